@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Private PostgreSQL cluster for the stand-in host and the tests.
+#   cluster.sh start DIR        initdb on first use, start the server (Unix socket in DIR only)
+#   cluster.sh stop DIR         stop it
+#   cluster.sh template DIR DB  (re)create database DB with the schema of db/schema
+#   cluster.sh sample DIR DB    load the sample company and batches into DB
+# initdb refuses to run as root, so as root the server runs as the postgres user.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+cmd=${1:?usage: cluster.sh start|stop|template|sample DIR [DB]}
+dir=$(mkdir -p "${2:?cluster folder}" && cd "$2" && pwd)
+data=$dir/data
+pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+[ -x "$pgbin/initdb" ] || { echo "PostgreSQL server binaries not found (install postgresql-15)" >&2; exit 1; }
+
+as_owner() {
+  if [ "$(id -u)" = 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+psql_run() {
+  PGHOST=$dir PGUSER=postgres "$pgbin/psql" -X -q -v ON_ERROR_STOP=1 "$@"
+}
+
+case $cmd in
+start)
+  if [ "$(id -u)" = 0 ]; then chown postgres: "$dir"; fi
+  if [ ! -f "$data/PG_VERSION" ]; then
+    as_owner "$pgbin/initdb" -D "$data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
+      || { cat "$dir/initdb.log" >&2; exit 1; }
+  fi
+  if ! as_owner "$pgbin/pg_ctl" -D "$data" status >/dev/null 2>&1; then
+    as_owner "$pgbin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 \
+      -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c max_connections=200 -c fsync=off -c full_page_writes=off -c synchronous_commit=off" \
+      start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+  fi
+  ;;
+stop)
+  as_owner "$pgbin/pg_ctl" -D "$data" -m fast stop >/dev/null 2>&1 || true
+  ;;
+template)
+  db=${3:?database name}
+  psql_run -d postgres -c "DROP DATABASE IF EXISTS \"$db\" WITH (FORCE)" -c "CREATE DATABASE \"$db\""
+  for f in "$here"/schema/*.sql; do psql_run -d "$db" -f "$f"; done
+  ;;
+sample)
+  db=${3:?database name}
+  for f in "$here"/sample/*.sql; do [ -f "$f" ] && psql_run -d "$db" -f "$f"; done
+  ;;
+*) echo "unknown command $cmd" >&2; exit 2 ;;
+esac

@@ -1,0 +1,184 @@
+-- Host database stand-in: schemas, the session-private tables and the host's
+-- packaged routines that the library calls.
+--
+-- Naming rule for the host's packaged routines: the routine F of package P in
+-- schema S (S.P.F on the host) is the function S.p__f here, all in lower case:
+-- ZORVA.PKG_ZORVA.SET_EMPRESA is zorva.pkg_zorva__set_empresa.
+-- Numeric arguments are declared numeric, so that any number the library binds
+-- (whole or fractional) resolves to them.
+-- Session state (current company, prohibitions) lives in settings of the
+-- session (set_config / current_setting), never in shared tables.
+
+SET client_min_messages = warning;
+
+CREATE SCHEMA IF NOT EXISTS zorva;
+CREATE SCHEMA IF NOT EXISTS zorva_fin;
+CREATE SCHEMA IF NOT EXISTS zorva_mat;
+CREATE SCHEMA IF NOT EXISTS zorva_fis;
+CREATE SCHEMA IF NOT EXISTS zorva_rh;
+CREATE SCHEMA IF NOT EXISTS zorva_pcp;
+CREATE SCHEMA IF NOT EXISTS zorva_ven;
+CREATE SCHEMA IF NOT EXISTS zorva_ger;
+CREATE SCHEMA IF NOT EXISTS zorva_pec;
+CREATE SCHEMA IF NOT EXISTS zorva_acad;
+CREATE SCHEMA IF NOT EXISTS zorva_coop;
+
+-- The application's database role, which the library enables on a connection
+-- of its own. Roles belong to the cluster, so it may exist already.
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'zorva_user') THEN
+    CREATE ROLE zorva_user NOLOGIN;
+  END IF;
+END $$;
+
+-- One-row relation for statements that select an expression.
+CREATE TABLE zorva.dual (dummy varchar(1) NOT NULL DEFAULT 'X');
+INSERT INTO zorva.dual VALUES ('X');
+
+-- Identifier of this database session: backend process and its start time, so a
+-- later session that reuses the process number never sees older rows.
+CREATE FUNCTION zorva.sessao_atual() RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  s text := current_setting('zorva.sessao', true);
+BEGIN
+  IF s IS NULL OR s = '' THEN
+    SELECT pg_backend_pid()::text || '@' || to_char(backend_start, 'YYYYMMDDHH24MISSUS')
+      INTO s FROM pg_stat_activity WHERE pid = pg_backend_pid();
+    PERFORM set_config('zorva.sessao', s, false);
+  END IF;
+  RETURN s;
+END $$;
+
+-- Values the host hands to its plug-ins; rows are private to the session that
+-- wrote them (the view shows and deletes only those).
+CREATE TABLE zorva.zorva_session_dados (
+  sessao  text NOT NULL DEFAULT zorva.sessao_atual(),
+  name    varchar(100) NOT NULL,
+  c_value varchar(2000),
+  n_value numeric
+);
+CREATE INDEX zorva_session_dados_sessao ON zorva.zorva_session_dados (sessao);
+CREATE VIEW zorva.zorva_session AS
+  SELECT name, c_value, n_value FROM zorva.zorva_session_dados
+   WHERE sessao = zorva.sessao_atual();
+
+-- Membership lists: values per key, private to the session that wrote them.
+CREATE TABLE zorva.clausula_in_dados (
+  sessao   text NOT NULL DEFAULT zorva.sessao_atual(),
+  chave    integer NOT NULL,
+  numero   numeric,
+  caracter varchar(4000),
+  data     timestamp
+);
+CREATE INDEX clausula_in_dados_sessao ON zorva.clausula_in_dados (sessao, chave);
+CREATE VIEW zorva.clausula_in AS
+  SELECT chave, numero, caracter, data FROM zorva.clausula_in_dados
+   WHERE sessao = zorva.sessao_atual();
+
+-- The one-row system configuration; columns are read by name.
+CREATE TABLE zorva.config_zorva (
+  validar_cnpj_cpf numeric(1) DEFAULT 0,
+  ctb_online       numeric(1) DEFAULT 0
+);
+
+-- Companies and entities.
+CREATE TABLE zorva_fis.empresa (
+  codigo_empresa numeric(10) PRIMARY KEY,
+  razao_social   varchar(100),
+  nome_fantasia  varchar(60),
+  cnpj           varchar(20),
+  logotipo       bytea
+);
+CREATE TABLE zorva_ven.entidade (
+  id_entidade numeric(15) PRIMARY KEY,
+  nome        varchar(100),
+  ativa       numeric(1)
+);
+
+-- ZORVA.PKG_ZORVA: current company and the user's prohibitions of the session.
+CREATE FUNCTION zorva.pkg_zorva__set_empresa(p_empresa numeric) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM set_config('zorva.empresa', p_empresa::text, false);
+END $$;
+
+CREATE FUNCTION zorva.pkg_zorva__get_empresa() RETURNS numeric
+LANGUAGE sql STABLE AS $$
+  SELECT NULLIF(current_setting('zorva.empresa', true), '')::numeric
+$$;
+
+CREATE FUNCTION zorva.pkg_zorva__set_proibicoes(p_insert numeric, p_update numeric, p_delete numeric)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM set_config('zorva.no_insert', COALESCE(p_insert, 0)::text, false);
+  PERFORM set_config('zorva.no_update', COALESCE(p_update, 0)::text, false);
+  PERFORM set_config('zorva.no_delete', COALESCE(p_delete, 0)::text, false);
+END $$;
+
+CREATE FUNCTION zorva.pkg_zorva__get_no_insert() RETURNS numeric
+LANGUAGE sql STABLE AS $$ SELECT NULLIF(current_setting('zorva.no_insert', true), '')::numeric $$;
+CREATE FUNCTION zorva.pkg_zorva__get_no_update() RETURNS numeric
+LANGUAGE sql STABLE AS $$ SELECT NULLIF(current_setting('zorva.no_update', true), '')::numeric $$;
+CREATE FUNCTION zorva.pkg_zorva__get_no_delete() RETURNS numeric
+LANGUAGE sql STABLE AS $$ SELECT NULLIF(current_setting('zorva.no_delete', true), '')::numeric $$;
+
+-- ZORVA.SET_NLS_PARAMETERS: the session's national-language settings.
+CREATE FUNCTION zorva.set_nls_parameters() RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM set_config('DateStyle', 'ISO, DMY', false);
+  PERFORM set_config('lc_messages', 'C', false);
+END $$;
+
+-- zorva.pkg_erro.mensagem_erro: the user text of a technical error message.
+-- Messages the host knows are looked up by the text they contain; otherwise the
+-- first line of the message without the server's severity prefix.
+CREATE TABLE zorva.erro_mensagem (
+  trecho   varchar(200) PRIMARY KEY,
+  mensagem varchar(2000) NOT NULL
+);
+CREATE FUNCTION zorva.pkg_erro__mensagem_erro(p_mensagem text) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v text;
+BEGIN
+  IF p_mensagem IS NULL THEN
+    RETURN NULL;
+  END IF;
+  SELECT mensagem INTO v FROM zorva.erro_mensagem
+   WHERE position(trecho IN p_mensagem) > 0
+   ORDER BY length(trecho) DESC LIMIT 1;
+  IF v IS NOT NULL THEN
+    RETURN v;
+  END IF;
+  v := split_part(p_mensagem, E'\n', 1);
+  v := regexp_replace(v, '^(ERRO|ERROR|FATAL|PANIC):\s+', '');
+  RETURN v;
+END $$;
+
+-- ZORVA_FIN.PKG_TITULO_PAGAR.LiberacaoVencimentoPagar: 1 when the short due
+-- date of that title was released for that user, else 0.
+CREATE TABLE zorva_fin.liberacao_vencimento (
+  codigo_empresa    numeric(10) NOT NULL,
+  codigo_fornecedor numeric(10) NOT NULL,
+  numero_titulo     varchar(30) NOT NULL,
+  usuario_liberado  varchar(60) NOT NULL,
+  data_vencimento   date NOT NULL
+);
+CREATE FUNCTION zorva_fin.pkg_titulo_pagar__liberacaovencimentopagar(
+  p_codigo_empresa numeric, p_codigo_fornecedor numeric, p_numero_titulo text,
+  p_usuario_liberado text, p_data_vencimento timestamp) RETURNS integer
+LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN EXISTS (
+    SELECT 1 FROM zorva_fin.liberacao_vencimento
+     WHERE codigo_empresa = p_codigo_empresa
+       AND codigo_fornecedor = p_codigo_fornecedor
+       AND numero_titulo = p_numero_titulo
+       AND upper(usuario_liberado) = upper(p_usuario_liberado)
+       AND data_vencimento = p_data_vencimento::date) THEN 1 ELSE 0 END
+$$;
+
+GRANT USAGE ON SCHEMA zorva, zorva_fin, zorva_mat, zorva_fis, zorva_rh, zorva_pcp,
+  zorva_ven, zorva_ger, zorva_pec, zorva_acad, zorva_coop TO zorva_user;

@@ -1,0 +1,16 @@
+// The export table: thin entries that hand their arguments to the routine
+// that does the work.
+#include <zorva/exports.h>
+
+#include "host/U_Library.h"
+
+extern "C" {
+
+__attribute__((visibility("default"))) void DBSync(void* unused1, void* databaseHandle, void* unused3)
+{
+    Library_DBSync(databaseHandle);
+}
+
+__attribute__((visibility("default"))) void LibExit() { Library_LibExit(); }
+
+}

@@ -1,0 +1,74 @@
+#include "platform/app/Application.h"
+
+#include <zorva/errors.h>
+
+#include <QString>
+#include <unistd.h>
+
+namespace {
+
+QString toQtLetters(QString f)
+{
+    // The platform writes months "mm" and minutes "nn"; Qt writes "MM" and "mm".
+    QString out;
+    for (int i = 0; i < f.size(); ++i) {
+        QChar c = f[i];
+        if (c == u'm')
+            out += u'M';
+        else if (c == u'n')
+            out += u'm';
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+QString FormatSettings::qtDateFormat() const { return toQtLetters(ShortDateFormat); }
+QString FormatSettings::qtTimeFormat() const { return toQtLetters(LongTimeFormat); }
+
+FormatSettings& formatSettings()
+{
+    static FormatSettings settings;
+    return settings;
+}
+
+TApplication& TApplication::instance()
+{
+    static TApplication* app = new TApplication;  // lives until the library is unloaded
+    return *app;
+}
+
+void TApplication::HandleException(const std::exception& e)
+{
+    if (dynamic_cast<const EAbort*>(&e))
+        return;
+    if (onException_)
+        onException_(e);
+}
+
+void TApplication::RunGuarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
+}
+
+void Abort() { throw EAbort(); }
+
+QString ComputerName()
+{
+    char buf[256] = {0};
+    if (gethostname(buf, sizeof buf - 1) != 0)
+        return QString();
+    // The platform reads the name into a buffer of 16 characters.
+    return QString::fromLocal8Bit(buf).left(15);
+}
+
+QString GetEnvironmentVariable(const QString& name)
+{
+    return qEnvironmentVariable(name.toLocal8Bit().constData());
+}

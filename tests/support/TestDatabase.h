@@ -1,0 +1,21 @@
+#pragma once
+// Each test binary works in a database of its own, copied from the template
+// that the test run builds once (see pg_fixture.sh).
+#include <libpq-fe.h>
+#include <string>
+
+namespace testdb {
+
+// Connection string of this binary's database; created on first use.
+std::string conninfo();
+
+// A new connection to it; the caller finishes it.
+PGconn* connect();
+
+// Runs SQL on a connection and fails the test process on error.
+void exec(PGconn* conn, const std::string& sql);
+
+// True when the test run has a database cluster (ZORVA_TEST_PGHOST is set).
+bool available();
+
+}  // namespace testdb

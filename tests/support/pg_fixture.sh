@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Test-run database: start the private cluster once and build the template
+# database from which every test binary copies its own database.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+case ${1:?start|stop} in
+start)
+  "$here/../../db/cluster.sh" start "$2"
+  "$here/../../db/cluster.sh" template "$2" zorva_template
+  ;;
+stop)
+  "$here/../../db/cluster.sh" stop "$2"
+  ;;
+esac
