@@ -1,0 +1,1071 @@
+#include "platform/db/DataSet.h"
+
+#include "platform/app/Application.h"
+
+#include <zorva/errors.h>
+
+#include <algorithm>
+
+// ---------------------------------------------------------------- TStrings
+
+void TStrings::changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
+void TStrings::Clear()
+{
+    lines_.clear();
+    changed();
+}
+
+void TStrings::Add(const QString& line)
+{
+    lines_ << line;
+    changed();
+}
+
+void TStrings::Insert(int index, const QString& line)
+{
+    lines_.insert(index, line);
+    changed();
+}
+
+void TStrings::Delete(int index)
+{
+    lines_.removeAt(index);
+    changed();
+}
+
+void TStrings::Set(int i, const QString& line)
+{
+    lines_[i] = line;
+    changed();
+}
+
+QString TStrings::Text() const
+{
+    QString t;
+    for (const QString& l : lines_)
+        t += l + QStringLiteral("\r\n");
+    return t;
+}
+
+void TStrings::SetText(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    QStringList lines = t.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    lines_ = lines;
+    changed();
+}
+
+void TStrings::SetLines(const QStringList& lines)
+{
+    lines_ = lines;
+    changed();
+}
+
+int TStrings::IndexOfName(const QString& name) const
+{
+    for (int i = 0; i < lines_.size(); ++i) {
+        int eq = int(lines_[i].indexOf(u'='));
+        if (eq >= 0 && lines_[i].left(eq).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString TStrings::Values(const QString& name) const
+{
+    int i = IndexOfName(name);
+    return i < 0 ? QString() : lines_[i].mid(lines_[i].indexOf(u'=') + 1);
+}
+
+// ---------------------------------------------------------------- types
+
+bool IsNumericType(TFieldType t)
+{
+    switch (t) {
+    case TFieldType::SmallInt:
+    case TFieldType::Integer:
+    case TFieldType::LargeInt:
+    case TFieldType::Float:
+    case TFieldType::BCD:
+    case TFieldType::FMTBcd: return true;
+    default: return false;
+    }
+}
+
+bool IsTextType(TFieldType t) { return t == TFieldType::String || t == TFieldType::Memo; }
+
+// ---------------------------------------------------------------- TParam(s)
+
+void TParam::SetValue(const Variant& v)
+{
+    if (VarKindOf(v) == VarKind::String && v.toString().isEmpty())
+        value_ = Variant();
+    else
+        value_ = v;
+    if (dataType_ != TFieldType::Unknown)
+        return;
+    switch (VarKindOf(v)) {
+    case VarKind::String: dataType_ = TFieldType::String; break;
+    case VarKind::SmallInt:
+    case VarKind::Integer:
+    case VarKind::Int64: dataType_ = TFieldType::LargeInt; break;
+    case VarKind::Double: dataType_ = TFieldType::Float; break;
+    case VarKind::Currency: dataType_ = TFieldType::BCD; break;
+    case VarKind::Date: dataType_ = TFieldType::Date; break;
+    case VarKind::DateTime: dataType_ = TFieldType::DateTime; break;
+    case VarKind::Boolean: dataType_ = TFieldType::Boolean; break;
+    case VarKind::Bytes: dataType_ = TFieldType::Blob; break;
+    default: break;
+    }
+}
+
+TParam* TParams::FindParam(const QString& name) const
+{
+    for (const auto& p : items_)
+        if (p->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return p.get();
+    return nullptr;
+}
+
+TParam& TParams::ParamByName(const QString& name) const
+{
+    if (TParam* p = FindParam(name))
+        return *p;
+    throw EDatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
+}
+
+TParam& TParams::CreateParam(TFieldType type, const QString& name, TParamType paramType)
+{
+    items_.push_back(std::make_unique<TParam>(name, type, paramType));
+    return *items_.back();
+}
+
+// ---------------------------------------------------------------- TField
+
+TField::TField(TDataSet* dataSet, int index, const QString& name, TFieldType type, int size, int precision)
+    : dataSet_(dataSet), index_(index), name_(name), type_(type), size_(size), precision_(precision)
+{
+}
+
+TFieldAttributes& TField::Attributes() { return dataSet_->FieldAttributes(name_); }
+const TFieldAttributes& TField::Attributes() const { return dataSet_->FieldAttributes(name_); }
+
+QString TField::DisplayLabel() const
+{
+    const QString& l = Attributes().DisplayLabel;
+    return l.isEmpty() ? name_ : l;
+}
+
+Variant TField::Value() const { return dataSet_->fieldValue(index_); }
+
+Variant TField::OldValue() const
+{
+    const TDataSet::Row* r = dataSet_->currentRow();
+    if (!r)
+        return Variant();
+    if (dataSet_->State() == TDataSetState::Insert)
+        return Variant();
+    if (dataSet_->State() == TDataSetState::Edit)
+        return dataSet_->editBuffer_.values[size_t(index_)];
+    return r->status == TUpdateStatus::Inserted ? Variant() : r->original[size_t(index_)];
+}
+
+bool TField::Modified() const
+{
+    const TDataSet::Row* r = dataSet_->currentRow();
+    return r && size_t(index_) < r->blobModified.size() && r->blobModified[size_t(index_)];
+}
+
+Variant TField::convertIn(const Variant& v) const
+{
+    if (VarIsNull(v))
+        return Variant();
+    switch (type_) {
+    case TFieldType::String:
+    case TFieldType::Memo: {
+        QString s = VarKindOf(v) == VarKind::String ? v.toString() : VarToStr(v);
+        if (type_ == TFieldType::String && size_ > 0 && s.size() > size_)
+            s.truncate(size_);
+        return s.isEmpty() ? Variant() : Variant(s);
+    }
+    case TFieldType::SmallInt:
+    case TFieldType::Integer:
+    case TFieldType::LargeInt:
+        if (VarKindOf(v) == VarKind::String && v.toString().trimmed().isEmpty())
+            return Variant();
+        return Variant::fromValue<qlonglong>(VarToInt(v));
+    case TFieldType::Float:
+        if (VarKindOf(v) == VarKind::String && v.toString().trimmed().isEmpty())
+            return Variant();
+        return VarToFloat(v);
+    case TFieldType::BCD:
+    case TFieldType::FMTBcd:
+        if (VarKindOf(v) == VarKind::String && v.toString().trimmed().isEmpty())
+            return Variant();
+        if (type_ == TFieldType::FMTBcd && VarKindOf(v) == VarKind::String) {
+            QString s = v.toString().trimmed();
+            s.replace(formatSettings().DecimalSeparator, u'.');
+            return s;
+        }
+        return Variant::fromValue(VarToCurrency(v));
+    case TFieldType::Boolean:
+        if (VarKindOf(v) == VarKind::String) {
+            QString s = v.toString().trimmed().toUpper();
+            if (s.isEmpty())
+                return Variant();
+            return s == u"TRUE" || s == u"T" || s == u"1" || s == u"S";
+        }
+        return v.toBool();
+    case TFieldType::Date:
+    case TFieldType::DateTime:
+    case TFieldType::Time: {
+        if (VarKindOf(v) == VarKind::String && v.toString().trimmed().isEmpty())
+            return Variant();
+        QDateTime dt = VarToDateTime(v);
+        return type_ == TFieldType::Date ? Variant(dt.date()) : Variant(dt);
+    }
+    case TFieldType::Blob:
+        return VarKindOf(v) == VarKind::Bytes ? v : Variant(v.toString().toUtf8());
+    default:
+        return v;
+    }
+}
+
+void TField::SetValue(const Variant& v)
+{
+    Variant value = convertIn(v);
+    dataSet_->setFieldValue(index_, value);
+}
+
+QString TField::AsString() const
+{
+    const Variant v = Value();
+    if (VarIsNull(v))
+        return QString();
+    if (type_ == TFieldType::FMTBcd && VarKindOf(v) == VarKind::String) {
+        QString s = v.toString();
+        if (formatSettings().DecimalSeparator != u'.')
+            s.replace(u'.', formatSettings().DecimalSeparator);
+        return s;
+    }
+    if (type_ == TFieldType::Date)
+        return v.toDate().toString(formatSettings().qtDateFormat());
+    return VarToStr(v);
+}
+
+void TField::SetAsString(const QString& s) { SetValue(s.isEmpty() ? Variant() : Variant(s)); }
+
+qint64 TField::AsInteger() const
+{
+    const Variant v = Value();
+    if (type_ == TFieldType::FMTBcd && VarKindOf(v) == VarKind::String) {
+        QString s = v.toString();
+        int dot = int(s.indexOf(u'.'));
+        bool ok = false;
+        qint64 n = (dot < 0 ? s : s.left(dot)).toLongLong(&ok);
+        if (!ok)
+            throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(s));
+        return n;
+    }
+    return VarToInt(v);
+}
+
+void TField::SetAsInteger(qint64 n) { SetValue(Variant::fromValue<qlonglong>(n)); }
+
+double TField::AsFloat() const
+{
+    const Variant v = Value();
+    if (type_ == TFieldType::FMTBcd && VarKindOf(v) == VarKind::String)
+        return v.toString().toDouble();
+    return VarToFloat(v);
+}
+
+void TField::SetAsFloat(double d) { SetValue(d); }
+
+Currency TField::AsCurrency() const
+{
+    const Variant v = Value();
+    if (type_ == TFieldType::FMTBcd && VarKindOf(v) == VarKind::String)
+        return Currency::fromString(v.toString());
+    return VarToCurrency(v);
+}
+
+void TField::SetAsCurrency(Currency c) { SetValue(Variant::fromValue(c)); }
+
+QDateTime TField::AsDateTime() const { return VarToDateTime(Value()); }
+void TField::SetAsDateTime(const QDateTime& d) { SetValue(d.isValid() ? Variant(d) : Variant()); }
+
+bool TField::AsBoolean() const
+{
+    const Variant v = Value();
+    if (VarIsNull(v))
+        return false;
+    if (VarKindOf(v) == VarKind::Boolean)
+        return v.toBool();
+    return VarToInt(v) != 0;
+}
+
+void TField::SetAsBoolean(bool b) { SetValue(b); }
+QByteArray TField::AsBytes() const { return Value().toByteArray(); }
+void TField::SetAsBytes(const QByteArray& b) { SetValue(b.isEmpty() ? Variant() : Variant(b)); }
+
+QString TField::DisplayText() const
+{
+    const QString& fmt = Attributes().DisplayFormat;
+    const Variant v = Value();
+    if (fmt.isEmpty() || VarIsNull(v))
+        return AsString();
+    if (type_ == TFieldType::Date || type_ == TFieldType::DateTime) {
+        QString qf = fmt;
+        qf.replace(QStringLiteral("mm"), QStringLiteral("MM")).replace(QStringLiteral("nn"), QStringLiteral("mm"));
+        return AsDateTime().toString(qf);
+    }
+    if (IsNumericType(type_)) {
+        // "#,##0.00": thousands separator and the number of decimals.
+        int dot = int(fmt.indexOf(u'.'));
+        int decimals = dot < 0 ? 0 : int(fmt.size()) - dot - 1;
+        bool thousands = fmt.contains(u',');
+        const FormatSettings& fs = formatSettings();
+        QString s = (type_ == TFieldType::Float ? Currency::fromString(QString::number(AsFloat(), 'f', 4))
+                                                : AsCurrency()).toString(decimals, fs.DecimalSeparator);
+        if (thousands) {
+            int end = int(s.indexOf(fs.DecimalSeparator));
+            if (end < 0)
+                end = int(s.size());
+            int start = s.startsWith(u'-') ? 1 : 0;
+            for (int i = end - 3; i > start; i -= 3)
+                s.insert(i, fs.ThousandSeparator);
+        }
+        return s;
+    }
+    return AsString();
+}
+
+// ---------------------------------------------------------------- TDataLink
+
+TDataLink::~TDataLink()
+{
+    if (linked_)
+        linked_->RemoveLink(this);
+}
+
+// ---------------------------------------------------------------- TDataSet
+
+TDataSet::TDataSet(QObject* owner) : QObject(owner) {}
+
+TDataSet::~TDataSet()
+{
+    for (TDataLink* l : links_)
+        l->linked_ = nullptr;
+}
+
+void TDataSet::AddLink(TDataLink* link)
+{
+    if (link->linked_ == this)
+        return;
+    if (link->linked_)
+        link->linked_->RemoveLink(link);
+    links_.push_back(link);
+    link->linked_ = this;
+}
+
+void TDataSet::RemoveLink(TDataLink* link)
+{
+    links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
+    if (link->linked_ == this)
+        link->linked_ = nullptr;
+}
+
+void TDataSet::notifyDataSetChanged()
+{
+    if (disableCount_ > 0) {
+        pendingNotify_ = true;
+        return;
+    }
+    auto links = links_;
+    for (TDataLink* l : links)
+        l->DataSetChanged();
+}
+
+void TDataSet::notifyRecordChanged(TField* field)
+{
+    if (disableCount_ > 0) {
+        pendingNotify_ = true;
+        return;
+    }
+    auto links = links_;
+    for (TDataLink* l : links)
+        l->RecordChanged(field);
+}
+
+void TDataSet::notifyScrolled()
+{
+    if (disableCount_ > 0) {
+        pendingNotify_ = true;
+        return;
+    }
+    auto links = links_;
+    for (TDataLink* l : links)
+        l->RecordScrolled();
+}
+
+void TDataSet::notifyState()
+{
+    auto links = links_;
+    for (TDataLink* l : links)
+        l->StateChanged();
+}
+
+void TDataSet::EnableControls()
+{
+    if (disableCount_ > 0 && --disableCount_ == 0 && pendingNotify_) {
+        pendingNotify_ = false;
+        notifyDataSetChanged();
+    }
+}
+
+void TDataSet::setState(TDataSetState s)
+{
+    if (state_ == s)
+        return;
+    state_ = s;
+    notifyState();
+}
+
+TFieldAttributes& TDataSet::FieldAttributes(const QString& name) { return attributes_[name.toUpper()]; }
+
+void TDataSet::clearFields() { fields_.clear(); }
+
+TField* TDataSet::addField(const QString& name, TFieldType type, int size, int precision)
+{
+    fields_.push_back(std::make_unique<TField>(this, int(fields_.size()), name, type, size, precision));
+    return fields_.back().get();
+}
+
+void TDataSet::appendRow(std::vector<Variant> values)
+{
+    Row r;
+    r.id = nextRowId_++;
+    values.resize(fields_.size());
+    r.original = values;
+    r.values = std::move(values);
+    r.blobModified.assign(fields_.size(), false);
+    rows_.push_back(std::move(r));
+}
+
+TField* TDataSet::FindField(const QString& name) const
+{
+    for (const auto& f : fields_)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+TField* TDataSet::FieldByName(const QString& name) const
+{
+    if (TField* f = FindField(name))
+        return f;
+    throw EDatabaseError(QStringLiteral("%1: Campo '%2' não encontrado").arg(name_.isEmpty() ? QStringLiteral("DataSet") : name_, name));
+}
+
+QStringList TDataSet::FieldNames() const
+{
+    QStringList l;
+    for (const auto& f : fields_)
+        l << f->FieldName();
+    return l;
+}
+
+void TDataSet::Open()
+{
+    if (Active())
+        return;
+    if (BeforeOpen)
+        BeforeOpen(this);
+    rows_.clear();
+    changeOrder_.clear();
+    clearFields();
+    doOpen();
+    state_ = TDataSetState::Browse;
+    moveTo(rows_.empty() ? -1 : 0, rows_.empty(), true);
+    notifyState();
+    notifyDataSetChanged();
+    if (AfterOpen)
+        AfterOpen(this);
+}
+
+void TDataSet::Close()
+{
+    if (!Active())
+        return;
+    if (BeforeClose)
+        BeforeClose(this);
+    doClose();
+    rows_.clear();
+    changeOrder_.clear();
+    current_ = -1;
+    eof_ = bof_ = true;
+    insertedAt_ = -1;
+    state_ = TDataSetState::Inactive;
+    notifyState();
+    notifyDataSetChanged();
+    clearFields();
+    if (AfterClose)
+        AfterClose(this);
+}
+
+int TDataSet::visibleCount() const
+{
+    int n = 0;
+    for (const Row& r : rows_)
+        if (r.status != TUpdateStatus::Deleted)
+            ++n;
+    return n;
+}
+
+int TDataSet::visibleIndex(int rowIndex) const
+{
+    if (rowIndex < 0 || rowIndex >= int(rows_.size()) || rows_[size_t(rowIndex)].status == TUpdateStatus::Deleted)
+        return -1;
+    int n = 0;
+    for (int i = 0; i < rowIndex; ++i)
+        if (rows_[size_t(i)].status != TUpdateStatus::Deleted)
+            ++n;
+    return n;
+}
+
+int TDataSet::rowOfVisible(int visible) const
+{
+    int n = 0;
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        if (rows_[size_t(i)].status == TUpdateStatus::Deleted)
+            continue;
+        if (n == visible)
+            return i;
+        ++n;
+    }
+    return -1;
+}
+
+TDataSet::Row* TDataSet::currentRow()
+{
+    if (current_ < 0 || current_ >= int(rows_.size()))
+        return nullptr;
+    return &rows_[size_t(current_)];
+}
+
+const TDataSet::Row* TDataSet::currentRow() const
+{
+    if (current_ < 0 || current_ >= int(rows_.size()))
+        return nullptr;
+    return &rows_[size_t(current_)];
+}
+
+const Variant& TDataSet::fieldValue(int fieldIndex) const
+{
+    static const Variant null;
+    const Row* r = currentRow();
+    if (!r || size_t(fieldIndex) >= r->values.size())
+        return null;
+    return r->values[size_t(fieldIndex)];
+}
+
+void TDataSet::setFieldValue(int fieldIndex, const Variant& v)
+{
+    if (state_ != TDataSetState::Edit && state_ != TDataSetState::Insert)
+        throw EDatabaseError(QStringLiteral("%1: o conjunto de dados não está em modo de edição ou inserção")
+                                 .arg(name_.isEmpty() ? QStringLiteral("DataSet") : name_));
+    Row* r = currentRow();
+    if (!r)
+        return;
+    TField* f = fields_[size_t(fieldIndex)].get();
+    r->values[size_t(fieldIndex)] = v;
+    if (f->DataType() == TFieldType::Blob || f->DataType() == TFieldType::Memo)
+        r->blobModified[size_t(fieldIndex)] = true;
+    if (f->OnValidate)
+        f->OnValidate(f);
+    if (f->OnChange)
+        f->OnChange(f);
+    notifyRecordChanged(f);
+}
+
+void TDataSet::moveTo(int rowIndex, bool eofFlag, bool bofFlag)
+{
+    current_ = rowIndex;
+    eof_ = eofFlag;
+    bof_ = bofFlag;
+}
+
+void TDataSet::scrollTo(int rowIndex)
+{
+    if (rowIndex == current_)
+        return;
+    if (BeforeScroll)
+        BeforeScroll(this);
+    current_ = rowIndex;
+    notifyScrolled();
+    if (AfterScroll)
+        AfterScroll(this);
+}
+
+void TDataSet::First()
+{
+    CheckBrowseMode();
+    int r = rowOfVisible(0);
+    scrollTo(r);
+    eof_ = r < 0;
+    bof_ = true;
+}
+
+void TDataSet::Last()
+{
+    CheckBrowseMode();
+    int n = visibleCount();
+    int r = rowOfVisible(n - 1);
+    scrollTo(r);
+    eof_ = true;
+    bof_ = r < 0;
+}
+
+void TDataSet::Next() { MoveBy(1); }
+void TDataSet::Prior() { MoveBy(-1); }
+
+void TDataSet::MoveBy(int distance)
+{
+    CheckBrowseMode();
+    int n = visibleCount();
+    if (n == 0) {
+        eof_ = bof_ = true;
+        return;
+    }
+    int v = visibleIndex(current_);
+    if (v < 0)
+        v = 0;
+    int target = v + distance;
+    eof_ = bof_ = false;
+    if (target >= n) {
+        target = n - 1;
+        eof_ = true;
+    }
+    if (target < 0) {
+        target = 0;
+        bof_ = true;
+    }
+    scrollTo(rowOfVisible(target));
+}
+
+int TDataSet::RecNo() const
+{
+    if (state_ == TDataSetState::Insert)
+        return 0;
+    return visibleIndex(current_) + 1;
+}
+
+void TDataSet::SetRecNo(int recNo)
+{
+    CheckBrowseMode();
+    int r = rowOfVisible(recNo - 1);
+    if (r >= 0) {
+        scrollTo(r);
+        eof_ = bof_ = false;
+    }
+}
+
+bool TDataSet::Locate(const QString& fieldName, const Variant& value, bool caseInsensitive, bool partialKey)
+{
+    CheckBrowseMode();
+    TField* f = FieldByName(fieldName);
+    const QString wanted = VarToStr(value);
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        const Row& r = rows_[size_t(i)];
+        if (r.status == TUpdateStatus::Deleted)
+            continue;
+        const Variant& v = r.values[size_t(f->Index())];
+        bool match;
+        if (VarIsNull(value) || VarIsNull(v)) {
+            match = VarIsNull(value) && VarIsNull(v);
+        } else if (IsNumericType(f->DataType()) && !partialKey) {
+            try {
+                match = VarToCurrency(v) == VarToCurrency(value);
+            } catch (const EConvertError&) {
+                match = false;
+            }
+        } else {
+            QString have = VarToStr(v);
+            Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            match = partialKey ? have.startsWith(wanted, cs) : have.compare(wanted, cs) == 0;
+        }
+        if (match) {
+            scrollTo(i);
+            eof_ = bof_ = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+TDataSet::TBookmark TDataSet::GetBookmark() const
+{
+    const Row* r = currentRow();
+    return r ? r->id : 0;
+}
+
+bool TDataSet::BookmarkValid(TBookmark b) const
+{
+    for (const Row& r : rows_)
+        if (r.id == b && r.status != TUpdateStatus::Deleted)
+            return true;
+    return false;
+}
+
+bool TDataSet::GotoBookmark(TBookmark b)
+{
+    CheckBrowseMode();
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (rows_[size_t(i)].id == b && rows_[size_t(i)].status != TUpdateStatus::Deleted) {
+            scrollTo(i);
+            eof_ = bof_ = false;
+            return true;
+        }
+    return false;
+}
+
+void TDataSet::Edit()
+{
+    if (state_ == TDataSetState::Edit || state_ == TDataSetState::Insert)
+        return;
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("%1: o conjunto de dados está fechado").arg(name_));
+    if (IsEmpty()) {
+        Insert();
+        return;
+    }
+    if (BeforeEdit)
+        BeforeEdit(this);
+    editBuffer_ = *currentRow();
+    setState(TDataSetState::Edit);
+    if (AfterEdit)
+        AfterEdit(this);
+}
+
+void TDataSet::beginInsert(bool append)
+{
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("%1: o conjunto de dados está fechado").arg(name_));
+    CheckBrowseMode();
+    if (BeforeInsert)
+        BeforeInsert(this);
+    Row r;
+    r.id = nextRowId_++;
+    r.values.assign(fields_.size(), Variant());
+    r.original.assign(fields_.size(), Variant());
+    r.blobModified.assign(fields_.size(), false);
+    r.status = TUpdateStatus::Inserted;
+    insertReturnTo_ = current_;
+    int at = append || current_ < 0 ? int(rows_.size()) : current_;
+    rows_.insert(rows_.begin() + at, std::move(r));
+    insertedAt_ = at;
+    current_ = at;
+    eof_ = bof_ = false;
+    setState(TDataSetState::Insert);
+    notifyDataSetChanged();
+    if (OnNewRecord)
+        OnNewRecord(this);
+    if (AfterInsert)
+        AfterInsert(this);
+}
+
+void TDataSet::Insert() { beginInsert(false); }
+void TDataSet::Append() { beginInsert(true); }
+
+void TDataSet::applyRow(const Row&, TUpdateStatus)
+{
+    throw EDatabaseError(QStringLiteral("%1: o conjunto de dados não pode ser modificado").arg(name_));
+}
+
+void TDataSet::Post()
+{
+    if (state_ != TDataSetState::Edit && state_ != TDataSetState::Insert)
+        return;
+    if (BeforePost)
+        BeforePost(this);
+    for (const auto& f : fields_)
+        if (f->Attributes().Required && f->IsNull())
+            throw EDatabaseError(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayLabel()));
+    Row* r = currentRow();
+    const bool inserting = state_ == TDataSetState::Insert;
+    if (!cachedUpdates_) {
+        if (canModify())
+            applyRow(*r, inserting ? TUpdateStatus::Inserted : TUpdateStatus::Modified);
+        r->original = r->values;
+        r->status = TUpdateStatus::Unmodified;
+        std::fill(r->blobModified.begin(), r->blobModified.end(), false);
+    } else {
+        if (!inserting && r->status == TUpdateStatus::Unmodified)
+            r->status = TUpdateStatus::Modified;
+        r->applied = false;
+        if (std::find(changeOrder_.begin(), changeOrder_.end(), r->id) == changeOrder_.end())
+            changeOrder_.push_back(r->id);
+    }
+    insertedAt_ = -1;
+    setState(TDataSetState::Browse);
+    notifyRecordChanged(nullptr);
+    if (AfterPost)
+        AfterPost(this);
+}
+
+void TDataSet::Cancel()
+{
+    if (state_ != TDataSetState::Edit && state_ != TDataSetState::Insert)
+        return;
+    if (BeforeCancel)
+        BeforeCancel(this);
+    if (state_ == TDataSetState::Insert) {
+        rows_.erase(rows_.begin() + insertedAt_);
+        int back = insertReturnTo_;
+        if (back > insertedAt_)
+            --back;
+        if (back >= int(rows_.size()))
+            back = int(rows_.size()) - 1;
+        current_ = back;
+        insertedAt_ = -1;
+        eof_ = bof_ = rows_.empty();
+        state_ = TDataSetState::Browse;
+        notifyState();
+        notifyDataSetChanged();
+    } else {
+        *currentRow() = editBuffer_;
+        setState(TDataSetState::Browse);
+        notifyRecordChanged(nullptr);
+    }
+    if (AfterCancel)
+        AfterCancel(this);
+}
+
+void TDataSet::CheckBrowseMode()
+{
+    if (state_ == TDataSetState::Edit || state_ == TDataSetState::Insert)
+        Post();
+}
+
+void TDataSet::Delete()
+{
+    if (state_ == TDataSetState::Insert) {
+        Cancel();
+        return;
+    }
+    if (!Active() || IsEmpty())
+        throw EDatabaseError(QStringLiteral("%1: não há registro para excluir").arg(name_));
+    if (state_ == TDataSetState::Edit)
+        Cancel();
+    if (BeforeDelete)
+        BeforeDelete(this);
+    Row* r = currentRow();
+    int v = visibleIndex(current_);
+    if (!cachedUpdates_) {
+        if (canModify())
+            applyRow(*r, TUpdateStatus::Deleted);
+        rows_.erase(rows_.begin() + current_);
+    } else if (r->status == TUpdateStatus::Inserted) {
+        qint64 id = r->id;
+        rows_.erase(rows_.begin() + current_);
+        changeOrder_.erase(std::remove(changeOrder_.begin(), changeOrder_.end(), id), changeOrder_.end());
+    } else {
+        r->values = r->original;
+        r->status = TUpdateStatus::Deleted;
+        r->applied = false;
+        if (std::find(changeOrder_.begin(), changeOrder_.end(), r->id) == changeOrder_.end())
+            changeOrder_.push_back(r->id);
+    }
+    int n = visibleCount();
+    if (v >= n)
+        v = n - 1;
+    current_ = rowOfVisible(v);
+    eof_ = bof_ = n == 0;
+    notifyDataSetChanged();
+    if (AfterDelete)
+        AfterDelete(this);
+}
+
+void TDataSet::SetCachedUpdates(bool on)
+{
+    if (cachedUpdates_ == on)
+        return;
+    if (!on && UpdatesPending())
+        CancelUpdates();
+    cachedUpdates_ = on;
+}
+
+bool TDataSet::UpdatesPending() const
+{
+    for (const Row& r : rows_)
+        if (r.pending())
+            return true;
+    return false;
+}
+
+TUpdateStatus TDataSet::UpdateStatus() const
+{
+    const Row* r = currentRow();
+    return r ? r->status : TUpdateStatus::Unmodified;
+}
+
+void TDataSet::ApplyUpdates()
+{
+    CheckBrowseMode();
+    for (qint64 id : changeOrder_) {
+        auto it = std::find_if(rows_.begin(), rows_.end(), [id](const Row& r) { return r.id == id; });
+        if (it == rows_.end() || !it->pending() || it->applied)
+            continue;
+        applyRow(*it, it->status);
+        it->applied = true;
+    }
+}
+
+void TDataSet::CommitUpdates()
+{
+    qint64 keep = GetBookmark();
+    for (auto it = rows_.begin(); it != rows_.end();) {
+        if (it->status == TUpdateStatus::Deleted) {
+            it = rows_.erase(it);
+            continue;
+        }
+        it->original = it->values;
+        it->status = TUpdateStatus::Unmodified;
+        it->applied = false;
+        std::fill(it->blobModified.begin(), it->blobModified.end(), false);
+        ++it;
+    }
+    changeOrder_.clear();
+    current_ = -1;
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (rows_[size_t(i)].id == keep)
+            current_ = i;
+    if (current_ < 0 && !rows_.empty())
+        current_ = 0;
+    notifyDataSetChanged();
+}
+
+void TDataSet::CancelUpdates()
+{
+    if (state_ == TDataSetState::Edit || state_ == TDataSetState::Insert)
+        Cancel();
+    qint64 keep = GetBookmark();
+    for (auto it = rows_.begin(); it != rows_.end();) {
+        if (it->status == TUpdateStatus::Inserted) {
+            it = rows_.erase(it);
+            continue;
+        }
+        it->values = it->original;
+        it->status = TUpdateStatus::Unmodified;
+        it->applied = false;
+        std::fill(it->blobModified.begin(), it->blobModified.end(), false);
+        ++it;
+    }
+    changeOrder_.clear();
+    current_ = -1;
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (rows_[size_t(i)].id == keep)
+            current_ = i;
+    if (current_ < 0 && !rows_.empty())
+        current_ = 0;
+    eof_ = bof_ = rows_.empty();
+    notifyDataSetChanged();
+}
+
+void TDataSet::RefreshRecord()
+{
+    throw EDatabaseError(QStringLiteral("%1: atualização do registro não disponível").arg(name_));
+}
+
+// ---------------------------------------------------------------- TDataSource
+
+TDataSource::TDataSource(QObject* owner, TDataSet* dataSet) : QObject(owner) { SetDataSet(dataSet); }
+
+TDataSource::~TDataSource()
+{
+    if (dataSet_)
+        dataSet_->RemoveLink(this);
+}
+
+void TDataSource::SetDataSet(TDataSet* ds)
+{
+    if (dataSet_ == ds)
+        return;
+    if (dataSet_)
+        dataSet_->RemoveLink(this);
+    dataSet_ = ds;
+    if (ds)
+        ds->AddLink(this);
+    DataSetChanged();
+}
+
+void TDataSource::SetEnabled(bool e)
+{
+    enabled_ = e;
+    DataSetChanged();
+}
+
+void TDataSource::AddClient(TDataLink* link)
+{
+    if (std::find(clients_.begin(), clients_.end(), link) == clients_.end())
+        clients_.push_back(link);
+}
+
+void TDataSource::RemoveClient(TDataLink* link)
+{
+    clients_.erase(std::remove(clients_.begin(), clients_.end(), link), clients_.end());
+}
+
+void TDataSource::DataSetChanged()
+{
+    if (!enabled_)
+        return;
+    auto c = clients_;
+    for (TDataLink* l : c)
+        l->DataSetChanged();
+    if (OnDataChange)
+        OnDataChange(this, nullptr);
+}
+
+void TDataSource::RecordScrolled()
+{
+    if (!enabled_)
+        return;
+    auto c = clients_;
+    for (TDataLink* l : c)
+        l->RecordScrolled();
+    if (OnDataChange)
+        OnDataChange(this, nullptr);
+}
+
+void TDataSource::RecordChanged(TField* field)
+{
+    if (!enabled_)
+        return;
+    auto c = clients_;
+    for (TDataLink* l : c)
+        l->RecordChanged(field);
+    if (OnDataChange)
+        OnDataChange(this, field);
+}
+
+void TDataSource::StateChanged()
+{
+    if (!enabled_)
+        return;
+    auto c = clients_;
+    for (TDataLink* l : c)
+        l->StateChanged();
+    if (OnStateChange)
+        OnStateChange(this);
+}

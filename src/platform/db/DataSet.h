@@ -1,0 +1,401 @@
+#pragma once
+// Data sets in the manner the forms and routines expect of the platform: typed
+// fields by name (case-insensitive) with old and new values, navigation, the
+// browse/edit/insert states and their events, cached updates, and links through
+// which grids and data-aware controls follow the data set.
+//
+// Oracle semantics kept here, once: an empty text stored in a field is Null, and
+// a Null text field reads as empty text.
+#include "platform/db/Variant.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDataSet;
+class TDataSource;
+
+// Lines of text (SQL statements, parameter lists); a change notifies the owner.
+class TStrings {
+public:
+    void Clear();
+    void Add(const QString& line);
+    void Insert(int index, const QString& line);
+    void Delete(int index);
+    int Count() const { return int(lines_.size()); }
+    const QString& operator[](int i) const { return lines_[i]; }
+    void Set(int i, const QString& line);
+    // Lines joined with CR LF after each line, as the platform's text.
+    QString Text() const;
+    void SetText(const QString& text);
+    const QStringList& Lines() const { return lines_; }
+    void SetLines(const QStringList& lines);
+    // NAME=VALUE lines.
+    QString Values(const QString& name) const;
+    int IndexOfName(const QString& name) const;
+
+    std::function<void()> OnChange;
+
+private:
+    void changed();
+    QStringList lines_;
+};
+
+enum class TFieldType {
+    Unknown,
+    String,
+    Memo,
+    SmallInt,
+    Integer,
+    LargeInt,
+    Float,
+    BCD,     // fixed point with at most four decimals: Currency
+    FMTBcd,  // exact decimal of any size, kept as its digits
+    Boolean,
+    Date,
+    Time,
+    DateTime,
+    Blob,
+};
+
+bool IsNumericType(TFieldType t);
+bool IsTextType(TFieldType t);
+
+enum class TParamType { Unknown, Input, Output, InputOutput };
+
+class TParam {
+public:
+    TParam(const QString& name = QString(), TFieldType type = TFieldType::Unknown,
+           TParamType paramType = TParamType::Input)
+        : name_(name), dataType_(type), paramType_(paramType) {}
+
+    const QString& Name() const { return name_; }
+    TFieldType DataType() const { return dataType_; }
+    void SetDataType(TFieldType t) { dataType_ = t; }
+    TParamType ParamType() const { return paramType_; }
+    void SetParamType(TParamType t) { paramType_ = t; }
+
+    const Variant& Value() const { return value_; }
+    // Sets the value; the type follows the value unless one was set.
+    void SetValue(const Variant& v);
+    bool IsNull() const { return VarIsNull(value_); }
+    void Clear() { value_ = Variant(); }
+
+    void SetAsString(const QString& s) { dataType_ = TFieldType::String; value_ = s.isEmpty() ? Variant() : Variant(s); }
+    void SetAsInteger(qint64 n) { dataType_ = TFieldType::LargeInt; value_ = Variant::fromValue<qlonglong>(n); }
+    void SetAsFloat(double d) { dataType_ = TFieldType::Float; value_ = d; }
+    void SetAsCurrency(Currency c) { dataType_ = TFieldType::BCD; value_ = Variant::fromValue(c); }
+    void SetAsDate(const QDate& d) { dataType_ = TFieldType::Date; value_ = d.isValid() ? Variant(d) : Variant(); }
+    void SetAsDateTime(const QDateTime& d) { dataType_ = TFieldType::DateTime; value_ = d.isValid() ? Variant(d) : Variant(); }
+    void SetAsBoolean(bool b) { dataType_ = TFieldType::Boolean; value_ = b; }
+    void SetAsBlob(const QByteArray& b) { dataType_ = TFieldType::Blob; value_ = b; }
+
+    QString AsString() const { return VarToStr(value_); }
+    qint64 AsInteger() const { return VarToInt(value_); }
+    double AsFloat() const { return VarToFloat(value_); }
+    Currency AsCurrency() const { return VarToCurrency(value_); }
+    QDateTime AsDateTime() const { return VarToDateTime(value_); }
+
+private:
+    QString name_;
+    TFieldType dataType_;
+    TParamType paramType_;
+    Variant value_;
+};
+
+// Parameters by name, without regard to case.
+class TParams {
+public:
+    int Count() const { return int(items_.size()); }
+    TParam& operator[](int i) { return *items_[i]; }
+    const TParam& operator[](int i) const { return *items_[i]; }
+    TParam* FindParam(const QString& name) const;
+    // Raises EDatabaseError "Parâmetro 'X' não encontrado" when there is none.
+    TParam& ParamByName(const QString& name) const;
+    TParam& CreateParam(TFieldType type, const QString& name, TParamType paramType = TParamType::Input);
+    void Clear() { items_.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TParam>> items_;
+};
+
+// Display settings of a field, kept by name on the data set so they survive a
+// reopen (the persistent fields of a designed form).
+struct TFieldAttributes {
+    QString DisplayLabel;
+    bool Visible = true;
+    int DisplayWidth = 0;
+    QString DisplayFormat;
+    QString EditMask;
+    Qt::Alignment Alignment = {};
+    bool ReadOnly = false;
+    bool Required = false;
+};
+
+class TField {
+public:
+    TField(TDataSet* dataSet, int index, const QString& name, TFieldType type, int size, int precision = 0);
+
+    TDataSet* DataSet() const { return dataSet_; }
+    int Index() const { return index_; }
+    const QString& FieldName() const { return name_; }
+    TFieldType DataType() const { return type_; }
+    // Text fields: the column width in characters (0 = unlimited).
+    int Size() const { return size_; }
+    int Precision() const { return precision_; }
+
+    TFieldAttributes& Attributes();
+    const TFieldAttributes& Attributes() const;
+    QString DisplayLabel() const;
+
+    // Current value of the current record (the new value in edit or insert).
+    Variant Value() const;
+    void SetValue(const Variant& v);
+    Variant OldValue() const;
+    Variant NewValue() const { return Value(); }
+    bool IsNull() const { return VarIsNull(Value()); }
+    void Clear() { SetValue(Variant()); }
+    // Blob contents changed in the current edit.
+    bool Modified() const;
+
+    QString AsString() const;
+    void SetAsString(const QString& s);
+    qint64 AsInteger() const;
+    void SetAsInteger(qint64 n);
+    double AsFloat() const;
+    void SetAsFloat(double d);
+    Currency AsCurrency() const;
+    void SetAsCurrency(Currency c);
+    QDateTime AsDateTime() const;
+    void SetAsDateTime(const QDateTime& d);
+    QDate AsDate() const { return AsDateTime().date(); }
+    bool AsBoolean() const;
+    void SetAsBoolean(bool b);
+    QByteArray AsBytes() const;
+    void SetAsBytes(const QByteArray& b);
+    // Text as a grid shows it (the display format applied).
+    QString DisplayText() const;
+
+    std::function<void(TField*)> OnChange;
+    std::function<void(TField*)> OnValidate;
+
+private:
+    friend class TDataSet;
+    Variant convertIn(const Variant& v) const;
+    TDataSet* dataSet_;
+    int index_;
+    QString name_;
+    TFieldType type_;
+    int size_;
+    int precision_;
+};
+
+enum class TDataSetState { Inactive, Browse, Edit, Insert };
+enum class TUpdateStatus { Unmodified, Modified, Inserted, Deleted };
+
+// Follows a data set: grids, data-aware controls, data sources.
+class TDataLink {
+public:
+    virtual ~TDataLink();
+    // Opened, closed, reloaded or rows added or removed.
+    virtual void DataSetChanged() {}
+    // The current record moved.
+    virtual void RecordScrolled() {}
+    // A field of the current record changed (nullptr: the whole record).
+    virtual void RecordChanged(TField* field) {}
+    virtual void StateChanged() {}
+
+    TDataSet* LinkedDataSet() const { return linked_; }
+
+private:
+    friend class TDataSet;
+    TDataSet* linked_ = nullptr;
+};
+
+using TDataSetNotifyEvent = std::function<void(TDataSet*)>;
+
+class TDataSet : public QObject {
+public:
+    explicit TDataSet(QObject* owner = nullptr);
+    ~TDataSet() override;
+
+    const QString& Name() const { return name_; }
+    void SetName(const QString& n) { name_ = n; setObjectName(n); }
+
+    // Opening and closing.
+    void Open();
+    void Close();
+    bool Active() const { return state_ != TDataSetState::Inactive; }
+    void SetActive(bool a) { a ? Open() : Close(); }
+    TDataSetState State() const { return state_; }
+
+    // Fields of the open data set.
+    int FieldCount() const { return int(fields_.size()); }
+    TField* Field(int i) const { return fields_[i].get(); }
+    TField* FindField(const QString& name) const;
+    // Raises EDatabaseError "Campo 'X' não encontrado" when there is none.
+    TField* FieldByName(const QString& name) const;
+    QStringList FieldNames() const;
+    // Display settings kept by field name across reopens.
+    TFieldAttributes& FieldAttributes(const QString& name);
+
+    // Navigation over the records.
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    void MoveBy(int distance);
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    bool IsEmpty() const { return visibleCount() == 0; }
+    int RecordCount() const { return visibleCount(); }
+    // 1-based number of the current record; 0 when there is none.
+    int RecNo() const;
+    void SetRecNo(int recNo);
+    // Finds the first record whose field equals the value (text compared
+    // without regard to case when caseInsensitive).
+    bool Locate(const QString& fieldName, const Variant& value, bool caseInsensitive = false,
+                bool partialKey = false);
+
+    // A bookmark stays valid while the record exists.
+    using TBookmark = qint64;
+    TBookmark GetBookmark() const;
+    bool GotoBookmark(TBookmark b);
+    bool BookmarkValid(TBookmark b) const;
+
+    // Editing.
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    void CheckBrowseMode();  // posts a pending edit or insert
+
+    // Cached updates: posts and deletes are kept until ApplyUpdates writes them
+    // through the data set's update statements.
+    bool CachedUpdates() const { return cachedUpdates_; }
+    void SetCachedUpdates(bool on);
+    bool UpdatesPending() const;
+    TUpdateStatus UpdateStatus() const;
+    // Writes every pending change; they stay pending until CommitUpdates.
+    void ApplyUpdates();
+    // Forgets the applied changes: they are now the data set's own rows.
+    void CommitUpdates();
+    // Undoes every pending change, applied or not.
+    void CancelUpdates();
+
+    // Refreshes the values of the current record from the database, leaving
+    // every other pending change alone.
+    virtual void RefreshRecord();
+
+    // Controls follow the data set only while they are enabled.
+    void DisableControls() { ++disableCount_; }
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+
+    void AddLink(TDataLink* link);
+    void RemoveLink(TDataLink* link);
+
+    // Events, as the forms bind them.
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TDataSetNotifyEvent BeforeInsert, AfterInsert, OnNewRecord;
+    TDataSetNotifyEvent BeforeEdit, AfterEdit;
+    TDataSetNotifyEvent BeforePost, AfterPost;
+    TDataSetNotifyEvent BeforeCancel, AfterCancel;
+    TDataSetNotifyEvent BeforeDelete, AfterDelete;
+    TDataSetNotifyEvent BeforeScroll, AfterScroll;
+
+    // Record storage (used by descendants and by the field class).
+    struct Row {
+        qint64 id = 0;
+        std::vector<Variant> values;   // current
+        std::vector<Variant> original; // as read or as last committed
+        std::vector<bool> blobModified;
+        TUpdateStatus status = TUpdateStatus::Unmodified;
+        bool applied = false;
+        bool pending() const { return status != TUpdateStatus::Unmodified; }
+    };
+
+protected:
+    // Descendants fill the field list and the rows.
+    virtual void doOpen() = 0;
+    virtual void doClose() {}
+    // Writes one change of a cached or live data set (insert, modify or delete).
+    virtual void applyRow(const Row& row, TUpdateStatus kind);
+    // Whether a post or delete may happen without cached updates.
+    virtual bool canModify() const { return true; }
+
+    void clearFields();
+    TField* addField(const QString& name, TFieldType type, int size, int precision = 0);
+    void appendRow(std::vector<Variant> values);
+    void notifyDataSetChanged();
+    void notifyRecordChanged(TField* field);
+
+    std::vector<std::unique_ptr<TField>> fields_;
+    std::vector<Row> rows_;
+
+private:
+    friend class TField;
+    int visibleCount() const;
+    int visibleIndex(int rowIndex) const;  // -1 when deleted
+    int rowOfVisible(int visible) const;
+    void moveTo(int rowIndex, bool eofFlag, bool bofFlag);
+    void scrollTo(int rowIndex);
+    void setState(TDataSetState s);
+    Row* currentRow();
+    const Row* currentRow() const;
+    const Variant& fieldValue(int fieldIndex) const;
+    void setFieldValue(int fieldIndex, const Variant& v);
+    void notifyScrolled();
+    void notifyState();
+    void beginInsert(bool append);
+
+    QString name_;
+    TDataSetState state_ = TDataSetState::Inactive;
+    int current_ = -1;  // index into rows_
+    bool eof_ = true;
+    bool bof_ = true;
+    bool cachedUpdates_ = false;
+    qint64 nextRowId_ = 1;
+    int disableCount_ = 0;
+    bool pendingNotify_ = false;
+    Row editBuffer_;             // the record before Edit, to cancel
+    int insertedAt_ = -1;        // row being inserted
+    int insertReturnTo_ = -1;    // current row before Insert, for Cancel
+    std::vector<qint64> changeOrder_;  // ids of rows in the order they changed
+    std::vector<TDataLink*> links_;
+    QHash<QString, TFieldAttributes> attributes_;
+};
+
+// Joins a data set to its controls.
+class TDataSource : public QObject, public TDataLink {
+public:
+    explicit TDataSource(QObject* owner = nullptr, TDataSet* dataSet = nullptr);
+    ~TDataSource() override;
+    TDataSet* DataSet() const { return dataSet_; }
+    void SetDataSet(TDataSet* ds);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool e);
+    // Controls bound to the source.
+    void AddClient(TDataLink* link);
+    void RemoveClient(TDataLink* link);
+
+    std::function<void(TDataSource*, TField*)> OnDataChange;
+    std::function<void(TDataSource*)> OnStateChange;
+
+    void DataSetChanged() override;
+    void RecordScrolled() override;
+    void RecordChanged(TField* field) override;
+    void StateChanged() override;
+
+private:
+    TDataSet* dataSet_ = nullptr;
+    bool enabled_ = true;
+    std::vector<TDataLink*> clients_;
+};

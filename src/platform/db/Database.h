@@ -1,0 +1,132 @@
+#pragma once
+// The database component: one PostgreSQL session, either adopted from the host
+// (a foreign PGconn* that it never opens, closes or reconnects) or opened by
+// itself from its stored parameters, after which its after-connect step runs.
+//
+// Inside a transaction every statement runs under a savepoint of its own, sent
+// in one pipeline with the statement, so a failed statement leaves the
+// transaction usable as the host's database did (no extra round trip unless it
+// fails). Transaction control statements are exempt.
+#include "platform/db/DataSet.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+
+class TDataSet;
+
+// A finished statement's result (owned; freed with the object).
+class TPgResult {
+public:
+    explicit TPgResult(PGresult* r = nullptr) : r_(r) {}
+    ~TPgResult();
+    TPgResult(TPgResult&& o) noexcept : r_(o.r_) { o.r_ = nullptr; }
+    TPgResult& operator=(TPgResult&& o) noexcept;
+    TPgResult(const TPgResult&) = delete;
+    TPgResult& operator=(const TPgResult&) = delete;
+    PGresult* get() const { return r_; }
+    int rows() const;
+    int columns() const;
+    // Rows changed by an INSERT, UPDATE or DELETE.
+    int affected() const;
+
+private:
+    PGresult* r_;
+};
+
+class TDatabase : public QObject {
+public:
+    explicit TDatabase(QObject* owner = nullptr);
+    ~TDatabase() override;
+
+    // The name by which queries find the database, matched without regard to case.
+    const QString& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(const QString& name);
+    static TDatabase* FindDatabase(const QString& name);
+
+    // Connection parameters, NAME=VALUE lines. They may only be replaced while
+    // the database holds no handle.
+    const TStrings& Params() const { return params_; }
+    void SetParamsText(const QString& text);
+
+    // The session handle: adopting one opens no connection and fires no
+    // after-connect step; nullptr releases it without closing it.
+    PGconn* Handle() const { return conn_; }
+    void SetHandle(PGconn* handle);
+    bool OwnsConnection() const { return ownsConnection_; }
+
+    // Whether the database may open a connection of its own when a statement
+    // needs one and it holds no handle.
+    bool AllowOwnConnection() const { return allowOwnConnection_; }
+    void SetAllowOwnConnection(bool allow) { allowOwnConnection_ = allow; }
+
+    // Opens a connection of its own from the parameters (CONNINFO, or SERVER
+    // NAME / USER NAME / PASSWORD), then runs AfterConnect.
+    void Open();
+    // Closes the data sets and, when the connection is its own, the connection;
+    // an adopted handle is released, never closed.
+    void Close();
+    bool Connected() const { return conn_ != nullptr; }
+    std::function<void(TDatabase*)> AfterConnect;
+
+    // Transactions of the session, whoever started them.
+    bool InTransaction() const;
+    bool InFailedTransaction() const;
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+
+    // Runs one statement with its parameters (in order of $1, $2 ...).
+    TPgResult Execute(const QString& sql, const std::vector<const TParam*>& params = {});
+
+    // Data sets on this database (closed with it).
+    void RegisterDataSet(TDataSet* ds);
+    void UnregisterDataSet(TDataSet* ds);
+    void CloseDataSets();
+
+    // The connection, opened by the database itself when allowed.
+    PGconn* Connection();
+
+private:
+    TPgResult runDirect(const QByteArray& sql, const std::vector<const TParam*>& params);
+    TPgResult runUnderSavepoint(const QByteArray& sql, const std::vector<const TParam*>& params);
+    QString connectionString() const;
+
+    QString databaseName_;
+    TStrings params_;
+    PGconn* conn_ = nullptr;
+    bool ownsConnection_ = false;
+    bool allowOwnConnection_ = true;
+    std::vector<TDataSet*> dataSets_;
+};
+
+// A unit of work of the library's own: a transaction when none is open, or a
+// savepoint inside one that someone else (the host) started, so the library
+// never commits or rolls back work it did not start. Rolls back when destroyed
+// before Commit.
+class TLocalTransaction {
+public:
+    explicit TLocalTransaction(TDatabase& db);
+    ~TLocalTransaction();
+    TLocalTransaction(const TLocalTransaction&) = delete;
+    TLocalTransaction& operator=(const TLocalTransaction&) = delete;
+    void Commit();
+    void Rollback();
+    // True when this unit started the session's transaction.
+    bool OwnsTransaction() const { return own_; }
+    bool Active() const { return active_; }
+
+private:
+    TDatabase& db_;
+    bool own_ = false;
+    bool active_ = false;
+    QString savepoint_;
+};
+
+// Raises EDatabaseError from a failed result or connection error.
+[[noreturn]] void RaiseDatabaseError(PGconn* conn, PGresult* res);

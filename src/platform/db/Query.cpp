@@ -1,0 +1,208 @@
+#include "platform/db/Query.h"
+
+#include "platform/db/PgValues.h"
+#include "platform/db/SqlParams.h"
+
+#include <zorva/errors.h>
+
+#include <libpq-fe.h>
+
+TQuery::TQuery(QObject* owner) : TDataSet(owner)
+{
+    sql_.OnChange = [this] { sqlChanged(); };
+}
+
+TQuery::~TQuery()
+{
+    if (registeredOn_ && TDatabase::FindDatabase(registeredOn_->DatabaseName()) == registeredOn_)
+        registeredOn_->UnregisterDataSet(this);
+}
+
+void TQuery::SetDatabaseName(const QString& name)
+{
+    Close();
+    databaseName_ = name;
+    database_ = nullptr;
+}
+
+void TQuery::SetDatabase(TDatabase* db)
+{
+    Close();
+    database_ = db;
+    if (db)
+        databaseName_ = db->DatabaseName();
+}
+
+TDatabase* TQuery::Database() const
+{
+    if (database_)
+        return database_;
+    TDatabase* db = TDatabase::FindDatabase(databaseName_);
+    if (!db)
+        throw EDatabaseError(QStringLiteral("Banco de dados '%1' não encontrado").arg(databaseName_));
+    return db;
+}
+
+void TQuery::sqlChanged()
+{
+    Close();
+    ParsedSql p = parseSqlParameters(sql_.Text());
+    TParams fresh;
+    for (const QString& name : p.names) {
+        TParam& np = fresh.CreateParam(TFieldType::Unknown, name);
+        if (TParam* old = params_.FindParam(name)) {
+            np.SetDataType(old->DataType());
+            np.SetValue(old->Value());
+        }
+    }
+    params_ = std::move(fresh);
+}
+
+TPgResult TQuery::run(const QString& sql, const std::vector<const TParam*>& params)
+{
+    TDatabase* db = Database();
+    if (registeredOn_ != db) {
+        db->RegisterDataSet(this);
+        registeredOn_ = db;
+    }
+    return db->Execute(sql, params);
+}
+
+void TQuery::doOpen()
+{
+    ParsedSql p = parseSqlParameters(sql_.Text());
+    std::vector<const TParam*> bound;
+    for (const QString& name : p.names)
+        bound.push_back(&params_.ParamByName(name));
+    TPgResult r = run(p.text, bound);
+    const PGresult* res = r.get();
+    const int nf = PQnfields(res);
+    std::vector<TFieldType> types;
+    for (int c = 0; c < nf; ++c) {
+        PgColumnType ct = pgColumnType(PQftype(res, c), PQfmod(res, c));
+        addField(QString::fromUtf8(PQfname(res, c)), ct.type, ct.size, ct.precision);
+        types.push_back(ct.type);
+    }
+    const int nr = PQntuples(res);
+    rows_.reserve(size_t(nr));
+    for (int row = 0; row < nr; ++row) {
+        std::vector<Variant> values(static_cast<size_t>(nf));
+        for (int c = 0; c < nf; ++c)
+            values[size_t(c)] = pgCellValue(res, row, c, types[size_t(c)]);
+        appendRow(std::move(values));
+    }
+}
+
+void TQuery::doClose() {}
+
+void TQuery::ExecSQL()
+{
+    Close();
+    ParsedSql p = parseSqlParameters(sql_.Text());
+    std::vector<const TParam*> bound;
+    for (const QString& name : p.names)
+        bound.push_back(&params_.ParamByName(name));
+    TPgResult r = run(p.text, bound);
+    rowsAffected_ = r.affected();
+}
+
+void TQuery::bindRow(const QStringList& names, const Row& row, std::vector<TParam>& out) const
+{
+    out.clear();
+    out.reserve(size_t(names.size()));
+    for (const QString& name : names) {
+        bool old = name.startsWith(QStringLiteral("OLD_"), Qt::CaseInsensitive);
+        QString fieldName = old ? name.mid(4) : name;
+        TField* f = FindField(fieldName);
+        if (!f) {
+            if (const TParam* p = const_cast<TParams&>(params_).FindParam(name)) {
+                out.push_back(*p);
+                continue;
+            }
+            throw EDatabaseError(QStringLiteral("%1: Campo '%2' não encontrado").arg(Name(), fieldName));
+        }
+        TParam p(name, f->DataType());
+        p.SetValue(old ? row.original[size_t(f->Index())] : row.values[size_t(f->Index())]);
+        out.push_back(p);
+    }
+}
+
+void TQuery::applyRow(const Row& row, TUpdateStatus kind)
+{
+    if (!updateObject_)
+        throw EDatabaseError(QStringLiteral("%1: consulta somente de leitura").arg(Name()));
+    const TStrings& text = kind == TUpdateStatus::Inserted  ? updateObject_->InsertSQL
+                           : kind == TUpdateStatus::Deleted ? updateObject_->DeleteSQL
+                                                            : updateObject_->ModifySQL;
+    if (text.Count() == 0)
+        throw EDatabaseError(QStringLiteral("%1: não há comando de atualização para esta operação").arg(Name()));
+    ParsedSql p = parseSqlParameters(text.Text());
+    std::vector<TParam> values;
+    bindRow(p.names, row, values);
+    std::vector<const TParam*> bound;
+    for (const TParam& v : values)
+        bound.push_back(&v);
+    TPgResult r = run(p.text, bound);
+    if (kind != TUpdateStatus::Inserted && r.affected() == 0)
+        throw EDatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+}
+
+void TQuery::RefreshRecord()
+{
+    if (!Active() || IsEmpty())
+        return;
+    if (!updateObject_ || updateObject_->RefreshSQL.Count() == 0)
+        throw EDatabaseError(QStringLiteral("%1: não há comando para atualizar o registro").arg(Name()));
+    CheckBrowseMode();
+    int index = -1;
+    qint64 id = GetBookmark();
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (rows_[size_t(i)].id == id)
+            index = i;
+    if (index < 0)
+        return;
+    Row& row = rows_[size_t(index)];
+    ParsedSql p = parseSqlParameters(updateObject_->RefreshSQL.Text());
+    std::vector<TParam> values;
+    bindRow(p.names, row, values);
+    std::vector<const TParam*> bound;
+    for (const TParam& v : values)
+        bound.push_back(&v);
+    TPgResult r = run(p.text, bound);
+    const PGresult* res = r.get();
+    if (PQntuples(res) < 1)
+        throw EDatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+    for (int c = 0; c < PQnfields(res); ++c) {
+        TField* f = FindField(QString::fromUtf8(PQfname(res, c)));
+        if (!f)
+            continue;
+        Variant v = pgCellValue(res, 0, c, f->DataType());
+        row.values[size_t(f->Index())] = v;
+        if (row.status == TUpdateStatus::Unmodified)
+            row.original[size_t(f->Index())] = v;
+    }
+    notifyRecordChanged(nullptr);
+}
+
+// ---------------------------------------------------------------- TMemDataSet
+
+void TMemDataSet::AddFieldDef(const QString& name, TFieldType type, int size)
+{
+    defs_.push_back({name, type, size});
+}
+
+void TMemDataSet::doOpen()
+{
+    for (const FieldDef& d : defs_)
+        addField(d.name, d.type, d.size);
+}
+
+void TMemDataSet::EmptyTable()
+{
+    if (!Active())
+        return;
+    if (State() != TDataSetState::Browse)
+        Cancel();
+    Close();
+    Open();
+}

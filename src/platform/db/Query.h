@@ -1,0 +1,93 @@
+#pragma once
+// Queries with SQL text as lines and parameters bound by name, on the database
+// found by name ("Data_Base") or given directly; cached updates are written
+// through the insert, modify and delete statements of an update object, whose
+// ":OLD_x" parameters take the values the record had when read.
+#include "platform/db/Database.h"
+#include "platform/db/DataSet.h"
+
+class TUpdateSQL : public QObject {
+public:
+    explicit TUpdateSQL(QObject* owner = nullptr) : QObject(owner) {}
+    TStrings InsertSQL;
+    TStrings ModifySQL;
+    TStrings DeleteSQL;
+    // Re-reads the current record (the refresh of one row).
+    TStrings RefreshSQL;
+};
+
+class TQuery : public TDataSet {
+public:
+    explicit TQuery(QObject* owner = nullptr);
+    ~TQuery() override;
+
+    // The database by name, matched without regard to case when the query runs.
+    const QString& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(const QString& name);
+    // The database directly (a host form's query on the host's own database).
+    void SetDatabase(TDatabase* db);
+    TDatabase* Database() const;
+
+    // Statement text; changing it closes the query and rebuilds the parameters,
+    // keeping the values of the names that remain.
+    TStrings& SQL() { return sql_; }
+    const TStrings& SQL() const { return sql_; }
+    TParams& Params() { return params_; }
+    TParam& ParamByName(const QString& name) { return params_.ParamByName(name); }
+
+    // Runs a statement that returns no rows.
+    void ExecSQL();
+    int RowsAffected() const { return rowsAffected_; }
+    void Prepare() {}
+    void UnPrepare() {}
+
+    TUpdateSQL* UpdateObject() const { return updateObject_; }
+    void SetUpdateObject(TUpdateSQL* u) { updateObject_ = u; }
+
+    // Re-reads the current record through RefreshSQL; the other records and
+    // their pending changes are left alone.
+    void RefreshRecord() override;
+
+protected:
+    void doOpen() override;
+    void doClose() override;
+    void applyRow(const Row& row, TUpdateStatus kind) override;
+    bool canModify() const override { return updateObject_ != nullptr; }
+
+private:
+    void sqlChanged();
+    TPgResult run(const QString& sql, const std::vector<const TParam*>& params);
+    // Parameters of a statement of the update object, from a record.
+    void bindRow(const QStringList& names, const Row& row, std::vector<TParam>& out) const;
+    QString databaseName_;
+    TDatabase* database_ = nullptr;
+    TDatabase* registeredOn_ = nullptr;
+    TStrings sql_;
+    TParams params_;
+    TUpdateSQL* updateObject_ = nullptr;
+    int rowsAffected_ = 0;
+};
+
+// A data set held in memory only (host grids, work tables). Define its fields,
+// then open it.
+class TMemDataSet : public TDataSet {
+public:
+    explicit TMemDataSet(QObject* owner = nullptr) : TDataSet(owner) {}
+    struct FieldDef {
+        QString name;
+        TFieldType type;
+        int size;
+    };
+    void AddFieldDef(const QString& name, TFieldType type, int size = 0);
+    void ClearFieldDefs() { defs_.clear(); }
+    const std::vector<FieldDef>& FieldDefs() const { return defs_; }
+    // Removes every record.
+    void EmptyTable();
+
+protected:
+    void doOpen() override;
+    void applyRow(const Row&, TUpdateStatus) override {}
+
+private:
+    std::vector<FieldDef> defs_;
+};

@@ -1,0 +1,138 @@
+#include "platform/db/Variant.h"
+
+#include "platform/app/Application.h"
+
+#include <zorva/errors.h>
+
+VarKind VarKindOf(const Variant& v)
+{
+    if (VarIsNull(v))
+        return VarKind::Null;
+    switch (v.typeId()) {
+    case QMetaType::Bool: return VarKind::Boolean;
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::SChar: return VarKind::SmallInt;
+    case QMetaType::Int:
+    case QMetaType::UInt: return VarKind::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return VarKind::Int64;
+    case QMetaType::Double:
+    case QMetaType::Float: return VarKind::Double;
+    case QMetaType::QDate: return VarKind::Date;
+    case QMetaType::QDateTime: return VarKind::DateTime;
+    case QMetaType::QString: return VarKind::String;
+    case QMetaType::QByteArray: return VarKind::Bytes;
+    default: break;
+    }
+    if (v.typeId() == qMetaTypeId<Currency>())
+        return VarKind::Currency;
+    return VarKind::Other;
+}
+
+QString VarToStr(const Variant& v)
+{
+    const FormatSettings& fs = formatSettings();
+    switch (VarKindOf(v)) {
+    case VarKind::Null: return QString();
+    case VarKind::Currency: return v.value<Currency>().toPlainString(fs.DecimalSeparator);
+    case VarKind::Double: {
+        QString s = QString::number(v.toDouble(), 'g', 15);
+        if (fs.DecimalSeparator != u'.')
+            s.replace(u'.', fs.DecimalSeparator);
+        return s;
+    }
+    case VarKind::Date: return v.toDate().toString(fs.qtDateFormat());
+    case VarKind::DateTime: {
+        QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.date().toString(fs.qtDateFormat());
+        return dt.toString(fs.qtDateFormat() + u' ' + fs.qtTimeFormat());
+    }
+    case VarKind::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case VarKind::Bytes: return QString::fromLatin1(v.toByteArray());
+    default: return v.toString();
+    }
+}
+
+Currency VarToCurrency(const Variant& v)
+{
+    switch (VarKindOf(v)) {
+    case VarKind::Null: return Currency();
+    case VarKind::Currency: return v.value<Currency>();
+    case VarKind::SmallInt:
+    case VarKind::Integer:
+    case VarKind::Int64: return Currency::fromInteger(v.toLongLong());
+    case VarKind::Double: {
+        // Shortest text that reads back as the same double, then exact parsing.
+        auto c = Currency::parse(QString::number(v.toDouble(), 'g', 17));
+        if (!c)
+            throw EConvertError(QStringLiteral("'%1' não é um valor válido").arg(v.toDouble()));
+        return *c;
+    }
+    case VarKind::String: {
+        QString s = v.toString().trimmed();
+        if (s.isEmpty())
+            return Currency();
+        if (auto c = Currency::parse(s, formatSettings().DecimalSeparator))
+            return *c;
+        return Currency::fromString(s, u'.');
+    }
+    default: throw EConvertError(QStringLiteral("Valor inválido para conversão em moeda"));
+    }
+}
+
+qint64 VarToInt(const Variant& v)
+{
+    switch (VarKindOf(v)) {
+    case VarKind::Null: return 0;
+    case VarKind::Currency: return v.value<Currency>().truncatedUnits();
+    case VarKind::String: {
+        bool ok = false;
+        qint64 n = v.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(v.toString()));
+        return n;
+    }
+    default: return v.toLongLong();
+    }
+}
+
+double VarToFloat(const Variant& v)
+{
+    switch (VarKindOf(v)) {
+    case VarKind::Null: return 0;
+    case VarKind::Currency: return v.value<Currency>().toDouble();
+    case VarKind::String: {
+        QString s = v.toString().trimmed();
+        s.replace(formatSettings().DecimalSeparator, u'.');
+        bool ok = false;
+        double d = s.toDouble(&ok);
+        if (!ok)
+            throw EConvertError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(v.toString()));
+        return d;
+    }
+    default: return v.toDouble();
+    }
+}
+
+QDateTime VarToDateTime(const Variant& v)
+{
+    switch (VarKindOf(v)) {
+    case VarKind::Null: return QDateTime();
+    case VarKind::Date: return v.toDate().startOfDay();
+    case VarKind::DateTime: return v.toDateTime();
+    case VarKind::String: {
+        const FormatSettings& fs = formatSettings();
+        QString s = v.toString().trimmed();
+        QDateTime dt = QDateTime::fromString(s, fs.qtDateFormat() + u' ' + fs.qtTimeFormat());
+        if (!dt.isValid())
+            dt = QDate::fromString(s, fs.qtDateFormat()).startOfDay();
+        if (!dt.isValid())
+            throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(s));
+        return dt;
+    }
+    default: throw EConvertError(QStringLiteral("Valor inválido para conversão em data"));
+    }
+}
