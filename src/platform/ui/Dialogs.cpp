@@ -1,0 +1,315 @@
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QWidget>
+
+namespace {
+
+QString qtFilter(const QString& filter)
+{
+    // "Texto (*.txt)|*.txt|Todos|*.*" -> "Texto (*.txt);;Todos (*.*)"
+    if (!filter.contains(u'|'))
+        return filter;
+    QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString label = parts[i];
+        QString pattern = QString(parts[i + 1]).replace(u';', u' ');
+        out << (label.contains(u'(') ? label : label + QStringLiteral(" (") + pattern + u')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+struct ButtonDef {
+    unsigned flag;
+    int result;
+    const char* caption;
+};
+const ButtonDef kButtons[] = {
+    {mbYes, mrYes, "&Sim"},     {mbNo, mrNo, "&Não"},       {mbOK, mrOk, "OK"},
+    {mbCancel, mrCancel, "Cancelar"}, {mbAbort, mrAbort, "&Abortar"}, {mbRetry, mrRetry, "&Repetir"},
+    {mbIgnore, mrIgnore, "&Ignorar"}, {mbAll, mrAll, "&Todos"},  {mbNoToAll, mrNoToAll, "N&ão para todos"},
+    {mbYesToAll, mrYesToAll, "Sim para &todos"},
+};
+
+// Watches a modal form until it hides.
+class HideWatcher : public QObject {
+public:
+    explicit HideWatcher(QEventLoop* loop) : loop_(loop) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide || e->type() == QEvent::Close)
+            loop_->quit();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QEventLoop* loop_;
+};
+
+class QtDialogs : public DialogService {
+public:
+    int MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        switch (type) {
+        case TMsgDlgType::Warning: box.setIcon(QMessageBox::Warning); box.setWindowTitle(QStringLiteral("Aviso")); break;
+        case TMsgDlgType::Error: box.setIcon(QMessageBox::Critical); box.setWindowTitle(QStringLiteral("Erro")); break;
+        case TMsgDlgType::Information: box.setIcon(QMessageBox::Information); box.setWindowTitle(QStringLiteral("Informação")); break;
+        case TMsgDlgType::Confirmation: box.setIcon(QMessageBox::Question); box.setWindowTitle(QStringLiteral("Confirmação")); break;
+        default: break;
+        }
+        box.setText(msg);
+        std::vector<std::pair<QAbstractButton*, int>> map;
+        for (const ButtonDef& b : kButtons)
+            if (buttons & b.flag)
+                map.emplace_back(box.addButton(QString::fromUtf8(b.caption), QMessageBox::ActionRole), b.result);
+        if (map.empty())
+            map.emplace_back(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk);
+        box.exec();
+        for (auto& [button, result] : map)
+            if (box.clickedButton() == button)
+                return result;
+        return mrCancel;
+    }
+
+    int MessageBox(const QString& text, const QString& caption, unsigned flags) override
+    {
+        TMsgDlgButtons buttons;
+        switch (flags & 0xF) {
+        case MB_OKCANCEL: buttons = mbOK | mbCancel; break;
+        case MB_ABORTRETRYIGNORE: buttons = mbAbort | mbRetry | mbIgnore; break;
+        case MB_YESNOCANCEL: buttons = mbYesNoCancel; break;
+        case MB_YESNO: buttons = mbYesNo; break;
+        case MB_RETRYCANCEL: buttons = mbRetry | mbCancel; break;
+        default: buttons = mbOK; break;
+        }
+        TMsgDlgType type = TMsgDlgType::Custom;
+        switch (flags & 0xF0) {
+        case MB_ICONERROR: type = TMsgDlgType::Error; break;
+        case MB_ICONQUESTION: type = TMsgDlgType::Confirmation; break;
+        case MB_ICONWARNING: type = TMsgDlgType::Warning; break;
+        case MB_ICONINFORMATION: type = TMsgDlgType::Information; break;
+        default: break;
+        }
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(caption);
+        box.setText(text);
+        (void)type;
+        std::vector<std::pair<QAbstractButton*, int>> map;
+        for (const ButtonDef& b : kButtons)
+            if (buttons & b.flag)
+                map.emplace_back(box.addButton(QString::fromUtf8(b.caption), QMessageBox::ActionRole), b.result);
+        box.exec();
+        for (auto& [button, result] : map)
+            if (box.clickedButton() == button)
+                return result;  // the modal results equal the platform's IDOK ... IDNO
+        return IDCANCEL;
+    }
+
+    bool InputQuery(const QString& caption, const QString& prompt, QString& value) override
+    {
+        bool ok = false;
+        QString v = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
+        if (ok)
+            value = v;
+        return ok;
+    }
+
+    QString OpenFile(const FileDialogOptions& o) override
+    {
+        QString start = o.fileName.isEmpty() ? o.initialDir : o.initialDir + u'/' + o.fileName;
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), o.title, start, qtFilter(o.filter));
+    }
+
+    QString SaveFile(const FileDialogOptions& o) override
+    {
+        QString start = o.fileName.isEmpty() ? o.initialDir : o.initialDir + u'/' + o.fileName;
+        QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), o.title, start, qtFilter(o.filter));
+        if (!path.isEmpty() && !o.defaultExt.isEmpty() && !path.section(u'/', -1).contains(u'.'))
+            path += u'.' + o.defaultExt;
+        return path;
+    }
+
+    bool PrinterSetup(QPrinter* printer) override
+    {
+        QPrintDialog dlg(printer, QApplication::activeWindow());
+        return dlg.exec() == QDialog::Accepted;
+    }
+
+    int ShowModal(QWidget* form) override
+    {
+        if (auto* dlg = dynamic_cast<QDialog*>(form))
+            return dlg->exec() == QDialog::Accepted ? mrOk : mrCancel;
+        QPointer<QWidget> guard(form);
+        form->setWindowModality(Qt::ApplicationModal);
+        QEventLoop loop;
+        HideWatcher watcher(&loop);
+        form->installEventFilter(&watcher);
+        QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+        form->show();
+        loop.exec();
+        if (!guard)
+            return mrCancel;
+        form->removeEventFilter(&watcher);
+        form->setWindowModality(Qt::NonModal);
+        QVariant r = form->property("modalResult");
+        return r.isValid() ? r.toInt() : mrCancel;
+    }
+
+    void Beep() override { QApplication::beep(); }
+};
+
+DialogService*& current()
+{
+    static DialogService* service = nullptr;
+    return service;
+}
+
+QtDialogs& qtDialogs()
+{
+    static QtDialogs d;
+    return d;
+}
+
+}  // namespace
+
+DialogService& Dialogs()
+{
+    DialogService* s = current();
+    return s ? *s : qtDialogs();
+}
+
+DialogService* SetDialogService(DialogService* service)
+{
+    DialogService* prev = current();
+    current() = service;
+    return prev;
+}
+
+int MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int) { return Dialogs().MessageDlg(msg, type, buttons); }
+void ShowMessage(const QString& msg) { Dialogs().MessageDlg(msg, TMsgDlgType::Custom, mbOK); }
+int Application_MessageBox(const QString& text, const QString& caption, unsigned flags) { return Dialogs().MessageBox(text, caption, flags); }
+bool InputQuery(const QString& caption, const QString& prompt, QString& value) { return Dialogs().InputQuery(caption, prompt, value); }
+void Beep() { Dialogs().Beep(); }
+
+// ---------------------------------------------------------------- scripted
+
+ScriptedDialogs::ScriptedDialogs() { previous_ = SetDialogService(this); }
+ScriptedDialogs::~ScriptedDialogs() { SetDialogService(previous_); }
+
+QStringList ScriptedDialogs::messages() const
+{
+    QStringList out;
+    for (const DialogRecord& r : records)
+        if (r.kind.startsWith(u"message"))
+            out << r.text;
+    return out;
+}
+
+namespace {
+int firstButtonResult(TMsgDlgButtons buttons)
+{
+    for (const ButtonDef& b : kButtons)
+        if (buttons & b.flag)
+            return b.result;
+    return mrOk;
+}
+}  // namespace
+
+int ScriptedDialogs::MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+    DialogRecord r{QStringLiteral("message"), msg, QString(), int(type), buttons};
+    int answer;
+    if (messageAnswers.empty()) {
+        answer = (buttons & mbOK) ? mrOk : firstButtonResult(buttons);
+        if (strict)
+            r.kind += QStringLiteral("!unexpected");
+    } else {
+        answer = messageAnswers.front();
+        messageAnswers.pop_front();
+    }
+    records.push_back(r);
+    return answer;
+}
+
+int ScriptedDialogs::MessageBox(const QString& text, const QString& caption, unsigned flags)
+{
+    DialogRecord r{QStringLiteral("messagebox"), text, caption, int(flags), 0};
+    int answer = IDOK;
+    if (!messageAnswers.empty()) {
+        answer = messageAnswers.front();
+        messageAnswers.pop_front();
+    } else if (strict) {
+        r.kind += QStringLiteral("!unexpected");
+    } else if ((flags & 0xF) == MB_YESNO || (flags & 0xF) == MB_YESNOCANCEL) {
+        answer = IDYES;
+    }
+    records.push_back(r);
+    return answer;
+}
+
+bool ScriptedDialogs::InputQuery(const QString& caption, const QString& prompt, QString& value)
+{
+    records.push_back({QStringLiteral("input"), prompt, caption, 0, 0});
+    if (inputAnswers.empty())
+        return false;
+    QString a = inputAnswers.front();
+    inputAnswers.pop_front();
+    if (a.isNull())
+        return false;
+    value = a;
+    return true;
+}
+
+QString ScriptedDialogs::OpenFile(const FileDialogOptions& o)
+{
+    records.push_back({QStringLiteral("open"), o.fileName, o.title, 0, 0});
+    if (fileAnswers.empty())
+        return QString();
+    QString a = fileAnswers.front();
+    fileAnswers.pop_front();
+    return a;
+}
+
+QString ScriptedDialogs::SaveFile(const FileDialogOptions& o)
+{
+    records.push_back({QStringLiteral("save"), o.fileName, o.title, 0, 0});
+    if (fileAnswers.empty())
+        return QString();
+    QString a = fileAnswers.front();
+    fileAnswers.pop_front();
+    return a;
+}
+
+bool ScriptedDialogs::PrinterSetup(QPrinter*)
+{
+    records.push_back({QStringLiteral("print"), QString(), QString(), 0, 0});
+    if (printerAnswers.empty())
+        return false;
+    bool a = printerAnswers.front();
+    printerAnswers.pop_front();
+    return a;
+}
+
+int ScriptedDialogs::ShowModal(QWidget* form)
+{
+    records.push_back({QStringLiteral("modal"), form ? form->objectName() : QString(), form ? form->windowTitle() : QString(), 0, 0});
+    if (modalScripts.empty())
+        return mrCancel;
+    auto script = std::move(modalScripts.front());
+    modalScripts.pop_front();
+    return script(form);
+}
+
+void ScriptedDialogs::Beep() { records.push_back({QStringLiteral("beep"), QString(), QString(), 0, 0}); }
