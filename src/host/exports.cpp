@@ -3,6 +3,20 @@
 #include <zorva/exports.h>
 
 #include "host/U_Library.h"
+#include "returns/ProcessarRetorno.h"
+
+#include <zorva/errors.h>
+
+namespace {
+
+TF_Processar_Retorno& telaRetorno(TF_Processar_Retorno** form)
+{
+    if (!form || !*form)
+        throw Exception(QStringLiteral("Tela de retorno não informada."));
+    return **form;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -12,5 +26,24 @@ __attribute__((visibility("default"))) void DBSync(void* unused1, void* database
 }
 
 __attribute__((visibility("default"))) void LibExit() { Library_LibExit(); }
+
+#define ZORVA_EXPORT __attribute__((visibility("default")))
+
+ZORVA_EXPORT void ex_processar_retorno_brasil(TF_Processar_Retorno** form) { ProcessarRetornoBrasil(telaRetorno(form)); }
+ZORVA_EXPORT void ex_processar_retorno_cnab240(TF_Processar_Retorno** form) { ProcessarRetornoCNAB240(telaRetorno(form)); }
+ZORVA_EXPORT void ex_processar_retorno_bradescocnab240(TF_Processar_Retorno** form)
+{
+    ProcessarRetornoBradescoCNAB240(telaRetorno(form));
+}
+ZORVA_EXPORT void ex_processar_retorno_real(TF_Processar_Retorno** form) { ProcessarRetornoREAL(telaRetorno(form)); }
+ZORVA_EXPORT void ex_processar_retorno_hsbc(TF_Processar_Retorno** form) { ProcessarRetornoHSBC(telaRetorno(form)); }
+ZORVA_EXPORT void ex_processar_retorno_itau(TF_Processar_Retorno** form) { ProcessarRetornoItau(telaRetorno(form)); }
+ZORVA_EXPORT void ex_processar_retorno_santander(TF_Processar_Retorno** form)
+{
+    ProcessarRetornoSantander(telaRetorno(form));
+}
+ZORVA_EXPORT void ex_processar_retorno_bradesco(TF_Processar_Retorno** form) { ProcessarRetornoBradesco(telaRetorno(form)); }
+ZORVA_EXPORT void ex_processar_retorno_unibanco(TF_Processar_Retorno** form) { ProcessarRetornoUnibanco(telaRetorno(form)); }
+ZORVA_EXPORT void ex_processar_retorno_safra(TF_Processar_Retorno** form) { ProcessarRetornoSafra(telaRetorno(form)); }
 
 }
