@@ -202,6 +202,8 @@ Variant TField::convertIn(const Variant& v) const
     case TFieldType::LargeInt:
         if (VarKindOf(v) == VarKind::String && v.toString().trimmed().isEmpty())
             return Variant();
+        if (type_ != TFieldType::LargeInt)
+            return int(VarToInt(v));
         return Variant::fromValue<qlonglong>(VarToInt(v));
     case TFieldType::Float:
         if (VarKindOf(v) == VarKind::String && v.toString().trimmed().isEmpty())
