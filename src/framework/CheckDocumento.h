@@ -24,9 +24,10 @@ protected:
         valid_ = verifica(numero_);
     }
 
-    // The digits of S in order; false when a character is neither a digit nor
-    // one of the separators.
-    static bool digitosSeparados(const QString& S, const QString& separadores, QString& digitos);
+    // S may hold digits and the separators only; without any digit it is
+    // valid; with exactly Quantidade digits d[1..Quantidade] decide through
+    // conferem; any other count is not valid.
+    static bool valida(const QString& S, const QString& separadores, int Quantidade, bool (*conferem)(const int* d));
 
 private:
     Regra verifica;

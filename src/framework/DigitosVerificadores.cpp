@@ -18,6 +18,17 @@ int digitoConvertido(const QString& texto, int p)
     return int(StrToInt(QStringView(texto).mid(p - 1, 1)));
 }
 
+// Every character converted (a non-digit raises), the first N kept in d[1..N].
+template <int N>
+void converteDigitos(const QString& texto, int (&d)[N + 1])
+{
+    for (int p = 1; p <= texto.size(); ++p) {
+        const int v = digitoConvertido(texto, p);
+        if (p <= N)
+            d[p] = v;
+    }
+}
+
 // Weights 2..9 from the right over positions 44..1, position 5 skipped.
 int digitoGeral(const int (&d)[TamanhoCodigoBarras + 1])
 {
@@ -61,11 +72,7 @@ int DigitoCodigoBarras(const QString& CodigoBarras)
 bool ValidaCodigoBarras(const QString& CodigoBarras)
 {
     int d[TamanhoCodigoBarras + 1] = {};
-    for (int p = 1; p <= CodigoBarras.size(); ++p) {
-        const int v = digitoConvertido(CodigoBarras, p);
-        if (p <= TamanhoCodigoBarras)
-            d[p] = v;
-    }
+    converteDigitos<TamanhoCodigoBarras>(CodigoBarras, d);
     if (CodigoBarras.size() < 5 || CodigoBarras.size() > TamanhoCodigoBarras)
         return false;
     return d[5] == digitoGeral(d);
@@ -74,11 +81,7 @@ bool ValidaCodigoBarras(const QString& CodigoBarras)
 bool ValidaLinhaDigitavel(const QString& Linha)
 {
     int d[TamanhoLinhaDigitavel + 1] = {};
-    for (int p = 1; p <= Linha.size(); ++p) {
-        const int v = digitoConvertido(Linha, p);
-        if (p <= TamanhoLinhaDigitavel)
-            d[p] = v;
-    }
+    converteDigitos<TamanhoLinhaDigitavel>(Linha, d);
     if (Linha.size() < 32 || Linha.size() > TamanhoLinhaDigitavel)
         return false;
     return d[10] == digitoCampoLinha(d, 1, 9, 2) && d[21] == digitoCampoLinha(d, 11, 20, 1) &&
