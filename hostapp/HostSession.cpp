@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QFileInfo>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -44,12 +46,33 @@ QString quote(const QString& v)
     return u'\'' + out + u'\'';
 }
 
+
+// As root the server runs as the postgres user, who must reach the folder; a
+// checkout it cannot reach (under /root) keeps its cluster under /tmp instead.
+QString clusterFolder()
+{
+    QString folder = sourceDir() + QStringLiteral("/var/pg");
+    QDir().mkpath(folder);
+    if (getuid() != 0)
+        return folder;
+    QProcess p;
+    p.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
+                                         QStringLiteral("test"), QStringLiteral("-x"), folder});
+    if (p.waitForFinished(10000) && p.exitCode() == 0 && folder.size() < 80)
+        return folder;
+    QString hash = QString::fromLatin1(QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Md5).toHex().left(12));
+    folder = QStringLiteral("/tmp/zorva-var-") + hash + QStringLiteral("/pg");
+    QDir().mkpath(folder);
+    QFile::setPermissions(QFileInfo(folder).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                        QFile::ReadOther | QFile::ExeOther);
+    return folder;
+}
+
 }  // namespace
 
 QString HostSession::prepareEmbedded()
 {
-    folder_ = sourceDir() + QStringLiteral("/var/pg");
-    QDir().mkpath(folder_);
+    folder_ = clusterFolder();
     runCluster({QStringLiteral("start"), folder_});
     const QString base = QStringLiteral("host=") + quote(folder_) + QStringLiteral(" user=postgres dbname=");
     const QString stamp = schemaStamp();
