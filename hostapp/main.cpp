@@ -1,7 +1,9 @@
 // zorva-host: a stand-in for the ERP. It opens the session, hands it to the
 // library and calls the library's exports, by command or from a small window.
+#include "HostCommands.h"
 #include "HostLibrary.h"
 #include "HostSession.h"
+#include "HostWindow.h"
 
 #include <zorva/errors.h>
 
@@ -57,7 +59,14 @@ int main(int argc, char** argv)
     QCommandLineOption libOption("library", "Path of the library to load.", "path", QStringLiteral(ZORVA_LIBRARY_PATH));
     parser.addOption(dbOption);
     parser.addOption(libOption);
-    parser.addPositionalArgument("command", "demo (default)");
+    QCommandLineOption shotOption("screenshot", "With janela: write a picture of the window and quit.", "png");
+    QCommandLineOption windowsOption("janelas", "Commands may show their windows.");
+    parser.addOption(shotOption);
+    parser.addOption(windowsOption);
+    QString help = "demo (default) | janela";
+    for (const HostCommandDef& c : hostCommands())
+        help += " | " + c.usage;
+    parser.addPositionalArgument("command", help);
     parser.process(app);
 
     QStringList args = parser.positionalArguments();
@@ -71,8 +80,32 @@ int main(int argc, char** argv)
         HostLibrary lib(parser.value(libOption));
         if (command == "demo")
             return runDemo(session, lib);
-        std::fprintf(stderr, "comando desconhecido: %s\n", command.toUtf8().constData());
-        return 2;
+        // Every other command works in a bound library, as the host's screens do.
+        session.writeSessionRows(1, 1);
+        lib.DBSync(nullptr, session.conn(), nullptr);
+        HostContext ctx{session, lib, args, out(), parser.isSet(windowsOption) || command == "janela"};
+        int rc = 2;
+        if (command == "janela") {
+            HostWindow w(ctx);
+            w.show();
+            if (parser.isSet(shotOption)) {
+                QApplication::processEvents();
+                rc = w.grab().save(parser.value(shotOption)) ? 0 : 1;
+            } else {
+                rc = app.exec();
+            }
+        } else {
+            bool found = false;
+            for (const HostCommandDef& c : hostCommands())
+                if (c.name == command) {
+                    found = true;
+                    rc = c.run(ctx);
+                }
+            if (!found)
+                std::fprintf(stderr, "comando desconhecido: %s\n", command.toUtf8().constData());
+        }
+        lib.LibExit();
+        return rc;
     } catch (const EAbort&) {
         out() << "Operação cancelada" << Qt::endl;
         return 1;
