@@ -18,16 +18,11 @@ TF_Processar_Retorno& telaRetorno(TF_Processar_Retorno** form)
 
 }  // namespace
 
-extern "C" {
+#define ZORVA_EXPORT extern "C" __attribute__((visibility("default")))
 
-__attribute__((visibility("default"))) void DBSync(void* unused1, void* databaseHandle, void* unused3)
-{
-    Library_DBSync(databaseHandle);
-}
+ZORVA_EXPORT void DBSync(void* unused1, void* databaseHandle, void* unused3) { Library_DBSync(databaseHandle); }
 
-__attribute__((visibility("default"))) void LibExit() { Library_LibExit(); }
-
-#define ZORVA_EXPORT __attribute__((visibility("default")))
+ZORVA_EXPORT void LibExit() { Library_LibExit(); }
 
 ZORVA_EXPORT void ex_processar_retorno_brasil(TF_Processar_Retorno** form) { ProcessarRetornoBrasil(telaRetorno(form)); }
 ZORVA_EXPORT void ex_processar_retorno_cnab240(TF_Processar_Retorno** form) { ProcessarRetornoCNAB240(telaRetorno(form)); }
@@ -46,4 +41,3 @@ ZORVA_EXPORT void ex_processar_retorno_bradesco(TF_Processar_Retorno** form) { P
 ZORVA_EXPORT void ex_processar_retorno_unibanco(TF_Processar_Retorno** form) { ProcessarRetornoUnibanco(telaRetorno(form)); }
 ZORVA_EXPORT void ex_processar_retorno_safra(TF_Processar_Retorno** form) { ProcessarRetornoSafra(telaRetorno(form)); }
 
-}
