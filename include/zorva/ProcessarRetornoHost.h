@@ -1,13 +1,12 @@
 #pragma once
-// The host's side of a return reading: the bank's export is resolved by name in
-// the loaded library and called with the host's own return screen, the way the
-// ERP's screen does it; the rows can then be listed as a text table.
+// The host's side of a return reading: the bank's export, called with the
+// host's own return screen the way the ERP's screen calls it, and the rows
+// listed as a text table.
 #include <zorva/TF_Processar_Retorno.h>
 #include <zorva/errors.h>
 #include <zorva/exports.h>
 
 #include <QStringList>
-#include <dlfcn.h>
 #include <vector>
 
 // The banks a return file can be read for, as the exports name them.
@@ -19,22 +18,25 @@ inline QStringList BancosRetorno()
             QStringLiteral("safra")};
 }
 
-// Reads the file into the screen through the bank's export of the library
-// (a dlopen handle). The library's errors reach the caller unchanged.
-inline void ProcessarArquivoRetorno(void* biblioteca, const QString& banco, const QString& arquivo,
-                                    TF_Processar_Retorno& tela)
+// The name of the bank's return export; Exception for a bank without one.
+inline QByteArray ExportRetorno(const QString& banco)
 {
     const QString nome = banco.trimmed().toLower();
     if (!BancosRetorno().contains(nome))
         throw Exception(QStringLiteral("Banco de retorno desconhecido: %1 (use %2)")
                             .arg(banco, BancosRetorno().join(QStringLiteral(", "))));
-    const QByteArray simbolo = "ex_processar_retorno_" + nome.toLatin1();
-    auto proc = reinterpret_cast<ProcessarRetornoProc>(dlsym(biblioteca, simbolo.constData()));
-    if (!proc)
-        throw Exception(QStringLiteral("A biblioteca não exporta %1.").arg(QString::fromLatin1(simbolo)));
+    return "ex_processar_retorno_" + nome.toLatin1();
+}
+
+// Reads the file into the screen through the bank's export, as the host's
+// screen calls it: the address of the variable that holds the screen. The
+// library's errors reach the caller unchanged.
+inline void ProcessarArquivoRetorno(ProcessarRetornoProc exportacao, const QString& arquivo,
+                                    TF_Processar_Retorno& tela)
+{
     tela.Edit2->setText(arquivo);
     TF_Processar_Retorno* variavel = &tela;
-    proc(&variavel);
+    exportacao(&variavel);
 }
 
 // The screen's mode, caption and button, then its rows as an aligned table.

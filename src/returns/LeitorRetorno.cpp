@@ -1,5 +1,7 @@
 #include "returns/LeitorRetorno.h"
 
+#include "framework/RotinasTexto.h"
+#include "platform/app/Cp1252.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 
@@ -15,25 +17,6 @@ const char* const kLegendaAgendamento = "Confirmação de Agendamento";
 const char* const kLegendaConsistencia = "Consistência de Arquivo";
 
 namespace {
-
-// Windows-1252 bytes 0x80..0x9F; the rest is Latin-1. The five undefined bytes
-// keep their code, as the platform reads them.
-const char16_t kCp1252Alto[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString deCp1252(const char* bytes, int tamanho)
-{
-    QString s(tamanho, Qt::Uninitialized);
-    QChar* out = s.data();
-    for (int i = 0; i < tamanho; ++i) {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252Alto[b - 0x80]) : QChar(b);
-    }
-    return s;
-}
 
 const QString kNomeColuna[NumeroColunas] = {
     QStringLiteral("ID"), QStringLiteral("SITUACAO"), QStringLiteral("CGC"), QStringLiteral("FORNECEDOR"),
@@ -85,7 +68,7 @@ QString textoChave(const Variant& v)
 // Centavos of a digit text, checked against the range of an amount.
 qint64 centavos(const QString& texto)
 {
-    const QString t = Apara(texto);
+    const QString t = RetiraEspacos(texto);
     if (!soDigitos(t) || semZerosEsquerda(t).size() > 16)
         erroValor(texto);
     return t.toLongLong();
@@ -107,39 +90,17 @@ QString Copia(const QString& linha, int inicio, int fim)
     return linha.mid(inicio - 1, fim - inicio + 1);
 }
 
-QString Apara(const QString& texto)
-{
-    int a = 0;
-    int b = int(texto.size());
-    while (a < b && texto[a].unicode() <= u' ')
-        ++a;
-    while (b > a && texto[b - 1].unicode() <= u' ')
-        --b;
-    return (a == 0 && b == texto.size()) ? texto : texto.mid(a, b - a);
-}
-
-QString Campo(const QString& linha, int inicio, int fim) { return Apara(Copia(linha, inicio, fim)); }
-
-// Private until the shared text routines are on main; same contract.
-QString SomenteNumeros(const QString& texto)
-{
-    QString r;
-    r.reserve(texto.size());
-    for (QChar c : texto)
-        if (c >= u'0' && c <= u'9')
-            r += c;
-    return r;
-}
+QString Campo(const QString& linha, int inicio, int fim) { return RetiraEspacos(Copia(linha, inicio, fim)); }
 
 QString SomenteNumerosValor(const QString& texto)
 {
-    const QString d = SomenteNumeros(texto);
+    const QString d = ::SomenteNumeros(texto);
     return d.isEmpty() ? QStringLiteral("0") : semZerosEsquerda(d);
 }
 
 std::optional<QString> NumeroItem(const QString& texto)
 {
-    const QString t = Apara(texto);
+    const QString t = RetiraEspacos(texto);
     if (!soDigitos(t))
         return std::nullopt;
     QString n = semZerosEsquerda(t);
@@ -154,7 +115,7 @@ Currency ValorCentavos(const QString& texto) { return Currency::fromCents(centav
 
 Currency ValorUnidadesDecimais(const QString& unidades, const QString& decimais)
 {
-    const QString u = Apara(unidades);
+    const QString u = RetiraEspacos(unidades);
     if (!soDigitos(u) || semZerosEsquerda(u).size() > 14)
         erroValor(unidades);
     return Currency::fromInteger(u.toLongLong()) + Currency::fromCents(centavos(decimais));
@@ -186,13 +147,6 @@ std::optional<QDate> LeData(const QString& texto, FormatoData formato)
     if (!data.isValid())
         return std::nullopt;
     return data;
-}
-
-int DigitoModo(const QString& texto)
-{
-    if (texto.size() != 1 || texto[0] < u'0' || texto[0] > u'9')
-        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
-    return texto[0].unicode() - u'0';
 }
 
 bool SoZeros(const QString& texto)
@@ -267,7 +221,7 @@ QString LeituraRetorno::LeLinha()
     if (Fim())
         return QString();
     const auto [inicio, tamanho] = linhas_[size_t(proxima_++)];
-    return deCp1252(dados_.constData() + inicio, tamanho);
+    return fromCp1252(QByteArray::fromRawData(dados_.constData() + inicio, tamanho));
 }
 
 void LeituraRetorno::NaLinha(const std::function<void()>& trabalho)

@@ -2,7 +2,9 @@
 // What every return reader shares: the file read in Windows-1252 and sliced by
 // column, the item lookups, the grid row with its filling conventions, and the
 // screen's mode, caption and process button.
+#include "framework/RotinasTexto.h"
 #include "platform/app/Currency.h"
+#include "platform/app/StrToInt.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -23,12 +25,9 @@ namespace retorno {
 // Columns inicio..fim of the line (1-based, both included); a short line gives
 // a shorter or empty text.
 QString Copia(const QString& linha, int inicio, int fim);
-// The same, without blanks and control characters at both ends.
+// The same, without blanks at both ends.
 QString Campo(const QString& linha, int inicio, int fim);
-QString Apara(const QString& texto);
 
-// The characters '0'..'9' of the text, in order.
-QString SomenteNumeros(const QString& texto);
 // The digits of the text as a number ("0" when there are none), exact.
 QString SomenteNumerosValor(const QString& texto);
 
@@ -47,8 +46,6 @@ Currency ValorUnidadesDecimais(const QString& unidades, const QString& decimais)
 enum class FormatoData { DDMMAAAA, AAAAMMDD, DDMMAA, AAMMDD, DDMMAA2000 };
 // The date the text stands for; nothing when it is not a valid date.
 std::optional<QDate> LeData(const QString& texto, FormatoData formato);
-// The one-digit mode of a header; anything else raises EConvertError.
-int DigitoModo(const QString& texto);
 // True when the text is only zeros (the "no date" of the layouts).
 bool SoZeros(const QString& texto);
 

@@ -45,7 +45,7 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
     if (Copia(cabecalho, 106, 106) == u"0")
         l.RecusaRemessa();
     l.NaLinha([&] {
-        const int modo = DigitoModo(Copia(cabecalho, 68, 68));
+        const int modo = int(StrToInt(Copia(cabecalho, 68, 68)));
         l.Modo(modo);
         l.Legenda(modo == 1 ? kLegendaAgendamento : kLegendaPagamentos);
     });

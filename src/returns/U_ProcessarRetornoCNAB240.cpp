@@ -249,7 +249,7 @@ private:
         case Banco::Hsbc: {
             const QString cabecalho = l_.LeLinha();
             l_.NaLinha([&] {
-                const int modo = DigitoModo(Copia(cabecalho, 181, 181));
+                const int modo = int(StrToInt(Copia(cabecalho, 181, 181)));
                 l_.Modo(modo);
                 l_.Legenda(modo == 1 ? kLegendaConsistencia : kLegendaPagamentos);
             });

@@ -91,15 +91,15 @@ void ProcessarRetornoSafra(TF_Processar_Retorno& form)
             l.Escreve(TIPO, parteDeTitulo ? tipo : QStringLiteral("X"));
 
             if (codigoDeRejeicao(codigo)) {
-                l.Escreve(IR1, Apara(codigo));
+                l.Escreve(IR1, RetiraEspacos(codigo));
                 l.Escreve(IR2, Campo(linha, 166, 168));
                 const QString outros = Campo(linha, 169, 273);
                 if (!outros.isEmpty())
-                    l.Escreve(IR3, Apara(outros.mid(0, 3)));
+                    l.Escreve(IR3, RetiraEspacos(outros.mid(0, 3)));
                 if (outros.size() >= 6)
-                    l.Escreve(IR4, Apara(outros.mid(3, 3)));
+                    l.Escreve(IR4, RetiraEspacos(outros.mid(3, 3)));
                 if (outros.size() >= 9)
-                    l.Escreve(IR5, Apara(outros.mid(6, 3)));
+                    l.Escreve(IR5, RetiraEspacos(outros.mid(6, 3)));
             } else {
                 for (int c = IR1; c <= IR5; ++c)
                     l.Escreve(Coluna(c), QStringLiteral("00"));

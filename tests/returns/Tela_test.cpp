@@ -71,13 +71,19 @@ TEST_F(TabelaTeste, ListaModoEBotaoELinhas)
 
 // The library loaded as the host loads it works on a screen the host built
 // with its own copy of the code; its errors are caught by type.
-TEST(ExportacoesTeste, BibliotecaCarregadaLeNaTelaDoHost)
+class ExportacoesTeste : public RetornoTeste {};
+
+TEST_F(ExportacoesTeste, BibliotecaCarregadaLeNaTelaDoHost)
 {
     void* biblioteca = dlopen(ZORVA_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(biblioteca, nullptr) << dlerror();
+    auto exportacao = [&](const QString& banco) {
+        void* s = dlsym(biblioteca, ExportRetorno(banco).constData());
+        EXPECT_NE(s, nullptr) << banco.toStdString();
+        return reinterpret_cast<ProcessarRetornoProc>(s);
+    };
     for (const QString& banco : BancosRetorno())
-        EXPECT_NE(dlsym(biblioteca, ("ex_processar_retorno_" + banco).toLatin1().constData()), nullptr)
-            << banco.toStdString();
+        exportacao(banco);
 
     QTemporaryDir dir;
     const QString vazio = dir.filePath("vazio.txt");
@@ -85,21 +91,42 @@ TEST(ExportacoesTeste, BibliotecaCarregadaLeNaTelaDoHost)
 
     TF_Processar_Retorno tela;
     tela.ModoRetorno = 5;
-    ProcessarArquivoRetorno(biblioteca, "Brasil", vazio, tela);
+    ProcessarArquivoRetorno(exportacao("Brasil"), vazio, tela);
     EXPECT_EQ(tela.ModoRetorno, 0);
     EXPECT_EQ(tela.Label8->text(), "Confirmação de Pagamentos");
     EXPECT_TRUE(tela.b_processa->isEnabled());
     EXPECT_TRUE(tela.Q_Retorno->Active());
 
-    ProcessarArquivoRetorno(biblioteca, "itau", vazio, tela);
+    ProcessarArquivoRetorno(exportacao("itau"), vazio, tela);
     EXPECT_EQ(tela.ModoRetorno, 1);
     EXPECT_FALSE(tela.b_processa->isEnabled());
 
-    EXPECT_THROW(ProcessarArquivoRetorno(biblioteca, "safra", dir.filePath("nada.txt"), tela), EInOutError);
-    EXPECT_THROW(ProcessarArquivoRetorno(biblioteca, "hsbc", vazio, tela), EConvertError);
-    EXPECT_THROW(ProcessarArquivoRetorno(biblioteca, "citibank", vazio, tela), Exception);
-    auto proc = reinterpret_cast<ProcessarRetornoProc>(dlsym(biblioteca, "ex_processar_retorno_real"));
-    EXPECT_THROW(proc(nullptr), Exception);
+    EXPECT_THROW(ProcessarArquivoRetorno(exportacao("safra"), dir.filePath("nada.txt"), tela), EInOutError);
+    EXPECT_THROW(ProcessarArquivoRetorno(exportacao("hsbc"), vazio, tela), EConvertError);
+    EXPECT_THROW(ExportRetorno("citibank"), Exception);
+    EXPECT_THROW(exportacao("real")(nullptr), Exception);
+
+    // Bound to the session, the library looks items up on its own connection
+    // object and fills the host's lookup query on the host's.
+    auto dbsync = reinterpret_cast<DBSyncProc>(dlsym(biblioteca, "DBSync"));
+    auto libexit = reinterpret_cast<LibExitProc>(dlsym(biblioteca, "LibExit"));
+    dbsync(nullptr, conn_, nullptr);
+    item("101", "9101", "5101");
+    item("105", "9105", "5201");
+    modalidade("5201", "RASTRO1");
+    auto detalhe = [](const QString& tipoENumero, const QString& modalidadePagamento) -> QString {
+        return Linha(500).em(120, tipoENumero).em(195, "00000001").em(203, "00").em(205, "0000000000001")
+            .em(218, "00").em(264, modalidadePagamento).em(266, "20240315").em(279, "BW");
+    };
+    ProcessarArquivoRetorno(exportacao("bradesco"),
+                            arquivo(QStringList{Linha(500).em(68, "0").em(106, "1"), detalhe("D101", "01"),
+                                                detalhe("DRASTRO1", "30"), Linha(500).em(1, "9")}),
+                            tela);
+    EXPECT_EQ(tela.Q_Retorno->RecordCount(), 2);
+    tela.Q_Retorno->Last();
+    EXPECT_EQ(tela.Q_Retorno->FieldByName("NUMERO_PAGAMENTO")->AsString(), "105");
+    EXPECT_EQ(tela.Q_Retorno->FieldByName("SITUACAO")->AsString(), "OK");
+    libexit();
 }
 
 }  // namespace
