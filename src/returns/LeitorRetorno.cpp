@@ -9,6 +9,7 @@
 #include <zorva/errors.h>
 
 #include <QFile>
+#include <libpq-fe.h>
 
 namespace retorno {
 
@@ -220,7 +221,12 @@ QString LeituraRetorno::LeLinha()
 {
     if (Fim())
         return QString();
-    const auto [inicio, tamanho] = linhas_[size_t(proxima_++)];
+    return LinhaDoArquivo(proxima_++);
+}
+
+QString LeituraRetorno::LinhaDoArquivo(int i) const
+{
+    const auto [inicio, tamanho] = linhas_[size_t(i)];
     return fromCp1252(QByteArray::fromRawData(dados_.constData() + inicio, tamanho));
 }
 
@@ -244,70 +250,100 @@ void LeituraRetorno::RecusaRemessa()
 
 // ------------------------------------------------------------ lookups
 
-std::optional<ItemEncontrado> LeituraRetorno::localiza(std::unique_ptr<TQuery>& q, const QStringList& sql,
-                                                       const QString& numero, const char* campoTitulo,
-                                                       const char* campoModalidade)
+void LeituraRetorno::anuncia(Antecipados& a, const QString& numero)
+{
+    if (const std::optional<QString> chave = NumeroItem(numero))
+        a.pedidos << *chave;
+}
+
+void LeituraRetorno::AnunciaTitulo(const QString& numero) { anuncia(titulos_, numero); }
+void LeituraRetorno::AnunciaTransferencia(const QString& numero) { anuncia(transferencias_, numero); }
+
+// Open items among the announced numbers, a block of numbers per query, read
+// straight from the result (the rows are only looked at once).
+void LeituraRetorno::busca(Antecipados& a, const QString& sql)
+{
+    a.pedidos.removeDuplicates();
+    if (a.pedidos.isEmpty())
+        return;
+    TDatabase* db = TDatabase::FindDatabase(QStringLiteral("Data_Base"));
+    if (!db)
+        throw EDatabaseError(QStringLiteral("Banco de dados 'Data_Base' não encontrado"));
+    constexpr int Bloco = 5000;
+    for (int i = 0; i < a.pedidos.size(); i += Bloco) {
+        const QStringList bloco = a.pedidos.mid(i, Bloco);
+        TParam chaves;
+        chaves.SetAsString(u'{' + bloco.join(u',') + u'}');
+        const TPgResult r = db->Execute(sql, {&chaves});
+        const PGresult* res = r.get();
+        for (int linha = 0; linha < PQntuples(res); ++linha) {
+            auto texto = [&](int coluna) {
+                return PQgetisnull(res, linha, coluna) ? Variant()
+                                                       : Variant(QString::fromUtf8(PQgetvalue(res, linha, coluna)));
+            };
+            const QString k = textoChave(texto(0));
+            if (a.achados.contains(k))
+                continue;  // the first row, as the single lookup takes it
+            a.achados.insert(k, {textoChave(texto(1)), PQnfields(res) > 2 ? textoChave(texto(2)) : QStringLiteral("0")});
+        }
+        for (const QString& k : bloco)
+            a.buscados.insert(k);
+    }
+    a.pedidos.clear();
+}
+
+QString LeituraRetorno::sqlTitulos() const
+{
+    return QStringLiteral("select sequencial_item_pagamento, sequencial_titulo_pagar, id_titulo_pagar_modalidade")
+           + tagPrograma(programa_)
+           + QStringLiteral("\n  from zorva_fin.item_pagamento_eletronico"
+                            "\n where sequencial_item_pagamento = any (cast($1 as numeric[]))"
+                            "\n   and (retorno <> 'O' or retorno is null)");
+}
+
+QString LeituraRetorno::sqlTransferencias() const
+{
+    return QStringLiteral("select id_item_pagamento_transf, id_item_pagamento_transf") + tagPrograma(programa_)
+           + QStringLiteral("\n  from zorva_fin.item_pagamento_transferencia"
+                            "\n where id_item_pagamento_transf = any (cast($1 as numeric[]))"
+                            "\n   and (retorno <> 'O' or retorno is null)");
+}
+
+void LeituraRetorno::BuscaAnunciados()
+{
+    busca(titulos_, sqlTitulos());
+    busca(transferencias_, sqlTransferencias());
+}
+
+// An open item (an item already settled never matches), from what was fetched
+// or, for a number not announced, by a query of its own.
+std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const QString& sql, const QString& numero,
+                                                       bool comChave)
 {
     const std::optional<QString> chave = NumeroItem(numero);
     if (!chave)
         return std::nullopt;
-    if (!q) {
-        q = std::make_unique<TQuery>();
-        q->SetDatabaseName(QStringLiteral("Data_Base"));
-        q->SQL().SetLines(sql);
-        q->ParamByName(QStringLiteral("sequencial")).SetDataType(TFieldType::FMTBcd);
+    if (!a.buscados.contains(*chave)) {
+        a.pedidos << *chave;
+        busca(a, sql);
     }
-    q->Close();
-    q->ParamByName(QStringLiteral("sequencial")).SetValue(*chave);
-    q->Open();
-    std::optional<ItemEncontrado> r;
-    if (!q->IsEmpty()) {
-        r.emplace();
-        if (campoTitulo)
-            r->titulo = textoChave(q->FieldByName(QLatin1String(campoTitulo))->Value());
-        // A transfer has no payment part.
-        r->modalidade = campoModalidade ? textoChave(q->FieldByName(QLatin1String(campoModalidade))->Value())
-                                        : QStringLiteral("0");
-    }
-    q->Close();
+    const auto achado = a.achados.constFind(*chave);
+    if (achado == a.achados.cend())
+        return std::nullopt;
+    ItemEncontrado r = *achado;
+    if (!comChave)
+        r.titulo.clear();
     return r;
 }
 
 std::optional<ItemEncontrado> LeituraRetorno::ItemTitulo(const QString& numero, bool comTitulo)
 {
-    const QString tag = tagPrograma(programa_);
-    if (comTitulo)
-        return localiza(qTitulo_,
-                        {QStringLiteral("select row_number() over () as rownum, sequencial_titulo_pagar, "
-                                        "id_titulo_pagar_modalidade") + tag,
-                         QStringLiteral("  from zorva_fin.item_pagamento_eletronico"),
-                         QStringLiteral(" where sequencial_item_pagamento = :sequencial"),
-                         QStringLiteral("   and (retorno <> 'O' or retorno is null)")},
-                        numero, "sequencial_titulo_pagar", "id_titulo_pagar_modalidade");
-    return localiza(qTituloSemChave_,
-                    {QStringLiteral("select row_number() over () as rownum, id_titulo_pagar_modalidade") + tag,
-                     QStringLiteral("  from zorva_fin.item_pagamento_eletronico"),
-                     QStringLiteral(" where sequencial_item_pagamento = :sequencial"),
-                     QStringLiteral("   and (retorno <> 'O' or retorno is null)")},
-                    numero, nullptr, "id_titulo_pagar_modalidade");
+    return localiza(titulos_, sqlTitulos(), numero, comTitulo);
 }
 
 std::optional<ItemEncontrado> LeituraRetorno::ItemTransferencia(const QString& numero, bool comChave)
 {
-    const QString tag = tagPrograma(programa_);
-    if (comChave)
-        return localiza(qTransferencia_,
-                        {QStringLiteral("select row_number() over () as rownum, id_item_pagamento_transf") + tag,
-                         QStringLiteral("  from zorva_fin.item_pagamento_transferencia"),
-                         QStringLiteral(" where id_item_pagamento_transf = :sequencial"),
-                         QStringLiteral("   and (retorno <> 'O' or retorno is null)")},
-                        numero, "id_item_pagamento_transf", nullptr);
-    return localiza(qTransferenciaSemChave_,
-                    {QStringLiteral("select row_number() over () as rownum") + tag,
-                     QStringLiteral("  from zorva_fin.item_pagamento_transferencia"),
-                     QStringLiteral(" where id_item_pagamento_transf = :sequencial"),
-                     QStringLiteral("   and (retorno <> 'O' or retorno is null)")},
-                    numero, nullptr, nullptr);
+    return localiza(transferencias_, sqlTransferencias(), numero, comChave);
 }
 
 std::optional<QString> LeituraRetorno::ModalidadeRastreamento(const QString& codigo)

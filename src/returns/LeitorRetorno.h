@@ -8,6 +8,9 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -91,6 +94,17 @@ public:
     // 1-based number of the line read last.
     int NumeroLinha() const { return proxima_; }
 
+    // Line i (0-based) of the file, without moving the reading.
+    QString LinhaDoArquivo(int i) const;
+
+    // Item numbers the reading will look up, fetched in a few queries before
+    // the lines are read instead of one query per line; the per-line lookups
+    // then answer from what was fetched, and a number not announced is
+    // fetched when it is asked for.
+    void AnunciaTitulo(const QString& numero);
+    void AnunciaTransferencia(const QString& numero);
+    void BuscaAnunciados();
+
     // Runs the work of the line read last; a conversion error names the line
     // and the row being filled is dropped.
     void NaLinha(const std::function<void()>& trabalho);
@@ -130,9 +144,17 @@ public:
     void Termina(bool habilitaProcessa);
 
 private:
-    std::optional<ItemEncontrado> localiza(std::unique_ptr<TQuery>& q, const QStringList& sql,
-                                           const QString& numero, const char* campoTitulo,
-                                           const char* campoModalidade);
+    struct Antecipados {
+        QStringList pedidos;
+        QHash<QString, ItemEncontrado> achados;
+        QSet<QString> buscados;
+    };
+    void anuncia(Antecipados& a, const QString& numero);
+    void busca(Antecipados& a, const QString& sql);
+    std::optional<ItemEncontrado> localiza(Antecipados& a, const QString& sql, const QString& numero,
+                                           bool comChave);
+    QString sqlTitulos() const;
+    QString sqlTransferencias() const;
 
     TF_Processar_Retorno& form_;
     int programa_;
@@ -141,8 +163,8 @@ private:
     int proxima_ = 0;
     TField* campos_[NumeroColunas] = {};
     bool controlesDesligados_ = false;
-    std::unique_ptr<TQuery> qTitulo_, qTituloSemChave_, qTransferencia_, qTransferenciaSemChave_,
-        qRastreamento_;
+    std::unique_ptr<TQuery> qRastreamento_;
+    Antecipados titulos_, transferencias_;
 };
 
 }  // namespace retorno

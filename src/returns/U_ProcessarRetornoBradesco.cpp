@@ -25,6 +25,24 @@ QString itemDaModalidade(TF_Processar_Retorno& form, const QString& modalidade)
     return q.FieldByName(QStringLiteral("sequencial_item_pagamento"))->AsString();
 }
 
+// The kind letter, the item number (or tracking code) and the payment modality.
+struct Chave {
+    QString tipo;
+    bool comLetra;
+    QString numero;
+    QString modalidadePagamento;
+};
+
+Chave chave(const QString& linha)
+{
+    Chave c;
+    c.tipo = Campo(linha, 120, 120);
+    c.comLetra = c.tipo == u"D" || c.tipo == u"T";
+    c.numero = c.comLetra ? Campo(linha, 121, 135) : Campo(linha, 120, 135);
+    c.modalidadePagamento = Campo(linha, 264, 265);
+    return c;
+}
+
 bool alguma(const LeituraRetorno& l, std::initializer_list<const char*> codigos)
 {
     for (int c = IR1; c <= IR5; ++c)
@@ -49,6 +67,14 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
         l.Modo(modo);
         l.Legenda(modo == 1 ? kLegendaAgendamento : kLegendaPagamentos);
     });
+    for (int i = 1; i < l.NumeroLinhas(); ++i) {
+        const Chave c = chave(l.LinhaDoArquivo(i));
+        if (c.tipo == u"T")
+            l.AnunciaTransferencia(c.numero);
+        else if (c.modalidadePagamento != u"30")
+            l.AnunciaTitulo(c.numero);
+    }
+    l.BuscaAnunciados();
 
     bool rejeicaoNotada = false;
     int tomadas = 0;
@@ -56,10 +82,7 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
         const QString linha = l.LeLinha();
         const qint64 id = ++tomadas;
         l.NaLinha([&] {
-            const QString tipo = Campo(linha, 120, 120);
-            const bool comLetra = tipo == u"D" || tipo == u"T";
-            const QString numero = comLetra ? Campo(linha, 121, 135) : Campo(linha, 120, 135);
-            const QString modalidadePagamento = Campo(linha, 264, 265);
+            const auto [tipo, comLetra, numero, modalidadePagamento] = chave(linha);
 
             QString modalidade;
             bool porRastreamento = false;

@@ -203,31 +203,71 @@ public:
     {
         l_.Abre();
         iniciaModo();
+        antecipaConsultas();
 
         int tomadas = 0;
+        Lote lote;
         while (!l_.Fim() && tomadas < l_.NumeroLinhas() - 2) {
             const QString linha = l_.LeLinha();
-            const QString registro = Copia(linha, 8, 8);
-            if (registro == u"1") {
-                formaLote_ = Campo(linha, 12, 13);
-                servicoLote_ = Campo(linha, 10, 11);
-                continue;
-            }
-            if (registro != u"3")
-                continue;
-            const Segmento* s = segmentoTomado(p_, linha);
-            if (!s)
+            const std::optional<Tomada> t = tomada(linha, lote);
+            if (!t)
                 continue;
             l_.NaLinha([&] {
                 modoDoDetalhe(linha);
                 const qint64 id = ++tomadas;
-                detalhe(linha, *s, id);
+                detalhe(linha, *t, lote, id);
             });
         }
         termina();
     }
 
 private:
+    // The lot header's payment form and service type hold for its details.
+    struct Lote {
+        QString forma;
+        QString servico;
+    };
+    // A detail the reader takes: its segment and the item it looks up.
+    struct Tomada {
+        const Segmento* segmento;
+        QString numero;
+        bool transferencia;
+    };
+
+    // Lot headers update the lot; a taken detail gives its lookup.
+    std::optional<Tomada> tomada(const QString& linha, Lote& lote) const
+    {
+        const QString registro = Copia(linha, 8, 8);
+        if (registro == u"1") {
+            lote.forma = Campo(linha, 12, 13);
+            lote.servico = Campo(linha, 10, 11);
+            return std::nullopt;
+        }
+        if (registro != u"3")
+            return std::nullopt;
+        const Segmento* s = segmentoTomado(p_, linha);
+        if (!s)
+            return std::nullopt;
+        const bool transferencia = p_.banco == Banco::Hsbc && lote.servico == u"50";
+        const QString texto = transferencia ? Campo(linha, 74, 89) : campo(linha, s->item);
+        QString numero;
+        switch (p_.item) {
+        case ConversaoItem::SomenteNumeros: numero = SomenteNumeros(texto); break;
+        case ConversaoItem::SomenteNumerosValor: numero = SomenteNumerosValor(texto); break;
+        case ConversaoItem::Direta: numero = texto; break;
+        }
+        return Tomada{s, numero, transferencia};
+    }
+
+    void antecipaConsultas()
+    {
+        Lote lote;
+        for (int i = 0; i < l_.NumeroLinhas(); ++i)
+            if (const auto t = tomada(l_.LinhaDoArquivo(i), lote))
+                t->transferencia ? l_.AnunciaTransferencia(t->numero) : l_.AnunciaTitulo(t->numero);
+        l_.BuscaAnunciados();
+    }
+
     void iniciaModo()
     {
         switch (p_.banco) {
@@ -284,18 +324,12 @@ private:
         }
     }
 
-    void detalhe(const QString& linha, const Segmento& s, qint64 id)
+    void detalhe(const QString& linha, const Tomada& t, const Lote& lote, qint64 id)
     {
-        const bool transferencia = p_.banco == Banco::Hsbc && servicoLote_ == u"50";
-        const QString texto = transferencia ? Campo(linha, 74, 89) : campo(linha, s.item);
-        QString numero;
-        switch (p_.item) {
-        case ConversaoItem::SomenteNumeros: numero = SomenteNumeros(texto); break;
-        case ConversaoItem::SomenteNumerosValor: numero = SomenteNumerosValor(texto); break;
-        case ConversaoItem::Direta: numero = texto; break;
-        }
+        const Segmento& s = *t.segmento;
+        const QString& numero = t.numero;
         const std::optional<ItemEncontrado> item =
-            transferencia ? l_.ItemTransferencia(numero, true) : l_.ItemTitulo(numero, true);
+            t.transferencia ? l_.ItemTransferencia(numero, true) : l_.ItemTitulo(numero, true);
         if (!item)
             return;
 
@@ -326,9 +360,9 @@ private:
         l_.Escreve(VALOR_DOCUMENTO, valor(linha, s.valorDocumento, s.decimaisDocumento));
         l_.Escreve(VALOR_PAGAMENTO, valor(linha, s.valorPagamento, s.decimaisPagamento));
         l_.Vencimento(campo(linha, s.vencimento), FormatoData::DDMMAAAA);
-        l_.Escreve(TIPO, transferencia ? QStringLiteral("T") : QStringLiteral("D"));
-        l_.Escreve(TIPO_DOCUMENTO, p_.banco == Banco::Hsbc ? servicoLote_ : QStringLiteral("00"));
-        l_.Escreve(FORMA_PAGAMENTO, formaLote_);
+        l_.Escreve(TIPO, t.transferencia ? QStringLiteral("T") : QStringLiteral("D"));
+        l_.Escreve(TIPO_DOCUMENTO, p_.banco == Banco::Hsbc ? lote.servico : QStringLiteral("00"));
+        l_.Escreve(FORMA_PAGAMENTO, lote.forma);
         const int ocorrencias = p_.banco == Banco::Hsbc ? 1 : 5;
         for (int i = 0; i < ocorrencias; ++i)
             l_.Escreve(Coluna(IR1 + i), Campo(linha, 231 + 2 * i, 232 + 2 * i));
@@ -445,9 +479,6 @@ private:
     const Perfil& p_;
     TF_Processar_Retorno& form_;
     LeituraRetorno l_;
-    // The lot header's payment form and service type hold for its details.
-    QString formaLote_;
-    QString servicoLote_;
     bool pagamentoNotado_ = false;
     bool rejeicaoNotada_ = false;
 };

@@ -18,6 +18,22 @@ bool codigoDeRejeicao(const QString& codigo)
     return !codigo.isEmpty() && QStringLiteral("11,12,13,14,15,16,19,20,21").contains(codigo);
 }
 
+// The kind letter, the item number, the layout letter and the code of a detail.
+struct Chave {
+    QString tipo;
+    QString numero;
+    QString letra;
+    QString codigo;
+    bool transferencia() const { return tipo == u"T"; }
+    bool titulo() const { return !transferencia() && numero != u"0" && letra != u"A" && !(letra == u"K" && codigo == u"11"); }
+};
+
+Chave chave(const QString& linha)
+{
+    return {Campo(linha, 38, 38), NumeroItem(Campo(linha, 39, 62)).value_or(QStringLiteral("0")),
+            Campo(linha, 108, 108), Copia(linha, 109, 110)};
+}
+
 }  // namespace
 
 void ProcessarRetornoSafra(TF_Processar_Retorno& form)
@@ -28,23 +44,32 @@ void ProcessarRetornoSafra(TF_Processar_Retorno& form)
     const QString cabecalho = l.LeLinha();
     if (Copia(cabecalho, 2, 2) == u"1")
         l.RecusaRemessa();
+    for (int i = 1; i < l.NumeroLinhas(); ++i) {
+        const Chave c = chave(l.LinhaDoArquivo(i));
+        if (c.transferencia())
+            l.AnunciaTransferencia(c.numero);
+        else if (c.titulo())
+            l.AnunciaTitulo(c.numero);
+    }
+    l.BuscaAnunciados();
 
     int tomadas = 0;
     while (!l.Fim() && tomadas < l.NumeroLinhas() - 2) {
         const QString linha = l.LeLinha();
         const qint64 id = ++tomadas;
         l.NaLinha([&] {
-            const QString tipo = Campo(linha, 38, 38);
-            const QString numero = NumeroItem(Campo(linha, 39, 62)).value_or(QStringLiteral("0"));
-            const QString letra = Campo(linha, 108, 108);
-            const QString codigo = Copia(linha, 109, 110);
+            const Chave c = chave(linha);
+            const QString& tipo = c.tipo;
+            const QString& numero = c.numero;
+            const QString& letra = c.letra;
+            const QString& codigo = c.codigo;
 
             QString modalidade;
-            if (tipo == u"T") {
+            if (c.transferencia()) {
                 if (!l.ItemTransferencia(numero, false))
                     return;
                 modalidade = QStringLiteral("0");
-            } else if (numero != u"0" && letra != u"A" && !(letra == u"K" && codigo == u"11")) {
+            } else if (c.titulo()) {
                 const auto item = l.ItemTitulo(numero, false);
                 if (!item)
                     return;

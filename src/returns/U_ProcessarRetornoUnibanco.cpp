@@ -6,6 +6,9 @@
 
 #include <zorva/TF_Processar_Retorno.h>
 
+#include <optional>
+#include <utility>
+
 using namespace retorno;
 
 namespace {
@@ -25,6 +28,25 @@ Leiaute leiauteDoTipo2(const QString& subtipo, bool& conhecido)
     return Leiaute::Pagamento;
 }
 
+// The record's layout and item number; nothing for a line without one.
+std::optional<std::pair<Leiaute, QString>> chave(const QString& linha)
+{
+    const QString tipo = Copia(linha, 1, 1);
+    if (tipo == u"1")
+        return std::pair{Leiaute::Tipo1, Campo(linha, 273, 282)};
+    if (tipo != u"2")
+        return std::nullopt;
+    bool conhecido;
+    const Leiaute leiaute = leiauteDoTipo2(Copia(linha, 65, 65), conhecido);
+    if (!conhecido)
+        return std::nullopt;
+    switch (leiaute) {
+    case Leiaute::Boleto: return std::pair{leiaute, Campo(linha, 231, 245)};
+    case Leiaute::Tributo: return std::pair{leiaute, Campo(linha, 357, 367)};
+    default: return std::pair{leiaute, Campo(linha, 79, 93)};
+    }
+}
+
 void ocorrencias(LeituraRetorno& l, const QString& linha, const int (&inicios)[5])
 {
     for (int i = 0; i < 5; ++i)
@@ -37,6 +59,10 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
 {
     LeituraRetorno l(form, 7328);
     l.Abre();
+    for (int i = 1; i < l.NumeroLinhas(); ++i)
+        if (const auto c = chave(l.LinhaDoArquivo(i)))
+            l.AnunciaTitulo(c->second);
+    l.BuscaAnunciados();
     l.LeLinha();
 
     int tomadas = 0;
@@ -47,20 +73,10 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
             continue;
         const qint64 id = ++tomadas;
         l.NaLinha([&] {
-            Leiaute leiaute = Leiaute::Tipo1;
-            if (tipo == u"2") {
-                bool conhecido;
-                leiaute = leiauteDoTipo2(Copia(linha, 65, 65), conhecido);
-                if (!conhecido)
-                    return;  // no item number in this record
-            }
-            QString numero;
-            switch (leiaute) {
-            case Leiaute::Tipo1: numero = Campo(linha, 273, 282); break;
-            case Leiaute::Pagamento: numero = Campo(linha, 79, 93); break;
-            case Leiaute::Boleto: numero = Campo(linha, 231, 245); break;
-            case Leiaute::Tributo: numero = Campo(linha, 357, 367); break;
-            }
+            const auto c = chave(linha);
+            if (!c)
+                return;  // a sub-type without an item number
+            const auto& [leiaute, numero] = *c;
             const auto item = l.ItemTitulo(numero, true);
             if (!item)
                 return;
