@@ -92,6 +92,7 @@ QString Copia(const QString& linha, int inicio, int fim)
 }
 
 QString Campo(const QString& linha, int inicio, int fim) { return RetiraEspacos(Copia(linha, inicio, fim)); }
+QString Campo(const QString& linha, Faixa f) { return Campo(linha, f.inicio, f.fim); }
 
 QString SomenteNumerosValor(const QString& texto)
 {
@@ -221,10 +222,10 @@ QString LeituraRetorno::LeLinha()
 {
     if (Fim())
         return QString();
-    return LinhaDoArquivo(proxima_++);
+    return linhaDoArquivo(proxima_++);
 }
 
-QString LeituraRetorno::LinhaDoArquivo(int i) const
+QString LeituraRetorno::linhaDoArquivo(int i) const
 {
     const auto [inicio, tamanho] = linhas_[size_t(i)];
     return fromCp1252(QByteArray::fromRawData(dados_.constData() + inicio, tamanho));
@@ -248,16 +249,15 @@ void LeituraRetorno::RecusaRemessa()
     Abort();
 }
 
-// ------------------------------------------------------------ lookups
-
-void LeituraRetorno::anuncia(Antecipados& a, const QString& numero)
+QString LeituraRetorno::LeCabecalho(int coluna, const char* marcaRemessa)
 {
-    if (const std::optional<QString> chave = NumeroItem(numero))
-        a.pedidos << *chave;
+    const QString cabecalho = LeLinha();
+    if (Copia(cabecalho, coluna, coluna) == QLatin1String(marcaRemessa))
+        RecusaRemessa();
+    return cabecalho;
 }
 
-void LeituraRetorno::AnunciaTitulo(const QString& numero) { anuncia(titulos_, numero); }
-void LeituraRetorno::AnunciaTransferencia(const QString& numero) { anuncia(transferencias_, numero); }
+// ------------------------------------------------------------ lookups
 
 // Open items among the announced numbers, a block of numbers per query, read
 // straight from the result (the rows are only looked at once).
@@ -309,8 +309,15 @@ QString LeituraRetorno::sqlTransferencias() const
                             "\n   and (retorno <> 'O' or retorno is null)");
 }
 
-void LeituraRetorno::BuscaAnunciados()
+void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const QString& linha)>& anuncioDaLinha)
 {
+    for (int i = primeira; i < NumeroLinhas(); ++i) {
+        const Anuncio a = anuncioDaLinha(linhaDoArquivo(i));
+        if (a.consulta == Consulta::Nenhuma)
+            continue;
+        if (const std::optional<QString> chave = NumeroItem(a.numero))
+            (a.consulta == Consulta::Titulo ? titulos_ : transferencias_).pedidos << *chave;
+    }
     busca(titulos_, sqlTitulos());
     busca(transferencias_, sqlTransferencias());
 }
@@ -385,6 +392,24 @@ void LeituraRetorno::NovaLinha(qint64 id)
 void LeituraRetorno::Escreve(Coluna c, const QString& texto) { campos_[c]->SetAsString(texto); }
 void LeituraRetorno::Escreve(Coluna c, Currency valor) { campos_[c]->SetAsCurrency(valor); }
 void LeituraRetorno::Escreve(Coluna c, const QDate& data) { campos_[c]->SetValue(data); }
+void LeituraRetorno::Escreve(Coluna c, const QString& linha, Faixa f)
+{
+    if (f.inicio == kVazio.inicio)
+        Escreve(c, QString());
+    else if (f.inicio > 0)
+        Escreve(c, Campo(linha, f));
+}
+
+void LeituraRetorno::EscreveConta(const QString& linha, Faixa banco, Faixa agencia, Faixa digitoAgencia, Faixa conta,
+                                  Faixa digitoConta)
+{
+    Escreve(BANCO, linha, banco);
+    Escreve(AGENCIA, linha, agencia);
+    Escreve(DIGITO_AGENCIA, linha, digitoAgencia);
+    Escreve(CONTA_CORRENTE, linha, conta);
+    Escreve(DIGITO_CONTA_CORRENTE, linha, digitoConta);
+}
+
 void LeituraRetorno::Limpa(Coluna c) { campos_[c]->Clear(); }
 QString LeituraRetorno::Le(Coluna c) const { return campos_[c]->AsString(); }
 

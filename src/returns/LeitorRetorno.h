@@ -39,6 +39,15 @@ QString SomenteNumerosValor(const QString& texto);
 // range), which matches no item.
 std::optional<QString> NumeroItem(const QString& texto);
 
+// Columns inicio..fim of a line's layout; {0, 0} is a column the reader does
+// not write, kVazio one it writes empty.
+struct Faixa {
+    int inicio = 0;
+    int fim = 0;
+};
+constexpr Faixa kVazio{-1, -1};
+QString Campo(const QString& linha, Faixa f);
+
 // ------------------------------------------------------------ values
 
 // Whole number of centavos; a text that is not digits raises EConvertError.
@@ -94,16 +103,17 @@ public:
     // 1-based number of the line read last.
     int NumeroLinha() const { return proxima_; }
 
-    // Line i (0-based) of the file, without moving the reading.
-    QString LinhaDoArquivo(int i) const;
-
-    // Item numbers the reading will look up, fetched in a few queries before
-    // the lines are read instead of one query per line; the per-line lookups
-    // then answer from what was fetched, and a number not announced is
-    // fetched when it is asked for.
-    void AnunciaTitulo(const QString& numero);
-    void AnunciaTransferencia(const QString& numero);
-    void BuscaAnunciados();
+    // What a line will look up. The reading fetches the items its lines will
+    // look up in a few queries before the lines are read, not one query per
+    // line; the lookups then answer from what was fetched, and a number not
+    // announced is fetched when it is asked for.
+    enum class Consulta { Nenhuma, Titulo, Transferencia };
+    struct Anuncio {
+        Consulta consulta = Consulta::Nenhuma;
+        QString numero;
+    };
+    // From line primeira (0-based) to the end of the file.
+    void Antecipa(int primeira, const std::function<Anuncio(const QString& linha)>& anuncioDaLinha);
 
     // Runs the work of the line read last; a conversion error names the line
     // and the row being filled is dropped.
@@ -111,6 +121,9 @@ public:
 
     // Warning and silent abort for a remittance file.
     [[noreturn]] void RecusaRemessa();
+    // Reads the first line, refusing the file when the column holds the mark
+    // of a remittance.
+    QString LeCabecalho(int coluna, const char* marcaRemessa);
 
     // Item lookups. A number that does not convert matches nothing; a database
     // error ends the reading.
@@ -125,6 +138,10 @@ public:
     void Escreve(Coluna c, const QString& texto);
     void Escreve(Coluna c, Currency valor);
     void Escreve(Coluna c, const QDate& data);
+    // The line's columns of the layout, as Faixa says.
+    void Escreve(Coluna c, const QString& linha, Faixa f);
+    void EscreveConta(const QString& linha, Faixa banco, Faixa agencia, Faixa digitoAgencia, Faixa conta,
+                      Faixa digitoConta);
     void Limpa(Coluna c);
     // The column as the grid holds it.
     QString Le(Coluna c) const;
@@ -149,7 +166,7 @@ private:
         QHash<QString, ItemEncontrado> achados;
         QSet<QString> buscados;
     };
-    void anuncia(Antecipados& a, const QString& numero);
+    QString linhaDoArquivo(int i) const;
     void busca(Antecipados& a, const QString& sql);
     std::optional<ItemEncontrado> localiza(Antecipados& a, const QString& sql, const QString& numero,
                                            bool comChave);

@@ -59,22 +59,20 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
     LeituraRetorno l(form, 7327);
     l.Abre();
 
-    const QString cabecalho = l.LeLinha();
-    if (Copia(cabecalho, 106, 106) == u"0")
-        l.RecusaRemessa();
+    const QString cabecalho = l.LeCabecalho(106, "0");
     l.NaLinha([&] {
         const int modo = int(StrToInt(Copia(cabecalho, 68, 68)));
         l.Modo(modo);
         l.Legenda(modo == 1 ? kLegendaAgendamento : kLegendaPagamentos);
     });
-    for (int i = 1; i < l.NumeroLinhas(); ++i) {
-        const Chave c = chave(l.LinhaDoArquivo(i));
+    l.Antecipa(1, [](const QString& linha) -> LeituraRetorno::Anuncio {
+        const Chave c = chave(linha);
         if (c.tipo == u"T")
-            l.AnunciaTransferencia(c.numero);
-        else if (c.modalidadePagamento != u"30")
-            l.AnunciaTitulo(c.numero);
-    }
-    l.BuscaAnunciados();
+            return {LeituraRetorno::Consulta::Transferencia, c.numero};
+        if (c.modalidadePagamento != u"30")
+            return {LeituraRetorno::Consulta::Titulo, c.numero};
+        return {};
+    });
 
     bool rejeicaoNotada = false;
     int tomadas = 0;
@@ -106,11 +104,7 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
             l.NovaLinha(id);
             l.Escreve(CGC, Campo(linha, 3, 17));
             l.Escreve(FORNECEDOR, Campo(linha, 18, 47));
-            l.Escreve(BANCO, Campo(linha, 96, 98));
-            l.Escreve(AGENCIA, Campo(linha, 99, 103));
-            l.Escreve(DIGITO_AGENCIA, Campo(linha, 104, 104));
-            l.Escreve(CONTA_CORRENTE, Campo(linha, 105, 117));
-            l.Escreve(DIGITO_CONTA_CORRENTE, Campo(linha, 118, 119));
+            l.EscreveConta(linha, {96, 98}, {99, 103}, {104, 104}, {105, 117}, {118, 119});
             l.ResumoConta();
             l.Escreve(TIPO, comLetra ? tipo : QStringLiteral("X"));
             l.Escreve(NUMERO_PAGAMENTO, porRastreamento ? itemDaModalidade(form, modalidade) : numero);

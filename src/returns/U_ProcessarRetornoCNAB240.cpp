@@ -13,14 +13,6 @@ using namespace retorno;
 
 namespace {
 
-// Columns inicio..fim of a line; {0, 0} is a column the reader does not write,
-// kVazio one it writes empty.
-struct Faixa {
-    int inicio = 0;
-    int fim = 0;
-};
-constexpr Faixa kVazio{-1, -1};
-
 enum class Resumo { Conta, Nome };
 
 struct Segmento {
@@ -155,21 +147,11 @@ const Perfil& perfil(Banco b)
     return santander;
 }
 
-QString campo(const QString& linha, Faixa f) { return Campo(linha, f.inicio, f.fim); }
-
-void escreve(LeituraRetorno& l, Coluna c, const QString& linha, Faixa f)
-{
-    if (f.inicio == kVazio.inicio)
-        l.Escreve(c, QString());
-    else if (f.inicio > 0)
-        l.Escreve(c, campo(linha, f));
-}
-
 Currency valor(const QString& linha, Faixa unidades, Faixa decimais)
 {
     if (decimais.inicio > 0)
-        return ValorUnidadesDecimais(campo(linha, unidades), campo(linha, decimais));
-    return ValorCentavos(campo(linha, unidades));
+        return ValorUnidadesDecimais(Campo(linha, unidades), Campo(linha, decimais));
+    return ValorCentavos(Campo(linha, unidades));
 }
 
 const Segmento* segmentoTomado(const Perfil& p, const QString& linha)
@@ -249,7 +231,7 @@ private:
         if (!s)
             return std::nullopt;
         const bool transferencia = p_.banco == Banco::Hsbc && lote.servico == u"50";
-        const QString texto = transferencia ? Campo(linha, 74, 89) : campo(linha, s->item);
+        const QString texto = transferencia ? Campo(linha, 74, 89) : Campo(linha, s->item);
         QString numero;
         switch (p_.item) {
         case ConversaoItem::SomenteNumeros: numero = SomenteNumeros(texto); break;
@@ -262,10 +244,13 @@ private:
     void antecipaConsultas()
     {
         Lote lote;
-        for (int i = 0; i < l_.NumeroLinhas(); ++i)
-            if (const auto t = tomada(l_.LinhaDoArquivo(i), lote))
-                t->transferencia ? l_.AnunciaTransferencia(t->numero) : l_.AnunciaTitulo(t->numero);
-        l_.BuscaAnunciados();
+        l_.Antecipa(0, [&](const QString& linha) -> LeituraRetorno::Anuncio {
+            const auto t = tomada(linha, lote);
+            if (!t)
+                return {};
+            return {t->transferencia ? LeituraRetorno::Consulta::Transferencia : LeituraRetorno::Consulta::Titulo,
+                    t->numero};
+        });
     }
 
     void iniciaModo()
@@ -296,9 +281,7 @@ private:
             break;
         }
         case Banco::Santander: {
-            const QString cabecalho = l_.LeLinha();
-            if (Copia(cabecalho, 143, 143) == u"1")
-                l_.RecusaRemessa();
+            l_.LeCabecalho(143, "1");
             l_.Modo(1);
             break;
         }
@@ -334,8 +317,8 @@ private:
             return;
 
         l_.NovaLinha(id);
-        escreve(l_, FORNECEDOR, linha, s.fornecedor);
-        escreve(l_, BANCO, linha, s.banco);
+        l_.Escreve(FORNECEDOR, linha, s.fornecedor);
+        l_.Escreve(BANCO, linha, s.banco);
         Resumo resumo = s.resumo;
         if (s.contaNoCodigoBarras) {
             if (!p_.bancoCodigoBarras.isEmpty() && l_.Le(BANCO) == p_.bancoCodigoBarras) {
@@ -350,16 +333,13 @@ private:
                 resumo = Resumo::Nome;
             }
         } else {
-            escreve(l_, AGENCIA, linha, s.agencia);
-            escreve(l_, DIGITO_AGENCIA, linha, s.digitoAgencia);
-            escreve(l_, CONTA_CORRENTE, linha, s.conta);
-            escreve(l_, DIGITO_CONTA_CORRENTE, linha, s.digitoConta);
+            l_.EscreveConta(linha, {}, s.agencia, s.digitoAgencia, s.conta, s.digitoConta);
         }
         resumo == Resumo::Conta ? l_.ResumoConta() : l_.ResumoNome();
         l_.Escreve(NUMERO_PAGAMENTO, numero);
         l_.Escreve(VALOR_DOCUMENTO, valor(linha, s.valorDocumento, s.decimaisDocumento));
         l_.Escreve(VALOR_PAGAMENTO, valor(linha, s.valorPagamento, s.decimaisPagamento));
-        l_.Vencimento(campo(linha, s.vencimento), FormatoData::DDMMAAAA);
+        l_.Vencimento(Campo(linha, s.vencimento), FormatoData::DDMMAAAA);
         l_.Escreve(TIPO, t.transferencia ? QStringLiteral("T") : QStringLiteral("D"));
         l_.Escreve(TIPO_DOCUMENTO, p_.banco == Banco::Hsbc ? lote.servico : QStringLiteral("00"));
         l_.Escreve(FORMA_PAGAMENTO, lote.forma);
@@ -370,7 +350,7 @@ private:
         l_.Escreve(ID_TITULO_PAGAR_MODALIDADE, item->modalidade);
         l_.Escreve(CODIGO_BANCO, Campo(linha, 1, 3));
 
-        const QString dataPagamento = campo(linha, s.pagamento);
+        const QString dataPagamento = Campo(linha, s.pagamento);
         if (dataPagamento != u"00000000")
             situacao(dataPagamento);
         l_.Grava();

@@ -41,17 +41,15 @@ void ProcessarRetornoSafra(TF_Processar_Retorno& form)
     LeituraRetorno l(form, 8027);
     l.Abre();
 
-    const QString cabecalho = l.LeLinha();
-    if (Copia(cabecalho, 2, 2) == u"1")
-        l.RecusaRemessa();
-    for (int i = 1; i < l.NumeroLinhas(); ++i) {
-        const Chave c = chave(l.LinhaDoArquivo(i));
+    l.LeCabecalho(2, "1");
+    l.Antecipa(1, [](const QString& linha) -> LeituraRetorno::Anuncio {
+        const Chave c = chave(linha);
         if (c.transferencia())
-            l.AnunciaTransferencia(c.numero);
-        else if (c.titulo())
-            l.AnunciaTitulo(c.numero);
-    }
-    l.BuscaAnunciados();
+            return {LeituraRetorno::Consulta::Transferencia, c.numero};
+        if (c.titulo())
+            return {LeituraRetorno::Consulta::Titulo, c.numero};
+        return {};
+    });
 
     int tomadas = 0;
     while (!l.Fim() && tomadas < l.NumeroLinhas() - 2) {

@@ -59,10 +59,11 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
 {
     LeituraRetorno l(form, 7328);
     l.Abre();
-    for (int i = 1; i < l.NumeroLinhas(); ++i)
-        if (const auto c = chave(l.LinhaDoArquivo(i)))
-            l.AnunciaTitulo(c->second);
-    l.BuscaAnunciados();
+    l.Antecipa(1, [](const QString& linha) -> LeituraRetorno::Anuncio {
+        if (const auto c = chave(linha))
+            return {LeituraRetorno::Consulta::Titulo, c->second};
+        return {};
+    });
     l.LeLinha();
 
     int tomadas = 0;
@@ -88,10 +89,7 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
             bool processar = false;
             if (leiaute == Leiaute::Tipo1) {
                 l.Escreve(FORNECEDOR, Campo(linha, 165, 194));
-                l.Escreve(BANCO, Campo(linha, 215, 217));
-                l.Escreve(AGENCIA, Campo(linha, 195, 198));
-                l.Escreve(CONTA_CORRENTE, Campo(linha, 199, 204));
-                l.Escreve(DIGITO_CONTA_CORRENTE, Campo(linha, 205, 205));
+                l.EscreveConta(linha, {215, 217}, {195, 198}, {}, {199, 204}, {205, 205});
                 l.Escreve(CAMPO_TOTAL, l.Le(BANCO) + u'/' + l.Le(AGENCIA) + u'/' + l.Le(CONTA_CORRENTE) + u'-'
                                            + l.Le(DIGITO_CONTA_CORRENTE) + u'/' + l.Le(FORNECEDOR));
                 l.Escreve(VALOR_DOCUMENTO, ValorCentavos(Campo(linha, 405, 417)));
@@ -110,11 +108,7 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
                 switch (leiaute) {
                 case Leiaute::Pagamento:
                     l.Escreve(FORNECEDOR, Campo(linha, 106, 135));
-                    l.Escreve(BANCO, Campo(linha, 44, 47));
-                    l.Escreve(AGENCIA, Campo(linha, 48, 51));
-                    l.Escreve(DIGITO_AGENCIA, Campo(linha, 324, 324));
-                    l.Escreve(CONTA_CORRENTE, Campo(linha, 52, 61));
-                    l.Escreve(DIGITO_CONTA_CORRENTE, Campo(linha, 325, 325));
+                    l.EscreveConta(linha, {44, 47}, {48, 51}, {324, 324}, {52, 61}, {325, 325});
                     l.ResumoConta();
                     ocorrencias(l, linha, {384, 386, 388, 400, 402});
                     l.Vencimento(Campo(linha, 253, 258), FormatoData::DDMMAA);
@@ -122,10 +116,7 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
                     break;
                 case Leiaute::Boleto:
                     l.Escreve(FORNECEDOR, Campo(linha, 106, 135));
-                    l.Escreve(BANCO, Campo(linha, 44, 47));
-                    l.Escreve(AGENCIA, QString());
-                    l.Escreve(CONTA_CORRENTE, QString());
-                    l.Escreve(DIGITO_CONTA_CORRENTE, QString());
+                    l.EscreveConta(linha, {44, 47}, kVazio, {}, kVazio, kVazio);
                     l.ResumoNome();
                     ocorrencias(l, linha, {378, 380, 383, 385, 387});
                     l.Vencimento(Campo(linha, 253, 258), FormatoData::DDMMAA);
@@ -134,9 +125,7 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
                 case Leiaute::Tributo: {
                     l.Escreve(FORNECEDOR, Campo(linha, 13, 42));
                     l.Escreve(BANCO, QStringLiteral("409"));
-                    l.Escreve(AGENCIA, Campo(linha, 2, 5));
-                    l.Escreve(CONTA_CORRENTE, Campo(linha, 6, 11));
-                    l.Escreve(DIGITO_CONTA_CORRENTE, Campo(linha, 12, 12));
+                    l.EscreveConta(linha, {}, {2, 5}, {}, {6, 11}, {12, 12});
                     const QString guia = Copia(linha, 334, 334);
                     if (guia == u"1")
                         l.Escreve(CAMPO_TOTAL, l.Le(BANCO) + QStringLiteral("/DARF/") + l.Le(FORNECEDOR));

@@ -127,65 +127,45 @@ const char* kPagamentos = "Confirmação de Pagamentos";
 const char* kAgendamento = "Confirmação de Agendamento";
 const char* kConsistencia = "Consistência de Arquivo";
 
-struct Caso {
-    std::string nome;
-    B banco;
-    QStringList linhas;
-    std::vector<Esperado> linhasGrid;
-    int modo;
-    const char* legenda;
-    bool processa;
-};
-
 class Cnab240Teste : public RetornoTeste {
 protected:
-    void SetUp() override
-    {
-        RetornoTeste::SetUp();
-        if (IsSkipped())
-            return;
-        item("101", "9101", "5101");
-        item("102", "9102", "5102");
-        item("103", "9103", "5103", "O");
-        item("104", "9104", "5104");
-        transferencia("201");
-    }
+    void dados() override { itensPadrao(); }
 };
 
 TEST_F(Cnab240Teste, CasosPorBanco)
 {
-    const std::vector<Caso> casos = {
+    confere({
         {"BB: aceito, agendado e rejeitado",
-         B::Brasil,
+         leitor(B::Brasil),
          umLote({segA(B::Brasil, {"101", "00"}), segA(B::Brasil, {"102", "BD"}), segA(B::Brasil, {"104", "AB"})}),
          {{{"ID", "1"}, {"SITUACAO", "OK"}, {"AGENDAMENTO", "0"}, {"DATA_PAGAMENTO", "15/03/2024"}},
           {{"ID", "2"}, {"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}, {"DATA_PAGAMENTO", "15/03/2024"}},
           {{"ID", "3"}, {"SITUACAO", "REJEITADO"}, {"AGENDAMENTO", "0"}, {"DATA_PAGAMENTO", ""}, {"IR1", "AB"}}},
          0, kPagamentos, true},
         {"BB: data de pagamento zerada não dá situação",
-         B::Brasil,
+         leitor(B::Brasil),
          umLote({segA(B::Brasil, {"101", "AB", "00000000"})}),
          {{{"SITUACAO", ""}, {"DATA_PAGAMENTO", ""}, {"AGENDAMENTO", ""}, {"DATA_VENCIMENTO", "10/03/2024"}}},
          0, kPagamentos, true},
         {"BB: detalhe antes do lote sem forma de pagamento",
-         B::Brasil,
+         leitor(B::Brasil),
          {cabecalho(), segA(B::Brasil, {"101"}), lote("41"), segA(B::Brasil, {"102"}), trailerLote(), trailer()},
          {{{"FORMA_PAGAMENTO", ""}}, {{"FORMA_PAGAMENTO", "41"}}},
          0, kPagamentos, true},
         {"BB: J-52 não é tomado nem numerado; J com movimento e 52 é tomado",
-         B::Brasil,
+         leitor(B::Brasil),
          umLote({segJ(B::Brasil, {"101"}), segJ(B::Brasil, {"102"}, " ", "52"), segJ(B::Brasil, {"102"}, "0", "52")}),
          {{{"ID", "1"}, {"NUMERO_PAGAMENTO", "101"}, {"BANCO", "23"}, {"CAMPO_TOTAL", "23/CEDENTE DO BOLETO"},
            {"VALOR_DOCUMENTO", "333,33"}, {"AGENCIA", ""}},
           {{"ID", "2"}, {"NUMERO_PAGAMENTO", "102"}}},
          0, kPagamentos, true},
         {"BB: item liquidado some e deixa lacuna; duplicados ficam",
-         B::Brasil,
+         leitor(B::Brasil),
          umLote({segA(B::Brasil, {"103"}), segA(B::Brasil, {"101"}), segA(B::Brasil, {"101"})}),
          {{{"ID", "2"}, {"NUMERO_PAGAMENTO", "101"}}, {{"ID", "3"}, {"NUMERO_PAGAMENTO", "101"}}},
          0, kPagamentos, true},
         {"BB: segmentos O (banco 356 e outro) e N",
-         B::Brasil,
+         leitor(B::Brasil),
          umLote({segO(B::Brasil, {"101"}, codigoBarras("356")), segO(B::Brasil, {"102"}, codigoBarras("237")),
                   segN(B::Brasil, {"104"})}),
          {{{"BANCO", "356"}, {"AGENCIA", "0123"}, {"CONTA_CORRENTE", "4567890"}, {"CAMPO_TOTAL", "356/0123-/4567890-"},
@@ -194,25 +174,25 @@ TEST_F(Cnab240Teste, CasosPorBanco)
           {{"BANCO", "1"}, {"CAMPO_TOTAL", "1/-/-"}, {"FORNECEDOR", "CONTRIBUINTE"}, {"VALOR_DOCUMENTO", "77,77"}}},
          0, kPagamentos, true},
         {"BB: item com letras e espaços vale pelos dígitos",
-         B::Brasil,
+         leitor(B::Brasil),
          umLote({segA(B::Brasil, {"NR 00101"})}),
          {{{"NUMERO_PAGAMENTO", "00101"}, {"NUMERO_TITULO", "9101"}}},
          0, kPagamentos, true},
-        {"BB: arquivo vazio", B::Brasil, {}, {}, 0, kPagamentos, true},
+        {"BB: arquivo vazio", leitor(B::Brasil), {}, {}, 0, kPagamentos, true},
         {"genérico: como o BB",
-         B::Generico,
+         leitor(B::Generico),
          umLote({segA(B::Generico, {"101", "BD"}), segJ(B::Generico, {"102"}, " ", "52")}),
          {{{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}}},
          0, kPagamentos, true},
         {"Bradesco: J com 52 nas colunas 18-19 nunca é tomado; número sem zeros à esquerda; sem dígitos não casa",
-         B::Bradesco,
+         leitor(B::Bradesco),
          umLote({segJ(B::Bradesco, {"102"}, "0", "52"), segA(B::Bradesco, {"000000000101"}),
                   segA(B::Bradesco, {"SEM NUMERO"})}),
          {{{"ID", "1"}, {"NUMERO_PAGAMENTO", "101"}}},
          0, kPagamentos, true},
-        {"Bradesco: arquivo vazio", B::Bradesco, {}, {}, 0, kPagamentos, true},
+        {"Bradesco: arquivo vazio", leitor(B::Bradesco), {}, {}, 0, kPagamentos, true},
         {"Real: primeira linha ignorada, todo J tomado, BD aceito sem agendamento",
-         B::Real,
+         leitor(B::Real),
          {segA(B::Real, {"101"}), lote(), segJ(B::Real, {"CEDENTE"}, " ", "52"), segA(B::Real, {"102", "BD"}),
           segA(B::Real, {"104", "XX"}), trailerLote(), trailer()},
          {{{"ID", "2"}, {"SITUACAO", "OK"}, {"AGENDAMENTO", ""}, {"VALOR_DOCUMENTO", "111,11"},
@@ -220,24 +200,24 @@ TEST_F(Cnab240Teste, CasosPorBanco)
           {{"ID", "3"}, {"SITUACAO", "REJEITADO"}}},
          0, kPagamentos, true},
         {"Real: número não convertido não casa",
-         B::Real,
+         leitor(B::Real),
          umLote({segA(B::Real, {"NR 101"}), segA(B::Real, {"101"})}),
          {{{"ID", "2"}}},
          0, kPagamentos, true},
         {"HSBC: modo 1 todo BD aceito e botão desligado",
-         B::Hsbc,
+         leitor(B::Hsbc),
          umLote({segA(B::Hsbc, {"101", "BD"}), segJ(B::Hsbc, {"102", "BDXX"})}, cabecalho("1")),
          {{{"SITUACAO", "OK"}, {"IR1", "BD"}, {"VALOR_DOCUMENTO", "333,44"}, {"VALOR_PAGAMENTO", "333,44"},
            {"DIGITO_AGENCIA", ""}, {"CAMPO_TOTAL", "1/01234-/12345-6"}, {"TIPO_DOCUMENTO", "20"}},
           {{"SITUACAO", "OK"}, {"IR2", ""}, {"VALOR_DOCUMENTO", "555,66"}}},
          1, kConsistencia, false},
         {"HSBC: modo 1 com uma rejeição liga o botão",
-         B::Hsbc,
+         leitor(B::Hsbc),
          umLote({segA(B::Hsbc, {"101", "BD"}), segA(B::Hsbc, {"102", "00"})}, cabecalho("1")),
          {{{"SITUACAO", "OK"}}, {{"SITUACAO", "REJEITADO"}}},
          1, kConsistencia, true},
         {"HSBC: modo 0 aceita 00; lote de transferências procura a transferência",
-         B::Hsbc,
+         leitor(B::Hsbc),
          {cabecalho("0"), lote("03", "20"), segA(B::Hsbc, {"101", "00"}), segA(B::Hsbc, {"104", "BD"}),
           lote("41", "50"), segA(B::Hsbc, {"201"}), trailerLote(), trailer()},
          {{{"SITUACAO", "OK"}, {"TIPO", "D"}},
@@ -246,45 +226,37 @@ TEST_F(Cnab240Teste, CasosPorBanco)
            {"NUMERO_PAGAMENTO", "201"}, {"FORMA_PAGAMENTO", "41"}}},
          0, kPagamentos, true},
         {"Itaú: primeiro 00 e último só BD",
-         B::Itau,
+         leitor(B::Itau),
          {cabecalho(), lote(), segA(B::Itau, {"101", "00"}), segA(B::Itau, {"102", "BD"}), trailerLote(), trailer()},
          {{{"SITUACAO", "OK"}, {"VALOR_DOCUMENTO", "111,11"}, {"VALOR_PAGAMENTO", "222,22"}},
           {{"SITUACAO", "OK"}}},
          0, kAgendamento, true},
         {"Itaú: só agendamentos desligam o botão; O do banco 341 e N nas colunas do Itaú",
-         B::Itau,
+         leitor(B::Itau),
          umLote({segO(B::Itau, {"101", "BD"}, codigoBarras("341")), segN(B::Itau, {"102", "XXBD"})}),
          {{{"SITUACAO", "OK"}, {"AGENCIA", "0123"}, {"CAMPO_TOTAL", "341/0123-/4567890-"}, {"FORNECEDOR", "CONCESSIONARIA"},
            {"VALOR_DOCUMENTO", "55,55"}, {"DATA_VENCIMENTO", "10/03/2024"}},
           {{"SITUACAO", "OK"}, {"FORNECEDOR", "CONTRIBUINTE"}, {"VALOR_DOCUMENTO", "77,77"}, {"VALOR_PAGAMENTO", "88,81"}}},
          1, kAgendamento, false},
         {"Itaú: agendamento com uma rejeição liga o botão",
-         B::Itau,
+         leitor(B::Itau),
          umLote({segA(B::Itau, {"101", "BD"}), segA(B::Itau, {"102", "AB"})}),
          {{{"SITUACAO", "OK"}}, {{"SITUACAO", "REJEITADO"}}},
          1, kAgendamento, true},
-        {"Itaú: arquivo vazio", B::Itau, {}, {}, 1, "Confirmação de Agendamento", false},
+        {"Itaú: arquivo vazio", leitor(B::Itau), {}, {}, 1, "Confirmação de Agendamento", false},
         {"Santander: BD sem 00 rejeita tudo e desliga o botão",
-         B::Santander,
+         leitor(B::Santander),
          umLote({segA(B::Santander, {"101", "BD"}), segJ(B::Santander, {"102", "BD"})}),
          {{{"SITUACAO", "REJEITADO"}}, {{"SITUACAO", "REJEITADO"}, {"BANCO", "1"}, {"VALOR_DOCUMENTO", "444,44"}}},
          1, "Confirmação de Agendamento", false},
         {"Santander: segmento I, nome cortado em 26; O sempre pelo nome",
-         B::Santander,
+         leitor(B::Santander),
          umLote({segI({"NR-101", "AB00"}), segO(B::Santander, {"102"}, codigoBarras("356"))}),
          {{{"SITUACAO", "OK"}, {"FORNECEDOR", "PAGADOR COM NOME DE QUAREN"}, {"NUMERO_PAGAMENTO", "101"},
            {"CAMPO_TOTAL", "1/PAGADOR COM NOME DE QUAREN"}, {"VALOR_PAGAMENTO", "99,99"}},
           {{"BANCO", "1"}, {"AGENCIA", ""}, {"CAMPO_TOTAL", "1/CONCESSIONARIA"}}},
          0, kPagamentos, true},
-    };
-    for (const Caso& c : casos) {
-        tela_ = std::make_unique<TF_Processar_Retorno>();
-        le(leitor(c.banco), c.linhas);
-        confere(c.nome, c.linhasGrid);
-        EXPECT_EQ(tela_->ModoRetorno, c.modo) << c.nome;
-        EXPECT_EQ(tela_->Label8->text(), QString::fromUtf8(c.legenda)) << c.nome;
-        EXPECT_EQ(tela_->b_processa->isEnabled(), c.processa) << c.nome;
-    }
+    });
 }
 
 // Every column of a segment A row as the baseline reader fills it.

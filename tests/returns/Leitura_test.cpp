@@ -92,14 +92,7 @@ QString outra(char registro) { return Linha(240).em(1, "001").em(8, QString(QLat
 
 class LeituraTeste : public RetornoTeste {
 protected:
-    void SetUp() override
-    {
-        RetornoTeste::SetUp();
-        if (IsSkipped())
-            return;
-        item("101", "9101", "5101");
-        item("102", "9102", "5102");
-    }
+    void dados() override { itensPadrao(); }
 };
 
 TEST_F(LeituraTeste, SegundaLeituraSubstituiAsLinhas)

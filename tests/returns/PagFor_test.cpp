@@ -49,29 +49,13 @@ QStringList arquivoPagFor(const QString& modo, const QStringList& detalhes)
     return l << detalhes << trailer();
 }
 
-struct Caso {
-    std::string nome;
-    QStringList linhas;
-    std::vector<Esperado> linhasGrid;
-    int modo;
-    const char* legenda;
-    bool processa;
-};
-
 class PagForTeste : public RetornoTeste {
 protected:
-    void SetUp() override
+    void dados() override
     {
-        RetornoTeste::SetUp();
-        if (IsSkipped())
-            return;
-        item("101", "9101", "5101");
-        item("102", "9102", "5102");
-        item("103", "9103", "5103", "O");
-        item("104", "9104", "5104");
+        itensPadrao();
         item("105", "9105", "5201");
         item("106", "9106", "5203", "O");
-        transferencia("201");
         modalidade("5201", "RASTRO1");
         modalidade("5202", "RASTRO2");
         modalidade("5203", "RASTRO3");
@@ -80,8 +64,10 @@ protected:
 
 TEST_F(PagForTeste, Casos)
 {
-    const std::vector<Caso> casos = {
+    const Leitor pagFor = ProcessarRetornoBradesco;
+    confere({
         {"pagamentos: título, transferência, número na coluna 120, rejeição",
+         pagFor,
          arquivoPagFor("0", {detalhe({"D101"}), detalhe({"T201", "AB"}), detalhe({"0000000000000104", "HF"}),
                              detalhe({"D102", "ABCD"}), detalhe({"D103"})}),
          {{{"ID", "1"}, {"SITUACAO", "OK"}, {"CGC", "012345678000190"}, {"FORNECEDOR", "FORNECEDOR COM NOME DE 30 "},
@@ -97,36 +83,33 @@ TEST_F(PagForTeste, Casos)
           {{"ID", "4"}, {"SITUACAO", "REJEITADO"}, {"IR2", "CD"}}},
          0, "Confirmação de Pagamentos", true},
         {"agendamento: todos BD aceitos e botão desligado",
+         pagFor,
          arquivoPagFor("1", {detalhe({"D101", "BD"}), detalhe({"D102", "XXHA"})}),
          {{{"SITUACAO", "OK"}}, {{"SITUACAO", "OK"}}},
          1, "Confirmação de Agendamento", false},
         {"agendamento: uma rejeição liga o botão; HF em IR3 é julgado pelos códigos de pagamento",
+         pagFor,
          arquivoPagFor("1", {detalhe({"D101", "XX"}), detalhe({"D102", "XXYYHF"}), detalhe({"D104", "BW"})}),
          {{{"SITUACAO", "REJEITADO"}}, {{"SITUACAO", "OK"}, {"IR3", "HF"}}, {{"SITUACAO", "REJEITADO"}}},
          1, "Confirmação de Agendamento", true},
         {"data de pagamento zerada não dá situação",
+         pagFor,
          arquivoPagFor("0", {detalhe({"D101", "XX", "01", "00000000"})}),
          {{{"SITUACAO", ""}, {"DATA_PAGAMENTO", ""}}},
          0, "Confirmação de Pagamentos", true},
         {"modalidade 30 pelo rastreamento: com item, sem item, já liquidado, desconhecido",
+         pagFor,
          arquivoPagFor("0", {detalhe({"DRASTRO1", "BW", "30"}), detalhe({"DRASTRO2", "BW", "30"}),
                              detalhe({"DRASTRO3", "BW", "30"}), detalhe({"DRASTRO9", "BW", "30"})}),
          {{{"ID", "1"}, {"NUMERO_PAGAMENTO", "105"}, {"ID_TITULO_PAGAR_MODALIDADE", "5201"}, {"FORMA_PAGAMENTO", "30"}},
           {{"ID", "2"}, {"NUMERO_PAGAMENTO", "0"}, {"ID_TITULO_PAGAR_MODALIDADE", "5202"}}},
          0, "Confirmação de Pagamentos", true},
         {"a última linha nunca é lida",
+         pagFor,
          {cabecalho("0"), detalhe({"D101"}), detalhe({"D102"})},
          {{{"NUMERO_PAGAMENTO", "101"}}},
          0, "Confirmação de Pagamentos", true},
-    };
-    for (const Caso& c : casos) {
-        tela_ = std::make_unique<TF_Processar_Retorno>();
-        le(ProcessarRetornoBradesco, c.linhas);
-        confere(c.nome, c.linhasGrid);
-        EXPECT_EQ(tela_->ModoRetorno, c.modo) << c.nome;
-        EXPECT_EQ(tela_->Label8->text(), QString::fromUtf8(c.legenda)) << c.nome;
-        EXPECT_EQ(tela_->b_processa->isEnabled(), c.processa) << c.nome;
-    }
+    });
 }
 
 TEST_F(PagForTeste, RecusaArquivoDeRemessa)

@@ -73,6 +73,19 @@ protected:
             " delete from zorva_fin.titulo_pagar_modalidade");
         tela_ = std::make_unique<TF_Processar_Retorno>();
         dialogos_ = std::make_unique<ScriptedDialogs>();
+        dados();
+    }
+    // The rows a test suite works on.
+    virtual void dados() {}
+    // Open items 101, 102 and 104 (titles 91xx, parts 51xx), item 103 settled,
+    // transfer 201.
+    static void itensPadrao()
+    {
+        item("101", "9101", "5101");
+        item("102", "9102", "5102");
+        item("103", "9103", "5103", "O");
+        item("104", "9104", "5104");
+        transferencia("201");
     }
     void TearDown() override
     {
@@ -138,6 +151,28 @@ protected:
         for (size_t r = 0; r < esperado.size(); ++r)
             for (const auto& [coluna, v] : esperado[r])
                 EXPECT_EQ(valor(int(r) + 1, coluna), v) << caso << ", linha " << r + 1 << ", " << coluna.toStdString();
+    }
+
+    // One reading and what it leaves on a fresh screen.
+    struct Caso {
+        std::string nome;
+        Leitor leitor;
+        QStringList linhas;
+        std::vector<Esperado> linhasGrid;
+        int modo;
+        const char* legenda;
+        bool processa;
+    };
+    void confere(const std::vector<Caso>& casos)
+    {
+        for (const Caso& c : casos) {
+            tela_ = std::make_unique<TF_Processar_Retorno>();
+            le(c.leitor, c.linhas);
+            confere(c.nome, c.linhasGrid);
+            EXPECT_EQ(tela_->ModoRetorno, c.modo) << c.nome;
+            EXPECT_EQ(tela_->Label8->text(), QString::fromUtf8(c.legenda)) << c.nome;
+            EXPECT_EQ(tela_->b_processa->isEnabled(), c.processa) << c.nome;
+        }
     }
 
     static inline PGconn* conn_ = nullptr;

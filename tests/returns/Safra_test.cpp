@@ -25,11 +25,8 @@ QString detalhe(const QString& tipo, const QString& item, const QString& letra, 
 
 class SafraTeste : public RetornoTeste {
 protected:
-    void SetUp() override
+    void dados() override
     {
-        RetornoTeste::SetUp();
-        if (IsSkipped())
-            return;
         for (const char* n : {"101", "102", "103", "104", "105"})
             item(n, std::string("9") + n, std::string("5") + n);
         transferencia("201");

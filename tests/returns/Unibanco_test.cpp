@@ -42,11 +42,8 @@ QString tipo2(const QString& subtipo, const QString& item, const QString& ocorre
 
 class UnibancoTeste : public RetornoTeste {
 protected:
-    void SetUp() override
+    void dados() override
     {
-        RetornoTeste::SetUp();
-        if (IsSkipped())
-            return;
         for (const char* n : {"101", "102", "103", "104", "105", "106", "107"})
             item(n, std::string("9") + n, std::string("5") + n);
     }
