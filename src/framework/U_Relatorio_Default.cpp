@@ -35,6 +35,10 @@ TMolduraRelatorio MontaMolduraRelatorio(TQuickRep& rep, TVersaoMoldura versao)
     m.DataHora = m.Rodape->AddSysData(432, 12, TQRSysDataType::DateTime);
     m.Pagina = m.Rodape->AddLabel(606, 12, QStringLiteral("Página:"));
     m.NumeroPagina = m.Rodape->AddSysData(662, 12, TQRSysDataType::PageNumber);
+    m.Emissao->Width = 58;
+    m.DataHora->Width = 150;
+    m.Pagina->Width = 52;
+    m.NumeroPagina->Width = 48;
     return m;
 }
 

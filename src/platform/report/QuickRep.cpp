@@ -193,8 +193,10 @@ TQRPrintable::Output TQRCustomLabel::Prepare(const TQRPrintContext& context, dou
             widest = std::max(widest, fm.width(l));
         width = std::ceil(widest);
     }
+    if (AutoSize && !WordWrap)
+        width += 2 * Padding;
     QRectF r = PlacedRect(bandWidth, width);
-    const QStringList lines = textLines(text, fm, r.width(), WordWrap);
+    const QStringList lines = textLines(text, fm, r.width() - 2 * Padding, WordWrap);
     double height = Height;
     if (AutoSize && !WordWrap)
         height = lines.size() * lineHeight;
@@ -207,7 +209,7 @@ TQRPrintable::Output TQRCustomLabel::Prepare(const TQRPrintContext& context, dou
         addFill(r, Color, out.ops);
     TReportOp op;
     op.kind = TReportOp::Text;
-    op.rect = r;
+    op.rect = r.adjusted(Padding, 0, -Padding, 0);
     // A text sized to itself is never cut; a fixed one is cut at its edges.
     if (!AutoSize || WordWrap)
         op.clip = r;

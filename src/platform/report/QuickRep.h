@@ -116,6 +116,8 @@ public:
     // The item, and its band with it, grows downwards to show every wrapped line.
     bool AutoStretch = false;
     QColor FontColor = Qt::black;
+    // Room kept between the text and the item's left and right edges.
+    double Padding = 0;
     // Runs before the text prints; it may change the text.
     std::function<void(TQRCustomLabel*, QString& value)> OnPrint;
 
