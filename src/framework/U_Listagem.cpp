@@ -9,9 +9,8 @@ constexpr double kDeslocamentoPaisagem = 328;
 
 }  // namespace
 
-void TListagemColunas::adicionaColuna(TQuickRep& rep, const TColunaGrade& coluna, TDataSet* dataSet,
-                                      Qt::Alignment titulo, Qt::Alignment valor,
-                                      const std::vector<TQRPrintable*>& rodape)
+void TListagemColunas::adicionaColuna(TRelatorioMoldura& rep, const TColunaGrade& coluna, TDataSet* dataSet,
+                                      Qt::Alignment titulo, Qt::Alignment valor)
 {
     const double left = ColumnHeaderBand1->NextLeft();
     auto* label = new TQRLabel(ColumnHeaderBand1);
@@ -37,7 +36,8 @@ void TListagemColunas::adicionaColuna(TQuickRep& rep, const TColunaGrade& coluna
 
     if (texto->Right() > DetailBand1->Width() && rep.Page.Orientation == TQROrientation::Portrait) {
         rep.Page.Orientation = TQROrientation::Landscape;
-        for (TQRPrintable* item : rodape)
+        for (TQRPrintable* item : {static_cast<TQRPrintable*>(rep.QRLabel5), static_cast<TQRPrintable*>(rep.QRSysData1),
+                                   static_cast<TQRPrintable*>(rep.QRLabel6), static_cast<TQRPrintable*>(rep.QRSysData2)})
             item->Left += kDeslocamentoPaisagem;
     }
     if (texto->Right() > DetailBand1->Width()) {
@@ -45,6 +45,17 @@ void TListagemColunas::adicionaColuna(TQuickRep& rep, const TColunaGrade& coluna
         ColumnHeaderBand1->RemoveItem(label);
         DetailBand1->RemoveItem(texto);
     }
+}
+
+void TListagemColunas::criaBandas(TRelatorioMoldura& rep, double alturaTitulos, double alturaDetalhe)
+{
+    rep.QRBand4->Frame.DrawTop = true;
+    ColumnHeaderBand1 = rep.AddBand(TQRBandType::ColumnHeader);
+    ColumnHeaderBand1->Color = QColor(192, 192, 192);
+    ColumnHeaderBand1->Height = alturaTitulos;
+    DetailBand1 = rep.AddBand(TQRBandType::Detail);
+    DetailBand1->Color = Qt::white;
+    DetailBand1->Height = alturaDetalhe;
 }
 
 void TListagemColunas::avisaOmitidas() const
@@ -66,14 +77,7 @@ TF_Listagem::TF_Listagem(QObject* owner) : TF_Relatorio_Default(owner)
     QRImage1->Height = 41;
     QRShape1->Enabled = false;
     QRShape2->Enabled = false;
-    QRBand4->Frame.DrawTop = true;
-
-    ColumnHeaderBand1 = AddBand(TQRBandType::ColumnHeader);
-    ColumnHeaderBand1->Color = QColor(192, 192, 192);
-    ColumnHeaderBand1->Height = 18;
-    DetailBand1 = AddBand(TQRBandType::Detail);
-    DetailBand1->Color = Qt::white;
-    DetailBand1->Height = 14;
+    criaBandas(*this, 18, 14);
     FonteDetalhe = QFont(QStringLiteral("Arial"));
     FonteDetalhe.setPixelSize(12);
 }
@@ -91,6 +95,5 @@ void TF_Listagem::CriaRelatorio(const TGradeListagem& Grid)
 
 void TF_Listagem::AdicionaColuna(const TColunaGrade& Coluna, TDataSet* DataSet)
 {
-    adicionaColuna(*this, Coluna, DataSet, Coluna.AlinhamentoTitulo, Coluna.Alinhamento,
-                   {QRLabel5, QRSysData1, QRLabel6, QRSysData2});
+    adicionaColuna(*this, Coluna, DataSet, Coluna.AlinhamentoTitulo, Coluna.Alinhamento);
 }

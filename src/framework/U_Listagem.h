@@ -42,10 +42,13 @@ public:
     const QStringList& ColunasOmitidas() const { return omitidas_; }
 
 protected:
-    // Appends the heading and the value of one column; footer items follow a
-    // page turned to landscape.
-    void adicionaColuna(TQuickRep& rep, const TColunaGrade& coluna, TDataSet* dataSet, Qt::Alignment titulo,
-                        Qt::Alignment valor, const std::vector<TQRPrintable*>& rodape);
+    // The silver column-header band, the white detail band and the frame line
+    // over the footer.
+    void criaBandas(TRelatorioMoldura& rep, double alturaTitulos, double alturaDetalhe);
+    // Appends the heading and the value of one column; the footer's date and
+    // page number follow a page turned to landscape.
+    void adicionaColuna(TRelatorioMoldura& rep, const TColunaGrade& coluna, TDataSet* dataSet, Qt::Alignment titulo,
+                        Qt::Alignment valor);
     void avisaOmitidas() const;
     QStringList omitidas_;
 };

@@ -26,14 +26,7 @@ TF_Listagem5::TF_Listagem5(QObject* owner) : TF_Relatorio_Default5(owner)
     QRLabel1->Top = 40;
     QRShape2->Top = 60;
     ShapeRodape->Enabled = false;
-    QRBand4->Frame.DrawTop = true;
-
-    ColumnHeaderBand1 = AddBand(TQRBandType::ColumnHeader);
-    ColumnHeaderBand1->Color = QColor(192, 192, 192);
-    ColumnHeaderBand1->Height = 20;
-    DetailBand1 = AddBand(TQRBandType::Detail);
-    DetailBand1->Color = Qt::white;
-    DetailBand1->Height = 17;
+    criaBandas(*this, 20, 17);
     FonteDetalhe = Font;
 }
 
@@ -53,5 +46,5 @@ void TF_Listagem5::AdicionaColuna(const TColunaGrade& Coluna, TDataSet* DataSet,
     TField* field = DataSet && DataSet->Active() ? DataSet->FindField(Coluna.Campo) : nullptr;
     const Qt::Alignment a =
         field && AlinhaDireitaListagem5(field->DataType(), Tipo) ? Qt::AlignRight : Qt::AlignLeft;
-    adicionaColuna(*this, Coluna, DataSet, a, a, {QRLabel5, QRSysData1, QRLabel6, QRSysData2});
+    adicionaColuna(*this, Coluna, DataSet, a, a);
 }

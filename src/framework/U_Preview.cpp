@@ -14,7 +14,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace {
@@ -47,12 +46,15 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("F_Preview"));
     setWindowTitle(QStringLiteral("Visualização"));
 
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 0, 0, 0);
-    top->setSpacing(0);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(4, 2, 4, 2);
-    top->addLayout(bar);
+    ppViewer1 = new TReportViewer(this);
+    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    ppViewer1->SetZoomSetting(TQRZoom::FitToWidth);
+    L_Status = new QLabel(QStringLiteral("..."), this);
+    L_Status->setObjectName(QStringLiteral("L_Status"));
+    QFont bold = L_Status->font();
+    bold.setBold(true);
+    L_Status->setFont(bold);
+    QHBoxLayout* bar = LayoutPreviewWindow(this, ppViewer1, L_Status);
 
     // The page box comes first in tab order, so it takes the focus as the window opens.
     Label2 = new QLabel(QStringLiteral("Paginação"), this);
@@ -92,17 +94,6 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     bar->addWidget(KelvorComboBox1);
     bar->addStretch(1);
 
-    ppViewer1 = new TReportViewer(this);
-    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
-    ppViewer1->SetZoomSetting(TQRZoom::FitToWidth);
-    top->addWidget(ppViewer1, 1);
-    L_Status = new QLabel(QStringLiteral("..."), this);
-    L_Status->setObjectName(QStringLiteral("L_Status"));
-    QFont bold = L_Status->font();
-    bold.setBold(true);
-    L_Status->setFont(bold);
-    L_Status->setContentsMargins(6, 2, 6, 2);
-    top->addWidget(L_Status);
     setTabOrder(NumEdit1, KelvorComboBox1);
 
     PopupMenu1 = new QMenu(this);

@@ -2,44 +2,39 @@
 
 #include "framework/U_Rotinas_Banco.h"
 
-TMolduraRelatorio MontaMolduraRelatorio(TQuickRep& rep, TVersaoMoldura versao)
+TRelatorioMoldura::TRelatorioMoldura(TVersaoMoldura versao, QObject* owner) : TQuickRep(owner)
 {
     const bool v5 = versao == TVersaoMoldura::Default5;
-    rep.Page = TQRPage();
-    rep.Options.FirstPageHeader = true;
-    rep.Options.LastPageFooter = true;
-    rep.Font = QFont(QStringLiteral("Arial"), 10);
-    rep.PrintIfEmpty = v5;
-    rep.ReportTitle = v5 ? QStringLiteral("Visualização") : QString();
-    rep.PreviewMaximized = true;
-    rep.PreviewZoom = TQRZoom::FitToPage;
+    Font = QFont(QStringLiteral("Arial"), 10);
+    PrintIfEmpty = v5;
+    ReportTitle = v5 ? QStringLiteral("Visualização") : QString();
+    PreviewMaximized = true;
+    PreviewZoom = TQRZoom::FitToPage;
 
-    TMolduraRelatorio m{};
-    m.Cabecalho = rep.AddBand(TQRBandType::PageHeader);
-    m.Cabecalho->Height = 56;
-    m.Logotipo = m.Cabecalho->AddImage(0, 0, 146, 47);
-    m.Logotipo->Stretch = true;
-    m.Titulo = m.Cabecalho->AddLabel(0, 8, QStringLiteral("Título do Relatório"));
-    m.Titulo->AlignToBand = true;
-    m.Titulo->Alignment = Qt::AlignRight;
-    m.Titulo->Font = QFont(v5 ? QStringLiteral("Arial") : QStringLiteral("Tahoma"), 14);
-    m.LinhaCabecalho = m.Cabecalho->AddShape(0, 49, m.Cabecalho->Width(), 6, TQRShapeType::HorLine);
+    QRBand2 = AddBand(TQRBandType::PageHeader);
+    QRBand2->Height = 56;
+    QRImage1 = QRBand2->AddImage(0, 0, 146, 47);
+    QRImage1->Stretch = true;
+    QRLabel1 = QRBand2->AddLabel(0, 8, QStringLiteral("Título do Relatório"));
+    QRLabel1->AlignToBand = true;
+    QRLabel1->Alignment = Qt::AlignRight;
+    QRLabel1->Font = QFont(v5 ? QStringLiteral("Arial") : QStringLiteral("Tahoma"), 14);
+    linhaCabecalho_ = QRBand2->AddShape(0, 49, QRBand2->Width(), 6, TQRShapeType::HorLine);
 
-    m.Rodape = rep.AddBand(TQRBandType::PageFooter);
-    m.Rodape->Height = v5 ? 33 : 34;
-    m.LinhaRodape = m.Rodape->AddShape(0, 0, m.Rodape->Width(), 5, TQRShapeType::HorLine);
-    m.Sistema = m.Rodape->AddLabel(0, 12, v5 ? QStringLiteral(" ZORVA - Sistemas Corporativos")
-                                             : QStringLiteral("ZORVA - Sistemas Corporativos"));
-    m.Sistema->AlignToBand = v5;
-    m.Emissao = m.Rodape->AddLabel(370, 12, QStringLiteral("Emissão:"));
-    m.DataHora = m.Rodape->AddSysData(432, 12, TQRSysDataType::DateTime);
-    m.Pagina = m.Rodape->AddLabel(606, 12, QStringLiteral("Página:"));
-    m.NumeroPagina = m.Rodape->AddSysData(662, 12, TQRSysDataType::PageNumber);
-    m.Emissao->Width = 58;
-    m.DataHora->Width = 150;
-    m.Pagina->Width = 52;
-    m.NumeroPagina->Width = 48;
-    return m;
+    QRBand4 = AddBand(TQRBandType::PageFooter);
+    QRBand4->Height = v5 ? 33 : 34;
+    linhaRodape_ = QRBand4->AddShape(0, 0, QRBand4->Width(), 5, TQRShapeType::HorLine);
+    QRLabel4 = QRBand4->AddLabel(0, 12, v5 ? QStringLiteral(" ZORVA - Sistemas Corporativos")
+                                           : QStringLiteral("ZORVA - Sistemas Corporativos"));
+    QRLabel4->AlignToBand = v5;
+    QRLabel5 = QRBand4->AddLabel(370, 12, QStringLiteral("Emissão:"));
+    QRLabel5->Width = 58;
+    QRSysData1 = QRBand4->AddSysData(434, 12, TQRSysDataType::DateTime);
+    QRSysData1->Width = 150;
+    QRLabel6 = QRBand4->AddLabel(606, 12, QStringLiteral("Página:"));
+    QRLabel6->Width = 52;
+    QRSysData2 = QRBand4->AddSysData(662, 12, TQRSysDataType::PageNumber);
+    QRSysData2->Width = 48;
 }
 
 void CarregaLogotipo(TQRImage* imagem)
@@ -55,21 +50,10 @@ void CarregaLogotipo(TQRImage* imagem)
     }
 }
 
-TF_Relatorio_Default::TF_Relatorio_Default(QObject* owner) : TQuickRep(owner)
+TF_Relatorio_Default::TF_Relatorio_Default(QObject* owner)
+    : TRelatorioMoldura(TVersaoMoldura::Default, owner), QRShape1(linhaCabecalho_), QRShape2(linhaRodape_)
 {
     setObjectName(QStringLiteral("F_Relatorio_Default"));
-    const TMolduraRelatorio m = MontaMolduraRelatorio(*this, TVersaoMoldura::Default);
-    QRBand2 = m.Cabecalho;
-    QRImage1 = m.Logotipo;
-    QRLabel1 = m.Titulo;
-    QRShape1 = m.LinhaCabecalho;
-    QRBand4 = m.Rodape;
-    QRShape2 = m.LinhaRodape;
-    QRLabel4 = m.Sistema;
-    QRLabel5 = m.Emissao;
-    QRSysData1 = m.DataHora;
-    QRLabel6 = m.Pagina;
-    QRSysData2 = m.NumeroPagina;
     BeforePrint = [this](TQuickRep* sender, bool& print) { F_Relatorio_DefaultBeforePrint(sender, print); };
 }
 

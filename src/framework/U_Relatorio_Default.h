@@ -5,45 +5,38 @@
 // from it (TF_Relatorio_Default5 is its later twin).
 #include "platform/report/QuickRep.h"
 
-// The frame's bands and items, as both frames build them.
-struct TMolduraRelatorio {
-    TQRBand* Cabecalho;        // page header
-    TQRImage* Logotipo;
-    TQRLabel* Titulo;
-    TQRShape* LinhaCabecalho;
-    TQRBand* Rodape;           // page footer
-    TQRShape* LinhaRodape;
-    TQRLabel* Sistema;
-    TQRLabel* Emissao;
-    TQRSysData* DataHora;
-    TQRLabel* Pagina;
-    TQRSysData* NumeroPagina;
-};
-
 enum class TVersaoMoldura { Default, Default5 };
 
-// Sets up the page and builds the frame on a report.
-TMolduraRelatorio MontaMolduraRelatorio(TQuickRep& Relatorio, TVersaoMoldura Versao);
+// What both frames build; each names its two lines in its own way.
+class TRelatorioMoldura : public TQuickRep {
+public:
+    TRelatorioMoldura(TVersaoMoldura Versao, QObject* owner);
+
+    TQRBand* QRBand2;      // page header
+    TQRImage* QRImage1;    // logo; Tag 1 once loaded
+    TQRLabel* QRLabel1;    // title
+    TQRBand* QRBand4;      // page footer
+    TQRLabel* QRLabel4;    // the system's name
+    TQRLabel* QRLabel5;    // "Emissão:"
+    TQRSysData* QRSysData1;
+    TQRLabel* QRLabel6;    // "Página:"
+    TQRSysData* QRSysData2;
+
+protected:
+    TQRShape* linhaCabecalho_;
+    TQRShape* linhaRodape_;
+};
 
 // Loads the current company's logo into the picture once per report (its Tag
 // marks it loaded); no logo, or any failure, leaves the picture empty.
 void CarregaLogotipo(TQRImage* Imagem);
 
-class TF_Relatorio_Default : public TQuickRep {
+class TF_Relatorio_Default : public TRelatorioMoldura {
 public:
     explicit TF_Relatorio_Default(QObject* owner = nullptr);
 
-    TQRBand* QRBand2;
-    TQRImage* QRImage1;
-    TQRLabel* QRLabel1;
-    TQRShape* QRShape1;
-    TQRBand* QRBand4;
-    TQRShape* QRShape2;
-    TQRLabel* QRLabel4;
-    TQRLabel* QRLabel5;
-    TQRSysData* QRSysData1;
-    TQRLabel* QRLabel6;
-    TQRSysData* QRSysData2;
+    TQRShape* QRShape1;  // under the header
+    TQRShape* QRShape2;  // over the footer
 
     void F_Relatorio_DefaultBeforePrint(TQuickRep* Sender, bool& PrintReport);
 };

@@ -1,20 +1,9 @@
 #include "framework/U_Relatorio_Default5.h"
 
-TF_Relatorio_Default5::TF_Relatorio_Default5(QObject* owner) : TQuickRep(owner)
+TF_Relatorio_Default5::TF_Relatorio_Default5(QObject* owner)
+    : TRelatorioMoldura(TVersaoMoldura::Default5, owner), QRShape2(linhaCabecalho_), ShapeRodape(linhaRodape_)
 {
     setObjectName(QStringLiteral("F_Relatorio_Default5"));
-    const TMolduraRelatorio m = MontaMolduraRelatorio(*this, TVersaoMoldura::Default5);
-    QRBand2 = m.Cabecalho;
-    QRImage1 = m.Logotipo;
-    QRLabel1 = m.Titulo;
-    QRShape2 = m.LinhaCabecalho;
-    QRBand4 = m.Rodape;
-    ShapeRodape = m.LinhaRodape;
-    QRLabel4 = m.Sistema;
-    QRLabel5 = m.Emissao;
-    QRSysData1 = m.DataHora;
-    QRLabel6 = m.Pagina;
-    QRSysData2 = m.NumeroPagina;
     BeforePrint = [this](TQuickRep* sender, bool& print) { QuickRepBeforePrint(sender, print); };
     QRBand2->BeforePrint = [this](TQRBand* sender, bool& print) { QRBand2BeforePrint(sender, print); };
 }

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <functional>
 
 namespace {
@@ -34,15 +33,7 @@ TQRPreview::TQRPreview(TQuickRep* report, QWidget* parent)
 {
     setObjectName(QStringLiteral("QRPreview"));
     setWindowTitle(report->ReportTitle.isEmpty() ? QStringLiteral("Visualização") : report->ReportTitle);
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 0, 0, 0);
-    top->setSpacing(0);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(4, 2, 4, 2);
-    top->addLayout(bar);
-    top->addWidget(viewer_, 1);
-    top->addWidget(status_);
-    status_->setContentsMargins(6, 2, 6, 2);
+    QHBoxLayout* bar = LayoutPreviewWindow(this, viewer_, status_);
 
     button(this, bar, "ZoomFit", QStringLiteral("Página inteira"), QStringLiteral("Ajusta a página à janela"),
            [this] { viewer_->SetZoomSetting(TQRZoom::FitToPage); });

@@ -364,20 +364,29 @@ void TQRBand::RemoveItem(TQRPrintable* item)
         delete item;
 }
 
+namespace {
+
+template <class T>
+T* placed(TQRBand* band, double left, double top)
+{
+    auto* item = new T(band);
+    item->Left = left;
+    item->Top = top;
+    return item;
+}
+
+}  // namespace
+
 TQRLabel* TQRBand::AddLabel(double left, double top, const QString& caption)
 {
-    auto* l = new TQRLabel(this);
-    l->Left = left;
-    l->Top = top;
+    auto* l = placed<TQRLabel>(this, left, top);
     l->Caption = caption;
     return l;
 }
 
 TQRDBText* TQRBand::AddDBText(double left, double top, double width, const QString& field)
 {
-    auto* t = new TQRDBText(this);
-    t->Left = left;
-    t->Top = top;
+    auto* t = placed<TQRDBText>(this, left, top);
     t->Width = width;
     t->DataField = field;
     return t;
@@ -385,9 +394,7 @@ TQRDBText* TQRBand::AddDBText(double left, double top, double width, const QStri
 
 TQRSysData* TQRBand::AddSysData(double left, double top, TQRSysDataType data, const QString& text)
 {
-    auto* s = new TQRSysData(this);
-    s->Left = left;
-    s->Top = top;
+    auto* s = placed<TQRSysData>(this, left, top);
     s->Data = data;
     s->Text = text;
     return s;
@@ -395,9 +402,7 @@ TQRSysData* TQRBand::AddSysData(double left, double top, TQRSysDataType data, co
 
 TQRShape* TQRBand::AddShape(double left, double top, double width, double height, TQRShapeType shape)
 {
-    auto* s = new TQRShape(this);
-    s->Left = left;
-    s->Top = top;
+    auto* s = placed<TQRShape>(this, left, top);
     s->Width = width;
     s->Height = height;
     s->Shape = shape;
@@ -406,9 +411,7 @@ TQRShape* TQRBand::AddShape(double left, double top, double width, double height
 
 TQRImage* TQRBand::AddImage(double left, double top, double width, double height)
 {
-    auto* i = new TQRImage(this);
-    i->Left = left;
-    i->Top = top;
+    auto* i = placed<TQRImage>(this, left, top);
     i->Width = width;
     i->Height = height;
     return i;

@@ -1,5 +1,7 @@
 #include "platform/report/ReportViewer.h"
 
+#include <QBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QResizeEvent>
@@ -166,4 +168,18 @@ void TReportViewer::pageChanged()
         OnPageChange();
     if (OnStatusChange)
         OnStatusChange();
+}
+
+QHBoxLayout* LayoutPreviewWindow(QWidget* window, TReportViewer* viewer, QLabel* status)
+{
+    auto* top = new QVBoxLayout(window);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 2, 4, 2);
+    top->addLayout(bar);
+    top->addWidget(viewer, 1);
+    top->addWidget(status);
+    status->setContentsMargins(6, 2, 6, 2);
+    return bar;
 }

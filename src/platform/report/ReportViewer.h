@@ -7,6 +7,9 @@
 #include <QScrollArea>
 #include <functional>
 
+class QHBoxLayout;
+class QLabel;
+
 class TReportViewer : public QScrollArea {
 public:
     explicit TReportViewer(QWidget* parent = nullptr);
@@ -64,3 +67,7 @@ private:
     int percent_ = 100;
     double scale_ = 1.0;
 };
+
+// Lays out a preview window: a row for its tool bar on top, the viewer, and a
+// status line under it. Returns the tool bar's row.
+QHBoxLayout* LayoutPreviewWindow(QWidget* window, TReportViewer* viewer, QLabel* status);
