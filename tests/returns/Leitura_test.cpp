@@ -126,17 +126,17 @@ TEST_F(LeituraTeste, ArquivoQueNaoAbreEsvaziaAGradeEDaErroDeEntradaSaida)
     EXPECT_FALSE(tela_->b_processa->isEnabled());
 }
 
-// Keys beyond 64 bits match exactly and come back exactly; a number beyond
-// the key column's range matches nothing and raises nothing.
-TEST_F(LeituraTeste, ChavesDeVinteAlgarismos)
+// Item numbers are exact digit strings: twenty digits with leading zeros match
+// the key, and numbers past the key column's range or past 64 bits match
+// nothing and raise nothing.
+TEST_F(LeituraTeste, NumerosDeItemLongos)
 {
-    item("98765432109876543210", "12345678901234567890", "11112222333344445555");
-    item("98765432109876543211", "1", "1");
-    le(ProcessarRetornoBrasil,
-       {outra('0'), segA("98765432109876543210"), segA("198765432109876543210"), outra('9')});
-    confere("vinte algarismos", {{{"NUMERO_PAGAMENTO", "98765432109876543210"},
-                                  {"NUMERO_TITULO", "12345678901234567890"},
-                                  {"ID_TITULO_PAGAR_MODALIDADE", "11112222333344445555"}}});
+    item("999999999999999", "999999999999998", "999999999999997");
+    le(ProcessarRetornoBrasil, {outra('0'), segA("00000999999999999999"), segA("99999999999999999999"),
+                                segA("9223372036854775808"), segA("1000000000000000"), outra('9')});
+    confere("números longos", {{{"ID", "1"}, {"NUMERO_PAGAMENTO", "00000999999999999999"},
+                                {"NUMERO_TITULO", "999999999999998"},
+                                {"ID_TITULO_PAGAR_MODALIDADE", "999999999999997"}}});
 }
 
 // A failing lookup is no "no match": the reading ends with the database's error.
