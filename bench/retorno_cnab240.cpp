@@ -58,8 +58,13 @@ bool conecta()
         std::fprintf(stderr, "%s\n", PQerrorMessage(g_conn));
         return false;
     }
-    // One item per detail; every tenth already settled.
-    return exec("delete from zorva_fin.item_pagamento_eletronico")
+    // One item per detail, without its batch and title; every tenth already
+    // settled.
+    QFile semPais(QStringLiteral(ZORVA_SOURCE_DIR "/db/test/itens_sem_pais.sql"));
+    if (!semPais.open(QIODevice::ReadOnly))
+        return false;
+    return exec("set session_replication_role = replica") && exec(semPais.readAll().constData())
+           && exec("delete from zorva_fin.item_pagamento_eletronico")
            && exec("insert into zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento,"
                    " sequencial_titulo_pagar, id_titulo_pagar_modalidade, retorno)"
                    " select n, 500000 + n, 900000 + n, case when n % 10 = 0 then 'O' end"

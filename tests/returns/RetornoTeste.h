@@ -52,14 +52,14 @@ protected:
         if (!testdb::available())
             return;
         conn_ = testdb::connect();
-        // The tests fill the item tables without the payment batches, titles
-        // and accounts they belong to: no foreign keys, no required columns
-        // but the keys, in this binary's own database.
-        sql("set session_replication_role = replica");
-        sql(kSemColunasObrigatorias);
         db_ = new TDatabase;
         db_->SetDatabaseName(QStringLiteral("Data_Base"));
         db_->SetHandle(conn_);
+        // Items without their batches, titles and accounts.
+        sql("set session_replication_role = replica");
+        QFile f(QStringLiteral(ZORVA_SOURCE_DIR "/db/test/itens_sem_pais.sql"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        sql(f.readAll().toStdString());
     }
     static void TearDownTestSuite()
     {
@@ -97,25 +97,6 @@ protected:
         tela_.reset();
         dialogos_.reset();
     }
-
-    static constexpr const char* kSemColunasObrigatorias = R"(
-do $$
-declare c record;
-begin
-  for c in select table_name, column_name from information_schema.columns col
-            where table_schema = 'zorva_fin' and is_nullable = 'NO'
-              and table_name in ('item_pagamento_eletronico', 'item_pagamento_transferencia',
-                                 'titulo_pagar_modalidade')
-              and not exists (select 1 from information_schema.key_column_usage k
-                                join information_schema.table_constraints t
-                                  on t.constraint_schema = k.constraint_schema
-                                 and t.constraint_name = k.constraint_name
-                               where t.constraint_type = 'PRIMARY KEY' and k.table_schema = col.table_schema
-                                 and k.table_name = col.table_name and k.column_name = col.column_name)
-  loop
-    execute format('alter table zorva_fin.%I alter column %I drop not null', c.table_name, c.column_name);
-  end loop;
-end $$)";
 
     static void sql(const std::string& comando) { testdb::exec(conn_, comando); }
 
