@@ -339,15 +339,7 @@ QString TField::DisplayText() const
         const FormatSettings& fs = formatSettings();
         QString s = (type_ == TFieldType::Float ? Currency::fromString(QString::number(AsFloat(), 'f', 4))
                                                 : AsCurrency()).toString(decimals, fs.DecimalSeparator);
-        if (thousands) {
-            int end = int(s.indexOf(fs.DecimalSeparator));
-            if (end < 0)
-                end = int(s.size());
-            int start = s.startsWith(u'-') ? 1 : 0;
-            for (int i = end - 3; i > start; i -= 3)
-                s.insert(i, fs.ThousandSeparator);
-        }
-        return s;
+        return thousands ? InsertThousandSeparators(s) : s;
     }
     return AsString();
 }
