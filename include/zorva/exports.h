@@ -2,6 +2,9 @@
 // The library's exported procedures, as the host resolves them by name.
 // Arguments are positional; "by reference" arguments are the address of the
 // host's own variable that holds the object.
+class TF_Enviar_Pagamento_Banco;
+class TF_Enviar_Pagamento_Banco_Senha;
+
 extern "C" {
 
 // Binds the library to the host's open database session. Only the second
@@ -12,5 +15,12 @@ typedef void (*DBSyncProc)(void*, void*, void*);
 // Frees the library's global objects before the library is unloaded.
 void LibExit();
 typedef void (*LibExitProc)();
+
+// Remittance exports: the host's send-to-bank form by reference (the address
+// of its variable holding the form) and its password form.
+typedef void (*GeraPagamentoEletronicoProc)(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
+
+// The Banco do Brasil CNAB 240 payment file of the form's current batch.
+void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 
 }
