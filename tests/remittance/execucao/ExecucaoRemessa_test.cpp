@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 #include <fstream>
@@ -202,6 +203,9 @@ TEST_F(ExecucaoRemessa, ProblemsGoToTheLogAndCancelTheFile)
         esperadas.sort();
         EXPECT_EQ(linhas, esperadas) << c.nome;
         EXPECT_EQ(relatorio, (QStringList{"Comércio de Ferragens Exemplo Ltda", "2", "17/03/2025"})) << c.nome;
+        EXPECT_TRUE(std::any_of(dialogos.records.begin(), dialogos.records.end(),
+                                [](const DialogRecord& r) { return r.kind == u"modal"; }))
+            << c.nome << ": the report was not shown";
         EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("Envio do arquivo cancelado !")}) << c.nome;
         EXPECT_TRUE(arquivos().isEmpty()) << c.nome;
         EXPECT_EQ(estadoDoLote(2), QStringLiteral("A||0")) << c.nome;
