@@ -3,6 +3,8 @@
 // Arguments are positional; "by reference" arguments are the address of the
 // host's own variable that holds the object.
 class TF_Processar_Retorno;
+class TF_Enviar_Pagamento_Banco;
+class TF_Enviar_Pagamento_Banco_Senha;
 
 extern "C" {
 
@@ -29,5 +31,12 @@ void ex_processar_retorno_santander(TF_Processar_Retorno** form);
 void ex_processar_retorno_bradesco(TF_Processar_Retorno** form);
 void ex_processar_retorno_unibanco(TF_Processar_Retorno** form);
 void ex_processar_retorno_safra(TF_Processar_Retorno** form);
+
+// Remittance exports: the host's send-to-bank form by reference (the address
+// of its variable holding the form) and its password form.
+typedef void (*GeraPagamentoEletronicoProc)(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
+
+// The Banco do Brasil CNAB 240 payment file of the form's current batch.
+void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 
 }

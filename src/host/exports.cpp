@@ -3,8 +3,10 @@
 #include <zorva/exports.h>
 
 #include "host/U_Library.h"
+#include "remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "returns/ProcessarRetorno.h"
 
+#include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
 
 namespace {
@@ -41,3 +43,7 @@ ZORVA_EXPORT void ex_processar_retorno_bradesco(TF_Processar_Retorno** form) { P
 ZORVA_EXPORT void ex_processar_retorno_unibanco(TF_Processar_Retorno** form) { ProcessarRetornoUnibanco(telaRetorno(form)); }
 ZORVA_EXPORT void ex_processar_retorno_safra(TF_Processar_Retorno** form) { ProcessarRetornoSafra(telaRetorno(form)); }
 
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    GeraPagamentoEletronicoBrasil(**Envio, *Senha);
+}
