@@ -232,6 +232,9 @@ Variant TField::convertIn(const Variant& v) const
     case TFieldType::Time: {
         if (VarKindOf(v) == VarKind::String && v.toString().trimmed().isEmpty())
             return Variant();
+        // A date into a date field needs no trip through the local time zone.
+        if (type_ == TFieldType::Date && VarKindOf(v) == VarKind::Date)
+            return v;
         QDateTime dt = VarToDateTime(v);
         return type_ == TFieldType::Date ? Variant(dt.date()) : Variant(dt);
     }
