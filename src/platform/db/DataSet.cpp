@@ -882,6 +882,8 @@ void TDataSet::Delete()
         rows_.erase(rows_.begin() + current_);
         changeOrder_.erase(std::remove(changeOrder_.begin(), changeOrder_.end(), id), changeOrder_.end());
     } else {
+        r->beforeDelete = r->values;
+        r->statusBeforeDelete = r->status;
         r->values = r->original;
         r->status = TUpdateStatus::Deleted;
         r->applied = false;
@@ -924,12 +926,23 @@ TUpdateStatus TDataSet::UpdateStatus() const
 void TDataSet::ApplyUpdates()
 {
     CheckBrowseMode();
-    for (qint64 id : changeOrder_) {
-        auto it = std::find_if(rows_.begin(), rows_.end(), [id](const Row& r) { return r.id == id; });
-        if (it == rows_.end() || !it->pending() || it->applied)
-            continue;
-        applyRow(*it, it->status);
-        it->applied = true;
+    std::vector<qint64> appliedNow;
+    try {
+        for (qint64 id : changeOrder_) {
+            auto it = std::find_if(rows_.begin(), rows_.end(), [id](const Row& r) { return r.id == id; });
+            if (it == rows_.end() || !it->pending() || it->applied)
+                continue;
+            applyRow(*it, it->status);
+            it->applied = true;
+            appliedNow.push_back(id);
+        }
+    } catch (...) {
+        // The caller rolls the failed work back, so what this call wrote is
+        // gone too: it must be written again by the next apply.
+        for (Row& r : rows_)
+            if (std::find(appliedNow.begin(), appliedNow.end(), r.id) != appliedNow.end())
+                r.applied = false;
+        throw;
     }
 }
 
@@ -982,6 +995,38 @@ void TDataSet::CancelUpdates()
         current_ = 0;
     eof_ = bof_ = rows_.empty();
     notifyDataSetChanged();
+}
+
+bool TDataSet::RevertUpdate(TBookmark b)
+{
+    if (state_ == TDataSetState::Edit || state_ == TDataSetState::Insert)
+        Cancel();
+    auto it = std::find_if(rows_.begin(), rows_.end(), [b](const Row& r) { return r.id == b; });
+    if (it == rows_.end() || !it->pending())
+        return false;
+    const qint64 id = it->id;
+    if (it->status == TUpdateStatus::Inserted) {
+        rows_.erase(it);
+        changeOrder_.erase(std::remove(changeOrder_.begin(), changeOrder_.end(), id), changeOrder_.end());
+    } else {
+        const bool wasModified = it->status == TUpdateStatus::Deleted && it->statusBeforeDelete == TUpdateStatus::Modified;
+        if (wasModified) {
+            it->values = it->beforeDelete;
+            it->status = TUpdateStatus::Modified;
+        } else {
+            it->values = it->original;
+            it->status = TUpdateStatus::Unmodified;
+            std::fill(it->blobModified.begin(), it->blobModified.end(), false);
+            changeOrder_.erase(std::remove(changeOrder_.begin(), changeOrder_.end(), id), changeOrder_.end());
+        }
+        it->applied = false;
+        current_ = int(it - rows_.begin());
+    }
+    if (current_ >= int(rows_.size()))
+        current_ = int(rows_.size()) - 1;
+    eof_ = bof_ = rows_.empty();
+    notifyDataSetChanged();
+    return true;
 }
 
 void TDataSet::RefreshRecord()

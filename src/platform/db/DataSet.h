@@ -289,6 +289,11 @@ public:
     void CommitUpdates();
     // Undoes every pending change, applied or not.
     void CancelUpdates();
+    // Undoes the pending change of one record only: a deleted record comes
+    // back (with a change it had before the delete), an inserted one goes, a
+    // changed one takes back the values it was read with. False when that
+    // record has no pending change.
+    bool RevertUpdate(TBookmark b);
 
     // Refreshes the values of the current record from the database, leaving
     // every other pending change alone.
@@ -319,6 +324,9 @@ public:
         std::vector<bool> blobModified;
         TUpdateStatus status = TUpdateStatus::Unmodified;
         bool applied = false;
+        // A deleted record's values and state before the delete, to revert it.
+        std::vector<Variant> beforeDelete;
+        TUpdateStatus statusBeforeDelete = TUpdateStatus::Unmodified;
         bool pending() const { return status != TUpdateStatus::Unmodified; }
     };
 

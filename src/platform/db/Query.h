@@ -47,6 +47,10 @@ public:
     // Re-reads the current record through RefreshSQL; the other records and
     // their pending changes are left alone.
     void RefreshRecord() override;
+    // The same with a statement of the caller's, whose parameters are bound by
+    // name from the list given; false (the record left as it was) when the
+    // statement returns no row.
+    bool RefreshRecord(const QString& sql, const TParams& params);
 
 protected:
     void doOpen() override;
@@ -59,6 +63,8 @@ private:
     TPgResult run(const QString& sql, const std::vector<const TParam*>& params);
     // Parameters of a statement of the update object, from a record.
     void bindRow(const QStringList& names, const Row& row, std::vector<TParam>& out) const;
+    int currentRowIndex();
+    bool refreshRow(int index, const QString& text, const std::vector<TParam>& values);
     QString databaseName_;
     TDatabase* database_ = nullptr;
     TDatabase* registeredOn_ = nullptr;
