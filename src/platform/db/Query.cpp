@@ -127,6 +127,17 @@ void TQuery::bindRow(const QStringList& names, const Row& row, std::vector<TPara
     }
 }
 
+TPgResult TQuery::runForRow(const TStrings& text, const Row& row)
+{
+    ParsedSql p = parseSqlParameters(text.Text());
+    std::vector<TParam> values;
+    bindRow(p.names, row, values);
+    std::vector<const TParam*> bound;
+    for (const TParam& v : values)
+        bound.push_back(&v);
+    return run(p.text, bound);
+}
+
 void TQuery::applyRow(const Row& row, TUpdateStatus kind)
 {
     if (!updateObject_)
@@ -136,13 +147,7 @@ void TQuery::applyRow(const Row& row, TUpdateStatus kind)
                                                             : updateObject_->ModifySQL;
     if (text.Count() == 0)
         throw EDatabaseError(QStringLiteral("%1: não há comando de atualização para esta operação").arg(Name()));
-    ParsedSql p = parseSqlParameters(text.Text());
-    std::vector<TParam> values;
-    bindRow(p.names, row, values);
-    std::vector<const TParam*> bound;
-    for (const TParam& v : values)
-        bound.push_back(&v);
-    TPgResult r = run(p.text, bound);
+    TPgResult r = runForRow(text, row);
     if (kind != TUpdateStatus::Inserted && r.affected() == 0)
         throw EDatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
 }
@@ -168,10 +173,7 @@ void TQuery::RefreshRecord()
     int index = currentRowIndex();
     if (index < 0)
         return;
-    ParsedSql p = parseSqlParameters(updateObject_->RefreshSQL.Text());
-    std::vector<TParam> values;
-    bindRow(p.names, rows_[size_t(index)], values);
-    if (!refreshRow(index, p.text, values))
+    if (!refreshRow(index, runForRow(updateObject_->RefreshSQL, rows_[size_t(index)])))
         throw EDatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
 }
 
@@ -181,18 +183,14 @@ bool TQuery::RefreshRecord(const QString& sql, const TParams& params)
     if (index < 0)
         return false;
     ParsedSql p = parseSqlParameters(sql);
-    std::vector<TParam> values;
+    std::vector<const TParam*> bound;
     for (const QString& name : p.names)
-        values.push_back(params.ParamByName(name));
-    return refreshRow(index, p.text, values);
+        bound.push_back(&params.ParamByName(name));
+    return refreshRow(index, run(p.text, bound));
 }
 
-bool TQuery::refreshRow(int index, const QString& text, const std::vector<TParam>& values)
+bool TQuery::refreshRow(int index, const TPgResult& r)
 {
-    std::vector<const TParam*> bound;
-    for (const TParam& v : values)
-        bound.push_back(&v);
-    TPgResult r = run(text, bound);
     const PGresult* res = r.get();
     if (PQntuples(res) < 1)
         return false;
