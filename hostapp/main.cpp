@@ -1,9 +1,116 @@
+// zorva-host: a stand-in for the ERP. It opens the session, hands it to the
+// library and calls the library's exports, by command or from a small window.
+#include "HostCommands.h"
+#include "HostLibrary.h"
+#include "HostSession.h"
+#include "HostWindow.h"
+
+#include <zorva/errors.h>
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
 #include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QTextStream& out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+int runDemo(HostSession& session, HostLibrary& lib)
+{
+    out() << "Sessão aberta" << (session.embeddedFolder().isEmpty() ? QString() : " (banco embutido em " + session.embeddedFolder() + ")") << Qt::endl;
+    session.writeSessionRows(1, 1);
+    out() << "Linhas *BDE* gravadas na tabela de sessão: "
+          << session.scalar("select count(*) from zorva.zorva_session where name like '*BDE*%'") << Qt::endl;
+    lib.DBSync(nullptr, session.conn(), nullptr);
+    out() << "DBSync: a biblioteca adotou a sessão; linhas *BDE* restantes: "
+          << session.scalar("select count(*) from zorva.zorva_session where name like '*BDE*%'") << Qt::endl;
+    lib.LibExit();
+    out() << "LibExit: objetos da biblioteca liberados; sessão do host ainda ativa: "
+          << (session.scalar("select 1") == "1" ? "sim" : "não") << Qt::endl;
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        QByteArray dir = QByteArray("/tmp/zorva-host-runtime-") + QByteArray::number(getuid());
+        mkdir(dir.constData(), 0700);
+        setenv("XDG_RUNTIME_DIR", dir.constData(), 1);
+    }
     QApplication app(argc, argv);
-    std::puts("zorva-host");
-    return 0;
+    QApplication::setApplicationName("zorva-host");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Stand-in host of the zorvafin library");
+    parser.addHelpOption();
+    QCommandLineOption dbOption("db", "Connection string of the host database (default: ZORVA_DB or the embedded one).", "conninfo");
+    QCommandLineOption libOption("library", "Path of the library to load.", "path", QStringLiteral(ZORVA_LIBRARY_PATH));
+    parser.addOption(dbOption);
+    parser.addOption(libOption);
+    QCommandLineOption shotOption("screenshot", "With janela: write a picture of the window and quit.", "png");
+    QCommandLineOption windowsOption("janelas", "Commands may show their windows.");
+    parser.addOption(shotOption);
+    parser.addOption(windowsOption);
+    QString help = "demo (default) | janela";
+    for (const HostCommandDef& c : hostCommands())
+        help += " | " + c.usage;
+    parser.addPositionalArgument("command", help);
+    parser.process(app);
+
+    QStringList args = parser.positionalArguments();
+    const QString command = args.isEmpty() ? QStringLiteral("demo") : args.takeFirst();
+    QString conninfo = parser.value(dbOption);
+    if (conninfo.isEmpty())
+        conninfo = qEnvironmentVariable("ZORVA_DB");
+
+    try {
+        HostSession session(conninfo);
+        HostLibrary lib(parser.value(libOption));
+        if (command == "demo")
+            return runDemo(session, lib);
+        // Every other command works in a bound library, as the host's screens do.
+        session.writeSessionRows(1, 1);
+        lib.DBSync(nullptr, session.conn(), nullptr);
+        HostContext ctx{session, lib, args, out(), parser.isSet(windowsOption) || command == "janela"};
+        int rc = 2;
+        if (command == "janela") {
+            HostWindow w(ctx);
+            w.show();
+            if (parser.isSet(shotOption)) {
+                QApplication::processEvents();
+                rc = w.grab().save(parser.value(shotOption)) ? 0 : 1;
+            } else {
+                rc = app.exec();
+            }
+        } else {
+            bool found = false;
+            for (const HostCommandDef& c : hostCommands())
+                if (c.name == command) {
+                    found = true;
+                    rc = c.run(ctx);
+                }
+            if (!found)
+                std::fprintf(stderr, "comando desconhecido: %s\n", command.toUtf8().constData());
+        }
+        lib.LibExit();
+        return rc;
+    } catch (const EAbort&) {
+        out() << "Operação cancelada" << Qt::endl;
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zorva-host: %s\n", e.what());
+        return 1;
+    }
 }

@@ -129,7 +129,7 @@ CREATE FUNCTION zorva.set_nls_parameters() RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
   PERFORM set_config('DateStyle', 'ISO, DMY', false);
-  PERFORM set_config('lc_messages', 'C', false);
+  PERFORM set_config('IntervalStyle', 'postgres', false);
 END $$;
 
 -- zorva.pkg_erro.mensagem_erro: the user text of a technical error message.

@@ -1,11 +1,23 @@
 #pragma once
 // Start-up, session adoption and shut-down of the library.
+#include <QString>
 
-// Runs once when the library is loaded: creates the global objects.
+// Runs once when the library is loaded: creates the global objects and sets the
+// short date format. Needs the host's Qt application object.
 void InicializaBiblioteca();
 
-// DBSync: adopts the host's database handle (a PGconn*).
+// DBSync: binds the library to the host's open session (a PGconn*).
 void Library_DBSync(void* handle);
 
-// LibExit: frees the global objects.
+// LibExit: frees the global objects; the host's connection stays open.
 void Library_LibExit();
+
+// The form language that DBSync set (1 Portuguese, 2 Spanish, 3 English).
+int LibraryLanguage();
+
+// Why the library cannot work (no Qt application object at load); empty when it can.
+QString LibraryLoadError();
+// Records that the load could not create the global objects.
+void SetLibraryLoadError(const QString& message);
+// Raises the load error, if there was one; every export calls it first.
+void CheckLibraryLoaded();

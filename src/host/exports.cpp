@@ -4,13 +4,8 @@
 
 #include "host/U_Library.h"
 
-extern "C" {
+#define ZORVA_EXPORT extern "C" __attribute__((visibility("default")))
 
-__attribute__((visibility("default"))) void DBSync(void* unused1, void* databaseHandle, void* unused3)
-{
-    Library_DBSync(databaseHandle);
-}
+ZORVA_EXPORT void DBSync(void* unused1, void* databaseHandle, void* unused3) { Library_DBSync(databaseHandle); }
 
-__attribute__((visibility("default"))) void LibExit() { Library_LibExit(); }
-
-}
+ZORVA_EXPORT void LibExit() { Library_LibExit(); }

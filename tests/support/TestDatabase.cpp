@@ -54,7 +54,6 @@ void createDatabase()
     PGconn* c = PQconnectdb(("host=" + quoteValue(host()) + " dbname=postgres user=postgres").c_str());
     if (PQstatus(c) != CONNECTION_OK)
         throw std::runtime_error(std::string("test cluster: ") + PQerrorMessage(c));
-    exec(c, "DROP DATABASE IF EXISTS \"" + g_dbname + "\"");
     exec(c, "CREATE DATABASE \"" + g_dbname + "\" TEMPLATE zorva_template");
     PQfinish(c);
     std::atexit(dropDatabase);

@@ -2,7 +2,11 @@
 
 #include <zorva/errors.h>
 
+#include <limits>
+
 namespace {
+
+__extension__ typedef __int128 Int128;
 
 qint64 checkedAdd(qint64 a, qint64 b)
 {
@@ -123,3 +127,22 @@ Currency Currency::operator-() const { return fromRaw(checkedMul(raw_, -1)); }
 Currency& Currency::operator+=(Currency o) { raw_ = checkedAdd(raw_, o.raw_); return *this; }
 Currency& Currency::operator-=(Currency o) { raw_ = checkedAdd(raw_, checkedMul(o.raw_, -1)); return *this; }
 Currency Currency::times(qint64 factor) const { return fromRaw(checkedMul(raw_, factor)); }
+
+Currency Currency::mulDiv(qint64 numerator, qint64 denominator) const
+{
+    if (denominator == 0)
+        throw EConvertError(QStringLiteral("Divisão por zero"));
+    Int128 n = Int128(raw_) * numerator;
+    Int128 d = denominator;
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    Int128 q = n / d;
+    Int128 r = n % d;
+    if (2 * (r < 0 ? -r : r) >= d)
+        q += n < 0 ? -1 : 1;
+    if (q > std::numeric_limits<qint64>::max() || q < std::numeric_limits<qint64>::min())
+        throw EConvertError(QStringLiteral("Valor fora do limite"));
+    return fromRaw(qint64(q));
+}

@@ -48,6 +48,9 @@ public:
     friend Currency operator-(Currency a, Currency b) { return a -= b; }
     // Times a whole number (checked).
     Currency times(qint64 factor) const;
+    // Times numerator / denominator, exact until the one rounding to 1/10000
+    // (half away from zero); for percentages and fractions of a day.
+    Currency mulDiv(qint64 numerator, qint64 denominator) const;
     friend constexpr auto operator<=>(Currency a, Currency b) = default;
 
 private:

@@ -202,6 +202,8 @@ Variant TField::convertIn(const Variant& v) const
     case TFieldType::LargeInt:
         if (VarKindOf(v) == VarKind::String && v.toString().trimmed().isEmpty())
             return Variant();
+        if (type_ != TFieldType::LargeInt)
+            return int(VarToInt(v));
         return Variant::fromValue<qlonglong>(VarToInt(v));
     case TFieldType::Float:
         if (VarKindOf(v) == VarKind::String && v.toString().trimmed().isEmpty())
@@ -973,41 +975,23 @@ void TDataSet::ApplyUpdates()
     }
 }
 
-void TDataSet::CommitUpdates()
+void TDataSet::settleUpdates(bool commit)
 {
-    qint64 keep = GetBookmark();
-    for (auto it = rows_.begin(); it != rows_.end();) {
-        if (it->status == TUpdateStatus::Deleted) {
-            it = rows_.erase(it);
-            continue;
-        }
-        it->original = it->values;
-        it->status = TUpdateStatus::Unmodified;
-        it->applied = false;
-        std::fill(it->blobModified.begin(), it->blobModified.end(), false);
-        ++it;
-    }
-    changeOrder_.clear();
-    current_ = -1;
-    for (int i = 0; i < int(rows_.size()); ++i)
-        if (rows_[size_t(i)].id == keep)
-            current_ = i;
-    if (current_ < 0 && !rows_.empty())
-        current_ = 0;
-    notifyDataSetChanged();
-}
-
-void TDataSet::CancelUpdates()
-{
-    if (state_ == TDataSetState::Edit || state_ == TDataSetState::Insert)
+    if (!commit && (state_ == TDataSetState::Edit || state_ == TDataSetState::Insert))
         Cancel();
-    qint64 keep = GetBookmark();
+    const qint64 keep = GetBookmark();
+    // Committing drops the deleted rows and keeps the new values; cancelling
+    // drops the inserted rows and brings the read values back.
+    const TUpdateStatus dropped = commit ? TUpdateStatus::Deleted : TUpdateStatus::Inserted;
     for (auto it = rows_.begin(); it != rows_.end();) {
-        if (it->status == TUpdateStatus::Inserted) {
+        if (it->status == dropped) {
             it = rows_.erase(it);
             continue;
         }
-        it->values = it->original;
+        if (commit)
+            it->original = it->values;
+        else
+            it->values = it->original;
         it->status = TUpdateStatus::Unmodified;
         it->applied = false;
         std::fill(it->blobModified.begin(), it->blobModified.end(), false);
@@ -1023,6 +1007,9 @@ void TDataSet::CancelUpdates()
     eof_ = bof_ = rows_.empty();
     notifyDataSetChanged();
 }
+
+void TDataSet::CommitUpdates() { settleUpdates(true); }
+void TDataSet::CancelUpdates() { settleUpdates(false); }
 
 void TDataSet::RefreshRecord()
 {

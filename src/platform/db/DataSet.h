@@ -372,6 +372,7 @@ private:
     void notifyScrolled();
     void notifyState();
     void beginInsert(bool append);
+    void settleUpdates(bool commit);
 
     QString name_;
     TDataSetState state_ = TDataSetState::Inactive;

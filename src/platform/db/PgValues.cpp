@@ -121,6 +121,8 @@ PgColumnType pgColumnType(Oid oid, int typmod)
             return {TFieldType::FMTBcd, 0, 0};
         int precision = ((typmod - 4) >> 16) & 0xffff;
         int scale = (typmod - 4) & 0xffff;
+        if (scale == 0 && precision <= 9)
+            return {TFieldType::Integer, 0, precision};
         if (scale == 0 && precision <= 18)
             return {TFieldType::LargeInt, 0, precision};
         if (scale <= 4 && precision - scale <= 14)
@@ -151,7 +153,10 @@ Variant pgCellValue(const PGresult* res, int row, int column, TFieldType type)
     case TFieldType::LargeInt: {
         QByteArray s(raw, len);
         int dot = int(s.indexOf('.'));
-        return Variant::fromValue<qlonglong>((dot < 0 ? s : s.left(dot)).toLongLong());
+        qlonglong n = (dot < 0 ? s : s.left(dot)).toLongLong();
+        if (type != TFieldType::LargeInt)
+            return int(n);
+        return Variant::fromValue<qlonglong>(n);
     }
     case TFieldType::Float: return QByteArray(raw, len).toDouble();
     case TFieldType::BCD: {

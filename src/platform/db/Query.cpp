@@ -127,6 +127,17 @@ void TQuery::bindRow(const QStringList& names, const Row& row, std::vector<TPara
     }
 }
 
+TPgResult TQuery::runForRow(const TStrings& text, const Row& row)
+{
+    ParsedSql p = parseSqlParameters(text.Text());
+    std::vector<TParam> values;
+    bindRow(p.names, row, values);
+    std::vector<const TParam*> bound;
+    for (const TParam& v : values)
+        bound.push_back(&v);
+    return run(p.text, bound);
+}
+
 void TQuery::applyRow(const Row& row, TUpdateStatus kind)
 {
     if (!updateObject_)
@@ -136,13 +147,7 @@ void TQuery::applyRow(const Row& row, TUpdateStatus kind)
                                                             : updateObject_->ModifySQL;
     if (text.Count() == 0)
         throw EDatabaseError(QStringLiteral("%1: não há comando de atualização para esta operação").arg(Name()));
-    ParsedSql p = parseSqlParameters(text.Text());
-    std::vector<TParam> values;
-    bindRow(p.names, row, values);
-    std::vector<const TParam*> bound;
-    for (const TParam& v : values)
-        bound.push_back(&v);
-    TPgResult r = run(p.text, bound);
+    TPgResult r = runForRow(text, row);
     if (kind != TUpdateStatus::Inserted && r.affected() == 0)
         throw EDatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
 }
@@ -162,13 +167,7 @@ void TQuery::RefreshRecord()
     if (index < 0)
         return;
     Row& row = rows_[size_t(index)];
-    ParsedSql p = parseSqlParameters(updateObject_->RefreshSQL.Text());
-    std::vector<TParam> values;
-    bindRow(p.names, row, values);
-    std::vector<const TParam*> bound;
-    for (const TParam& v : values)
-        bound.push_back(&v);
-    TPgResult r = run(p.text, bound);
+    TPgResult r = runForRow(updateObject_->RefreshSQL, row);
     const PGresult* res = r.get();
     if (PQntuples(res) < 1)
         throw EDatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));

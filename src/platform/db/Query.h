@@ -59,6 +59,8 @@ private:
     TPgResult run(const QString& sql, const std::vector<const TParam*>& params);
     // Parameters of a statement of the update object, from a record.
     void bindRow(const QStringList& names, const Row& row, std::vector<TParam>& out) const;
+    // Runs a statement of the update object with the parameters of a record.
+    TPgResult runForRow(const TStrings& text, const Row& row);
     QString databaseName_;
     TDatabase* database_ = nullptr;
     TDatabase* registeredOn_ = nullptr;

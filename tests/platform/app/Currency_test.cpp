@@ -36,3 +36,21 @@ TEST(Currency, FormatsFixedDecimals)
     EXPECT_EQ(Currency::fromRaw(10000).toPlainString(), "1");
     EXPECT_EQ(Currency::fromRaw(12500).toPlainString(), "1.25");
 }
+
+TEST(Currency, MulDivRoundsOnceHalfAwayFromZero)
+{
+    struct Case { const char* name; const char* value; qint64 num; qint64 den; qint64 raw; };
+    const Case cases[] = {
+        {"5 % of 200", "200", 50000, 1000000, 100000},
+        {"2.5 % of 33.33", "33.33", 25000, 1000000, 8333},
+        {"half day", "1", 43200000, 86400000, 5000},
+        {"half up", "0.0001", 1, 2, 1},
+        {"half up negative", "-0.0001", 1, 2, -1},
+        {"negative denominator", "3", 1, -4, -7500},
+        {"no overflow in between", "900000000000", 1000000, 1000000, 9000000000000000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Currency::fromString(QString::fromLatin1(c.value)).mulDiv(c.num, c.den).raw(), c.raw) << c.name;
+    EXPECT_ANY_THROW(Currency::fromInteger(1).mulDiv(1, 0));
+    EXPECT_ANY_THROW(Currency::fromInteger(900000000000).mulDiv(100000, 1));
+}

@@ -1,0 +1,53 @@
+// The file checker over a CNAB 240 file of 100,000 lines, as a large batch gives.
+#include "remittance/VerificaArquivoRemessa.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QByteArray registro(char tipo)
+{
+    QByteArray r(240, '0');
+    r.replace(0, 3, "341");
+    r[7] = tipo;
+    return r + "\r\n";
+}
+
+void VerificaCnab240(benchmark::State& state)
+{
+    constexpr int Linhas = 100'000;
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("PG100501.REM"));
+    {
+        QFile f(caminho);
+        if (!f.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the file");
+            return;
+        }
+        QByteArray dados;
+        dados.reserve(qsizetype(Linhas) * 242);
+        dados += registro('0') + registro('1');
+        for (int i = 0; i < Linhas - 4; ++i)
+            dados += registro('3');
+        dados += registro('5') + registro('9');
+        f.write(dados);
+    }
+    TRemessaEstado estado;
+    estado.QtdeRegistrosRemessa = Linhas;
+    estado.QtdeRegistrosControleRemessa = 4;
+    estado.QtdeDetalhesRemessa = Linhas - 4;
+    for (auto _ : state) {
+        const TVerificacaoRemessa r = VerificaArquivoRemessa(341, QStringLiteral("CNAB 240"), caminho, estado);
+        if (!r.Aprovado)
+            state.SkipWithError("the file was refused");
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetItemsProcessed(state.iterations() * Linhas);
+}
+
+}  // namespace
+
+BENCHMARK(VerificaCnab240)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

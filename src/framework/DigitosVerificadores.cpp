@@ -1,0 +1,131 @@
+#include "framework/DigitosVerificadores.h"
+
+#include "framework/RotinasTexto.h"
+#include "platform/app/StrToInt.h"
+
+#include <zorva/errors.h>
+
+namespace {
+
+constexpr int TamanhoCodigoBarras = 44;
+constexpr int TamanhoLinhaDigitavel = 47;
+
+// The character at 1-based position p as a digit; missing positions are 0.
+int digitoConvertido(const QString& texto, int p)
+{
+    if (p > texto.size())
+        return 0;
+    return int(StrToInt(QStringView(texto).mid(p - 1, 1)));
+}
+
+// Every character converted (a non-digit raises), the first N kept in d[1..N].
+template <int N>
+void converteDigitos(const QString& texto, int (&d)[N + 1])
+{
+    for (int p = 1; p <= texto.size(); ++p) {
+        const int v = digitoConvertido(texto, p);
+        if (p <= N)
+            d[p] = v;
+    }
+}
+
+// Weights 2..9 from the right over positions 44..1, position 5 skipped.
+int digitoGeral(const int (&d)[TamanhoCodigoBarras + 1])
+{
+    int soma = 0;
+    int peso = 2;
+    for (int p = TamanhoCodigoBarras; p >= 1; --p) {
+        if (p == 5)
+            continue;
+        soma += d[p] * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return (resto == 0 || resto == 1 || resto == 10) ? 1 : 11 - resto;
+}
+
+int digitoCampoLinha(const int (&d)[TamanhoLinhaDigitavel + 1], int primeira, int ultima, int primeiroPeso)
+{
+    int soma = 0;
+    int peso = primeiroPeso;
+    for (int p = primeira; p <= ultima; ++p) {
+        const int produto = d[p] * peso;
+        soma += produto > 9 ? produto / 10 + produto % 10 : produto;
+        peso = peso == 2 ? 1 : 2;
+    }
+    return soma % 10 == 0 ? 0 : 10 - soma % 10;
+}
+
+}  // namespace
+
+int DigitoCodigoBarras(const QString& CodigoBarras)
+{
+    const QString codigo = RetiraEspacos(CodigoBarras).left(TamanhoCodigoBarras);
+    int d[TamanhoCodigoBarras + 1] = {};
+    for (int p = 1; p <= codigo.size(); ++p) {
+        const QChar c = codigo[p - 1];
+        d[p] = (c >= u'0' && c <= u'9') ? c.unicode() - u'0' : 0;
+    }
+    return digitoGeral(d);
+}
+
+bool ValidaCodigoBarras(const QString& CodigoBarras)
+{
+    int d[TamanhoCodigoBarras + 1] = {};
+    converteDigitos<TamanhoCodigoBarras>(CodigoBarras, d);
+    if (CodigoBarras.size() < 5 || CodigoBarras.size() > TamanhoCodigoBarras)
+        return false;
+    return d[5] == digitoGeral(d);
+}
+
+bool ValidaLinhaDigitavel(const QString& Linha)
+{
+    int d[TamanhoLinhaDigitavel + 1] = {};
+    converteDigitos<TamanhoLinhaDigitavel>(Linha, d);
+    if (Linha.size() < 32 || Linha.size() > TamanhoLinhaDigitavel)
+        return false;
+    return d[10] == digitoCampoLinha(d, 1, 9, 2) && d[21] == digitoCampoLinha(d, 11, 20, 1) &&
+           d[32] == digitoCampoLinha(d, 22, 31, 1);
+}
+
+QString DigitoAgenciaConta(const QString& Numero)
+{
+    static const int pesos[7] = {2, 7, 6, 5, 4, 3, 2};
+    const QString numero = PreencheZerosEsquerda(Numero, 7);
+    if (numero.size() > 7)
+        throw EConvertError(QStringLiteral("Número de agência ou conta com mais de 7 dígitos: '%1'").arg(Numero));
+    int soma = 0;
+    for (int p = 1; p <= 7; ++p)
+        soma += digitoConvertido(numero, p) * pesos[p - 1];
+    const int resto = soma % 11;
+    return QString::number(resto <= 1 ? 0 : 11 - resto);
+}
+
+int DigitoModulo(const QString& Numero, int Modulo)
+{
+    if (Modulo != 10 && Modulo != 11)
+        return 0;
+    int soma = 0;
+    int peso = 2;
+    for (qsizetype i = Numero.size() - 1; i >= 0; --i) {
+        const QChar c = Numero[i];
+        if (c < u'0' || c > u'9')
+            continue;
+        const int produto = (c.unicode() - u'0') * peso;
+        if (Modulo == 10) {
+            soma += produto / 10 + produto % 10;
+            peso = peso == 2 ? 1 : 2;
+        } else {
+            soma += produto;
+            peso = peso == 9 ? 2 : peso + 1;
+        }
+    }
+    if (soma == 0)
+        return 0;
+    const int resto = soma % Modulo;
+    if (resto == 0)
+        return 0;
+    if (Modulo == 10)
+        return 10 - resto;
+    return resto == 1 ? 0 : 11 - resto;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Check digits of boleto bar codes and typed lines (FEBRABAN), of agency and
+// account numbers, and the generic modulo 10/11 digit of utility and tax bills.
+#include <QString>
+
+// General check digit (1 to 9) for position 5 of a 44-digit bar code. The text
+// is trimmed, cut or zero-filled on the right to 44; position 5 is ignored and a
+// character that is not a digit counts as 0.
+int DigitoCodigoBarras(const QString& CodigoBarras);
+
+// Position 5 holds the general check digit. Missing positions count as 0; a text
+// shorter than 5 or longer than 44 characters is not valid. A character that is
+// not a digit raises EConvertError.
+bool ValidaCodigoBarras(const QString& CodigoBarras);
+
+// The check digits at positions 10, 21 and 32 of the typed line (separators
+// removed) are right. A text shorter than 32 or longer than 47 characters is not
+// valid. A character that is not a digit raises EConvertError.
+bool ValidaLinhaDigitavel(const QString& Linha);
+
+// Modulo-11 digit "0".."9" of an agency or account number of at most 7 digits
+// (zero-filled on the left). A character that is not a digit, or more than 7
+// characters, raises EConvertError.
+QString DigitoAgenciaConta(const QString& Numero);
+
+// Check digit 0..9 of Numero read right to left, non-digits skipped, for Modulo
+// 10 or 11; any other modulus gives 0.
+int DigitoModulo(const QString& Numero, int Modulo);

@@ -1,0 +1,67 @@
+#include "framework/LibrarySettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <sys/stat.h>
+
+namespace {
+
+QString configPath()
+{
+    QString p = qEnvironmentVariable("ZORVA_FIN_CONFIG");
+    if (!p.isEmpty())
+        return p;
+    return QDir::homePath() + QStringLiteral("/.config/zorva/zorvafin.conf");
+}
+
+}  // namespace
+
+LibrarySettings LibrarySettings::load()
+{
+    LibrarySettings s;
+    const QString path = configPath();
+    struct stat st {};
+    QByteArray native = QFile::encodeName(path);
+    if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+            qWarning("zorvafin: %s ignorado: o arquivo de configuração não pode ser legível por outros usuários",
+                     native.constData());
+        } else {
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+                QTextStream in(&f);
+                while (!in.atEnd()) {
+                    QString line = in.readLine().trimmed();
+                    if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(u';') || line.startsWith(u'['))
+                        continue;
+                    int eq = int(line.indexOf(u'='));
+                    if (eq < 0)
+                        continue;
+                    QString key = line.left(eq).trimmed().toLower();
+                    QString value = line.mid(eq + 1).trimmed();
+                    if (key == u"server_name")
+                        s.serverName = value;
+                    else if (key == u"user_name")
+                        s.userName = value;
+                    else if (key == u"password")
+                        s.password = value;
+                    else if (key == u"role_password")
+                        s.rolePassword = value;
+                }
+            }
+        }
+    }
+    auto env = [](const char* name, QString& target) {
+        QString v = qEnvironmentVariable(name);
+        if (!v.isEmpty())
+            target = v;
+    };
+    env("ZORVA_FIN_SERVER", s.serverName);
+    env("ZORVA_FIN_USER", s.userName);
+    env("ZORVA_FIN_PASSWORD", s.password);
+    env("ZORVA_FIN_ROLE_PASSWORD", s.rolePassword);
+    return s;
+}

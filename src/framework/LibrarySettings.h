@@ -1,0 +1,19 @@
+#pragma once
+// Deployment settings of the library: the connection it opens by itself before
+// the host binds it (only then), and the password of the application's role.
+// They come from the environment or from a configuration file readable only by
+// its owner; nothing of them is built in, logged or shown.
+#include <QString>
+
+struct LibrarySettings {
+    QString serverName;    // connection string or database name
+    QString userName;
+    QString password;
+    QString rolePassword;  // password of the role zorva_user
+
+    // ZORVA_FIN_SERVER, ZORVA_FIN_USER, ZORVA_FIN_PASSWORD, ZORVA_FIN_ROLE_PASSWORD
+    // override the file given by ZORVA_FIN_CONFIG (default
+    // ~/.config/zorva/zorvafin.conf, keys server_name, user_name, password,
+    // role_password). A file that others can read is refused.
+    static LibrarySettings load();
+};

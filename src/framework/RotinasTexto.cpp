@@ -1,0 +1,152 @@
+#include "framework/RotinasTexto.h"
+
+#include <QHash>
+
+namespace {
+
+bool ehDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+
+QString preencheEsquerda(QChar c, const QString& Texto, int Tamanho)
+{
+    const QString aparado = RetiraEspacos(Texto);
+    return RepeteCaractere(c, Tamanho - int(aparado.size())) + aparado;
+}
+
+QString numeroComCasas(const QString& Texto, int casas)
+{
+    QString digitos = SomenteNumeros(Texto);
+    qsizetype zeros = 0;
+    while (zeros < digitos.size() && digitos[zeros] == u'0')
+        ++zeros;
+    digitos.remove(0, zeros);
+    return RepeteCaractere(u'0', casas - int(digitos.size())) + digitos;
+}
+
+// Replacements of RemoveAcentos. Œ and œ become O and o (not R and S), and š,
+// Ü and ü are in the map: the banks read these bytes as plain letters.
+const QHash<char16_t, char16_t>& mapaAcentos()
+{
+    static const QHash<char16_t, char16_t> mapa = [] {
+        struct Grupo { char16_t vira; const char16_t* caracteres; };
+        static const Grupo grupos[] = {
+            {u' ', u"\u0022\u0027\u00A3\u00A4\u00A9\u00AC\u00B1\u00B6\u00BC\u00BD\u00BE\u00BF\u00DE\u00F7\u00FE\u201D\u2020\u2021"},
+            {u'2', u"\u00B2"},
+            {u'3', u"\u00B3"},
+            {u'A', u"\u00C0\u00C1\u00C2\u00C3\u00C4\u00C5\u00C6"},
+            {u'C', u"\u00C7"},
+            {u'D', u"\u00D0"},
+            {u'E', u"\u00C8\u00C9\u00CA\u00CB"},
+            {u'I', u"\u00A1\u00CC\u00CD\u00CE\u00CF"},
+            {u'N', u"\u00D1"},
+            {u'O', u"\u00D2\u00D3\u00D4\u00D5\u00D6\u00D8\u0152"},
+            {u'S', u"\u0160"},
+            {u'U', u"\u00D9\u00DA\u00DB\u00DC"},
+            {u'Y', u"\u00DD\u0178"},
+            {u'Z', u"\u017D"},
+            {u'a', u"\u00A6\u00AA\u00E0\u00E1\u00E2\u00E3\u00E4\u00E5\u00E6"},
+            {u'b', u"\u00DF"},
+            {u'c', u"\u00A2\u00E7"},
+            {u'e', u"\u00E8\u00E9\u00EA\u00EB"},
+            {u'f', u"\u0192"},
+            {u'i', u"\u00EC\u00ED\u00EE\u00EF"},
+            {u'n', u"\u00F1"},
+            {u'o', u"\u00A7\u00B0\u00BA\u00F2\u00F3\u00F4\u00F5\u00F6\u00F8\u0153"},
+            {u's', u"\u0161"},
+            {u'u', u"\u00B5\u00F9\u00FA\u00FB\u00FC"},
+            {u'y', u"\u00A5\u00FD\u00FF"},
+            {u'z', u"\u017E"},
+        };
+        QHash<char16_t, char16_t> m;
+        for (const auto& g : grupos)
+            for (const char16_t* p = g.caracteres; *p; ++p)
+                m.insert(*p, g.vira);
+        return m;
+    }();
+    return mapa;
+}
+
+}  // namespace
+
+QString SomenteNumeros(const QString& Texto)
+{
+    QString r;
+    r.reserve(Texto.size());
+    for (QChar c : Texto)
+        if (ehDigito(c))
+            r += c;
+    return r;
+}
+
+QString PreencheEspacosEsquerda(const QString& Texto, int Tamanho) { return preencheEsquerda(u' ', Texto, Tamanho); }
+QString PreencheZerosEsquerda(const QString& Texto, int Tamanho) { return preencheEsquerda(u'0', Texto, Tamanho); }
+
+QString RetiraEspacosEsquerda(const QString& Texto)
+{
+    qsizetype i = 0;
+    while (i < Texto.size() && Texto[i] == u' ')
+        ++i;
+    return Texto.mid(i);
+}
+
+QString RetiraEspacosDireita(const QString& Texto)
+{
+    qsizetype n = Texto.size();
+    while (n > 0 && Texto[n - 1] == u' ')
+        --n;
+    return Texto.left(n);
+}
+
+QString RetiraEspacos(const QString& Texto) { return RetiraEspacosEsquerda(RetiraEspacosDireita(Texto)); }
+
+QString RepeteCaractere(QChar Caractere, int Quantidade)
+{
+    return Quantidade > 0 ? QString(Quantidade, Caractere) : QString();
+}
+
+QString Espacos(int Quantidade) { return RepeteCaractere(u' ', Quantidade); }
+
+QString MesPorExtenso(int Mes)
+{
+    static const char16_t* const meses[] = {u"Janeiro", u"Fevereiro", u"Março",    u"Abril",
+                                            u"Maio",    u"Junho",     u"Julho",    u"Agosto",
+                                            u"Setembro", u"Outubro",  u"Novembro", u"Dezembro"};
+    if (Mes < 1 || Mes > 12)
+        return QString();
+    return QString::fromUtf16(meses[Mes - 1]);
+}
+
+void DecodificaDataHora(const QDateTime& Data, quint16& Ano, quint16& Mes, quint16& Dia,
+                        quint16& Hora, quint16& Minuto, quint16& Segundo, quint16& Milissegundo)
+{
+    const QDate d = Data.isValid() ? Data.date() : QDate(1899, 12, 30);
+    const QTime t = Data.isValid() ? Data.time() : QTime(0, 0);
+    Ano = quint16(d.year());
+    Mes = quint16(d.month());
+    Dia = quint16(d.day());
+    Hora = quint16(t.hour());
+    Minuto = quint16(t.minute());
+    Segundo = quint16(t.second());
+    Milissegundo = quint16(t.msec());
+}
+
+QString RemoveAcentos(const QString& Texto)
+{
+    const auto& mapa = mapaAcentos();
+    QString r = Texto;
+    for (QChar& c : r) {
+        auto it = mapa.constFind(c.unicode());
+        if (it != mapa.constEnd())
+            c = QChar(it.value());
+    }
+    return r;
+}
+
+QString SomenteNumeros15(const QString& Texto) { return numeroComCasas(Texto, 15); }
+QString SomenteNumeros8(const QString& Texto) { return numeroComCasas(Texto, 8); }
+
+QString TrocaCaractere(const QString& Texto, QChar De, QChar Para)
+{
+    QString r = Texto;
+    r.replace(De, Para, Qt::CaseSensitive);
+    return r;
+}

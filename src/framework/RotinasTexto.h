@@ -1,0 +1,43 @@
+#pragma once
+// Free text routines of the remittance writers, the prints and the check digits.
+// Positions are 1-based; "blank" is the space U+0020 only (tabs stay).
+#include <QChar>
+#include <QDateTime>
+#include <QString>
+
+// The characters "0" to "9" of Texto, in order.
+QString SomenteNumeros(const QString& Texto);
+
+// Blanks (zeros) on the left, then the trimmed text; the count is taken from the
+// trimmed text, so the result has Tamanho characters unless the text is longer,
+// in which case it comes back whole.
+QString PreencheEspacosEsquerda(const QString& Texto, int Tamanho);
+QString PreencheZerosEsquerda(const QString& Texto, int Tamanho);
+
+QString RetiraEspacos(const QString& Texto);
+QString RetiraEspacosEsquerda(const QString& Texto);
+QString RetiraEspacosDireita(const QString& Texto);
+
+// Empty when Quantidade is 0 or less.
+QString RepeteCaractere(QChar Caractere, int Quantidade);
+QString Espacos(int Quantidade);
+
+// "Janeiro" .. "Dezembro"; empty text for a month outside 1 to 12.
+QString MesPorExtenso(int Mes);
+
+// The calendar date and time of day of Data as stored; a missing date is the
+// zero date 30/12/1899 00:00.
+void DecodificaDataHora(const QDateTime& Data, quint16& Ano, quint16& Mes, quint16& Dia,
+                        quint16& Hora, quint16& Minuto, quint16& Segundo, quint16& Milissegundo);
+
+// Accented letters and symbols replaced one for one; the result keeps the
+// length of the text.
+QString RemoveAcentos(const QString& Texto);
+
+// The digits of Texto as a whole number of at least 15 (8) places, zero-filled
+// on the left; leading zeros of the text are dropped and filled again, more
+// digits are kept.
+QString SomenteNumeros15(const QString& Texto);
+QString SomenteNumeros8(const QString& Texto);
+
+QString TrocaCaractere(const QString& Texto, QChar De, QChar Para);

@@ -1,0 +1,62 @@
+#include "platform/app/Cp1252.h"
+
+#include <QHash>
+
+namespace {
+
+// Characters of bytes 0x80..0x9F; the undefined ones stand for themselves.
+const char16_t faixa80[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+const QHash<char16_t, char>& inversa80()
+{
+    static const QHash<char16_t, char> mapa = [] {
+        QHash<char16_t, char> m;
+        for (int i = 0; i < 32; ++i)
+            m.insert(faixa80[i], char(0x80 + i));
+        return m;
+    }();
+    return mapa;
+}
+
+}  // namespace
+
+QByteArray toCp1252(const QString& texto, bool* ok)
+{
+    QByteArray r;
+    r.reserve(texto.size());
+    bool todos = true;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            r += char(c);
+            continue;
+        }
+        auto it = inversa80().constFind(c);
+        if (it != inversa80().constEnd()) {
+            r += it.value();
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+            ++i;
+        r += '?';
+        todos = false;
+    }
+    if (ok)
+        *ok = todos;
+    return r;
+}
+
+QString fromCp1252(const QByteArray& bytes)
+{
+    QString r(bytes.size(), Qt::Uninitialized);
+    QChar* p = r.data();
+    for (char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        *p++ = QChar(u >= 0x80 && u < 0xA0 ? faixa80[u - 0x80] : char16_t(u));
+    }
+    return r;
+}

@@ -1,0 +1,84 @@
+#include "framework/RotinasTexto.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+}  // namespace
+
+TEST(RotinasTexto, FillsTrimsAndRepeats)
+{
+    struct Case { const char* name; QString got; const char* want; };
+    const Case cases[] = {
+        {"digits only", SomenteNumeros(u("12.345.678/0001-95 x")), "12345678000195"},
+        {"digits of a text without any", SomenteNumeros(u("abc")), ""},
+        {"left trim", RetiraEspacosEsquerda(u("   x")), "x"},
+        {"left trim of blanks only", RetiraEspacosEsquerda(u("   ")), ""},
+        {"right trim keeps a tab", RetiraEspacosDireita(u("\tx  ")), "\tx"},
+        {"both trims", RetiraEspacos(u("  a b  ")), "a b"},
+        {"zeros to width", PreencheZerosEsquerda(u("123"), 6), "000123"},
+        {"zeros never cut", PreencheZerosEsquerda(u("1234567"), 6), "1234567"},
+        // Counted on the trimmed text, so the field keeps its width.
+        {"zeros of a text with outer blanks", PreencheZerosEsquerda(u(" 123 "), 6), "000123"},
+        {"blanks of a text with outer blanks", PreencheEspacosEsquerda(u(" ab"), 5), "   ab"},
+        {"repeat negative", RepeteCaractere(u'x', -2), ""},
+        {"repeat", RepeteCaractere(u'-', 3), "---"},
+        {"blanks", Espacos(2), "  "},
+        {"swap", TrocaCaractere(u("1.234.5"), u'.', u','), "1,234,5"},
+        {"month", MesPorExtenso(3), "Março"},
+        {"month out of range", MesPorExtenso(13), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, u(c.want)) << c.name;
+}
+
+TEST(RotinasTexto, FixedWidthNumbersKeepEveryDigit)
+{
+    struct Case { const char* name; QString got; const char* want; };
+    const Case cases[] = {
+        {"formatted CNPJ", SomenteNumeros15(u("12.345.678/0001-95")), "012345678000195"},
+        {"no digits", SomenteNumeros15(u("x-y")), "000000000000000"},
+        {"leading zeros dropped and filled again", SomenteNumeros15(u("000123")), "000000000000123"},
+        {"zeros only", SomenteNumeros15(u("0.000")), "000000000000000"},
+        // A floating-point step would have turned the last digits into others.
+        {"more than 15 significant digits", SomenteNumeros15(u("12345678901234567890")), "12345678901234567890"},
+        {"postal code", SomenteNumeros8(u("01310-100")), "01310100"},
+        {"short postal code", SomenteNumeros8(u("1310-100")), "01310100"},
+        {"long number kept", SomenteNumeros8(u("123456789")), "123456789"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, u(c.want)) << c.name;
+}
+
+TEST(RotinasTexto, RemoveAcentosReplacesOneForOne)
+{
+    struct Case { const char* name; const char* in; const char* want; };
+    const Case cases[] = {
+        {"word", "AÇÃO", "ACAO"},
+        {"lower case", "coração à mão", "coracao a mao"},
+        {"double quote and apostrophe", "\"D'Ávila\"", " D Avila "},
+        {"ligatures", "Æsir æ Œuvre œil", "Asir a Ouvre oil"},
+        {"caron pair", "Šš Žž", "Ss Zz"},
+        {"diaeresis", "ÜBER lingüiça", "UBER linguica"},
+        {"look-alike symbols", "ß§µ¥¦ª°º¢", "bouyaaooc"},
+        {"symbols to blank", "£¤©¬±¶¼½¾¿÷”†‡", "              "},
+        {"untouched", "abc 123 -./@", "abc 123 -./@"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        const QString got = RemoveAcentos(u(c.in));
+        EXPECT_EQ(got, u(c.want)) << c.name;
+        EXPECT_EQ(got.size(), u(c.in).size()) << c.name;
+    }
+}
+
+TEST(RotinasTexto, DecodificaDataHoraSplitsTheStoredValue)
+{
+    quint16 a, m, d, h, mi, s, ms;
+    DecodificaDataHora(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 7)), a, m, d, h, mi, s, ms);
+    EXPECT_EQ((std::vector<int>{a, m, d, h, mi, s, ms}), (std::vector<int>{2024, 2, 29, 23, 59, 58, 7}));
+    DecodificaDataHora(QDateTime(), a, m, d, h, mi, s, ms);
+    EXPECT_EQ((std::vector<int>{a, m, d, h, mi, s, ms}), (std::vector<int>{1899, 12, 30, 0, 0, 0, 0}));
+}

@@ -1,0 +1,239 @@
+#include "platform/db/Query.h"
+
+#include "TestDatabase.h"
+
+#include <zorva/errors.h>
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+namespace {
+
+class QueryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        conn = testdb::connect();
+        db.SetDatabaseName(QStringLiteral("Data_Base"));
+        db.SetHandle(conn);
+        exec("DROP TABLE IF EXISTS qt_item");
+        exec("CREATE TABLE qt_item (id integer PRIMARY KEY, nome varchar(10), valor numeric(15,2), "
+             "quando timestamp, grande numeric(20), obs text)");
+        exec("INSERT INTO qt_item VALUES (1, 'um', 10.50, '2026-01-02 03:04:05', 12345678901234567890, NULL),"
+             " (2, 'dois', 0.05, NULL, NULL, 'x')");
+    }
+    void TearDown() override
+    {
+        if (PQtransactionStatus(conn) != PQTRANS_IDLE)
+            exec("ROLLBACK");
+        db.SetHandle(nullptr);
+        PQfinish(conn);
+    }
+    void exec(const char* sql) { testdb::exec(conn, sql); }
+    QString scalar(const char* sql)
+    {
+        PGresult* r = PQexec(conn, sql);
+        QString v = PQntuples(r) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+        PQclear(r);
+        return v;
+    }
+    TQuery* query(const char* sql)
+    {
+        auto* q = new TQuery(&owner);
+        q->SetDatabaseName(QStringLiteral("data_base"));  // the name matches without regard to case
+        q->SQL().Add(QString::fromUtf8(sql));
+        return q;
+    }
+
+    PGconn* conn = nullptr;
+    TDatabase db;
+    QObject owner;
+};
+
+TEST_F(QueryTest, ReadsTypedFieldsWithOracleTextSemantics)
+{
+    TQuery* q = query("select * from qt_item order by id");
+    q->Open();
+    ASSERT_EQ(q->RecordCount(), 2);
+    EXPECT_EQ(q->FieldByName("NOME")->DataType(), TFieldType::String);
+    EXPECT_EQ(q->FieldByName("nome")->Size(), 10);
+    EXPECT_EQ(q->FieldByName("VALOR")->DataType(), TFieldType::BCD);
+    EXPECT_EQ(q->FieldByName("VALOR")->AsCurrency(), Currency::fromCents(1050));
+    EXPECT_EQ(q->FieldByName("QUANDO")->AsDateTime(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    // 20 digits keep every digit
+    EXPECT_EQ(q->FieldByName("GRANDE")->AsString(), "12345678901234567890");
+    EXPECT_TRUE(q->FieldByName("OBS")->IsNull());
+    EXPECT_EQ(q->FieldByName("OBS")->AsString(), "");
+    q->Next();
+    EXPECT_EQ(q->FieldByName("VALOR")->AsCurrency().roundedCents(), 5);
+    EXPECT_TRUE(q->FieldByName("QUANDO")->IsNull());
+}
+
+TEST_F(QueryTest, EmptyTextIsBoundAsNull)
+{
+    TQuery* q = query("insert into qt_item (id, nome) values (:id, :nome)");
+    q->ParamByName("id").SetAsInteger(3);
+    q->ParamByName("nome").SetAsString("");
+    q->ExecSQL();
+    EXPECT_EQ(scalar("select count(*) from qt_item where id = 3 and nome is null"), "1");
+}
+
+TEST_F(QueryTest, NumbersAndDatesBindWithTheirTypes)
+{
+    TQuery* q = query("select count(*) n from qt_item where valor = :v and quando < :d and id = :k");
+    q->ParamByName("v").SetAsCurrency(Currency::fromCents(1050));
+    q->ParamByName("d").SetAsDateTime(QDateTime(QDate(2026, 1, 3), QTime(0, 0)));
+    q->ParamByName("k").SetAsFloat(1.0);
+    q->Open();
+    EXPECT_EQ(q->FieldByName("N")->AsInteger(), 1);
+}
+
+TEST_F(QueryTest, FailedStatementLeavesTheTransactionUsable)
+{
+    exec("BEGIN");
+    exec("INSERT INTO qt_item (id, nome) VALUES (10, 'antes')");
+    TQuery* bad = query("insert into qt_item (id) values (1)");  // duplicate key
+    try {
+        bad->ExecSQL();
+        FAIL() << "duplicate key accepted";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.SqlState(), "23505");
+    }
+    EXPECT_EQ(PQtransactionStatus(conn), PQTRANS_INTRANS);
+    TQuery* q = query("select nome from qt_item where id = 10");
+    q->Open();
+    EXPECT_EQ(q->FieldByName("nome")->AsString(), "antes");
+    exec("COMMIT");
+    EXPECT_EQ(scalar("select nome from qt_item where id = 10"), "antes");
+}
+
+TEST_F(QueryTest, LocalTransactionNeverTouchesTheHostsWork)
+{
+    exec("BEGIN");
+    exec("INSERT INTO qt_item (id, nome) VALUES (20, 'host')");
+    {
+        TLocalTransaction t(db);
+        EXPECT_FALSE(t.OwnsTransaction());
+        query("insert into qt_item (id, nome) values (21, 'lib')")->ExecSQL();
+        t.Rollback();
+    }
+    {
+        TLocalTransaction t(db);
+        query("insert into qt_item (id, nome) values (22, 'lib')")->ExecSQL();
+        t.Commit();  // releases the savepoint only
+    }
+    EXPECT_EQ(PQtransactionStatus(conn), PQTRANS_INTRANS);
+    exec("COMMIT");
+    EXPECT_EQ(scalar("select string_agg(id::text, ',' order by id) from qt_item where id >= 20"), "20,22");
+
+    {
+        TLocalTransaction t(db);
+        EXPECT_TRUE(t.OwnsTransaction());
+        query("insert into qt_item (id) values (23)")->ExecSQL();
+    }  // not committed: rolled back
+    EXPECT_EQ(scalar("select count(*) from qt_item where id = 23"), "0");
+}
+
+TEST_F(QueryTest, CachedUpdatesApplyThroughUpdateStatements)
+{
+    TQuery* q = query("select id, nome, valor from qt_item order by id");
+    TUpdateSQL upd;
+    upd.InsertSQL.Add("insert into qt_item (id, nome, valor) values (:id, :nome, :valor)");
+    upd.ModifySQL.Add("update qt_item set id = :id, nome = :nome, valor = :valor where id = :OLD_id");
+    upd.DeleteSQL.Add("delete from qt_item where id = :OLD_id");
+    upd.RefreshSQL.Add("select nome, valor from qt_item where id = :id");
+    q->SetUpdateObject(&upd);
+    q->SetCachedUpdates(true);
+    q->Open();
+
+    q->Edit();
+    q->FieldByName("ID")->SetAsInteger(5);
+    q->FieldByName("NOME")->SetAsString("um novo nome");  // cut to the column width
+    EXPECT_EQ(q->FieldByName("ID")->OldValue().toInt(), 1);
+    q->Post();
+    q->Append();
+    q->FieldByName("ID")->SetAsInteger(7);
+    q->FieldByName("VALOR")->SetAsString("1,25");
+    q->Post();
+    EXPECT_TRUE(q->UpdatesPending());
+    EXPECT_EQ(scalar("select count(*) from qt_item where id in (5, 7)"), "0");
+
+    q->ApplyUpdates();
+    q->CommitUpdates();
+    EXPECT_FALSE(q->UpdatesPending());
+    EXPECT_EQ(scalar("select nome from qt_item where id = 5"), "um novo no");
+    EXPECT_EQ(scalar("select valor from qt_item where id = 7"), "1.25");
+
+    // Refreshing one row leaves another row's pending change alone.
+    exec("UPDATE qt_item SET nome = 'fora' WHERE id = 7");
+    q->First();
+    q->Next();  // id 2
+    q->Edit();
+    q->FieldByName("NOME")->SetAsString("pendente");
+    q->Post();
+    q->Last();  // id 7
+    q->RefreshRecord();
+    EXPECT_EQ(q->FieldByName("NOME")->AsString(), "fora");
+    EXPECT_TRUE(q->UpdatesPending());
+    q->CancelUpdates();
+    q->SetRecNo(2);
+    EXPECT_EQ(q->FieldByName("NOME")->AsString(), "dois");
+}
+
+TEST_F(QueryTest, ChangeOfAnotherUserIsReported)
+{
+    TQuery* q = query("select id, nome from qt_item where id = 1");
+    TUpdateSQL upd;
+    upd.ModifySQL.Add("update qt_item set nome = :nome where id = :OLD_id");
+    q->SetUpdateObject(&upd);
+    q->SetCachedUpdates(true);
+    q->Open();
+    exec("DELETE FROM qt_item WHERE id = 1");
+    q->Edit();
+    q->FieldByName("NOME")->SetAsString("x");
+    q->Post();
+    EXPECT_THROW(q->ApplyUpdates(), EDatabaseError);
+    EXPECT_TRUE(q->UpdatesPending());
+}
+
+TEST_F(QueryTest, DatabaseBoundToTheHostNeverConnectsByItself)
+{
+    TDatabase lone;
+    lone.SetDatabaseName(QStringLiteral("Lone"));
+    lone.SetParamsText(QString::fromStdString("CONNINFO=" + testdb::conninfo()));
+    lone.SetAllowOwnConnection(false);
+    TQuery q;
+    q.SetDatabase(&lone);
+    q.SQL().Add("select 1");
+    EXPECT_THROW(q.Open(), EDatabaseError);
+    EXPECT_FALSE(lone.Connected());
+
+    // Parameters cannot change while a handle is held.
+    EXPECT_THROW(db.SetParamsText("A=1"), EDatabaseError);
+}
+
+TEST(MemDataSet, KeepsColumnWidthsAndConvertsText)
+{
+    TMemDataSet m;
+    m.AddFieldDef("NOME", TFieldType::String, 5);
+    m.AddFieldDef("VALOR", TFieldType::BCD);
+    m.AddFieldDef("DATA", TFieldType::DateTime);
+    m.Open();
+    m.Append();
+    m.FieldByName("NOME")->SetAsString("ABCDEFG");
+    m.FieldByName("VALOR")->SetAsString("12,34");
+    m.FieldByName("DATA")->SetAsString("");
+    m.Post();
+    EXPECT_EQ(m.FieldByName("NOME")->AsString(), "ABCDE");
+    EXPECT_EQ(m.FieldByName("VALOR")->AsCurrency(), Currency::fromCents(1234));
+    EXPECT_TRUE(m.FieldByName("DATA")->IsNull());
+    m.Append();
+    m.Post();
+    EXPECT_EQ(m.RecordCount(), 2);
+    m.First();
+    m.Delete();
+    EXPECT_EQ(m.RecordCount(), 1);
+    EXPECT_TRUE(m.FieldByName("NOME")->IsNull());
+}
+
+}  // namespace
