@@ -271,10 +271,11 @@ bool TForm::closeModal()
 void TForm::Close()
 {
     if (modal_) {
-        SetModalResult(mrCancel);
+        // A result a handler already chose stands.
+        SetModalResult(modalResult_ != mrNone ? modalResult_ : int(mrCancel));
         return;
     }
-    if (closing_ || !closeQuery())
+    if (closing_ || !showing_ || !closeQuery())
         return;
     TCloseAction action = TCloseAction::caHide;
     FormClose(this, action);

@@ -63,7 +63,8 @@ public:
     void Show();
     // Modal showing; returns the modal result.
     int ShowModal();
-    // Closes the form (a modal one ends its showing with mrCancel).
+    // Closes the form: a modal one ends its showing with the result a handler
+    // chose, mrCancel when none did; a modeless one not on screen stays as it is.
     void Close();
     void Hide();
     bool Visible() const override { return showing_; }
