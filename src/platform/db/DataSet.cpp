@@ -248,9 +248,10 @@ void TField::SetValue(const Variant& v)
     dataSet_->setFieldValue(index_, value);
 }
 
-QString TField::AsString() const
+QString TField::AsString() const { return TextOf(Value()); }
+
+QString TField::TextOf(const Variant& v) const
 {
-    const Variant v = Value();
     if (VarIsNull(v))
         return QString();
     if (type_ == TFieldType::FMTBcd && VarKindOf(v) == VarKind::String) {
@@ -320,16 +321,17 @@ void TField::SetAsBoolean(bool b) { SetValue(b); }
 QByteArray TField::AsBytes() const { return Value().toByteArray(); }
 void TField::SetAsBytes(const QByteArray& b) { SetValue(b.isEmpty() ? Variant() : Variant(b)); }
 
-QString TField::DisplayText() const
+QString TField::DisplayText() const { return DisplayTextOf(Value()); }
+
+QString TField::DisplayTextOf(const Variant& v) const
 {
     const QString& fmt = Attributes().DisplayFormat;
-    const Variant v = Value();
     if (fmt.isEmpty() || VarIsNull(v))
-        return AsString();
+        return TextOf(v);
     if (type_ == TFieldType::Date || type_ == TFieldType::DateTime) {
         QString qf = fmt;
         qf.replace(QStringLiteral("mm"), QStringLiteral("MM")).replace(QStringLiteral("nn"), QStringLiteral("mm"));
-        return AsDateTime().toString(qf);
+        return VarToDateTime(v).toString(qf);
     }
     if (IsNumericType(type_)) {
         // "#,##0.00": thousands separator and the number of decimals.
@@ -337,8 +339,14 @@ QString TField::DisplayText() const
         int decimals = dot < 0 ? 0 : int(fmt.size()) - dot - 1;
         bool thousands = fmt.contains(u',');
         const FormatSettings& fs = formatSettings();
-        QString s = (type_ == TFieldType::Float ? Currency::fromString(QString::number(AsFloat(), 'f', 4))
-                                                : AsCurrency()).toString(decimals, fs.DecimalSeparator);
+        Currency amount;
+        if (type_ == TFieldType::FMTBcd && VarKindOf(v) == VarKind::String)
+            amount = Currency::fromString(v.toString());
+        else if (type_ == TFieldType::Float)
+            amount = Currency::fromString(QString::number(VarToFloat(v), 'f', 4));
+        else
+            amount = VarToCurrency(v);
+        QString s = amount.toString(decimals, fs.DecimalSeparator);
         if (thousands) {
             int end = int(s.indexOf(fs.DecimalSeparator));
             if (end < 0)
@@ -349,7 +357,7 @@ QString TField::DisplayText() const
         }
         return s;
     }
-    return AsString();
+    return TextOf(v);
 }
 
 // ---------------------------------------------------------------- TDataLink
@@ -672,6 +680,30 @@ int TDataSet::RecNo() const
     return visibleIndex(current_) + 1;
 }
 
+int TDataSet::CurrentRecord() const { return visibleIndex(current_) + 1; }
+
+Variant TDataSet::RecordValue(int recNo, int fieldIndex) const
+{
+    int r = rowOfVisible(recNo - 1);
+    if (r < 0 || fieldIndex < 0 || size_t(fieldIndex) >= rows_[size_t(r)].values.size())
+        return Variant();
+    return rows_[size_t(r)].values[size_t(fieldIndex)];
+}
+
+TDataSet::TBookmark TDataSet::RecordBookmark(int recNo) const
+{
+    int r = rowOfVisible(recNo - 1);
+    return r < 0 ? 0 : rows_[size_t(r)].id;
+}
+
+int TDataSet::RecordOfBookmark(TBookmark b) const
+{
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (rows_[size_t(i)].id == b)
+            return visibleIndex(i) + 1;
+    return 0;
+}
+
 void TDataSet::SetRecNo(int recNo)
 {
     CheckBrowseMode();
@@ -794,10 +826,20 @@ void TDataSet::applyRow(const Row&, TUpdateStatus)
     throw EDatabaseError(QStringLiteral("%1: o conjunto de dados não pode ser modificado").arg(name_));
 }
 
+void TDataSet::UpdateRecord()
+{
+    if (state_ != TDataSetState::Edit && state_ != TDataSetState::Insert)
+        return;
+    auto links = links_;
+    for (TDataLink* l : links)
+        l->UpdateData();
+}
+
 void TDataSet::Post()
 {
     if (state_ != TDataSetState::Edit && state_ != TDataSetState::Insert)
         return;
+    UpdateRecord();
     if (BeforePost)
         BeforePost(this);
     for (const auto& f : fields_)
@@ -1089,6 +1131,15 @@ void TDataSource::RecordChanged(TField* field)
         l->RecordChanged(field);
     if (OnDataChange)
         OnDataChange(this, field);
+}
+
+void TDataSource::UpdateData()
+{
+    if (!enabled_)
+        return;
+    auto c = clients_;
+    for (TDataLink* l : c)
+        l->UpdateData();
 }
 
 void TDataSource::StateChanged()
