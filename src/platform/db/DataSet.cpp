@@ -980,6 +980,12 @@ void TDataSet::ApplyUpdates()
     }
 }
 
+void TDataSet::UnapplyUpdates()
+{
+    for (Row& r : rows_)
+        r.applied = false;
+}
+
 void TDataSet::settleUpdates(bool commit)
 {
     if (!commit && (state_ == TDataSetState::Edit || state_ == TDataSetState::Insert))

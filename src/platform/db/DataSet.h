@@ -300,8 +300,13 @@ public:
     void SetCachedUpdates(bool on);
     bool UpdatesPending() const;
     TUpdateStatus UpdateStatus() const;
-    // Writes every pending change; they stay pending until CommitUpdates.
+    // Writes every pending change; they stay pending until CommitUpdates. A
+    // failure leaves what this call wrote to be written again (the caller
+    // rolls the work back).
     void ApplyUpdates();
+    // The transaction that wrote the applied changes was rolled back after a
+    // later step failed: the next ApplyUpdates writes them all again.
+    void UnapplyUpdates();
     // Forgets the applied changes: they are now the data set's own rows.
     void CommitUpdates();
     // Undoes every pending change, applied or not.
