@@ -175,18 +175,30 @@ void TF_EntryGrid2::filtra(const QString& condicaoExtra, bool oculto)
     if (novo.compare(antigo, Qt::CaseInsensitive) == 0)
         return;
     ExigeSemPendencias(MainTableFiltro);
-    ULTIMO_CRITERIO_Filtro = criterio;
-    ULTIMO_ORDER_BY_Filtro = ordem;
-    if (oculto)
-        ULTIMA_CONDICAO_EXTRA = extra;
     THourGlass ampulheta;
+    const QStringList linhasAntigas = MainTableFiltro->SQL().Lines();
     MainTableFiltro->SQL().SetLines({novo});
     for (const TParametroFiltro& p : parametros)
         if (TParam* q = MainTableFiltro->Params().FindParam(p.Nome)) {
             q->SetDataType(p.Tipo);
             q->SetValue(p.Valor);
         }
-    AbreSomenteLeitura(MainTableFiltro);
+    try {
+        AbreSomenteLeitura(MainTableFiltro);
+    } catch (...) {
+        // The test run selects no row, so a criterion can still fail here:
+        // the list goes back to what it showed and the error is reported.
+        MainTableFiltro->SQL().SetLines(linhasAntigas);
+        try {
+            AbreSomenteLeitura(MainTableFiltro);
+        } catch (...) {
+        }
+        throw;
+    }
+    ULTIMO_CRITERIO_Filtro = criterio;
+    ULTIMO_ORDER_BY_Filtro = ordem;
+    if (oculto)
+        ULTIMA_CONDICAO_EXTRA = extra;
 }
 
 void TF_EntryGrid2::OnCliqueTitulo(TGridColumn* Column) { ReordenaPorColuna(Column, SqlCliqueTitulo); }
