@@ -117,8 +117,8 @@ TF_Cadastro_Exemplo::TF_Cadastro_Exemplo(QObject* owner) : TF_EntryGrid2(owner, 
     DBGrid1->SetReadOnly(true);
     DBGrid1->SetRowSelect(true);
     DBGrid1->AddColumn(QStringLiteral("codigo"), QStringLiteral("Código"), 60);
-    DBGrid1->AddColumn(QStringLiteral("nome"), QStringLiteral("Nome"), 220);
-    DBGrid1->AddColumn(QStringLiteral("cidade"), QStringLiteral("Cidade"), 130);
+    DBGrid1->AddColumn(QStringLiteral("nome"), QStringLiteral("Nome"), 200);
+    DBGrid1->AddColumn(QStringLiteral("cidade"), QStringLiteral("Cidade"), 120);
     DBGrid1->AddColumn(QStringLiteral("uf"), QStringLiteral("UF"), 34);
     DBGrid1->AddColumn(QStringLiteral("limite"), QStringLiteral("Limite"), 100);
     DBGrid1->AddColumn(QStringLiteral("data_cadastro"), QStringLiteral("Cadastro"), 80);
