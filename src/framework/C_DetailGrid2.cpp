@@ -29,36 +29,11 @@ void TF_DetailGrid2::FormShow(QObject*)
     }
 }
 
-void TF_DetailGrid2::NovoRegistro(TQuery*& MTable)
-{
-    lePermissoes();
-    restauraEstados();
-    MainTable = MTable;
-    SaveObjectsNow = false;
-    exigeInclusao();
-    Novo();
-    mostra();
-}
-
-void TF_DetailGrid2::AlteraRegistro(TQuery*& MTable)
-{
-    MainTable = MTable;
-    lePermissoes();
-    restauraEstados();
-    SaveObjectsNow = NO_Update;
-    Altera();
-    mostra();
-}
-
 void TF_DetailGrid2::ExcluiRegistro(TQuery*& MTable)
 {
-    lePermissoes();
-    if (NO_Delete)
-        RecusaSemPermissao(semPermissao(TAcaoRegistro::Exclusao));
-    if (MessageDlg(QStringLiteral("Deseja excluir registro?"), TMsgDlgType::Confirmation, mbYesNo) != mrYes)
-        return;
-    MainTable = MTable;
-    excluiTransacao();
+    entraExclusao(MTable, [] {
+        return MessageDlg(QStringLiteral("Deseja excluir registro?"), TMsgDlgType::Confirmation, mbYesNo) == mrYes;
+    });
 }
 
 void TF_DetailGrid2::ConsultaRegistro(TQuery*& MTable)

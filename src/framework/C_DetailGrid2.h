@@ -18,10 +18,6 @@ public:
 
     TsiLang* siLang_F_DetailGrid2;
 
-    // Edits a new row of MTable modally (refused without the insert right).
-    void NovoRegistro(TQuery*& MTable);
-    // Edits the current row of MTable modally, read-only without the update right.
-    void AlteraRegistro(TQuery*& MTable);
     // Deletes the current row after confirmation (refused without the delete right).
     void ExcluiRegistro(TQuery*& MTable);
     // Shows the current row, read-only, without the save buttons.

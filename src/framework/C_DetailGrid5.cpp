@@ -53,38 +53,13 @@ void TF_DetailGrid5::FormShow(QObject*)
         FirstTabField->SetFocus();
 }
 
-void TF_DetailGrid5::NovoRegistro(TQuery*& MTable)
-{
-    MainTable = MTable;
-    lePermissoes();
-    restauraEstados();
-    SaveObjectsNow = false;
-    exigeInclusao();
-    Novo();
-    mostra();
-}
-
-void TF_DetailGrid5::AlteraRegistro(TQuery*& MTable)
-{
-    MainTable = MTable;
-    lePermissoes();
-    restauraEstados();
-    SaveObjectsNow = NO_Update;
-    Altera();
-    mostra();
-}
-
 void TF_DetailGrid5::ExcluiRegistro(TQuery*& MTable, bool Pergunta, int Retorno)
 {
-    lePermissoes();
-    if (NO_Delete)
-        RecusaSemPermissao(semPermissao(TAcaoRegistro::Exclusao));
-    const int resposta = Pergunta ? MessageDlg(siLang_->GetText(QStringLiteral("IDS_0")), TMsgDlgType::Confirmation, mbYesNo)
-                                  : Retorno;
-    if (resposta != mrYes)
-        return;
-    MainTable = MTable;
-    excluiTransacao();
+    entraExclusao(MTable, [this, Pergunta, Retorno] {
+        const int resposta =
+            Pergunta ? MessageDlg(siLang_->GetText(QStringLiteral("IDS_0")), TMsgDlgType::Confirmation, mbYesNo) : Retorno;
+        return resposta == mrYes;
+    });
 }
 
 void TF_DetailGrid5::ConsultaRegistro(TQuery*& MTable)

@@ -13,8 +13,6 @@ public:
 
     TsiLang* siLang_F_DetailGrid5;
 
-    void NovoRegistro(TQuery*& MTable);
-    void AlteraRegistro(TQuery*& MTable);
     // Pergunta: ask "IDS_0"; otherwise Retorno is the answer. Deletes only on Yes (mrYes).
     void ExcluiRegistro(TQuery*& MTable, bool Pergunta, int Retorno);
     void ConsultaRegistro(TQuery*& MTable);

@@ -211,6 +211,46 @@ void TEditorRegistro::repeteFormShow()
         FormShow(this);
 }
 
+void TEditorRegistro::NovoRegistro(TQuery*& MTable)
+{
+    MainTable = MTable;
+    lePermissoes();
+    restauraEstados();
+    SaveObjectsNow = false;
+    exigeInclusao();
+    novoRegistro();
+    mostra();
+}
+
+void TEditorRegistro::AlteraRegistro(TQuery*& MTable)
+{
+    MainTable = MTable;
+    lePermissoes();
+    restauraEstados();
+    SaveObjectsNow = NO_Update;
+    Altera();
+    mostra();
+}
+
+void TEditorRegistro::entraExclusao(TQuery*& MTable, const std::function<bool()>& confirma)
+{
+    lePermissoes();
+    if (NO_Delete)
+        RecusaSemPermissao(semPermissao(TAcaoRegistro::Exclusao));
+    if (!confirma())
+        return;
+    MainTable = MTable;
+    const TDataSet::TBookmark excluido = MainTable->GetBookmark();
+    unidadeDeTrabalho(
+        [this] {
+            MainTable->Delete();
+            MainTable->ApplyUpdates();
+            OnCommit(true);
+        },
+        // Only the delete is undone; the other pending changes wait to be saved.
+        [this, excluido] { MainTable->RevertUpdate(excluido); });
+}
+
 void TEditorRegistro::gravaTransacao()
 {
     // What the save writes: the row being inserted or changed.
@@ -220,42 +260,31 @@ void TEditorRegistro::gravaTransacao()
         RecusaSemPermissao(semPermissao(TAcaoRegistro::Inclusao));
     if (!inclusao && NO_Update && (MainTable->State() == TDataSetState::Edit || MainTable->UpdatesPending()))
         RecusaSemPermissao(semPermissao(TAcaoRegistro::Alteracao));
-    TLocalTransaction unidade(*MainTable->Database());
-    try {
-        MainTable->Post();
-        MainTable->ApplyUpdates();
-        OnCommit(false);
-        unidade.Commit();
-    } catch (...) {
-        try {
-            unidade.Rollback();
-        } catch (...) {
-        }
-        MainTable->UnapplyUpdates();
-        if (MainTable->Active() && !MainTable->IsEmpty() && MainTable->State() == TDataSetState::Browse)
-            MainTable->Edit();
-        throw;
-    }
-    MainTable->CommitUpdates();
+    unidadeDeTrabalho(
+        [this] {
+            MainTable->Post();
+            MainTable->ApplyUpdates();
+            OnCommit(false);
+        },
+        [this] {
+            if (MainTable->Active() && !MainTable->IsEmpty() && MainTable->State() == TDataSetState::Browse)
+                MainTable->Edit();
+        });
 }
 
-void TEditorRegistro::excluiTransacao()
+void TEditorRegistro::unidadeDeTrabalho(const std::function<void()>& passos, const std::function<void()>& desfaz)
 {
-    const TDataSet::TBookmark excluido = MainTable->GetBookmark();
     TLocalTransaction unidade(*MainTable->Database());
     try {
-        MainTable->Delete();
-        MainTable->ApplyUpdates();
-        OnCommit(true);
+        passos();
         unidade.Commit();
     } catch (...) {
         try {
             unidade.Rollback();
         } catch (...) {
         }
-        // Only the delete is undone; the other pending changes wait to be saved.
         MainTable->UnapplyUpdates();
-        MainTable->RevertUpdate(excluido);
+        desfaz();
         throw;
     }
     MainTable->CommitUpdates();

@@ -68,6 +68,10 @@ public:
     TMenuItem* Modifica1;
     TMenuItem* Exclui1;
 
+    // Edits a new row of MTable modally (refused without the insert right).
+    void NovoRegistro(TQuery*& MTable);
+    // Edits the current row of MTable modally, read-only without the update right.
+    void AlteraRegistro(TQuery*& MTable);
     // Puts MainTable into edit state.
     void Altera();
     // Cancels the cached updates of MainTable.
@@ -101,12 +105,15 @@ protected:
     void restauraEstados();
     // Refuses a new row when the user may not insert.
     void exigeInclusao();
+    // The delete of the current row (confirma answers whether to go on).
+    void entraExclusao(TQuery*& MTable, const std::function<bool()>& confirma);
+    // The save or delete steps in one unit of work; on failure the work is
+    // rolled back, the changes are left to be written again and desfaz runs.
+    void unidadeDeTrabalho(const std::function<void()>& passos, const std::function<void()>& desfaz);
     // Shows the editor modally; a row still being edited afterwards is cancelled.
     void mostra();
     // The save: rights, post, apply, OnCommit and commit in one unit of work.
     void gravaTransacao();
-    // The delete of the current row of MainTable in one unit of work.
-    void excluiTransacao();
     // Whether closing must ask about unsaved changes the user may save.
     bool temAlteracaoPermitida() const;
     // The close question: Yes saves, No cancels, Cancel keeps the form open.
