@@ -232,6 +232,9 @@ Variant TField::convertIn(const Variant& v) const
     case TFieldType::Time: {
         if (VarKindOf(v) == VarKind::String && v.toString().trimmed().isEmpty())
             return Variant();
+        // A date into a date field needs no trip through the local time zone.
+        if (type_ == TFieldType::Date && VarKindOf(v) == VarKind::Date)
+            return v;
         QDateTime dt = VarToDateTime(v);
         return type_ == TFieldType::Date ? Variant(dt.date()) : Variant(dt);
     }
@@ -525,6 +528,14 @@ void TDataSet::Close()
         AfterClose(this);
 }
 
+bool TDataSet::IsEmpty() const
+{
+    for (const Row& r : rows_)
+        if (r.status != TUpdateStatus::Deleted)
+            return false;
+    return true;
+}
+
 int TDataSet::visibleCount() const
 {
     int n = 0;
@@ -644,25 +655,34 @@ void TDataSet::Prior() { MoveBy(-1); }
 void TDataSet::MoveBy(int distance)
 {
     CheckBrowseMode();
-    int n = visibleCount();
-    if (n == 0) {
-        eof_ = bof_ = true;
-        return;
+    // Walks from the current record, skipping deleted ones, so a scan over the
+    // records stays linear.
+    const int n = int(rows_.size());
+    auto visible = [this](int i) { return rows_[size_t(i)].status != TUpdateStatus::Deleted; };
+    int at = current_;
+    if (at < 0 || at >= n || !visible(at)) {
+        at = -1;
+        for (int i = 0; i < n && at < 0; ++i)
+            if (visible(i))
+                at = i;
+        if (at < 0) {
+            eof_ = bof_ = true;
+            return;
+        }
     }
-    int v = visibleIndex(current_);
-    if (v < 0)
-        v = 0;
-    int target = v + distance;
     eof_ = bof_ = false;
-    if (target >= n) {
-        target = n - 1;
-        eof_ = true;
+    const int step = distance > 0 ? 1 : -1;
+    for (int left = distance > 0 ? distance : -distance; left > 0; --left) {
+        int next = at + step;
+        while (next >= 0 && next < n && !visible(next))
+            next += step;
+        if (next < 0 || next >= n) {
+            (step > 0 ? eof_ : bof_) = true;
+            break;
+        }
+        at = next;
     }
-    if (target < 0) {
-        target = 0;
-        bof_ = true;
-    }
-    scrollTo(rowOfVisible(target));
+    scrollTo(at);
 }
 
 int TDataSet::RecNo() const

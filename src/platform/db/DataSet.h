@@ -258,7 +258,7 @@ public:
     void MoveBy(int distance);
     bool Eof() const { return eof_; }
     bool Bof() const { return bof_; }
-    bool IsEmpty() const { return visibleCount() == 0; }
+    bool IsEmpty() const;
     int RecordCount() const { return visibleCount(); }
     // 1-based number of the current record; 0 when there is none.
     int RecNo() const;

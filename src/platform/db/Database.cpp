@@ -138,6 +138,12 @@ TDatabase* TDatabase::FindDatabase(const QString& name)
     return nullptr;
 }
 
+bool TDatabase::Exists(const TDatabase* db)
+{
+    const auto& r = registry();
+    return std::find(r.begin(), r.end(), db) != r.end();
+}
+
 void TDatabase::SetParamsText(const QString& text)
 {
     if (conn_)

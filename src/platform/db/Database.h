@@ -48,6 +48,8 @@ public:
     const QString& DatabaseName() const { return databaseName_; }
     void SetDatabaseName(const QString& name);
     static TDatabase* FindDatabase(const QString& name);
+    // Whether the object is a database that still exists (any name, or none).
+    static bool Exists(const TDatabase* db);
 
     // Connection parameters, NAME=VALUE lines. They may only be replaced while
     // the database holds no handle.

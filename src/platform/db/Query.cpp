@@ -14,7 +14,7 @@ TQuery::TQuery(QObject* owner) : TDataSet(owner)
 
 TQuery::~TQuery()
 {
-    if (registeredOn_ && TDatabase::FindDatabase(registeredOn_->DatabaseName()) == registeredOn_)
+    if (registeredOn_ && TDatabase::Exists(registeredOn_))
         registeredOn_->UnregisterDataSet(this);
 }
 
