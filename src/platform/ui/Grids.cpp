@@ -379,12 +379,33 @@ TGridColumn* TCustomDBGrid::ColumnByFieldName(const QString& fieldName) const
     return nullptr;
 }
 
+namespace {
+// The width a default column gives a field (the platform's display width).
+int defaultWidth(const TField* f, const QFontMetrics& fm)
+{
+    const int digit = fm.horizontalAdvance(u'0');
+    if (!f)
+        return 8 * digit;
+    switch (f->DataType()) {
+    case TFieldType::String: return std::clamp(f->Size() > 0 ? f->Size() : 30, 4, 40) * fm.averageCharWidth();
+    case TFieldType::Memo: return 40 * fm.averageCharWidth();
+    case TFieldType::Date: return fm.horizontalAdvance(QStringLiteral("00/00/0000"));
+    case TFieldType::DateTime: return fm.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00"));
+    case TFieldType::Boolean: return fm.horizontalAdvance(QStringLiteral("False"));
+    default: return 10 * digit;
+    }
+}
+}  // namespace
+
 void TCustomDBGrid::buildDefaultColumns()
 {
     if (ownColumns_)
         return;
     TDataSet* ds = DataSet();
-    QStringList names = ds && ds->Active() ? ds->FieldNames() : QStringList();
+    // A closed data set keeps the columns, so they outlive a reopen.
+    if (ds && !ds->Active())
+        return;
+    QStringList names = ds ? ds->FieldNames() : QStringList();
     QStringList have;
     for (const auto& c : columns_)
         have << c->FieldName();
@@ -396,8 +417,9 @@ void TCustomDBGrid::buildDefaultColumns()
         auto c = std::make_unique<TGridColumn>(this, n);
         const TFieldAttributes& a = ds->FieldAttributes(n);
         c->visible_ = a.Visible;
-        if (a.DisplayWidth > 0)
-            c->width_ = a.DisplayWidth * fontMetrics().averageCharWidth() + 8;
+        const int w = a.DisplayWidth > 0 ? a.DisplayWidth * fontMetrics().averageCharWidth()
+                                         : defaultWidth(ds->FindField(n), fontMetrics());
+        c->width_ = std::max(fontMetrics().horizontalAdvance(n) + 16, w + 12);
         columns_.push_back(std::move(c));
     }
 }

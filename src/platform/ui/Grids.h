@@ -35,7 +35,7 @@ public:
     void SetName(const QString& n) { name_ = n; }
     QString FieldName() const { return fieldName_; }
     void SetFieldName(const QString& f);
-    // The title (the field's display label when none was set).
+    // The title (the field's display label when none was set; an empty text is a title).
     QString Caption() const;
     void SetCaption(const QString& c);
     int Width() const;
