@@ -600,11 +600,22 @@ void TCustomDBGrid::ClearSelectedRows()
 void TCustomDBGrid::SetFooter(bool on)
 {
     footerOn_ = on;
-    const int h = on ? fontMetrics().height() + 10 : 0;
-    setViewportMargins(0, 0, 0, h);
     footerBar_->setVisible(on);
-    QRect vr = viewport()->geometry();
-    footerBar_->setGeometry(vr.left(), vr.bottom() + 1, vr.width(), h);
+    updateGeometries();
+}
+
+void TCustomDBGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    // The table view keeps margins for its headers; the footer takes the bottom one.
+    const int h = footerOn_ ? fontMetrics().height() + 10 : 0;
+    const QMargins m = viewportMargins();
+    if (m.bottom() != h)
+        setViewportMargins(m.left(), m.top(), m.right(), h);
+    if (footerOn_) {
+        const QRect vr = viewport()->geometry();
+        footerBar_->setGeometry(vr.left(), vr.bottom() + 1, vr.width(), h);
+    }
 }
 
 void TCustomDBGrid::AddFooterSummary(TGridColumn* column, TSummaryKind kind, const QString& format)
@@ -840,10 +851,7 @@ void TCustomDBGrid::toggleCheck(int row, TGridColumn* c)
 void TCustomDBGrid::resizeEvent(QResizeEvent* e)
 {
     QTableView::resizeEvent(e);
-    if (footerOn_) {
-        QRect vr = viewport()->geometry();
-        footerBar_->setGeometry(vr.left(), vr.bottom() + 1, vr.width(), fontMetrics().height() + 10);
-    }
+    updateGeometries();
 }
 
 void TCustomDBGrid::scrollContentsBy(int dx, int dy)
