@@ -6,7 +6,6 @@
 #include <QStyle>
 
 TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia = nullptr;
-std::function<void(TF_ProcessarContabilizacaoInconsistencia&)> TF_ProcessarContabilizacaoInconsistencia::ImprimeRelatorio;
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QObject* owner)
     : TF_Single_Form5(owner, QStringLiteral("F_ProcessarContabilizacaoInconsistencia"))
@@ -50,6 +49,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
         TGridColumn* col = cxGrid1DBTableView1->CreateColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width);
         col->SetTitleAlignment(Qt::AlignCenter);
     }
+    Relatorio = new TRelatorioInconsistenciaContabil(Q_Inconsistencia, this);
+    Relatorio->RelatorioBeforePrint = [this](TRelatorioInconsistenciaContabil* r) { RelatorioBeforePrint(r); };
     cxGrid1DBTableView1->SetFooter(true);
     cxGrid1DBTableView1->AddFooterSummary(cxGrid1DBTableView1->Columns(0), TSummaryKind::skCount, QStringLiteral("Total:,0"));
 }
@@ -64,12 +65,10 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject* Sender)
 
 void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender) { TF_Single_Form5::FormShow(Sender); }
 
-void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*)
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*) { Relatorio->Print(); }
+
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(TRelatorioInconsistenciaContabil* Sender)
 {
-    if (!ImprimeRelatorio) {
-        MessageDlg(QStringLiteral("O relatório de inconsistências contábeis não está disponível."),
-                   TMsgDlgType::Information, mbOK);
-        return;
-    }
-    ImprimeRelatorio(*this);
+    Sender->sEmpresaContabil = sEmpresaContabil;
+    Sender->sPeriodoContabil = sPeriodoContabil;
 }

@@ -2,6 +2,7 @@
 // The list of the inconsistencies a failed online accounting run recorded,
 // shown by the error form for one failure.
 #include "framework/C_Form5.h"
+#include "framework/U_Relatorio_Inconsistencia_Contabil.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Grids.h"
 
@@ -17,12 +18,13 @@ public:
     QString sEmpresaContabil;  // the current company's name
     QString sPeriodoContabil;  // "dd/mm/yyyy a dd/mm/yyyy" of the server's date
 
-    // Prints the list; set by the report module (the list's printable report).
-    static std::function<void(TF_ProcessarContabilizacaoInconsistencia& Form)> ImprimeRelatorio;
+    // The printable list over DS_Inconsistencia's query.
+    TRelatorioInconsistenciaContabil* Relatorio;
 
     void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;
     virtual void B_ImprimeClick(QObject* Sender);
+    virtual void RelatorioBeforePrint(TRelatorioInconsistenciaContabil* Sender);
 };
 
 extern TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia;

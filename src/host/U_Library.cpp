@@ -4,6 +4,7 @@
 #include "framework/U_Rotinas_Banco.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "remittance/U_Log_Remessa.h"
 
 #include <zorva/errors.h>
 
@@ -70,6 +71,7 @@ void Library_DBSync(void* handle)
 
 void Library_LibExit()
 {
+    FechaConexaoLogRemessa();
     TDataModule_Library* dm = DataModule_Library;
     DataModule_Library = nullptr;
     delete dm;

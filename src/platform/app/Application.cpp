@@ -34,6 +34,19 @@ FormatSettings& formatSettings()
     return settings;
 }
 
+QString InsertThousandSeparators(const QString& fixed)
+{
+    const FormatSettings& fs = formatSettings();
+    QString s = fixed;
+    int end = int(s.indexOf(fs.DecimalSeparator));
+    if (end < 0)
+        end = int(s.size());
+    const int start = s.startsWith(u'-') ? 1 : 0;
+    for (int i = end - 3; i > start; i -= 3)
+        s.insert(i, fs.ThousandSeparator);
+    return s;
+}
+
 TApplication& TApplication::instance()
 {
     static TApplication* app = new TApplication;  // lives until the library is unloaded

@@ -22,6 +22,10 @@ struct FormatSettings {
 // The library's format settings (one set for the whole library).
 FormatSettings& formatSettings();
 
+// A number written in fixed notation with the decimal separator of the format
+// settings, with their thousand separator put into its whole part.
+QString InsertThousandSeparators(const QString& fixed);
+
 class TApplication : public QObject {
     Q_OBJECT
 public:

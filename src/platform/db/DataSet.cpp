@@ -347,15 +347,7 @@ QString TField::DisplayTextOf(const Variant& v) const
         else
             amount = VarToCurrency(v);
         QString s = amount.toString(decimals, fs.DecimalSeparator);
-        if (thousands) {
-            int end = int(s.indexOf(fs.DecimalSeparator));
-            if (end < 0)
-                end = int(s.size());
-            int start = s.startsWith(u'-') ? 1 : 0;
-            for (int i = end - 3; i > start; i -= 3)
-                s.insert(i, fs.ThousandSeparator);
-        }
-        return s;
+        return thousands ? InsertThousandSeparators(s) : s;
     }
     return TextOf(v);
 }

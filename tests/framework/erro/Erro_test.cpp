@@ -153,6 +153,9 @@ TEST_F(ErroFixture, AccountingFailureShowsTheListAndClearsIt)
         EXPECT_EQ(f->sEmpresaContabil, "EMPRESA TESTE");
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} a \\d\\d/\\d\\d/\\d{4}$")).match(f->sPeriodoContabil).hasMatch())
             << f->sPeriodoContabil.toStdString();
+        const QStringList linhas = f->Relatorio->Prepare().Pages[0].Lines();
+        EXPECT_EQ(linhas.value(1), "Empresa: EMPRESA TESTE") << "the printed list carries the form's texts";
+        EXPECT_EQ(linhas.value(2), QStringLiteral("Período: ") + f->sPeriodoContabil);
         shot(w, QStringLiteral("TF_ProcessarContabilizacaoInconsistencia"));
         f->B_Sair->Click();
         return mrNone;
