@@ -8,6 +8,7 @@
 
 #include <zorva/errors.h>
 
+#include "Screenshot.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
@@ -68,23 +69,6 @@ struct ErroFixture : ::testing::Test {
                                        "'2024-03-05', '") + chave + "', '" + especie + "', 'NF 10', 'Conta contábil não informada')");
     }
 };
-
-void shot(QWidget* w, const QString& name)
-{
-    w->show();
-    QApplication::processEvents();
-    QImage img = w->grab().toImage();
-    QSet<QRgb> colours;
-    for (int y = 0; y < img.height(); y += 3)
-        for (int x = 0; x < img.width(); x += 3)
-            colours.insert(img.pixel(x, y));
-    EXPECT_GT(colours.size(), 8) << name.toStdString() << ": the picture is blank";
-    const QByteArray dir = qgetenv("ZORVA_SHOTS_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        img.save(QString::fromLocal8Bit(dir) + u'/' + name + QStringLiteral(".png"));
-    }
-}
 
 }  // namespace
 
@@ -156,7 +140,7 @@ TEST_F(ErroFixture, AccountingFailureShowsTheListAndClearsIt)
         const QStringList linhas = f->Relatorio->Prepare().Pages[0].Lines();
         EXPECT_EQ(linhas.value(1), "Empresa: EMPRESA TESTE") << "the printed list carries the form's texts";
         EXPECT_EQ(linhas.value(2), QStringLiteral("Período: ") + f->sPeriodoContabil);
-        shot(w, QStringLiteral("TF_ProcessarContabilizacaoInconsistencia"));
+        ExpectNotBlank(w, QStringLiteral("TF_ProcessarContabilizacaoInconsistencia"));
         f->B_Sair->Click();
         return mrNone;
     });
@@ -200,7 +184,7 @@ TEST_F(ErroFixture, FailedTransactionShowsTheTechnicalText)
         QString memo;
         dialogs.modalScripts.push_back([&](QWidget* w) {
             memo = F->Memo1->Text();
-            shot(w, QStringLiteral("TF_Erro"));
+            ExpectNotBlank(w, QStringLiteral("TF_Erro"));
             return mrOk;
         });
         F->Translate(nullptr, Exception(QString::fromUtf8(m)));

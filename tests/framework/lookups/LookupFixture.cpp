@@ -1,8 +1,5 @@
 #include "LookupFixture.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QSet>
 
 void LookupFixture::SetUp()
 {
@@ -22,21 +19,4 @@ void LookupFixture::TearDown()
 {
     delete dm;
     PQfinish(conn);
-}
-
-void ExpectNotBlank(QWidget* form, const QString& name)
-{
-    form->show();
-    QApplication::processEvents();
-    QImage img = form->grab().toImage();
-    QSet<QRgb> colours;
-    for (int y = 0; y < img.height(); y += 3)
-        for (int x = 0; x < img.width(); x += 3)
-            colours.insert(img.pixel(x, y));
-    EXPECT_GT(colours.size(), 8) << name.toStdString() << ": the picture is blank";
-    const QByteArray dir = qgetenv("ZORVA_SHOTS_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        img.save(QString::fromLocal8Bit(dir) + u'/' + name + QStringLiteral(".png"));
-    }
 }

@@ -5,6 +5,7 @@
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
 
+#include "Screenshot.h"
 #include "TestDatabase.h"
 
 #include <QImage>
@@ -19,7 +20,3 @@ struct LookupFixture : ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 };
-
-// Fails the test when the picture of the form is blank; saves it as NAME.png
-// under ZORVA_SHOTS_DIR when that is set.
-void ExpectNotBlank(QWidget* form, const QString& name);
