@@ -146,10 +146,11 @@ void TControl::SetColor(const QColor& c)
 
 void TControl::SetFontColor(const QColor& c)
 {
+    // Disabled controls keep the greyed text of the style.
     QPalette pal = self_->palette();
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::Text, c);
-    pal.setColor(QPalette::ButtonText, c);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            pal.setColor(g, r, c);
     self_->setPalette(pal);
 }
 

@@ -379,12 +379,33 @@ TGridColumn* TCustomDBGrid::ColumnByFieldName(const QString& fieldName) const
     return nullptr;
 }
 
+namespace {
+// The width a default column gives a field (the platform's display width).
+int defaultWidth(const TField* f, const QFontMetrics& fm)
+{
+    const int digit = fm.horizontalAdvance(u'0');
+    if (!f)
+        return 8 * digit;
+    switch (f->DataType()) {
+    case TFieldType::String: return std::clamp(f->Size() > 0 ? f->Size() : 30, 4, 40) * fm.averageCharWidth();
+    case TFieldType::Memo: return 40 * fm.averageCharWidth();
+    case TFieldType::Date: return fm.horizontalAdvance(QStringLiteral("00/00/0000"));
+    case TFieldType::DateTime: return fm.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00"));
+    case TFieldType::Boolean: return fm.horizontalAdvance(QStringLiteral("False"));
+    default: return 10 * digit;
+    }
+}
+}  // namespace
+
 void TCustomDBGrid::buildDefaultColumns()
 {
     if (ownColumns_)
         return;
     TDataSet* ds = DataSet();
-    QStringList names = ds && ds->Active() ? ds->FieldNames() : QStringList();
+    // A closed data set keeps the columns, so they outlive a reopen.
+    if (ds && !ds->Active())
+        return;
+    QStringList names = ds ? ds->FieldNames() : QStringList();
     QStringList have;
     for (const auto& c : columns_)
         have << c->FieldName();
@@ -396,8 +417,9 @@ void TCustomDBGrid::buildDefaultColumns()
         auto c = std::make_unique<TGridColumn>(this, n);
         const TFieldAttributes& a = ds->FieldAttributes(n);
         c->visible_ = a.Visible;
-        if (a.DisplayWidth > 0)
-            c->width_ = a.DisplayWidth * fontMetrics().averageCharWidth() + 8;
+        const int w = a.DisplayWidth > 0 ? a.DisplayWidth * fontMetrics().averageCharWidth()
+                                         : defaultWidth(ds->FindField(n), fontMetrics());
+        c->width_ = std::max(fontMetrics().horizontalAdvance(n) + 16, w + 12);
         columns_.push_back(std::move(c));
     }
 }
@@ -578,11 +600,22 @@ void TCustomDBGrid::ClearSelectedRows()
 void TCustomDBGrid::SetFooter(bool on)
 {
     footerOn_ = on;
-    const int h = on ? fontMetrics().height() + 10 : 0;
-    setViewportMargins(0, 0, 0, h);
     footerBar_->setVisible(on);
-    QRect vr = viewport()->geometry();
-    footerBar_->setGeometry(vr.left(), vr.bottom() + 1, vr.width(), h);
+    updateGeometries();
+}
+
+void TCustomDBGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    // The table view keeps margins for its headers; the footer takes the bottom one.
+    const int h = footerOn_ ? fontMetrics().height() + 10 : 0;
+    const QMargins m = viewportMargins();
+    if (m.bottom() != h)
+        setViewportMargins(m.left(), m.top(), m.right(), h);
+    if (footerOn_) {
+        const QRect vr = viewport()->geometry();
+        footerBar_->setGeometry(vr.left(), vr.bottom() + 1, vr.width(), h);
+    }
 }
 
 void TCustomDBGrid::AddFooterSummary(TGridColumn* column, TSummaryKind kind, const QString& format)
@@ -818,10 +851,7 @@ void TCustomDBGrid::toggleCheck(int row, TGridColumn* c)
 void TCustomDBGrid::resizeEvent(QResizeEvent* e)
 {
     QTableView::resizeEvent(e);
-    if (footerOn_) {
-        QRect vr = viewport()->geometry();
-        footerBar_->setGeometry(vr.left(), vr.bottom() + 1, vr.width(), fontMetrics().height() + 10);
-    }
+    updateGeometries();
 }
 
 void TCustomDBGrid::scrollContentsBy(int dx, int dy)

@@ -35,7 +35,7 @@ public:
     void SetName(const QString& n) { name_ = n; }
     QString FieldName() const { return fieldName_; }
     void SetFieldName(const QString& f);
-    // The title (the field's display label when none was set).
+    // The title (the field's display label when none was set; an empty text is a title).
     QString Caption() const;
     void SetCaption(const QString& c);
     int Width() const;
@@ -183,6 +183,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;

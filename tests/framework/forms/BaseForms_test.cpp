@@ -11,6 +11,8 @@
 
 #include <zorva/errors.h>
 
+#include "Screenshot.h"
+
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -22,10 +24,15 @@ struct Campos : Base {
     explicit Campos(QObject* owner) : Base(owner)
     {
         this->resize(400, 300);
+        this->SetCaption(QStringLiteral("Cadastro de exemplo"));
         Edit1 = new TEdit(this, QStringLiteral("Edit1"));
+        Edit1->SetBounds(10, 48, 180, 22);
         Memo1 = new TMemo(this, QStringLiteral("Memo1"));
+        Memo1->SetBounds(10, 78, 380, 50);
         Grid = new TDBGrid(this, QStringLiteral("DBGrid1"));
+        Grid->SetBounds(10, 136, 380, 120);
         Edit2 = new TEdit(this, QStringLiteral("Edit2"));
+        Edit2->SetBounds(210, 48, 180, 22);
     }
     TEdit* Edit1;
     TMemo* Memo1;
@@ -138,10 +145,14 @@ namespace {
 struct TF_Detalhe : TF_Detail_Grid {
     explicit TF_Detalhe(QObject* owner, TDataSource* src) : TF_Detail_Grid(owner)
     {
+        SetCaption(QStringLiteral("Banco"));
+        resize(320, 160);
         DBEdit1 = new TDBEdit(this, QStringLiteral("DBEdit1"));
+        DBEdit1->SetBounds(10, 48, 200, 22);
         DBEdit1->SetDataSource(src);
         DBEdit1->SetDataField(QStringLiteral("NOME"));
         DBMemo1 = new TDBMemo(this, QStringLiteral("DBMemo1"));
+        DBMemo1->SetBounds(10, 78, 300, 70);
         DBMemo1->SetDataSource(src);
         DBMemo1->SetDataField(QStringLiteral("OBS"));
         FirstTabField = DBEdit1;
@@ -236,4 +247,29 @@ TEST_F(DetailFixture, ShowingWithoutAnEntryPointReportsAndAborts)
     ASSERT_EQ(dialogs.messages(), QStringList{"Procedimento inválido de ativação do formulário."});
     EXPECT_EQ(dialogs.records[0].type, int(TMsgDlgType::Error));
     EXPECT_FALSE(F->Visible());
+}
+
+TEST(BaseForms, ScreenshotsOfTheBases)
+{
+    ScriptedDialogs dialogs;
+    Dados d;
+    std::vector<std::pair<TForm*, QString>> forms{
+        {CreateForm<Campos<TF_Single_Form>>(&TApplication::instance()), QStringLiteral("TF_Single_Form")},
+        {CreateForm<Campos<TF_Single_Form5>>(&TApplication::instance()), QStringLiteral("TF_Single_Form5")},
+        {CreateForm<Campos<TFilter>>(&TApplication::instance()), QStringLiteral("TFilter")},
+        {CreateForm<TF_Detalhe>(&TApplication::instance(), &d.src), QStringLiteral("TF_Detail_Grid")},
+    };
+    for (auto& [f, name] : forms) {
+        if (auto* grid = f->findChild<TDBGrid*>())
+            grid->SetDataSource(&d.src);
+        dialogs.modalScripts.push_back([name = name](QWidget* w) {
+            ExpectNotBlank(w, name);
+            return mrCancel;
+        });
+        if (auto* detail = dynamic_cast<TF_Detail_Grid*>(f))
+            detail->AlteraRegistro(&d.ds);
+        else
+            f->ShowModal();
+        f->Free();
+    }
 }
