@@ -132,6 +132,8 @@ void TEditorRegistro::restauraEstados()
             bool antes = false;
             if (auto* w = dynamic_cast<QWidget*>(o))
                 somenteLeitura(w, &antes, s.ReadOnly);
+            if (auto* c = dynamic_cast<TControl*>(o); c && s.Color.isValid())
+                c->SetColor(s.Color);
             break;
         }
         }
@@ -157,6 +159,10 @@ void TEditorRegistro::travaSomenteLeitura()
         s.SavedClass = ClassName(w);
         if (somenteLeitura(w, &s.ReadOnly, true)) {
             s.Modo = TSavedObject::Trava::SomenteLeitura;
+            if (auto* c = dynamic_cast<TControl*>(w); c && !IsKindOf<TCustomDBGrid>(w)) {
+                s.Color = c->Color();
+                c->SetColor(clMenu);
+            }
         } else {
             s.Enabled = w->isEnabled();
             s.Modo = TSavedObject::Trava::Desabilitado;

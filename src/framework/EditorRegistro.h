@@ -22,6 +22,7 @@
 #include "platform/lang/siLang.h"
 #include "platform/ui/Menus.h"
 
+#include <QColor>
 #include <QPointer>
 #include <functional>
 #include <vector>
@@ -32,6 +33,8 @@ struct TSavedObject {
     QString SavedClass;
     bool Enabled = true;
     bool ReadOnly = false;
+    // A locked edit shows the menu colour, as locked fields do elsewhere.
+    QColor Color;
     // How the state was taken away (the form itself, a disabled control or
     // menu item, a read-only edit or grid).
     enum class Trava { Formulario, Desabilitado, SomenteLeitura } Modo = Trava::Desabilitado;

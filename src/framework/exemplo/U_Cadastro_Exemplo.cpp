@@ -117,13 +117,13 @@ TF_Cadastro_Exemplo::TF_Cadastro_Exemplo(QObject* owner) : TF_EntryGrid2(owner, 
     DBGrid1->SetReadOnly(true);
     DBGrid1->SetRowSelect(true);
     DBGrid1->AddColumn(QStringLiteral("codigo"), QStringLiteral("Código"), 60);
-    DBGrid1->AddColumn(QStringLiteral("nome"), QStringLiteral("Nome"), 200);
+    DBGrid1->AddColumn(QStringLiteral("nome"), QStringLiteral("Nome"), 190);
     DBGrid1->AddColumn(QStringLiteral("cidade"), QStringLiteral("Cidade"), 120);
     DBGrid1->AddColumn(QStringLiteral("uf"), QStringLiteral("UF"), 34);
     DBGrid1->AddColumn(QStringLiteral("limite"), QStringLiteral("Limite"), 100);
     DBGrid1->AddColumn(QStringLiteral("data_cadastro"), QStringLiteral("Cadastro"), 80);
     DBGrid1->AddColumn(QStringLiteral("ativo"), QStringLiteral("Ativo"), 44)->SetCheckBox(QStringLiteral("1"), QStringLiteral("0"));
-    DBGrid1->AddColumn(QStringLiteral("alterado_em"), QStringLiteral("Alterado em"), 110);
+    DBGrid1->AddColumn(QStringLiteral("alterado_em"), QStringLiteral("Alterado em"), 122);
     DBGrid1->OnTitleClick = [this](QObject*, TGridColumn* c) { OnCliqueTitulo(c); };
     DBGrid1->OnDblClick = [this](QObject*) { B_Altera->Click(); };
     DBGrid1->SetPopupMenu(PopupMenu1);

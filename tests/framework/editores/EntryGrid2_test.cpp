@@ -40,10 +40,9 @@ public:
 TEST_F(EditoresTest, ShowingReadsTheProhibitions)
 {
     proibe(1, 1, 1);
-    TF_Cadastro_Exemplo* f = CreateForm<TF_Cadastro_Exemplo>(&TApplication::instance());
-    forms.push_back(f);
     dialogs.modalScripts.push_back([](QWidget* w) {
         auto* l = dynamic_cast<TF_Cadastro_Exemplo*>(w);
+        EXPECT_EQ(l->GetSQLPrincipal(), l->MainTable->SQL().Text());
         EXPECT_FALSE(l->B_Novo->Enabled());
         EXPECT_FALSE(l->Novo1->Enabled());
         EXPECT_FALSE(l->B_Exclui->Enabled());
@@ -53,8 +52,8 @@ TEST_F(EditoresTest, ShowingReadsTheProhibitions)
         EXPECT_EQ(l->MainTable->RecordCount(), 3);
         return int(mrCancel);
     });
-    f->ShowModal();
-    EXPECT_EQ(f->GetSQLPrincipal(), f->MainTable->SQL().Text());
+    AbreListaExemplo();
+    EXPECT_TRUE(dialogs.modalScripts.empty());
 }
 
 TEST_F(EditoresTest, FilterRoundTripReopensTheListOnlyWhenAccepted)
