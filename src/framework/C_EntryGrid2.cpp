@@ -217,7 +217,7 @@ void ReordenaPorColuna(TGridColumn* Column, QString (*reescreve)(const QString&,
     // The statement may carry the criterion a user wrote in the filter.
     AbreSomenteLeitura(q);
     if (auto* lista = dynamic_cast<TF_EntryGrid2*>(q->parent()); lista && lista->MainTableFiltro == q)
-        lista->ULTIMO_ORDER_BY_Filtro = NomeEntreAspas(campo);
+        lista->ULTIMO_ORDER_BY_Filtro = NomeColunaSQL(campo);
 }
 
 void TF_EntryGrid2::B_PrintClick(QObject*)

@@ -233,7 +233,7 @@ QString TF_FiltroGlobal::Expressao(const QString& titulo, const QString& operado
     }
     if (valor.isEmpty())
         return QString();
-    return u' ' + NomeEntreAspas(campo) + u' ' + operador + u' ' + FormataValor(valor);
+    return u' ' + NomeColunaSQL(campo) + u' ' + operador + u' ' + FormataValor(valor);
 }
 
 QString TF_FiltroGlobal::ExpressaoLike(int opcao)
@@ -249,7 +249,7 @@ QString TF_FiltroGlobal::ExpressaoLike(int opcao)
         return QString();
     const QString t = valor.trimmed();
     const QString padrao = opcao == 1 ? t + u'%' : opcao == 2 ? u'%' + t + u'%' : u'%' + t;
-    return u' ' + NomeEntreAspas(campo) + QStringLiteral(" like ") + LiteralSql(padrao);
+    return u' ' + NomeColunaSQL(campo) + QStringLiteral(" like ") + LiteralSql(padrao);
 }
 
 QString TF_FiltroGlobal::MontaOrderBy(const QString& commaText) { return ::MontaOrderBy(FromCommaText(commaText)); }
@@ -289,7 +289,7 @@ void TF_FiltroGlobal::SpeedButtonClick(QObject* Sender)
         const QString v1 = FormataValor(inicial);
         InputQuery(QStringLiteral("Valor Final"), QString(), final);
         const QString v2 = FormataValor(final);
-        acrescenta(u' ' + NomeEntreAspas(campo) + QStringLiteral(" BETWEEN ") + v1 + QStringLiteral(" AND ") + v2);
+        acrescenta(u' ' + NomeColunaSQL(campo) + QStringLiteral(" BETWEEN ") + v1 + QStringLiteral(" AND ") + v2);
     } else if (Sender == SpeedButton9) {
         acrescenta(QStringLiteral(" AND "));
     } else if (Sender == SpeedButton8) {

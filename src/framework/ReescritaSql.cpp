@@ -149,17 +149,10 @@ QString ordenaLista(const QString& sql, const QString& linhaOrdem)
 
 QString ordemAscendente(const QString& campo)
 {
-    return QStringLiteral("ORDER BY ") + NomeEntreAspas(campo) + QStringLiteral(" ASC /* ORDER ASC */");
+    return QStringLiteral("ORDER BY ") + NomeColunaSQL(campo) + QStringLiteral(" ASC /* ORDER ASC */");
 }
 
 }  // namespace
-
-QString NomeEntreAspas(const QString& nome)
-{
-    QString n = nome;
-    n.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + n + u'"';
-}
 
 QString LiteralSql(const QString& texto)
 {
@@ -203,9 +196,9 @@ QString MontaOrderBy(const QStringList& itens)
     QStringList partes;
     for (const QString& item : itens) {
         if (item.endsWith(QStringLiteral(" desc"), Qt::CaseInsensitive))
-            partes << NomeEntreAspas(item.left(item.size() - 5)) + QStringLiteral(" desc");
+            partes << NomeColunaSQL(item.left(item.size() - 5)) + QStringLiteral(" desc");
         else
-            partes << NomeEntreAspas(item);
+            partes << NomeColunaSQL(item);
     }
     return partes.join(u',');
 }
@@ -240,18 +233,18 @@ QString SqlCliqueTitulo(const QString& sql, const QString& campo)
     QString linha = ordemAscendente(campo);
     Marcador m{};
     if (corteOrdenacao(sql, m) && sql.mid(m.fim).trimmed() == linha)
-        linha = QStringLiteral("ORDER BY ") + NomeEntreAspas(campo) + QStringLiteral(" DESC /* ORDER DESC */");
+        linha = QStringLiteral("ORDER BY ") + NomeColunaSQL(campo) + QStringLiteral(" DESC /* ORDER DESC */");
     return ordenaLista(sql, linha);
 }
 
 QString SqlOrdenaColuna(const QString& sql, const QString& campo)
 {
-    return ordenaLista(sql, QStringLiteral("ORDER BY ") + NomeEntreAspas(campo));
+    return ordenaLista(sql, QStringLiteral("ORDER BY ") + NomeColunaSQL(campo));
 }
 
 QString SqlCliqueTituloDetalhe(const QString& sql, const QString& campo)
 {
-    const QString linha = QStringLiteral("ORDER BY ") + NomeEntreAspas(campo);
+    const QString linha = QStringLiteral("ORDER BY ") + NomeColunaSQL(campo);
     Marcador m{};
     if (corteOrdenacao(sql, m))
         return acrescentaOrdem(sql.left(m.inicio), linha);
@@ -263,7 +256,7 @@ QString SqlCliqueTituloDetalhe(const QString& sql, const QString& campo)
 QString SqlAtualizaRegistro(const QString& base, const QString& campoChave)
 {
     return QStringLiteral("SELECT * FROM ( ") + fechaComentario(base) + QStringLiteral(" ) X WHERE ") +
-           NomeEntreAspas(campoChave) + QStringLiteral(" = :pChaveUnica");
+           NomeColunaSQL(campoChave) + QStringLiteral(" = :pChaveUnica");
 }
 
 int PosicaoCorteOrdenacao(const QString& sql)

@@ -5,15 +5,14 @@
 // and parentheses count only where they are SQL: text in literals, quoted
 // names and comments never moves a cut, and a caller's own ORDER BY (or one
 // inside a sub-select) never gets a second one appended.
+#include "framework/C_PesquisaBase.h"
+
 #include <QString>
 #include <QStringList>
 
 inline const QString MarcadorWhere = QStringLiteral("/* Clausula WHERE */");
 inline const QString MarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
 
-// A name in double quotes (a quote inside doubled), as generated SQL writes
-// column names; the name is used as the server returns it.
-QString NomeEntreAspas(const QString& nome);
 // A string literal: the text in apostrophes, an apostrophe inside doubled.
 QString LiteralSql(const QString& texto);
 
@@ -36,6 +35,9 @@ QString MontaOrderBy(const QStringList& itens);
 QString SqlFiltro(const QString& base, const QString& criterio, const QString& orderBy);
 // The statement that proves it: the same, selecting no row.
 QString SqlTesteFiltro(const QString& base, const QString& criterio, const QString& orderBy);
+
+// Column names are written as the server returns them, in double quotes
+// (NomeColunaSQL).
 
 // Title sort of a browse list: ordered by the column, ascending, or
 // descending when the list is already ordered ascending by it through an
