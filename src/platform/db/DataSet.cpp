@@ -251,9 +251,10 @@ void TField::SetValue(const Variant& v)
     dataSet_->setFieldValue(index_, value);
 }
 
-QString TField::AsString() const
+QString TField::AsString() const { return TextOf(Value()); }
+
+QString TField::TextOf(const Variant& v) const
 {
-    const Variant v = Value();
     if (VarIsNull(v))
         return QString();
     if (type_ == TFieldType::FMTBcd && VarKindOf(v) == VarKind::String) {
@@ -323,16 +324,17 @@ void TField::SetAsBoolean(bool b) { SetValue(b); }
 QByteArray TField::AsBytes() const { return Value().toByteArray(); }
 void TField::SetAsBytes(const QByteArray& b) { SetValue(b.isEmpty() ? Variant() : Variant(b)); }
 
-QString TField::DisplayText() const
+QString TField::DisplayText() const { return DisplayTextOf(Value()); }
+
+QString TField::DisplayTextOf(const Variant& v) const
 {
     const QString& fmt = Attributes().DisplayFormat;
-    const Variant v = Value();
     if (fmt.isEmpty() || VarIsNull(v))
-        return AsString();
+        return TextOf(v);
     if (type_ == TFieldType::Date || type_ == TFieldType::DateTime) {
         QString qf = fmt;
         qf.replace(QStringLiteral("mm"), QStringLiteral("MM")).replace(QStringLiteral("nn"), QStringLiteral("mm"));
-        return AsDateTime().toString(qf);
+        return VarToDateTime(v).toString(qf);
     }
     if (IsNumericType(type_)) {
         // "#,##0.00": thousands separator and the number of decimals.
@@ -340,11 +342,17 @@ QString TField::DisplayText() const
         int decimals = dot < 0 ? 0 : int(fmt.size()) - dot - 1;
         bool thousands = fmt.contains(u',');
         const FormatSettings& fs = formatSettings();
-        QString s = (type_ == TFieldType::Float ? Currency::fromString(QString::number(AsFloat(), 'f', 4))
-                                                : AsCurrency()).toString(decimals, fs.DecimalSeparator);
+        Currency amount;
+        if (type_ == TFieldType::FMTBcd && VarKindOf(v) == VarKind::String)
+            amount = Currency::fromString(v.toString());
+        else if (type_ == TFieldType::Float)
+            amount = Currency::fromString(QString::number(VarToFloat(v), 'f', 4));
+        else
+            amount = VarToCurrency(v);
+        QString s = amount.toString(decimals, fs.DecimalSeparator);
         return thousands ? InsertThousandSeparators(s) : s;
     }
-    return AsString();
+    return TextOf(v);
 }
 
 // ---------------------------------------------------------------- TDataLink
@@ -684,6 +692,30 @@ int TDataSet::RecNo() const
     return visibleIndex(current_) + 1;
 }
 
+int TDataSet::CurrentRecord() const { return visibleIndex(current_) + 1; }
+
+Variant TDataSet::RecordValue(int recNo, int fieldIndex) const
+{
+    int r = rowOfVisible(recNo - 1);
+    if (r < 0 || fieldIndex < 0 || size_t(fieldIndex) >= rows_[size_t(r)].values.size())
+        return Variant();
+    return rows_[size_t(r)].values[size_t(fieldIndex)];
+}
+
+TDataSet::TBookmark TDataSet::RecordBookmark(int recNo) const
+{
+    int r = rowOfVisible(recNo - 1);
+    return r < 0 ? 0 : rows_[size_t(r)].id;
+}
+
+int TDataSet::RecordOfBookmark(TBookmark b) const
+{
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (rows_[size_t(i)].id == b)
+            return visibleIndex(i) + 1;
+    return 0;
+}
+
 void TDataSet::SetRecNo(int recNo)
 {
     CheckBrowseMode();
@@ -806,10 +838,20 @@ void TDataSet::applyRow(const Row&, TUpdateStatus)
     throw EDatabaseError(QStringLiteral("%1: o conjunto de dados não pode ser modificado").arg(name_));
 }
 
+void TDataSet::UpdateRecord()
+{
+    if (state_ != TDataSetState::Edit && state_ != TDataSetState::Insert)
+        return;
+    auto links = links_;
+    for (TDataLink* l : links)
+        l->UpdateData();
+}
+
 void TDataSet::Post()
 {
     if (state_ != TDataSetState::Edit && state_ != TDataSetState::Insert)
         return;
+    UpdateRecord();
     if (BeforePost)
         BeforePost(this);
     for (const auto& f : fields_)
@@ -894,6 +936,8 @@ void TDataSet::Delete()
         rows_.erase(rows_.begin() + current_);
         changeOrder_.erase(std::remove(changeOrder_.begin(), changeOrder_.end(), id), changeOrder_.end());
     } else {
+        r->beforeDelete = r->values;
+        r->statusBeforeDelete = r->status;
         r->values = r->original;
         r->status = TUpdateStatus::Deleted;
         r->applied = false;
@@ -936,13 +980,30 @@ TUpdateStatus TDataSet::UpdateStatus() const
 void TDataSet::ApplyUpdates()
 {
     CheckBrowseMode();
-    for (qint64 id : changeOrder_) {
-        auto it = std::find_if(rows_.begin(), rows_.end(), [id](const Row& r) { return r.id == id; });
-        if (it == rows_.end() || !it->pending() || it->applied)
-            continue;
-        applyRow(*it, it->status);
-        it->applied = true;
+    std::vector<qint64> appliedNow;
+    try {
+        for (qint64 id : changeOrder_) {
+            auto it = std::find_if(rows_.begin(), rows_.end(), [id](const Row& r) { return r.id == id; });
+            if (it == rows_.end() || !it->pending() || it->applied)
+                continue;
+            applyRow(*it, it->status);
+            it->applied = true;
+            appliedNow.push_back(id);
+        }
+    } catch (...) {
+        // The caller rolls the failed work back, so what this call wrote is
+        // gone too: it must be written again by the next apply.
+        for (Row& r : rows_)
+            if (std::find(appliedNow.begin(), appliedNow.end(), r.id) != appliedNow.end())
+                r.applied = false;
+        throw;
     }
+}
+
+void TDataSet::UnapplyUpdates()
+{
+    for (Row& r : rows_)
+        r.applied = false;
 }
 
 void TDataSet::settleUpdates(bool commit)
@@ -976,6 +1037,38 @@ void TDataSet::settleUpdates(bool commit)
         current_ = 0;
     eof_ = bof_ = rows_.empty();
     notifyDataSetChanged();
+}
+
+bool TDataSet::RevertUpdate(TBookmark b)
+{
+    if (state_ == TDataSetState::Edit || state_ == TDataSetState::Insert)
+        Cancel();
+    auto it = std::find_if(rows_.begin(), rows_.end(), [b](const Row& r) { return r.id == b; });
+    if (it == rows_.end() || !it->pending())
+        return false;
+    const qint64 id = it->id;
+    if (it->status == TUpdateStatus::Inserted) {
+        rows_.erase(it);
+        changeOrder_.erase(std::remove(changeOrder_.begin(), changeOrder_.end(), id), changeOrder_.end());
+    } else {
+        const bool wasModified = it->status == TUpdateStatus::Deleted && it->statusBeforeDelete == TUpdateStatus::Modified;
+        if (wasModified) {
+            it->values = it->beforeDelete;
+            it->status = TUpdateStatus::Modified;
+        } else {
+            it->values = it->original;
+            it->status = TUpdateStatus::Unmodified;
+            std::fill(it->blobModified.begin(), it->blobModified.end(), false);
+            changeOrder_.erase(std::remove(changeOrder_.begin(), changeOrder_.end(), id), changeOrder_.end());
+        }
+        it->applied = false;
+        current_ = int(it - rows_.begin());
+    }
+    if (current_ >= int(rows_.size()))
+        current_ = int(rows_.size()) - 1;
+    eof_ = bof_ = rows_.empty();
+    notifyDataSetChanged();
+    return true;
 }
 
 void TDataSet::CommitUpdates() { settleUpdates(true); }
@@ -1056,6 +1149,15 @@ void TDataSource::RecordChanged(TField* field)
         l->RecordChanged(field);
     if (OnDataChange)
         OnDataChange(this, field);
+}
+
+void TDataSource::UpdateData()
+{
+    if (!enabled_)
+        return;
+    auto c = clients_;
+    for (TDataLink* l : c)
+        l->UpdateData();
 }
 
 void TDataSource::StateChanged()

@@ -180,6 +180,10 @@ public:
     void SetAsBytes(const QByteArray& b);
     // Text as a grid shows it (the display format applied).
     QString DisplayText() const;
+    // AsString and DisplayText of a value of this field that need not be the
+    // current record's (a grid painting its rows).
+    QString TextOf(const Variant& v) const;
+    QString DisplayTextOf(const Variant& v) const;
 
     std::function<void(TField*)> OnChange;
     std::function<void(TField*)> OnValidate;
@@ -209,6 +213,8 @@ public:
     // A field of the current record changed (nullptr: the whole record).
     virtual void RecordChanged(TField* field) {}
     virtual void StateChanged() {}
+    // The data set is about to post: controls write what the user typed.
+    virtual void UpdateData() {}
 
     TDataSet* LinkedDataSet() const { return linked_; }
 
@@ -257,6 +263,11 @@ public:
     // 1-based number of the current record; 0 when there is none.
     int RecNo() const;
     void SetRecNo(int recNo);
+    // Like RecNo, but also for a record being inserted (it has a place in the list).
+    int CurrentRecord() const;
+    // A record's values without moving to it (grids read the rows they paint
+    // this way, so no scroll event fires); recNo counts as RecNo does.
+    Variant RecordValue(int recNo, int fieldIndex) const;
     // Finds the first record whose field equals the value (text compared
     // without regard to case when caseInsensitive).
     bool Locate(const QString& fieldName, const Variant& value, bool caseInsensitive = false,
@@ -267,6 +278,9 @@ public:
     TBookmark GetBookmark() const;
     bool GotoBookmark(TBookmark b);
     bool BookmarkValid(TBookmark b) const;
+    TBookmark RecordBookmark(int recNo) const;
+    // Record number of a bookmark; 0 when the record is gone.
+    int RecordOfBookmark(TBookmark b) const;
 
     // Editing.
     void Edit();
@@ -276,6 +290,9 @@ public:
     void Cancel();
     void Delete();
     void CheckBrowseMode();  // posts a pending edit or insert
+    // Has the bound controls write their pending input into the fields (Post
+    // does it first).
+    void UpdateRecord();
 
     // Cached updates: posts and deletes are kept until ApplyUpdates writes them
     // through the data set's update statements.
@@ -283,12 +300,22 @@ public:
     void SetCachedUpdates(bool on);
     bool UpdatesPending() const;
     TUpdateStatus UpdateStatus() const;
-    // Writes every pending change; they stay pending until CommitUpdates.
+    // Writes every pending change; they stay pending until CommitUpdates. A
+    // failure leaves what this call wrote to be written again (the caller
+    // rolls the work back).
     void ApplyUpdates();
+    // The transaction that wrote the applied changes was rolled back after a
+    // later step failed: the next ApplyUpdates writes them all again.
+    void UnapplyUpdates();
     // Forgets the applied changes: they are now the data set's own rows.
     void CommitUpdates();
     // Undoes every pending change, applied or not.
     void CancelUpdates();
+    // Undoes the pending change of one record only: a deleted record comes
+    // back (with a change it had before the delete), an inserted one goes, a
+    // changed one takes back the values it was read with. False when that
+    // record has no pending change.
+    bool RevertUpdate(TBookmark b);
 
     // Refreshes the values of the current record from the database, leaving
     // every other pending change alone.
@@ -319,6 +346,9 @@ public:
         std::vector<bool> blobModified;
         TUpdateStatus status = TUpdateStatus::Unmodified;
         bool applied = false;
+        // A deleted record's values and state before the delete, to revert it.
+        std::vector<Variant> beforeDelete;
+        TUpdateStatus statusBeforeDelete = TUpdateStatus::Unmodified;
         bool pending() const { return status != TUpdateStatus::Unmodified; }
     };
 
@@ -394,6 +424,7 @@ public:
     void RecordScrolled() override;
     void RecordChanged(TField* field) override;
     void StateChanged() override;
+    void UpdateData() override;
 
 private:
     TDataSet* dataSet_ = nullptr;

@@ -111,9 +111,14 @@ private:
 // savepoint inside one that someone else (the host) started, so the library
 // never commits or rolls back work it did not start. Rolls back when destroyed
 // before Commit.
+//
+// A read-only unit (statements that run text the user wrote) refuses every
+// write, also through functions and sequences; inside the host's transaction
+// the mode lasts only until the savepoint ends, so the host's work is never
+// made read-only. Roll it back when done: it has nothing to keep.
 class TLocalTransaction {
 public:
-    explicit TLocalTransaction(TDatabase& db);
+    explicit TLocalTransaction(TDatabase& db, bool readOnly = false);
     ~TLocalTransaction();
     TLocalTransaction(const TLocalTransaction&) = delete;
     TLocalTransaction& operator=(const TLocalTransaction&) = delete;

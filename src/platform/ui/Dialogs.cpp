@@ -44,13 +44,14 @@ const ButtonDef kButtons[] = {
     {mbYesToAll, mrYesToAll, "Sim para &todos"},
 };
 
-// Watches a modal form until it hides.
+// Watches a modal form until it hides (a close it refuses keeps it shown, so
+// the close event itself ends nothing).
 class HideWatcher : public QObject {
 public:
     explicit HideWatcher(QEventLoop* loop) : loop_(loop) {}
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Hide || e->type() == QEvent::Close)
+        if (e->type() == QEvent::Hide)
             loop_->quit();
         return QObject::eventFilter(o, e);
     }

@@ -1,0 +1,108 @@
+#include "framework/C_PesquisaColunas.h"
+
+TF_PesquisaColunas::TF_PesquisaColunas(QObject* owner, const QString& name, int width, int height,
+                                       const QStringList& operadores)
+    : TF_PesquisaBase(owner, name, width, height)
+{
+    TPainelColunas p = MontaPainelColunas(Panel1, operadores);
+    ComboBox1 = p.ComboBox1;
+    ComboBox2 = p.ComboBox2;
+    Word_Search = p.Word_Search;
+    RadioMinuscula = p.RadioMinuscula;
+    RadioMaiuscula = p.RadioMaiuscula;
+    RadioIdentico = p.RadioIdentico;
+    Word_Search->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { Word_SearchKeyDown(s, k, m); };
+    Localizar1 = PopupMenu2->Add(QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
+                                 QKeySequence(Qt::Key_Return), [this](QObject* s) { Localizar1Click(s); });
+
+    DBGrid1 = new TDBGrid(this, QStringLiteral("DBGrid1"));
+    DBGrid1->SetAlign(TAlign::alClient);
+    DBGrid1->SetReadOnly(true);
+    DBGrid1->SetTitleBold(true);
+    DBGrid1->SetRowSelect(true);
+    DBGrid1->SetDataSource(DataSource1);
+    DBGrid1->SetPopupMenu(PopupMenu1);
+    DBGrid1->OnDblClick = [this](QObject* s) { DBGrid1DblClick(s); };
+    DBGrid1->OnTitleClick = [this](QObject*, TGridColumn* c) { DBGrid1TitleClick(c); };
+}
+
+Variant TF_PesquisaColunas::abre(const QString& SQL, int resultField, int defaultField, int defaultOperator,
+                                 pgStyle style, const QString& orderField)
+{
+    Query->Close();
+    QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") X"),
+                      QStringLiteral("/* Clausula WHERE */"), QStringLiteral("/* Clausula ORDER BY */")};
+    if (!orderField.trimmed().isEmpty()) {
+        // The caller's name (or number) of the column, as the query returns it.
+        TQuery probe;
+        probe.SetDatabaseName(QStringLiteral("Data_Base"));
+        probe.SQL().SetLines({QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") X LIMIT 0")});
+        probe.Open();
+        TField* f = CampoPorNome(&probe, orderField);
+        lines << QStringLiteral("ORDER BY ") + NomeColunaSQL(f ? f->FieldName() : orderField.trimmed());
+    }
+    Query->SQL().SetLines(lines);
+    Query->Open();
+    tipos_.clear();
+    for (int i = 0; i < Query->FieldCount(); ++i)
+        tipos_.insert(Query->Field(i)->FieldName(), Query->Field(i)->DataType());
+    ResultField = resultField;
+    if (style == pgWordSearch) {
+        botaoPesquisa()->Show();
+        Panel1->Show();
+        Pesquisar1->SetEnabled(true);
+        ComboBox1->SetItems(Query->FieldNames());
+        ComboBox1->SetItemIndex(defaultField - 1);
+        ComboBox2->SetItemIndex(defaultOperator - 1);
+    } else {
+        botaoPesquisa()->Hide();
+        Panel1->Hide();
+        Pesquisar1->SetEnabled(false);
+    }
+    estiloAplicado(style);
+    Variant result;
+    try {
+        if (ShowModal() == mrOk)
+            result = valorColuna(ResultField);
+    } catch (...) {
+        Query->Close();
+        throw;
+    }
+    Query->Close();
+    return result;
+}
+
+void TF_PesquisaColunas::pesquisa()
+{
+    THourGlass hourGlass;
+    const QString coluna = ComboBox1->Text();
+    TCondicaoPesquisa c = CondicaoPesquisa(tipos_.value(coluna, TFieldType::Unknown), coluna,
+                                           TPainelColunas{ComboBox1, ComboBox2, Word_Search, RadioMinuscula,
+                                                          RadioMaiuscula, RadioIdentico}.Modo(),
+                                           ComboBox2->Text(), Word_Search->text());
+    Query->Close();
+    TrocaCondicao(Query->SQL(), c.sql);
+    Query->ParamByName(ParametroPesquisa).SetAsString(c.valor);
+    Query->Open();
+}
+
+void TF_PesquisaColunas::DBGrid1TitleClick(TGridColumn* Column)
+{
+    THourGlass hourGlass;
+    Query->Close();
+    TrocaOrdem(Query->SQL(), Column->FieldName());
+    Query->Open();
+}
+
+void TF_PesquisaColunas::Localizar1Click(QObject*)
+{
+    botaoPesquisa()->Click();
+    if (DBGrid1->CanFocus())
+        DBGrid1->SetFocus();
+}
+
+void TF_PesquisaColunas::Word_SearchKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_Return)
+        botaoPesquisa()->Click();
+}

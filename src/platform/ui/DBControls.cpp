@@ -1,0 +1,852 @@
+#include "platform/ui/DBControls.h"
+
+#include "platform/app/Application.h"
+
+#include <zorva/errors.h>
+
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+void guarded(const std::function<void()>& f) { TApplication::instance().RunGuarded(f); }
+
+// Puts the data set into edit for a key; false when the key must be dropped.
+bool beginEdit(TFieldDataLink& link, bool readOnly)
+{
+    if (readOnly)
+        return false;
+    bool ok = false;
+    guarded([&] { ok = link.Edit(); });
+    return ok;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- TFieldDataLink
+
+TFieldDataLink::~TFieldDataLink()
+{
+    if (source_)
+        source_->RemoveClient(this);
+}
+
+void TFieldDataLink::SetDataSource(TDataSource* s)
+{
+    if (source_ == s)
+        return;
+    if (source_)
+        source_->RemoveClient(this);
+    source_ = s;
+    if (s)
+        s->AddClient(this);
+    refresh();
+}
+
+void TFieldDataLink::SetFieldName(const QString& n)
+{
+    fieldName_ = n;
+    refresh();
+}
+
+TDataSet* TFieldDataLink::DataSet() const { return source_ ? source_->DataSet() : nullptr; }
+
+TField* TFieldDataLink::Field() const
+{
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || fieldName_.isEmpty())
+        return nullptr;
+    return ds->FindField(fieldName_);
+}
+
+bool TFieldDataLink::Active() const
+{
+    TDataSet* ds = DataSet();
+    return ds && ds->Active();
+}
+
+bool TFieldDataLink::Editing() const
+{
+    TDataSet* ds = DataSet();
+    return ds && (ds->State() == TDataSetState::Edit || ds->State() == TDataSetState::Insert);
+}
+
+bool TFieldDataLink::Edit()
+{
+    TField* f = Field();
+    if (!f || f->Attributes().ReadOnly || !source_->Enabled())
+        return false;
+    if (!Editing())
+        DataSet()->Edit();
+    return Editing();
+}
+
+void TFieldDataLink::Reset()
+{
+    modified_ = false;
+    if (OnDataChange)
+        OnDataChange();
+}
+
+void TFieldDataLink::UpdateRecord()
+{
+    if (!modified_ || updating_ || !Editing() || !Field())
+        return;
+    updating_ = true;
+    try {
+        if (OnUpdateData)
+            OnUpdateData();
+    } catch (...) {
+        updating_ = false;
+        throw;
+    }
+    updating_ = false;
+    modified_ = false;
+}
+
+void TFieldDataLink::refresh()
+{
+    if (updating_)
+        return;
+    modified_ = false;
+    if (OnDataChange)
+        OnDataChange();
+}
+
+void TFieldDataLink::DataSetChanged() { refresh(); }
+void TFieldDataLink::RecordScrolled() { refresh(); }
+
+void TFieldDataLink::RecordChanged(TField* field)
+{
+    if (!field || field == Field())
+        refresh();
+}
+
+void TFieldDataLink::StateChanged()
+{
+    if (!Editing() && modified_)
+        refresh();  // a cancel threw away what was typed
+    if (OnEditingChange)
+        OnEditingChange();
+}
+
+bool IsEditingKey(const QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Undo)
+        || e->matches(QKeySequence::Redo) || e->matches(QKeySequence::DeleteEndOfWord)
+        || e->matches(QKeySequence::DeleteStartOfWord))
+        return true;
+    if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)
+        return true;
+    return !e->text().isEmpty() && e->text().at(0).isPrint();
+}
+
+// ---------------------------------------------------------------- TDBEdit
+
+TDBEdit::TDBEdit(QWidget* parent, const QString& name) : TLineEditBase(parent)
+{
+    setObjectName(name);
+    link_.OnDataChange = [this] {
+        loading_ = true;
+        TField* f = Field();
+        setText(f ? f->AsString() : QString());
+        if (f && f->DataType() == TFieldType::String && f->Size() > 0)
+            setMaxLength(f->Size());
+        loading_ = false;
+        applyReadOnly();
+    };
+    link_.OnUpdateData = [this] { Field()->SetAsString(text()); };
+    QObject::connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!loading_)
+            link_.Modified();
+    });
+}
+
+void TDBEdit::SetReadOnly(bool r)
+{
+    readOnly_ = r;
+    applyReadOnly();
+}
+
+void TDBEdit::applyReadOnly()
+{
+    TField* f = Field();
+    setReadOnly(readOnly_ || (f && f->Attributes().ReadOnly));
+}
+
+void TDBEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (IsEditingKey(e) && !beginEdit(link_, readOnly_))
+        return;
+    TLineEditBase::keyPressEvent(e);
+}
+
+void TDBEdit::DoExit()
+{
+    link_.UpdateRecord();
+    TLineEditBase::DoExit();
+}
+
+// ---------------------------------------------------------------- TDBMemo
+
+TDBMemo::TDBMemo(QWidget* parent, const QString& name) : TCustomMemo(parent)
+{
+    setObjectName(name);
+    link_.OnDataChange = [this] {
+        loading_ = true;
+        TField* f = Field();
+        SetText(f ? f->AsString() : QString());
+        loading_ = false;
+    };
+    link_.OnUpdateData = [this] { Field()->SetAsString(toPlainText()); };
+    QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!loading_)
+            link_.Modified();
+    });
+}
+
+void TDBMemo::SetReadOnly(bool r)
+{
+    readOnly_ = r;
+    setReadOnly(r);
+}
+
+void TDBMemo::keyPressEvent(QKeyEvent* e)
+{
+    if ((IsEditingKey(e) || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !beginEdit(link_, readOnly_))
+        return;
+    TCustomMemo::keyPressEvent(e);
+}
+
+void TDBMemo::DoExit()
+{
+    link_.UpdateRecord();
+    TCustomMemo::DoExit();
+}
+
+// ---------------------------------------------------------------- dates
+
+namespace {
+QPixmap calendarArrow()
+{
+    QPixmap p(12, 12);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(QColor(60, 60, 60));
+    g.setPen(Qt::NoPen);
+    const QPointF tri[3] = {QPointF(2, 4), QPointF(10, 4), QPointF(6, 9)};
+    g.drawPolygon(tri, 3);
+    return p;
+}
+}  // namespace
+
+TDateLine::TDateLine(QWidget* parent) : QLineEdit(parent)
+{
+    setInputMask(QStringLiteral("99/99/9999;_"));
+    QAction* pick = addAction(QIcon(calendarArrow()), QLineEdit::TrailingPosition);
+    QObject::connect(pick, &QAction::triggered, this, [this] { showCalendar(); });
+}
+
+bool TDateLine::IsEmpty() const
+{
+    for (QChar c : text())
+        if (c.isDigit())
+            return false;
+    return true;
+}
+
+QDate TDateLine::Date() const
+{
+    QString digits;
+    for (QChar c : text())
+        if (c.isDigit())
+            digits += c;
+    if (digits.isEmpty())
+        return QDate();
+    QDate d;
+    if (digits.size() == 8)
+        d = QDate(digits.mid(4, 4).toInt(), digits.mid(2, 2).toInt(), digits.left(2).toInt());
+    else if (digits.size() == 6)
+        d = QDate(2000 + digits.mid(4, 2).toInt(), digits.mid(2, 2).toInt(), digits.left(2).toInt());
+    if (!d.isValid())
+        throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(text()));
+    return d;
+}
+
+void TDateLine::SetDate(const QDate& d)
+{
+    if (d.isValid())
+        setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+    else
+        clear();
+}
+
+void TDateLine::showCalendar()
+{
+    if (isReadOnly() || !isEnabled())
+        return;
+    auto* popup = new QWidget(this, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    auto* lay = new QVBoxLayout(popup);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto* cal = new QCalendarWidget(popup);
+    lay->addWidget(cal);
+    QDate current;
+    try {
+        current = Date();
+    } catch (const EConvertError&) {
+    }
+    cal->setSelectedDate(current.isValid() ? current : QDate::currentDate());
+    QObject::connect(cal, &QCalendarWidget::clicked, this, [this, popup](const QDate& d) {
+        // Picking is typing: data-aware edits start their edit on textEdited.
+        setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+        Q_EMIT textEdited(text());
+        popup->close();
+    });
+    popup->move(mapToGlobal(QPoint(0, height())));
+    popup->show();
+}
+
+TDBDateEdit::TDBDateEdit(QWidget* parent, const QString& name) : TDateLine(parent), TCustomEdit(this)
+{
+    setObjectName(name);
+    link_.OnDataChange = [this] {
+        loading_ = true;
+        TField* f = Field();
+        SetDate(f && !f->IsNull() ? f->AsDateTime().date() : QDate());
+        loading_ = false;
+    };
+    link_.OnUpdateData = [this] {
+        QDate d = Date();
+        Field()->SetValue(d.isValid() ? Variant(d) : Variant());
+    };
+    QObject::connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!loading_ && beginEdit(link_, readOnly_))
+            link_.Modified();
+    });
+    QObject::connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!loading_)
+            UserEvent([this] {
+                if (OnChange)
+                    OnChange(this);
+            });
+    });
+}
+
+void TDBDateEdit::SetReadOnly(bool r)
+{
+    readOnly_ = r;
+    setReadOnly(r);
+}
+
+void TDBDateEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (IsEditingKey(e) && !beginEdit(link_, readOnly_))
+        return;
+    TDateLine::keyPressEvent(e);
+}
+
+void TDBDateEdit::DoExit()
+{
+    link_.UpdateRecord();
+    TCustomEdit::DoExit();
+}
+
+// ---------------------------------------------------------------- check box, combo, radio group
+
+namespace {
+bool fieldIsChecked(TField* f, const QString& checked)
+{
+    if (!f || f->IsNull())
+        return false;
+    if (f->DataType() == TFieldType::Boolean)
+        return f->AsBoolean();
+    return f->AsString().compare(checked, Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
+TDBCheckBox::TDBCheckBox(QWidget* parent, const QString& name) : TCustomCheckBox(parent)
+{
+    setObjectName(name);
+    link_.OnDataChange = [this] {
+        loading_ = true;
+        setChecked(fieldIsChecked(Field(), valueChecked_));
+        loading_ = false;
+    };
+}
+
+void TDBCheckBox::nextCheckState()
+{
+    if (!beginEdit(link_, readOnly_))
+        return;
+    loading_ = true;
+    QCheckBox::nextCheckState();
+    loading_ = false;
+    const bool on = isChecked();
+    guarded([this, on] {
+        Field()->SetAsString(on ? valueChecked_ : valueUnchecked_);
+        Click();
+    });
+}
+
+TDBComboBox::TDBComboBox(QWidget* parent, const QString& name) : TCustomComboBox(parent)
+{
+    setObjectName(name);
+    link_.OnDataChange = [this] {
+        loading_ = true;
+        TField* f = Field();
+        SetText(f ? f->AsString() : QString());
+        loading_ = false;
+    };
+    link_.OnUpdateData = [this] { Field()->SetAsString(currentText()); };
+    QObject::connect(this, &QComboBox::activated, this, [this](int) {
+        if (!beginEdit(link_, readOnly_)) {
+            link_.Reset();
+            return;
+        }
+        link_.Modified();
+        guarded([this] { link_.UpdateRecord(); });
+    });
+}
+
+TDBRadioGroup::TDBRadioGroup(QWidget* parent, const QString& name) : TCustomRadioGroup(parent)
+{
+    setObjectName(name);
+    link_.OnDataChange = [this] { showValue(); };
+}
+
+void TDBRadioGroup::SetValues(const QStringList& v)
+{
+    values_ = v;
+    showValue();
+}
+
+void TDBRadioGroup::showValue()
+{
+    TField* f = Field();
+    const QString v = f ? f->AsString() : QString();
+    const QStringList& keys = values_.isEmpty() ? Items() : values_;
+    items_.SetItemIndex(f ? int(keys.indexOf(v)) : -1);
+}
+
+void TDBRadioGroup::itemChosen(int index)
+{
+    if (!beginEdit(link_, readOnly_)) {
+        showValue();
+        return;
+    }
+    guarded([this, index] {
+        const QStringList& keys = values_.isEmpty() ? Items() : values_;
+        items_.SetItemIndex(index);
+        Field()->SetAsString(keys.value(index));
+        Click();
+    });
+}
+
+// ---------------------------------------------------------------- lookup combo
+
+TLookupComboBase::TLookupComboBase(QWidget* parent) : QComboBox(parent), TControl(this)
+{
+    list_.OnDataChange = [this] { fillList(); };
+    link_.OnDataChange = [this] { showKey(); };
+    QObject::connect(this, &QComboBox::activated, this, [this](int i) {
+        if (loading_ || i < 0 || i >= int(keys_.size()))
+            return;
+        if (!link_.DataSource()) {
+            guarded([this] {
+                if (OnChange)
+                    OnChange(this);
+            });
+            return;
+        }
+        if (!beginEdit(link_, readOnly_)) {
+            showKey();
+            return;
+        }
+        guarded([this, i] {
+            Field()->SetValue(keys_[size_t(i)]);
+            if (OnChange)
+                OnChange(this);
+        });
+    });
+}
+
+void TLookupComboBase::SetKeyField(const QString& f)
+{
+    keyField_ = f;
+    fillList();
+}
+
+void TLookupComboBase::SetListField(const QString& f)
+{
+    listField_ = f;
+    fillList();
+}
+
+void TLookupComboBase::fillList()
+{
+    Variant current = KeyValue();
+    loading_ = true;
+    clear();
+    keys_.clear();
+    TDataSet* ds = list_.DataSet();
+    TField* key = ds && ds->Active() ? ds->FindField(keyField_) : nullptr;
+    TField* shown = ds && ds->Active() ? ds->FindField(listField_.section(u';', 0, 0)) : nullptr;
+    if (key && shown)
+        for (int r = 1; r <= ds->RecordCount(); ++r) {
+            keys_.push_back(ds->RecordValue(r, key->Index()));
+            addItem(shown->DisplayTextOf(ds->RecordValue(r, shown->Index())));
+        }
+    setCurrentIndex(-1);
+    loading_ = false;
+    if (link_.DataSource())
+        showKey();
+    else
+        SetKeyValue(current);
+}
+
+void TLookupComboBase::showKey()
+{
+    TField* f = Field();
+    SetKeyValue(f ? f->Value() : Variant());
+}
+
+Variant TLookupComboBase::KeyValue() const
+{
+    int i = currentIndex();
+    return i >= 0 && i < int(keys_.size()) ? keys_[size_t(i)] : Variant();
+}
+
+void TLookupComboBase::SetKeyValue(const Variant& v)
+{
+    loading_ = true;
+    int found = -1;
+    if (!VarIsNull(v))
+        for (int i = 0; i < int(keys_.size()); ++i)
+            if (VarToStr(keys_[size_t(i)]) == VarToStr(v)) {
+                found = i;
+                break;
+            }
+    setCurrentIndex(found);
+    loading_ = false;
+}
+
+TDBLookupComboBox::TDBLookupComboBox(QWidget* parent, const QString& name) : TLookupComboBase(parent) { setObjectName(name); }
+TRxDBLookupCombo::TRxDBLookupCombo(QWidget* parent, const QString& name) : TLookupComboBase(parent) { setObjectName(name); }
+
+TDBText::TDBText(QWidget* parent, const QString& name) : QLabel(parent), TControl(this)
+{
+    setObjectName(name);
+    link_.OnDataChange = [this] {
+        TField* f = Field();
+        setText(f ? f->DisplayText() : QString());
+    };
+}
+
+// ---------------------------------------------------------------- suite editors
+
+void TcxCustomEdit::SetPropertiesReadOnly(bool r)
+{
+    readOnly_ = r;
+    applyReadOnly(r);
+}
+
+TcxCustomTextEdit::TcxCustomTextEdit(QWidget* parent) : QLineEdit(parent), TcxCustomEdit(this)
+{
+    QObject::connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!loading_)
+            UserEvent([this] {
+                if (OnChange)
+                    OnChange(this);
+            });
+    });
+}
+
+TcxTextEdit::TcxTextEdit(QWidget* parent, const QString& name) : TcxCustomTextEdit(parent) { setObjectName(name); }
+
+TcxDBTextEdit::TcxDBTextEdit(QWidget* parent, const QString& name) : TcxCustomTextEdit(parent)
+{
+    setObjectName(name);
+    link_.OnDataChange = [this] {
+        loading_ = true;
+        TField* f = Field();
+        setText(f ? f->AsString() : QString());
+        loading_ = false;
+    };
+    link_.OnUpdateData = [this] { Field()->SetAsString(text()); };
+    QObject::connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!loading_)
+            link_.Modified();
+    });
+}
+
+void TcxDBTextEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (IsEditingKey(e) && !beginEdit(link_, readOnly_))
+        return;
+    TcxCustomTextEdit::keyPressEvent(e);
+}
+
+void TcxDBTextEdit::DoExit()
+{
+    link_.UpdateRecord();
+    TcxCustomTextEdit::DoExit();
+}
+
+TcxCustomDateEdit::TcxCustomDateEdit(QWidget* parent) : TDateLine(parent), TcxCustomEdit(this)
+{
+    QObject::connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!loading_)
+            UserEvent([this] {
+                if (OnChange)
+                    OnChange(this);
+            });
+    });
+}
+
+Variant TcxCustomDateEdit::EditValue() const
+{
+    QDate d = Date();
+    return d.isValid() ? Variant(d) : Variant();
+}
+
+void TcxCustomDateEdit::SetEditValue(const Variant& v) { SetDate(VarIsNull(v) ? QDate() : VarToDateTime(v).date()); }
+
+TcxDateEdit::TcxDateEdit(QWidget* parent, const QString& name) : TcxCustomDateEdit(parent) { setObjectName(name); }
+
+TcxDBDateEdit::TcxDBDateEdit(QWidget* parent, const QString& name) : TcxCustomDateEdit(parent)
+{
+    setObjectName(name);
+    link_.OnDataChange = [this] {
+        loading_ = true;
+        TField* f = Field();
+        SetDate(f && !f->IsNull() ? f->AsDateTime().date() : QDate());
+        loading_ = false;
+    };
+    link_.OnUpdateData = [this] { Field()->SetValue(EditValue()); };
+    QObject::connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!loading_ && beginEdit(link_, readOnly_))
+            link_.Modified();
+    });
+}
+
+void TcxDBDateEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (IsEditingKey(e) && !beginEdit(link_, readOnly_))
+        return;
+    TcxCustomDateEdit::keyPressEvent(e);
+}
+
+void TcxDBDateEdit::DoExit()
+{
+    link_.UpdateRecord();
+    TcxCustomDateEdit::DoExit();
+}
+
+TcxCustomCalcEdit::TcxCustomCalcEdit(QWidget* parent) : QLineEdit(parent), TcxCustomEdit(this)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QObject::connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!loading_)
+            UserEvent([this] {
+                if (OnChange)
+                    OnChange(this);
+            });
+    });
+}
+
+Variant TcxCustomCalcEdit::EditValue() const
+{
+    const FormatSettings& fs = formatSettings();
+    QString t = text().trimmed();
+    t.remove(fs.ThousandSeparator);
+    if (t.isEmpty())
+        return Variant();
+    auto v = Currency::parse(t, fs.DecimalSeparator);
+    if (!v)
+        throw EConvertError(QStringLiteral("'%1' não é um valor válido").arg(text().trimmed()));
+    return Variant::fromValue(*v);
+}
+
+void TcxCustomCalcEdit::SetEditValue(const Variant& v) { setText(VarToStr(v)); }
+
+TcxCalcEdit::TcxCalcEdit(QWidget* parent, const QString& name) : TcxCustomCalcEdit(parent) { setObjectName(name); }
+
+TcxDBCalcEdit::TcxDBCalcEdit(QWidget* parent, const QString& name) : TcxCustomCalcEdit(parent)
+{
+    setObjectName(name);
+    link_.OnDataChange = [this] {
+        loading_ = true;
+        TField* f = Field();
+        setText(f ? f->AsString() : QString());
+        loading_ = false;
+    };
+    link_.OnUpdateData = [this] { Field()->SetValue(EditValue()); };
+    QObject::connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!loading_)
+            link_.Modified();
+    });
+}
+
+void TcxDBCalcEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (IsEditingKey(e) && !beginEdit(link_, readOnly_))
+        return;
+    TcxCustomCalcEdit::keyPressEvent(e);
+}
+
+void TcxDBCalcEdit::DoExit()
+{
+    link_.UpdateRecord();
+    TcxCustomCalcEdit::DoExit();
+}
+
+TcxCustomMemo::TcxCustomMemo(QWidget* parent) : QPlainTextEdit(parent), TcxCustomEdit(this)
+{
+    setTabChangesFocus(true);
+    QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!loading_)
+            UserEvent([this] {
+                if (OnChange)
+                    OnChange(this);
+            });
+    });
+}
+
+void TcxCustomMemo::SetText(const QString& t)
+{
+    QString plain = t;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    setPlainText(plain);
+}
+
+TcxMemo::TcxMemo(QWidget* parent, const QString& name) : TcxCustomMemo(parent) { setObjectName(name); }
+
+TcxDBMemo::TcxDBMemo(QWidget* parent, const QString& name) : TcxCustomMemo(parent)
+{
+    setObjectName(name);
+    link_.OnDataChange = [this] {
+        loading_ = true;
+        TField* f = Field();
+        SetText(f ? f->AsString() : QString());
+        loading_ = false;
+    };
+    link_.OnUpdateData = [this] { Field()->SetAsString(toPlainText()); };
+    QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!loading_)
+            link_.Modified();
+    });
+}
+
+void TcxDBMemo::keyPressEvent(QKeyEvent* e)
+{
+    if ((IsEditingKey(e) || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !beginEdit(link_, readOnly_))
+        return;
+    TcxCustomMemo::keyPressEvent(e);
+}
+
+void TcxDBMemo::DoExit()
+{
+    link_.UpdateRecord();
+    TcxCustomMemo::DoExit();
+}
+
+TcxCustomCheckBox::TcxCustomCheckBox(QWidget* parent) : QCheckBox(parent), TcxCustomEdit(this)
+{
+    QObject::connect(this, &QCheckBox::toggled, this, [this](bool) {
+        if (!loading_)
+            UserEvent([this] { Click(); });
+    });
+}
+
+void TcxCustomCheckBox::nextCheckState()
+{
+    if (readOnly_)
+        return;
+    QCheckBox::nextCheckState();
+}
+
+TcxCheckBox::TcxCheckBox(QWidget* parent, const QString& name) : TcxCustomCheckBox(parent) { setObjectName(name); }
+
+TcxDBCheckBox::TcxDBCheckBox(QWidget* parent, const QString& name) : TcxCustomCheckBox(parent)
+{
+    setObjectName(name);
+    link_.OnDataChange = [this] {
+        loading_ = true;
+        setChecked(fieldIsChecked(Field(), valueChecked_));
+        loading_ = false;
+    };
+}
+
+void TcxDBCheckBox::nextCheckState()
+{
+    if (!beginEdit(link_, readOnly_))
+        return;
+    loading_ = true;
+    QCheckBox::nextCheckState();
+    loading_ = false;
+    const bool on = isChecked();
+    guarded([this, on] {
+        Field()->SetAsString(on ? valueChecked_ : valueUnchecked_);
+        Click();
+    });
+}
+
+void TcxCustomRadioGroup::SetPropertiesItems(const std::vector<Item>& items)
+{
+    cxItems_ = items;
+    QStringList captions;
+    for (const Item& i : items)
+        captions << i.caption;
+    items_.SetItems(captions);
+}
+
+Variant TcxCustomRadioGroup::EditValue() const
+{
+    int i = ItemIndex();
+    return i >= 0 && i < int(cxItems_.size()) ? cxItems_[size_t(i)].value : Variant();
+}
+
+void TcxCustomRadioGroup::SetEditValue(const Variant& v)
+{
+    int found = -1;
+    for (int i = 0; i < int(cxItems_.size()); ++i)
+        if (!VarIsNull(v) && VarToStr(cxItems_[size_t(i)].value) == VarToStr(v))
+            found = i;
+    items_.SetItemIndex(found);
+}
+
+void TcxCustomRadioGroup::itemChosen(int index)
+{
+    if (readOnly_) {
+        items_.SetItemIndex(ItemIndex());
+        return;
+    }
+    TRadioGroupBase<TcxCustomEdit>::itemChosen(index);
+}
+
+TcxRadioGroup::TcxRadioGroup(QWidget* parent, const QString& name) : TcxCustomRadioGroup(parent) { setObjectName(name); }
+
+TcxDBRadioGroup::TcxDBRadioGroup(QWidget* parent, const QString& name) : TcxCustomRadioGroup(parent)
+{
+    setObjectName(name);
+    link_.OnDataChange = [this] {
+        TField* f = Field();
+        SetEditValue(f ? f->Value() : Variant());
+    };
+}
+
+void TcxDBRadioGroup::itemChosen(int index)
+{
+    const int before = ItemIndex();
+    if (!beginEdit(link_, readOnly_)) {
+        items_.SetItemIndex(before);
+        return;
+    }
+    guarded([this, index] {
+        items_.SetItemIndex(index);
+        Field()->SetValue(cxItems_[size_t(index)].value);
+        Click();
+    });
+}

@@ -1,0 +1,122 @@
+// Data-aware controls: they follow the current record and hand what the user
+// typed to the data set when the user leaves them or the data set posts.
+#include "UiFixtures.h"
+#include "platform/app/Application.h"
+#include "platform/ui/DBControls.h"
+
+#include <zorva/errors.h>
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+struct DBFixture : ::testing::Test {
+    Rows rows{{1, "BANCO UM", "10,50", 1}, {2, "BANCO DOIS", "20", 0}};
+    TForm form;
+};
+}  // namespace
+
+TEST_F(DBFixture, ControlsFollowTheCurrentRecord)
+{
+    auto* edit = new TDBEdit(&form);
+    edit->SetDataSource(&rows.src);
+    edit->SetDataField(QStringLiteral("NOME"));
+    auto* memo = new TDBMemo(&form);
+    memo->SetDataSource(&rows.src);
+    memo->SetDataField(QStringLiteral("NOME"));
+    auto* check = new TDBCheckBox(&form);
+    check->SetValueChecked(QStringLiteral("1"));
+    check->SetValueUnchecked(QStringLiteral("0"));
+    check->SetDataSource(&rows.src);
+    check->SetDataField(QStringLiteral("ATIVO"));
+    auto* radio = new TDBRadioGroup(&form);
+    radio->SetItems({QStringLiteral("Inativo"), QStringLiteral("Ativo")});
+    radio->SetValues({QStringLiteral("0"), QStringLiteral("1")});
+    radio->SetDataSource(&rows.src);
+    radio->SetDataField(QStringLiteral("ATIVO"));
+    auto* calc = new TcxDBCalcEdit(&form);
+    calc->SetDataSource(&rows.src);
+    calc->SetDataField(QStringLiteral("VALOR"));
+
+    Rows bancos{{2, "DOIS", "0", 1}, {1, "UM", "0", 1}};
+    rows.ds.First();
+    auto* lookup = new TDBLookupComboBox(&form);
+    lookup->SetListSource(&bancos.src);
+    lookup->SetKeyField(QStringLiteral("CODIGO"));
+    lookup->SetListField(QStringLiteral("NOME"));
+    lookup->SetDataSource(&rows.src);
+    lookup->SetDataField(QStringLiteral("CODIGO"));
+
+    struct Expect { const char* nome; bool ativo; int radio; const char* valor; const char* lookup; };
+    const Expect first{"BANCO UM", true, 1, "10,5", "UM"};
+    const Expect second{"BANCO DOIS", false, 0, "20", "DOIS"};
+    for (const auto& [name, e] : {std::pair{"first", first}, std::pair{"second", second}}) {
+        EXPECT_EQ(edit->text(), QString::fromUtf8(e.nome)) << name;
+        EXPECT_EQ(memo->toPlainText(), QString::fromUtf8(e.nome)) << name;
+        EXPECT_EQ(check->isChecked(), e.ativo) << name;
+        EXPECT_EQ(radio->ItemIndex(), e.radio) << name;
+        EXPECT_EQ(calc->text(), QString::fromUtf8(e.valor)) << name;
+        EXPECT_EQ(lookup->currentText(), QString::fromUtf8(e.lookup)) << name;
+        rows.ds.Next();
+    }
+}
+
+TEST_F(DBFixture, TypedTextReachesTheFieldOnPostAndOnExit)
+{
+    auto* edit = new TDBEdit(&form);
+    edit->SetDataSource(&rows.src);
+    edit->SetDataField(QStringLiteral("NOME"));
+    auto* other = new TEdit(&form);
+    form.FocusControl(edit);
+
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("NOVO"));
+    EXPECT_EQ(rows.ds.State(), TDataSetState::Edit) << "typing puts the data set into edit";
+    EXPECT_EQ(rows.ds.FieldByName(QStringLiteral("NOME"))->AsString(), "BANCO UM") << "not yet written";
+    rows.ds.Post();
+    EXPECT_EQ(rows.ds.FieldByName(QStringLiteral("NOME"))->AsString(), "NOVO");
+
+    QTest::keyClicks(edit, QStringLiteral("X"));
+    form.FocusControl(other);
+    EXPECT_EQ(rows.ds.FieldByName(QStringLiteral("NOME"))->AsString(), "NOVOX");
+    rows.ds.Cancel();
+    EXPECT_EQ(edit->text(), "NOVO") << "a cancel shows the field again";
+}
+
+TEST_F(DBFixture, ReadOnlyFieldRefusesTyping)
+{
+    rows.ds.FieldAttributes(QStringLiteral("NOME")).ReadOnly = true;
+    auto* edit = new TDBEdit(&form);
+    edit->SetDataSource(&rows.src);
+    edit->SetDataField(QStringLiteral("NOME"));
+    QTest::keyClicks(edit, QStringLiteral("Z"));
+    EXPECT_EQ(rows.ds.State(), TDataSetState::Browse);
+    EXPECT_EQ(edit->text(), "BANCO UM");
+}
+
+TEST_F(DBFixture, InvalidAmountKeepsTheFocus)
+{
+    auto* calc = new TcxDBCalcEdit(&form);
+    calc->SetDataSource(&rows.src);
+    calc->SetDataField(QStringLiteral("VALOR"));
+    auto* other = new TEdit(&form);
+    form.FocusControl(calc);
+    calc->selectAll();
+    QTest::keyClicks(calc, QStringLiteral("12x"));
+    EXPECT_THROW(form.FocusControl(other), EConvertError);
+    EXPECT_EQ(form.ActiveControl(), calc);
+    EXPECT_EQ(rows.ds.FieldByName(QStringLiteral("VALOR"))->AsCurrency(), Currency::fromString("10.5"));
+}
+
+TEST_F(DBFixture, CheckBoxClickWritesItsValue)
+{
+    auto* check = new TcxDBCheckBox(&form);
+    check->SetDataSource(&rows.src);
+    check->SetDataField(QStringLiteral("ATIVO"));
+    check->click();
+    EXPECT_EQ(rows.ds.State(), TDataSetState::Edit);
+    EXPECT_EQ(rows.ds.FieldByName(QStringLiteral("ATIVO"))->AsInteger(), 0);
+    check->SetPropertiesReadOnly(true);
+    check->click();
+    EXPECT_EQ(rows.ds.FieldByName(QStringLiteral("ATIVO"))->AsInteger(), 0) << "read-only ignores the click";
+}
