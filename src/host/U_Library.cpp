@@ -1,6 +1,12 @@
 #include "host/U_Library.h"
 
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaGlobal5Report.h"
 #include "framework/U_Datamodule_Library.h"
+#include "framework/U_Erro.h"
+#include "platform/lang/siLang.h"
 #include "framework/U_Rotinas_Banco.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -15,10 +21,21 @@ namespace {
 int g_language = 1;
 QString g_loadError;
 
-// Until the error form exists, errors inside library forms are shown plainly.
+// Errors raised inside the library's forms reach the error form.
 void showError(const std::exception& e)
 {
-    MessageDlg(QString::fromUtf8(e.what()), TMsgDlgType::Error, mbOK);
+    if (F_Erro)
+        F_Erro->HandleException(e);
+    else
+        MessageDlg(QString::fromUtf8(e.what()), TMsgDlgType::Error, mbOK);
+}
+
+template <typename T>
+void freeGlobal(T*& global)
+{
+    T* object = global;
+    global = nullptr;
+    delete object;
 }
 
 }  // namespace
@@ -36,6 +53,16 @@ void CheckLibraryLoaded()
 void InicializaBiblioteca()
 {
     QObject* owner = &TApplication::instance();
+    if (!F_PesquisaGlobal)
+        F_PesquisaGlobal = new TF_PesquisaGlobal(owner);
+    if (!F_PesquisaGlobal2)
+        F_PesquisaGlobal2 = new TF_PesquisaGlobal2(owner);
+    if (!F_PesquisaGlobal5)
+        F_PesquisaGlobal5 = new TF_PesquisaGlobal5(owner);
+    if (!F_PesquisaGlobal5Report)
+        F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report(owner);
+    if (!F_Erro)
+        F_Erro = new TF_Erro(owner);
     if (!DataModule_Library)
         DataModule_Library = new TDataModule_Library(owner);
     formatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
@@ -67,13 +94,19 @@ void Library_DBSync(void* handle)
     bool ok = false;
     int language = db->Params().Values(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
     g_language = ok ? language : 1;
+    siLangDispatcher_Main().SetActiveLanguage(g_language);
 }
 
 void Library_LibExit()
 {
     FechaConexaoLogRemessa();
-    TDataModule_Library* dm = DataModule_Library;
-    DataModule_Library = nullptr;
-    delete dm;
+    freeGlobal(F_PesquisaGlobal);
+    freeGlobal(F_PesquisaGlobal2);
+    freeGlobal(F_PesquisaGlobal5);
+    freeGlobal(F_Erro);
+    freeGlobal(DataModule_Library);
+    // Freed here too, after the other globals: a widget destroyed at unload,
+    // after the toolkit, could bring the host down.
+    freeGlobal(F_PesquisaGlobal5Report);
     TApplication::instance().SetOnException(nullptr);
 }

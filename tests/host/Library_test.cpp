@@ -1,6 +1,10 @@
 #include "framework/U_Datamodule_Library.h"
 #include "framework/U_Rotinas_Banco.h"
 #include "host/U_Library.h"
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal5Report.h"
+#include "framework/U_Erro.h"
+#include "platform/lang/siLang.h"
 
 #include <zorva/errors.h>
 #include <zorva/exports.h>
@@ -98,6 +102,8 @@ TEST_F(DBSyncTest, ParametersAndLanguageFromTheSessionTable)
                        "('*BDE*DEFAULT COMPANY', '4', 2), ('*BDE*LANGUAGE', '3', 1)");
     Library_DBSync(host);
     EXPECT_EQ(LibraryLanguage(), 3);
+    EXPECT_EQ(siLangDispatcher_Main().ActiveLanguage(), 3);
+    ASSERT_TRUE(F_Erro && F_PesquisaGlobal && F_PesquisaGlobal5Report);
     EXPECT_EQ(DataModule_Library->Database1->Params().Text(), "LANGUAGE=3\r\nDEFAULT COMPANY=4\r\n");
     EXPECT_EQ(DataModule_Library->Database1->Handle(), host);
     EXPECT_FALSE(DataModule_Library->Database1->OwnsConnection());
