@@ -70,7 +70,7 @@ QString clusterFolder()
 
 }  // namespace
 
-QString HostSession::prepareEmbedded()
+QString HostSession::prepareEmbedded(bool freshSample)
 {
     folder_ = clusterFolder();
     runCluster({QStringLiteral("start"), folder_});
@@ -87,7 +87,7 @@ QString HostSession::prepareEmbedded()
         }
         PQfinish(c);
     }
-    if (!fresh) {
+    if (!fresh || freshSample) {
         runCluster({QStringLiteral("template"), folder_, QStringLiteral("zorva")});
         runCluster({QStringLiteral("sample"), folder_, QStringLiteral("zorva")});
         PGconn* c = PQconnectdb((base + QStringLiteral("zorva")).toUtf8().constData());
@@ -100,9 +100,9 @@ QString HostSession::prepareEmbedded()
     return base + QStringLiteral("zorva");
 }
 
-HostSession::HostSession(const QString& conninfo)
+HostSession::HostSession(const QString& conninfo, bool freshSample)
 {
-    QString ci = conninfo.isEmpty() ? prepareEmbedded() : conninfo;
+    QString ci = conninfo.isEmpty() ? prepareEmbedded(freshSample) : conninfo;
     conn_ = PQconnectdb(ci.toUtf8().constData());
     if (PQstatus(conn_) != CONNECTION_OK) {
         std::string msg = PQerrorMessage(conn_);

@@ -9,7 +9,7 @@ class HostSession {
 public:
     // Opens the session and prepares it as the host does (current company,
     // national-language settings). Raises std::runtime_error with the reason.
-    explicit HostSession(const QString& conninfo);
+    explicit HostSession(const QString& conninfo, bool freshSample = false);
     ~HostSession();
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
@@ -24,7 +24,7 @@ public:
     const QString& embeddedFolder() const { return folder_; }
 
 private:
-    QString prepareEmbedded();
+    QString prepareEmbedded(bool freshSample);
     PGconn* conn_ = nullptr;
     QString folder_;
 };

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,17 @@ int runDemo(HostSession& session, HostLibrary& lib)
     lib.DBSync(nullptr, session.conn(), nullptr);
     out() << "DBSync: a biblioteca adotou a sessão; linhas *BDE* restantes: "
           << session.scalar("select count(*) from zorva.zorva_session where name like '*BDE*%'") << Qt::endl;
+    // The main job: the sample batch sent to Banco do Brasil. The sample database
+    // was built anew, so the files of earlier runs in its folder go first.
+    if (!session.embeddedFolder().isEmpty()) {
+        QDir folder(QStringLiteral(ZORVA_SOURCE_DIR "/var/remessa"));
+        for (const QString& f : folder.entryList({QStringLiteral("*.REM")}, QDir::Files))
+            folder.remove(f);
+    }
+    HostContext ctx{session, lib, {QStringLiteral("brasil"), QStringLiteral("--lote"), QStringLiteral("1")}, out(), false};
+    for (const HostCommandDef& c : hostCommands())
+        if (c.name == "remessa")
+            c.run(ctx);
     lib.LibExit();
     out() << "LibExit: objetos da biblioteca liberados; sessão do host ainda ativa: "
           << (session.scalar("select 1") == "1" ? "sim" : "não") << Qt::endl;
@@ -67,6 +79,7 @@ int main(int argc, char** argv)
     for (const HostCommandDef& c : hostCommands())
         help += " | " + c.usage;
     parser.addPositionalArgument("command", help);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     parser.process(app);
 
     QStringList args = parser.positionalArguments();
@@ -75,8 +88,11 @@ int main(int argc, char** argv)
     if (conninfo.isEmpty())
         conninfo = qEnvironmentVariable("ZORVA_DB");
 
+    // A command run without windows answers the library's dialogs on the console.
+    if (!parser.isSet(windowsOption) && command != "janela" && !std::getenv("ZORVA_DIALOGOS"))
+        setenv("ZORVA_DIALOGOS", "console", 1);
     try {
-        HostSession session(conninfo);
+        HostSession session(conninfo, command == "demo");
         HostLibrary lib(parser.value(libOption));
         if (command == "demo")
             return runDemo(session, lib);

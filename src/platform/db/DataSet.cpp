@@ -232,6 +232,9 @@ Variant TField::convertIn(const Variant& v) const
     case TFieldType::Time: {
         if (VarKindOf(v) == VarKind::String && v.toString().trimmed().isEmpty())
             return Variant();
+        // A date into a date field needs no trip through the local time zone.
+        if (type_ == TFieldType::Date && VarKindOf(v) == VarKind::Date)
+            return v;
         QDateTime dt = VarToDateTime(v);
         return type_ == TFieldType::Date ? Variant(dt.date()) : Variant(dt);
     }
@@ -529,6 +532,14 @@ void TDataSet::Close()
         AfterClose(this);
 }
 
+bool TDataSet::IsEmpty() const
+{
+    for (const Row& r : rows_)
+        if (r.status != TUpdateStatus::Deleted)
+            return false;
+    return true;
+}
+
 int TDataSet::visibleCount() const
 {
     int n = 0;
@@ -648,25 +659,34 @@ void TDataSet::Prior() { MoveBy(-1); }
 void TDataSet::MoveBy(int distance)
 {
     CheckBrowseMode();
-    int n = visibleCount();
-    if (n == 0) {
-        eof_ = bof_ = true;
-        return;
+    // Walks from the current record, skipping deleted ones, so a scan over the
+    // records stays linear.
+    const int n = int(rows_.size());
+    auto visible = [this](int i) { return rows_[size_t(i)].status != TUpdateStatus::Deleted; };
+    int at = current_;
+    if (at < 0 || at >= n || !visible(at)) {
+        at = -1;
+        for (int i = 0; i < n && at < 0; ++i)
+            if (visible(i))
+                at = i;
+        if (at < 0) {
+            eof_ = bof_ = true;
+            return;
+        }
     }
-    int v = visibleIndex(current_);
-    if (v < 0)
-        v = 0;
-    int target = v + distance;
     eof_ = bof_ = false;
-    if (target >= n) {
-        target = n - 1;
-        eof_ = true;
+    const int step = distance > 0 ? 1 : -1;
+    for (int left = distance > 0 ? distance : -distance; left > 0; --left) {
+        int next = at + step;
+        while (next >= 0 && next < n && !visible(next))
+            next += step;
+        if (next < 0 || next >= n) {
+            (step > 0 ? eof_ : bof_) = true;
+            break;
+        }
+        at = next;
     }
-    if (target < 0) {
-        target = 0;
-        bof_ = true;
-    }
-    scrollTo(rowOfVisible(target));
+    scrollTo(at);
 }
 
 int TDataSet::RecNo() const
@@ -920,6 +940,8 @@ void TDataSet::Delete()
         rows_.erase(rows_.begin() + current_);
         changeOrder_.erase(std::remove(changeOrder_.begin(), changeOrder_.end(), id), changeOrder_.end());
     } else {
+        r->beforeDelete = r->values;
+        r->statusBeforeDelete = r->status;
         r->values = r->original;
         r->status = TUpdateStatus::Deleted;
         r->applied = false;
@@ -962,13 +984,30 @@ TUpdateStatus TDataSet::UpdateStatus() const
 void TDataSet::ApplyUpdates()
 {
     CheckBrowseMode();
-    for (qint64 id : changeOrder_) {
-        auto it = std::find_if(rows_.begin(), rows_.end(), [id](const Row& r) { return r.id == id; });
-        if (it == rows_.end() || !it->pending() || it->applied)
-            continue;
-        applyRow(*it, it->status);
-        it->applied = true;
+    std::vector<qint64> appliedNow;
+    try {
+        for (qint64 id : changeOrder_) {
+            auto it = std::find_if(rows_.begin(), rows_.end(), [id](const Row& r) { return r.id == id; });
+            if (it == rows_.end() || !it->pending() || it->applied)
+                continue;
+            applyRow(*it, it->status);
+            it->applied = true;
+            appliedNow.push_back(id);
+        }
+    } catch (...) {
+        // The caller rolls the failed work back, so what this call wrote is
+        // gone too: it must be written again by the next apply.
+        for (Row& r : rows_)
+            if (std::find(appliedNow.begin(), appliedNow.end(), r.id) != appliedNow.end())
+                r.applied = false;
+        throw;
     }
+}
+
+void TDataSet::UnapplyUpdates()
+{
+    for (Row& r : rows_)
+        r.applied = false;
 }
 
 void TDataSet::settleUpdates(bool commit)
@@ -1002,6 +1041,38 @@ void TDataSet::settleUpdates(bool commit)
         current_ = 0;
     eof_ = bof_ = rows_.empty();
     notifyDataSetChanged();
+}
+
+bool TDataSet::RevertUpdate(TBookmark b)
+{
+    if (state_ == TDataSetState::Edit || state_ == TDataSetState::Insert)
+        Cancel();
+    auto it = std::find_if(rows_.begin(), rows_.end(), [b](const Row& r) { return r.id == b; });
+    if (it == rows_.end() || !it->pending())
+        return false;
+    const qint64 id = it->id;
+    if (it->status == TUpdateStatus::Inserted) {
+        rows_.erase(it);
+        changeOrder_.erase(std::remove(changeOrder_.begin(), changeOrder_.end(), id), changeOrder_.end());
+    } else {
+        const bool wasModified = it->status == TUpdateStatus::Deleted && it->statusBeforeDelete == TUpdateStatus::Modified;
+        if (wasModified) {
+            it->values = it->beforeDelete;
+            it->status = TUpdateStatus::Modified;
+        } else {
+            it->values = it->original;
+            it->status = TUpdateStatus::Unmodified;
+            std::fill(it->blobModified.begin(), it->blobModified.end(), false);
+            changeOrder_.erase(std::remove(changeOrder_.begin(), changeOrder_.end(), id), changeOrder_.end());
+        }
+        it->applied = false;
+        current_ = int(it - rows_.begin());
+    }
+    if (current_ >= int(rows_.size()))
+        current_ = int(rows_.size()) - 1;
+    eof_ = bof_ = rows_.empty();
+    notifyDataSetChanged();
+    return true;
 }
 
 void TDataSet::CommitUpdates() { settleUpdates(true); }

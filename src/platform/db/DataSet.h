@@ -258,7 +258,7 @@ public:
     void MoveBy(int distance);
     bool Eof() const { return eof_; }
     bool Bof() const { return bof_; }
-    bool IsEmpty() const { return visibleCount() == 0; }
+    bool IsEmpty() const;
     int RecordCount() const { return visibleCount(); }
     // 1-based number of the current record; 0 when there is none.
     int RecNo() const;
@@ -300,12 +300,22 @@ public:
     void SetCachedUpdates(bool on);
     bool UpdatesPending() const;
     TUpdateStatus UpdateStatus() const;
-    // Writes every pending change; they stay pending until CommitUpdates.
+    // Writes every pending change; they stay pending until CommitUpdates. A
+    // failure leaves what this call wrote to be written again (the caller
+    // rolls the work back).
     void ApplyUpdates();
+    // The transaction that wrote the applied changes was rolled back after a
+    // later step failed: the next ApplyUpdates writes them all again.
+    void UnapplyUpdates();
     // Forgets the applied changes: they are now the data set's own rows.
     void CommitUpdates();
     // Undoes every pending change, applied or not.
     void CancelUpdates();
+    // Undoes the pending change of one record only: a deleted record comes
+    // back (with a change it had before the delete), an inserted one goes, a
+    // changed one takes back the values it was read with. False when that
+    // record has no pending change.
+    bool RevertUpdate(TBookmark b);
 
     // Refreshes the values of the current record from the database, leaving
     // every other pending change alone.
@@ -336,6 +346,9 @@ public:
         std::vector<bool> blobModified;
         TUpdateStatus status = TUpdateStatus::Unmodified;
         bool applied = false;
+        // A deleted record's values and state before the delete, to revert it.
+        std::vector<Variant> beforeDelete;
+        TUpdateStatus statusBeforeDelete = TUpdateStatus::Unmodified;
         bool pending() const { return status != TUpdateStatus::Unmodified; }
     };
 

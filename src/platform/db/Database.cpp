@@ -17,9 +17,9 @@ std::vector<TDatabase*>& registry()
     return r;
 }
 
-QString firstKeyword(const QString& sql)
+QString firstKeyword(const QString& sql, int* end = nullptr)
 {
-    int i = 0;
+    int i = end ? *end : 0;
     const int n = int(sql.size());
     while (i < n) {
         if (sql[i].isSpace()) {
@@ -37,6 +37,8 @@ QString firstKeyword(const QString& sql)
     int j = i;
     while (j < n && sql[j].isLetter())
         ++j;
+    if (end)
+        *end = j;
     return sql.mid(i, j - i).toUpper();
 }
 
@@ -44,7 +46,13 @@ bool isTransactionControl(const QString& sql)
 {
     static const QStringList words = {u"BEGIN"_qs, u"START"_qs, u"COMMIT"_qs, u"END"_qs, u"ROLLBACK"_qs,
                                       u"ABORT"_qs, u"SAVEPOINT"_qs, u"RELEASE"_qs, u"PREPARE"_qs};
-    return words.contains(firstKeyword(sql));
+    int end = 0;
+    const QString first = firstKeyword(sql, &end);
+    if (words.contains(first))
+        return true;
+    // A transaction's mode holds only in the (sub)transaction that sets it, so
+    // it must not run under a statement savepoint of its own.
+    return first == u"SET" && firstKeyword(sql, &end) == u"TRANSACTION";
 }
 
 }  // namespace
@@ -128,6 +136,12 @@ TDatabase* TDatabase::FindDatabase(const QString& name)
         if (db->databaseName_.compare(name, Qt::CaseInsensitive) == 0)
             return db;
     return nullptr;
+}
+
+bool TDatabase::Exists(const TDatabase* db)
+{
+    const auto& r = registry();
+    return std::find(r.begin(), r.end(), db) != r.end();
 }
 
 void TDatabase::SetParamsText(const QString& text)
@@ -335,17 +349,20 @@ void TDatabase::CloseDataSets()
 
 // ---------------------------------------------------------------- TLocalTransaction
 
-TLocalTransaction::TLocalTransaction(TDatabase& db) : db_(db)
+TLocalTransaction::TLocalTransaction(TDatabase& db, bool readOnly) : db_(db)
 {
     static int counter = 0;
     if (db.InTransaction()) {
         savepoint_ = QStringLiteral("zorva_local_%1").arg(++counter);
         db.Execute(QStringLiteral("SAVEPOINT ") + savepoint_);
+        active_ = true;
+        if (readOnly)
+            db.Execute(QStringLiteral("SET TRANSACTION READ ONLY"));
     } else {
-        db.StartTransaction();
+        db.Execute(readOnly ? QStringLiteral("BEGIN TRANSACTION READ ONLY") : QStringLiteral("BEGIN"));
         own_ = true;
+        active_ = true;
     }
-    active_ = true;
 }
 
 TLocalTransaction::~TLocalTransaction()

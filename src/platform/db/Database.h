@@ -48,6 +48,8 @@ public:
     const QString& DatabaseName() const { return databaseName_; }
     void SetDatabaseName(const QString& name);
     static TDatabase* FindDatabase(const QString& name);
+    // Whether the object is a database that still exists (any name, or none).
+    static bool Exists(const TDatabase* db);
 
     // Connection parameters, NAME=VALUE lines. They may only be replaced while
     // the database holds no handle.
@@ -109,9 +111,14 @@ private:
 // savepoint inside one that someone else (the host) started, so the library
 // never commits or rolls back work it did not start. Rolls back when destroyed
 // before Commit.
+//
+// A read-only unit (statements that run text the user wrote) refuses every
+// write, also through functions and sequences; inside the host's transaction
+// the mode lasts only until the savepoint ends, so the host's work is never
+// made read-only. Roll it back when done: it has nothing to keep.
 class TLocalTransaction {
 public:
-    explicit TLocalTransaction(TDatabase& db);
+    explicit TLocalTransaction(TDatabase& db, bool readOnly = false);
     ~TLocalTransaction();
     TLocalTransaction(const TLocalTransaction&) = delete;
     TLocalTransaction& operator=(const TLocalTransaction&) = delete;

@@ -14,7 +14,7 @@ TQuery::TQuery(QObject* owner) : TDataSet(owner)
 
 TQuery::~TQuery()
 {
-    if (registeredOn_ && TDatabase::FindDatabase(registeredOn_->DatabaseName()) == registeredOn_)
+    if (registeredOn_ && TDatabase::Exists(registeredOn_))
         registeredOn_->UnregisterDataSet(this);
 }
 
@@ -152,25 +152,49 @@ void TQuery::applyRow(const Row& row, TUpdateStatus kind)
         throw EDatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
 }
 
+int TQuery::currentRowIndex()
+{
+    if (!Active() || IsEmpty())
+        return -1;
+    CheckBrowseMode();
+    qint64 id = GetBookmark();
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (rows_[size_t(i)].id == id)
+            return i;
+    return -1;
+}
+
 void TQuery::RefreshRecord()
 {
     if (!Active() || IsEmpty())
         return;
     if (!updateObject_ || updateObject_->RefreshSQL.Count() == 0)
         throw EDatabaseError(QStringLiteral("%1: não há comando para atualizar o registro").arg(Name()));
-    CheckBrowseMode();
-    int index = -1;
-    qint64 id = GetBookmark();
-    for (int i = 0; i < int(rows_.size()); ++i)
-        if (rows_[size_t(i)].id == id)
-            index = i;
+    int index = currentRowIndex();
     if (index < 0)
         return;
-    Row& row = rows_[size_t(index)];
-    TPgResult r = runForRow(updateObject_->RefreshSQL, row);
+    if (!refreshRow(index, runForRow(updateObject_->RefreshSQL, rows_[size_t(index)])))
+        throw EDatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+}
+
+bool TQuery::RefreshRecord(const QString& sql, const TParams& params)
+{
+    int index = currentRowIndex();
+    if (index < 0)
+        return false;
+    ParsedSql p = parseSqlParameters(sql);
+    std::vector<const TParam*> bound;
+    for (const QString& name : p.names)
+        bound.push_back(&params.ParamByName(name));
+    return refreshRow(index, run(p.text, bound));
+}
+
+bool TQuery::refreshRow(int index, const TPgResult& r)
+{
     const PGresult* res = r.get();
     if (PQntuples(res) < 1)
-        throw EDatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+        return false;
+    Row& row = rows_[size_t(index)];
     for (int c = 0; c < PQnfields(res); ++c) {
         TField* f = FindField(QString::fromUtf8(PQfname(res, c)));
         if (!f)
@@ -181,6 +205,7 @@ void TQuery::RefreshRecord()
             row.original[size_t(f->Index())] = v;
     }
     notifyRecordChanged(nullptr);
+    return true;
 }
 
 // ---------------------------------------------------------------- TMemDataSet

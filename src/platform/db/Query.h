@@ -47,6 +47,10 @@ public:
     // Re-reads the current record through RefreshSQL; the other records and
     // their pending changes are left alone.
     void RefreshRecord() override;
+    // The same with a statement of the caller's, whose parameters are bound by
+    // name from the list given; false (the record left as it was) when the
+    // statement returns no row.
+    bool RefreshRecord(const QString& sql, const TParams& params);
 
 protected:
     void doOpen() override;
@@ -61,6 +65,9 @@ private:
     void bindRow(const QStringList& names, const Row& row, std::vector<TParam>& out) const;
     // Runs a statement of the update object with the parameters of a record.
     TPgResult runForRow(const TStrings& text, const Row& row);
+    int currentRowIndex();
+    // Takes the first row of a result into a record; false when there is none.
+    bool refreshRow(int index, const TPgResult& r);
     QString databaseName_;
     TDatabase* database_ = nullptr;
     TDatabase* registeredOn_ = nullptr;

@@ -21,39 +21,48 @@ int dollarTag(const QString& s, int i)
 
 }  // namespace
 
-ParsedSql parseSqlParameters(const QString& s)
+std::vector<SqlSegment> scanSql(const QString& s)
 {
-    ParsedSql out;
-    out.text.reserve(s.size());
+    std::vector<SqlSegment> out;
     const int n = int(s.size());
+    int code = 0;  // start of the pending code piece
+    auto flushCode = [&](int end) {
+        if (end > code)
+            out.push_back({SqlSegmentKind::Code, code, end - code, true});
+    };
     int i = 0;
     while (i < n) {
         QChar c = s[i];
+        SqlSegmentKind kind;
+        int j;
+        bool closed = true;
         if (c == u'\'' || c == u'"') {
-            // literal or quoted name; a doubled quote stays inside
-            int j = i + 1;
+            // a doubled quote stays inside
+            kind = c == u'\'' ? SqlSegmentKind::Literal : SqlSegmentKind::QuotedName;
+            j = i + 1;
+            closed = false;
             while (j < n) {
                 if (s[j] == c) {
                     if (j + 1 < n && s[j + 1] == c) {
                         j += 2;
                         continue;
                     }
+                    closed = true;
+                    ++j;
                     break;
                 }
                 ++j;
             }
-            out.text += s.mid(i, j - i + 1);
-            i = j + 1;
         } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-            int j = s.indexOf(u'\n', i);
+            kind = SqlSegmentKind::LineComment;
+            j = int(s.indexOf(u'\n', i));
             if (j < 0)
                 j = n;
-            out.text += s.mid(i, j - i);
-            i = j;
         } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
             // comments nest on this server
+            kind = SqlSegmentKind::BlockComment;
             int depth = 1;
-            int j = i + 2;
+            j = i + 2;
             while (j < n && depth > 0) {
                 if (s[j] == u'/' && j + 1 < n && s[j + 1] == u'*') {
                     ++depth;
@@ -65,21 +74,46 @@ ParsedSql parseSqlParameters(const QString& s)
                     ++j;
                 }
             }
-            out.text += s.mid(i, j - i);
-            i = j;
+            closed = depth == 0;
         } else if (int tag = dollarTag(s, i)) {
-            QString t = s.mid(i, tag);
-            int j = s.indexOf(t, i + tag);
-            j = j < 0 ? n : j + tag;
-            out.text += s.mid(i, j - i);
-            i = j;
-        } else if (c == u':') {
-            if (i + 1 < n && s[i + 1] == u':') {
+            kind = SqlSegmentKind::DollarQuoted;
+            int k = int(s.indexOf(s.mid(i, tag), i + tag));
+            closed = k >= 0;
+            j = k < 0 ? n : k + tag;
+        } else {
+            ++i;
+            continue;
+        }
+        flushCode(i);
+        out.push_back({kind, i, j - i, closed});
+        i = code = j;
+    }
+    flushCode(n);
+    return out;
+}
+
+ParsedSql parseSqlParameters(const QString& s)
+{
+    ParsedSql out;
+    out.text.reserve(s.size());
+    for (const SqlSegment& seg : scanSql(s)) {
+        if (seg.kind != SqlSegmentKind::Code) {
+            out.text += QStringView(s).mid(seg.start, seg.length);
+            continue;
+        }
+        const int end = seg.start + seg.length;
+        int i = seg.start;
+        while (i < end) {
+            QChar c = s[i];
+            if (c != u':') {
+                out.text += c;
+                ++i;
+            } else if (i + 1 < end && s[i + 1] == u':') {
                 out.text += QStringLiteral("::");
                 i += 2;
-            } else if (i + 1 < n && isNameChar(s[i + 1]) && s[i + 1] != u'$') {
+            } else if (i + 1 < end && isNameChar(s[i + 1]) && s[i + 1] != u'$') {
                 int j = i + 1;
-                while (j < n && isNameChar(s[j]))
+                while (j < end && isNameChar(s[j]))
                     ++j;
                 QString name = s.mid(i + 1, j - i - 1);
                 int index = -1;
@@ -97,9 +131,6 @@ ParsedSql parseSqlParameters(const QString& s)
                 out.text += c;
                 ++i;
             }
-        } else {
-            out.text += c;
-            ++i;
         }
     }
     return out;

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <cstdio>
+
 namespace {
 
 QString qtFilter(const QString& filter)
@@ -171,6 +173,54 @@ public:
     void Beep() override { QApplication::beep(); }
 };
 
+// Without windows (a command run by a script): every message goes to the
+// error output, questions take their first answer, file and printer dialogs
+// and modal forms are cancelled. Chosen with ZORVA_DIALOGOS=console.
+class ConsoleDialogs : public DialogService {
+public:
+    int MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons) override
+    {
+        static const char* kinds[] = {"Aviso", "Erro", "Informação", "Confirmação", "Mensagem"};
+        print(QString::fromUtf8(kinds[int(type)]), msg);
+        return (buttons & mbOK) ? mrOk : firstAnswer(buttons);
+    }
+    int MessageBox(const QString& text, const QString& caption, unsigned flags) override
+    {
+        print(caption, text);
+        unsigned b = flags & 0xF;
+        return b == MB_YESNO || b == MB_YESNOCANCEL ? IDYES : b == MB_RETRYCANCEL ? IDCANCEL : IDOK;
+    }
+    bool InputQuery(const QString& caption, const QString& prompt, QString&) override
+    {
+        print(caption, prompt + QStringLiteral(" (sem resposta)"));
+        return false;
+    }
+    QString OpenFile(const FileDialogOptions&) override { return QString(); }
+    QString SaveFile(const FileDialogOptions&) override { return QString(); }
+    bool PrinterSetup(QPrinter*) override { return false; }
+    int ShowModal(QWidget* form) override
+    {
+        print(QStringLiteral("Janela"), (form ? form->windowTitle() : QString()) + QStringLiteral(" (não exibida)"));
+        return mrCancel;
+    }
+    void Beep() override {}
+
+private:
+    static int firstAnswer(TMsgDlgButtons buttons)
+    {
+        for (const ButtonDef& b : kButtons)
+            if (buttons & b.flag)
+                return b.result;
+        return mrOk;
+    }
+    static void print(const QString& kind, const QString& text)
+    {
+        QString t = text;
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        std::fprintf(stderr, "[%s] %s\n", kind.toUtf8().constData(), t.toUtf8().constData());
+    }
+};
+
 DialogService*& current()
 {
     static DialogService* service = nullptr;
@@ -188,7 +238,11 @@ QtDialogs& qtDialogs()
 DialogService& Dialogs()
 {
     DialogService* s = current();
-    return s ? *s : qtDialogs();
+    if (s)
+        return *s;
+    static ConsoleDialogs console;
+    static const bool useConsole = qEnvironmentVariable("ZORVA_DIALOGOS") == QStringLiteral("console");
+    return useConsole ? static_cast<DialogService&>(console) : qtDialogs();
 }
 
 DialogService* SetDialogService(DialogService* service)

@@ -237,3 +237,22 @@ TEST(MemDataSet, KeepsColumnWidthsAndConvertsText)
 }
 
 }  // namespace
+
+// Queries bound directly to databases without a name (the host's own session
+// objects) leave their database when they are freed, whatever other databases
+// exist: closing the database afterwards touches no freed query.
+TEST_F(QueryTest, FreedQueryLeavesItsUnnamedDatabase)
+{
+    TDatabase outra;
+    TDatabase host;
+    host.SetAllowOwnConnection(false);
+    host.SetHandle(conn);
+    {
+        TQuery q;
+        q.SetDatabase(&host);
+        q.SQL().Add("select 1");
+        q.Open();
+    }
+    host.CloseDataSets();
+    host.SetHandle(nullptr);
+}

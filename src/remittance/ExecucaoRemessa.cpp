@@ -1,0 +1,417 @@
+#include "remittance/ExecucaoRemessa.h"
+
+#include "platform/app/Application.h"
+#include "platform/app/Cp1252.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "remittance/FormatacaoRemessa.h"
+#include "remittance/VerificaArquivoRemessa.h"
+
+#include <zorva/U_Enviar_Pagamento_Banco.h>
+#include <zorva/errors.h>
+
+#include <QFileInfo>
+
+namespace {
+
+TPoliticaRemessa politica(const char* nome, const char* tag, bool esvazia, TRegraCpfCnpj cpf, TRegraModalidade modalidade,
+                          TTesteDiretorio diretorio, bool lotes)
+{
+    TPoliticaRemessa p;
+    p.Nome = QString::fromUtf8(nome);
+    p.Tag = QLatin1String(tag);
+    p.EsvaziaLog = esvazia;
+    p.CpfCnpj = cpf;
+    p.Modalidade = modalidade;
+    p.Diretorio = diretorio;
+    p.Lotes = lotes;
+    return p;
+}
+
+// A query of the run on the library's connection, freed with the object.
+struct Consulta {
+    explicit Consulta(const QString& sql)
+    {
+        q.SetDatabaseName(QStringLiteral("Data_Base"));
+        q.SQL().SetText(sql);
+    }
+    TQuery q;
+};
+
+TDatabase& bancoDaBiblioteca()
+{
+    TDatabase* db = TDatabase::FindDatabase(QStringLiteral("Data_Base"));
+    if (!db)
+        throw EDatabaseError(QStringLiteral("Banco de dados \"Data_Base\" não encontrado."));
+    return *db;
+}
+
+QString campo(const TDataSet& ds, const char* nome) { return ds.FieldByName(QLatin1String(nome))->AsString(); }
+
+}  // namespace
+
+const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute)
+{
+    using L = TLeiauteRemessa;
+    using C = TRegraCpfCnpj;
+    using M = TRegraModalidade;
+    using D = TTesteDiretorio;
+    static const std::vector<std::pair<L, TPoliticaRemessa>> tabela = [] {
+        std::vector<std::pair<L, TPoliticaRemessa>> t{
+            {L::BradescoPagFor, politica("Bradesco PAG-FOR", "7326", false, C::Configuracao, M::AntesDasProprias, D::DepoisDoNome, false)},
+            {L::Safra, politica("Safra", "7326", false, C::Configuracao, M::SomenteTitulos, D::DepoisDoNome, false)},
+            // The CPF and CNPJ of the suppliers follow the configuration, as in
+            // the other writers: a payee document the bank refuses is caught
+            // before the file is sent.
+            {L::BancoDoBrasil, politica("Banco do Brasil", "7863", false, C::Configuracao, M::DepoisDasProprias, D::AntesDoNome, true)},
+            {L::Real, politica("Real", "7863", true, C::Configuracao, M::AntesDasProprias, D::AntesDoNome, true)},
+            {L::Cnab240, politica("CNAB 240", "7863", false, C::Nenhuma, M::AntesDasProprias, D::AntesDoNome, true)},
+            {L::BradescoCnab240, politica("Bradesco CNAB 240", "7863", false, C::Nenhuma, M::AntesDasProprias, D::AntesDoNome, true)},
+            {L::Itau, politica("Itaú", "7990", false, C::Configuracao, M::DepoisDasProprias, D::AntesDoNome, true)},
+            {L::Santander, politica("Santander", "7990", false, C::Configuracao, M::DepoisDasProprias, D::AntesDoNome, true)},
+            {L::Hsbc, politica("HSBC", "7325", false, C::Configuracao, M::AntesDasProprias, D::AntesDoNome, true)},
+            {L::Citibank, politica("Citibank", "7977", false, C::ConfiguracaoInteiro, M::DepoisDasProprias, D::DepoisDoNome, false)},
+            {L::Unibanco, politica("Unibanco", "7968", true, C::Configuracao, M::DepoisDasProprias, D::DepoisDoNome, false)},
+        };
+        for (auto& [l, p] : t) {
+            if (l == L::Real)
+                p.MensagemModalidade = QStringLiteral("Modalidade/Lançamento de pagamento inválida ou não preenchida!");
+            if (l == L::Santander) {
+                p.Extensao = QStringLiteral(".TXT");
+                p.SufixoGerado = QStringLiteral(" gerado!");
+            }
+        }
+        return t;
+    }();
+    for (const auto& [l, p] : tabela)
+        if (l == leiaute)
+            return p;
+    throw std::logic_error("layout without a policy");
+}
+
+TArquivoRemessa::TArquivoRemessa(const QString& caminho) : arquivo_(caminho)
+{
+    if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EInOutError(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, arquivo_.errorString()));
+}
+
+TArquivoRemessa::~TArquivoRemessa()
+{
+    if (arquivo_.isOpen())
+        arquivo_.close();
+}
+
+void TArquivoRemessa::Grava(const QString& registro)
+{
+    QByteArray linha = toCp1252(registro);
+    linha.append("\r\n", 2);
+    if (arquivo_.write(linha) != linha.size())
+        throw EInOutError(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(arquivo_.fileName(), arquivo_.errorString()));
+}
+
+void TArquivoRemessa::Fecha()
+{
+    if (!arquivo_.isOpen())
+        return;
+    const bool gravado = arquivo_.flush();
+    arquivo_.close();
+    if (!gravado || arquivo_.error() != QFileDevice::NoError)
+        throw EInOutError(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(arquivo_.fileName(), arquivo_.errorString()));
+}
+
+TExecucaoRemessa::TExecucaoRemessa(TF_Enviar_Pagamento_Banco& envio, TF_Enviar_Pagamento_Banco_Senha& senha,
+                                   TEscritorRemessa& escritor, TServicosRemessa servicos)
+    : envio_(envio), senha_(senha), escritor_(escritor), servicos_(std::move(servicos)), politica_(escritor.Politica())
+{
+}
+
+TExecucaoRemessa::~TExecucaoRemessa() = default;
+
+TSaidaRemessa& TExecucaoRemessa::Saida()
+{
+    if (!arquivo_)
+        throw std::logic_error("the remittance file is not open");
+    return *arquivo_;
+}
+
+QString TExecucaoRemessa::CaminhoTemporario(const QString& caminho)
+{
+    const QFileInfo f(caminho);
+    return f.path() + QStringLiteral("/~") + f.fileName() + QStringLiteral(".tmp");
+}
+
+QString TExecucaoRemessa::CaminhoRecusado(const QString& caminho)
+{
+    const QFileInfo f(caminho);
+    return f.path() + QStringLiteral("/~") + f.fileName() + QStringLiteral(".recusado");
+}
+
+void TExecucaoRemessa::mensagem(const QString& texto) { MessageDlg(texto, TMsgDlgType::Information, mbOK); }
+
+void TExecucaoRemessa::ReabreItens(const QStringList& linhas, const std::vector<std::pair<QString, QString>>& textos)
+{
+    TQuery& itens = *envio_.Q_Arquivo;
+    const TDataSet& pagamento = *envio_.Q_Pagamento;
+    itens.Close();
+    itens.SQL().SetText(envio_.SQL_INICIAL_Arquivo);
+    for (const QString& l : linhas)
+        itens.SQL().Add(l);
+    itens.ParamByName(QStringLiteral("SEQUENCIAL_PAGAMENTO")).SetValue(pagamento.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value());
+    itens.ParamByName(QStringLiteral("DATA_PAGAMENTO")).SetAsDateTime(pagamento.FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime());
+    for (const auto& [nome, valor] : textos)
+        itens.ParamByName(nome).SetAsString(valor);
+    itens.Open();
+}
+
+void TExecucaoRemessa::Executa()
+{
+    agora_ = servicos_.Agora ? servicos_.Agora() : QDateTime::currentDateTime();
+    if (politica_.EsvaziaLog)
+        servicos_.LimpaLog();
+    ReabreItens();
+    escritor_.AposRecarga(*this);
+    validaItens();
+    verificaLog();
+    nomeiaArquivo();
+    grava();
+    if (verifica())
+        registra();
+}
+
+void TExecucaoRemessa::validaItens()
+{
+    TQuery& itens = *envio_.Q_Arquivo;
+    const QString tag = politica_.Tag;
+    bool validaDocumento = false;
+    switch (politica_.CpfCnpj) {
+    case TRegraCpfCnpj::Nenhuma: break;
+    case TRegraCpfCnpj::Configuracao:
+        validaDocumento = VarToStr(servicos_.ValorConfiguracao(QStringLiteral("validar_cnpj_cpf"))).trimmed() == u"1";
+        break;
+    case TRegraCpfCnpj::ConfiguracaoInteiro: {
+        const Variant v = servicos_.ValorConfiguracao(QStringLiteral("validar_cnpj_cpf"));
+        if (VarIsNull(v))
+            throw EConvertError(QStringLiteral("'' não é um valor inteiro válido"));
+        validaDocumento = VarToInt(v) == 1;
+        break;
+    }
+    }
+
+    Consulta liquidado(QStringLiteral("SELECT /*PRG #%1*/ sequencial_titulo_pagar, codigo_fornecedor from zorva_fin.Titulo_Pagar\n"
+                                      "where sequencial_titulo_pagar = :sequencial\n"
+                                      "and data_baixa is not null").arg(tag));
+    Consulta pessoa(QStringLiteral("SELECT /*PRG #%1*/ TIPO_PESSOA FROM ZORVA_MAT.FORNECEDOR\n"
+                                   "WHERE CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR").arg(tag));
+
+    itens.First();
+    while (!itens.Eof()) {
+        const QString tipo = campo(itens, "TIPO");
+        const bool titulo = tipo == u"D";
+        const Variant chaveTitulo = itens.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->Value();
+        const double chave = VarToFloat(chaveTitulo);
+        const double fornecedor = itens.FieldByName(QStringLiteral("CODIGO_FORNECEDOR"))->AsFloat();
+        auto registra = [&](const QString& m) { servicos_.GravaLog(m, chave, fornecedor); };
+
+        if (titulo) {
+            liquidado.q.Close();
+            liquidado.q.ParamByName(QStringLiteral("sequencial")).SetValue(chaveTitulo);
+            liquidado.q.Open();
+            if (!liquidado.q.IsEmpty())
+                servicos_.GravaLog(QStringLiteral("Título já está liquidado!"),
+                                   liquidado.q.FieldByName(QStringLiteral("sequencial_titulo_pagar"))->AsFloat(),
+                                   liquidado.q.FieldByName(QStringLiteral("codigo_fornecedor"))->AsFloat());
+            liquidado.q.Close();
+        }
+        if (titulo && validaDocumento) {
+            pessoa.q.Close();
+            pessoa.q.ParamByName(QStringLiteral("CODIGO_FORNECEDOR")).SetValue(itens.FieldByName(QStringLiteral("CODIGO_FORNECEDOR"))->Value());
+            pessoa.q.Open();
+            const QString tipoPessoa = pessoa.q.IsEmpty() ? QString() : campo(pessoa.q, "TIPO_PESSOA");
+            pessoa.q.Close();
+            const QString documento = campo(itens, "CGC_FORNECEDOR");
+            if (tipoPessoa == u"F") {
+                senha_.CheckCPF1->SetCPF(documento);
+                if (!senha_.CheckCPF1->Valid())
+                    registra(QStringLiteral("CPF ") + documento + QStringLiteral(" está inválido!"));
+            } else {
+                senha_.CheckCGC1->SetCGC(documento);
+                if (!senha_.CheckCGC1->Valid())
+                    registra(QStringLiteral("CNPJ ") + documento + QStringLiteral(" está inválido!"));
+            }
+        }
+        const bool regraModalidade = politica_.Modalidade != TRegraModalidade::SomenteTitulos || titulo;
+        auto modalidade = [&] {
+            if (regraModalidade && campo(itens, "MODALIDADE_PAGAMENTO").trimmed().isEmpty())
+                registra(politica_.MensagemModalidade);
+        };
+        if (politica_.Modalidade != TRegraModalidade::DepoisDasProprias)
+            modalidade();
+        escritor_.ValidaItem(itens, registra);
+        if (politica_.Modalidade == TRegraModalidade::DepoisDasProprias)
+            modalidade();
+        itens.Next();
+    }
+}
+
+void TExecucaoRemessa::verificaLog()
+{
+    if (!servicos_.ExisteLog())
+        return;
+    const TDataSet& pagamento = *envio_.Q_Pagamento;
+    try {
+        servicos_.ExibeRelatorioLog(campo(pagamento, "RAZAO_SOCIAL_EMPRESA"), campo(pagamento, "SEQUENCIAL_PAGAMENTO"),
+                                    campo(pagamento, "DATA_PAGAMENTO"), &envio_);
+    } catch (const EAbort&) {
+    } catch (const std::exception&) {
+        // A report that cannot be shown still cancels the file.
+    }
+    mensagem(QStringLiteral("Envio do arquivo cancelado !"));
+    Abort();
+}
+
+void TExecucaoRemessa::nomeiaArquivo()
+{
+    const TDataSet& pagamento = *envio_.Q_Pagamento;
+    const TDataSet& parametro = *envio_.Q_Parametro;
+    auto semDiretorio = [] {
+        MessageDlg(QStringLiteral("É necessário parametrizar o diretório do arquivo de remessa!"), TMsgDlgType::Error, mbOK);
+        Abort();
+    };
+    const bool temParametro = parametro.Active() && !parametro.IsEmpty();
+    const QString diretorio = temParametro ? campo(parametro, "DIRETORIO_ARQUIVO_REMESSA") : QString();
+    if (politica_.Diretorio == TTesteDiretorio::AntesDoNome && diretorio.trimmed().isEmpty())
+        semDiretorio();
+
+    TQuery& remessa = *envio_.Q_Remessa;
+    remessa.Close();
+    remessa.ParamByName(QStringLiteral("data")).SetAsDateTime(pagamento.FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime());
+    remessa.Open();
+    const QString numero = remessa.IsEmpty() ? QString() : campo(remessa, "REMESSA");
+    remessa.Close();
+    nome_ = QStringLiteral("PG") + agora_.toString(QStringLiteral("ddMM")) + ZerosEsquerda(numero, 2);
+
+    if (politica_.Diretorio == TTesteDiretorio::DepoisDoNome && diretorio.isEmpty())
+        semDiretorio();
+    caminho_ = diretorio + nome_ + politica_.Extensao;
+
+    TOpenDialog& dialogo = *senha_.OpenDialog1;
+    while (QFileInfo::exists(caminho_)) {
+        MessageDlg(QStringLiteral("O arquivo ") + caminho_ + QStringLiteral(" já existe no diretório! Por favor, digite outro nome!"),
+                   TMsgDlgType::Warning, mbOK);
+        dialogo.FileName = caminho_;
+        FileDialogOptions opcoes;
+        opcoes.title = dialogo.Title;
+        opcoes.initialDir = QFileInfo(caminho_).path();
+        opcoes.fileName = QFileInfo(caminho_).fileName();
+        opcoes.filter = dialogo.Filter;
+        opcoes.defaultExt = dialogo.DefaultExt;
+        const QString escolhido = Dialogs().OpenFile(opcoes);
+        if (escolhido.isEmpty())
+            Abort();
+        dialogo.FileName = escolhido;
+        caminho_ = escolhido;
+        nome_ = QFileInfo(escolhido).completeBaseName();
+    }
+}
+
+void TExecucaoRemessa::grava()
+{
+    const QString temporario = CaminhoTemporario(caminho_);
+    arquivo_ = std::make_unique<TArquivoRemessa>(temporario);
+    estado_.ErroArquivoRemessa = 0;
+    estado_.QtdeDetalhesRemessa = 0;
+    estado_.ValorGeradoRemessa = Currency();
+    estado_.QtdeRegistrosRemessa = 0;
+    estado_.QtdeRegistrosControleRemessa = 0;
+    try {
+        escritor_.Escreve(*this);
+        arquivo_->Fecha();
+    } catch (...) {
+        // A file the writing broke off is of no use to anyone.
+        arquivo_.reset();
+        QFile::remove(temporario);
+        throw;
+    }
+    arquivo_.reset();
+}
+
+bool TExecucaoRemessa::verifica()
+{
+    const QString temporario = CaminhoTemporario(caminho_);
+    const QString recusado = CaminhoRecusado(caminho_);
+    auto recusa = [&] {
+        QFile::remove(recusado);
+        QFile::rename(temporario, recusado);
+    };
+    const TDataSet& pagamento = *envio_.Q_Pagamento;
+    try {
+        VerificaArquivoRemessa(int(pagamento.FieldByName(QStringLiteral("CODIGO_BANCO"))->AsInteger()),
+                               campo(pagamento, "LEIAUTE_PAGFOR"), temporario, estado_,
+                               [this](const QString& m) { mensagem(m); });
+        if (estado_.ErroArquivoRemessa == 0) {
+            for (const QString& m : escritor_.VerificaArquivo(temporario)) {
+                mensagem(m);
+                estado_.ErroArquivoRemessa = 1;
+            }
+        }
+    } catch (...) {
+        recusa();
+        throw;
+    }
+    senha_.ValorTotalRemessa = estado_.ValorTotalRemessa;
+    senha_.ValorGeradoRemessa = estado_.ValorGeradoRemessa;
+    senha_.QtdeRegistrosRemessa = estado_.QtdeRegistrosRemessa;
+    senha_.QtdeRegistrosControleRemessa = estado_.QtdeRegistrosControleRemessa;
+    if (estado_.ErroArquivoRemessa == 0)
+        return true;
+    recusa();
+    mensagem(QStringLiteral("O arquivo recusado não foi enviado e ficou gravado como ") + recusado +
+             QStringLiteral(" para conferência."));
+    return false;
+}
+
+void TExecucaoRemessa::registra()
+{
+    const QString temporario = CaminhoTemporario(caminho_);
+    const TDataSet& pagamento = *envio_.Q_Pagamento;
+    const QString tag = politica_.Tag;
+    TLocalTransaction transacao(bancoDaBiblioteca());
+    {
+        Consulta contador(QStringLiteral("UPDATE /*PRG #%1*/ ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO\n"
+                                         "SET SEQUENCIAL_PAGA_ELETRONICO = COALESCE(SEQUENCIAL_PAGA_ELETRONICO,0) + 1\n"
+                                         " WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL").arg(tag));
+        contador.q.ParamByName(QStringLiteral("SEQUENCIAL")).SetValue(pagamento.FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))->Value());
+        contador.q.ExecSQL();
+
+        const Variant lote = pagamento.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value();
+        Consulta nome(QStringLiteral("UPDATE /*PRG #%1*/ ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
+                                     "SET NOME_ARQUIVO = :nome_arquivo_puro\n"
+                                     "WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento").arg(tag));
+        nome.q.ParamByName(QStringLiteral("nome_arquivo_puro")).SetAsString(nome_);
+        nome.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
+        nome.q.ExecSQL();
+
+        Consulta situacao(QStringLiteral("UPDATE /*PRG #%1*/ ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
+                                         "SET SITUACAO = 'E'\n"
+                                         " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento").arg(tag));
+        situacao.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
+        situacao.q.ExecSQL();
+    }
+    // Into place only now, and never over a file that appeared meanwhile.
+    if (QFileInfo::exists(caminho_) || !QFile::rename(temporario, caminho_)) {
+        transacao.Rollback();
+        QFile::remove(CaminhoRecusado(caminho_));
+        QFile::rename(temporario, CaminhoRecusado(caminho_));
+        throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1 (o arquivo gerado ficou em %2).")
+                              .arg(caminho_, CaminhoRecusado(caminho_)));
+    }
+    try {
+        transacao.Commit();
+    } catch (...) {
+        QFile::remove(CaminhoRecusado(caminho_));
+        QFile::rename(caminho_, CaminhoRecusado(caminho_));
+        throw;
+    }
+    mensagem(QStringLiteral("Arquivo ") + caminho_ + politica_.SufixoGerado);
+}

@@ -1,0 +1,199 @@
+#pragma once
+// Fixed-width records declared as tables: one field per row, in position order,
+// with its positions, format, text treatments and content, as the banks' manuals
+// list them. The engine knows nothing of banks. A record is rendered by joining
+// its fields filled to their widths; nothing is ever cut unless the field says
+// so, so a value that does not fit widens the line and the file checker refuses
+// the file instead of a digit being lost.
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <stdexcept>
+#include <vector>
+
+namespace layout {
+
+enum class Formato {
+    N,        // digits right-aligned, zeros on the left
+    A,        // text left-aligned, blanks on the right
+    Brancos,  // only blanks
+    Literal,  // a fixed text of exactly the field's width
+};
+
+// Treatments applied to the content, in the order the table gives them, before
+// the fill.
+enum class Tratamento : unsigned char {
+    Corta,       // first characters up to the field's width
+    Maiusculas,  // "a" to "z" upper-cased, every other character unchanged
+    SemAcentos,  // accents and symbols replaced one for one (keeps the length)
+    Digitos,     // only "0" to "9"
+};
+
+// Up to four treatments, kept inline so a record of forty fields costs no
+// allocation per field.
+class Tratamentos {
+public:
+    Tratamentos() = default;
+    Tratamentos(std::initializer_list<Tratamento> lista)
+    {
+        if (lista.size() > sizeof(passos_))
+            throw std::logic_error("too many treatments for one field");
+        for (Tratamento t : lista)
+            passos_[n_++] = t;
+    }
+    const Tratamento* begin() const { return passos_; }
+    const Tratamento* end() const { return passos_ + n_; }
+    bool empty() const { return n_ == 0; }
+
+private:
+    Tratamento passos_[4] = {};
+    unsigned char n_ = 0;
+};
+
+// Applies the treatments to a content for a field of the given width.
+QString Trata(QString valor, const Tratamentos& tratamentos, int largura);
+// The content filled to the width by the format (N or A); never cut.
+QString Preenche(const QString& valor, Formato formato, int largura);
+
+template <class Contexto>
+struct Campo {
+    int Inicio = 0;  // 1-based, inclusive
+    int Fim = 0;
+    Formato Forma = Formato::Brancos;
+    Tratamentos Passos;
+    QString Literal;  // the text of a Literal field
+    std::function<QString(const Contexto&)> Conteudo;
+    QString Descricao;  // the table's content column, for messages
+
+    int Largura() const { return Fim - Inicio + 1; }
+};
+
+template <class Contexto>
+struct Registro {
+    QString Nome;
+    int Largura = 0;
+    std::vector<Campo<Contexto>> Campos;
+};
+
+// Builders that read like the rows of a layout table:
+//   using F = layout::Campos<Contexto>;
+//   F::N(53, 57, "CODIGO_AGENCIA", agencia, {Tratamento::Corta})
+template <class C>
+struct Campos {
+    using Fonte = std::function<QString(const C&)>;
+
+    static Campo<C> Literal(int inicio, int fim, const QString& texto)
+    {
+        Campo<C> c = vazio(inicio, fim, Formato::Literal, QLatin1Char('"') + texto + QLatin1Char('"'));
+        c.Literal = texto;
+        return c;
+    }
+    static Campo<C> Brancos(int inicio, int fim) { return vazio(inicio, fim, Formato::Brancos, QStringLiteral("Brancos")); }
+    static Campo<C> N(int inicio, int fim, const QString& descricao, Fonte conteudo, Tratamentos passos = {})
+    {
+        return comConteudo(inicio, fim, Formato::N, descricao, std::move(conteudo), passos);
+    }
+    static Campo<C> A(int inicio, int fim, const QString& descricao, Fonte conteudo, Tratamentos passos = {})
+    {
+        return comConteudo(inicio, fim, Formato::A, descricao, std::move(conteudo), passos);
+    }
+
+private:
+    static Campo<C> vazio(int inicio, int fim, Formato forma, const QString& descricao)
+    {
+        Campo<C> c;
+        c.Inicio = inicio;
+        c.Fim = fim;
+        c.Forma = forma;
+        c.Descricao = descricao;
+        return c;
+    }
+    static Campo<C> comConteudo(int inicio, int fim, Formato forma, const QString& descricao, Fonte conteudo,
+                                Tratamentos passos)
+    {
+        Campo<C> c = vazio(inicio, fim, forma, descricao);
+        c.Passos = passos;
+        c.Conteudo = std::move(conteudo);
+        return c;
+    }
+};
+
+// Renders one field into the line.
+template <class C>
+void RenderizaCampo(const Campo<C>& campo, const C& contexto, QString& linha)
+{
+    const int largura = campo.Largura();
+    switch (campo.Forma) {
+    case Formato::Brancos:
+        linha.append(QString(largura, QLatin1Char(' ')));
+        return;
+    case Formato::Literal:
+        linha.append(campo.Literal);
+        return;
+    case Formato::N:
+    case Formato::A:
+        break;
+    }
+    QString valor = campo.Conteudo ? campo.Conteudo(contexto) : QString();
+    if (!campo.Passos.empty())
+        valor = Trata(std::move(valor), campo.Passos, largura);
+    linha.append(Preenche(valor, campo.Forma, largura));
+}
+
+template <class C>
+QString Renderiza(const Registro<C>& registro, const C& contexto)
+{
+    QString linha;
+    linha.reserve(registro.Largura);
+    for (const Campo<C>& campo : registro.Campos)
+        RenderizaCampo(campo, contexto, linha);
+    return linha;
+}
+
+// A variant of a record: every field of the base that overlaps one of the new
+// fields gives way to them. The variant must still cover the record whole
+// (ProblemasDoRegistro says so when it does not).
+template <class C>
+Registro<C> Variante(Registro<C> base, const QString& nome, std::vector<Campo<C>> novos)
+{
+    auto sobrepoe = [&](const Campo<C>& c) {
+        return std::any_of(novos.begin(), novos.end(),
+                           [&](const Campo<C>& n) { return c.Inicio <= n.Fim && n.Inicio <= c.Fim; });
+    };
+    std::erase_if(base.Campos, sobrepoe);
+    for (Campo<C>& n : novos)
+        base.Campos.push_back(std::move(n));
+    std::stable_sort(base.Campos.begin(), base.Campos.end(),
+                     [](const Campo<C>& a, const Campo<C>& b) { return a.Inicio < b.Inicio; });
+    base.Nome = nome;
+    return base;
+}
+
+// What is wrong with a table: a gap or an overlap between fields, positions out
+// of the record, a literal whose text does not have the field's width, a
+// numeric or text field without content.
+template <class C>
+QStringList ProblemasDoRegistro(const Registro<C>& registro)
+{
+    QStringList problemas;
+    int esperado = 1;
+    for (const Campo<C>& c : registro.Campos) {
+        const QString onde = QStringLiteral("%1 %2-%3").arg(registro.Nome).arg(c.Inicio).arg(c.Fim);
+        if (c.Inicio != esperado)
+            problemas << QStringLiteral("%1: começa em %2, esperado %3").arg(onde).arg(c.Inicio).arg(esperado);
+        if (c.Fim < c.Inicio)
+            problemas << QStringLiteral("%1: termina antes de começar").arg(onde);
+        if (c.Forma == Formato::Literal && c.Literal.size() != c.Largura())
+            problemas << QStringLiteral("%1: literal \"%2\" não tem %3 caracteres").arg(onde, c.Literal).arg(c.Largura());
+        if ((c.Forma == Formato::N || c.Forma == Formato::A) && !c.Conteudo)
+            problemas << QStringLiteral("%1: campo sem conteúdo").arg(onde);
+        esperado = c.Fim + 1;
+    }
+    if (esperado != registro.Largura + 1)
+        problemas << QStringLiteral("%1: termina em %2, esperado %3").arg(registro.Nome).arg(esperado - 1).arg(registro.Largura);
+    return problemas;
+}
+
+}  // namespace layout

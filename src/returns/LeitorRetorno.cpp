@@ -1,0 +1,452 @@
+#include "returns/LeitorRetorno.h"
+
+#include "framework/RotinasTexto.h"
+#include "platform/app/Cp1252.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+
+#include <zorva/TF_Processar_Retorno.h>
+#include <zorva/errors.h>
+
+#include <QFile>
+#include <libpq-fe.h>
+
+namespace retorno {
+
+const char* const kLegendaPagamentos = "Confirmação de Pagamentos";
+const char* const kLegendaAgendamento = "Confirmação de Agendamento";
+const char* const kLegendaConsistencia = "Consistência de Arquivo";
+
+namespace {
+
+const QString kNomeColuna[NumeroColunas] = {
+    QStringLiteral("ID"), QStringLiteral("SITUACAO"), QStringLiteral("CGC"), QStringLiteral("FORNECEDOR"),
+    QStringLiteral("BANCO"), QStringLiteral("AGENCIA"), QStringLiteral("DIGITO_AGENCIA"),
+    QStringLiteral("CONTA_CORRENTE"), QStringLiteral("DIGITO_CONTA_CORRENTE"), QStringLiteral("CAMPO_TOTAL"),
+    QStringLiteral("NUMERO_PAGAMENTO"), QStringLiteral("VALOR_DOCUMENTO"), QStringLiteral("VALOR_PAGAMENTO"),
+    QStringLiteral("TIPO_DOCUMENTO"), QStringLiteral("FORMA_PAGAMENTO"), QStringLiteral("DATA_VENCIMENTO"),
+    QStringLiteral("DATA_PAGAMENTO"), QStringLiteral("IR1"), QStringLiteral("IR2"), QStringLiteral("IR3"),
+    QStringLiteral("IR4"), QStringLiteral("IR5"), QStringLiteral("NUMERO_TITULO"), QStringLiteral("TIPO"),
+    QStringLiteral("CODIGO_BANCO"), QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), QStringLiteral("PROCESSAR"),
+    QStringLiteral("AGENDAMENTO"),
+};
+
+bool soDigitos(const QString& t)
+{
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+QString semZerosEsquerda(const QString& digitos)
+{
+    int i = 0;
+    while (i < digitos.size() - 1 && digitos[i] == u'0')
+        ++i;
+    return digitos.mid(i);
+}
+
+// A key as the database returned it, as decimal text without decimals.
+QString textoChave(const Variant& v)
+{
+    if (VarIsNull(v))
+        return QString();
+    if (VarKindOf(v) == VarKind::Currency)
+        return QString::number(v.value<Currency>().truncatedUnits());
+    QString s = v.toString();
+    const int ponto = int(s.indexOf(u'.'));
+    return ponto < 0 ? s : s.left(ponto);
+}
+
+[[noreturn]] void erroValor(const QString& texto)
+{
+    throw EConvertError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(texto));
+}
+
+// Centavos of a digit text, checked against the range of an amount.
+qint64 centavos(const QString& texto)
+{
+    const QString t = RetiraEspacos(texto);
+    if (!soDigitos(t) || semZerosEsquerda(t).size() > 16)
+        erroValor(texto);
+    return t.toLongLong();
+}
+
+QString tagPrograma(int programa)
+{
+    return programa > 0 ? QStringLiteral(" /*PRG #%1*/").arg(programa) : QString();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ texts
+
+QString Copia(const QString& linha, int inicio, int fim)
+{
+    if (inicio < 1 || fim < inicio)
+        return QString();
+    return linha.mid(inicio - 1, fim - inicio + 1);
+}
+
+QString Campo(const QString& linha, int inicio, int fim) { return RetiraEspacos(Copia(linha, inicio, fim)); }
+QString Campo(const QString& linha, Faixa f) { return Campo(linha, f.inicio, f.fim); }
+
+QString SomenteNumerosValor(const QString& texto)
+{
+    const QString d = ::SomenteNumeros(texto);
+    return d.isEmpty() ? QStringLiteral("0") : semZerosEsquerda(d);
+}
+
+std::optional<QString> NumeroItem(const QString& texto)
+{
+    const QString t = RetiraEspacos(texto);
+    if (!soDigitos(t))
+        return std::nullopt;
+    QString n = semZerosEsquerda(t);
+    if (n.size() > 20)
+        return std::nullopt;
+    return n;
+}
+
+// ------------------------------------------------------------ values
+
+Currency ValorCentavos(const QString& texto) { return Currency::fromCents(centavos(texto)); }
+
+Currency ValorUnidadesDecimais(const QString& unidades, const QString& decimais)
+{
+    const QString u = RetiraEspacos(unidades);
+    if (!soDigitos(u) || semZerosEsquerda(u).size() > 14)
+        erroValor(unidades);
+    return Currency::fromInteger(u.toLongLong()) + Currency::fromCents(centavos(decimais));
+}
+
+std::optional<QDate> LeData(const QString& texto, FormatoData formato)
+{
+    const bool seis = formato == FormatoData::DDMMAA || formato == FormatoData::AAMMDD
+                      || formato == FormatoData::DDMMAA2000;
+    if (texto.size() != (seis ? 6 : 8) || !soDigitos(texto))
+        return std::nullopt;
+    auto n = [&](int pos, int len) { return texto.mid(pos, len).toInt(); };
+    int d = 0, m = 0, a = 0;
+    switch (formato) {
+    case FormatoData::DDMMAAAA: d = n(0, 2); m = n(2, 2); a = n(4, 4); break;
+    case FormatoData::AAAAMMDD: a = n(0, 4); m = n(4, 2); d = n(6, 2); break;
+    case FormatoData::DDMMAA: d = n(0, 2); m = n(2, 2); a = n(4, 2); break;
+    case FormatoData::AAMMDD: a = n(0, 2); m = n(2, 2); d = n(4, 2); break;
+    case FormatoData::DDMMAA2000: d = n(0, 2); m = n(2, 2); a = 2000 + n(4, 2); break;
+    }
+    if (formato == FormatoData::DDMMAA || formato == FormatoData::AAMMDD) {
+        // The hundred years that begin 50 years before this one.
+        const int inicio = QDate::currentDate().year() - 50;
+        a += inicio - inicio % 100;
+        if (a < inicio)
+            a += 100;
+    }
+    QDate data(a, m, d);
+    if (!data.isValid())
+        return std::nullopt;
+    return data;
+}
+
+bool SoZeros(const QString& texto)
+{
+    if (texto.isEmpty())
+        return false;
+    for (QChar c : texto)
+        if (c != u'0')
+            return false;
+    return true;
+}
+
+// ------------------------------------------------------------ the reading
+
+LeituraRetorno::LeituraRetorno(TF_Processar_Retorno& form, int programa) : form_(form), programa_(programa) {}
+
+LeituraRetorno::~LeituraRetorno()
+{
+    TDataSet* q = form_.Q_Retorno;
+    if (q->State() == TDataSetState::Insert || q->State() == TDataSetState::Edit)
+        q->Cancel();
+    if (controlesDesligados_)
+        q->EnableControls();
+}
+
+void LeituraRetorno::Abre()
+{
+    // A failed or refused reading must not leave the previous reading's button on.
+    form_.b_processa->setEnabled(false);
+
+    TDataSet* q = form_.Q_Retorno;
+    q->Close();
+    q->Open();
+    if (!q->IsEmpty())
+        q->Delete();
+    for (int c = 0; c < NumeroColunas; ++c)
+        campos_[c] = q->FieldByName(kNomeColuna[c]);
+
+    const QString nome = form_.Edit2->text();
+    QFile arquivo(nome);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(nome, arquivo.errorString()));
+    dados_ = arquivo.readAll();
+    if (arquivo.error() != QFileDevice::NoError)
+        throw EInOutError(QStringLiteral("Erro ao ler o arquivo \"%1\": %2").arg(nome, arquivo.errorString()));
+    arquivo.close();
+
+    // Lines end in CR LF, LF or CR; a Ctrl+Z ends the text, as in DOS files.
+    int fimTexto = int(dados_.indexOf('\x1A'));
+    if (fimTexto < 0)
+        fimTexto = int(dados_.size());
+    const char* p = dados_.constData();
+    int inicio = 0;
+    for (int i = 0; i < fimTexto; ++i) {
+        if (p[i] != '\n' && p[i] != '\r')
+            continue;
+        linhas_.emplace_back(inicio, i - inicio);
+        if (p[i] == '\r' && i + 1 < fimTexto && p[i + 1] == '\n')
+            ++i;
+        inicio = i + 1;
+    }
+    if (inicio < fimTexto)
+        linhas_.emplace_back(inicio, fimTexto - inicio);
+
+    form_.repaint();
+    q->DisableControls();
+    controlesDesligados_ = true;
+}
+
+QString LeituraRetorno::LeLinha()
+{
+    if (Fim())
+        return QString();
+    return linhaDoArquivo(proxima_++);
+}
+
+QString LeituraRetorno::linhaDoArquivo(int i) const
+{
+    const auto [inicio, tamanho] = linhas_[size_t(i)];
+    return fromCp1252(QByteArray::fromRawData(dados_.constData() + inicio, tamanho));
+}
+
+void LeituraRetorno::NaLinha(const std::function<void()>& trabalho)
+{
+    try {
+        trabalho();
+    } catch (const EConvertError& e) {
+        if (form_.Q_Retorno->State() == TDataSetState::Insert)
+            form_.Q_Retorno->Cancel();
+        throw EConvertError(QStringLiteral("%1 (linha %2 do arquivo)").arg(e.Message()).arg(proxima_));
+    }
+}
+
+void LeituraRetorno::RecusaRemessa()
+{
+    MessageDlg(QStringLiteral("Atenção! Não pode ser processado no Retorno um arquivo de Remessa!"),
+               TMsgDlgType::Warning, mbOK);
+    Abort();
+}
+
+QString LeituraRetorno::LeCabecalho(int coluna, const char* marcaRemessa)
+{
+    const QString cabecalho = LeLinha();
+    if (Copia(cabecalho, coluna, coluna) == QLatin1String(marcaRemessa))
+        RecusaRemessa();
+    return cabecalho;
+}
+
+// ------------------------------------------------------------ lookups
+
+// Open items among the announced numbers, a block of numbers per query, read
+// straight from the result (the rows are only looked at once).
+void LeituraRetorno::busca(Antecipados& a, const QString& sql)
+{
+    a.pedidos.removeDuplicates();
+    if (a.pedidos.isEmpty())
+        return;
+    TDatabase* db = TDatabase::FindDatabase(QStringLiteral("Data_Base"));
+    if (!db)
+        throw EDatabaseError(QStringLiteral("Banco de dados 'Data_Base' não encontrado"));
+    constexpr int Bloco = 5000;
+    for (int i = 0; i < a.pedidos.size(); i += Bloco) {
+        const QStringList bloco = a.pedidos.mid(i, Bloco);
+        TParam chaves;
+        chaves.SetAsString(u'{' + bloco.join(u',') + u'}');
+        const TPgResult r = db->Execute(sql, {&chaves});
+        const PGresult* res = r.get();
+        for (int linha = 0; linha < PQntuples(res); ++linha) {
+            auto texto = [&](int coluna) {
+                return PQgetisnull(res, linha, coluna) ? Variant()
+                                                       : Variant(QString::fromUtf8(PQgetvalue(res, linha, coluna)));
+            };
+            const QString k = textoChave(texto(0));
+            if (a.achados.contains(k))
+                continue;  // the first row, as the single lookup takes it
+            a.achados.insert(k, {textoChave(texto(1)), PQnfields(res) > 2 ? textoChave(texto(2)) : QStringLiteral("0")});
+        }
+        for (const QString& k : bloco)
+            a.buscados.insert(k);
+    }
+    a.pedidos.clear();
+}
+
+QString LeituraRetorno::sqlTitulos() const
+{
+    return QStringLiteral("select sequencial_item_pagamento, sequencial_titulo_pagar, id_titulo_pagar_modalidade")
+           + tagPrograma(programa_)
+           + QStringLiteral("\n  from zorva_fin.item_pagamento_eletronico"
+                            "\n where sequencial_item_pagamento = any (cast($1 as numeric[]))"
+                            "\n   and (retorno <> 'O' or retorno is null)");
+}
+
+QString LeituraRetorno::sqlTransferencias() const
+{
+    return QStringLiteral("select id_item_pagamento_transf, id_item_pagamento_transf") + tagPrograma(programa_)
+           + QStringLiteral("\n  from zorva_fin.item_pagamento_transferencia"
+                            "\n where id_item_pagamento_transf = any (cast($1 as numeric[]))"
+                            "\n   and (retorno <> 'O' or retorno is null)");
+}
+
+void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const QString& linha)>& anuncioDaLinha)
+{
+    for (int i = primeira; i < NumeroLinhas(); ++i) {
+        const Anuncio a = anuncioDaLinha(linhaDoArquivo(i));
+        if (a.consulta == Consulta::Nenhuma)
+            continue;
+        if (const std::optional<QString> chave = NumeroItem(a.numero))
+            (a.consulta == Consulta::Titulo ? titulos_ : transferencias_).pedidos << *chave;
+    }
+    busca(titulos_, sqlTitulos());
+    busca(transferencias_, sqlTransferencias());
+}
+
+// An open item (an item already settled never matches), from what was fetched
+// or, for a number not announced, by a query of its own.
+std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const QString& sql, const QString& numero,
+                                                       bool comChave)
+{
+    const std::optional<QString> chave = NumeroItem(numero);
+    if (!chave)
+        return std::nullopt;
+    if (!a.buscados.contains(*chave)) {
+        a.pedidos << *chave;
+        busca(a, sql);
+    }
+    const auto achado = a.achados.constFind(*chave);
+    if (achado == a.achados.cend())
+        return std::nullopt;
+    ItemEncontrado r = *achado;
+    if (!comChave)
+        r.titulo.clear();
+    return r;
+}
+
+std::optional<ItemEncontrado> LeituraRetorno::ItemTitulo(const QString& numero, bool comTitulo)
+{
+    return localiza(titulos_, sqlTitulos(), numero, comTitulo);
+}
+
+std::optional<ItemEncontrado> LeituraRetorno::ItemTransferencia(const QString& numero, bool comChave)
+{
+    return localiza(transferencias_, sqlTransferencias(), numero, comChave);
+}
+
+std::optional<QString> LeituraRetorno::ModalidadeRastreamento(const QString& codigo)
+{
+    if (!qRastreamento_) {
+        qRastreamento_ = std::make_unique<TQuery>();
+        qRastreamento_->SetDatabaseName(QStringLiteral("Data_Base"));
+        // A payment part already settled stays out, as the item lookups keep
+        // settled items out: reading the file again must not bring it back.
+        qRastreamento_->SQL().SetLines({
+            QStringLiteral("select row_number() over () as rownum, m.id_titulo_pagar_modalidade")
+                + tagPrograma(programa_),
+            QStringLiteral("  from zorva_fin.titulo_pagar_modalidade m"),
+            QStringLiteral(" where m.codigo_rastreamento = :codigo_rastreamento"),
+            QStringLiteral("   and not exists (select 1 from zorva_fin.item_pagamento_eletronico i"),
+            QStringLiteral("                    where i.id_titulo_pagar_modalidade = m.id_titulo_pagar_modalidade"),
+            QStringLiteral("                      and i.retorno = 'O')"),
+        });
+    }
+    TQuery& q = *qRastreamento_;
+    q.Close();
+    q.ParamByName(QStringLiteral("codigo_rastreamento")).SetAsString(codigo);
+    q.Open();
+    std::optional<QString> r;
+    if (!q.IsEmpty())
+        r = textoChave(q.FieldByName(QStringLiteral("id_titulo_pagar_modalidade"))->Value());
+    q.Close();
+    return r;
+}
+
+// ------------------------------------------------------------ the grid row
+
+void LeituraRetorno::NovaLinha(qint64 id)
+{
+    form_.Q_Retorno->Append();
+    campos_[ID]->SetAsInteger(id);
+}
+
+void LeituraRetorno::Escreve(Coluna c, const QString& texto) { campos_[c]->SetAsString(texto); }
+void LeituraRetorno::Escreve(Coluna c, Currency valor) { campos_[c]->SetAsCurrency(valor); }
+void LeituraRetorno::Escreve(Coluna c, const QDate& data) { campos_[c]->SetValue(data); }
+void LeituraRetorno::Escreve(Coluna c, const QString& linha, Faixa f)
+{
+    if (f.inicio == kVazio.inicio)
+        Escreve(c, QString());
+    else if (f.inicio > 0)
+        Escreve(c, Campo(linha, f));
+}
+
+void LeituraRetorno::EscreveConta(const QString& linha, Faixa banco, Faixa agencia, Faixa digitoAgencia, Faixa conta,
+                                  Faixa digitoConta)
+{
+    Escreve(BANCO, linha, banco);
+    Escreve(AGENCIA, linha, agencia);
+    Escreve(DIGITO_AGENCIA, linha, digitoAgencia);
+    Escreve(CONTA_CORRENTE, linha, conta);
+    Escreve(DIGITO_CONTA_CORRENTE, linha, digitoConta);
+}
+
+void LeituraRetorno::Limpa(Coluna c) { campos_[c]->Clear(); }
+QString LeituraRetorno::Le(Coluna c) const { return campos_[c]->AsString(); }
+
+void LeituraRetorno::Vencimento(const QString& texto, FormatoData formato)
+{
+    if (SoZeros(texto))
+        return;
+    if (const auto d = LeData(texto, formato))
+        Escreve(DATA_VENCIMENTO, *d);
+}
+
+void LeituraRetorno::Pagamento(const QString& texto, FormatoData formato)
+{
+    const auto d = LeData(texto, formato);
+    if (!d)
+        throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(texto));
+    Escreve(DATA_PAGAMENTO, *d);
+}
+
+void LeituraRetorno::ResumoConta()
+{
+    Escreve(CAMPO_TOTAL, Le(BANCO) + u'/' + Le(AGENCIA) + u'-' + Le(DIGITO_AGENCIA) + u'/' + Le(CONTA_CORRENTE)
+                             + u'-' + Le(DIGITO_CONTA_CORRENTE));
+}
+
+void LeituraRetorno::ResumoNome() { Escreve(CAMPO_TOTAL, Le(BANCO) + u'/' + Le(FORNECEDOR)); }
+
+void LeituraRetorno::Grava() { form_.Q_Retorno->Post(); }
+
+void LeituraRetorno::Modo(int modo) { form_.ModoRetorno = modo; }
+
+void LeituraRetorno::Legenda(const char* legenda) { form_.Label8->setText(QString::fromUtf8(legenda)); }
+
+void LeituraRetorno::Termina(bool habilitaProcessa)
+{
+    form_.Q_Retorno->First();
+    form_.b_processa->setEnabled(habilitaProcessa);
+}
+
+}  // namespace retorno

@@ -1,0 +1,187 @@
+#pragma once
+// What every return reader shares: the file read in Windows-1252 and sliced by
+// column, the item lookups, the grid row with its filling conventions, and the
+// screen's mode, caption and process button.
+#include "framework/RotinasTexto.h"
+#include "platform/app/Currency.h"
+#include "platform/app/StrToInt.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TF_Processar_Retorno;
+class TField;
+class TQuery;
+
+namespace retorno {
+
+// ------------------------------------------------------------ texts of a line
+
+// Columns inicio..fim of the line (1-based, both included); a short line gives
+// a shorter or empty text.
+QString Copia(const QString& linha, int inicio, int fim);
+// The same, without blanks at both ends.
+QString Campo(const QString& linha, int inicio, int fim);
+
+// The digits of the text as a number ("0" when there are none), exact.
+QString SomenteNumerosValor(const QString& texto);
+
+// An item number as exact decimal digits without leading zeros; nothing when
+// the text is not a whole number of at most 20 digits (the key column's
+// range), which matches no item.
+std::optional<QString> NumeroItem(const QString& texto);
+
+// Columns inicio..fim of a line's layout; {0, 0} is a column the reader does
+// not write, kVazio one it writes empty.
+struct Faixa {
+    int inicio = 0;
+    int fim = 0;
+};
+constexpr Faixa kVazio{-1, -1};
+QString Campo(const QString& linha, Faixa f);
+
+// ------------------------------------------------------------ values
+
+// Whole number of centavos; a text that is not digits raises EConvertError.
+Currency ValorCentavos(const QString& texto);
+// Units and two decimals in separate fields.
+Currency ValorUnidadesDecimais(const QString& unidades, const QString& decimais);
+
+enum class FormatoData { DDMMAAAA, AAAAMMDD, DDMMAA, AAMMDD, DDMMAA2000 };
+// The date the text stands for; nothing when it is not a valid date.
+std::optional<QDate> LeData(const QString& texto, FormatoData formato);
+// True when the text is only zeros (the "no date" of the layouts).
+bool SoZeros(const QString& texto);
+
+// ------------------------------------------------------------ grid columns
+
+enum Coluna {
+    ID, SITUACAO, CGC, FORNECEDOR, BANCO, AGENCIA, DIGITO_AGENCIA, CONTA_CORRENTE,
+    DIGITO_CONTA_CORRENTE, CAMPO_TOTAL, NUMERO_PAGAMENTO, VALOR_DOCUMENTO, VALOR_PAGAMENTO,
+    TIPO_DOCUMENTO, FORMA_PAGAMENTO, DATA_VENCIMENTO, DATA_PAGAMENTO, IR1, IR2, IR3, IR4, IR5,
+    NUMERO_TITULO, TIPO, CODIGO_BANCO, ID_TITULO_PAGAR_MODALIDADE, PROCESSAR, AGENDAMENTO,
+    NumeroColunas
+};
+
+extern const char* const kLegendaPagamentos;    // "Confirmação de Pagamentos"
+extern const char* const kLegendaAgendamento;   // "Confirmação de Agendamento"
+extern const char* const kLegendaConsistencia;  // "Consistência de Arquivo"
+
+// What a lookup found: the title (or transfer) key and the payment part, as
+// decimal texts; empty when the query does not select them.
+struct ItemEncontrado {
+    QString titulo;
+    QString modalidade;
+};
+
+// One reading of a return file onto the host's screen.
+class LeituraRetorno {
+public:
+    // programa: the host's program number carried by the lookups (0 = none).
+    LeituraRetorno(TF_Processar_Retorno& form, int programa);
+    ~LeituraRetorno();
+    LeituraRetorno(const LeituraRetorno&) = delete;
+    LeituraRetorno& operator=(const LeituraRetorno&) = delete;
+
+    TF_Processar_Retorno& Form() { return form_; }
+
+    // Empties the grid, reads the file named by Edit2 and counts its lines.
+    // The process button is disabled until the reader decides at the end.
+    void Abre();
+    int NumeroLinhas() const { return int(linhas_.size()); }
+    bool Fim() const { return proxima_ >= int(linhas_.size()); }
+    // The next line (empty at the end of the file).
+    QString LeLinha();
+    // 1-based number of the line read last.
+    int NumeroLinha() const { return proxima_; }
+
+    // What a line will look up. The reading fetches the items its lines will
+    // look up in a few queries before the lines are read, not one query per
+    // line; the lookups then answer from what was fetched, and a number not
+    // announced is fetched when it is asked for.
+    enum class Consulta { Nenhuma, Titulo, Transferencia };
+    struct Anuncio {
+        Consulta consulta = Consulta::Nenhuma;
+        QString numero;
+    };
+    // From line primeira (0-based) to the end of the file.
+    void Antecipa(int primeira, const std::function<Anuncio(const QString& linha)>& anuncioDaLinha);
+
+    // Runs the work of the line read last; a conversion error names the line
+    // and the row being filled is dropped.
+    void NaLinha(const std::function<void()>& trabalho);
+
+    // Warning and silent abort for a remittance file.
+    [[noreturn]] void RecusaRemessa();
+    // Reads the first line, refusing the file when the column holds the mark
+    // of a remittance.
+    QString LeCabecalho(int coluna, const char* marcaRemessa);
+
+    // Item lookups. A number that does not convert matches nothing; a database
+    // error ends the reading.
+    std::optional<ItemEncontrado> ItemTitulo(const QString& numero, bool comTitulo);
+    std::optional<ItemEncontrado> ItemTransferencia(const QString& numero, bool comChave);
+    // Payment part by its tracking code, when none of its items is settled.
+    std::optional<QString> ModalidadeRastreamento(const QString& codigo);
+
+    // The grid row being filled.
+    void NovaLinha(qint64 id);
+    // Text into any column: cut to the column's width; a number column converts it.
+    void Escreve(Coluna c, const QString& texto);
+    void Escreve(Coluna c, Currency valor);
+    void Escreve(Coluna c, const QDate& data);
+    // The line's columns of the layout, as Faixa says.
+    void Escreve(Coluna c, const QString& linha, Faixa f);
+    void EscreveConta(const QString& linha, Faixa banco, Faixa agencia, Faixa digitoAgencia, Faixa conta,
+                      Faixa digitoConta);
+    void Limpa(Coluna c);
+    // The column as the grid holds it.
+    QString Le(Coluna c) const;
+    // DATA_VENCIMENTO only when the text is a date other than zeros.
+    void Vencimento(const QString& texto, FormatoData formato);
+    // DATA_PAGAMENTO of an accepted payment; a text that is no date raises EConvertError.
+    void Pagamento(const QString& texto, FormatoData formato);
+    // BANCO/AGENCIA-DIGITO_AGENCIA/CONTA_CORRENTE-DIGITO_CONTA_CORRENTE
+    void ResumoConta();
+    // BANCO/FORNECEDOR
+    void ResumoNome();
+    void Grava();
+
+    void Modo(int modo);
+    void Legenda(const char* legenda);
+    // Moves the grid to its first row and sets the process button.
+    void Termina(bool habilitaProcessa);
+
+private:
+    struct Antecipados {
+        QStringList pedidos;
+        QHash<QString, ItemEncontrado> achados;
+        QSet<QString> buscados;
+    };
+    QString linhaDoArquivo(int i) const;
+    void busca(Antecipados& a, const QString& sql);
+    std::optional<ItemEncontrado> localiza(Antecipados& a, const QString& sql, const QString& numero,
+                                           bool comChave);
+    QString sqlTitulos() const;
+    QString sqlTransferencias() const;
+
+    TF_Processar_Retorno& form_;
+    int programa_;
+    QByteArray dados_;
+    std::vector<std::pair<int, int>> linhas_;  // start and length in dados_
+    int proxima_ = 0;
+    TField* campos_[NumeroColunas] = {};
+    bool controlesDesligados_ = false;
+    std::unique_ptr<TQuery> qRastreamento_;
+    Antecipados titulos_, transferencias_;
+};
+
+}  // namespace retorno

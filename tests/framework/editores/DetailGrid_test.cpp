@@ -1,0 +1,320 @@
+// The record editors against the database: the unit of work they start, the
+// question about unsaved changes, read-only mode and the prohibitions.
+#include "EditoresFixture.h"
+
+#include "framework/C_DetailGrid5.h"
+#include "platform/lang/siLang.h"
+
+#include <QTest>
+
+namespace {
+
+using Detalhe = TF_Cadastro_Exemplo_Detalhe;
+
+Detalhe* detalhe(QWidget* w) { return dynamic_cast<Detalhe*>(w); }
+
+// A translated editor with one edit over the register's name.
+class Anexo : public TF_DetailGrid5 {
+public:
+    explicit Anexo(QObject* owner) : TF_DetailGrid5(owner, QStringLiteral("F_Anexo"))
+    {
+        ds = new TDataSource(this);
+        nome = new TDBEdit(this, QStringLiteral("E_Nome"));
+        nome->SetDataSource(ds);
+        nome->SetDataField(QStringLiteral("nome"));
+        nome->SetBounds(10, 50, 200, 22);
+        grade = new TDBGrid(this, QStringLiteral("DBGrid1"));
+        grade->SetDataSource(ds);
+        grade->SetBounds(10, 80, 300, 120);
+        SetActiveControl(nome);
+    }
+    TDataSource* ds;
+    TDBEdit* nome;
+    TDBGrid* grade;
+};
+
+}  // namespace
+
+TEST_F(EditoresTest, SaveAndDeleteCommitOnlyWhatTheEditorStarted)
+{
+    for (bool hostTransaction : {false, true}) {
+        SCOPED_TRACE(hostTransaction ? "inside the host's transaction" : "without a transaction");
+        exec("DELETE FROM ed_host");
+        TF_Cadastro_Exemplo* f = lista();
+        if (hostTransaction) {
+            exec("BEGIN");
+            exec("INSERT INTO ed_host VALUES (1)");
+        }
+        dialogs.modalScripts.push_back([](QWidget* w) {
+            Detalhe* d = detalhe(w);
+            d->MainTable->FieldByName("nome")->SetAsString("delta");
+            d->B_Grava->Click();
+            return int(mrOk);
+        });
+        f->F_Detalhe->NovoRegistro(f->MainTable);
+        EXPECT_EQ(scalar("select nome from zorva.exemplo_cadastro where codigo = 101"), "DELTA");
+        EXPECT_FALSE(f->MainTable->UpdatesPending());
+
+        ASSERT_TRUE(f->MainTable->Locate("codigo", 3));
+        dialogs.messageAnswers.push_back(mrYes);
+        f->F_Detalhe->ExcluiRegistro(f->MainTable);
+        EXPECT_EQ(mensagens(), QStringList{"Deseja excluir registro?"});
+        EXPECT_EQ(scalar("select count(*) from zorva.exemplo_cadastro where codigo = 3"), "0");
+
+        EXPECT_EQ(db.InTransaction(), hostTransaction);
+        EXPECT_EQ(committed("select count(*) from zorva.exemplo_cadastro where codigo = 101"), hostTransaction ? "0" : "1");
+        if (hostTransaction) {
+            EXPECT_EQ(scalar("select count(*) from ed_host"), "1");  // the host's pending work is still there
+            exec("COMMIT");
+            EXPECT_EQ(committed("select count(*) from ed_host"), "1");
+            EXPECT_EQ(committed("select count(*) from zorva.exemplo_cadastro where codigo in (3, 101)"), "1");
+        }
+        exec("DELETE FROM zorva.exemplo_cadastro WHERE codigo > 100");
+        exec("INSERT INTO zorva.exemplo_cadastro (codigo, nome, limite) VALUES (3, 'GAMA', 900)");
+        exec("SELECT setval('zorva.sq_exemplo_cadastro', 100)");
+    }
+    EXPECT_TRUE(dialogs.messageAnswers.empty());
+}
+
+TEST_F(EditoresTest, FailedSaveKeepsTheHostsWorkAndWritesEveryChangeOnTheRetry)
+{
+    TF_Cadastro_Exemplo* f = lista();
+    exec("BEGIN");
+    exec("INSERT INTO ed_host VALUES (1)");
+    // A change the list had pending before the editor opened.
+    ASSERT_TRUE(f->MainTable->Locate("codigo", 1));
+    f->MainTable->Edit();
+    f->MainTable->FieldByName("cidade")->SetAsString("Jundiaí");
+    f->MainTable->Post();
+
+    bool falhou = false;
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        Detalhe* d = detalhe(w);
+        d->MainTable->FieldByName("nome")->SetAsString("novo");
+        d->MainTable->FieldByName("limite")->SetAsString("-5");  // refused by the table's check
+        try {
+            d->B_Grava->Click();
+        } catch (const EDatabaseError&) {
+            falhou = true;
+        }
+        EXPECT_EQ(d->MainTable->State(), TDataSetState::Edit) << "the row waits, in edit, to be corrected";
+        d->MainTable->FieldByName("limite")->SetAsString("10");
+        d->B_Grava->Click();
+        return int(mrOk);
+    });
+    f->F_Detalhe->NovoRegistro(f->MainTable);
+    EXPECT_TRUE(falhou);
+    EXPECT_TRUE(db.InTransaction());
+    EXPECT_EQ(scalar("select count(*) from ed_host"), "1");
+    EXPECT_EQ(scalar("select cidade from zorva.exemplo_cadastro where codigo = 1"), "Jundiaí");
+    EXPECT_EQ(scalar("select nome || limite from zorva.exemplo_cadastro where codigo = 101"), "NOVO10.00");
+    EXPECT_FALSE(f->MainTable->UpdatesPending());
+}
+
+TEST_F(EditoresTest, FailedDeleteUndoesOnlyTheDelete)
+{
+    TF_Cadastro_Exemplo* f = lista();
+    ASSERT_TRUE(f->MainTable->Locate("codigo", 1));
+    f->MainTable->Edit();
+    f->MainTable->FieldByName("cidade")->SetAsString("Jundiaí");
+    f->MainTable->Post();
+    ASSERT_TRUE(f->MainTable->Locate("codigo", 2));  // referenced elsewhere: the delete fails
+    dialogs.messageAnswers.push_back(mrYes);
+    EXPECT_THROW(f->F_Detalhe->ExcluiRegistro(f->MainTable), EDatabaseError);
+    EXPECT_EQ(f->MainTable->RecordCount(), 3);
+    EXPECT_EQ(f->MainTable->FieldByName("codigo")->AsInteger(), 2);
+    EXPECT_TRUE(f->MainTable->UpdatesPending());
+    ASSERT_TRUE(f->MainTable->Locate("codigo", 1));
+    EXPECT_EQ(f->MainTable->FieldByName("cidade")->AsString(), "Jundiaí");
+    EXPECT_EQ(scalar("select cidade from zorva.exemplo_cadastro where codigo = 1"), "Campinas");
+}
+
+TEST_F(EditoresTest, UnsavedChangesQuestion)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        const char* stored;
+        bool staysOpen;
+    };
+    const Case cases[] = {
+        {"Yes saves", mrYes, "OUTRO", false},
+        {"No discards", mrNo, "ALFA", false},
+        {"Cancel keeps the form open with the row in edit", mrCancel, "ALFA", true},
+    };
+    for (const Case& c : cases) {
+        TF_Cadastro_Exemplo* f = lista();
+        ASSERT_TRUE(f->MainTable->Locate("codigo", 1));
+        dialogs.modalScripts.push_back([&](QWidget* w) {
+            Detalhe* d = detalhe(w);
+            d->MainTable->FieldByName("nome")->SetAsString("outro");
+            dialogs.messageAnswers.push_back(c.answer);
+            TCloseAction action = TCloseAction::caHide;
+            d->FormClose(d, action);
+            EXPECT_EQ(action == TCloseAction::caNone, c.staysOpen) << c.name;
+            if (c.staysOpen) {
+                EXPECT_EQ(d->MainTable->State(), TDataSetState::Edit) << c.name;
+                dialogs.messageAnswers.push_back(mrNo);  // the close that ends the showing
+            }
+            return int(mrCancel);
+        });
+        f->F_Detalhe->AlteraRegistro(f->MainTable);
+        const QString pergunta = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+        const QStringList esperadas = c.staysOpen ? QStringList{pergunta, pergunta} : QStringList{pergunta};
+        EXPECT_EQ(mensagens(), esperadas) << c.name;
+        EXPECT_EQ(scalar("select nome from zorva.exemplo_cadastro where codigo = 1"), c.stored) << c.name;
+        EXPECT_FALSE(f->MainTable->UpdatesPending()) << c.name;
+        EXPECT_EQ(f->MainTable->State(), TDataSetState::Browse) << c.name;
+        exec("UPDATE zorva.exemplo_cadastro SET nome = 'ALFA' WHERE codigo = 1");
+    }
+    EXPECT_TRUE(dialogs.messageAnswers.empty());
+}
+
+TEST_F(EditoresTest, ReadOnlyModeLocksEveryControlButTheExitAndRefusesTheSave)
+{
+    TF_Cadastro_Exemplo* f = lista();
+    proibe(0, 1, 0);
+    ASSERT_TRUE(f->MainTable->Locate("codigo", 1));
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        Detalhe* d = detalhe(w);
+        EXPECT_FALSE(d->B_Grava->Enabled());
+        EXPECT_FALSE(d->B_Novo->Enabled());
+        EXPECT_FALSE(d->Grava1->Enabled());
+        EXPECT_TRUE(d->B_Sair->Enabled());
+        EXPECT_TRUE(d->Sair1->Enabled());
+        EXPECT_TRUE(d->E_Nome->ReadOnly());
+        EXPECT_TRUE(d->M_Observacao->ReadOnly());
+        EXPECT_TRUE(d->E_Cadastro->ReadOnly());
+        EXPECT_FALSE(d->C_Ativo->isEnabled());
+        // Reaching the save some other way still finds no right to change.
+        d->MainTable->FieldByName("nome")->SetAsString("outro");
+        EXPECT_THROW(d->Grava(), EAbort);
+        return int(mrCancel);
+    });
+    f->F_Detalhe->AlteraRegistro(f->MainTable);
+    EXPECT_EQ(mensagens(), QStringList{"Usuário sem permissão para alterar registros."});  // no question at close
+    EXPECT_EQ(scalar("select nome from zorva.exemplo_cadastro where codigo = 1"), "ALFA");
+
+    // The insert right alone: the controls come back, and a new row is not lost at close.
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        Detalhe* d = detalhe(w);
+        EXPECT_FALSE(d->E_Nome->ReadOnly());
+        EXPECT_TRUE(d->E_Codigo->ReadOnly()) << "a control designed read-only stays so";
+        EXPECT_TRUE(d->B_Grava->Enabled());
+        d->MainTable->FieldByName("nome")->SetAsString("so inclui");
+        dialogs.messageAnswers.push_back(mrYes);
+        return int(mrCancel);
+    });
+    f->F_Detalhe->NovoRegistro(f->MainTable);
+    EXPECT_EQ(mensagens(), QStringList{"Dados alterados. Deseja gravar o registro?"});
+    EXPECT_EQ(scalar("select nome from zorva.exemplo_cadastro where codigo = 101"), "SO INCLUI");
+    EXPECT_TRUE(dialogs.messageAnswers.empty());
+}
+
+TEST_F(EditoresTest, ProhibitionsAreCheckedWhereTheActionHappens)
+{
+    TF_Cadastro_Exemplo* f = lista();
+    proibe(1, 0, 1);
+    EXPECT_THROW(f->F_Detalhe->NovoRegistro(f->MainTable), EAbort);
+    ASSERT_TRUE(f->MainTable->Locate("codigo", 3));
+    EXPECT_THROW(f->F_Detalhe->ExcluiRegistro(f->MainTable), EAbort);
+    EXPECT_EQ(mensagens(), (QStringList{"Usuário sem permissão para incluir registros.",
+                                        "Usuário sem permissão para excluir registros."}));
+    EXPECT_EQ(f->MainTable->RecordCount(), 3);
+    EXPECT_EQ(scalar("select count(*) from zorva.exemplo_cadastro"), "3");
+
+    // "Novo" inside the editor saves the change and refuses the new row.
+    ASSERT_TRUE(f->MainTable->Locate("codigo", 1));
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        Detalhe* d = detalhe(w);
+        d->MainTable->FieldByName("nome")->SetAsString("mudou");
+        EXPECT_THROW(d->B_Novo->Click(), EAbort);
+        return int(mrCancel);
+    });
+    f->F_Detalhe->AlteraRegistro(f->MainTable);
+    EXPECT_EQ(mensagens(), QStringList{"Usuário sem permissão para incluir registros."});
+    EXPECT_EQ(scalar("select nome from zorva.exemplo_cadastro where codigo = 1"), "MUDOU");
+    EXPECT_EQ(f->MainTable->RecordCount(), 3);
+    EXPECT_TRUE(dialogs.messageAnswers.empty());
+}
+
+TEST_F(EditoresTest, ConsultShowsTheRowWithoutAnyWayToSaveIt)
+{
+    TF_Cadastro_Exemplo* f = lista();
+    ASSERT_TRUE(f->MainTable->Locate("codigo", 1));
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        Detalhe* d = detalhe(w);
+        EXPECT_FALSE(d->B_Grava->Enabled());
+        EXPECT_FALSE(d->Novo1->Enabled());
+        EXPECT_TRUE(d->E_Nome->ReadOnly());
+        d->MainTable->Edit();
+        d->MainTable->FieldByName("nome")->SetAsString("outro");
+        return int(mrCancel);
+    });
+    f->F_Detalhe->ConsultaRegistro(f->MainTable);
+    EXPECT_TRUE(mensagens().isEmpty());
+    EXPECT_TRUE(f->F_Detalhe->B_Grava->Enabled());
+    EXPECT_TRUE(f->F_Detalhe->Novo1->Enabled());
+    EXPECT_FALSE(f->F_Detalhe->E_Nome->ReadOnly());
+    EXPECT_EQ(f->MainTable->FieldByName("nome")->AsString(), "ALFA");
+    EXPECT_FALSE(f->MainTable->UpdatesPending());
+}
+
+TEST_F(EditoresTest, TranslatedEditorAsksInTheActiveLanguageAndTakesTheCallersAnswer)
+{
+    TF_Cadastro_Exemplo* f = lista();
+    auto* a = CreateForm<Anexo>(f);
+    a->ds->SetDataSet(f->MainTable);
+    struct Restaura {
+        ~Restaura() { siLangDispatcher_Main().SetActiveLanguage(LangPortuguese); }
+    } restaura;
+    siLangDispatcher_Main().SetActiveLanguage(LangEnglish);
+    ASSERT_TRUE(f->MainTable->Locate("codigo", 3));
+    dialogs.messageAnswers.push_back(mrNo);
+    a->ExcluiRegistro(f->MainTable, true, 0);
+    EXPECT_EQ(mensagens(), QStringList{"Do you delete record?"});
+    a->ExcluiRegistro(f->MainTable, false, mrNo);
+    EXPECT_EQ(f->MainTable->RecordCount(), 3);
+    a->ExcluiRegistro(f->MainTable, false, mrYes);
+    EXPECT_TRUE(mensagens().isEmpty());
+    EXPECT_EQ(scalar("select count(*) from zorva.exemplo_cadastro where codigo = 3"), "0");
+
+    // Text typed but not yet in its field reaches it before the question.
+    ASSERT_TRUE(f->MainTable->Locate("codigo", 1));
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* e = dynamic_cast<Anexo*>(w);
+        e->nome->selectAll();
+        QTest::keyClicks(e->nome, "zeta");
+        dialogs.messageAnswers.push_back(mrYes);
+        return int(mrCancel);
+    });
+    a->AlteraRegistro(f->MainTable);
+    EXPECT_EQ(mensagens(), QStringList{"Do you save record?"});
+    EXPECT_EQ(scalar("select nome from zorva.exemplo_cadastro where codigo = 1"), "ZETA");
+    EXPECT_TRUE(dialogs.messageAnswers.empty());
+}
+
+TEST_F(EditoresTest, EditorTitleSortKeepsOneOrdering)
+{
+    TF_Cadastro_Exemplo* f = lista();
+    auto* a = CreateForm<Anexo>(f);
+    a->ds->SetDataSet(f->MainTable);
+    a->grade->AddColumn(QStringLiteral("limite"));
+    a->grade->AddColumn(QStringLiteral("cidade"));
+    a->CliqueTitulo(a->grade->Columns(0));
+    a->CliqueTitulo(a->grade->Columns(1));
+    const QString sql = f->MainTable->SQL().Text();
+    EXPECT_EQ(sql.count(QStringLiteral("/* Clausula ORDER BY */")), 1) << sql.toStdString();
+    EXPECT_TRUE(sql.endsWith(QStringLiteral("ORDER BY \"cidade\"\r\n"))) << sql.toStdString();
+    f->MainTable->First();
+    EXPECT_EQ(f->MainTable->FieldByName("cidade")->AsString(), "Campinas");
+    f->MainTable->Last();
+    EXPECT_EQ(f->MainTable->FieldByName("cidade")->AsString(), "Santos");
+
+    // A sort would drop a pending change: it waits.
+    f->MainTable->Edit();
+    f->MainTable->FieldByName("nome")->SetAsString("pendente");
+    f->MainTable->Post();
+    EXPECT_THROW(a->CliqueTitulo(a->grade->Columns(0)), EAbort);
+    EXPECT_TRUE(f->MainTable->UpdatesPending());
+}

@@ -1,0 +1,318 @@
+// The CNAB 240 readers, bank by bank: records taken, columns, situation, mode,
+// caption and button.
+#include "RetornoTeste.h"
+
+#include "returns/ProcessarRetorno.h"
+
+namespace {
+
+enum class B { Brasil, Generico, Bradesco, Real, Hsbc, Itau, Santander };
+
+QString nome30() { return QStringLiteral("FORNECEDOR COM NOME DE 30 CARA"); }
+
+QString cabecalho(const QString& modoHsbc = " ", const QString& remessaSantander = "2")
+{
+    return Linha(240).em(1, "001").em(8, "0").em(143, remessaSantander).em(181, modoHsbc);
+}
+QString lote(const QString& forma = "03", const QString& servico = "20")
+{
+    return Linha(240).em(1, "001").em(8, "1").em(10, servico).em(12, forma);
+}
+QString trailerLote() { return Linha(240).em(1, "001").em(8, "5"); }
+QString trailer() { return Linha(240).em(1, "001").em(8, "9"); }
+
+struct Det {
+    QString item;
+    QString ocorrencias = "00";
+    QString pagamento = "15032024";
+};
+
+Linha detalhe(char segmento, const Det& d)
+{
+    Linha l(240);
+    l.em(1, "001").em(8, "3").em(14, QString(QLatin1Char(segmento))).em(231, d.ocorrencias);
+    return l;
+}
+
+QString segA(B b, const Det& d)
+{
+    Linha l = detalhe('A', d);
+    l.em(21, "001").em(24, "01234").em(29, "5").em(30, "000000012345").em(42, "6").em(44, nome30());
+    l.em(74, d.item).em(94, "10032024");
+    if (b == B::Hsbc) {
+        l.em(122, "00000000333").em(133, "44");
+    } else {
+        l.em(120, "000000000011111").em(163, "000000000022222");
+    }
+    if (b == B::Real || b == B::Hsbc)
+        l.em(94, d.pagamento);
+    else
+        l.em(155, d.pagamento);
+    return l;
+}
+
+// coluna15: the movement code; blank with "52" in 18-19 makes a J-52 record.
+QString segJ(B b, const Det& d, const QString& coluna15 = "0", const QString& colunas18 = "23")
+{
+    Linha l = detalhe('J', d);
+    l.em(15, coluna15).em(18, colunas18).em(62, "CEDENTE DO BOLETO").em(92, "10032024").em(145, d.pagamento);
+    if (b == B::Hsbc)
+        l.em(155, "00000000555").em(166, "66");
+    else
+        l.em(153, "000000000033333");
+    if (b == B::Itau || b == B::Santander)
+        l.em(100, "000000000044444");
+    l.em(183, d.item);
+    return l;
+}
+
+// A bar code of the bank with agency 0123 and account 4567890 at columns 38-48.
+QString codigoBarras(const QString& banco)
+{
+    return banco + QString(17, u'9') + "0123" + "4567890" + QString(13, u'0');
+}
+
+QString segO(B b, const Det& d, const QString& codigoBarras)
+{
+    Linha l = detalhe('O', d);
+    l.em(18, codigoBarras);
+    if (b == B::Itau)
+        l.em(66, "CONCESSIONARIA").em(96, "10032024").em(122, "000000000005555").em(137, d.pagamento).em(175, d.item);
+    else
+        l.em(62, "CONCESSIONARIA").em(92, "10032024").em(100, d.pagamento).em(108, "000000000005555").em(123, d.item);
+    return l;
+}
+
+QString segN(B b, const Det& d)
+{
+    Linha l = detalhe('N', d);
+    if (b == B::Itau)
+        // Its amount paid ends in the column where its date begins.
+        l.em(44, "000000000007777").em(86, "000000000008881").em(100, d.pagamento).em(166, "CONTRIBUINTE").em(196, d.item);
+    else
+        l.em(18, d.item).em(58, "CONTRIBUINTE").em(88, d.pagamento).em(96, "000000000007777");
+    return l;
+}
+
+QString segI(const Det& d)
+{
+    Linha l = detalhe('I', d);
+    l.em(33, "PAGADOR COM NOME DE QUARENTA CARACTERES!").em(113, "000000000009999").em(128, d.pagamento).em(136, d.item);
+    return l;
+}
+
+// A file of one lot around the details.
+QStringList umLote(const QStringList& detalhes, const QString& primeira = cabecalho())
+{
+    QStringList l{primeira, lote()};
+    l << detalhes << trailerLote() << trailer();
+    return l;
+}
+
+Leitor leitor(B b)
+{
+    switch (b) {
+    case B::Brasil: return ProcessarRetornoBrasil;
+    case B::Generico: return ProcessarRetornoCNAB240;
+    case B::Bradesco: return ProcessarRetornoBradescoCNAB240;
+    case B::Real: return ProcessarRetornoREAL;
+    case B::Hsbc: return ProcessarRetornoHSBC;
+    case B::Itau: return ProcessarRetornoItau;
+    case B::Santander: break;
+    }
+    return ProcessarRetornoSantander;
+}
+
+const char* kPagamentos = "Confirmação de Pagamentos";
+const char* kAgendamento = "Confirmação de Agendamento";
+const char* kConsistencia = "Consistência de Arquivo";
+
+class Cnab240Teste : public RetornoTeste {
+protected:
+    void dados() override { itensPadrao(); }
+};
+
+TEST_F(Cnab240Teste, CasosPorBanco)
+{
+    confere({
+        {"BB: aceito, agendado e rejeitado",
+         leitor(B::Brasil),
+         umLote({segA(B::Brasil, {"101", "00"}), segA(B::Brasil, {"102", "BD"}), segA(B::Brasil, {"104", "AB"})}),
+         {{{"ID", "1"}, {"SITUACAO", "OK"}, {"AGENDAMENTO", "0"}, {"DATA_PAGAMENTO", "15/03/2024"}},
+          {{"ID", "2"}, {"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}, {"DATA_PAGAMENTO", "15/03/2024"}},
+          {{"ID", "3"}, {"SITUACAO", "REJEITADO"}, {"AGENDAMENTO", "0"}, {"DATA_PAGAMENTO", ""}, {"IR1", "AB"}}},
+         0, kPagamentos, true},
+        {"BB: data de pagamento zerada não dá situação",
+         leitor(B::Brasil),
+         umLote({segA(B::Brasil, {"101", "AB", "00000000"})}),
+         {{{"SITUACAO", ""}, {"DATA_PAGAMENTO", ""}, {"AGENDAMENTO", ""}, {"DATA_VENCIMENTO", "10/03/2024"}}},
+         0, kPagamentos, true},
+        {"BB: detalhe antes do lote sem forma de pagamento",
+         leitor(B::Brasil),
+         {cabecalho(), segA(B::Brasil, {"101"}), lote("41"), segA(B::Brasil, {"102"}), trailerLote(), trailer()},
+         {{{"FORMA_PAGAMENTO", ""}}, {{"FORMA_PAGAMENTO", "41"}}},
+         0, kPagamentos, true},
+        {"BB: J-52 não é tomado nem numerado; J com movimento e 52 é tomado",
+         leitor(B::Brasil),
+         umLote({segJ(B::Brasil, {"101"}), segJ(B::Brasil, {"102"}, " ", "52"), segJ(B::Brasil, {"102"}, "0", "52")}),
+         {{{"ID", "1"}, {"NUMERO_PAGAMENTO", "101"}, {"BANCO", "23"}, {"CAMPO_TOTAL", "23/CEDENTE DO BOLETO"},
+           {"VALOR_DOCUMENTO", "333,33"}, {"AGENCIA", ""}},
+          {{"ID", "2"}, {"NUMERO_PAGAMENTO", "102"}}},
+         0, kPagamentos, true},
+        {"BB: item liquidado some e deixa lacuna; duplicados ficam",
+         leitor(B::Brasil),
+         umLote({segA(B::Brasil, {"103"}), segA(B::Brasil, {"101"}), segA(B::Brasil, {"101"})}),
+         {{{"ID", "2"}, {"NUMERO_PAGAMENTO", "101"}}, {{"ID", "3"}, {"NUMERO_PAGAMENTO", "101"}}},
+         0, kPagamentos, true},
+        {"BB: segmentos O (banco 356 e outro) e N",
+         leitor(B::Brasil),
+         umLote({segO(B::Brasil, {"101"}, codigoBarras("356")), segO(B::Brasil, {"102"}, codigoBarras("237")),
+                  segN(B::Brasil, {"104"})}),
+         {{{"BANCO", "356"}, {"AGENCIA", "0123"}, {"CONTA_CORRENTE", "4567890"}, {"CAMPO_TOTAL", "356/0123-/4567890-"},
+           {"VALOR_PAGAMENTO", "55,55"}, {"DATA_PAGAMENTO", "15/03/2024"}},
+          {{"BANCO", "237"}, {"AGENCIA", ""}, {"CONTA_CORRENTE", ""}, {"CAMPO_TOTAL", "237/CONCESSIONARIA"}},
+          {{"BANCO", "1"}, {"CAMPO_TOTAL", "1/-/-"}, {"FORNECEDOR", "CONTRIBUINTE"}, {"VALOR_DOCUMENTO", "77,77"}}},
+         0, kPagamentos, true},
+        {"BB: item com letras e espaços vale pelos dígitos",
+         leitor(B::Brasil),
+         umLote({segA(B::Brasil, {"NR 00101"})}),
+         {{{"NUMERO_PAGAMENTO", "00101"}, {"NUMERO_TITULO", "9101"}}},
+         0, kPagamentos, true},
+        {"BB: arquivo vazio", leitor(B::Brasil), {}, {}, 0, kPagamentos, true},
+        {"genérico: como o BB",
+         leitor(B::Generico),
+         umLote({segA(B::Generico, {"101", "BD"}), segJ(B::Generico, {"102"}, " ", "52")}),
+         {{{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}}},
+         0, kPagamentos, true},
+        {"Bradesco: J com 52 nas colunas 18-19 nunca é tomado; número sem zeros à esquerda; sem dígitos não casa",
+         leitor(B::Bradesco),
+         umLote({segJ(B::Bradesco, {"102"}, "0", "52"), segA(B::Bradesco, {"000000000101"}),
+                  segA(B::Bradesco, {"SEM NUMERO"})}),
+         {{{"ID", "1"}, {"NUMERO_PAGAMENTO", "101"}}},
+         0, kPagamentos, true},
+        {"Bradesco: arquivo vazio", leitor(B::Bradesco), {}, {}, 0, kPagamentos, true},
+        {"Real: primeira linha ignorada, todo J tomado, BD aceito sem agendamento",
+         leitor(B::Real),
+         {segA(B::Real, {"101"}), lote(), segJ(B::Real, {"CEDENTE"}, " ", "52"), segA(B::Real, {"102", "BD"}),
+          segA(B::Real, {"104", "XX"}), trailerLote(), trailer()},
+         {{{"ID", "2"}, {"SITUACAO", "OK"}, {"AGENDAMENTO", ""}, {"VALOR_DOCUMENTO", "111,11"},
+           {"VALOR_PAGAMENTO", "111,11"}, {"DATA_PAGAMENTO", "15/03/2024"}},
+          {{"ID", "3"}, {"SITUACAO", "REJEITADO"}}},
+         0, kPagamentos, true},
+        {"Real: número não convertido não casa",
+         leitor(B::Real),
+         umLote({segA(B::Real, {"NR 101"}), segA(B::Real, {"101"})}),
+         {{{"ID", "2"}}},
+         0, kPagamentos, true},
+        {"HSBC: modo 1 todo BD aceito e botão desligado",
+         leitor(B::Hsbc),
+         umLote({segA(B::Hsbc, {"101", "BD"}), segJ(B::Hsbc, {"102", "BDXX"})}, cabecalho("1")),
+         {{{"SITUACAO", "OK"}, {"IR1", "BD"}, {"VALOR_DOCUMENTO", "333,44"}, {"VALOR_PAGAMENTO", "333,44"},
+           {"DIGITO_AGENCIA", ""}, {"CAMPO_TOTAL", "1/01234-/12345-6"}, {"TIPO_DOCUMENTO", "20"}},
+          {{"SITUACAO", "OK"}, {"IR2", ""}, {"VALOR_DOCUMENTO", "555,66"}}},
+         1, kConsistencia, false},
+        {"HSBC: modo 1 com uma rejeição liga o botão",
+         leitor(B::Hsbc),
+         umLote({segA(B::Hsbc, {"101", "BD"}), segA(B::Hsbc, {"102", "00"})}, cabecalho("1")),
+         {{{"SITUACAO", "OK"}}, {{"SITUACAO", "REJEITADO"}}},
+         1, kConsistencia, true},
+        {"HSBC: modo 0 aceita 00; lote de transferências procura a transferência",
+         leitor(B::Hsbc),
+         {cabecalho("0"), lote("03", "20"), segA(B::Hsbc, {"101", "00"}), segA(B::Hsbc, {"104", "BD"}),
+          lote("41", "50"), segA(B::Hsbc, {"201"}), trailerLote(), trailer()},
+         {{{"SITUACAO", "OK"}, {"TIPO", "D"}},
+          {{"SITUACAO", "REJEITADO"}},
+          {{"TIPO", "T"}, {"NUMERO_TITULO", "201"}, {"ID_TITULO_PAGAR_MODALIDADE", "0"}, {"TIPO_DOCUMENTO", "50"},
+           {"NUMERO_PAGAMENTO", "201"}, {"FORMA_PAGAMENTO", "41"}}},
+         0, kPagamentos, true},
+        {"Itaú: primeiro 00 e último só BD",
+         leitor(B::Itau),
+         {cabecalho(), lote(), segA(B::Itau, {"101", "00"}), segA(B::Itau, {"102", "BD"}), trailerLote(), trailer()},
+         {{{"SITUACAO", "OK"}, {"VALOR_DOCUMENTO", "111,11"}, {"VALOR_PAGAMENTO", "222,22"}},
+          {{"SITUACAO", "OK"}}},
+         0, kAgendamento, true},
+        {"Itaú: só agendamentos desligam o botão; O do banco 341 e N nas colunas do Itaú",
+         leitor(B::Itau),
+         umLote({segO(B::Itau, {"101", "BD"}, codigoBarras("341")), segN(B::Itau, {"102", "XXBD"})}),
+         {{{"SITUACAO", "OK"}, {"AGENCIA", "0123"}, {"CAMPO_TOTAL", "341/0123-/4567890-"}, {"FORNECEDOR", "CONCESSIONARIA"},
+           {"VALOR_DOCUMENTO", "55,55"}, {"DATA_VENCIMENTO", "10/03/2024"}},
+          {{"SITUACAO", "OK"}, {"FORNECEDOR", "CONTRIBUINTE"}, {"VALOR_DOCUMENTO", "77,77"}, {"VALOR_PAGAMENTO", "88,81"}}},
+         1, kAgendamento, false},
+        {"Itaú: agendamento com uma rejeição liga o botão",
+         leitor(B::Itau),
+         umLote({segA(B::Itau, {"101", "BD"}), segA(B::Itau, {"102", "AB"})}),
+         {{{"SITUACAO", "OK"}}, {{"SITUACAO", "REJEITADO"}}},
+         1, kAgendamento, true},
+        {"Itaú: arquivo vazio", leitor(B::Itau), {}, {}, 1, "Confirmação de Agendamento", false},
+        {"Santander: BD sem 00 rejeita tudo e desliga o botão",
+         leitor(B::Santander),
+         umLote({segA(B::Santander, {"101", "BD"}), segJ(B::Santander, {"102", "BD"})}),
+         {{{"SITUACAO", "REJEITADO"}}, {{"SITUACAO", "REJEITADO"}, {"BANCO", "1"}, {"VALOR_DOCUMENTO", "444,44"}}},
+         1, "Confirmação de Agendamento", false},
+        {"Santander: segmento I, nome cortado em 26; O sempre pelo nome",
+         leitor(B::Santander),
+         umLote({segI({"NR-101", "AB00"}), segO(B::Santander, {"102"}, codigoBarras("356"))}),
+         {{{"SITUACAO", "OK"}, {"FORNECEDOR", "PAGADOR COM NOME DE QUAREN"}, {"NUMERO_PAGAMENTO", "101"},
+           {"CAMPO_TOTAL", "1/PAGADOR COM NOME DE QUAREN"}, {"VALOR_PAGAMENTO", "99,99"}},
+          {{"BANCO", "1"}, {"AGENCIA", ""}, {"CAMPO_TOTAL", "1/CONCESSIONARIA"}}},
+         0, kPagamentos, true},
+    });
+}
+
+// Every column of a segment A row as the baseline reader fills it.
+TEST_F(Cnab240Teste, LinhaCompletaDoSegmentoA)
+{
+    le(ProcessarRetornoBrasil, umLote({segA(B::Brasil, {"00000000000000000101", "00BD"})}));
+    confere("segmento A",
+            {{{"ID", "1"}, {"SITUACAO", "OK"}, {"CGC", ""}, {"FORNECEDOR", "FORNECEDOR COM NOME DE 30 "},
+              {"BANCO", "1"}, {"AGENCIA", "01234"}, {"DIGITO_AGENCIA", "5"}, {"CONTA_CORRENTE", "12345"},
+              {"DIGITO_CONTA_CORRENTE", "6"}, {"CAMPO_TOTAL", "1/01234-5/12345-6"},
+              {"NUMERO_PAGAMENTO", "00000000000000000101"}, {"VALOR_DOCUMENTO", "222,22"},
+              {"VALOR_PAGAMENTO", "222,22"}, {"TIPO_DOCUMENTO", "0"}, {"FORMA_PAGAMENTO", "3"},
+              {"DATA_VENCIMENTO", "10/03/2024"}, {"DATA_PAGAMENTO", "15/03/2024"}, {"IR1", "00"}, {"IR2", "BD"},
+              {"IR3", ""}, {"IR4", ""}, {"IR5", ""}, {"NUMERO_TITULO", "9101"}, {"TIPO", "D"}, {"CODIGO_BANCO", "1"},
+              {"ID_TITULO_PAGAR_MODALIDADE", "5101"}, {"PROCESSAR", ""}, {"AGENDAMENTO", "0"}}});
+}
+
+TEST_F(Cnab240Teste, HsbcSemDigitoDeModoEncerraComErroDeConversao)
+{
+    for (const QStringList& conteudo : {QStringList{}, umLote({segA(B::Hsbc, {"101"})}, cabecalho("X"))}) {
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        EXPECT_THROW(le(ProcessarRetornoHSBC, conteudo), EConvertError) << conteudo.size();
+        EXPECT_EQ(linhas(), 0);
+        EXPECT_FALSE(tela_->b_processa->isEnabled());
+    }
+}
+
+TEST_F(Cnab240Teste, SantanderRecusaArquivoDeRemessa)
+{
+    tela_->ModoRetorno = 7;
+    tela_->Label8->setText("anterior");
+    tela_->b_processa->setEnabled(true);
+    EXPECT_THROW(le(ProcessarRetornoSantander, umLote({segA(B::Santander, {"101"})}, cabecalho(" ", "1"))), EAbort);
+    EXPECT_EQ(dialogos_->messages(), QStringList{"Atenção! Não pode ser processado no Retorno um arquivo de Remessa!"});
+    EXPECT_EQ(dialogos_->records.at(0).type, int(TMsgDlgType::Warning));
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_EQ(tela_->ModoRetorno, 7);
+    EXPECT_EQ(tela_->Label8->text(), "anterior");
+    EXPECT_FALSE(tela_->b_processa->isEnabled());
+}
+
+// An amount that is not a number ends the reading naming the line; the rows
+// before stay, the row being filled is dropped.
+TEST_F(Cnab240Teste, ValorInvalidoEncerraLeituraNomeandoALinha)
+{
+    QString ruim = Linha(240).em(1, segA(B::Brasil, {"102"})).em(163, "0000000000ABC22");
+    try {
+        le(ProcessarRetornoBrasil, umLote({segA(B::Brasil, {"101"}), ruim}));
+        FAIL() << "sem erro";
+    } catch (const EConvertError& e) {
+        EXPECT_TRUE(e.Message().contains("0000000000ABC22")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains("linha 4")) << e.Message().toStdString();
+    }
+    EXPECT_EQ(linhas(), 1);
+    EXPECT_EQ(tela_->Q_Retorno->State(), TDataSetState::Browse);
+    EXPECT_FALSE(tela_->b_processa->isEnabled());
+}
+
+}  // namespace

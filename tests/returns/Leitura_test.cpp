@@ -1,0 +1,170 @@
+// What every reader shares: conversions of item numbers, amounts and dates,
+// the file read in Windows-1252, and the lookups against the database.
+#include "RetornoTeste.h"
+
+#include "returns/LeitorRetorno.h"
+#include "returns/ProcessarRetorno.h"
+
+#include <optional>
+
+namespace {
+
+using namespace retorno;
+
+TEST(NumeroItemTeste, SoDigitosDeAteVinteAlgarismos)
+{
+    struct Caso {
+        const char* nome;
+        QString texto;
+        std::optional<QString> esperado;
+    };
+    const Caso casos[] = {
+        {"simples", "101", "101"},
+        {"brancos e zeros à esquerda", "  000101 ", "101"},
+        {"zero", "0000", "0"},
+        {"vazio", "", std::nullopt},
+        {"letras", "12A", std::nullopt},
+        {"sinal", "-5", std::nullopt},
+        {"decimal", "12,0", std::nullopt},
+        {"vinte algarismos, além de 64 bits", "98765432109876543210", "98765432109876543210"},
+        {"vinte e um algarismos: fora da chave", "198765432109876543210", std::nullopt},
+        {"zeros à esquerda não contam", "000000098765432109876543210", "98765432109876543210"},
+        {"vinte e um significativos com zeros à esquerda", "00000198765432109876543210", std::nullopt},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(NumeroItem(c.texto), c.esperado) << c.nome;
+    EXPECT_EQ(SomenteNumerosValor("NR 000101"), "101");
+    EXPECT_EQ(SomenteNumerosValor("SEM"), "0");
+}
+
+TEST(ValorTeste, CentavosExatosOuErroDeConversao)
+{
+    EXPECT_EQ(ValorCentavos("000000000012345"), Currency::fromCents(12345));
+    EXPECT_EQ(ValorCentavos("999999999999999"), Currency::fromCents(999999999999999));
+    EXPECT_EQ(ValorUnidadesDecimais("00000123", "45"), Currency::fromCents(12345));
+    for (const char* ruim : {"", "   ", "12A", "-100", "1,00"})
+        EXPECT_THROW(ValorCentavos(ruim), EConvertError) << ruim;
+    EXPECT_THROW(ValorUnidadesDecimais("", "45"), EConvertError);
+    EXPECT_THROW(ValorUnidadesDecimais("123", ""), EConvertError);
+}
+
+TEST(DataTeste, Formatos)
+{
+    struct Caso {
+        const char* texto;
+        FormatoData formato;
+        QDate esperado;
+    };
+    const int ano = QDate::currentDate().year();
+    const int inicioJanela = ano - 50;
+    auto naJanela = [&](int aa) {
+        int a = inicioJanela - inicioJanela % 100 + aa;
+        return a < inicioJanela ? a + 100 : a;
+    };
+    const QString aaJanela = QString::number(inicioJanela % 100).rightJustified(2, u'0');
+    const Caso casos[] = {
+        {"15032024", FormatoData::DDMMAAAA, QDate(2024, 3, 15)},
+        {"31022024", FormatoData::DDMMAAAA, QDate()},
+        {"00000000", FormatoData::DDMMAAAA, QDate()},
+        {"1503202", FormatoData::DDMMAAAA, QDate()},
+        {"2024031 ", FormatoData::AAAAMMDD, QDate()},
+        {"20240315", FormatoData::AAAAMMDD, QDate(2024, 3, 15)},
+        {"150324", FormatoData::DDMMAA2000, QDate(2024, 3, 15)},
+        {"150399", FormatoData::DDMMAA2000, QDate(2099, 3, 15)},
+        {"240315", FormatoData::AAMMDD, QDate(naJanela(24), 3, 15)},
+    };
+    for (const Caso& c : casos) {
+        const auto d = LeData(c.texto, c.formato);
+        EXPECT_EQ(d.value_or(QDate()), c.esperado) << c.texto;
+    }
+    // The window's first year and the year before it.
+    EXPECT_EQ(LeData("0101" + aaJanela, FormatoData::DDMMAA)->year(), inicioJanela);
+    const QString antes = QString::number((inicioJanela + 99) % 100).rightJustified(2, u'0');
+    EXPECT_EQ(LeData("0101" + antes, FormatoData::DDMMAA)->year(), inicioJanela + 99);
+}
+
+QString segA(const QString& item, const QString& nome = "FORNECEDOR")
+{
+    return Linha(240).em(1, "001").em(8, "3").em(14, "A").em(21, "001").em(44, nome).em(74, item)
+        .em(94, "10032024").em(155, "15032024").em(163, "000000000012345").em(231, "00");
+}
+QString outra(char registro) { return Linha(240).em(1, "001").em(8, QString(QLatin1Char(registro))); }
+
+class LeituraTeste : public RetornoTeste {
+protected:
+    void dados() override { itensPadrao(); }
+};
+
+TEST_F(LeituraTeste, SegundaLeituraSubstituiAsLinhas)
+{
+    le(ProcessarRetornoBrasil, {outra('0'), segA("101"), segA("102"), outra('9')});
+    ASSERT_EQ(linhas(), 2);
+    le(ProcessarRetornoBrasil, {outra('0'), segA("102"), outra('9')});
+    confere("segunda leitura", {{{"NUMERO_PAGAMENTO", "102"}}});
+}
+
+// Lines end in CR LF, LF or CR; a Ctrl+Z ends the text; bytes are Windows-1252.
+TEST_F(LeituraTeste, ArquivoEmWindows1252ComQualquerFimDeLinha)
+{
+    QByteArray nome = "PAGAMENTO \x80 A\xC7\xC3O \x93X\x94";
+    QByteArray linhaA = segA("101").toLatin1();
+    linhaA.replace(43, nome.size(), nome);
+    QByteArray conteudo = outra('0').toLatin1() + "\n" + linhaA + "\r" + segA("102").toLatin1() + "\r\n"
+                          + outra('9').toLatin1() + "\r\n\x1A\r\n" + segA("101").toLatin1() + "\r\n";
+    tela_->Edit2->setText(arquivo(conteudo));
+    ProcessarRetornoBrasil(*tela_);
+    confere("windows-1252", {{{"FORNECEDOR", QString::fromUtf8("PAGAMENTO € AÇÃO “X”")}}, {{"ID", "2"}}});
+}
+
+TEST_F(LeituraTeste, ArquivoQueNaoAbreEsvaziaAGradeEDaErroDeEntradaSaida)
+{
+    le(ProcessarRetornoBrasil, {outra('0'), segA("101"), outra('9')});
+    ASSERT_EQ(linhas(), 1);
+    tela_->Edit2->setText(dir_.filePath("nao-existe.txt"));
+    EXPECT_THROW(ProcessarRetornoBrasil(*tela_), EInOutError);
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_FALSE(tela_->b_processa->isEnabled());
+}
+
+// Item numbers are exact digit strings: twenty digits with leading zeros match
+// the key, and numbers past the key column's range or past 64 bits match
+// nothing and raise nothing.
+TEST_F(LeituraTeste, NumerosDeItemLongos)
+{
+    item("999999999999999", "999999999999998", "999999999999997");
+    le(ProcessarRetornoBrasil, {outra('0'), segA("00000999999999999999"), segA("99999999999999999999"),
+                                segA("9223372036854775808"), segA("1000000000000000"), outra('9')});
+    confere("números longos", {{{"ID", "1"}, {"NUMERO_PAGAMENTO", "00000999999999999999"},
+                                {"NUMERO_TITULO", "999999999999998"},
+                                {"ID_TITULO_PAGAR_MODALIDADE", "999999999999997"}}});
+}
+
+// A failing lookup is no "no match": the reading ends with the database's error.
+TEST_F(LeituraTeste, FalhaNaConsultaEncerraALeitura)
+{
+    tela_->b_processa->setEnabled(true);
+    sql("alter table zorva_fin.item_pagamento_eletronico rename to item_pagamento_eletronico_x");
+    try {
+        le(ProcessarRetornoBrasil, {outra('0'), segA("101"), outra('9')});
+        ADD_FAILURE() << "sem erro";
+    } catch (const EDatabaseError&) {
+    }
+    sql("alter table zorva_fin.item_pagamento_eletronico_x rename to item_pagamento_eletronico");
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_FALSE(tela_->b_processa->isEnabled());
+}
+
+// Inside a transaction of the host's, a failed lookup leaves it usable.
+TEST_F(LeituraTeste, FalhaDentroDeTransacaoDoHostNaoAPerde)
+{
+    db_->StartTransaction();
+    sql("alter table zorva_fin.item_pagamento_eletronico rename to item_pagamento_eletronico_x");
+    EXPECT_THROW(le(ProcessarRetornoBrasil, {outra('0'), segA("101"), outra('9')}), EDatabaseError);
+    sql("alter table zorva_fin.item_pagamento_eletronico_x rename to item_pagamento_eletronico");
+    EXPECT_FALSE(db_->InFailedTransaction());
+    le(ProcessarRetornoBrasil, {outra('0'), segA("101"), outra('9')});
+    EXPECT_EQ(linhas(), 1);
+    db_->Rollback();
+}
+
+}  // namespace

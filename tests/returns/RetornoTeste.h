@@ -1,0 +1,189 @@
+#pragma once
+// Shared pieces of the return-reader tests: a line builder that places texts at
+// 1-based columns, and a fixture with a return screen, the items in the
+// database and the file written from lines.
+#include "TestDatabase.h"
+
+#include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
+
+#include <zorva/TF_Processar_Retorno.h>
+#include <zorva/errors.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// A blank line of a layout's width with texts at 1-based columns.
+class Linha {
+public:
+    explicit Linha(int largura) : texto_(largura, u' ') {}
+    Linha& em(int coluna, const QString& texto)
+    {
+        if (texto_.size() < coluna - 1 + texto.size())
+            texto_.resize(coluna - 1 + texto.size(), u' ');
+        texto_.replace(coluna - 1, texto.size(), texto);
+        return *this;
+    }
+    operator QString() const { return texto_; }
+
+private:
+    QString texto_;
+};
+
+using Leitor = std::function<void(TF_Processar_Retorno&)>;
+// Expected columns of one row, as the grid shows them (AsString); "" = empty.
+using Esperado = std::map<QString, QString>;
+
+class RetornoTeste : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!testdb::available())
+            return;
+        conn_ = testdb::connect();
+        db_ = new TDatabase;
+        db_->SetDatabaseName(QStringLiteral("Data_Base"));
+        db_->SetHandle(conn_);
+        // Items without their batches, titles and accounts.
+        sql("set session_replication_role = replica");
+        QFile f(QStringLiteral(ZORVA_SOURCE_DIR "/db/test/itens_sem_pais.sql"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        sql(f.readAll().toStdString());
+    }
+    static void TearDownTestSuite()
+    {
+        delete db_;
+        db_ = nullptr;
+        if (conn_)
+            PQfinish(conn_);
+        conn_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!testdb::available())
+            GTEST_SKIP() << "no test database cluster";
+        sql("delete from zorva_fin.item_pagamento_eletronico; delete from zorva_fin.item_pagamento_transferencia;"
+            " delete from zorva_fin.titulo_pagar_modalidade");
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        dialogos_ = std::make_unique<ScriptedDialogs>();
+        dados();
+    }
+    // The rows a test suite works on.
+    virtual void dados() {}
+    // Open items 101, 102 and 104 (titles 91xx, parts 51xx), item 103 settled,
+    // transfer 201.
+    static void itensPadrao()
+    {
+        item("101", "9101", "5101");
+        item("102", "9102", "5102");
+        item("103", "9103", "5103", "O");
+        item("104", "9104", "5104");
+        transferencia("201");
+    }
+    void TearDown() override
+    {
+        tela_.reset();
+        dialogos_.reset();
+    }
+
+    static void sql(const std::string& comando) { testdb::exec(conn_, comando); }
+
+    // An open title item (retorno "O" = settled).
+    static void item(const std::string& numero, const std::string& titulo, const std::string& modalidade,
+                     const std::string& retorno = "")
+    {
+        sql("insert into zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_titulo_pagar,"
+            " id_titulo_pagar_modalidade, retorno) values (" + numero + ", " + titulo + ", " + modalidade + ", "
+            + (retorno.empty() ? "null" : "'" + retorno + "'") + ")");
+    }
+    static void transferencia(const std::string& numero, const std::string& retorno = "")
+    {
+        sql("insert into zorva_fin.item_pagamento_transferencia (id_item_pagamento_transf, retorno) values ("
+            + numero + ", " + (retorno.empty() ? "null" : "'" + retorno + "'") + ")");
+    }
+    static void modalidade(const std::string& id, const std::string& rastreamento)
+    {
+        sql("insert into zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, codigo_rastreamento)"
+            " values (" + id + ", '" + rastreamento + "')");
+    }
+
+    QString arquivo(const QByteArray& conteudo)
+    {
+        const QString nome = dir_.filePath(QStringLiteral("retorno%1.txt").arg(++arquivos_));
+        QFile f(nome);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        return nome;
+    }
+    QString arquivo(const QStringList& linhas)
+    {
+        QByteArray b;
+        for (const QString& l : linhas)
+            b += l.toLatin1() + "\r\n";
+        return arquivo(b);
+    }
+
+    // Reads the lines with the reader on the fixture's screen.
+    void le(const Leitor& leitor, const QStringList& linhas)
+    {
+        tela_->Edit2->setText(arquivo(linhas));
+        leitor(*tela_);
+    }
+
+    int linhas() const { return tela_->Q_Retorno->RecordCount(); }
+    QString valor(int linha, const QString& coluna) const
+    {
+        TDataSet& q = *tela_->Q_Retorno;
+        q.SetRecNo(linha);
+        return q.FieldByName(coluna)->AsString();
+    }
+    // Every expected column of every row, the case named in the failure.
+    void confere(const std::string& caso, const std::vector<Esperado>& esperado) const
+    {
+        ASSERT_EQ(linhas(), int(esperado.size())) << caso;
+        for (size_t r = 0; r < esperado.size(); ++r)
+            for (const auto& [coluna, v] : esperado[r])
+                EXPECT_EQ(valor(int(r) + 1, coluna), v) << caso << ", linha " << r + 1 << ", " << coluna.toStdString();
+    }
+
+    // One reading and what it leaves on a fresh screen.
+    struct Caso {
+        std::string nome;
+        Leitor leitor;
+        QStringList linhas;
+        std::vector<Esperado> linhasGrid;
+        int modo;
+        const char* legenda;
+        bool processa;
+    };
+    void confere(const std::vector<Caso>& casos)
+    {
+        for (const Caso& c : casos) {
+            tela_ = std::make_unique<TF_Processar_Retorno>();
+            le(c.leitor, c.linhas);
+            confere(c.nome, c.linhasGrid);
+            EXPECT_EQ(tela_->ModoRetorno, c.modo) << c.nome;
+            EXPECT_EQ(tela_->Label8->text(), QString::fromUtf8(c.legenda)) << c.nome;
+            EXPECT_EQ(tela_->b_processa->isEnabled(), c.processa) << c.nome;
+        }
+    }
+
+    static inline PGconn* conn_ = nullptr;
+    static inline TDatabase* db_ = nullptr;
+    QTemporaryDir dir_;
+    int arquivos_ = 0;
+    std::unique_ptr<TF_Processar_Retorno> tela_;
+    std::unique_ptr<ScriptedDialogs> dialogos_;
+};

@@ -1,0 +1,88 @@
+// The Unibanco reader: records of type 1 and 2 with their sub-types, the
+// processing flag and the situation it gives.
+#include "RetornoTeste.h"
+
+#include "returns/ProcessarRetorno.h"
+
+namespace {
+
+QString tipo1(const QString& item, const QString& status, const QString& pagamento = "150324")
+{
+    return Linha(500)
+        .em(1, "1")
+        .em(165, "FORNECEDOR COM NOME DE 30 CARA")
+        .em(195, "0123")
+        .em(199, "012345")
+        .em(205, "6")
+        .em(215, "341")
+        .em(273, item)
+        .em(376, status)
+        .em(378, pagamento)
+        .em(399, "100324")
+        .em(405, "0000000012345")
+        .em(488, "0000000012300");
+}
+
+QString tipo2(const QString& subtipo, const QString& item, const QString& ocorrencia = "  ",
+              const QString& status = "52")
+{
+    Linha l(500);
+    l.em(1, "2").em(65, subtipo).em(66, "0000000004567").em(376, status);
+    if (subtipo == "9") {
+        l.em(44, "0237").em(100, "150324").em(106, "CEDENTE").em(231, item).em(253, "100324").em(378, ocorrencia);
+    } else if (subtipo == "6") {
+        l.em(2, "0123").em(6, "012345").em(12, "7").em(13, "CONTRIBUINTE").em(334, "1").em(351, "240310")
+            .em(357, item).em(384, ocorrencia);
+    } else {
+        l.em(44, "0237").em(48, "0123").em(52, "0000012345").em(79, item).em(106, "FAVORECIDO").em(253, "100324")
+            .em(324, "4").em(325, "6").em(351, "150324").em(384, ocorrencia);
+    }
+    return l;
+}
+
+class UnibancoTeste : public RetornoTeste {
+protected:
+    void dados() override
+    {
+        for (const char* n : {"101", "102", "103", "104", "105", "106", "107"})
+            item(n, std::string("9") + n, std::string("5") + n);
+    }
+};
+
+TEST_F(UnibancoTeste, Registros)
+{
+    tela_->ModoRetorno = 1;
+    tela_->Label8->setText("anterior");
+    le(ProcessarRetornoUnibanco,
+       {Linha(500).em(1, "0"), tipo1("101", "17"), tipo1("102", "05"), tipo2("0", "103"), tipo2("3", "104", "00"),
+        tipo2("5", "107"), tipo2("6", "105"), tipo2("9", "106", "  ", "17"), Linha(500).em(1, "9"),
+        tipo1("107", "22")});
+    confere("Unibanco",
+            {{{"ID", "1"}, {"SITUACAO", "OK"}, {"PROCESSAR", "1"}, {"DATA_PAGAMENTO", "15/03/2024"},
+              {"FORNECEDOR", "FORNECEDOR COM NOME DE 30 "}, {"BANCO", "341"}, {"CONTA_CORRENTE", "12345"},
+              {"CAMPO_TOTAL", "341/0123/12345-6/FORNECEDOR COM NOME DE 30 "}, {"VALOR_DOCUMENTO", "123,45"},
+              {"VALOR_PAGAMENTO", "123"}, {"DATA_VENCIMENTO", "10/03/2024"}, {"NUMERO_PAGAMENTO", "101"},
+              {"NUMERO_TITULO", "9101"}, {"ID_TITULO_PAGAR_MODALIDADE", "5101"}, {"TIPO", "D"},
+              {"TIPO_DOCUMENTO", "0"}, {"FORMA_PAGAMENTO", ""}, {"CODIGO_BANCO", "409"}, {"IR1", ""}},
+             {{"ID", "2"}, {"SITUACAO", ""}, {"PROCESSAR", "0"}, {"DATA_PAGAMENTO", ""}},
+             {{"ID", "3"}, {"SITUACAO", "OK"}, {"PROCESSAR", "1"}, {"BANCO", "237"}, {"DIGITO_AGENCIA", "4"},
+              {"CAMPO_TOTAL", "237/0123-4/12345-6"}, {"VALOR_DOCUMENTO", "45,67"}, {"VALOR_PAGAMENTO", "45,67"},
+              {"DATA_PAGAMENTO", "15/03/2024"}},
+             {{"ID", "4"}, {"SITUACAO", "REJEITADO"}, {"IR1", "00"}, {"DATA_PAGAMENTO", ""}},
+             {{"ID", "6"}, {"SITUACAO", "OK"}, {"BANCO", "409"}, {"CAMPO_TOTAL", "409/DARF/CONTRIBUINTE"},
+              {"AGENCIA", "0123"}, {"CONTA_CORRENTE", "12345"}, {"DIGITO_CONTA_CORRENTE", "7"},
+              {"DATA_VENCIMENTO", "10/03/2024"}, {"DATA_PAGAMENTO", "10/03/2024"}},
+             {{"ID", "7"}, {"SITUACAO", ""}, {"PROCESSAR", "0"}, {"CAMPO_TOTAL", "237/CEDENTE"}, {"AGENCIA", ""}},
+             {{"ID", "8"}, {"SITUACAO", "OK"}, {"NUMERO_PAGAMENTO", "107"}}});
+    EXPECT_EQ(tela_->ModoRetorno, 1);
+    EXPECT_EQ(tela_->Label8->text(), "anterior");
+    EXPECT_TRUE(tela_->b_processa->isEnabled());
+}
+
+TEST_F(UnibancoTeste, DataDePagamentoInvalidaDeRegistroAceitoEncerraLeitura)
+{
+    EXPECT_THROW(le(ProcessarRetornoUnibanco, {Linha(500).em(1, "0"), tipo1("101", "17", "310224")}), EConvertError);
+    EXPECT_EQ(linhas(), 0);
+}
+
+}  // namespace
