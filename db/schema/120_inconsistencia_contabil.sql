@@ -24,15 +24,8 @@ CREATE VIEW zorva_fis.inconsistencia_contabilizacao AS
 -- them; here a run (or a test standing in for one) records them with
 -- registra_inconsistencia in a statement of its own, before the statement that
 -- fails with "CTB_ONLINE".
-CREATE TABLE zorva_fis.inconsistencia_contabil_pendente (
-  sessao         text NOT NULL DEFAULT zorva.sessao_atual(),
-  codigo_empresa numeric(10),
-  data           date,
-  chave          varchar(60),
-  especie        varchar(20),
-  documento      varchar(60),
-  descricao_erro varchar(4000)
-);
+CREATE TABLE zorva_fis.inconsistencia_contabil_pendente
+  (LIKE zorva_fis.inconsistencia_contabilizacao_dados INCLUDING DEFAULTS);
 
 CREATE FUNCTION zorva_fis.pkg_inconsistencia_contabil__registra_inconsistencia(
   p_codigo_empresa numeric, p_data date, p_chave text, p_especie text, p_documento text, p_descricao text)

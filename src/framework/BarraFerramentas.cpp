@@ -2,28 +2,32 @@
 
 #include "platform/ui/Grids.h"
 
-TBarraFerramentas MontaBarraFerramentas(TForm* form, const QString& toolBarName, int buttonWidth, int buttonHeight)
+void TBarraFerramentas::MontaBarraFerramentas(TForm* form, int buttonWidth, int buttonHeight)
 {
-    TBarraFerramentas b;
-    b.Panel_ToolBar = new TPanel(form, QStringLiteral("Panel_ToolBar"));
-    b.Panel_ToolBar->SetBevelOuter(TBevelCut::bvNone);
-    b.Panel_ToolBar->SetColor(clWhite);
-    b.Panel_ToolBar->SetHeight(37);
-    b.Panel_ToolBar->SetAlign(TAlign::alTop);
-    b.Panel_TopToolBar = new TPanel(b.Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
-    b.Panel_TopToolBar->SetBevelOuter(TBevelCut::bvNone);
-    b.Panel_TopToolBar->SetColor(clWhite);
-    b.Panel_TopToolBar->SetHeight(5);
-    b.Panel_TopToolBar->SetAlign(TAlign::alTop);
-    b.Bevel_Panel = new TBevel(b.Panel_ToolBar, QStringLiteral("Bevel_Panel"));
-    b.Bevel_Panel->SetShape(TBevelShape::bsBottomLine);
-    b.Bevel_Panel->SetHeight(3);
-    b.Bevel_Panel->SetAlign(TAlign::alBottom);
-    b.ToolBar = new TToolBar(b.Panel_ToolBar, toolBarName);
-    b.ToolBar->SetColor(clWhite);
-    b.ToolBar->SetButtonSize(buttonWidth, buttonHeight);
-    b.ToolBar->SetAlign(TAlign::alClient);
-    return b;
+    Panel_ToolBar = new TPanel(form, QStringLiteral("Panel_ToolBar"));
+    Panel_ToolBar->SetBevelOuter(TBevelCut::bvNone);
+    Panel_ToolBar->SetColor(clWhite);
+    Panel_ToolBar->SetHeight(37);
+    Panel_ToolBar->SetAlign(TAlign::alTop);
+    Panel_TopToolBar = new TPanel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
+    Panel_TopToolBar->SetBevelOuter(TBevelCut::bvNone);
+    Panel_TopToolBar->SetColor(clWhite);
+    Panel_TopToolBar->SetHeight(5);
+    Panel_TopToolBar->SetAlign(TAlign::alTop);
+    Bevel_Panel = new TBevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"));
+    Bevel_Panel->SetShape(TBevelShape::bsBottomLine);
+    Bevel_Panel->SetHeight(3);
+    Bevel_Panel->SetAlign(TAlign::alBottom);
+    ToolBar1 = new TToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
+    ToolBar1->SetColor(clWhite);
+    ToolBar1->SetButtonSize(buttonWidth, buttonHeight);
+    ToolBar1->SetAlign(TAlign::alClient);
+}
+
+void TBarraFerramentas::BotoesOKCancela(int width, int height, TSpeedButton*& ok, TSpeedButton*& cancela)
+{
+    ok = BotaoBarra(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), width, height);
+    cancela = BotaoBarra(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), width, height);
 }
 
 TSpeedButton* BotaoBarra(TToolBar* bar, const QString& name, const QString& caption, const QString& hint, int width,

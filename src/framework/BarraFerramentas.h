@@ -4,19 +4,24 @@
 // the Enter key that moves on as Tab does.
 #include "platform/ui/Forms.h"
 
-struct TBarraFerramentas {
-    TPanel* Panel_ToolBar;
-    TPanel* Panel_TopToolBar;
-    TToolBar* ToolBar;
-    TBevel* Bevel_Panel;
-};
-
-// Builds the frame on the form; the tool bar is named toolBarName.
-TBarraFerramentas MontaBarraFerramentas(TForm* form, const QString& toolBarName, int buttonWidth, int buttonHeight);
-
 // A flat tool-bar button with a bold navy caption.
 TSpeedButton* BotaoBarra(TToolBar* bar, const QString& name, const QString& caption, const QString& hint,
                          int width, int height);
+
+// The frame's controls, as a base of the forms that carry it.
+class TBarraFerramentas {
+public:
+    TPanel* Panel_ToolBar = nullptr;
+    TPanel* Panel_TopToolBar = nullptr;
+    TToolBar* ToolBar1 = nullptr;
+    TBevel* Bevel_Panel = nullptr;
+
+protected:
+    // Builds the frame on the form.
+    void MontaBarraFerramentas(TForm* form, int buttonWidth, int buttonHeight);
+    // The OK and Cancel buttons of the dialogs ("&OK", "&Cancela").
+    void BotoesOKCancela(int width, int height, TSpeedButton*& ok, TSpeedButton*& cancela);
+};
 
 // Enter (character 13) on the form's active control: in a data grid the next
 // column is selected and the key goes on to the grid; in a memo, when

@@ -10,14 +10,9 @@ TF_Detail_Grid::TF_Detail_Grid(QObject* owner, const QString& name) : TForm(owne
     SetBorderIcons(false, false);
     SetPosition(TPosition::poScreenCenter);
     SetKeyPreview(true);
-    TBarraFerramentas b = MontaBarraFerramentas(this, QStringLiteral("ToolBar1"), 70, 26);
-    Panel_ToolBar = b.Panel_ToolBar;
-    Panel_TopToolBar = b.Panel_TopToolBar;
-    ToolBar1 = b.ToolBar;
-    Bevel_Panel = b.Bevel_Panel;
-    B_OK = BotaoBarra(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), 70, 26);
+    MontaBarraFerramentas(this, 70, 26);
+    BotoesOKCancela(70, 26, B_OK, B_Cancela);
     B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
-    B_Cancela = BotaoBarra(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), 70, 26);
     B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };
 }
 

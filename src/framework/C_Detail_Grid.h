@@ -11,14 +11,10 @@
 #include "framework/BarraFerramentas.h"
 #include "platform/db/DataSet.h"
 
-class TF_Detail_Grid : public TForm {
+class TF_Detail_Grid : public TForm, public TBarraFerramentas {
 public:
     explicit TF_Detail_Grid(QObject* owner = nullptr, const QString& name = QStringLiteral("F_Detail_Grid"));
 
-    TPanel* Panel_ToolBar;
-    TPanel* Panel_TopToolBar;
-    TToolBar* ToolBar1;
-    TBevel* Bevel_Panel;
     TSpeedButton* B_OK;
     TSpeedButton* B_Cancela;
 

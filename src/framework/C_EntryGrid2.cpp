@@ -78,11 +78,7 @@ TF_EntryGrid2::TF_EntryGrid2(QObject* owner, const QString& name) : TForm(owner,
     Permisses1 = PopupMenu1->Add(QStringLiteral("Permisses1"), QStringLiteral("Permissões"));
     SetPopupMenu(PopupMenu1);
 
-    TBarraFerramentas b = MontaBarraFerramentas(this, QStringLiteral("ToolBar1"), 67, 26);
-    Panel_ToolBar = b.Panel_ToolBar;
-    Panel_TopToolBar = b.Panel_TopToolBar;
-    ToolBar1 = b.ToolBar;
-    Bevel_Panel = b.Bevel_Panel;
+    MontaBarraFerramentas(this, 67, 26);
     B_Novo = BotaoBarra(ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"), 67, 26);
     B_Altera = BotaoBarra(ToolBar1, QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
                           QStringLiteral("Altera o registro corrente"), 67, 26);

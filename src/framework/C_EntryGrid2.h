@@ -18,7 +18,7 @@
 
 #include <QStringList>
 
-class TF_EntryGrid2 : public TForm {
+class TF_EntryGrid2 : public TForm, public TBarraFerramentas {
 public:
     explicit TF_EntryGrid2(QObject* owner = nullptr, const QString& name = QStringLiteral("F_EntryGrid2"));
 
@@ -33,8 +33,6 @@ public:
     TMenuItem* Sair1;
     TMenuItem* N3;
     TMenuItem* Permisses1;
-    TPanel* Panel_ToolBar;
-    TToolBar* ToolBar1;
     TSpeedButton* B_Novo;
     TSpeedButton* B_Altera;
     TSpeedButton* B_Exclui;
@@ -43,8 +41,6 @@ public:
     TSpeedButton* B_Print;
     TToolButton* ToolButton6;
     TSpeedButton* B_Sair;
-    TPanel* Panel_TopToolBar;
-    TBevel* Bevel_Panel;
 
     QString SQL_INICIAL_Filtro;
     QString ULTIMO_CRITERIO_Filtro;

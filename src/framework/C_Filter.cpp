@@ -6,14 +6,9 @@ TFilter::TFilter(QObject* owner, const QString& name) : TForm(owner, name)
     SetBorderStyle(TBorderStyle::bsSingle);
     SetPosition(TPosition::poScreenCenter);
     SetKeyPreview(true);
-    TBarraFerramentas b = MontaBarraFerramentas(this, QStringLiteral("ToolBar1"), 76, 25);
-    Panel_ToolBar = b.Panel_ToolBar;
-    Panel_TopToolBar = b.Panel_TopToolBar;
-    ToolBar1 = b.ToolBar;
-    Bevel_Panel = b.Bevel_Panel;
-    B_OK = BotaoBarra(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), 76, 25);
+    MontaBarraFerramentas(this, 76, 25);
+    BotoesOKCancela(76, 25, B_OK, B_Cancela);
     B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
-    B_Cancela = BotaoBarra(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), 76, 25);
     B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };
 }
 

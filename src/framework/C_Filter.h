@@ -4,14 +4,10 @@
 // a handler set another result.
 #include "framework/BarraFerramentas.h"
 
-class TFilter : public TForm {
+class TFilter : public TForm, public TBarraFerramentas {
 public:
     explicit TFilter(QObject* owner = nullptr, const QString& name = QStringLiteral("Filter"));
 
-    TPanel* Panel_ToolBar;
-    TPanel* Panel_TopToolBar;
-    TToolBar* ToolBar1;
-    TBevel* Bevel_Panel;
     TSpeedButton* B_OK;
     TSpeedButton* B_Cancela;
 

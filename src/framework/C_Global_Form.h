@@ -2,14 +2,10 @@
 // Frame of plain forms and dialogs: the white tool bar across the top.
 #include "framework/BarraFerramentas.h"
 
-class TF_Global_Form : public TForm {
+class TF_Global_Form : public TForm, public TBarraFerramentas {
 public:
     explicit TF_Global_Form(QObject* owner = nullptr, const QString& name = QStringLiteral("F_Global_Form"));
 
-    TPanel* Panel_ToolBar;
-    TPanel* Panel_TopToolBar;
-    TToolBar* ToolBar1;
-    TBevel* Bevel_Panel;
 
     virtual void B_SairClick(QObject* Sender);
 };

@@ -5,11 +5,7 @@ TF_Global_Form5::TF_Global_Form5(QObject* owner, const QString& name) : TForm(ow
     SetCaption(QStringLiteral("<Inserir um Título>"));
     SetBorderStyle(TBorderStyle::bsSingle);
     SetPosition(TPosition::poScreenCenter);
-    TBarraFerramentas b = MontaBarraFerramentas(this, QStringLiteral("ToolBar1"), 70, 26);
-    Panel_ToolBar = b.Panel_ToolBar;
-    Panel_TopToolBar = b.Panel_TopToolBar;
-    ToolBar1 = b.ToolBar;
-    Bevel_Panel = b.Bevel_Panel;
+    MontaBarraFerramentas(this, 70, 26);
     Panel_Separator_1 = new TPanel(ToolBar1, QStringLiteral("Panel_Separator_1"));
     Panel_Separator_1->SetBevelOuter(TBevelCut::bvNone);
     Panel_Separator_1->SetColor(clWhite);

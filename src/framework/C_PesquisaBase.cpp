@@ -200,14 +200,9 @@ TF_PesquisaBase::TF_PesquisaBase(QObject* owner, const QString& name, int width,
     SetBorderStyle(TBorderStyle::bsSingle);
     SetPosition(TPosition::poScreenCenter);
     SetClientSize(width, height);
-    TBarraFerramentas b = MontaBarraFerramentas(this, QStringLiteral("ToolBar1"), 70, 26);
-    Panel_ToolBar = b.Panel_ToolBar;
-    Panel_TopToolBar = b.Panel_TopToolBar;
-    ToolBar1 = b.ToolBar;
-    Bevel_Panel = b.Bevel_Panel;
-    B_OK = BotaoBarra(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), 70, 26);
+    MontaBarraFerramentas(this, 70, 26);
+    BotoesOKCancela(70, 26, B_OK, B_Cancela);
     B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
-    B_Cancela = BotaoBarra(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), 70, 26);
     B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };
     B_Tabela = BotaoBarra(ToolBar1, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"), QString(), 70, 26);
     B_Tabela->Hide();
@@ -235,6 +230,20 @@ TF_PesquisaBase::TF_PesquisaBase(QObject* owner, const QString& name, int width,
 void TF_PesquisaBase::B_OKClick(QObject*) { SetModalResult(mrOk); }
 void TF_PesquisaBase::B_CancelaClick(QObject*) { SetModalResult(mrCancel); }
 
+TDBGrid* TF_PesquisaBase::criaGrade(std::function<void(TGridColumn*)> tituloClicado)
+{
+    auto* g = new TDBGrid(this, QStringLiteral("DBGrid1"));
+    g->SetAlign(TAlign::alClient);
+    g->SetReadOnly(true);
+    g->SetTitleBold(true);
+    g->SetRowSelect(true);
+    g->SetDataSource(DataSource1);
+    g->SetPopupMenu(PopupMenu1);
+    g->OnDblClick = [this](QObject* s) { DBGrid1DblClick(s); };
+    g->OnTitleClick = [f = std::move(tituloClicado)](QObject*, TGridColumn* c) { f(c); };
+    return g;
+}
+
 Variant TF_PesquisaBase::valorColuna(int coluna) const
 {
     if (!Query->Active() || Query->IsEmpty())
@@ -255,9 +264,16 @@ TModoCaixa TPainelColunas::Modo() const
     return TModoCaixa::Identico;
 }
 
-TPainelColunas MontaPainelColunas(TPanel* panel, const QStringList& operadores)
+TCondicaoPesquisa TPainelColunas::condicao(const QHash<QString, TFieldType>& tipos) const
 {
-    TPainelColunas p;
+    const QString coluna = ComboBox1->Text();
+    return CondicaoPesquisa(tipos.value(coluna, TFieldType::Unknown), coluna, Modo(), ComboBox2->Text(),
+                            Word_Search->text());
+}
+
+void TPainelColunas::MontaPainelColunas(TPanel* panel, const QStringList& operadores)
+{
+    TPainelColunas& p = *this;
     p.ComboBox1 = new TComboBox(panel, QStringLiteral("ComboBox1"));
     p.ComboBox1->SetDropDownList(true);
     p.ComboBox1->SetBounds(8, 8, 150, 22);
@@ -277,5 +293,4 @@ TPainelColunas MontaPainelColunas(TPanel* panel, const QStringList& operadores)
     p.RadioIdentico = new TRadioButton(panel, QStringLiteral("RadioIdentico"));
     p.RadioIdentico->SetCaption(QStringLiteral("&Idêntico"));
     p.RadioIdentico->SetBounds(216, 38, 100, 20);
-    return p;
 }

@@ -10,7 +10,10 @@
 // names are the names the query returns, written in double quotes.
 #include "framework/BarraFerramentas.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
+
+#include <QHash>
 
 enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
 
@@ -53,14 +56,10 @@ struct TPartesSQL {
 };
 TPartesSQL DivideSQL(const QString& sql);
 
-class TF_PesquisaBase : public TForm {
+class TF_PesquisaBase : public TForm, public TBarraFerramentas {
 public:
     TF_PesquisaBase(QObject* owner, const QString& name, int width, int height);
 
-    TPanel* Panel_ToolBar;
-    TPanel* Panel_TopToolBar;
-    TToolBar* ToolBar1;
-    TBevel* Bevel_Panel;
     TSpeedButton* B_OK;
     TSpeedButton* B_Cancela;
     TSpeedButton* B_Tabela;
@@ -89,17 +88,24 @@ public:
 protected:
     // The value of a 1-based column of the current row; Null when there is none.
     Variant valorColuna(int coluna) const;
+    // The read-only grid over the query (DBGrid1) filling the rest of the dialog.
+    TDBGrid* criaGrade(std::function<void(TGridColumn*)> tituloClicado);
 };
 
 // The search panel of the dialogs that search a chosen column: column and
 // operator lists, the search box and the three case buttons.
-struct TPainelColunas {
-    TComboBox* ComboBox1;
-    TComboBox* ComboBox2;
-    TEdit* Word_Search;
-    TRadioButton* RadioMinuscula;
-    TRadioButton* RadioMaiuscula;
-    TRadioButton* RadioIdentico;
+class TPainelColunas {
+public:
+    TComboBox* ComboBox1 = nullptr;
+    TComboBox* ComboBox2 = nullptr;
+    TEdit* Word_Search = nullptr;
+    TRadioButton* RadioMinuscula = nullptr;
+    TRadioButton* RadioMaiuscula = nullptr;
+    TRadioButton* RadioIdentico = nullptr;
     TModoCaixa Modo() const;
+
+protected:
+    void MontaPainelColunas(TPanel* panel, const QStringList& operadores);
+    // The search condition of the chosen column with the typed text.
+    TCondicaoPesquisa condicao(const QHash<QString, TFieldType>& tipos) const;
 };
-TPainelColunas MontaPainelColunas(TPanel* panel, const QStringList& operadores);

@@ -4,26 +4,12 @@ TF_PesquisaColunas::TF_PesquisaColunas(QObject* owner, const QString& name, int 
                                        const QStringList& operadores)
     : TF_PesquisaBase(owner, name, width, height)
 {
-    TPainelColunas p = MontaPainelColunas(Panel1, operadores);
-    ComboBox1 = p.ComboBox1;
-    ComboBox2 = p.ComboBox2;
-    Word_Search = p.Word_Search;
-    RadioMinuscula = p.RadioMinuscula;
-    RadioMaiuscula = p.RadioMaiuscula;
-    RadioIdentico = p.RadioIdentico;
+    MontaPainelColunas(Panel1, operadores);
     Word_Search->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { Word_SearchKeyDown(s, k, m); };
     Localizar1 = PopupMenu2->Add(QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
                                  QKeySequence(Qt::Key_Return), [this](QObject* s) { Localizar1Click(s); });
 
-    DBGrid1 = new TDBGrid(this, QStringLiteral("DBGrid1"));
-    DBGrid1->SetAlign(TAlign::alClient);
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->SetTitleBold(true);
-    DBGrid1->SetRowSelect(true);
-    DBGrid1->SetDataSource(DataSource1);
-    DBGrid1->SetPopupMenu(PopupMenu1);
-    DBGrid1->OnDblClick = [this](QObject* s) { DBGrid1DblClick(s); };
-    DBGrid1->OnTitleClick = [this](QObject*, TGridColumn* c) { DBGrid1TitleClick(c); };
+    DBGrid1 = criaGrade([this](TGridColumn* c) { DBGrid1TitleClick(c); });
 }
 
 Variant TF_PesquisaColunas::abre(const QString& SQL, int resultField, int defaultField, int defaultOperator,
@@ -75,11 +61,7 @@ Variant TF_PesquisaColunas::abre(const QString& SQL, int resultField, int defaul
 void TF_PesquisaColunas::pesquisa()
 {
     THourGlass hourGlass;
-    const QString coluna = ComboBox1->Text();
-    TCondicaoPesquisa c = CondicaoPesquisa(tipos_.value(coluna, TFieldType::Unknown), coluna,
-                                           TPainelColunas{ComboBox1, ComboBox2, Word_Search, RadioMinuscula,
-                                                          RadioMaiuscula, RadioIdentico}.Modo(),
-                                           ComboBox2->Text(), Word_Search->text());
+    const TCondicaoPesquisa c = condicao(tipos_);
     Query->Close();
     TrocaCondicao(Query->SQL(), c.sql);
     Query->ParamByName(ParametroPesquisa).SetAsString(c.valor);

@@ -8,16 +8,10 @@
 
 #include <QHash>
 
-class TF_PesquisaColunas : public TF_PesquisaBase {
+class TF_PesquisaColunas : public TF_PesquisaBase, public TPainelColunas {
 public:
     TF_PesquisaColunas(QObject* owner, const QString& name, int width, int height, const QStringList& operadores);
 
-    TComboBox* ComboBox1;
-    TComboBox* ComboBox2;
-    TEdit* Word_Search;
-    TRadioButton* RadioMinuscula;
-    TRadioButton* RadioMaiuscula;
-    TRadioButton* RadioIdentico;
     TDBGrid* DBGrid1;
     TMenuItem* Localizar1;
 

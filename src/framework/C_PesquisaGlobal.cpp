@@ -32,15 +32,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner) : TF_PesquisaBase(owner, QS
                                  QKeySequence(Qt::Key_Return), [this](QObject* s) { Pesquisar2Click(s); });
     Panel1->SetPopupMenu(PopupMenu2);
 
-    DBGrid1 = new TDBGrid(this, QStringLiteral("DBGrid1"));
-    DBGrid1->SetAlign(TAlign::alClient);
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->SetTitleBold(true);
-    DBGrid1->SetRowSelect(true);
-    DBGrid1->SetDataSource(DataSource1);
-    DBGrid1->SetPopupMenu(PopupMenu1);
-    DBGrid1->OnDblClick = [this](QObject* s) { DBGrid1DblClick(s); };
-    DBGrid1->OnTitleClick = [this](QObject*, TGridColumn* c) { DBGrid1TitleClick(c); };
+    DBGrid1 = criaGrade([this](TGridColumn* c) { DBGrid1TitleClick(c); });
 }
 
 void TF_PesquisaGlobal::ligaParametro()

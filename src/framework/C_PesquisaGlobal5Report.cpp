@@ -18,13 +18,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QObject* owner)
     B_Localiza->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
     Pesquisar1->SetCaption(QStringLiteral("&Localizar"));
 
-    TPainelColunas p = MontaPainelColunas(Panel1, OperadoresPesquisa5());
-    ComboBox1 = p.ComboBox1;
-    ComboBox2 = p.ComboBox2;
-    Word_Search = p.Word_Search;
-    RadioMinuscula = p.RadioMinuscula;
-    RadioMaiuscula = p.RadioMaiuscula;
-    RadioIdentico = p.RadioIdentico;
+    MontaPainelColunas(Panel1, OperadoresPesquisa5());
     Word_Search->SetBounds(266, 8, 250, 22);
     Word_Search->OnChange = [this](QObject* s) { Word_SearchChange(s); };
     Word_Search->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { Word_SearchKeyDown(s, k, m); };
@@ -220,11 +214,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject*)
         MessageDlg(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), TMsgDlgType::Information, mbOK);
         return;
     }
-    const QString coluna = ComboBox1->Text();
-    TCondicaoPesquisa c =
-        CondicaoPesquisa(tipos_.value(coluna, TFieldType::Unknown), coluna,
-                         TPainelColunas{ComboBox1, ComboBox2, Word_Search, RadioMinuscula, RadioMaiuscula, RadioIdentico}.Modo(),
-                         ComboBox2->Text(), Word_Search->text());
+    const TCondicaoPesquisa c = condicao(tipos_);
     {
         THourGlass hourGlass;
         Query->Close();

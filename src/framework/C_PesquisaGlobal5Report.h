@@ -19,7 +19,7 @@ struct TParametrosPesquisa {
     bool utilizaMultiplasSelecao = false;
 };
 
-class TF_PesquisaGlobal5Report : public TF_PesquisaBase {
+class TF_PesquisaGlobal5Report : public TF_PesquisaBase, public TPainelColunas {
 public:
     explicit TF_PesquisaGlobal5Report(QObject* owner = nullptr);
 
@@ -27,12 +27,6 @@ public:
 
     TToolButton* ToolButton1;
     TSpeedButton* B_Localiza;
-    TComboBox* ComboBox1;
-    TComboBox* ComboBox2;
-    TEdit* Word_Search;
-    TRadioButton* RadioMinuscula;
-    TRadioButton* RadioMaiuscula;
-    TRadioButton* RadioIdentico;
     TPanel* pnlAtivo;
     TCheckBox* chkAtivos;
     TCheckBox* chkInativos;

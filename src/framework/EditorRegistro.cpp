@@ -42,11 +42,7 @@ TEditorRegistro::TEditorRegistro(QObject* owner, const Textos& t) : TForm(owner,
     SetBorderIcons(true, false);
     SetPosition(TPosition::poScreenCenter);
     SetKeyPreview(true);
-    TBarraFerramentas b = MontaBarraFerramentas(this, QStringLiteral("ToolBar1"), 76, 26);
-    Panel_ToolBar = b.Panel_ToolBar;
-    Panel_TopToolBar = b.Panel_TopToolBar;
-    ToolBar1 = b.ToolBar;
-    Bevel_Panel = b.Bevel_Panel;
+    MontaBarraFerramentas(this, 76, 26);
     B_Novo = BotaoBarra(ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"), t.dicaNovo, 76, 26);
     B_Grava = BotaoBarra(ToolBar1, QStringLiteral("B_Grava"), QStringLiteral("&Grava"), t.dicaGrava, 76, 26);
     if (t.separadores)

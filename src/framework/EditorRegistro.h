@@ -40,7 +40,7 @@ struct TSavedObject {
     enum class Trava { Formulario, Desabilitado, SomenteLeitura } Modo = Trava::Desabilitado;
 };
 
-class TEditorRegistro : public TForm {
+class TEditorRegistro : public TForm, public TBarraFerramentas {
 public:
     TQuery* MainTable = nullptr;
     TControl* FirstTabField = nullptr;
@@ -54,10 +54,6 @@ public:
     std::vector<TSavedObject> SavedObjects;
     int SavedObjectsCount = 0;
 
-    TPanel* Panel_ToolBar;
-    TPanel* Panel_TopToolBar;
-    TToolBar* ToolBar1;
-    TBevel* Bevel_Panel;
     TSpeedButton* B_Novo;
     TSpeedButton* B_Grava;
     TSpeedButton* B_Sair;

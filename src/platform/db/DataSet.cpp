@@ -369,8 +369,12 @@ TDataSet::TDataSet(QObject* owner) : QObject(owner) {}
 
 TDataSet::~TDataSet()
 {
-    for (TDataLink* l : links_)
+    // The links let go first, then learn that their data set is gone.
+    auto links = links_;
+    for (TDataLink* l : links)
         l->linked_ = nullptr;
+    for (TDataLink* l : links)
+        l->DataSetChanged();
 }
 
 void TDataSet::AddLink(TDataLink* link)
@@ -1083,19 +1087,14 @@ void TDataSet::RefreshRecord()
 
 TDataSource::TDataSource(QObject* owner, TDataSet* dataSet) : QObject(owner) { SetDataSet(dataSet); }
 
-TDataSource::~TDataSource()
-{
-    if (dataSet_)
-        dataSet_->RemoveLink(this);
-}
+TDataSource::~TDataSource() = default;
 
 void TDataSource::SetDataSet(TDataSet* ds)
 {
-    if (dataSet_ == ds)
+    if (DataSet() == ds)
         return;
-    if (dataSet_)
-        dataSet_->RemoveLink(this);
-    dataSet_ = ds;
+    if (DataSet())
+        DataSet()->RemoveLink(this);
     if (ds)
         ds->AddLink(this);
     DataSetChanged();

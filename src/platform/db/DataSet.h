@@ -409,7 +409,8 @@ class TDataSource : public QObject, public TDataLink {
 public:
     explicit TDataSource(QObject* owner = nullptr, TDataSet* dataSet = nullptr);
     ~TDataSource() override;
-    TDataSet* DataSet() const { return dataSet_; }
+    // Nullptr once the data set is freed (a form frees its query before its data source).
+    TDataSet* DataSet() const { return LinkedDataSet(); }
     void SetDataSet(TDataSet* ds);
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool e);
@@ -427,7 +428,6 @@ public:
     void UpdateData() override;
 
 private:
-    TDataSet* dataSet_ = nullptr;
     bool enabled_ = true;
     std::vector<TDataLink*> clients_;
 };

@@ -246,7 +246,6 @@ public:
     void SetActivePage(TTabSheet* page);
     int ActivePageIndex() const { return currentIndex(); }
     void SetActivePageIndex(int i);
-    TNotifyEvent OnChanging;  // not used by the base; kept for descendants
 
 private:
     friend class TTabSheet;

@@ -11,9 +11,9 @@
 
 namespace {
 void guarded(const std::function<void()>& f) { TApplication::instance().RunGuarded(f); }
+}  // namespace
 
-// Puts the data set into edit for a key; false when the key must be dropped.
-bool beginEdit(TFieldDataLink& link, bool readOnly)
+bool BeginEdit(TFieldDataLink& link, bool readOnly)
 {
     if (readOnly)
         return false;
@@ -21,7 +21,6 @@ bool beginEdit(TFieldDataLink& link, bool readOnly)
     guarded([&] { ok = link.Edit(); });
     return ok;
 }
-}  // namespace
 
 // ---------------------------------------------------------------- TFieldDataLink
 
@@ -141,88 +140,20 @@ bool IsEditingKey(const QKeyEvent* e)
     return !e->text().isEmpty() && e->text().at(0).isPrint();
 }
 
-// ---------------------------------------------------------------- TDBEdit
+// ---------------------------------------------------------------- TDBEdit, TDBMemo
 
-TDBEdit::TDBEdit(QWidget* parent, const QString& name) : TLineEditBase(parent)
+void ShowText(QLineEdit* edit, TField* f) { edit->setText(f ? f->AsString() : QString()); }
+
+TDBEdit::TDBEdit(QWidget* parent, const QString& name) : TDBCustomEditOf<TLineEditBase>(parent) { setObjectName(name); }
+
+void TDBEdit::showValue(TField* f)
 {
-    setObjectName(name);
-    link_.OnDataChange = [this] {
-        loading_ = true;
-        TField* f = Field();
-        setText(f ? f->AsString() : QString());
-        if (f && f->DataType() == TFieldType::String && f->Size() > 0)
-            setMaxLength(f->Size());
-        loading_ = false;
-        applyReadOnly();
-    };
-    link_.OnUpdateData = [this] { Field()->SetAsString(text()); };
-    QObject::connect(this, &QLineEdit::textEdited, this, [this] {
-        if (!loading_)
-            link_.Modified();
-    });
+    ShowText(this, f);
+    if (f && f->DataType() == TFieldType::String && f->Size() > 0)
+        setMaxLength(f->Size());
 }
 
-void TDBEdit::SetReadOnly(bool r)
-{
-    readOnly_ = r;
-    applyReadOnly();
-}
-
-void TDBEdit::applyReadOnly()
-{
-    TField* f = Field();
-    setReadOnly(readOnly_ || (f && f->Attributes().ReadOnly));
-}
-
-void TDBEdit::keyPressEvent(QKeyEvent* e)
-{
-    if (IsEditingKey(e) && !beginEdit(link_, readOnly_))
-        return;
-    TLineEditBase::keyPressEvent(e);
-}
-
-void TDBEdit::DoExit()
-{
-    link_.UpdateRecord();
-    TLineEditBase::DoExit();
-}
-
-// ---------------------------------------------------------------- TDBMemo
-
-TDBMemo::TDBMemo(QWidget* parent, const QString& name) : TCustomMemo(parent)
-{
-    setObjectName(name);
-    link_.OnDataChange = [this] {
-        loading_ = true;
-        TField* f = Field();
-        SetText(f ? f->AsString() : QString());
-        loading_ = false;
-    };
-    link_.OnUpdateData = [this] { Field()->SetAsString(toPlainText()); };
-    QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!loading_)
-            link_.Modified();
-    });
-}
-
-void TDBMemo::SetReadOnly(bool r)
-{
-    readOnly_ = r;
-    setReadOnly(r);
-}
-
-void TDBMemo::keyPressEvent(QKeyEvent* e)
-{
-    if ((IsEditingKey(e) || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !beginEdit(link_, readOnly_))
-        return;
-    TCustomMemo::keyPressEvent(e);
-}
-
-void TDBMemo::DoExit()
-{
-    link_.UpdateRecord();
-    TCustomMemo::DoExit();
-}
+TDBMemo::TDBMemo(QWidget* parent, const QString& name) : TDBCustomEditOf<TCustomMemo>(parent) { setObjectName(name); }
 
 // ---------------------------------------------------------------- dates
 
@@ -308,86 +239,33 @@ void TDateLine::showCalendar()
     popup->show();
 }
 
-TDBDateEdit::TDBDateEdit(QWidget* parent, const QString& name) : TDateLine(parent), TCustomEdit(this)
+TDateEdit::TDateEdit(QWidget* parent, const QString& name) : TDateLine(parent), TCustomEdit(this)
 {
     setObjectName(name);
-    link_.OnDataChange = [this] {
-        loading_ = true;
-        TField* f = Field();
-        SetDate(f && !f->IsNull() ? f->AsDateTime().date() : QDate());
-        loading_ = false;
-    };
-    link_.OnUpdateData = [this] {
-        QDate d = Date();
-        Field()->SetValue(d.isValid() ? Variant(d) : Variant());
-    };
-    QObject::connect(this, &QLineEdit::textEdited, this, [this] {
-        if (!loading_ && beginEdit(link_, readOnly_))
-            link_.Modified();
-    });
     QObject::connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!loading_)
-            UserEvent([this] {
-                if (OnChange)
-                    OnChange(this);
-            });
+        UserEvent([this] {
+            if (OnChange)
+                OnChange(this);
+        });
     });
 }
 
-void TDBDateEdit::SetReadOnly(bool r)
+void ShowDate(TDateLine* edit, TField* f) { edit->SetDate(f && !f->IsNull() ? f->AsDateTime().date() : QDate()); }
+
+void WriteDate(const TDateLine* edit, TField* f)
 {
-    readOnly_ = r;
-    setReadOnly(r);
+    QDate d = edit->Date();
+    f->SetValue(d.isValid() ? Variant(d) : Variant());
 }
 
-void TDBDateEdit::keyPressEvent(QKeyEvent* e)
-{
-    if (IsEditingKey(e) && !beginEdit(link_, readOnly_))
-        return;
-    TDateLine::keyPressEvent(e);
-}
-
-void TDBDateEdit::DoExit()
-{
-    link_.UpdateRecord();
-    TCustomEdit::DoExit();
-}
+TDBDateEdit::TDBDateEdit(QWidget* parent, const QString& name) : TDBCustomEditOf<TDateEdit>(parent) { setObjectName(name); }
 
 // ---------------------------------------------------------------- check box, combo, radio group
 
-namespace {
-bool fieldIsChecked(TField* f, const QString& checked)
-{
-    if (!f || f->IsNull())
-        return false;
-    if (f->DataType() == TFieldType::Boolean)
-        return f->AsBoolean();
-    return f->AsString().compare(checked, Qt::CaseInsensitive) == 0;
-}
-}  // namespace
-
-TDBCheckBox::TDBCheckBox(QWidget* parent, const QString& name) : TCustomCheckBox(parent)
+TDBCheckBox::TDBCheckBox(QWidget* parent, const QString& name)
+    : TDBCheckOf<TCustomCheckBox>(parent, QStringLiteral("True"), QStringLiteral("False"))
 {
     setObjectName(name);
-    link_.OnDataChange = [this] {
-        loading_ = true;
-        setChecked(fieldIsChecked(Field(), valueChecked_));
-        loading_ = false;
-    };
-}
-
-void TDBCheckBox::nextCheckState()
-{
-    if (!beginEdit(link_, readOnly_))
-        return;
-    loading_ = true;
-    QCheckBox::nextCheckState();
-    loading_ = false;
-    const bool on = isChecked();
-    guarded([this, on] {
-        Field()->SetAsString(on ? valueChecked_ : valueUnchecked_);
-        Click();
-    });
 }
 
 TDBComboBox::TDBComboBox(QWidget* parent, const QString& name) : TCustomComboBox(parent)
@@ -401,7 +279,7 @@ TDBComboBox::TDBComboBox(QWidget* parent, const QString& name) : TCustomComboBox
     };
     link_.OnUpdateData = [this] { Field()->SetAsString(currentText()); };
     QObject::connect(this, &QComboBox::activated, this, [this](int) {
-        if (!beginEdit(link_, readOnly_)) {
+        if (!BeginEdit(link_, readOnly_)) {
             link_.Reset();
             return;
         }
@@ -432,7 +310,7 @@ void TDBRadioGroup::showValue()
 
 void TDBRadioGroup::itemChosen(int index)
 {
-    if (!beginEdit(link_, readOnly_)) {
+    if (!BeginEdit(link_, readOnly_)) {
         showValue();
         return;
     }
@@ -460,7 +338,7 @@ TLookupComboBase::TLookupComboBase(QWidget* parent) : QComboBox(parent), TContro
             });
             return;
         }
-        if (!beginEdit(link_, readOnly_)) {
+        if (!BeginEdit(link_, readOnly_)) {
             showKey();
             return;
         }
@@ -552,57 +430,31 @@ void TcxCustomEdit::SetPropertiesReadOnly(bool r)
     applyReadOnly(r);
 }
 
+namespace {
+// The suite's editors tell every change of their value, loaded or typed.
+template <class W, class Signal>
+void avisaMudanca(W* w, Signal signal)
+{
+    QObject::connect(w, signal, w, [w] {
+        TApplication::instance().RunGuarded([w] {
+            if (w->OnChange)
+                w->OnChange(w);
+        });
+    });
+}
+}  // namespace
+
 TcxCustomTextEdit::TcxCustomTextEdit(QWidget* parent) : QLineEdit(parent), TcxCustomEdit(this)
 {
-    QObject::connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!loading_)
-            UserEvent([this] {
-                if (OnChange)
-                    OnChange(this);
-            });
-    });
+    avisaMudanca(this, &QLineEdit::textChanged);
 }
 
 TcxTextEdit::TcxTextEdit(QWidget* parent, const QString& name) : TcxCustomTextEdit(parent) { setObjectName(name); }
-
-TcxDBTextEdit::TcxDBTextEdit(QWidget* parent, const QString& name) : TcxCustomTextEdit(parent)
-{
-    setObjectName(name);
-    link_.OnDataChange = [this] {
-        loading_ = true;
-        TField* f = Field();
-        setText(f ? f->AsString() : QString());
-        loading_ = false;
-    };
-    link_.OnUpdateData = [this] { Field()->SetAsString(text()); };
-    QObject::connect(this, &QLineEdit::textEdited, this, [this] {
-        if (!loading_)
-            link_.Modified();
-    });
-}
-
-void TcxDBTextEdit::keyPressEvent(QKeyEvent* e)
-{
-    if (IsEditingKey(e) && !beginEdit(link_, readOnly_))
-        return;
-    TcxCustomTextEdit::keyPressEvent(e);
-}
-
-void TcxDBTextEdit::DoExit()
-{
-    link_.UpdateRecord();
-    TcxCustomTextEdit::DoExit();
-}
+TcxDBTextEdit::TcxDBTextEdit(QWidget* parent, const QString& name) : TcxDBEditOf<TcxCustomTextEdit>(parent) { setObjectName(name); }
 
 TcxCustomDateEdit::TcxCustomDateEdit(QWidget* parent) : TDateLine(parent), TcxCustomEdit(this)
 {
-    QObject::connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!loading_)
-            UserEvent([this] {
-                if (OnChange)
-                    OnChange(this);
-            });
-    });
+    avisaMudanca(this, &QLineEdit::textChanged);
 }
 
 Variant TcxCustomDateEdit::EditValue() const
@@ -614,46 +466,12 @@ Variant TcxCustomDateEdit::EditValue() const
 void TcxCustomDateEdit::SetEditValue(const Variant& v) { SetDate(VarIsNull(v) ? QDate() : VarToDateTime(v).date()); }
 
 TcxDateEdit::TcxDateEdit(QWidget* parent, const QString& name) : TcxCustomDateEdit(parent) { setObjectName(name); }
-
-TcxDBDateEdit::TcxDBDateEdit(QWidget* parent, const QString& name) : TcxCustomDateEdit(parent)
-{
-    setObjectName(name);
-    link_.OnDataChange = [this] {
-        loading_ = true;
-        TField* f = Field();
-        SetDate(f && !f->IsNull() ? f->AsDateTime().date() : QDate());
-        loading_ = false;
-    };
-    link_.OnUpdateData = [this] { Field()->SetValue(EditValue()); };
-    QObject::connect(this, &QLineEdit::textEdited, this, [this] {
-        if (!loading_ && beginEdit(link_, readOnly_))
-            link_.Modified();
-    });
-}
-
-void TcxDBDateEdit::keyPressEvent(QKeyEvent* e)
-{
-    if (IsEditingKey(e) && !beginEdit(link_, readOnly_))
-        return;
-    TcxCustomDateEdit::keyPressEvent(e);
-}
-
-void TcxDBDateEdit::DoExit()
-{
-    link_.UpdateRecord();
-    TcxCustomDateEdit::DoExit();
-}
+TcxDBDateEdit::TcxDBDateEdit(QWidget* parent, const QString& name) : TcxDBEditOf<TcxCustomDateEdit>(parent) { setObjectName(name); }
 
 TcxCustomCalcEdit::TcxCustomCalcEdit(QWidget* parent) : QLineEdit(parent), TcxCustomEdit(this)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QObject::connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!loading_)
-            UserEvent([this] {
-                if (OnChange)
-                    OnChange(this);
-            });
-    });
+    avisaMudanca(this, &QLineEdit::textChanged);
 }
 
 Variant TcxCustomCalcEdit::EditValue() const
@@ -672,46 +490,12 @@ Variant TcxCustomCalcEdit::EditValue() const
 void TcxCustomCalcEdit::SetEditValue(const Variant& v) { setText(VarToStr(v)); }
 
 TcxCalcEdit::TcxCalcEdit(QWidget* parent, const QString& name) : TcxCustomCalcEdit(parent) { setObjectName(name); }
-
-TcxDBCalcEdit::TcxDBCalcEdit(QWidget* parent, const QString& name) : TcxCustomCalcEdit(parent)
-{
-    setObjectName(name);
-    link_.OnDataChange = [this] {
-        loading_ = true;
-        TField* f = Field();
-        setText(f ? f->AsString() : QString());
-        loading_ = false;
-    };
-    link_.OnUpdateData = [this] { Field()->SetValue(EditValue()); };
-    QObject::connect(this, &QLineEdit::textEdited, this, [this] {
-        if (!loading_)
-            link_.Modified();
-    });
-}
-
-void TcxDBCalcEdit::keyPressEvent(QKeyEvent* e)
-{
-    if (IsEditingKey(e) && !beginEdit(link_, readOnly_))
-        return;
-    TcxCustomCalcEdit::keyPressEvent(e);
-}
-
-void TcxDBCalcEdit::DoExit()
-{
-    link_.UpdateRecord();
-    TcxCustomCalcEdit::DoExit();
-}
+TcxDBCalcEdit::TcxDBCalcEdit(QWidget* parent, const QString& name) : TcxDBEditOf<TcxCustomCalcEdit>(parent) { setObjectName(name); }
 
 TcxCustomMemo::TcxCustomMemo(QWidget* parent) : QPlainTextEdit(parent), TcxCustomEdit(this)
 {
     setTabChangesFocus(true);
-    QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!loading_)
-            UserEvent([this] {
-                if (OnChange)
-                    OnChange(this);
-            });
-    });
+    avisaMudanca(this, &QPlainTextEdit::textChanged);
 }
 
 void TcxCustomMemo::SetText(const QString& t)
@@ -722,35 +506,7 @@ void TcxCustomMemo::SetText(const QString& t)
 }
 
 TcxMemo::TcxMemo(QWidget* parent, const QString& name) : TcxCustomMemo(parent) { setObjectName(name); }
-
-TcxDBMemo::TcxDBMemo(QWidget* parent, const QString& name) : TcxCustomMemo(parent)
-{
-    setObjectName(name);
-    link_.OnDataChange = [this] {
-        loading_ = true;
-        TField* f = Field();
-        SetText(f ? f->AsString() : QString());
-        loading_ = false;
-    };
-    link_.OnUpdateData = [this] { Field()->SetAsString(toPlainText()); };
-    QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!loading_)
-            link_.Modified();
-    });
-}
-
-void TcxDBMemo::keyPressEvent(QKeyEvent* e)
-{
-    if ((IsEditingKey(e) || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !beginEdit(link_, readOnly_))
-        return;
-    TcxCustomMemo::keyPressEvent(e);
-}
-
-void TcxDBMemo::DoExit()
-{
-    link_.UpdateRecord();
-    TcxCustomMemo::DoExit();
-}
+TcxDBMemo::TcxDBMemo(QWidget* parent, const QString& name) : TcxDBEditOf<TcxCustomMemo>(parent) { setObjectName(name); }
 
 TcxCustomCheckBox::TcxCustomCheckBox(QWidget* parent) : QCheckBox(parent), TcxCustomEdit(this)
 {
@@ -769,28 +525,10 @@ void TcxCustomCheckBox::nextCheckState()
 
 TcxCheckBox::TcxCheckBox(QWidget* parent, const QString& name) : TcxCustomCheckBox(parent) { setObjectName(name); }
 
-TcxDBCheckBox::TcxDBCheckBox(QWidget* parent, const QString& name) : TcxCustomCheckBox(parent)
+TcxDBCheckBox::TcxDBCheckBox(QWidget* parent, const QString& name)
+    : TDBCheckOf<TcxCustomCheckBox>(parent, QStringLiteral("1"), QStringLiteral("0"))
 {
     setObjectName(name);
-    link_.OnDataChange = [this] {
-        loading_ = true;
-        setChecked(fieldIsChecked(Field(), valueChecked_));
-        loading_ = false;
-    };
-}
-
-void TcxDBCheckBox::nextCheckState()
-{
-    if (!beginEdit(link_, readOnly_))
-        return;
-    loading_ = true;
-    QCheckBox::nextCheckState();
-    loading_ = false;
-    const bool on = isChecked();
-    guarded([this, on] {
-        Field()->SetAsString(on ? valueChecked_ : valueUnchecked_);
-        Click();
-    });
 }
 
 void TcxCustomRadioGroup::SetPropertiesItems(const std::vector<Item>& items)
@@ -840,7 +578,7 @@ TcxDBRadioGroup::TcxDBRadioGroup(QWidget* parent, const QString& name) : TcxCust
 void TcxDBRadioGroup::itemChosen(int index)
 {
     const int before = ItemIndex();
-    if (!beginEdit(link_, readOnly_)) {
+    if (!BeginEdit(link_, readOnly_)) {
         items_.SetItemIndex(before);
         return;
     }

@@ -11,7 +11,9 @@
 #include "platform/db/DataSet.h"
 #include "platform/ui/Controls.h"
 
+#include <QKeyEvent>
 #include <QPointer>
+#include <type_traits>
 
 // Joins one control to one field of a data source.
 class TFieldDataLink : public TDataLink {
@@ -75,38 +77,10 @@ protected:
 // Reads the editing keys of a control: true when the key would change its
 // text, so the data set must be put into edit first.
 bool IsEditingKey(const QKeyEvent* e);
-
-// ---------------------------------------------------------------- platform's data-aware controls
-
-class TDBEdit : public TLineEditBase, public TDBControl {
-public:
-    explicit TDBEdit(QWidget* parent = nullptr, const QString& name = QString());
-    bool ReadOnly() const override { return readOnly_; }
-    void SetReadOnly(bool r) override;
-    void DoExit() override;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    void applyReadOnly();
-    bool readOnly_ = false;
-    bool loading_ = false;
-};
-
-class TDBMemo : public TCustomMemo, public TDBControl {
-public:
-    explicit TDBMemo(QWidget* parent = nullptr, const QString& name = QString());
-    bool ReadOnly() const override { return readOnly_; }
-    void SetReadOnly(bool r) override;
-    void DoExit() override;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    bool readOnly_ = false;
-};
+// Puts the data set into edit for the user's input; false when the input must
+// be dropped (read-only, or the field cannot change). Errors go to the
+// application's handler.
+bool BeginEdit(TFieldDataLink& link, bool readOnly);
 
 // Date edit "dd/mm/yyyy" with an empty state and a calendar to pick from.
 // Text that is no date raises EConvertError when the value is read.
@@ -119,40 +93,188 @@ public:
     void showCalendar();
 };
 
-class TDBDateEdit : public TDateLine, public TCustomEdit, public TDBControl {
+// RxLib's date edit (a kind of the platform's edits).
+class TDateEdit : public TDateLine, public TCustomEdit {
 public:
-    explicit TDBDateEdit(QWidget* parent = nullptr, const QString& name = QString());
+    explicit TDateEdit(QWidget* parent = nullptr, const QString& name = QString());
     QString Text() const override { return text(); }
     void SetText(const QString& t) override { setText(t); }
-    bool ReadOnly() const override { return readOnly_; }
-    void SetReadOnly(bool r) override;
+    bool ReadOnly() const override { return isReadOnly(); }
+    void SetReadOnly(bool r) override { setReadOnly(r); }
     void SelectAll() override { selectAll(); }
-    void DoExit() override;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    bool readOnly_ = false;
-    bool loading_ = false;
 };
 
-class TDBCheckBox : public TCustomCheckBox, public TDBControl {
+// What the data-aware editors share: a key that changes the text puts the
+// data set into edit first (or is dropped), the typed text is marked, and
+// leaving the editor (or the data set posting) writes it into the field.
+template <class Base>
+class TDBEditor : public Base, public TDBControl {
 public:
-    explicit TDBCheckBox(QWidget* parent = nullptr, const QString& name = QString());
+    explicit TDBEditor(QWidget* parent) : Base(parent)
+    {
+        link_.OnDataChange = [this] {
+            loadingField_ = true;
+            showValue(Field());
+            loadingField_ = false;
+            fieldShown();
+        };
+        link_.OnUpdateData = [this] { writeValue(Field()); };
+        if constexpr (std::is_base_of_v<QPlainTextEdit, Base>) {
+            QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] {
+                if (!loadingField_)
+                    link_.Modified();
+            });
+        } else {
+            QObject::connect(this, &QLineEdit::textEdited, this, [this] {
+                if (!loadingField_ && BeginEdit(link_, inputRefused()))
+                    link_.Modified();
+            });
+        }
+    }
+    void DoExit() override
+    {
+        link_.UpdateRecord();
+        Base::DoExit();
+    }
+
+protected:
+    virtual void showValue(TField* f) = 0;
+    virtual void writeValue(TField* f) = 0;
+    virtual bool inputRefused() const = 0;
+    virtual void fieldShown() {}
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        bool edits = IsEditingKey(e);
+        if constexpr (std::is_base_of_v<QPlainTextEdit, Base>)
+            edits = edits || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (edits && !BeginEdit(link_, inputRefused()))
+            return;
+        Base::keyPressEvent(e);
+    }
+    bool loadingField_ = false;
+};
+
+// The platform's data-aware edits: ReadOnly is the control's own switch, and a
+// read-only field locks the control too.
+template <class Base>
+class TDBCustomEditOf : public TDBEditor<Base> {
+public:
+    using TDBEditor<Base>::TDBEditor;
+    bool ReadOnly() const override { return readOnly_; }
+    void SetReadOnly(bool r) override
+    {
+        readOnly_ = r;
+        apply();
+    }
+
+protected:
+    bool inputRefused() const override { return readOnly_; }
+    void fieldShown() override { apply(); }
+
+private:
+    void apply()
+    {
+        TField* f = this->Field();
+        Base::SetReadOnly(readOnly_ || (f && f->Attributes().ReadOnly));
+    }
+    bool readOnly_ = false;
+};
+
+// The shown and written value of the text and date editors.
+void ShowText(QLineEdit* edit, TField* f);
+void ShowDate(TDateLine* edit, TField* f);
+void WriteDate(const TDateLine* edit, TField* f);
+
+// ---------------------------------------------------------------- platform's data-aware controls
+
+class TDBEdit : public TDBCustomEditOf<TLineEditBase> {
+public:
+    explicit TDBEdit(QWidget* parent = nullptr, const QString& name = QString());
+
+protected:
+    void showValue(TField* f) override;
+    void writeValue(TField* f) override { f->SetAsString(text()); }
+};
+
+class TDBMemo : public TDBCustomEditOf<TCustomMemo> {
+public:
+    explicit TDBMemo(QWidget* parent = nullptr, const QString& name = QString());
+
+protected:
+    void showValue(TField* f) override { SetText(f ? f->AsString() : QString()); }
+    void writeValue(TField* f) override { f->SetAsString(toPlainText()); }
+};
+
+class TDBDateEdit : public TDBCustomEditOf<TDateEdit> {
+public:
+    explicit TDBDateEdit(QWidget* parent = nullptr, const QString& name = QString());
+
+protected:
+    void showValue(TField* f) override { ShowDate(this, f); }
+    void writeValue(TField* f) override { WriteDate(this, f); }
+};
+
+// What the data-aware check boxes share: a click puts the data set into edit
+// and writes the checked or unchecked value.
+template <class Base>
+class TDBCheckOf : public Base, public TDBControl {
+public:
+    TDBCheckOf(QWidget* parent, const QString& checked, const QString& unchecked)
+        : Base(parent), valueChecked_(checked), valueUnchecked_(unchecked)
+    {
+        link_.OnDataChange = [this] {
+            this->loading_ = true;
+            this->setChecked(FieldIsChecked(Field(), valueChecked_));
+            this->loading_ = false;
+        };
+    }
     QString ValueChecked() const { return valueChecked_; }
     QString ValueUnchecked() const { return valueUnchecked_; }
     void SetValueChecked(const QString& v) { valueChecked_ = v; }
     void SetValueUnchecked(const QString& v) { valueUnchecked_ = v; }
+    // A field holds the checked value (booleans by their truth).
+    static bool FieldIsChecked(TField* f, const QString& checked);
+
+protected:
+    virtual bool inputRefused() const = 0;
+    void nextCheckState() override
+    {
+        if (!BeginEdit(link_, inputRefused()))
+            return;
+        this->loading_ = true;
+        QCheckBox::nextCheckState();
+        this->loading_ = false;
+        const bool on = this->isChecked();
+        this->UserEvent([this, on] {
+            Field()->SetAsString(on ? valueChecked_ : valueUnchecked_);
+            this->Click();
+        });
+    }
+
+private:
+    QString valueChecked_, valueUnchecked_;
+};
+
+template <class Base>
+bool TDBCheckOf<Base>::FieldIsChecked(TField* f, const QString& checked)
+{
+    if (!f || f->IsNull())
+        return false;
+    if (f->DataType() == TFieldType::Boolean)
+        return f->AsBoolean();
+    return f->AsString().compare(checked, Qt::CaseInsensitive) == 0;
+}
+
+class TDBCheckBox : public TDBCheckOf<TCustomCheckBox> {
+public:
+    explicit TDBCheckBox(QWidget* parent = nullptr, const QString& name = QString());
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool r) { readOnly_ = r; }
 
 protected:
-    void nextCheckState() override;
+    bool inputRefused() const override { return readOnly_; }
 
 private:
-    QString valueChecked_ = QStringLiteral("True");
-    QString valueUnchecked_ = QStringLiteral("False");
     bool readOnly_ = false;
 };
 
@@ -248,6 +370,16 @@ protected:
     bool readOnly_ = false;
 };
 
+// The suite's data-aware editors: read-only lives in the properties.
+template <class Base>
+class TcxDBEditOf : public TDBEditor<Base> {
+public:
+    using TDBEditor<Base>::TDBEditor;
+
+protected:
+    bool inputRefused() const override { return this->PropertiesReadOnly(); }
+};
+
 class TcxCustomTextEdit : public QLineEdit, public TcxCustomEdit {
 public:
     explicit TcxCustomTextEdit(QWidget* parent);
@@ -256,7 +388,6 @@ public:
 
 protected:
     void applyReadOnly(bool r) override { setReadOnly(r); }
-    bool loading_ = false;
 };
 
 class TcxTextEdit : public TcxCustomTextEdit {
@@ -264,13 +395,13 @@ public:
     explicit TcxTextEdit(QWidget* parent = nullptr, const QString& name = QString());
 };
 
-class TcxDBTextEdit : public TcxCustomTextEdit, public TDBControl {
+class TcxDBTextEdit : public TcxDBEditOf<TcxCustomTextEdit> {
 public:
     explicit TcxDBTextEdit(QWidget* parent = nullptr, const QString& name = QString());
-    void DoExit() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    void showValue(TField* f) override { ShowText(this, f); }
+    void writeValue(TField* f) override { f->SetAsString(text()); }
 };
 
 class TcxCustomDateEdit : public TDateLine, public TcxCustomEdit {
@@ -282,7 +413,6 @@ public:
 
 protected:
     void applyReadOnly(bool r) override { setReadOnly(r); }
-    bool loading_ = false;
 };
 
 class TcxDateEdit : public TcxCustomDateEdit {
@@ -290,13 +420,13 @@ public:
     explicit TcxDateEdit(QWidget* parent = nullptr, const QString& name = QString());
 };
 
-class TcxDBDateEdit : public TcxCustomDateEdit, public TDBControl {
+class TcxDBDateEdit : public TcxDBEditOf<TcxCustomDateEdit> {
 public:
     explicit TcxDBDateEdit(QWidget* parent = nullptr, const QString& name = QString());
-    void DoExit() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    void showValue(TField* f) override { ShowDate(this, f); }
+    void writeValue(TField* f) override { WriteDate(this, f); }
 };
 
 // Calculator edit: a number (the field's own type decides the precision).
@@ -309,7 +439,6 @@ public:
 
 protected:
     void applyReadOnly(bool r) override { setReadOnly(r); }
-    bool loading_ = false;
 };
 
 class TcxCalcEdit : public TcxCustomCalcEdit {
@@ -317,13 +446,13 @@ public:
     explicit TcxCalcEdit(QWidget* parent = nullptr, const QString& name = QString());
 };
 
-class TcxDBCalcEdit : public TcxCustomCalcEdit, public TDBControl {
+class TcxDBCalcEdit : public TcxDBEditOf<TcxCustomCalcEdit> {
 public:
     explicit TcxDBCalcEdit(QWidget* parent = nullptr, const QString& name = QString());
-    void DoExit() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    void showValue(TField* f) override { ShowText(this, f); }
+    void writeValue(TField* f) override { f->SetValue(EditValue()); }
 };
 
 class TcxCustomMemo : public QPlainTextEdit, public TcxCustomEdit {
@@ -334,7 +463,6 @@ public:
 
 protected:
     void applyReadOnly(bool r) override { setReadOnly(r); }
-    bool loading_ = false;
 };
 
 class TcxMemo : public TcxCustomMemo {
@@ -342,13 +470,13 @@ public:
     explicit TcxMemo(QWidget* parent = nullptr, const QString& name = QString());
 };
 
-class TcxDBMemo : public TcxCustomMemo, public TDBControl {
+class TcxDBMemo : public TcxDBEditOf<TcxCustomMemo> {
 public:
     explicit TcxDBMemo(QWidget* parent = nullptr, const QString& name = QString());
-    void DoExit() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    void showValue(TField* f) override { SetText(f ? f->AsString() : QString()); }
+    void writeValue(TField* f) override { f->SetAsString(toPlainText()); }
 };
 
 class TcxCustomCheckBox : public QCheckBox, public TcxCustomEdit {
@@ -369,18 +497,12 @@ public:
     explicit TcxCheckBox(QWidget* parent = nullptr, const QString& name = QString());
 };
 
-class TcxDBCheckBox : public TcxCustomCheckBox, public TDBControl {
+class TcxDBCheckBox : public TDBCheckOf<TcxCustomCheckBox> {
 public:
     explicit TcxDBCheckBox(QWidget* parent = nullptr, const QString& name = QString());
-    void SetValueChecked(const QString& v) { valueChecked_ = v; }
-    void SetValueUnchecked(const QString& v) { valueUnchecked_ = v; }
 
 protected:
-    void nextCheckState() override;
-
-private:
-    QString valueChecked_ = QStringLiteral("1");
-    QString valueUnchecked_ = QStringLiteral("0");
+    bool inputRefused() const override { return PropertiesReadOnly(); }
 };
 
 // The suite's radio groups: each item has a caption and a value.

@@ -259,13 +259,20 @@ bool TForm::closeModal()
         setProperty("modalResult", int(mrNone));
         return false;
     }
+    hideWindow();
+    if (action == TCloseAction::caFree)
+        Release();
+    return true;
+}
+
+void TForm::hideWindow()
+{
+    if (!showing_)
+        return;
     showing_ = false;
     active_ = false;
     FormHide(this);
     QWidget::hide();
-    if (action == TCloseAction::caFree)
-        Release();
-    return true;
 }
 
 void TForm::Close()
@@ -284,12 +291,7 @@ void TForm::Close()
     case TCloseAction::caMinimize: showMinimized(); return;
     case TCloseAction::caHide:
     case TCloseAction::caFree:
-        if (showing_) {
-            showing_ = false;
-            active_ = false;
-            FormHide(this);
-            QWidget::hide();
-        }
+        hideWindow();
         if (action == TCloseAction::caFree)
             Release();
         return;
@@ -302,12 +304,7 @@ void TForm::Hide()
         SetModalResult(mrCancel);
         return;
     }
-    if (!showing_)
-        return;
-    showing_ = false;
-    active_ = false;
-    FormHide(this);
-    QWidget::hide();
+    hideWindow();
 }
 
 void TForm::DoActivate()

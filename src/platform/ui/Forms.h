@@ -120,6 +120,7 @@ private:
     bool changeFocus(TControl* target);
     void focusArrived(QWidget* w);
     bool closeModal();
+    void hideWindow();
     bool closeQuery();
     void doShow();
     void placeOnScreen();

@@ -134,3 +134,23 @@ TEST_F(GridFixture, TitleClickFooterAndColumnWalk)
     g->SelectNextColumn();
     EXPECT_EQ(g->SelectedIndex(), 0) << "from the last column to the first";
 }
+
+TEST(GridLifetime, AQueryFreedBeforeItsDataSourceLeavesTheControlsEmpty)
+{
+    TForm form;
+    auto* ds = new TMemDataSet(&form);
+    ds->AddFieldDef(QStringLiteral("NOME"), TFieldType::String, 10);
+    ds->Open();
+    ds->Append();
+    ds->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("UM"));
+    ds->Post();
+    auto* src = new TDataSource(&form, ds);
+    auto* grid = new TDBGrid(&form);
+    grid->SetDataSource(src);
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    delete ds;
+    EXPECT_EQ(src->DataSet(), nullptr);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    delete src;
+    grid->grab();  // paints without a data source
+}
