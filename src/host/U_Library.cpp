@@ -7,6 +7,7 @@
 #include "framework/U_Datamodule_Library.h"
 #include "framework/U_Erro.h"
 #include "platform/lang/siLang.h"
+#include "platform/ui/Forms.h"
 #include "framework/U_Rotinas_Banco.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -54,15 +55,15 @@ void InicializaBiblioteca()
 {
     QObject* owner = &TApplication::instance();
     if (!F_PesquisaGlobal)
-        F_PesquisaGlobal = new TF_PesquisaGlobal(owner);
+        F_PesquisaGlobal = CreateForm<TF_PesquisaGlobal>(owner);
     if (!F_PesquisaGlobal2)
-        F_PesquisaGlobal2 = new TF_PesquisaGlobal2(owner);
+        F_PesquisaGlobal2 = CreateForm<TF_PesquisaGlobal2>(owner);
     if (!F_PesquisaGlobal5)
-        F_PesquisaGlobal5 = new TF_PesquisaGlobal5(owner);
+        F_PesquisaGlobal5 = CreateForm<TF_PesquisaGlobal5>(owner);
     if (!F_PesquisaGlobal5Report)
-        F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report(owner);
+        F_PesquisaGlobal5Report = CreateForm<TF_PesquisaGlobal5Report>(owner);
     if (!F_Erro)
-        F_Erro = new TF_Erro(owner);
+        F_Erro = CreateForm<TF_Erro>(owner);
     if (!DataModule_Library)
         DataModule_Library = new TDataModule_Library(owner);
     formatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
@@ -100,13 +101,13 @@ void Library_DBSync(void* handle)
 void Library_LibExit()
 {
     FechaConexaoLogRemessa();
-    freeGlobal(F_PesquisaGlobal);
-    freeGlobal(F_PesquisaGlobal2);
-    freeGlobal(F_PesquisaGlobal5);
-    freeGlobal(F_Erro);
+    FreeAndNil(F_PesquisaGlobal);
+    FreeAndNil(F_PesquisaGlobal2);
+    FreeAndNil(F_PesquisaGlobal5);
+    FreeAndNil(F_Erro);
     freeGlobal(DataModule_Library);
     // Freed here too, after the other globals: a widget destroyed at unload,
     // after the toolkit, could bring the host down.
-    freeGlobal(F_PesquisaGlobal5Report);
+    FreeAndNil(F_PesquisaGlobal5Report);
     TApplication::instance().SetOnException(nullptr);
 }
