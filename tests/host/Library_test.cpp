@@ -21,13 +21,6 @@
 
 namespace {
 
-QString scalar(PGconn* c, const char* sql)
-{
-    PGresult* r = PQexec(c, sql);
-    QString v = PQntuples(r) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
-    PQclear(r);
-    return v;
-}
 
 // The exports the host may resolve; nothing else is visible but the type
 // information of the exceptions the host catches.
@@ -69,14 +62,14 @@ TEST(SharedLibrary, LoadsBindsAndReleasesTheHostSession)
     dbsync(nullptr, host, nullptr);
     // The deletion belongs to the host's transaction, and no role was set.
     EXPECT_EQ(PQtransactionStatus(host), PQTRANS_INTRANS);
-    EXPECT_EQ(scalar(host, "select count(*) from zorva.zorva_session"), "0");
-    EXPECT_EQ(scalar(host, "select current_user"), "postgres");
+    EXPECT_EQ(testdb::scalar(host, "select count(*) from zorva.zorva_session"), "0");
+    EXPECT_EQ(testdb::scalar(host, "select current_user"), "postgres");
     testdb::exec(host, "ROLLBACK");
-    EXPECT_EQ(scalar(host, "select count(*) from zorva.zorva_session"), "1");
+    EXPECT_EQ(testdb::scalar(host, "select count(*) from zorva.zorva_session"), "1");
 
     libexit();
     EXPECT_EQ(PQstatus(host), CONNECTION_OK);
-    EXPECT_EQ(scalar(host, "select 1"), "1");
+    EXPECT_EQ(testdb::scalar(host, "select 1"), "1");
     PQfinish(host);
     dlclose(lib);
 }

@@ -93,4 +93,12 @@ void exec(PGconn* conn, const std::string& sql)
     PQclear(r);
 }
 
+QString scalar(PGconn* conn, const char* sql)
+{
+    PGresult* r = PQexec(conn, sql);
+    QString v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+    PQclear(r);
+    return v;
+}
+
 }  // namespace testdb

@@ -1,6 +1,7 @@
 #pragma once
 // Each test binary works in a database of its own, copied from the template
 // that the test run builds once (see pg_fixture.sh).
+#include <QString>
 #include <libpq-fe.h>
 #include <string>
 
@@ -14,6 +15,9 @@ PGconn* connect();
 
 // Runs SQL on a connection and fails the test process on error.
 void exec(PGconn* conn, const std::string& sql);
+
+// First column of the first row of a query (empty when there is no row).
+QString scalar(PGconn* conn, const char* sql);
 
 // True when the test run has a database cluster (ZORVA_TEST_PGHOST is set).
 bool available();

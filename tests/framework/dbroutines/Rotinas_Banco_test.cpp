@@ -25,13 +25,6 @@ protected:
         delete dm;
         PQfinish(conn);
     }
-    QString scalar(PGconn* c, const char* sql)
-    {
-        PGresult* r = PQexec(c, sql);
-        QString v = PQntuples(r) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
-        PQclear(r);
-        return v;
-    }
     PGconn* conn = nullptr;
     TDataModule_Library* dm = nullptr;
 };
@@ -129,7 +122,7 @@ TEST_F(RoutinesTest, ClausulaInByTypeAndPrivateToTheSession)
     InsereClausulaIn(0, QVariant::fromValue(Currency::fromCents(199)));
     InsereClausulaIn(0, QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
     InsereClausulaIn(0, QString("abc"));
-    EXPECT_EQ(scalar(conn, "select string_agg(coalesce(numero::text, '') || '|' || coalesce(caracter, '') || '|' || "
+    EXPECT_EQ(testdb::scalar(conn, "select string_agg(coalesce(numero::text, '') || '|' || coalesce(caracter, '') || '|' || "
                            "coalesce(to_char(data, 'DD/MM/YYYY HH24:MI'), ''), ';' order by numero, caracter) "
                            "from zorva.clausula_in where chave = 0"),
               "1.99||;2.5||;42||;|abc|;||01/12/2026 10:00");
@@ -142,10 +135,10 @@ TEST_F(RoutinesTest, ClausulaInByTypeAndPrivateToTheSession)
         }
     }
     PGconn* other = testdb::connect();
-    EXPECT_EQ(scalar(other, "select count(*) from zorva.clausula_in"), "0");
+    EXPECT_EQ(testdb::scalar(other, "select count(*) from zorva.clausula_in"), "0");
     PQfinish(other);
     LimpaClausulaIn(0);
-    EXPECT_EQ(scalar(conn, "select count(*) from zorva.clausula_in"), "0");
+    EXPECT_EQ(testdb::scalar(conn, "select count(*) from zorva.clausula_in"), "0");
 }
 
 TEST_F(RoutinesTest, AtivaCriterioSwitchesEverySectionBackAndForth)
@@ -231,7 +224,7 @@ TEST_F(RoutinesTest, SessionTableRowsInOrderAndDeleted)
     QString lines;
     LeParametrosSessao(lines);
     EXPECT_EQ(lines, "USER NAME=joao\r\nLANGUAGE=3\r\nXY=v\r\nVAZIO=\r\n");
-    EXPECT_EQ(scalar(conn, "select string_agg(name, ',') from zorva.zorva_session"), "OUTRO");
+    EXPECT_EQ(testdb::scalar(conn, "select string_agg(name, ',') from zorva.zorva_session"), "OUTRO");
     LeParametrosSessao(lines);
     EXPECT_EQ(lines, "");
 }

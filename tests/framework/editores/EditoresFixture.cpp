@@ -38,10 +38,7 @@ void EditoresTest::TearDown()
 
 QString EditoresTest::scalarOn(PGconn* c, const char* sql)
 {
-    PGresult* r = PQexec(c, sql);
-    QString v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
-    PQclear(r);
-    return v;
+    return testdb::scalar(c, sql);
 }
 
 void EditoresTest::proibe(int insert, int update, int del)

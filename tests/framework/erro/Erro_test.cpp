@@ -42,13 +42,7 @@ struct ErroFixture : ::testing::Test {
         delete dm;
         PQfinish(conn);
     }
-    QString scalar(const char* sql)
-    {
-        PGresult* r = PQexec(conn, sql);
-        QString v = PQntuples(r) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
-        PQclear(r);
-        return v;
-    }
+    QString scalar(const char* sql) { return testdb::scalar(conn, sql); }
     // The error a statement of the library raises.
     EDatabaseError falha(const char* message)
     {

@@ -43,13 +43,7 @@ protected:
         PQfinish(conn);
     }
     void exec(const char* sql) { testdb::exec(conn, sql); }
-    QString scalar(const char* sql)
-    {
-        PGresult* r = PQexec(conn, sql);
-        QString v = PQntuples(r) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
-        PQclear(r);
-        return v;
-    }
+    QString scalar(const char* sql) { return testdb::scalar(conn, sql); }
     void change(int recNo, const char* nome)
     {
         q->SetRecNo(recNo);

@@ -30,13 +30,7 @@ protected:
         PQfinish(conn);
     }
     void exec(const char* sql) { testdb::exec(conn, sql); }
-    QString scalar(const char* sql)
-    {
-        PGresult* r = PQexec(conn, sql);
-        QString v = PQntuples(r) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
-        PQclear(r);
-        return v;
-    }
+    QString scalar(const char* sql) { return testdb::scalar(conn, sql); }
     TQuery* query(const char* sql)
     {
         auto* q = new TQuery(&owner);
