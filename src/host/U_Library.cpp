@@ -49,6 +49,10 @@ void CheckLibraryLoaded()
 {
     if (!g_loadError.isEmpty())
         throw Exception(g_loadError);
+    // LibExit freed the global objects: nothing the exports rely on is left.
+    if (!DataModule_Library || !F_Erro)
+        throw Exception(QStringLiteral("A biblioteca financeira já foi finalizada (LibExit): "
+                                       "chame DBSync de novo antes de usá-la."));
 }
 
 void InicializaBiblioteca()
@@ -71,11 +75,17 @@ void InicializaBiblioteca()
 
 void Library_DBSync(void* handle)
 {
-    CheckLibraryLoaded();
-    if (!DataModule_Library)
+    // Checked before anything changes, so a refused call leaves the library as it was.
+    if (!handle)
+        throw Exception(QStringLiteral("DBSync: o programa não informou a conexão com o banco de dados."));
+    // After LibExit a new DBSync brings the global objects back.
+    if (g_loadError.isEmpty() && (!DataModule_Library || !F_Erro))
         InicializaBiblioteca();
+    CheckLibraryLoaded();
     TApplication& app = TApplication::instance();
-    app.SetHandle(reinterpret_cast<quintptr>(handle));
+    // The host passes no window handle (the first and third arguments are
+    // unused): the application object keeps none. The database handle is not
+    // a window and is never stored as one.
     app.SetOnException(showError);
 
     TDatabase* db = DataModule_Library->Database1;
@@ -92,10 +102,9 @@ void Library_DBSync(void* handle)
     db->SetParamsText(lines);
     db->SetHandle(conn);
 
-    bool ok = false;
-    int language = db->Params().Values(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
-    g_language = ok ? language : 1;
-    siLangDispatcher_Main().SetActiveLanguage(g_language);
+    SetFormLanguage(db->Params().Values(QStringLiteral("LANGUAGE")));
+    // The language the forms use: a number without a language (above 3, say) is 1.
+    g_language = siLangDispatcher_Main().ActiveLanguage();
 }
 
 void Library_LibExit()
@@ -109,5 +118,6 @@ void Library_LibExit()
     // Freed here too, after the other globals: a widget destroyed at unload,
     // after the toolkit, could bring the host down.
     FreeAndNil(F_PesquisaGlobal5Report);
+    // Errors of library forms still open show in a plain box from now on.
     TApplication::instance().SetOnException(nullptr);
 }

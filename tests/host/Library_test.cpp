@@ -4,8 +4,11 @@
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal5Report.h"
 #include "framework/U_Erro.h"
+#include "platform/app/Application.h"
 #include "platform/lang/siLang.h"
+#include "platform/ui/Dialogs.h"
 
+#include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
 #include <zorva/exports.h>
 
@@ -16,6 +19,7 @@
 #include <QSet>
 #include <QString>
 #include <cstdio>
+#include <functional>
 #include <dlfcn.h>
 #include <libpq-fe.h>
 
@@ -107,11 +111,111 @@ TEST_F(DBSyncTest, ParametersAndLanguageFromTheSessionTable)
     EXPECT_EQ(LibraryLanguage(), 1);
 }
 
-TEST_F(DBSyncTest, LanguageThatIsNotANumberIsPortuguese)
+TEST_F(DBSyncTest, LanguageIsTheOneTheFormsUse)
 {
-    testdb::exec(host, "INSERT INTO zorva.zorva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', 'x', 1)");
+    struct Case {
+        const char* value;
+        int language;
+    };
+    const Case cases[] = {{"2", 2}, {" 3 ", 3}, {"4", 1}, {"99", 1}, {"0", 1}, {"-2", 1}, {"x", 1}, {"", 1}};
+    for (const Case& c : cases) {
+        testdb::exec(host, ("INSERT INTO zorva.zorva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '" +
+                            std::string(c.value) + "', 1)").c_str());
+        Library_DBSync(host);
+        EXPECT_EQ(LibraryLanguage(), c.language) << "LANGUAGE=" << c.value;
+        EXPECT_EQ(siLangDispatcher_Main().ActiveLanguage(), c.language) << "LANGUAGE=" << c.value;
+    }
+    // The host passes no window: the database handle is not kept as one.
+    EXPECT_EQ(TApplication::instance().Handle(), 0u);
+}
+
+// Each export refuses, with a message naming it and what is missing, what it
+// cannot work with, before following any pointer of the host's.
+TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
+{
     Library_DBSync(host);
-    EXPECT_EQ(LibraryLanguage(), 1);
+    TF_Processar_Retorno* semTela = nullptr;
+    TF_Enviar_Pagamento_Banco* semEnvio = nullptr;
+    TF_Enviar_Pagamento_Banco envio(DataModule_Library->Database1);
+    TF_Enviar_Pagamento_Banco* comEnvio = &envio;
+    TF_Enviar_Pagamento_Banco_Senha senha;
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"return screen variable missing", [] { ex_processar_retorno_brasil(nullptr); },
+         "ex_processar_retorno_brasil: a tela de retorno não foi informada pelo programa."},
+        {"return screen missing", [&] { ex_processar_retorno_safra(&semTela); },
+         "ex_processar_retorno_safra: a tela de retorno não foi informada pelo programa."},
+        {"send form variable missing", [&] { ex_gera_pagamento_eletronico_brasil(nullptr, &senha); },
+         "ex_gera_pagamento_eletronico_brasil: a tela de envio ao banco não foi informada pelo programa."},
+        {"send form missing", [&] { ex_gera_pagamento_eletronico_brasil(&semEnvio, &senha); },
+         "ex_gera_pagamento_eletronico_brasil: a tela de envio ao banco não foi informada pelo programa."},
+        {"password form missing", [&] { ex_gera_pagamento_eletronico_brasil(&comEnvio, nullptr); },
+         "ex_gera_pagamento_eletronico_brasil: a tela de senha do envio não foi informada pelo programa."},
+        {"database handle missing", [] { DBSync(nullptr, nullptr, nullptr); },
+         "DBSync: o programa não informou a conexão com o banco de dados."},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.name << ": not refused";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.message)) << c.name;
+        }
+    }
+    // The refused DBSync left the library on the host's session.
+    EXPECT_EQ(DataModule_Library->Database1->Handle(), host);
+
+    // A load that failed, and a library that LibExit finalized: every export says so.
+    const char* const finalizada =
+        "A biblioteca financeira já foi finalizada (LibExit): chame DBSync de novo antes de usá-la.";
+    for (const char* loadError : {"sem QApplication", ""}) {
+        SetLibraryLoadError(QString::fromUtf8(loadError));
+        if (!*loadError)
+            Library_LibExit();
+        const QString expected = QString::fromUtf8(*loadError ? loadError : finalizada);
+        const std::function<void()> calls[] = {
+            [] { ex_processar_retorno_itau(nullptr); },
+            [&] { ex_gera_pagamento_eletronico_brasil(&comEnvio, &senha); },
+        };
+        for (const auto& call : calls) {
+            try {
+                call();
+                ADD_FAILURE() << loadError << ": not refused";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(), expected);
+            }
+        }
+    }
+    // DBSync after LibExit brings the library back.
+    Library_DBSync(host);
+    EXPECT_NO_THROW(CheckLibraryLoaded());
+}
+
+// Errors raised in a library form's event reach the error form while the
+// library is bound, and a plain error box before DBSync and after LibExit.
+TEST_F(DBSyncTest, FormErrorsAreShownBeforeDBSyncAndAfterLibExit)
+{
+    ScriptedDialogs dialogs;
+    const auto falha = [] { throw Exception(QStringLiteral("Falha no evento do formulário.")); };
+    TApplication::instance().RunGuarded(falha);
+    Library_DBSync(host);
+    dialogs.modalScripts.push_back([](QWidget*) { return int(mrOk); });
+    TApplication::instance().RunGuarded(falha);
+    Library_LibExit();
+    TApplication::instance().RunGuarded(falha);
+    TApplication::instance().RunGuarded([] { Abort(); });  // the silent abort stays silent
+    ASSERT_EQ(dialogs.records.size(), 3u);
+    EXPECT_EQ(dialogs.records[0].kind, "message");
+    EXPECT_EQ(dialogs.records[0].text, "Falha no evento do formulário.");
+    EXPECT_EQ(dialogs.records[0].type, int(TMsgDlgType::Error));
+    EXPECT_EQ(dialogs.records[1].kind, "modal") << "the error form";
+    EXPECT_EQ(dialogs.records[2].kind, "message");
+    EXPECT_EQ(dialogs.records[2].text, "Falha no evento do formulário.");
+    InicializaBiblioteca();  // for the fixture's LibExit
 }
 
 TEST_F(DBSyncTest, AfterAFailedDBSyncTheLibraryNeverConnectsByItself)
