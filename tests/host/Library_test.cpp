@@ -6,16 +6,21 @@
 #include "framework/U_Erro.h"
 #include "platform/app/Application.h"
 #include "platform/lang/siLang.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Grids.h"
+#include "platform/ui/Localizer.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
 #include <zorva/exports.h>
 
+#include "Screenshot.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QSet>
 #include <QString>
 #include <cstdio>
@@ -261,6 +266,52 @@ TEST(DataModule, TranslationFileTakesTheSecondLanguage)
     EXPECT_EQ(dm.LocalizerLanguage(), "Portuguese");
     dm.LoadLocalizer(dir + "/none");
     EXPECT_FALSE(dm.LocalizerActive());
+}
+
+// The file's texts reach the suite's own controls (the date pop-up's buttons,
+// an empty grid view's text); without a file they keep their built-in texts.
+TEST(DataModule, TranslationFileReachesTheSuitesControls)
+{
+    TDataModule_Library dm;
+    QString dir = QString::fromUtf8(ZORVA_TESTDATA_DIR);
+    dm.LoadLocalizer(dir + "/ansi");  // Windows-1252, CR LF
+    EXPECT_EQ(cxGetResourceString(cxSDateToday), "Hoje mesmo");
+    EXPECT_EQ(cxGetResourceString(cxSGridNoDataInfoText), "<Não há dados>");
+    EXPECT_EQ(cxGetResourceString(cxSDateClear), "Limpar") << "not in the file: the built-in text";
+
+    QWidget janela;
+    janela.resize(320, 260);
+    auto* data = new TcxDateEdit(&janela, "cxDateEdit1");
+    data->setGeometry(10, 10, 120, 22);
+    auto* rx = new TDateEdit(&janela, "DateEdit1");
+    rx->setGeometry(140, 10, 120, 22);
+    auto* grade = new TcxGrid(&janela, "cxGrid1");
+    grade->setGeometry(10, 40, 300, 80);
+    grade->CreateView<TcxGridDBTableView>("cxGrid1DBTableView1")->AddColumn("codigo", "Código", 80);
+    ExpectNotBlank(&janela, "traducao_grade_vazia");
+
+    QWidget* popup = data->showCalendar();
+    ASSERT_TRUE(popup);
+    auto* hoje = popup->findChild<QPushButton*>(cxSDateToday);
+    auto* limpa = popup->findChild<QPushButton*>(cxSDateClear);
+    ASSERT_TRUE(hoje && limpa);
+    EXPECT_EQ(hoje->text(), "Hoje mesmo");
+    EXPECT_EQ(limpa->text(), "Limpar");
+    ExpectNotBlank(popup, "traducao_calendario");
+    hoje->click();
+    EXPECT_EQ(data->Date(), QDate::currentDate());
+    QWidget* outro = data->showCalendar();
+    ASSERT_TRUE(outro);
+    outro->findChild<QPushButton*>(cxSDateClear)->click();
+    EXPECT_TRUE(data->IsEmpty());
+    QWidget* doRx = rx->showCalendar();
+    ASSERT_TRUE(doRx);
+    EXPECT_FALSE(doRx->findChild<QPushButton*>()) << "the other date edit has no such buttons";
+    doRx->close();
+
+    dm.LoadLocalizer(dir + "/none");
+    EXPECT_EQ(cxGetResourceString(cxSDateToday), "Hoje");
+    EXPECT_EQ(cxGetResourceString(cxSGridNoDataInfoText), "<Sem dados para exibir>");
 }
 
 }  // namespace
