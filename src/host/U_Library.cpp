@@ -21,6 +21,8 @@ namespace {
 
 int g_language = 1;
 QString g_loadError;
+// LibExit freed the global objects; InicializaBiblioteca (a new DBSync) brings them back.
+bool g_finalizada = false;
 
 // Errors raised inside the library's forms reach the error form.
 void showError(const std::exception& e)
@@ -50,7 +52,7 @@ void CheckLibraryLoaded()
     if (!g_loadError.isEmpty())
         throw Exception(g_loadError);
     // LibExit freed the global objects: nothing the exports rely on is left.
-    if (!DataModule_Library || !F_Erro)
+    if (g_finalizada)
         throw Exception(QStringLiteral("A biblioteca financeira já foi finalizada (LibExit): "
                                        "chame DBSync de novo antes de usá-la."));
 }
@@ -71,6 +73,7 @@ void InicializaBiblioteca()
     if (!DataModule_Library)
         DataModule_Library = new TDataModule_Library(owner);
     formatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    g_finalizada = false;
 }
 
 void Library_DBSync(void* handle)
@@ -79,7 +82,7 @@ void Library_DBSync(void* handle)
     if (!handle)
         throw Exception(QStringLiteral("DBSync: o programa não informou a conexão com o banco de dados."));
     // After LibExit a new DBSync brings the global objects back.
-    if (g_loadError.isEmpty() && (!DataModule_Library || !F_Erro))
+    if (g_loadError.isEmpty() && (g_finalizada || !DataModule_Library))
         InicializaBiblioteca();
     CheckLibraryLoaded();
     TApplication& app = TApplication::instance();
@@ -118,6 +121,7 @@ void Library_LibExit()
     // Freed here too, after the other globals: a widget destroyed at unload,
     // after the toolkit, could bring the host down.
     FreeAndNil(F_PesquisaGlobal5Report);
+    g_finalizada = true;
     // Errors of library forms still open show in a plain box from now on.
     TApplication::instance().SetOnException(nullptr);
 }
