@@ -85,7 +85,7 @@ int testPage(HostContext& ctx)
                 << (printer.Destino.queue.isEmpty() ? QStringLiteral("padrão") : printer.Destino.queue) << Qt::endl;
         break;
     case textprint::DestinationKind::File: ctx.out << "Página de teste gravada em " << printer.Destino.file << Qt::endl; break;
-    case textprint::DestinationKind::Preview: ctx.out << "Página de teste visualizada" << Qt::endl; break;
+    case textprint::DestinationKind::Preview: ctx.out << "Página de teste enviada à visualização" << Qt::endl; break;
     }
     ctx.out << "Bytes enviados: " << bytesFile << " (" << bytes.size() << " bytes)" << Qt::endl;
     for (const QString& png : pngs)

@@ -11,7 +11,6 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -56,8 +55,8 @@ public:
     {
         QByteArray folder = QFile::encodeName(QDir::tempPath() + QStringLiteral("/zorva-impressao-XXXXXX"));
         if (!::mkdtemp(folder.data()))
-            throw EInOutError(QStringLiteral("Impressão não enviada: não foi possível criar a pasta temporária (%1).")
-                                  .arg(QString::fromLocal8Bit(std::strerror(errno))));
+            throw EInOutError(QStringLiteral("Impressão não enviada: não foi possível criar a pasta temporária em %1.")
+                                  .arg(QDir::tempPath()));
         folder_ = QFile::decodeName(folder);
         path_ = folder_ + QStringLiteral("/trabalho.prn");
         const QByteArray native = QFile::encodeName(path_);
@@ -70,14 +69,13 @@ public:
             written = w > 0;
             done += w > 0 ? w : 0;
         }
-        const int saved = errno;
         if (fd >= 0 && ::close(fd) != 0)
             written = false;
         if (!written) {
             ::unlink(native.constData());
             ::rmdir(QFile::encodeName(folder_).constData());
-            throw EInOutError(QStringLiteral("Impressão não enviada: não foi possível gravar o arquivo do trabalho (%1).")
-                                  .arg(QString::fromLocal8Bit(std::strerror(saved))));
+            throw EInOutError(QStringLiteral("Impressão não enviada: não foi possível gravar o arquivo do trabalho em %1.")
+                                  .arg(folder_));
         }
     }
     const QString& path() const { return path_; }
@@ -120,7 +118,7 @@ void toQueue(const JobFile& job, const Settings& settings, const QString& queue)
     lp.setStandardInputFile(QProcess::nullDevice());
     lp.start();
     if (!lp.waitForStarted(30000))
-        job.refused(QStringLiteral("o programa %1 não pôde ser executado (%2)").arg(settings.lpProgram, lp.errorString()));
+        job.refused(QStringLiteral("o programa %1 não pôde ser executado (não encontrado ou sem permissão)").arg(settings.lpProgram));
     if (!lp.waitForFinished(120000)) {
         lp.kill();
         lp.waitForFinished(5000);
@@ -145,9 +143,9 @@ void toFile(const JobFile& job, const QByteArray& bytes, const QString& file)
     // Written whole under a temporary name and moved into place.
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
-        job.refused(QStringLiteral("não foi possível gravar %1 (%2)").arg(file, out.errorString()));
+        job.refused(QStringLiteral("não foi possível gravar %1 (a pasta não existe ou não aceita gravação)").arg(file));
     if (out.write(bytes) != bytes.size() || !out.commit())
-        job.refused(QStringLiteral("não foi possível gravar %1 (%2)").arg(file, out.errorString()));
+        job.refused(QStringLiteral("não foi possível gravar %1 (falha na gravação)").arg(file));
 }
 
 }  // namespace
