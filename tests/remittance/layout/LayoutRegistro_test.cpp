@@ -86,3 +86,42 @@ TEST(LayoutRegistro, FillNeverCutsSoALongValueWidensTheLine)
 }
 
 }  // namespace
+
+#include "remittance/ArquivoSequencial.h"
+
+namespace {
+
+struct CtxSequencial {
+    qint64 NumeroRegistro = 0;
+    QString tipo;
+};
+
+TEST(ArquivoSequencial, RecordsAreNumberedFromTheHeaderAndCounted)
+{
+    using FS = layout::Campos<CtxSequencial>;
+    const layout::Registro<CtxSequencial> r{QStringLiteral("r"), 4, {
+        FS::A(1, 1, "tipo", [](const CtxSequencial& c) { return c.tipo; }),
+        FS::N(2, 4, "número", [](const CtxSequencial& c) { return QString::number(c.NumeroRegistro); }),
+    }};
+    TSaidaMemoria saida;
+    TRemessaEstado estado;
+    CtxSequencial c;
+    TArquivoSequencial<CtxSequencial> arquivo(saida, estado, c);
+    c.tipo = QStringLiteral("0");
+    arquivo.Header(r);
+    c.tipo = QStringLiteral("1");
+    arquivo.Detalhe(r, Currency::fromString("10.005"));
+    c.tipo = QStringLiteral("2");
+    arquivo.Complemento(r);
+    c.tipo = QStringLiteral("1");
+    arquivo.Detalhe(r, Currency::fromString("5.00"));
+    c.tipo = QStringLiteral("9");
+    arquivo.Trailer(r);
+    EXPECT_EQ(saida.Registros, QStringList({"0001", "1002", "2003", "1004", "9005"}));
+    EXPECT_EQ(estado.QtdeRegistrosRemessa, 5);
+    EXPECT_EQ(estado.QtdeRegistrosControleRemessa, 2);
+    EXPECT_EQ(estado.QtdeDetalhesRemessa, 2);
+    EXPECT_EQ(estado.ValorGeradoRemessa, Currency::fromString("15.01"));
+}
+
+}  // namespace
