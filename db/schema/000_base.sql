@@ -36,20 +36,34 @@ END $$;
 CREATE TABLE zorva.dual (dummy varchar(1) NOT NULL DEFAULT 'X');
 INSERT INTO zorva.dual VALUES ('X');
 
--- Identifier of this database session: backend process and its start time, so a
--- later session that reuses the process number never sees older rows.
+-- Identifier of a database session: backend process and its start time, so a
+-- later session that reuses the process number never sees older rows. It comes
+-- from the server alone, never from a setting a session could change, and not
+-- from the current role either (SET ROLE changes that, not the session). Read
+-- with the owner's rights, since a backend's start shows only to roles that
+-- may read its statistics: the owner must be a superuser or hold
+-- pg_read_all_stats. Null when no such backend is running.
+CREATE FUNCTION zorva.sessao_backend(p_pid integer) RETURNS text
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+  SELECT p_pid::text || '@' || to_char(backend_start AT TIME ZONE 'UTC', 'YYYYMMDDHH24MISSUS')
+    FROM pg_stat_get_activity(p_pid)
+$$;
+REVOKE EXECUTE ON FUNCTION zorva.sessao_backend(integer) FROM PUBLIC;
+
+-- Backends that took over another session's identity with a token the session
+-- handed them (zorva.assume_sessao): each reads and writes as that session.
+CREATE TABLE zorva.sessao_assumida (
+  backend text PRIMARY KEY,
+  sessao  text NOT NULL
+);
+
+-- The session whose private rows this backend reads and writes: its own, or the
+-- one it took over.
 CREATE FUNCTION zorva.sessao_atual() RETURNS text
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  s text := current_setting('zorva.sessao', true);
-BEGIN
-  IF s IS NULL OR s = '' THEN
-    SELECT pg_backend_pid()::text || '@' || to_char(backend_start, 'YYYYMMDDHH24MISSUS')
-      INTO s FROM pg_stat_activity WHERE pid = pg_backend_pid();
-    PERFORM set_config('zorva.sessao', s, false);
-  END IF;
-  RETURN s;
-END $$;
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+  SELECT coalesce((SELECT a.sessao FROM zorva.sessao_assumida a WHERE a.backend = b.chave), b.chave)
+    FROM (SELECT zorva.sessao_backend(pg_backend_pid()) AS chave) b
+$$;
 
 -- Values the host hands to its plug-ins; rows are private to the session that
 -- wrote them (the view shows and deletes only those).
