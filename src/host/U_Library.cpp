@@ -10,6 +10,7 @@
 #include "platform/ui/Forms.h"
 #include "framework/U_Rotinas_Banco.h"
 #include "platform/app/Application.h"
+#include "platform/app/IdiomaQt.h"
 #include "platform/ui/Dialogs.h"
 #include "remittance/U_Log_Remessa.h"
 
@@ -54,6 +55,8 @@ void CheckLibraryLoaded()
 void InicializaBiblioteca()
 {
     QObject* owner = &TApplication::instance();
+    // Until DBSync reads the session's language, the forms made now are Portuguese.
+    AplicaIdiomaQt(LangPortuguese);
     if (!F_PesquisaGlobal)
         F_PesquisaGlobal = CreateForm<TF_PesquisaGlobal>(owner);
     if (!F_PesquisaGlobal2)
@@ -96,6 +99,7 @@ void Library_DBSync(void* handle)
     int language = db->Params().Values(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
     g_language = ok ? language : 1;
     siLangDispatcher_Main().SetActiveLanguage(g_language);
+    AplicaIdiomaQt(siLangDispatcher_Main().ActiveLanguage());
 }
 
 void Library_LibExit()
@@ -110,4 +114,5 @@ void Library_LibExit()
     // after the toolkit, could bring the host down.
     FreeAndNil(F_PesquisaGlobal5Report);
     TApplication::instance().SetOnException(nullptr);
+    RemoveIdiomaQt();
 }
