@@ -249,8 +249,9 @@ TEST_F(ErroFixture, ServerErrorsShowTheTextOfTheirClass)
         }
         EXPECT_EQ(e.SqlState(), QString::fromLatin1(c.state)) << c.name;
         QString memo;
-        dialogs.modalScripts.push_back([&](QWidget*) {
+        dialogs.modalScripts.push_back([&](QWidget* w) {
             memo = F->Memo1->Text();
+            ExpectNotBlank(w, QStringLiteral("TF_Erro_") + QString::fromLatin1(c.state));
             return mrOk;
         });
         F->Translate(nullptr, e);
