@@ -231,7 +231,10 @@ TF_PesquisaBase::TF_PesquisaBase(QObject* owner, const QString& name, int width,
     Cancela1 = PopupMenu1->Add(QStringLiteral("Cancela1"), QStringLiteral("&Cancela"), QKeySequence(Qt::Key_Escape),
                                [this](QObject* s) { Cancela1Click(s); });
     PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
+    SetKeyPreview(true);
 }
+
+void TF_PesquisaBase::FormKeyDown(QObject*, int& Key, Qt::KeyboardModifiers Shift) { TeclaEsc(Key, Shift, B_Cancela); }
 
 void TF_PesquisaBase::B_OKClick(QObject*) { SetModalResult(mrOk); }
 void TF_PesquisaBase::B_CancelaClick(QObject*) { SetModalResult(mrCancel); }

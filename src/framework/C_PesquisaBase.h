@@ -98,6 +98,8 @@ public:
     virtual void B_CancelaClick(QObject* Sender);
     virtual void OK1Click(QObject* Sender) { B_OK->Click(); }
     virtual void Cancela1Click(QObject* Sender) { B_Cancela->Click(); }
+    // Esc cancels also from the search box, which holds no menu with it.
+    void FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) override;
     // The search button of the dialog (Pesquisar1 clicks it).
     virtual void Pesquisar1Click(QObject* Sender) = 0;
     virtual void DBGrid1DblClick(QObject* Sender) { B_OK->Click(); }
