@@ -17,6 +17,16 @@ QString configPath()
     return QDir::homePath() + QStringLiteral("/.config/zorva/zorvafin.conf");
 }
 
+void readTimeout(const QString& value, int& target)
+{
+    bool ok = false;
+    const int ms = value.trimmed().toInt(&ok);
+    if (ok && ms >= 1 && ms <= 3600000)
+        target = ms;
+    else
+        qWarning("zorvafin: limite_criterio_ms ignorado: deve ser um número inteiro de milissegundos, de 1 a 3600000");
+}
+
 }  // namespace
 
 LibrarySettings LibrarySettings::load()
@@ -50,6 +60,8 @@ LibrarySettings LibrarySettings::load()
                         s.password = value;
                     else if (key == u"role_password")
                         s.rolePassword = value;
+                    else if (key == u"limite_criterio_ms")
+                        readTimeout(value, s.criterionTimeoutMs);
                 }
             }
         }
@@ -63,5 +75,9 @@ LibrarySettings LibrarySettings::load()
     env("ZORVA_FIN_USER", s.userName);
     env("ZORVA_FIN_PASSWORD", s.password);
     env("ZORVA_FIN_ROLE_PASSWORD", s.rolePassword);
+    QString limite;
+    env("ZORVA_FIN_LIMITE_CRITERIO_MS", limite);
+    if (!limite.isEmpty())
+        readTimeout(limite, s.criterionTimeoutMs);
     return s;
 }
