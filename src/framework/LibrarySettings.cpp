@@ -62,6 +62,14 @@ LibrarySettings LibrarySettings::load()
                         s.rolePassword = value;
                     else if (key == u"limite_criterio_ms")
                         readTimeout(value, s.criterionTimeoutMs);
+                    else if (key == u"cpi_padrao")
+                        s.cpiPadrao = value;
+                    else if (key == u"pagina_codigo")
+                        s.paginaCodigo = value;
+                    else if (key == u"lp")
+                        s.programaLp = value;
+                    else if (key == u"fila")
+                        s.filaImpressao = value;
                 }
             }
         }
@@ -79,5 +87,9 @@ LibrarySettings LibrarySettings::load()
     env("ZORVA_FIN_LIMITE_CRITERIO_MS", limite);
     if (!limite.isEmpty())
         readTimeout(limite, s.criterionTimeoutMs);
+    env("ZORVA_FIN_CPI_PADRAO", s.cpiPadrao);
+    env("ZORVA_FIN_PAGINA_CODIGO", s.paginaCodigo);
+    env("ZORVA_FIN_LP", s.programaLp);
+    env("ZORVA_FIN_FILA", s.filaImpressao);
     return s;
 }

@@ -15,11 +15,19 @@ struct LibrarySettings {
     // its test, title sorts); a value that is no whole number from 1 to
     // 3600000 keeps the default.
     int criterionTimeoutMs = 30000;
+    // The text printer: base pitch, code page, lp program and print queue
+    // (empty: their defaults).
+    QString cpiPadrao;
+    QString paginaCodigo;
+    QString programaLp;
+    QString filaImpressao;
 
-    // ZORVA_FIN_SERVER, ZORVA_FIN_USER, ZORVA_FIN_PASSWORD, ZORVA_FIN_ROLE_PASSWORD,
-    // ZORVA_FIN_LIMITE_CRITERIO_MS override the file given by ZORVA_FIN_CONFIG
-    // (default ~/.config/zorva/zorvafin.conf, keys server_name, user_name,
-    // password, role_password, limite_criterio_ms). A file that others can
-    // read is refused.
+    // ZORVA_FIN_SERVER, ZORVA_FIN_USER, ZORVA_FIN_PASSWORD, ZORVA_FIN_ROLE_PASSWORD
+    // override the file given by ZORVA_FIN_CONFIG (default
+    // ~/.config/zorva/zorvafin.conf, keys server_name, user_name, password,
+    // role_password). A file that others can read is refused.
+    // ZORVA_FIN_LIMITE_CRITERIO_MS, ZORVA_FIN_CPI_PADRAO, ZORVA_FIN_PAGINA_CODIGO,
+    // ZORVA_FIN_LP and ZORVA_FIN_FILA (keys limite_criterio_ms, cpi_padrao,
+    // pagina_codigo, lp, fila) likewise.
     static LibrarySettings load();
 };
