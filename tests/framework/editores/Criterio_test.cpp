@@ -61,9 +61,11 @@ protected:
         } catch (const EDatabaseError&) {
             aceito = false;
         }
-        if (f->MainTable->Active() && f->MainTable->SQL().Text().contains(u"empresa = 1"))
-            for (f->MainTable->First(); !f->MainTable->Eof(); f->MainTable->Next())
+        if (f->MainTable->Active() && f->MainTable->SQL().Text().contains(u"empresa = 1")) {
+            for (f->MainTable->First(); !f->MainTable->Eof(); f->MainTable->Next()) {
                 EXPECT_EQ(f->MainTable->FieldByName("empresa")->AsInteger(), 1) << caso;
+            }
+        }
         return aceito;
     }
     // The message of the last refusal, after "Erro no filtro!".
