@@ -253,6 +253,12 @@ void TDatabase::StartTransaction()
 void TDatabase::Commit() { Execute(QStringLiteral("COMMIT")); }
 void TDatabase::Rollback() { Execute(QStringLiteral("ROLLBACK")); }
 
+bool TDatabase::StandardConformingStrings() const
+{
+    const char* v = conn_ ? PQparameterStatus(conn_, "standard_conforming_strings") : nullptr;
+    return !v || qstrcmp(v, "off") != 0;
+}
+
 TPgResult TDatabase::Execute(const QString& sql, const std::vector<const TParam*>& params)
 {
     Connection();

@@ -83,6 +83,10 @@ public:
     void Commit();
     void Rollback();
 
+    // The session's standard_conforming_strings as the server last reported
+    // it (on when unknown): off, backslashes escape in plain literals.
+    bool StandardConformingStrings() const;
+
     // Runs one statement with its parameters (in order of $1, $2 ...).
     TPgResult Execute(const QString& sql, const std::vector<const TParam*>& params = {});
 
