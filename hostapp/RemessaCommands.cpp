@@ -5,33 +5,14 @@
 
 #include <zorva/EnviarPagamentoBancoHost.h>
 
-#include <QDir>
 #include <QInputDialog>
 
 namespace {
-
-// Relative remittance folders of the sample data are taken under the project's
-// var/ folder, which is created.
-void prepareFolders(HostSession& s)
-{
-    const QString base = QStringLiteral(ZORVA_SOURCE_DIR) + u'/';
-    PGresult* r = PQexec(s.conn(), "select distinct diretorio_arquivo_remessa from zorva_fin.parametro_pagamento_eletronico "
-                                   "where diretorio_arquivo_remessa is not null and diretorio_arquivo_remessa not like '/%'");
-    for (int i = 0; r && i < PQntuples(r); ++i)
-        QDir().mkpath(base + QString::fromUtf8(PQgetvalue(r, i, 0)));
-    PQclear(r);
-    QByteArray sql = "update zorva_fin.parametro_pagamento_eletronico set diretorio_arquivo_remessa = $1 || "
-                     "diretorio_arquivo_remessa where diretorio_arquivo_remessa not like '/%'";
-    QByteArray b = base.toUtf8();
-    const char* v[1] = {b.constData()};
-    PQclear(PQexecParams(s.conn(), sql.constData(), 1, nullptr, v, nullptr, nullptr, 0));
-}
 
 QString exportName(const QString& bank) { return QStringLiteral("ex_gera_pagamento_eletronico_") + bank; }
 
 int send(HostContext& ctx, const QString& bank, qint64 lote)
 {
-    prepareFolders(ctx.session);
     auto proc = ctx.lib.proc<GeraPagamentoEletronicoProc>(exportName(bank).toLatin1().constData());
     try {
         TResultadoEnvio r = EnviaPagamentoBanco(ctx.session.conn(), lote, proc);
