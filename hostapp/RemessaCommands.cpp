@@ -7,22 +7,37 @@
 
 #include <QInputDialog>
 
+#include "platform/app/FormatFloat.h"
+#include "platform/ui/Dialogs.h"
+
 namespace {
 
 QString exportName(const QString& bank) { return QStringLiteral("ex_gera_pagamento_eletronico_") + bank; }
 
+// Sends a batch and says what became of it: on standard output, in the
+// window's status bar and, from the window, in a message.
 int send(HostContext& ctx, const QString& bank, qint64 lote)
 {
     auto proc = ctx.lib.proc<GeraPagamentoEletronicoProc>(exportName(bank).toLatin1().constData());
+    QString desfecho;
     try {
         TResultadoEnvio r = EnviaPagamentoBanco(ctx.session.conn(), lote, proc);
         ctx.out << "Lote " << lote << ": situação " << (r.Situacao.isEmpty() ? QStringLiteral("(não enviado)") : r.Situacao)
                 << ", arquivo " << r.Caminho << Qt::endl;
-        return r.Situacao == u"E" ? 0 : 1;
+        if (r.Situacao == u"E") {
+            ctx.status = QStringLiteral("Lote %1 enviado: arquivo %2").arg(lote).arg(r.Caminho);
+            return 0;  // the library has said so
+        }
+        desfecho = QStringLiteral("O arquivo do lote %1 foi recusado; o lote não foi enviado e nada foi registrado.").arg(lote);
+        ctx.status = QStringLiteral("Lote %1: arquivo recusado, não enviado").arg(lote);
     } catch (const EAbort&) {
         ctx.out << "Lote " << lote << ": envio cancelado" << Qt::endl;
-        return 1;
+        desfecho = QStringLiteral("O envio do lote %1 foi cancelado; nada foi registrado.").arg(lote);
+        ctx.status = QStringLiteral("Lote %1: envio cancelado").arg(lote);
     }
+    if (ctx.interactive)
+        MessageDlg(desfecho, TMsgDlgType::Information, mbOK);
+    return 1;
 }
 
 int remessa(HostContext& ctx)
@@ -49,14 +64,25 @@ void remessaMenu(HostContext& ctx)
     QStringList items;
     std::vector<TLoteEnvio> lotes = LotesParaEnvio(ctx.session.conn());
     for (const TLoteEnvio& l : lotes)
-        items << QStringLiteral("%1 - nº %2 - %3 - %4").arg(l.SequencialPagamento).arg(l.NumeroPagamento).arg(l.DataPagamento, l.Banco);
+        items << QStringLiteral("%1 - nº %2 - %3 - %4 - %5 pagamento(s) - R$ %6")
+                     .arg(l.SequencialPagamento)
+                     .arg(l.NumeroPagamento)
+                     .arg(l.DataPagamento, l.Banco)
+                     .arg(l.QtdePagamentos)
+                     .arg(FormatFloat(QStringLiteral("#,##0.00"), l.ValorPagamentos));
     if (items.isEmpty())
         throw Exception(QStringLiteral("Não há lote a enviar."));
-    bool ok = false;
-    QString choice = QInputDialog::getItem(nullptr, QStringLiteral("Enviar pagamento ao banco"), QStringLiteral("Lote:"), items, 0, false, &ok);
-    if (!ok)
+    QInputDialog picker;
+    picker.setWindowTitle(QStringLiteral("Enviar pagamento ao banco"));
+    picker.setLabelText(QStringLiteral("Lote:"));
+    picker.setComboBoxItems(items);
+    picker.setOkButtonText(QStringLiteral("Enviar"));
+    picker.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (picker.exec() != QDialog::Accepted) {
+        ctx.status = QStringLiteral("Envio cancelado");
         return;
-    const TLoteEnvio& l = lotes[size_t(items.indexOf(choice))];
+    }
+    const TLoteEnvio& l = lotes[size_t(items.indexOf(picker.textValue()))];
     send(ctx, l.Remessa.isEmpty() ? QStringLiteral("brasil") : l.Remessa, l.SequencialPagamento);
 }
 
