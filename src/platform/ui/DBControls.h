@@ -90,7 +90,12 @@ public:
     QDate Date() const;
     void SetDate(const QDate& d);
     bool IsEmpty() const;
-    void showCalendar();
+    // Opens the calendar pop-up (nothing when read-only or disabled).
+    QWidget* showCalendar();
+
+protected:
+    // The suite's pop-up also has its "today" and "clear" buttons.
+    bool suitePopup_ = false;
 };
 
 // RxLib's date edit (a kind of the platform's edits).
