@@ -139,5 +139,9 @@ private:
     QString savepoint_;
 };
 
+// A new connection with the parameters Source was opened with, under its own
+// application name. Raises EDatabaseError with the server's reason.
+PGconn* ConnectLike(PGconn* Source, const char* ApplicationName);
+
 // Raises EDatabaseError from a failed result or connection error.
 [[noreturn]] void RaiseDatabaseError(PGconn* conn, PGresult* res);
