@@ -106,7 +106,7 @@ void RenderizaLoteEmMemoria(benchmark::State& state)
         TSaidaMemoria saida;
         saida.Registros.reserve(2 * Itens + 4);
         TRemessaEstado estado;
-        TArquivoCnab240Brasil arquivo(saida, estado, *parametro, *pagamento, dia);
+        TArquivoCnab240 arquivo(BancoBrasil(), saida, estado, *parametro, *pagamento, dia);
         arquivo.EscreveLote(*lote, *itens);
         arquivo.EscreveTrailer(lote.get());
         registros += saida.Registros.size();

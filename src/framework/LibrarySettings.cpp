@@ -50,6 +50,14 @@ LibrarySettings LibrarySettings::load()
                         s.password = value;
                     else if (key == u"role_password")
                         s.rolePassword = value;
+                    else if (key == u"cpi_padrao")
+                        s.cpiPadrao = value;
+                    else if (key == u"pagina_codigo")
+                        s.paginaCodigo = value;
+                    else if (key == u"lp")
+                        s.programaLp = value;
+                    else if (key == u"fila")
+                        s.filaImpressao = value;
                 }
             }
         }
@@ -63,5 +71,9 @@ LibrarySettings LibrarySettings::load()
     env("ZORVA_FIN_USER", s.userName);
     env("ZORVA_FIN_PASSWORD", s.password);
     env("ZORVA_FIN_ROLE_PASSWORD", s.rolePassword);
+    env("ZORVA_FIN_CPI_PADRAO", s.cpiPadrao);
+    env("ZORVA_FIN_PAGINA_CODIGO", s.paginaCodigo);
+    env("ZORVA_FIN_LP", s.programaLp);
+    env("ZORVA_FIN_FILA", s.filaImpressao);
     return s;
 }

@@ -10,10 +10,18 @@ struct LibrarySettings {
     QString userName;
     QString password;
     QString rolePassword;  // password of the role zorva_user
+    // The text printer: base pitch, code page, lp program and print queue
+    // (empty: their defaults).
+    QString cpiPadrao;
+    QString paginaCodigo;
+    QString programaLp;
+    QString filaImpressao;
 
     // ZORVA_FIN_SERVER, ZORVA_FIN_USER, ZORVA_FIN_PASSWORD, ZORVA_FIN_ROLE_PASSWORD
     // override the file given by ZORVA_FIN_CONFIG (default
     // ~/.config/zorva/zorvafin.conf, keys server_name, user_name, password,
     // role_password). A file that others can read is refused.
+    // ZORVA_FIN_CPI_PADRAO, ZORVA_FIN_PAGINA_CODIGO, ZORVA_FIN_LP and
+    // ZORVA_FIN_FILA (keys cpi_padrao, pagina_codigo, lp, fila) likewise.
     static LibrarySettings load();
 };

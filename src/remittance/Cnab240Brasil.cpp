@@ -14,98 +14,26 @@ namespace cnab240_brasil {
 
 namespace {
 
-using C = ContextoBrasil;
-using F = layout::Campos<C>;
+using namespace cnab240;
 using layout::Tratamento;
-using layout::Tratamentos;
 
-// The formats of the tables besides N and A.
-const Tratamentos Corta{Tratamento::Corta};
-const Tratamentos U{Tratamento::Maiusculas};
-// Name: cut to the width, U, blank fill, R (R keeps the length, so it may come
-// before the fill).
-const Tratamentos Nome{Tratamento::Corta, Tratamento::Maiusculas, Tratamento::SemAcentos};
-const Tratamentos DigitosCorta{Tratamento::Digitos, Tratamento::Corta};
-const Tratamentos RCortaU{Tratamento::SemAcentos, Tratamento::Corta, Tratamento::Maiusculas};
-const Tratamentos CortaRU{Tratamento::Corta, Tratamento::SemAcentos, Tratamento::Maiusculas};
-const Tratamentos RU{Tratamento::SemAcentos, Tratamento::Maiusculas};
+const layout::Campo<C> banco001 = F::Literal(1, 3, QStringLiteral("001"));
 
-QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsString(); }
-Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsCurrency(); }
-QDateTime momento(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsDateTime(); }
-
-// Number: the column read as a number and written as its shortest decimal
-// text ("02" gives "2"); a null or empty value reads as 0.
-QString numero(const QString& valor)
+// Positions 1-17 of the first record of an item.
+Campos inicioDetalhe(const char* segmento, const char* p15, const char* p16_17)
 {
-    const QString t = valor.trimmed();
-    if (t.isEmpty())
-        return QStringLiteral("0");
-    const QChar separador = formatSettings().DecimalSeparator;
-    std::optional<Currency> v = Currency::parse(t, separador);
-    if (!v)
-        throw EConvertError(QStringLiteral("'%1' não é um número válido").arg(valor));
-    return v->toPlainString(separador);
-}
-
-// Date: "DDMMYYYY"; a missing date is all zeros.
-QString data(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }
-
-QString caractere(const QString& s, int i) { return i < s.size() ? s.mid(i, 1) : QString(); }
-
-QString tipoPessoa(const QString& tipo) { return tipo == u"F" ? QStringLiteral("1") : QStringLiteral("2"); }
-
-// Sources of the fields.
-F::Fonte param(const char* coluna) { return [coluna](const C& c) { return texto(c.Parametro, coluna); }; }
-F::Fonte item(const char* coluna) { return [coluna](const C& c) { return texto(c.Item, coluna); }; }
-F::Fonte lote(const char* coluna) { return [coluna](const C& c) { return texto(c.Lote, coluna); }; }
-F::Fonte constante(const QString& valor) { return [valor](const C&) { return valor; }; }
-F::Fonte centavos(int largura, Currency (*valor)(const C&))
-{
-    return [largura, valor](const C& c) { return ValorCentavos(valor(c), largura); };
-}
-F::Fonte centavosItem(int largura, const char* coluna)
-{
-    return [largura, coluna](const C& c) { return ValorCentavos(dinheiro(c.Item, coluna), largura); };
-}
-F::Fonte dataItem(const char* coluna) { return [coluna](const C& c) { return data(momento(c.Item, coluna)); }; }
-F::Fonte dataPagamento() { return [](const C& c) { return data(momento(c.Pagamento, "DATA_PAGAMENTO")); }; }
-F::Fonte numeroRegistro() { return [](const C& c) { return QString::number(c.NumeroRegistro); }; }
-
-Currency pagamento(const C& c) { return c.ValorPagamento; }
-Currency acrescimos(const C& c) { return c.Valores.Acrescimos; }
-Currency deducoes(const C& c) { return c.Valores.Deducoes; }
-Currency moraMaisOutras(const C& c) { return dinheiro(c.Item, "VALOR_MORA") + dinheiro(c.Item, "VALOR_OUTRAS_ENTIDADES"); }
-
-// Positions 1-17 of every detail record: bank, lote, record type 3, record
-// number, segment.
-std::vector<layout::Campo<C>> inicioDetalhe(const char* segmento, const char* p15, const char* p16_17)
-{
-    return {
-        F::Literal(1, 3, QStringLiteral("001")),
-        F::N(4, 7, QStringLiteral("NUMERO_LOTE"), lote("NUMERO_LOTE")),
-        F::Literal(8, 8, QStringLiteral("3")),
-        F::N(9, 13, QStringLiteral("número do registro"), numeroRegistro()),
-        F::Literal(14, 14, QLatin1String(segmento)),
+    return Junta(InicioDetalhe(banco001, segmento), {
         F::Literal(15, 15, QLatin1String(p15)),
         F::Literal(16, 17, QLatin1String(p16_17)),
-    };
+    });
 }
 
-RegistroBrasil registro(const char* nome, std::vector<layout::Campo<C>> campos)
-{
-    RegistroBrasil r;
-    r.Nome = QLatin1String(nome);
-    r.Largura = 240;
-    r.Campos = std::move(campos);
-    return r;
-}
+Currency moraMaisOutras(const C& c) { return dinheiro(c.Item, "VALOR_MORA") + dinheiro(c.Item, "VALOR_OUTRAS_ENTIDADES"); }
 
-RegistroBrasil comInicio(const char* nome, std::vector<layout::Campo<C>> inicio, std::vector<layout::Campo<C>> resto)
+RegistroCnab240 registro(const char* nome, Campos campos) { return Registro(nome, std::move(campos)); }
+RegistroCnab240 comInicio(const char* nome, Campos inicio, Campos resto)
 {
-    for (auto& campo : resto)
-        inicio.push_back(std::move(campo));
-    return registro(nome, std::move(inicio));
+    return ComInicio(nome, std::move(inicio), std::move(resto));
 }
 
 // Positions 18-72 shared by the file and lote headers: the company and its
@@ -134,14 +62,9 @@ std::vector<layout::Campo<C>> empresaEConta(std::vector<layout::Campo<C>> antes)
     return campos;
 }
 
-RegistroBrasil headerArquivo()
+RegistroCnab240 headerArquivo()
 {
-    std::vector<layout::Campo<C>> campos = empresaEConta({
-        F::Literal(1, 3, QStringLiteral("001")),
-        F::Literal(4, 7, QStringLiteral("0000")),
-        F::Literal(8, 8, QStringLiteral("0")),
-        F::Brancos(9, 17),
-    });
+    std::vector<layout::Campo<C>> campos = empresaEConta(Junta(InicioControle(banco001, "0"), {F::Brancos(9, 17)}));
     for (auto& campo : std::vector<layout::Campo<C>>{
              F::A(103, 132, QStringLiteral("\"BANCO DO BRASIL\""), constante(QStringLiteral("BANCO DO BRASIL"))),
              F::Brancos(133, 142),
@@ -164,18 +87,15 @@ RegistroBrasil headerArquivo()
     return registro("header de arquivo", std::move(campos));
 }
 
-RegistroBrasil headerLote()
+RegistroCnab240 headerLote()
 {
-    std::vector<layout::Campo<C>> campos = empresaEConta({
-        F::Literal(1, 3, QStringLiteral("001")),
-        F::N(4, 7, QStringLiteral("NUMERO_LOTE"), lote("NUMERO_LOTE")),
-        F::Literal(8, 8, QStringLiteral("1")),
+    std::vector<layout::Campo<C>> campos = empresaEConta(Junta(InicioControle(banco001, "1"), {
         F::Literal(9, 9, QStringLiteral("C")),
         F::N(10, 11, QStringLiteral("FINALIDADE_DOC do lote"), lote("FINALIDADE_DOC")),
         F::N(12, 13, QStringLiteral("MODALIDADE_PAGAMENTO do lote"), lote("MODALIDADE_PAGAMENTO")),
         F::Literal(14, 16, QStringLiteral("020")),
         F::Brancos(17, 17),
-    });
+    }));
     for (auto& campo : std::vector<layout::Campo<C>>{
              F::Brancos(103, 142),
              F::A(143, 172, QStringLiteral("ENDERECO"), param("ENDERECO"), Nome),
@@ -197,12 +117,9 @@ bool loteDeBoletos(const C& c)
     return m == u"30" || m == u"31";
 }
 
-RegistroBrasil trailerLote()
+RegistroCnab240 trailerLote()
 {
-    return registro("trailer de lote", {
-        F::Literal(1, 3, QStringLiteral("001")),
-        F::N(4, 7, QStringLiteral("NUMERO_LOTE"), lote("NUMERO_LOTE")),
-        F::Literal(8, 8, QStringLiteral("5")),
+    return comInicio("trailer de lote", InicioControle(banco001, "5"), {
         F::Brancos(9, 17),
         F::N(18, 23, QStringLiteral("registros do lote"), [](const C& c) { return QString::number(c.QtdeRegistrosLote); }),
         F::N(24, 41, QStringLiteral("total do lote"), [](const C& c) { return ValorCentavos(c.TotalLote, 18); }),
@@ -214,12 +131,9 @@ RegistroBrasil trailerLote()
     });
 }
 
-RegistroBrasil trailerArquivo()
+RegistroCnab240 trailerArquivo()
 {
-    return registro("trailer de arquivo", {
-        F::Literal(1, 3, QStringLiteral("001")),
-        F::Literal(4, 7, QStringLiteral("9999")),
-        F::Literal(8, 8, QStringLiteral("9")),
+    return comInicio("trailer de arquivo", InicioControle(banco001, "9"), {
         F::Brancos(9, 17),
         F::N(18, 23, QStringLiteral("QTDE_LOTES"), [](const C& c) { return c.QtdeLotes; }),
         F::N(24, 29, QStringLiteral("QtdeRegistrosRemessa"), [](const C& c) { return QString::number(c.QtdeRegistrosArquivo); }),
@@ -228,7 +142,7 @@ RegistroBrasil trailerArquivo()
     });
 }
 
-RegistroBrasil segmentoA()
+RegistroCnab240 segmentoA()
 {
     return comInicio("segmento A", inicioDetalhe("A", "0", "00"), {
         F::N(18, 20, QStringLiteral("câmara centralizadora"), [](const C& c) { return CamaraCentralizadora(c); }),
@@ -260,26 +174,19 @@ RegistroBrasil segmentoA()
 
 // DOC or TED lotes leave the agency digit blank; payment orders the whole
 // account.
-RegistroBrasil segmentoADoc()
+RegistroCnab240 segmentoADoc()
 {
     return layout::Variante(segmentoA(), QStringLiteral("segmento A (DOC/TED)"), {F::Brancos(29, 29)});
 }
 
-RegistroBrasil segmentoAOrdemPagamento()
+RegistroCnab240 segmentoAOrdemPagamento()
 {
     return layout::Variante(segmentoA(), QStringLiteral("segmento A (ordem de pagamento)"), {F::Brancos(21, 43)});
 }
 
-RegistroBrasil segmentoB()
+RegistroCnab240 segmentoB()
 {
-    return comInicio("segmento B", {
-        F::Literal(1, 3, QStringLiteral("001")),
-        F::N(4, 7, QStringLiteral("NUMERO_LOTE"), lote("NUMERO_LOTE")),
-        F::Literal(8, 8, QStringLiteral("3")),
-        F::N(9, 13, QStringLiteral("número do registro"), numeroRegistro()),
-        F::Literal(14, 14, QStringLiteral("B")),
-        F::Brancos(15, 17),
-    }, {
+    return comInicio("segmento B", Junta(InicioDetalhe(banco001, "B"), {F::Brancos(15, 17)}), {
         F::A(18, 18, QStringLiteral("TIPO_PESSOA_FAVORECIDO"),
              [](const C& c) { return tipoPessoa(texto(c.Item, "TIPO_PESSOA_FAVORECIDO")); }),
         F::N(19, 32, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosCorta),
@@ -307,7 +214,7 @@ RegistroBrasil segmentoB()
 // Face value of segment J: the payment less the additions plus the deductions.
 Currency valorDocumento(const C& c) { return c.ValorPagamento - c.Valores.Acrescimos + c.Valores.Deducoes; }
 
-RegistroBrasil segmentoJ()
+RegistroCnab240 segmentoJ()
 {
     return comInicio("segmento J", inicioDetalhe("J", "0", "00"), {
         F::N(18, 61, QStringLiteral("código de barras"), [](const C& c) { return CodigoBarrasSegmentoJ(c); }, RU),
@@ -327,16 +234,9 @@ RegistroBrasil segmentoJ()
     });
 }
 
-F::Fonte pessoa(const char* coluna) { return [coluna](const C& c) { return tipoPessoa(texto(c.Item, coluna)); }; }
-
-RegistroBrasil segmentoJ52()
+RegistroCnab240 segmentoJ52()
 {
-    return registro("segmento J-52", {
-        F::N(1, 3, QStringLiteral("CODIGO_BANCO"), param("CODIGO_BANCO")),
-        F::N(4, 7, QStringLiteral("NUMERO_LOTE"), lote("NUMERO_LOTE")),
-        F::Literal(8, 8, QStringLiteral("3")),
-        F::N(9, 13, QStringLiteral("número do registro"), numeroRegistro()),
-        F::Literal(14, 14, QStringLiteral("J")),
+    return comInicio("segmento J-52", InicioDetalhe(F::N(1, 3, QStringLiteral("CODIGO_BANCO"), param("CODIGO_BANCO")), "J"), {
         F::Brancos(15, 15),
         F::Literal(16, 17, QStringLiteral("00")),
         F::Literal(18, 19, QStringLiteral("52")),
@@ -353,7 +253,7 @@ RegistroBrasil segmentoJ52()
     });
 }
 
-RegistroBrasil segmentoO()
+RegistroCnab240 segmentoO()
 {
     return comInicio("segmento O", inicioDetalhe("O", "0", "00"), {
         F::A(18, 61, QStringLiteral("CODIGO_BARRA_BOLETO"), item("CODIGO_BARRA_BOLETO"), CortaRU),
@@ -368,14 +268,9 @@ RegistroBrasil segmentoO()
     });
 }
 
-RegistroBrasil segmentoW()
+RegistroCnab240 segmentoW()
 {
-    return registro("segmento W", {
-        F::Literal(1, 3, QStringLiteral("001")),
-        F::N(4, 7, QStringLiteral("NUMERO_LOTE"), lote("NUMERO_LOTE")),
-        F::Literal(8, 8, QStringLiteral("3")),
-        F::N(9, 13, QStringLiteral("número do registro"), numeroRegistro()),
-        F::Literal(14, 14, QStringLiteral("W")),
+    return comInicio("segmento W", InicioDetalhe(banco001, "W"), {
         F::Literal(15, 15, QStringLiteral("1")),
         F::Literal(16, 16, QStringLiteral("1")),
         F::Brancos(17, 96),
@@ -394,7 +289,7 @@ RegistroBrasil segmentoW()
     });
 }
 
-RegistroBrasil segmentoNComum()
+RegistroCnab240 segmentoNComum()
 {
     return comInicio("segmento N", inicioDetalhe("N", "0", "00"), {
         F::A(18, 37, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), item("SEQUENCIAL_ITEM_PAGAMENTO"), Nome),
@@ -427,7 +322,7 @@ layout::Campo<C> codigoFormulario(layout::Formato forma)
     return c;
 }
 
-RegistroBrasil darf()
+RegistroCnab240 darf()
 {
     return layout::Variante(segmentoNComum(), QStringLiteral("segmento N (DARF)"), tributo({
         codigoFormulario(layout::Formato::A),
@@ -441,7 +336,7 @@ RegistroBrasil darf()
     }));
 }
 
-RegistroBrasil gps()
+RegistroCnab240 gps()
 {
     return layout::Variante(segmentoNComum(), QStringLiteral("segmento N (GPS)"), tributo({
         codigoFormulario(layout::Formato::A),
@@ -453,7 +348,7 @@ RegistroBrasil gps()
     }));
 }
 
-RegistroBrasil darfSimples()
+RegistroCnab240 darfSimples()
 {
     return layout::Variante(segmentoNComum(), QStringLiteral("segmento N (DARF Simples)"), tributo({
         codigoFormulario(layout::Formato::A),
@@ -470,7 +365,7 @@ RegistroBrasil darfSimples()
     }));
 }
 
-RegistroBrasil darj()
+RegistroCnab240 darj()
 {
     return layout::Variante(segmentoNComum(), QStringLiteral("segmento N (DARJ)"), tributo({
         F::N(133, 140, QStringLiteral("INSCRICAO_ESTADUAL_TRIBUTO"), item("INSCRICAO_ESTADUAL_TRIBUTO"), DigitosCorta),
@@ -484,7 +379,7 @@ RegistroBrasil darj()
     }));
 }
 
-RegistroBrasil gare()
+RegistroCnab240 gare()
 {
     return layout::Variante(segmentoNComum(), QStringLiteral("segmento N (GARE-SP)"), tributo({
         codigoFormulario(layout::Formato::N),
@@ -501,24 +396,24 @@ RegistroBrasil gare()
 }
 
 struct Tabelas {
-    RegistroBrasil headerArquivo = cnab240_brasil::headerArquivo();
-    RegistroBrasil headerLote = cnab240_brasil::headerLote();
-    RegistroBrasil trailerLote = cnab240_brasil::trailerLote();
-    RegistroBrasil trailerArquivo = cnab240_brasil::trailerArquivo();
-    RegistroBrasil segmentoA = cnab240_brasil::segmentoA();
-    RegistroBrasil segmentoADoc = cnab240_brasil::segmentoADoc();
-    RegistroBrasil segmentoAOrdemPagamento = cnab240_brasil::segmentoAOrdemPagamento();
-    RegistroBrasil segmentoB = cnab240_brasil::segmentoB();
-    RegistroBrasil segmentoJ = cnab240_brasil::segmentoJ();
-    RegistroBrasil segmentoJ52 = cnab240_brasil::segmentoJ52();
-    RegistroBrasil segmentoO = cnab240_brasil::segmentoO();
-    RegistroBrasil segmentoW = cnab240_brasil::segmentoW();
-    RegistroBrasil segmentoNComum = cnab240_brasil::segmentoNComum();
-    RegistroBrasil darf = cnab240_brasil::darf();
-    RegistroBrasil gps = cnab240_brasil::gps();
-    RegistroBrasil darfSimples = cnab240_brasil::darfSimples();
-    RegistroBrasil darj = cnab240_brasil::darj();
-    RegistroBrasil gare = cnab240_brasil::gare();
+    RegistroCnab240 headerArquivo = cnab240_brasil::headerArquivo();
+    RegistroCnab240 headerLote = cnab240_brasil::headerLote();
+    RegistroCnab240 trailerLote = cnab240_brasil::trailerLote();
+    RegistroCnab240 trailerArquivo = cnab240_brasil::trailerArquivo();
+    RegistroCnab240 segmentoA = cnab240_brasil::segmentoA();
+    RegistroCnab240 segmentoADoc = cnab240_brasil::segmentoADoc();
+    RegistroCnab240 segmentoAOrdemPagamento = cnab240_brasil::segmentoAOrdemPagamento();
+    RegistroCnab240 segmentoB = cnab240_brasil::segmentoB();
+    RegistroCnab240 segmentoJ = cnab240_brasil::segmentoJ();
+    RegistroCnab240 segmentoJ52 = cnab240_brasil::segmentoJ52();
+    RegistroCnab240 segmentoO = cnab240_brasil::segmentoO();
+    RegistroCnab240 segmentoW = cnab240_brasil::segmentoW();
+    RegistroCnab240 segmentoNComum = cnab240_brasil::segmentoNComum();
+    RegistroCnab240 darf = cnab240_brasil::darf();
+    RegistroCnab240 gps = cnab240_brasil::gps();
+    RegistroCnab240 darfSimples = cnab240_brasil::darfSimples();
+    RegistroCnab240 darj = cnab240_brasil::darj();
+    RegistroCnab240 gare = cnab240_brasil::gare();
 };
 
 const Tabelas& tabelas()
@@ -529,11 +424,11 @@ const Tabelas& tabelas()
 
 }  // namespace
 
-const RegistroBrasil& HeaderArquivo() { return tabelas().headerArquivo; }
-const RegistroBrasil& HeaderLote() { return tabelas().headerLote; }
-const RegistroBrasil& TrailerLote() { return tabelas().trailerLote; }
-const RegistroBrasil& TrailerArquivo() { return tabelas().trailerArquivo; }
-const RegistroBrasil& SegmentoA(const QString& modalidadeLote)
+const RegistroCnab240& HeaderArquivo() { return tabelas().headerArquivo; }
+const RegistroCnab240& HeaderLote() { return tabelas().headerLote; }
+const RegistroCnab240& TrailerLote() { return tabelas().trailerLote; }
+const RegistroCnab240& TrailerArquivo() { return tabelas().trailerArquivo; }
+const RegistroCnab240& SegmentoA(const QString& modalidadeLote)
 {
     if (modalidadeLote == u"03")
         return tabelas().segmentoADoc;
@@ -541,14 +436,14 @@ const RegistroBrasil& SegmentoA(const QString& modalidadeLote)
         return tabelas().segmentoAOrdemPagamento;
     return tabelas().segmentoA;
 }
-const RegistroBrasil& SegmentoB() { return tabelas().segmentoB; }
-const RegistroBrasil& SegmentoJ() { return tabelas().segmentoJ; }
-const RegistroBrasil& SegmentoJ52() { return tabelas().segmentoJ52; }
-const RegistroBrasil& SegmentoO() { return tabelas().segmentoO; }
-const RegistroBrasil& SegmentoW() { return tabelas().segmentoW; }
-const RegistroBrasil& SegmentoNComum() { return tabelas().segmentoNComum; }
+const RegistroCnab240& SegmentoB() { return tabelas().segmentoB; }
+const RegistroCnab240& SegmentoJ() { return tabelas().segmentoJ; }
+const RegistroCnab240& SegmentoJ52() { return tabelas().segmentoJ52; }
+const RegistroCnab240& SegmentoO() { return tabelas().segmentoO; }
+const RegistroCnab240& SegmentoW() { return tabelas().segmentoW; }
+const RegistroCnab240& SegmentoNComum() { return tabelas().segmentoNComum; }
 
-const RegistroBrasil* SegmentoN(const QString& modalidade)
+const RegistroCnab240* SegmentoN(const QString& modalidade)
 {
     const Tabelas& t = tabelas();
     if (modalidade == u"16")
@@ -564,7 +459,7 @@ const RegistroBrasil* SegmentoN(const QString& modalidade)
     return nullptr;
 }
 
-std::vector<const RegistroBrasil*> Registros()
+std::vector<const RegistroCnab240*> Registros()
 {
     const Tabelas& t = tabelas();
     return {&t.headerArquivo, &t.headerLote, &t.trailerLote, &t.trailerArquivo, &t.segmentoA,
@@ -588,7 +483,7 @@ QString FamiliaDaModalidade(const QString& m)
     return familias.value(m);
 }
 
-QString CamaraCentralizadora(const ContextoBrasil& c)
+QString CamaraCentralizadora(const ContextoCnab240& c)
 {
     const QString banco = texto(c.Item, "CODIGO_BANCO_FORNECEDOR");
     if (numero(banco) == u"1")
@@ -605,7 +500,7 @@ QString CamaraCentralizadora(const ContextoBrasil& c)
     return QStringLiteral("700");
 }
 
-QString CodigoBarrasSegmentoJ(const ContextoBrasil& c)
+QString CodigoBarrasSegmentoJ(const ContextoCnab240& c)
 {
     const QString banco = ZerosEsquerda(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), 3);
     const QString campoLivre = BrancosDireita(layout::Trata(texto(c.Item, "CAMPO_LIVRE"), RU, 25), 25);

@@ -7,11 +7,17 @@ namespace layout {
 
 namespace {
 
-QString maiusculasAscii(QString s)
+// Every letter upper-cased one for one (a letter whose capital is two letters,
+// as "ß", stays), then without its accent, so "Comércio" becomes "COMERCIO"
+// whatever order the table gives the treatments in, and the length is kept.
+QString maiusculas(QString s)
 {
     for (QChar& c : s)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
+        c = c.toUpper();
+    s = RemoveAcentos(s);
+    // The removal turns a few symbols into lower-case letters ("ª" into "a").
+    for (QChar& c : s)
+        c = c.toUpper();
     return s;
 }
 
@@ -25,7 +31,7 @@ QString Trata(QString valor, const Tratamentos& tratamentos, int largura)
             if (valor.size() > largura)
                 valor.truncate(largura);
             break;
-        case Tratamento::Maiusculas: valor = maiusculasAscii(std::move(valor)); break;
+        case Tratamento::Maiusculas: valor = maiusculas(std::move(valor)); break;
         case Tratamento::SemAcentos: valor = RemoveAcentos(valor); break;
         case Tratamento::Digitos: valor = SomenteNumeros(valor); break;
         }

@@ -26,7 +26,7 @@ enum class Formato {
 // the fill.
 enum class Tratamento : unsigned char {
     Corta,       // first characters up to the field's width
-    Maiusculas,  // "a" to "z" upper-cased, every other character unchanged
+    Maiusculas,  // every letter upper case without its accent (keeps the length)
     SemAcentos,  // accents and symbols replaced one for one (keeps the length)
     Digitos,     // only "0" to "9"
 };

@@ -1,7 +1,6 @@
 #include "remittance/U_GeraPagamentoEletronicoBrasil.h"
 
 #include "platform/db/Query.h"
-#include "remittance/VerificaTrailerCnab240.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 
@@ -32,100 +31,58 @@ TAcrescimosDeducoes ValoresItemBrasil(const TDataSet& Item, const QDateTime& Dat
     return AcrescimosDeducoesB(v, DataPagamento, Hoje);
 }
 
-TArquivoCnab240Brasil::TArquivoCnab240Brasil(TSaidaRemessa& Saida, TRemessaEstado& Estado, const TDataSet& Parametro,
-                                             const TDataSet& Pagamento, const QDateTime& Agora)
-    : saida_(Saida), estado_(Estado)
-{
-    c_.Parametro = &Parametro;
-    c_.Pagamento = &Pagamento;
-    c_.Agora = Agora;
-    c_.QtdeRegistrosLote = 1;  // the lote trailer
-}
+namespace {
 
-void TArquivoCnab240Brasil::grava(const RegistroBrasil& registro) { saida_.Grava(layout::Renderiza(registro, c_)); }
-
-// The second record of an item (B, J-52, W) is numbered and counted on its own.
-void TArquivoCnab240Brasil::segundoRegistro(const RegistroBrasil& registro)
-{
-    ++c_.NumeroRegistro;
-    ++estado_.QtdeDetalhesRemessa;
-    ++c_.QtdeRegistrosLote;
-    ++estado_.QtdeRegistrosRemessa;
-    grava(registro);
-}
-
-void TArquivoCnab240Brasil::EscreveLote(const TDataSet& Lote, TDataSet& Itens)
+TRegistrosDoItem registrosDoItem(const ContextoCnab240& c)
 {
     using namespace cnab240_brasil;
-    c_.Lote = &Lote;
-    c_.Item = nullptr;
-    if (!headerGravado_) {
-        ++estado_.QtdeRegistrosRemessa;
-        ++estado_.QtdeRegistrosControleRemessa;
-        grava(HeaderArquivo());
-        headerGravado_ = true;
-    }
-    ++estado_.QtdeRegistrosRemessa;
-    ++estado_.QtdeRegistrosControleRemessa;
-    ++c_.QtdeRegistrosLote;
-    grava(HeaderLote());
-
-    const QString modalidade = texto(Lote, "MODALIDADE_PAGAMENTO");
+    const QString modalidade = texto(*c.Lote, "MODALIDADE_PAGAMENTO");
     const QString familia = FamiliaDaModalidade(modalidade);
-    const RegistroBrasil* segmentoN = familia == u"N" ? SegmentoN(modalidade) : nullptr;
-    const QDateTime dataPagamento = c_.Pagamento->FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime();
-    const QDate hoje = c_.Agora.date();
-
-    Itens.First();
-    if (!Itens.IsEmpty())
-        c_.NumeroRegistro = 0;
-    c_.Item = &Itens;
-    while (!Itens.Eof()) {
-        ++c_.NumeroRegistro;
-        c_.ValorPagamento = dinheiro(Itens, "VALOR_BRUTO");
-        c_.Valores = ValoresItemBrasil(Itens, dataPagamento, hoje);
-        bool escrito = true;
-        if (familia == u"A") {
-            grava(SegmentoA(modalidade));
-            segundoRegistro(SegmentoB());
-        } else if (familia == u"J") {
-            grava(SegmentoJ());
-            segundoRegistro(SegmentoJ52());
-        } else if (familia == u"O") {
-            grava(SegmentoO());
-            if (Itens.FieldByName(QStringLiteral("PAGAMENTO_FGTS"))->AsInteger() == 1)
-                segundoRegistro(SegmentoW());
-        } else if (segmentoN) {
-            grava(*segmentoN);
-        } else {
-            escrito = false;
-        }
-        // What the file carries as paid, from what was written.
-        if (escrito)
-            estado_.ValorGeradoRemessa += c_.ValorPagamento.roundedToCents();
-        ++estado_.QtdeDetalhesRemessa;
-        ++c_.QtdeRegistrosLote;
-        ++estado_.QtdeRegistrosRemessa;
-        c_.TotalLote += c_.ValorPagamento;
-        Itens.Next();
-    }
-    c_.Item = nullptr;
-
-    ++estado_.QtdeRegistrosRemessa;
-    ++estado_.QtdeRegistrosControleRemessa;
-    grava(TrailerLote());
-    c_.QtdeRegistrosLote = 1;
-    c_.TotalLote = Currency();
+    if (familia == u"A")
+        return {&SegmentoA(modalidade), &SegmentoB()};
+    if (familia == u"J")
+        return {&SegmentoJ(), &SegmentoJ52()};
+    if (familia == u"O")
+        return {&SegmentoO(), c.Item->FieldByName(QStringLiteral("PAGAMENTO_FGTS"))->AsInteger() == 1 ? &SegmentoW() : nullptr};
+    if (familia == u"N")
+        return {SegmentoN(modalidade)};
+    return {};
 }
 
-void TArquivoCnab240Brasil::EscreveTrailer(const TDataSet* Lote)
+// Payment amounts of the first record of each item; J-52 (blank in position
+// 15) and the other second records carry none.
+std::optional<TPosicoes> valorDoDetalhe(QStringView r)
 {
-    c_.Lote = Lote;
-    c_.QtdeLotes = Lote && Lote->Active() && !Lote->IsEmpty() ? texto(*Lote, "QTDE_LOTES") : QString();
-    ++estado_.QtdeRegistrosRemessa;
-    ++estado_.QtdeRegistrosControleRemessa;
-    c_.QtdeRegistrosArquivo = estado_.QtdeRegistrosRemessa;
-    grava(cnab240_brasil::TrailerArquivo());
+    if (r.size() < 15)
+        return std::nullopt;
+    switch (r[13].unicode()) {
+    case u'A': return TPosicoes{120, 134};
+    case u'J': return r[14] == u' ' ? std::nullopt : std::optional<TPosicoes>(TPosicoes{153, 167});
+    case u'N': return TPosicoes{96, 110};
+    case u'O': return TPosicoes{108, 122};
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+const TBancoCnab240& BancoBrasil()
+{
+    static const TBancoCnab240 banco{
+        .HeaderArquivo = cnab240_brasil::HeaderArquivo,
+        .HeaderLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_brasil::HeaderLote(); },
+        .TrailerLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_brasil::TrailerLote(); },
+        .TrailerArquivo = cnab240_brasil::TrailerArquivo,
+        .ValoresDoItem =
+            [](ContextoCnab240& c) {
+                c.ValorPagamento = dinheiro(*c.Item, "VALOR_BRUTO");
+                c.Valores = ValoresItemBrasil(*c.Item, c.Pagamento->FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime(),
+                                              c.Agora.date());
+            },
+        .RegistrosDoItem = registrosDoItem,
+        .ValorDoDetalhe = valorDoDetalhe,
+    };
+    return banco;
 }
 
 const TPoliticaRemessa& TEscritorBrasil::Politica() const { return PoliticaRemessa(TLeiauteRemessa::BancoDoBrasil); }
@@ -153,64 +110,6 @@ void TEscritorBrasil::ValidaItem(const TDataSet& item, const std::function<void(
         Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Banco do Brasil!").arg(metodo));
     if (metodo == u"18" && dinheiro(item, "VALOR_RECEITA_BRUTA_ACUMULADA") <= Currency())
         Registra(QStringLiteral("Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!"));
-}
-
-void TEscritorBrasil::AposRecarga(TExecucaoRemessa& execucao)
-{
-    TRemessaEstado& estado = execucao.Estado();
-    const TDataSet& itens = *execucao.Envio().Q_Arquivo;
-    estado.ErroArquivoRemessa = 0;
-    // The amount the file must carry: every item of the batch.
-    estado.ValorTotalRemessa = itens.IsEmpty() ? Currency() : dinheiro(itens, "VALOR_TOTAL");
-}
-
-void TEscritorBrasil::Escreve(TExecucaoRemessa& execucao)
-{
-    TF_Enviar_Pagamento_Banco& envio = execucao.Envio();
-    TQuery& lotes = *envio.Q_Lote;
-    lotes.Close();
-    lotes.ParamByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))
-        .SetValue(envio.Q_Pagamento->FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value());
-    lotes.Open();
-
-    TArquivoCnab240Brasil arquivo(execucao.Saida(), execucao.Estado(), *envio.Q_Parametro, *envio.Q_Pagamento,
-                                  execucao.Agora());
-    lotes.First();
-    while (!lotes.Eof()) {
-        const QString servico = texto(lotes, "FINALIDADE_DOC");
-        std::vector<std::pair<QString, QString>> valores{{QStringLiteral("MODALIDADE_PAGAMENTO"), texto(lotes, "MODALIDADE_PAGAMENTO")}};
-        QStringList linhas{QStringLiteral("WHERE V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO ")};
-        if (servico.isEmpty()) {
-            linhas << QStringLiteral("  AND V.FINALIDADE_DOC is null ");
-        } else {
-            linhas << QStringLiteral("  AND V.FINALIDADE_DOC = :FINALIDADE_DOC ");
-            valores.emplace_back(QStringLiteral("FINALIDADE_DOC"), servico);
-        }
-        execucao.ReabreItens(linhas, valores);
-        arquivo.EscreveLote(lotes, *envio.Q_Arquivo);
-        lotes.Next();
-    }
-    arquivo.EscreveTrailer(&lotes);
-}
-
-QStringList TEscritorBrasil::VerificaArquivo(const QString& caminho)
-{
-    // Payment amounts of the first record of each item; J-52 (blank in
-    // position 15) and the other second records carry none.
-    const auto valor = [](QStringView r) -> std::optional<TPosicoes> {
-        if (r.size() < 15)
-            return std::nullopt;
-        switch (r[13].unicode()) {
-        case u'A': return TPosicoes{120, 134};
-        case u'J': return r[14] == u' ' ? std::nullopt : std::optional<TPosicoes>(TPosicoes{153, 167});
-        case u'N': return TPosicoes{96, 110};
-        case u'O': return TPosicoes{108, 122};
-        default: return std::nullopt;
-        }
-    };
-    if (const auto m = VerificaTrailersCnab240(caminho, valor))
-        return {*m};
-    return {};
 }
 
 void GeraPagamentoEletronicoBrasil(TF_Enviar_Pagamento_Banco& Envio, TF_Enviar_Pagamento_Banco_Senha& Senha)

@@ -27,24 +27,24 @@ using namespace cnab240_brasil;
 
 struct Caso {
     const char* nome;
-    const RegistroBrasil& (*registro)();
+    const RegistroCnab240& (*registro)();
     QVariantMap item;
     QString servico = QStringLiteral("20");
     QString metodo = QStringLiteral("01");
     int numeroLote = 1;
-    std::function<void(ContextoBrasil&)> ajuste = {};
+    std::function<void(ContextoCnab240&)> ajuste = {};
 };
 
 // Renders one record the way the writer does: the item's amounts worked out
 // for the batch's payment date and the writer's clock.
-QString renderiza(const RegistroBrasil& registro, const QVariantMap& item, const QString& servico, const QString& metodo,
-                  int numeroLote, const std::function<void(ContextoBrasil&)>& ajuste)
+QString renderiza(const RegistroCnab240& registro, const QVariantMap& item, const QString& servico, const QString& metodo,
+                  int numeroLote, const std::function<void(ContextoCnab240&)>& ajuste)
 {
     auto parametro = fixture::parametro();
     auto pagamento = fixture::pagamento();
     auto lote = fixture::lote(servico, metodo, numeroLote);
     auto itens = fixture::itens({item});
-    ContextoBrasil c;
+    ContextoCnab240 c;
     c.Parametro = parametro.get();
     c.Pagamento = pagamento.get();
     c.Lote = lote.get();
@@ -59,14 +59,14 @@ QString renderiza(const RegistroBrasil& registro, const QVariantMap& item, const
     return layout::Renderiza(registro, c);
 }
 
-const RegistroBrasil& segA() { return SegmentoA(QStringLiteral("01")); }
-const RegistroBrasil& segADoc() { return SegmentoA(QStringLiteral("03")); }
-const RegistroBrasil& segAOrdem() { return SegmentoA(QStringLiteral("10")); }
-const RegistroBrasil& darf() { return *SegmentoN(QStringLiteral("16")); }
-const RegistroBrasil& gps() { return *SegmentoN(QStringLiteral("17")); }
-const RegistroBrasil& darfSimples() { return *SegmentoN(QStringLiteral("18")); }
-const RegistroBrasil& darj() { return *SegmentoN(QStringLiteral("21")); }
-const RegistroBrasil& gare() { return *SegmentoN(QStringLiteral("22")); }
+const RegistroCnab240& segA() { return SegmentoA(QStringLiteral("01")); }
+const RegistroCnab240& segADoc() { return SegmentoA(QStringLiteral("03")); }
+const RegistroCnab240& segAOrdem() { return SegmentoA(QStringLiteral("10")); }
+const RegistroCnab240& darf() { return *SegmentoN(QStringLiteral("16")); }
+const RegistroCnab240& gps() { return *SegmentoN(QStringLiteral("17")); }
+const RegistroCnab240& darfSimples() { return *SegmentoN(QStringLiteral("18")); }
+const RegistroCnab240& darj() { return *SegmentoN(QStringLiteral("21")); }
+const RegistroCnab240& gare() { return *SegmentoN(QStringLiteral("22")); }
 
 const QVariantMap contaBB{{"TIPO", "D"},
                           {"CODIGO_BANCO_FORNECEDOR", 1},
@@ -115,17 +115,17 @@ std::vector<Caso> casos()
         {"header_arquivo", HeaderArquivo, {}},
         {"header_lote", HeaderLote, {}},
         {"trailer_lote_boletos", TrailerLote, {}, "98", "31", 7,
-         [](ContextoBrasil& c) {
+         [](ContextoCnab240& c) {
              c.QtdeRegistrosLote = 6;
              c.TotalLote = Currency::fromString(QStringLiteral("1143.35"));
          }},
-        {"trailer_lote_creditos", TrailerLote, {}, "20", "01", 1, [](ContextoBrasil& c) { c.QtdeRegistrosLote = 2; }},
+        {"trailer_lote_creditos", TrailerLote, {}, "20", "01", 1, [](ContextoCnab240& c) { c.QtdeRegistrosLote = 2; }},
         {"trailer_arquivo", TrailerArquivo, {}, "20", "01", 1,
-         [](ContextoBrasil& c) {
+         [](ContextoCnab240& c) {
              c.QtdeLotes = QStringLiteral("7");
              c.QtdeRegistrosArquivo = 31;
          }},
-        {"trailer_arquivo_sem_lote", TrailerArquivo, {}, "20", "01", 1, [](ContextoBrasil& c) { c.QtdeRegistrosArquivo = 1; }},
+        {"trailer_arquivo_sem_lote", TrailerArquivo, {}, "20", "01", 1, [](ContextoCnab240& c) { c.QtdeRegistrosArquivo = 1; }},
         {"segA_banco_do_brasil", segA, contaBB},
         {"segA_ted_abaixo_de_5000", segADoc,
          com(contaBB, {{"CODIGO_BANCO_FORNECEDOR", 341}, {"CODIGO_AGENCIA_FORNECEDOR", "445"},
@@ -160,7 +160,7 @@ std::vector<Caso> casos()
           {"DATA_DESCONTO1", "2025-03-20"},
           {"TIPO_DESCONTO", "V"},
           {"DESCONTO", "5.00"}},
-         "20", "01", 1, [](ContextoBrasil& c) { c.NumeroRegistro = 2; }},
+         "20", "01", 1, [](ContextoCnab240& c) { c.NumeroRegistro = 2; }},
         {"segB_sem_cep_nem_tipo", SegmentoB, {{"TIPO", "D"}, {"VALOR_BRUTO", "10.00"}}},
         {"segJ_codigo_lido", SegmentoJ,
          com(boleto, {{"VALOR_DOCUMENTO", "150.00"}, {"CODIGO_BANCO_FORNECEDOR", 1}, {"DIGITO_CODIGO_BARRA", "7"},
@@ -189,7 +189,7 @@ std::vector<Caso> casos()
           {"TIPO_PESSOA_FAVORECIDO", "J"},
           {"CNPJ_FAVORECIDO", "60.812.345/0001-71"},
           {"RAZAO_SOCIAL_FAVORECIDO", "Gráfica Rápida Impressos Ltda"}},
-         "98", "31", 7, [](ContextoBrasil& c) { c.NumeroRegistro = 2; }},
+         "98", "31", 7, [](ContextoCnab240& c) { c.NumeroRegistro = 2; }},
         {"segO_conta", SegmentoO,
          {{"TIPO", "D"},
           {"CODIGO_BARRA_BOLETO", "83670000002893700190000123456789012345678901"},
@@ -206,7 +206,7 @@ std::vector<Caso> casos()
           {"ID_FGTS", "0011222333000181"},
           {"NUMERO_LACRE_CONECT_SOCIAL", "123456789"},
           {"DIGITO_LACRE_CONECT_SOCIAL", "07"}},
-         "22", "11", 3, [](ContextoBrasil& c) { c.NumeroRegistro = 2; }},
+         "22", "11", 3, [](ContextoCnab240& c) { c.NumeroRegistro = 2; }},
         {"segN_darf", darf,
          com(tributo, {{"VALOR_BRUTO", "1843.20"}, {"EXERCICIO", "28022025"}, {"NUMERO_REFERENCIA_TRIBUTO", ""}}), "22", "16"},
         {"segN_gps", gps,
@@ -262,7 +262,7 @@ QMap<QString, std::vector<Esperado>> oraculos()
 
 TEST(Cnab240Brasil, EveryTableCoversItsRecordExactly)
 {
-    for (const RegistroBrasil* r : Registros()) {
+    for (const RegistroCnab240* r : Registros()) {
         EXPECT_EQ(r->Largura, 240) << qPrintable(r->Nome);
         EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
             << qPrintable(layout::ProblemasDoRegistro(*r).join(QStringLiteral("\n")));
@@ -337,7 +337,7 @@ struct Quadro {
     TRemessaEstado estado;
     std::unique_ptr<TMemDataSet> parametro = fixture::parametro();
     std::unique_ptr<TMemDataSet> pagamento = fixture::pagamento();
-    TArquivoCnab240Brasil arquivo{saida, estado, *parametro, *pagamento, fixture::agora()};
+    TArquivoCnab240 arquivo{BancoBrasil(), saida, estado, *parametro, *pagamento, fixture::agora()};
     QString campo(int registro, int inicio, int fim) const { return saida.Registros[registro].mid(inicio - 1, fim - inicio + 1); }
 };
 

@@ -1,0 +1,172 @@
+#pragma once
+// The host's text printer, as the boleto, trade-bill and cheque prints receive
+// it: pages composed at line and column for dot-matrix forms, then sent to a
+// print queue, a file or the screen. Host and library both compile this header,
+// so nothing here may depend on which copy of the code created the object: no
+// Qt meta-object, no qobject_cast, no virtual call; every call runs in the
+// caller's copy, so Setup's dialog goes through the caller's dialog seam.
+#include "framework/LibrarySettings.h"
+#include "platform/textprint/EscP.h"
+#include "platform/textprint/TextPreview.h"
+#include "platform/textprint/TextSinks.h"
+
+#include <zorva/errors.h>
+
+#include <QObject>
+#include <optional>
+
+// Lines per inch.
+enum TTamanhoQteLPP { Seis, Oito };
+// The base pitch, in which the columns are counted.
+enum TFonteTamanhoPadrao { S10cpp, S12cpp };
+// Styles of ImpF (a set: combine with |). One compression at most.
+enum TEstiloImpressao : unsigned { negrito = 1u << 0, comp12 = 1u << 1, comp17 = 1u << 2, comp20 = 1u << 3 };
+using TEstilosImpressao = unsigned;
+
+// The deployment's text-printer settings (environment or the owner-only
+// configuration file).
+inline textprint::Settings ConfiguracaoImpressoraTexto()
+{
+    const LibrarySettings s = LibrarySettings::load();
+    return textprint::Settings::fromTexts(s.cpiPadrao, s.paginaCodigo, s.programaLp, s.filaImpressao);
+}
+
+class TRDprint : public QObject {
+public:
+    explicit TRDprint(QObject* owner = nullptr) : QObject(owner) {}
+
+    int TamanhoQteLinhas = 66;
+    int TamanhoQteColunas = 80;
+    TTamanhoQteLPP TamanhoQteLPP = Seis;
+    // Unset: the deployment's base pitch (ZORVA_FIN_CPI_PADRAO, 10 by default).
+    std::optional<TFonteTamanhoPadrao> FonteTamanhoPadrao;
+    // Where Fechar sends the job: chosen in Setup, or set by the host.
+    textprint::Destination Destino;
+
+    // Starts a job with one empty page (a job still open is dropped).
+    void Abrir()
+    {
+        configuracao_ = ConfiguracaoImpressoraTexto();
+        codigo_ = textprint::CodePage(configuracao_.codePage);
+        job_.open();
+    }
+
+    // The set-up dialog: queue, file or screen. True when the user confirmed;
+    // after a cancel the job goes on being composed and Fechar prints nothing.
+    // It may come before or after the pages are composed.
+    bool Setup()
+    {
+        const bool confirmado = textprint::runSetupDialog(Destino, ConfiguracaoImpressoraTexto());
+        cancelado_ = !confirmado;
+        return confirmado;
+    }
+
+    void Imp(int Linha, int Coluna, const QString& Texto) { ImpF(Linha, Coluna, Texto, 0); }
+
+    void ImpF(int Linha, int Coluna, const QString& Texto, TEstilosImpressao Estilos)
+    {
+        textprint::Run r;
+        r.line = Linha;
+        r.column = Coluna;
+        r.text = Texto;
+        r.bold = (Estilos & negrito) != 0;
+        r.pitch = Formato().basePitch;
+        const unsigned compressao = Estilos & (comp12 | comp17 | comp20);
+        if ((Estilos & ~unsigned(negrito | comp12 | comp17 | comp20)) != 0 || (compressao & (compressao - 1)) != 0)
+            throw Exception(QStringLiteral("Estilo de impressão desconhecido ou mais de um tamanho de letra no texto \"%1\".")
+                                .arg(Texto));
+        if (compressao == comp12)
+            r.pitch = textprint::Pitch::Cpi12;
+        else if (compressao == comp17)
+            r.pitch = textprint::Pitch::Cpi17;
+        else if (compressao == comp20)
+            r.pitch = textprint::Pitch::Cpi20;
+        job_.put(Formato(), codigo_, std::move(r));
+    }
+
+    void Novapagina() { job_.newPage(); }
+
+    // Ends the job and sends it. True ("printed") only once the destination
+    // took it; false ("not printed") when no job was open or Setup was
+    // cancelled, and nothing is sent then. A destination that fails raises
+    // "Impressão não enviada: <erro>. Arquivo mantido em <arquivo>.".
+    bool Fechar()
+    {
+        const bool cancelado = cancelado_;
+        cancelado_ = false;
+        if (!job_.isOpen())
+            return false;
+        if (cancelado) {
+            job_.discard();
+            return false;
+        }
+        const textprint::PageFormat f = Formato();
+        const QByteArray bytes = textprint::encodeEscP(job_.finish(f, codigo_), codigo_);
+        textprint::sendJob(bytes, Destino, configuracao_, textprint::PaperSize::of(f));
+        enviados_ = bytes;
+        return true;
+    }
+
+    // A file prepared elsewhere (its own control codes, CR LF lines), sent
+    // unchanged to the destination; LinhasPorFolha lays out its preview.
+    bool EnviaArquivo(const QByteArray& Conteudo, int LinhasPorFolha)
+    {
+        const textprint::Settings s = ConfiguracaoImpressoraTexto();
+        textprint::PaperSize paper;
+        paper.formLines = LinhasPorFolha;
+        textprint::sendJob(Conteudo, Destino, s, paper);
+        enviados_ = Conteudo;
+        return true;
+    }
+
+    // The bytes of the last job a destination took.
+    const QByteArray& BytesEnviados() const { return enviados_; }
+    bool Aberto() const { return job_.isOpen(); }
+    const textprint::Settings& Configuracao() const { return configuracao_; }
+
+    // The format in force now.
+    textprint::PageFormat Formato() const
+    {
+        textprint::PageFormat f;
+        f.lines = TamanhoQteLinhas;
+        f.columns = TamanhoQteColunas;
+        f.linesPerInch = TamanhoQteLPP == Oito ? 8 : 6;
+        f.basePitch = FonteTamanhoPadrao ? (*FonteTamanhoPadrao == S12cpp ? textprint::Pitch::Cpi12 : textprint::Pitch::Cpi10)
+                                         : configuracao_.basePitch;
+        return f;
+    }
+
+    // A test page on the open job: every pitch, bold, a run against the right
+    // edge, accents, and the column ruler they are counted on.
+    void ComporPaginaTeste()
+    {
+        const int colunas = TamanhoQteColunas;
+        ImpF(1, 1, QStringLiteral("PÁGINA DE TESTE DA IMPRESSORA"), negrito);
+        QString regua;
+        for (int c = 1; c <= colunas; ++c)
+            regua += QChar(u'0' + c % 10);
+        Imp(3, 1, regua);
+        Imp(4, 1, QStringLiteral("Padrão: %1 cpi, %2 colunas, %3 linhas por polegada")
+                      .arg(int(Formato().basePitch))
+                      .arg(colunas)
+                      .arg(Formato().linesPerInch));
+        ImpF(6, 1, QStringLiteral("12 cpi: ABCDEFGHIJ 0123456789"), comp12);
+        ImpF(7, 1, QStringLiteral("17 cpi: ABCDEFGHIJ 0123456789"), comp17);
+        ImpF(8, 1, QStringLiteral("20 cpi: ABCDEFGHIJ 0123456789"), comp20);
+        ImpF(9, 1, QStringLiteral("Negrito 12 cpi"), negrito | comp12);
+        // After a run in another pitch the next one still starts at its column.
+        ImpF(11, 1, QStringLiteral("17 cpi até a coluna 30:"), comp17);
+        Imp(11, 31, QStringLiteral("<- coluna 31"));
+        Imp(13, 1, QStringLiteral("Acentos: ÁÉÍÓÚ áéíóú ÂÊÔ âêô ÃÕ ãõ Çç Àà Üü ºª"));
+        const QString direita = QStringLiteral("alinhado à direita");
+        Imp(15, colunas + 1 - int(direita.size()), direita);
+        Imp(16, colunas - 4, QStringLiteral("cortado na borda"));
+    }
+
+private:
+    textprint::Settings configuracao_;
+    textprint::CodePage codigo_;
+    textprint::JobBuilder job_;
+    bool cancelado_ = false;
+    QByteArray enviados_;
+};

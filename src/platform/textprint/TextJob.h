@@ -1,0 +1,97 @@
+#pragma once
+// Text pages for dot-matrix printers: runs of text put at a line and a column
+// (both from 1), each in a pitch and bold or not. Columns are counted in the
+// job's base pitch, so a run in another pitch still starts at its column.
+// Horizontal measures are in 1/120 inch, vertical ones in 1/72 inch: every
+// pitch and line spacing of the printer is a whole number of them.
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace textprint {
+
+enum class Pitch { Cpi10 = 10, Cpi12 = 12, Cpi17 = 17, Cpi20 = 20 };
+
+// Width of one character, 1/120 inch (17 cpi is the printer's condensed 10,
+// 60/3.5 characters per inch).
+int charWidth(Pitch pitch);
+// Height of one line, 1/72 inch.
+int lineHeight(int linesPerInch);
+
+struct Run {
+    int line = 1;
+    int column = 1;
+    QString text;
+    Pitch pitch = Pitch::Cpi10;
+    bool bold = false;
+};
+
+struct Page {
+    std::vector<Run> runs;
+};
+
+struct PageFormat {
+    int lines = 66;
+    int columns = 80;
+    int linesPerInch = 6;            // 6 or 8
+    Pitch basePitch = Pitch::Cpi10;  // 10 or 12: the pitch columns are counted in
+
+    int width() const { return columns * charWidth(basePitch); }
+    int height() const { return lines * lineHeight(linesPerInch); }
+    // Where a column starts, 1/120 inch from the left edge.
+    int columnX(int column) const { return (column - 1) * charWidth(basePitch); }
+};
+
+struct Job {
+    PageFormat format;
+    std::vector<Page> pages;
+};
+
+// A code page the printer is set to: the deployment's, Windows-1252 by default.
+class CodePage {
+public:
+    // Throws Exception for a name that no converter knows.
+    explicit CodePage(const QString& name = QStringLiteral("Windows-1252"));
+    const QString& name() const { return name_; }
+    // The position of the first character that the printer cannot print in
+    // this code page (control characters included), or -1.
+    qsizetype firstUnprintable(const QString& text) const;
+    QByteArray encode(const QString& text) const;
+    QString decode(const QByteArray& bytes) const;
+
+private:
+    QString name_;
+    bool cp1252_ = true;
+    QByteArray converterName_;
+};
+
+// Throws Exception when the format cannot be printed (lines, columns, spacing
+// or base pitch out of range).
+void checkFormat(const PageFormat& format);
+// Throws Exception when a run starts outside the page or holds a character the
+// code page cannot carry.
+void checkRun(const PageFormat& format, const Run& run, const CodePage& codePage);
+// The part of a run that fits on the page: a run that starts inside the page
+// and runs past its last column is printed up to the edge.
+QString fittingText(const PageFormat& format, const Run& run);
+
+// Collects the pages of a job as the printer's calls come: every run is
+// checked as it is put, so bad input stops the job before anything is sent.
+class JobBuilder {
+public:
+    void open();
+    bool isOpen() const { return open_; }
+    void put(const PageFormat& format, const CodePage& codePage, Run run);
+    void newPage();
+    // The pages composed, checked against the format in force now; the
+    // builder is closed.
+    Job finish(const PageFormat& format, const CodePage& codePage);
+    void discard();
+    const std::vector<Page>& pages() const { return pages_; }
+
+private:
+    bool open_ = false;
+    std::vector<Page> pages_;
+};
+
+}  // namespace textprint

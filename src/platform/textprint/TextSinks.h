@@ -1,0 +1,45 @@
+#pragma once
+// Where a text job goes: a print queue (through lp), a file, or a preview on
+// the screen. Every job is first written to a file of its own in a private
+// folder; the destination takes it from there, and a job it refuses keeps that
+// file and names it in the error.
+#include "platform/textprint/EscP.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace textprint {
+
+// The deployment's text-printer settings.
+struct Settings {
+    Pitch basePitch = Pitch::Cpi10;                  // ZORVA_FIN_CPI_PADRAO: 10 or 12
+    QString codePage = QStringLiteral("Windows-1252");  // ZORVA_FIN_PAGINA_CODIGO
+    QString lpProgram = QStringLiteral("lp");        // ZORVA_FIN_LP
+    QString queue;                                   // ZORVA_FIN_FILA; empty: lp's default destination
+
+    // From the texts of the settings (empty: the default). Throws Exception
+    // for a pitch, code page or queue name that cannot be used.
+    static Settings fromTexts(const QString& cpi, const QString& codePage, const QString& lp, const QString& queue);
+};
+
+enum class DestinationKind { Queue, File, Preview };
+
+struct Destination {
+    DestinationKind kind = DestinationKind::Queue;
+    QString queue;  // empty: the deployment's queue
+    QString file;
+};
+
+// Throws Exception for a queue name that lp would not take as one (blanks,
+// control characters, "/", "#", a leading "-").
+void checkQueueName(const QString& queue);
+
+// Sends a job's bytes, unchanged, to the destination; the paper tells the
+// preview how to lay the pages out. True once the destination took the job.
+// Failure: Exception "Impressão não enviada: <erro>. Arquivo mantido em <arquivo>."
+bool sendJob(const QByteArray& bytes, const Destination& destination, const Settings& settings, const PaperSize& paper);
+
+// The preview window over the pages read from the bytes (dialog seam).
+void showPreview(const std::vector<ReadPage>& pages);
+
+}  // namespace textprint

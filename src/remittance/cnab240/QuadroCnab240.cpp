@@ -1,0 +1,241 @@
+#include "remittance/cnab240/QuadroCnab240.h"
+
+#include "platform/app/Application.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+
+#include <zorva/U_Enviar_Pagamento_Banco.h>
+#include <zorva/errors.h>
+
+TArquivoCnab240::TArquivoCnab240(const TBancoCnab240& Banco, TSaidaRemessa& Saida, TRemessaEstado& Estado,
+                                 const TDataSet& Parametro, const TDataSet& Pagamento, const QDateTime& Agora)
+    : banco_(Banco), saida_(Saida), estado_(Estado)
+{
+    c_.Parametro = &Parametro;
+    c_.Pagamento = &Pagamento;
+    c_.Agora = Agora;
+    c_.QtdeRegistrosLote = 1;  // the lote trailer
+}
+
+void TArquivoCnab240::grava(const RegistroCnab240& registro) { saida_.Grava(layout::Renderiza(registro, c_)); }
+
+// Every record raises the file's count; control records their own count too,
+// and the lote's count holds its header and details (the trailer is in its
+// start value). A further record of an item has a number of its own.
+void TArquivoCnab240::conta(Tipo tipo)
+{
+    ++estado_.QtdeRegistrosRemessa;
+    switch (tipo) {
+    case Tipo::HeaderLote:
+        ++c_.QtdeRegistrosLote;
+        [[fallthrough]];
+    case Tipo::Controle:
+        ++estado_.QtdeRegistrosControleRemessa;
+        break;
+    case Tipo::OutroDoItem:
+        ++c_.NumeroRegistro;
+        [[fallthrough]];
+    case Tipo::PrimeiroDoItem:
+        ++estado_.QtdeDetalhesRemessa;
+        ++c_.QtdeRegistrosLote;
+        break;
+    }
+}
+
+void TArquivoCnab240::EscreveLote(const TDataSet& Lote, TDataSet& Itens)
+{
+    c_.Lote = &Lote;
+    c_.Item = nullptr;
+    if (!headerGravado_) {
+        conta(Tipo::Controle);
+        grava(banco_.HeaderArquivo());
+        headerGravado_ = true;
+    }
+    conta(Tipo::HeaderLote);
+    grava(banco_.HeaderLote(c_));
+
+    Itens.First();
+    if (!Itens.IsEmpty())
+        c_.NumeroRegistro = 0;
+    c_.Item = &Itens;
+    while (!Itens.Eof()) {
+        ++c_.NumeroRegistro;
+        banco_.ValoresDoItem(c_);
+        const TRegistrosDoItem registros = banco_.RegistrosDoItem(c_);
+        for (int i = 0; i < registros.Quantidade; ++i) {
+            if (i > 0)
+                conta(Tipo::OutroDoItem);
+            grava(*registros.Registros[i]);
+        }
+        // What the file carries as paid, from what was written.
+        if (!registros.vazio())
+            estado_.ValorGeradoRemessa += c_.ValorPagamento.roundedToCents();
+        conta(Tipo::PrimeiroDoItem);
+        c_.TotalLote += c_.ValorPagamento;
+        Itens.Next();
+    }
+    c_.Item = nullptr;
+
+    conta(Tipo::Controle);
+    grava(banco_.TrailerLote(c_));
+    c_.QtdeRegistrosLote = 1;
+    c_.TotalLote = Currency();
+}
+
+void TArquivoCnab240::EscreveTrailer(const TDataSet* Lote)
+{
+    c_.Lote = Lote;
+    c_.QtdeLotes = Lote && Lote->Active() && !Lote->IsEmpty() ? cnab240::texto(Lote, "QTDE_LOTES") : QString();
+    conta(Tipo::Controle);
+    c_.QtdeRegistrosArquivo = estado_.QtdeRegistrosRemessa;
+    grava(banco_.TrailerArquivo());
+}
+
+void TEscritorCnab240::AposRecarga(TExecucaoRemessa& execucao)
+{
+    TRemessaEstado& estado = execucao.Estado();
+    const TDataSet& itens = *execucao.Envio().Q_Arquivo;
+    estado.ErroArquivoRemessa = 0;
+    // The amount the file must carry: every item of the batch.
+    estado.ValorTotalRemessa = itens.IsEmpty() ? Currency() : cnab240::dinheiro(&itens, "VALOR_TOTAL");
+}
+
+void TEscritorCnab240::Escreve(TExecucaoRemessa& execucao)
+{
+    TF_Enviar_Pagamento_Banco& envio = execucao.Envio();
+    TQuery& lotes = *envio.Q_Lote;
+    lotes.Close();
+    lotes.ParamByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))
+        .SetValue(envio.Q_Pagamento->FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value());
+    lotes.Open();
+
+    TArquivoCnab240 arquivo(Banco(), execucao.Saida(), execucao.Estado(), *envio.Q_Parametro, *envio.Q_Pagamento,
+                            execucao.Agora());
+    lotes.First();
+    while (!lotes.Eof()) {
+        const QString servico = cnab240::texto(&lotes, "FINALIDADE_DOC");
+        std::vector<std::pair<QString, QString>> valores{
+            {QStringLiteral("MODALIDADE_PAGAMENTO"), cnab240::texto(&lotes, "MODALIDADE_PAGAMENTO")}};
+        QStringList linhas{QStringLiteral("WHERE V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO ")};
+        if (servico.isEmpty()) {
+            linhas << QStringLiteral("  AND V.FINALIDADE_DOC is null ");
+        } else {
+            linhas << QStringLiteral("  AND V.FINALIDADE_DOC = :FINALIDADE_DOC ");
+            valores.emplace_back(QStringLiteral("FINALIDADE_DOC"), servico);
+        }
+        execucao.ReabreItens(linhas, valores);
+        arquivo.EscreveLote(lotes, *envio.Q_Arquivo);
+        lotes.Next();
+    }
+    arquivo.EscreveTrailer(&lotes);
+}
+
+QStringList TEscritorCnab240::VerificaArquivo(const QString& caminho)
+{
+    if (const auto m = VerificaTrailersCnab240(caminho, Banco().ValorDoDetalhe))
+        return {*m};
+    return {};
+}
+
+namespace cnab240 {
+
+using layout::Tratamento;
+
+const layout::Tratamentos Corta{Tratamento::Corta};
+const layout::Tratamentos U{Tratamento::Maiusculas};
+const layout::Tratamentos Nome{Tratamento::Corta, Tratamento::Maiusculas, Tratamento::SemAcentos};
+const layout::Tratamentos DigitosCorta{Tratamento::Digitos, Tratamento::Corta};
+const layout::Tratamentos RCortaU{Tratamento::SemAcentos, Tratamento::Corta, Tratamento::Maiusculas};
+const layout::Tratamentos CortaRU{Tratamento::Corta, Tratamento::SemAcentos, Tratamento::Maiusculas};
+const layout::Tratamentos RU{Tratamento::SemAcentos, Tratamento::Maiusculas};
+
+QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsString(); }
+Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsCurrency(); }
+QDateTime momento(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsDateTime(); }
+
+QString numero(const QString& valor)
+{
+    const QString t = valor.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("0");
+    const QChar separador = formatSettings().DecimalSeparator;
+    std::optional<Currency> v = Currency::parse(t, separador);
+    if (!v)
+        throw EConvertError(QStringLiteral("'%1' não é um número válido").arg(valor));
+    return v->toPlainString(separador);
+}
+
+QString data(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }
+
+QString caractere(const QString& s, int i) { return i < s.size() ? s.mid(i, 1) : QString(); }
+
+QString tipoPessoa(const QString& tipo) { return tipo == u"F" ? QStringLiteral("1") : QStringLiteral("2"); }
+
+F::Fonte param(const char* coluna) { return [coluna](const C& c) { return texto(c.Parametro, coluna); }; }
+F::Fonte item(const char* coluna) { return [coluna](const C& c) { return texto(c.Item, coluna); }; }
+F::Fonte lote(const char* coluna) { return [coluna](const C& c) { return texto(c.Lote, coluna); }; }
+F::Fonte constante(const QString& valor) { return [valor](const C&) { return valor; }; }
+F::Fonte centavos(int largura, Currency (*valor)(const C&))
+{
+    return [largura, valor](const C& c) { return ValorCentavos(valor(c), largura); };
+}
+F::Fonte centavosItem(int largura, const char* coluna)
+{
+    return [largura, coluna](const C& c) { return ValorCentavos(dinheiro(c.Item, coluna), largura); };
+}
+F::Fonte dataItem(const char* coluna) { return [coluna](const C& c) { return data(momento(c.Item, coluna)); }; }
+F::Fonte dataPagamento() { return [](const C& c) { return data(momento(c.Pagamento, "DATA_PAGAMENTO")); }; }
+F::Fonte numeroRegistro() { return [](const C& c) { return QString::number(c.NumeroRegistro); }; }
+F::Fonte pessoa(const char* coluna) { return [coluna](const C& c) { return tipoPessoa(texto(c.Item, coluna)); }; }
+
+Currency pagamento(const C& c) { return c.ValorPagamento; }
+Currency acrescimos(const C& c) { return c.Valores.Acrescimos; }
+Currency deducoes(const C& c) { return c.Valores.Deducoes; }
+
+RegistroCnab240 Registro(const char* nome, Campos campos)
+{
+    RegistroCnab240 r;
+    r.Nome = QString::fromUtf8(nome);
+    r.Largura = 240;
+    r.Campos = std::move(campos);
+    return r;
+}
+
+Campos Junta(Campos a, Campos b)
+{
+    for (auto& campo : b)
+        a.push_back(std::move(campo));
+    return a;
+}
+
+RegistroCnab240 ComInicio(const char* nome, Campos inicio, Campos resto)
+{
+    return Registro(nome, Junta(std::move(inicio), std::move(resto)));
+}
+
+Campos InicioDetalhe(layout::Campo<C> banco, const char* segmento)
+{
+    return {
+        std::move(banco),
+        F::N(4, 7, QStringLiteral("NUMERO_LOTE"), lote("NUMERO_LOTE")),
+        F::Literal(8, 8, QStringLiteral("3")),
+        F::N(9, 13, QStringLiteral("número do registro"), numeroRegistro()),
+        F::Literal(14, 14, QLatin1String(segmento)),
+    };
+}
+
+Campos InicioControle(layout::Campo<C> banco, const char* tipo)
+{
+    const QLatin1String t(tipo);
+    Campos campos{std::move(banco)};
+    if (t == QLatin1String("0"))
+        campos.push_back(F::Literal(4, 7, QStringLiteral("0000")));
+    else if (t == QLatin1String("9"))
+        campos.push_back(F::Literal(4, 7, QStringLiteral("9999")));
+    else
+        campos.push_back(F::N(4, 7, QStringLiteral("NUMERO_LOTE"), lote("NUMERO_LOTE")));
+    campos.push_back(F::Literal(8, 8, t));
+    return campos;
+}
+
+}  // namespace cnab240

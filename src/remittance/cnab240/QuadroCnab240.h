@@ -1,0 +1,172 @@
+#pragma once
+// The frame every CNAB 240 payment file shares: the file header, one lote per
+// service purpose and payment method (its header, the detail records of its
+// items, its trailer), the file trailer, and the numbering and counts the
+// banks check. What differs between banks is the table TBancoCnab240: their
+// records, which records an item gets, and where a detail carries its amount.
+#include "platform/app/Currency.h"
+#include "remittance/EstadoRemessa.h"
+#include "remittance/ExecucaoRemessa.h"
+#include "remittance/FormatacaoRemessa.h"
+#include "remittance/LayoutRegistro.h"
+#include "remittance/VerificaTrailerCnab240.h"
+
+#include <QDateTime>
+#include <array>
+#include <optional>
+#include <vector>
+
+class TDataSet;
+
+// What a record of the file is written from: the host's queries on their
+// current rows and the writer's numbers at that moment.
+struct ContextoCnab240 {
+    const TDataSet* Parametro = nullptr;  // paying account (Q_Parametro)
+    const TDataSet* Pagamento = nullptr;  // the batch (Q_Pagamento)
+    const TDataSet* Lote = nullptr;       // the lote (Q_Lote)
+    const TDataSet* Item = nullptr;       // the item (Q_Arquivo)
+    QDateTime Agora;                      // the clock when the file is written
+
+    qint64 NumeroRegistro = 0;        // of the detail record within its lote
+    qint64 QtdeRegistrosLote = 0;     // lote header, details and lote trailer
+    Currency TotalLote;
+    QString QtdeLotes;                // QTDE_LOTES of the last lote, as read
+    qint64 QtdeRegistrosArquivo = 0;  // every record, the file trailer included
+
+    Currency ValorPagamento;      // what the item pays
+    TAcrescimosDeducoes Valores;  // additions and deductions of the item
+};
+
+using RegistroCnab240 = layout::Registro<ContextoCnab240>;
+
+// The records of one item, first and further, in the order they are written.
+struct TRegistrosDoItem {
+    std::array<const RegistroCnab240*, 3> Registros{};
+    int Quantidade = 0;
+
+    TRegistrosDoItem() = default;
+    TRegistrosDoItem(std::initializer_list<const RegistroCnab240*> r)
+    {
+        for (const RegistroCnab240* p : r)
+            if (p)
+                Registros[Quantidade++] = p;
+    }
+    bool vazio() const { return Quantidade == 0; }
+};
+
+// One bank's CNAB 240 file, as data for the frame.
+struct TBancoCnab240 {
+    const RegistroCnab240& (*HeaderArquivo)();
+    const RegistroCnab240& (*HeaderLote)(const ContextoCnab240&);
+    const RegistroCnab240& (*TrailerLote)(const ContextoCnab240&);
+    const RegistroCnab240& (*TrailerArquivo)();
+    // The amount to pay and the additions and deductions of the current item.
+    void (*ValoresDoItem)(ContextoCnab240&);
+    // The records of the current item (the lote's method decides); none when
+    // the file has no record for it, which the writer's validation refuses.
+    TRegistrosDoItem (*RegistrosDoItem)(const ContextoCnab240&);
+    // Where a detail record carries the amount the lote trailer adds up.
+    std::optional<TPosicoes> (*ValorDoDetalhe)(QStringView registro);
+};
+
+// Writes the records of one file to a destination, counting into a run's
+// state. It knows nothing of the database: the host's queries are read on
+// their current rows, so a lote's items can come from anywhere (the benchmarks
+// write from memory).
+class TArquivoCnab240 {
+public:
+    TArquivoCnab240(const TBancoCnab240& Banco, TSaidaRemessa& Saida, TRemessaEstado& Estado, const TDataSet& Parametro,
+                    const TDataSet& Pagamento, const QDateTime& Agora);
+
+    // A lote: the file header before the first one, the lote header, every item
+    // of Itens in order and the lote trailer.
+    void EscreveLote(const TDataSet& Lote, TDataSet& Itens);
+    // The file trailer, with QTDE_LOTES of the lote query's row (none when the
+    // query is empty or not given).
+    void EscreveTrailer(const TDataSet* Lote);
+
+private:
+    enum class Tipo { Controle, HeaderLote, PrimeiroDoItem, OutroDoItem };
+    void conta(Tipo tipo);
+    void grava(const RegistroCnab240& registro);
+
+    const TBancoCnab240& banco_;
+    TSaidaRemessa& saida_;
+    TRemessaEstado& estado_;
+    ContextoCnab240 c_;
+    bool headerGravado_ = false;
+};
+
+// A CNAB 240 writer: the lotes of Q_Lote, each with its items reloaded from
+// the items query, and the trailer check on the written file. A bank adds its
+// table, its policy row and its own rules.
+class TEscritorCnab240 : public TEscritorRemessa {
+public:
+    virtual const TBancoCnab240& Banco() const = 0;
+    void AposRecarga(TExecucaoRemessa& execucao) override;
+    void Escreve(TExecucaoRemessa& execucao) override;
+    QStringList VerificaArquivo(const QString& caminho) override;
+};
+
+// Pieces the banks' tables are made of.
+namespace cnab240 {
+
+using C = ContextoCnab240;
+using F = layout::Campos<C>;
+using Campos = std::vector<layout::Campo<C>>;
+
+// The treatments of the tables besides N and A.
+extern const layout::Tratamentos Corta;
+extern const layout::Tratamentos U;
+// Name: cut to the width, upper case without accents, blank fill.
+extern const layout::Tratamentos Nome;
+extern const layout::Tratamentos DigitosCorta;
+extern const layout::Tratamentos RCortaU;
+extern const layout::Tratamentos CortaRU;
+extern const layout::Tratamentos RU;
+
+// Columns of the host's queries by name.
+QString texto(const TDataSet* ds, const char* coluna);
+Currency dinheiro(const TDataSet* ds, const char* coluna);
+QDateTime momento(const TDataSet* ds, const char* coluna);
+
+// Number: the column read as a number and written as its shortest decimal
+// text ("02" gives "2"); a null or empty value reads as 0.
+QString numero(const QString& valor);
+// Date: "DDMMYYYY"; a missing date is all zeros.
+QString data(const QDateTime& d);
+// The i-th character of a text, or nothing.
+QString caractere(const QString& s, int i);
+// "1" for a person ("F"), "2" for anything else.
+QString tipoPessoa(const QString& tipo);
+
+// Sources of the fields.
+F::Fonte param(const char* coluna);
+F::Fonte item(const char* coluna);
+F::Fonte lote(const char* coluna);
+F::Fonte constante(const QString& valor);
+F::Fonte centavos(int largura, Currency (*valor)(const C&));
+F::Fonte centavosItem(int largura, const char* coluna);
+F::Fonte dataItem(const char* coluna);
+F::Fonte dataPagamento();
+F::Fonte numeroRegistro();
+F::Fonte pessoa(const char* coluna);
+
+Currency pagamento(const C& c);
+Currency acrescimos(const C& c);
+Currency deducoes(const C& c);
+
+// A record of 240 positions.
+RegistroCnab240 Registro(const char* nome, Campos campos);
+// A record from its first positions and the rest.
+RegistroCnab240 ComInicio(const char* nome, Campos inicio, Campos resto);
+Campos Junta(Campos a, Campos b);
+
+// Positions 1-14 of a detail record: bank, lote, record type 3, record number
+// and segment.
+Campos InicioDetalhe(layout::Campo<C> banco, const char* segmento);
+// Positions 1-8 of a control record: bank, lote ("0000" and "9999" for the file
+// records) and record type.
+Campos InicioControle(layout::Campo<C> banco, const char* tipo);
+
+}  // namespace cnab240

@@ -1,0 +1,360 @@
+#include <zorva/RDprint.h>
+#include <zorva/errors.h>
+
+#include "Screenshot.h"
+#include "platform/textprint/TextRender.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace textprint;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes, int mode)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    ::chmod(QFile::encodeName(path).constData(), mode_t(mode));
+}
+
+// Each test starts from no deployment settings but its own: no configuration
+// file, no ZORVA_FIN_* printer variable, and a fake lp that keeps what it got.
+class TextPrinter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("ZORVA_FIN_CONFIG", QFile::encodeName(dir.filePath(QStringLiteral("sem.conf"))));
+        for (const char* v : {"ZORVA_FIN_CPI_PADRAO", "ZORVA_FIN_PAGINA_CODIGO", "ZORVA_FIN_LP", "ZORVA_FIN_FILA"})
+            qunsetenv(v);
+        // The fake lp: its arguments one a line, the job's bytes, then the
+        // answer of a real lp that takes or refuses the job.
+        writeFile(dir.filePath(QStringLiteral("lp-aceita")),
+                  "#!/bin/sh\nd=$(dirname \"$0\")\nprintf '%s\\n' \"$@\" > \"$d/args\"\n"
+                  "for f; do :; done\ncp \"$f\" \"$d/job\"\necho 'request id is teste-1 (1 file(s))'\nexit 0\n",
+                  0700);
+        writeFile(dir.filePath(QStringLiteral("lp-recusa")),
+                  "#!/bin/sh\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n", 0700);
+        qputenv("ZORVA_FIN_LP", QFile::encodeName(dir.filePath(QStringLiteral("lp-aceita"))));
+    }
+    void TearDown() override
+    {
+        for (const char* v : {"ZORVA_FIN_CONFIG", "ZORVA_FIN_LP", "ZORVA_FIN_FILA", "ZORVA_FIN_CPI_PADRAO"})
+            qunsetenv(v);
+    }
+
+    // A small boleto-like page: bold 12 cpi date and a right-aligned value.
+    void compose(TRDprint& p)
+    {
+        p.ImpF(2, 67, QStringLiteral("15/12/2026"), negrito | comp12);
+        const QString valor = QStringLiteral("1.234,56");
+        p.Imp(6, 81 - int(valor.size()), valor);
+    }
+
+    // Answers the set-up dialog with a destination, or cancels it.
+    static std::function<int(QWidget*)> answer(DestinationKind kind, const QString& text = QString())
+    {
+        return [kind, text](QWidget* w) {
+            auto* d = dynamic_cast<TextPrinterSetup*>(w);
+            EXPECT_NE(d, nullptr);
+            if (!d)
+                return int(mrCancel);
+            (kind == DestinationKind::File ? d->Arquivo : kind == DestinationKind::Queue ? d->Fila : d->Tela)->setChecked(true);
+            (kind == DestinationKind::File ? d->NomeArquivo : d->NomeFila)->setText(text);
+            return int(mrOk);
+        };
+    }
+    static int cancel(QWidget*) { return mrCancel; }
+
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(TextPrinter, SetupBeforeOrAfterComposingSendsTheJobAndCancelSendsNothing)
+{
+    ScriptedDialogs dialogs;
+    const QString out = dir.filePath(QStringLiteral("saida.prn"));
+    struct Case {
+        const char* name;
+        bool setupFirst;
+        bool confirm;
+    };
+    for (const Case c : {Case{"set-up before composing (cheques)", true, true},
+                         Case{"set-up after composing (boletos)", false, true},
+                         Case{"set-up cancelled", false, false}, Case{"set-up cancelled first", true, false}}) {
+        QFile::remove(out);
+        TRDprint p;
+        p.TamanhoQteColunas = 82;
+        p.TamanhoQteLinhas = 24;
+        p.FonteTamanhoPadrao = S12cpp;
+        p.Abrir();
+        dialogs.modalScripts.push_back(c.confirm ? answer(DestinationKind::File, out) : cancel);
+        if (c.setupFirst)
+            EXPECT_EQ(p.Setup(), c.confirm) << c.name;
+        compose(p);
+        p.Novapagina();
+        compose(p);
+        if (!c.setupFirst)
+            EXPECT_EQ(p.Setup(), c.confirm) << c.name;
+        EXPECT_EQ(p.Fechar(), c.confirm) << c.name;
+        EXPECT_EQ(QFile::exists(out), c.confirm) << c.name;
+        if (c.confirm) {
+            EXPECT_EQ(readAll(out), p.BytesEnviados()) << c.name;
+            const auto pages = readEscP(readAll(out), CodePage(), PaperSize::of(p.Formato()));
+            ASSERT_EQ(pages.size(), 2u) << c.name;
+            // 12 cpi base: column 73 starts 72 tenths of an inch in.
+            EXPECT_EQ(runsOf(pages[1]).back(), (ReadRun{720, 60, QStringLiteral("1.234,56"), Pitch::Cpi12, false})) << c.name;
+        }
+        // The next job is not cancelled by this one.
+        p.Abrir();
+        p.Imp(1, 1, QStringLiteral("outra"));
+        EXPECT_TRUE(p.Fechar()) << c.name;
+    }
+    EXPECT_TRUE(dialogs.modalScripts.empty());
+}
+
+TEST_F(TextPrinter, TheQueueGetsTheJobThroughLpAndARefusalKeepsTheFile)
+{
+    TRDprint p;
+    p.Destino.kind = DestinationKind::Queue;
+    p.Destino.queue = QStringLiteral("matricial");
+    p.Abrir();
+    p.Imp(1, 1, QStringLiteral("Ação"));
+    ASSERT_TRUE(p.Fechar());
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("job"))), p.BytesEnviados());
+    const QStringList args = QString::fromUtf8(readAll(dir.filePath(QStringLiteral("args")))).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(args.size(), 5);
+    EXPECT_EQ(args.mid(0, 4), (QStringList{"-d", "matricial", "-o", "raw"}));
+    // The job's own file went away with its private folder once lp took it.
+    EXPECT_FALSE(QFile::exists(args[4]));
+    EXPECT_FALSE(QDir(QFileInfo(args[4]).absolutePath()).exists());
+
+    // Without a queue, lp's default destination; a queue name that lp would
+    // read as an option is refused before anything runs.
+    QFile::remove(dir.filePath(QStringLiteral("args")));
+    p.Destino.queue.clear();
+    p.Abrir();
+    p.Imp(1, 1, QStringLiteral("x"));
+    ASSERT_TRUE(p.Fechar());
+    EXPECT_EQ(QString::fromUtf8(readAll(dir.filePath(QStringLiteral("args")))).split(u'\n', Qt::SkipEmptyParts).mid(0, 2),
+              (QStringList{"-o", "raw"}));
+    for (const char* bad : {"-oraw", "fila com espaço", "a/b", "x;rm -rf ~", "linha\nnova"}) {
+        p.Destino.queue = QString::fromUtf8(bad);
+        p.Abrir();
+        p.Imp(1, 1, QStringLiteral("x"));
+        EXPECT_THROW(p.Fechar(), Exception) << bad;
+    }
+
+    qputenv("ZORVA_FIN_LP", QFile::encodeName(dir.filePath(QStringLiteral("lp-recusa"))));
+    p.Destino.queue = QStringLiteral("inexistente");
+    p.Abrir();
+    p.Imp(3, 5, QStringLiteral("recusado"));
+    try {
+        p.Fechar();
+        ADD_FAILURE() << "a refused job was reported as printed";
+    } catch (const Exception& e) {
+        const QString m = e.Message();
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Impressão não enviada: lp: The printer or class does not exist. Arquivo mantido em ")))
+            << m.toStdString();
+        ASSERT_TRUE(m.endsWith(u'.'));
+        const QString kept = m.mid(m.indexOf(QStringLiteral("mantido em ")) + 11).chopped(1);
+        EXPECT_TRUE(readAll(kept).contains("recusado")) << kept.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(kept).absolutePath()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << "the job's folder is only its owner's";
+        ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0077, 0u);
+        QDir(QFileInfo(kept).absolutePath()).removeRecursively();
+    }
+
+    qputenv("ZORVA_FIN_LP", QFile::encodeName(dir.filePath(QStringLiteral("nao-existe"))));
+    p.Abrir();
+    p.Imp(1, 1, QStringLiteral("x"));
+    try {
+        p.Fechar();
+        ADD_FAILURE() << "a missing lp was reported as printed";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("não pôde ser executado"))) << e.Message().toStdString();
+        const QString kept = e.Message().mid(e.Message().indexOf(QStringLiteral("mantido em ")) + 11).chopped(1);
+        QDir(QFileInfo(kept).absolutePath()).removeRecursively();
+    }
+}
+
+TEST_F(TextPrinter, PreparedFilesGoOutByteForByte)
+{
+    // A trade-bill file: condensed on with ESC SI, lines ended by CR LF, off with ESC DC2.
+    const QByteArray dup = QByteArray("\x1B\x0F\r\n") + QByteArray(90, ' ') + "15/12/2026\r\n" + "Cobran\xE7" "a\r\n"
+                           + "\x1B\x12\r\n";
+    TRDprint p;
+    p.Destino.kind = DestinationKind::Queue;
+    EXPECT_TRUE(p.EnviaArquivo(dup, 36));
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("job"))), dup);
+
+    p.Destino.kind = DestinationKind::File;
+    p.Destino.file = dir.filePath(QStringLiteral("Dup.prn"));
+    EXPECT_TRUE(p.EnviaArquivo(dup, 36));
+    EXPECT_EQ(readAll(p.Destino.file), dup);
+
+    ScriptedDialogs dialogs;
+    std::vector<QString> seen;
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* preview = dynamic_cast<TextPreview*>(w);
+        EXPECT_NE(preview, nullptr);
+        if (preview) {
+            seen.push_back(preview->status());
+            ExpectNotBlank(preview, QStringLiteral("textprint_preview_preparado"));
+        }
+        return int(mrOk);
+    });
+    p.Destino.kind = DestinationKind::Preview;
+    EXPECT_TRUE(p.EnviaArquivo(dup, 36));
+    EXPECT_EQ(seen, std::vector<QString>{QStringLiteral("Página 1 de 1")});
+    EXPECT_TRUE(dialogs.modalScripts.empty());
+}
+
+TEST_F(TextPrinter, BadInputStopsTheJobWithNothingSent)
+{
+    TRDprint p;
+    p.TamanhoQteLinhas = 24;
+    p.TamanhoQteColunas = 82;
+    p.Destino.kind = DestinationKind::File;
+    p.Destino.file = dir.filePath(QStringLiteral("nunca.prn"));
+    p.Abrir();
+    struct Bad {
+        const char* name;
+        std::function<void()> call;
+    };
+    const Bad cases[] = {
+        {"line beyond the page", [&] { p.Imp(25, 1, QStringLiteral("x")); }},
+        {"column beyond the page", [&] { p.Imp(1, 83, QStringLiteral("x")); }},
+        {"two pitches", [&] { p.ImpF(1, 1, QStringLiteral("x"), comp12 | comp17); }},
+        {"unknown style", [&] { p.ImpF(1, 1, QStringLiteral("x"), 1u << 7); }},
+        {"character outside the code page", [&] { p.Imp(1, 1, QStringLiteral("☺")); }},
+        {"printer control in the text", [&] { p.Imp(1, 1, QStringLiteral("\x1B" "E")); }},
+    };
+    for (const Bad& c : cases)
+        EXPECT_THROW(c.call(), Exception) << c.name;
+
+    // A run that fitted when it was put but not the page at the end.
+    p.Imp(20, 1, QStringLiteral("linha 20"));
+    p.TamanhoQteLinhas = 12;
+    EXPECT_THROW(p.Fechar(), Exception);
+    EXPECT_FALSE(QFile::exists(p.Destino.file));
+
+    // A file that cannot be written: the job's file is kept and named.
+    p.TamanhoQteLinhas = 24;
+    p.Destino.file = dir.filePath(QStringLiteral("sem-pasta/x.prn"));
+    p.Abrir();
+    p.Imp(1, 1, QStringLiteral("guardado"));
+    try {
+        p.Fechar();
+        ADD_FAILURE() << "an unwritten file was reported as printed";
+    } catch (const Exception& e) {
+        const QString m = e.Message();
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Impressão não enviada: não foi possível gravar "))) << m.toStdString();
+        const QString kept = m.mid(m.indexOf(QStringLiteral("mantido em ")) + 11).chopped(1);
+        EXPECT_TRUE(readAll(kept).contains("guardado"));
+        QDir(QFileInfo(kept).absolutePath()).removeRecursively();
+    }
+    // Fechar without a job prints nothing.
+    EXPECT_FALSE(p.Fechar());
+}
+
+TEST_F(TextPrinter, SettingsComeFromTheEnvironmentOrTheOwnersFile)
+{
+    const QString conf = dir.filePath(QStringLiteral("zorvafin.conf"));
+    qputenv("ZORVA_FIN_CONFIG", QFile::encodeName(conf));
+    qunsetenv("ZORVA_FIN_LP");
+    writeFile(conf, "cpi_padrao = 12\npagina_codigo = IBM850\nlp = /usr/local/bin/lp\nfila = matricial\n", 0600);
+    Settings s = ConfiguracaoImpressoraTexto();
+    EXPECT_EQ(s.basePitch, Pitch::Cpi12);
+    EXPECT_EQ(s.codePage, QStringLiteral("IBM850"));
+    EXPECT_EQ(s.lpProgram, QStringLiteral("/usr/local/bin/lp"));
+    EXPECT_EQ(s.queue, QStringLiteral("matricial"));
+
+    qputenv("ZORVA_FIN_CPI_PADRAO", "10");
+    qputenv("ZORVA_FIN_FILA", "outra");
+    s = ConfiguracaoImpressoraTexto();
+    EXPECT_EQ(s.basePitch, Pitch::Cpi10);
+    EXPECT_EQ(s.queue, QStringLiteral("outra"));
+    EXPECT_EQ(s.codePage, QStringLiteral("IBM850"));
+
+    // A file that others can read is ignored.
+    qunsetenv("ZORVA_FIN_CPI_PADRAO");
+    qunsetenv("ZORVA_FIN_FILA");
+    ::chmod(QFile::encodeName(conf).constData(), 0644);
+    s = ConfiguracaoImpressoraTexto();
+    EXPECT_EQ(s.codePage, QStringLiteral("Windows-1252"));
+    EXPECT_EQ(s.lpProgram, QStringLiteral("lp"));
+    EXPECT_TRUE(s.queue.isEmpty());
+
+    struct Bad {
+        const char* variable;
+        const char* value;
+    };
+    for (const Bad b : {Bad{"ZORVA_FIN_CPI_PADRAO", "13"}, Bad{"ZORVA_FIN_PAGINA_CODIGO", "nenhuma"}, Bad{"ZORVA_FIN_FILA", "-x"}}) {
+        qputenv(b.variable, b.value);
+        TRDprint p;
+        EXPECT_THROW(p.Abrir(), Exception) << b.variable;
+        qunsetenv(b.variable);
+    }
+}
+
+TEST_F(TextPrinter, TheSetupDialogAndTheTestPageAsAPersonSeesThem)
+{
+    ScriptedDialogs dialogs;
+    dialogs.modalScripts.push_back([](QWidget* w) {
+        auto* d = dynamic_cast<TextPrinterSetup*>(w);
+        EXPECT_NE(d, nullptr);
+        if (!d)
+            return int(mrCancel);
+        ExpectNotBlank(d, QStringLiteral("textprint_setup"));
+        // A file chosen without a name is not accepted.
+        d->Arquivo->setChecked(true);
+        d->NomeArquivo->clear();
+        EXPECT_FALSE(d->NomeArquivo->text().size());
+        return int(mrOk);
+    });
+    TRDprint p;
+    EXPECT_FALSE(p.Setup());
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Informe o arquivo em que a impressão será gravada.")});
+
+    TRDprint teste;
+    teste.TamanhoQteLinhas = 20;
+    teste.Destino.kind = DestinationKind::Preview;
+    teste.Abrir();
+    teste.ComporPaginaTeste();
+    dialogs.modalScripts.push_back([](QWidget* w) {
+        auto* preview = dynamic_cast<TextPreview*>(w);
+        EXPECT_NE(preview, nullptr);
+        if (preview)
+            ExpectNotBlank(preview, QStringLiteral("textprint_preview_teste"));
+        return int(mrOk);
+    });
+    ASSERT_TRUE(teste.Fechar());
+    const auto pages = readEscP(teste.BytesEnviados(), CodePage(), PaperSize::of(teste.Formato()));
+    ASSERT_EQ(pages.size(), 1u);
+    const QImage img = renderPage(pages[0]);
+    EXPECT_EQ(img.width(), 80 * 12);  // 8 inches at 120 dots per inch
+    EXPECT_EQ(img.height(), 20 * 20);
+    const QByteArray shots = qgetenv("ZORVA_SHOTS_DIR");
+    if (!shots.isEmpty())
+        img.save(QString::fromLocal8Bit(shots) + QStringLiteral("/textprint_pagina_teste.png"));
+}

@@ -1,0 +1,127 @@
+// The layout engine on its own: what it says of broken tables, how a variant
+// replaces fields, the treatments in the order a table gives them, and the fill.
+#include "remittance/LayoutRegistro.h"
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+struct Ctx {
+    QString valor;
+};
+using F = layout::Campos<Ctx>;
+using layout::Tratamento;
+
+F::Fonte valor() { return [](const Ctx& c) { return c.valor; }; }
+
+layout::Registro<Ctx> registro(int largura, std::vector<layout::Campo<Ctx>> campos)
+{
+    return {QStringLiteral("r"), largura, std::move(campos)};
+}
+
+TEST(LayoutRegistro, BrokenTablesAreNamedWithTheirPositions)
+{
+    struct {
+        const char* nome;
+        layout::Registro<Ctx> registro;
+        QStringList problemas;
+    } casos[] = {
+        {"inteira", registro(10, {F::Literal(1, 3, "001"), F::N(4, 8, "n", valor()), F::Brancos(9, 10)}), {}},
+        {"lacuna", registro(10, {F::Literal(1, 3, "001"), F::Brancos(5, 10)}), {"r 5-10: começa em 5, esperado 4"}},
+        {"sobreposição",
+         registro(10, {F::Brancos(1, 5), F::Brancos(4, 10)}),
+         {"r 4-10: começa em 4, esperado 6"}},
+        {"invertido",
+         registro(10, {F::Brancos(1, 5), F::Brancos(6, 4), F::Brancos(5, 10)}),
+         {"r 6-4: termina antes de começar"}},
+        {"literal de outra largura", registro(3, {F::Literal(1, 3, "01")}), {"r 1-3: literal \"01\" não tem 3 caracteres"}},
+        {"campo sem conteúdo", registro(3, {F::A(1, 3, "a", {})}), {"r 1-3: campo sem conteúdo"}},
+        {"curto", registro(10, {F::Brancos(1, 8)}), {"r: termina em 8, esperado 10"}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(layout::ProblemasDoRegistro(c.registro), c.problemas) << c.nome;
+}
+
+TEST(LayoutRegistro, AVariantReplacesTheFieldsItOverlapsAndKeepsThePositionOrder)
+{
+    const auto base = registro(10, {F::Literal(1, 3, "001"), F::N(4, 8, "n", valor()), F::Brancos(9, 10)});
+    const auto v = layout::Variante(base, QStringLiteral("v"), {F::Literal(9, 10, "XY"), F::Brancos(5, 8), F::Literal(4, 4, "Z")});
+    EXPECT_EQ(v.Nome, QStringLiteral("v"));
+    EXPECT_TRUE(layout::ProblemasDoRegistro(v).isEmpty()) << qPrintable(layout::ProblemasDoRegistro(v).join(u'\n'));
+    EXPECT_EQ(layout::Renderiza(v, Ctx{QStringLiteral("7")}), QStringLiteral("001Z    XY"));
+    EXPECT_EQ(layout::Renderiza(base, Ctx{QStringLiteral("7")}), QStringLiteral("00100007  "));
+}
+
+TEST(LayoutRegistro, TreatmentsRunInTheTableOrderAndUpperCaseIsWhole)
+{
+    struct {
+        const char* nome;
+        const char* valor;
+        layout::Tratamentos passos;
+        int largura;
+        const char* esperado;
+    } casos[] = {
+        {"maiúsculas sem acentos", "Comércio São João", {Tratamento::Maiusculas}, 30, "COMERCIO SAO JOAO"},
+        {"nome: corta, maiúsculas, sem acentos", "Ribeirão Preto", {Tratamento::Corta, Tratamento::Maiusculas, Tratamento::SemAcentos}, 8, "RIBEIRAO"},
+        {"sem acentos antes das maiúsculas", "ação", {Tratamento::SemAcentos, Tratamento::Maiusculas}, 10, "ACAO"},
+        {"letra de duas maiúsculas fica uma", "Straße", {Tratamento::Maiusculas}, 10, "STRABE"},
+        {"ordinal vira letra maiúscula", "1ª", {Tratamento::Maiusculas}, 10, "1A"},
+        {"dígitos depois corta", "11.222.333/0001-81", {Tratamento::Digitos, Tratamento::Corta}, 8, "11222333"},
+        {"corta depois dígitos", "11.222.333/0001-81", {Tratamento::Corta, Tratamento::Digitos}, 8, "112223"},
+        {"sem tratamento fica como está", "chave@pix.com.br", {}, 30, "chave@pix.com.br"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(layout::Trata(QString::fromUtf8(c.valor), c.passos, c.largura), QString::fromUtf8(c.esperado)) << c.nome;
+}
+
+TEST(LayoutRegistro, FillNeverCutsSoALongValueWidensTheLine)
+{
+    EXPECT_EQ(layout::Preenche(QStringLiteral("12"), layout::Formato::N, 5), QStringLiteral("00012"));
+    EXPECT_EQ(layout::Preenche(QStringLiteral("ab"), layout::Formato::A, 5), QStringLiteral("ab   "));
+    EXPECT_EQ(layout::Preenche(QStringLiteral("1234567"), layout::Formato::N, 5), QStringLiteral("1234567"));
+    const auto r = registro(6, {F::N(1, 3, "n", valor()), F::Brancos(4, 6)});
+    EXPECT_EQ(layout::Renderiza(r, Ctx{QStringLiteral("1234")}).size(), 7);
+}
+
+}  // namespace
+
+#include "remittance/ArquivoSequencial.h"
+
+namespace {
+
+struct CtxSequencial {
+    qint64 NumeroRegistro = 0;
+    QString tipo;
+};
+
+TEST(ArquivoSequencial, RecordsAreNumberedFromTheHeaderAndCounted)
+{
+    using FS = layout::Campos<CtxSequencial>;
+    const layout::Registro<CtxSequencial> r{QStringLiteral("r"), 4, {
+        FS::A(1, 1, "tipo", [](const CtxSequencial& c) { return c.tipo; }),
+        FS::N(2, 4, "número", [](const CtxSequencial& c) { return QString::number(c.NumeroRegistro); }),
+    }};
+    TSaidaMemoria saida;
+    TRemessaEstado estado;
+    CtxSequencial c;
+    TArquivoSequencial<CtxSequencial> arquivo(saida, estado, c);
+    c.tipo = QStringLiteral("0");
+    arquivo.Header(r);
+    c.tipo = QStringLiteral("1");
+    arquivo.Detalhe(r, Currency::fromString("10.005"));
+    c.tipo = QStringLiteral("2");
+    arquivo.Complemento(r);
+    c.tipo = QStringLiteral("1");
+    arquivo.Detalhe(r, Currency::fromString("5.00"));
+    c.tipo = QStringLiteral("9");
+    arquivo.Trailer(r);
+    EXPECT_EQ(saida.Registros, QStringList({"0001", "1002", "2003", "1004", "9005"}));
+    EXPECT_EQ(estado.QtdeRegistrosRemessa, 5);
+    EXPECT_EQ(estado.QtdeRegistrosControleRemessa, 2);
+    EXPECT_EQ(estado.QtdeDetalhesRemessa, 2);
+    EXPECT_EQ(estado.ValorGeradoRemessa, Currency::fromString("15.01"));
+}
+
+}  // namespace
