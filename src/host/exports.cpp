@@ -2,7 +2,10 @@
 // that does the work.
 #include <zorva/exports.h>
 
+#include "host/ExibeFormulario.h"
 #include "host/U_Library.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "platform/app/Application.h"
 #include "remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "returns/ProcessarRetorno.h"
 
@@ -65,4 +68,11 @@ ZORVA_EXPORT void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco*
     CheckLibraryLoaded();
     GeraPagamentoEletronicoBrasil(variavelDoHost(__func__, Envio, QStringLiteral("a tela de envio ao banco")),
                                   objetoDoHost(__func__, Senha, QStringLiteral("a tela de senha do envio")));
+}
+
+ZORVA_EXPORT void ex_titulo_pagar(void*, std::intptr_t modal)
+{
+    CheckLibraryLoaded();
+    F_Titulo_Pagar = CreateForm<TF_Titulo_Pagar>(&TApplication::instance());
+    ExibeFormulario(F_Titulo_Pagar, modal);
 }

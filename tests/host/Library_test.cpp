@@ -39,7 +39,7 @@ namespace {
 
 // The exports the host may resolve; nothing else is visible but the type
 // information of the exceptions the host catches.
-const QSet<QString> kExports = {"DBSync", "LibExit"};
+const QSet<QString> kExports = {"DBSync", "LibExit", "ex_titulo_pagar"};
 
 TEST(SharedLibrary, ExportsExactlyTheEntryPoints)
 {
@@ -196,6 +196,7 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
         const std::function<void()> calls[] = {
             [] { ex_processar_retorno_itau(nullptr); },
             [&] { ex_gera_pagamento_eletronico_brasil(&comEnvio, &senha); },
+            [] { ex_titulo_pagar(nullptr, 0); },
         };
         for (const auto& call : calls) {
             try {
