@@ -381,10 +381,10 @@ $$;
 -- title has a rebate), plus the boleto fee; 0 once settled.
 CREATE OR REPLACE FUNCTION zorva_fin.pkg_titulo_pagar__valor_atualizado(p_titulo numeric, p_data timestamp)
 RETURNS numeric LANGUAGE sql STABLE AS $$
-  SELECT CASE WHEN t.data_baixa IS NOT NULL THEN 0 ELSE round(
-           CASE WHEN COALESCE(t.abatimento, 0) <= 0 THEN bruto - datado - diario
-                WHEN datado > 0 THEN bruto - datado
-                ELSE bruto - diario END + COALESCE(t.taxa_boleto, 0), 4) END
+  SELECT round(CASE WHEN t.data_baixa IS NOT NULL THEN 0
+           ELSE CASE WHEN COALESCE(t.abatimento, 0) <= 0 THEN bruto - datado - diario
+                     WHEN datado > 0 THEN bruto - datado
+                     ELSE bruto - diario END + COALESCE(t.taxa_boleto, 0) END, 4)
     FROM zorva_fin.titulo_pagar t,
          LATERAL (SELECT p_data::date AS hoje,
                          CASE WHEN t.data_vencimento_original IS NULL THEN NULL
@@ -396,7 +396,7 @@ RETURNS numeric LANGUAGE sql STABLE AS $$
                          + CASE WHEN d.venc IS NOT NULL AND d.hoje > d.venc AND t.mora_diaria > 0 THEN (d.hoje - d.venc) * t.mora_diaria ELSE 0 END
                          + CASE WHEN t.valor_juros > 0 THEN t.valor_juros ELSE 0 END AS bruto,
                          CASE WHEN t.data_desconto IS NOT NULL AND t.data_desconto::date >= d.hoje AND t.desconto > 0
-                              THEN CASE WHEN t.tipo_desconto = 'P' THEN t.desconto / 100 * t.valor ELSE t.desconto END
+                              THEN CASE WHEN t.tipo_desconto = 'P' THEN round(t.desconto / 100 * t.valor, 4) ELSE t.desconto END
                               ELSE 0 END AS datado,
                          CASE WHEN t.data_vencimento_original IS NOT NULL AND t.data_vencimento_original::date > d.hoje AND t.desconto_diario > 0
                               THEN t.desconto_diario * (t.data_vencimento_original::date - d.hoje) ELSE 0 END AS diario) v

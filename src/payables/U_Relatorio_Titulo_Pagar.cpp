@@ -16,16 +16,16 @@ const Coluna kColunas[] = {
     {"Chave", "SEQUENCIAL_TITULO_PAGAR", 30, 44, false},
     {"Esp.", "CODIGO_ESPECIE", 76, 30, false},
     {"Número", "NUMERO_TITULO", 108, 78, false},
-    {"Favorecido", "RAZAO_SOCIAL_FORNECEDOR", 188, 176, false},
-    {"Emissão", "DATA_EMISSAO", 366, 58, false},
-    {"Vencimento", "DATA_VENCIMENTO", 426, 60, false},
-    {"Vr. Original", "VALOR", 488, 62, true},
-    {"Vr. Aberto", "VALOR_ABERTO", 552, 62, true},
-    {"Vr. Atualizado", "VALOR_ATUALIZADO", 616, 68, true},
-    {"Vr.Pago", "VALOR_PAGO", 686, 58, true},
+    {"Favorecido", "RAZAO_SOCIAL_FORNECEDOR", 188, 152, false},
+    {"Emissão", "DATA_EMISSAO", 342, 56, false},
+    {"Vencimento", "DATA_VENCIMENTO", 400, 58, false},
+    {"Vr. Original", "VALOR", 460, 66, true},
+    {"Vr. Aberto", "VALOR_ABERTO", 530, 66, true},
+    {"Vr. Atualizado", "VALOR_ATUALIZADO", 600, 76, true},
+    {"Vr.Pago", "VALOR_PAGO", 680, 64, true},
 };
 
-QString marca(bool ligado, const char* texto) { return QString::fromUtf8(ligado ? "[X] " : "[  ] ") + QString::fromUtf8(texto); }
+QString marca(bool ligado, const char* texto) { return QString::fromUtf8(ligado ? "[X] " : "[ ] ") + QString::fromUtf8(texto); }
 
 }  // namespace
 
@@ -36,6 +36,9 @@ TF_Relatorio_Titulo_Pagar::TF_Relatorio_Titulo_Pagar(QObject* owner) : TF_Relato
     Page.Orientation = TQROrientation::Portrait;
     Page.TopMargin = Page.BottomMargin = Page.LeftMargin = Page.RightMargin = 6.35;
     QRLabel1->Caption = QStringLiteral("Listagem de Títulos a Pagar");
+    // The frame's lines follow the narrower margins.
+    QRShape1->Width = QRBand2->Width();
+    QRShape2->Width = QRBand4->Width();
     Font = QFont(QStringLiteral("Arial"), 7);
 
     BandaFiltro = AddBand(TQRBandType::PageHeader);
@@ -80,8 +83,8 @@ TF_Relatorio_Titulo_Pagar::TF_Relatorio_Titulo_Pagar(QObject* owner) : TF_Relato
     QRSysData1->OnPrint = [this](TQRCustomLabel*, QString& texto) {
         texto = dataImpressao_.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     };
-    LabelUsuario = QRBand4->AddLabel(0, 22, QString());
-    QRBand4->Height = 40;
+    LabelUsuario = QRBand4->AddLabel(0, 32, QString());
+    QRBand4->Height = 46;
 }
 
 void TF_Relatorio_Titulo_Pagar::Prepara(TDataSet& Lista, bool Abertos, bool Liquidados, bool Vencidos, bool PagFor,

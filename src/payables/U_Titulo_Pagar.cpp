@@ -496,23 +496,23 @@ void TF_Titulo_Pagar::montaGrade()
         const char* titulo;
         int largura;
     };
-    for (const Coluna& c : {Coluna{"CODIGO_EMPRESA", "Empresa", 46}, Coluna{"SEQUENCIAL_TITULO_PAGAR", "Chave", 59},
-                            Coluna{"CODIGO_ESPECIE", "Espécie", 50}, Coluna{"NUMERO_TITULO", "Número", 93},
-                            Coluna{"CODIGO_FORNECEDOR", "Fornecedor", 70}, Coluna{"RAZAO_SOCIAL_FORNECEDOR", "Favorecido", 280},
-                            Coluna{"DATA_VENCIMENTO", "Vencimento", 70}, Coluna{"CIFRA", "Moeda", 40},
-                            Coluna{"VALOR", "Valor", 80}, Coluna{"SITUACAO", "Situação", 80}, Coluna{"RETORNO", "PagFor", 40},
-                            Coluna{"VALOR_ATUALIZADO", "Valor Atualizado", 100}, Coluna{"VALOR_PAGO", "Valor Pago", 81},
-                            Coluna{"NUMERO_TITULO_BANCO", "Nº Título Banco", 93},
-                            Coluna{"DATA_VENCIMENTO_ORIGINAL", "Vencto Original", 82}, Coluna{"DATA_BAIXA", "Liquidação", 70},
-                            Coluna{"CODIGO_TIPO_BAIXA", "Tipo Baixa", 64},
+    for (const Coluna& c : {Coluna{"CODIGO_EMPRESA", "Empresa", 62}, Coluna{"SEQUENCIAL_TITULO_PAGAR", "Chave", 59},
+                            Coluna{"CODIGO_ESPECIE", "Espécie", 60}, Coluna{"NUMERO_TITULO", "Número", 93},
+                            Coluna{"CODIGO_FORNECEDOR", "Fornecedor", 82}, Coluna{"RAZAO_SOCIAL_FORNECEDOR", "Favorecido", 280},
+                            Coluna{"DATA_VENCIMENTO", "Vencimento", 86}, Coluna{"CIFRA", "Moeda", 54},
+                            Coluna{"VALOR", "Valor", 80}, Coluna{"SITUACAO", "Situação", 80}, Coluna{"RETORNO", "PagFor", 54},
+                            Coluna{"VALOR_ATUALIZADO", "Valor Atualizado", 116}, Coluna{"VALOR_PAGO", "Valor Pago", 86},
+                            Coluna{"NUMERO_TITULO_BANCO", "Nº Título Banco", 112},
+                            Coluna{"DATA_VENCIMENTO_ORIGINAL", "Vencto Original", 106}, Coluna{"DATA_BAIXA", "Liquidação", 86},
+                            Coluna{"CODIGO_TIPO_BAIXA", "Tipo Baixa", 78},
                             Coluna{"DESCRICAO_MODALIDADE_PAGAMENTO", "Modalidade Pagamento", 199},
-                            Coluna{"CODIGO_BANCO_PAGAMENTO", "Banco Pagamento", 98},
-                            Coluna{"CODIGO_AGENCIA_PAGAMENTO", "Agência Pagamento", 107},
-                            Coluna{"NUMERO_CONTA_PAGAMENTO", "Conta Corrente Pagamento", 140},
-                            Coluna{"DOCUMENTO_PAGAMENTO", "Documento Pagamento", 139},
-                            Coluna{"NUMERO_ORDEM_VENDA", "No. Ordem Venda", 109},
-                            Coluna{"NUMERO_REFERENCIA_FRIGORIFICO", "No. Referência Frigorífico", 144},
-                            Coluna{"NUMERO_REFERENCIA_CLIENTE", "No. Frigorífico Cliente", 155}}) {
+                            Coluna{"CODIGO_BANCO_PAGAMENTO", "Banco Pagamento", 120},
+                            Coluna{"CODIGO_AGENCIA_PAGAMENTO", "Agência Pagamento", 128},
+                            Coluna{"NUMERO_CONTA_PAGAMENTO", "Conta Corrente Pagamento", 168},
+                            Coluna{"DOCUMENTO_PAGAMENTO", "Documento Pagamento", 150},
+                            Coluna{"NUMERO_ORDEM_VENDA", "No. Ordem Venda", 120},
+                            Coluna{"NUMERO_REFERENCIA_FRIGORIFICO", "No. Referência Frigorífico", 172},
+                            Coluna{"NUMERO_REFERENCIA_CLIENTE", "No. Frigorífico Cliente", 160}}) {
         TGridColumn* col = DBGrid1->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
         col->SetTitleAlignment(Qt::AlignCenter);
     }
@@ -805,7 +805,7 @@ void TF_Titulo_Pagar::DBGrid1DrawColumnCell(QObject*, TGridDrawArgs& a)
     if (a.BrushColor.isValid())
         a.Painter->fillRect(a.Rect, a.BrushColor);
     const bool aguardando = VarToInt(a.Value(QStringLiteral("RETORNO"))) != 0;
-    a.Painter->drawImage(QPoint(a.Rect.left() + 14, a.Rect.top() + 2), aguardando ? Image2 : Image1);
+    a.Painter->drawImage(QPoint(a.Rect.left() + (a.Rect.width() - 16) / 2, a.Rect.top() + 2), aguardando ? Image2 : Image1);
     a.Done = true;
 }
 

@@ -54,7 +54,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner) : TF_DetailGrid
     b_Empresa->SetCaption(QStringLiteral("..."));
     b_Empresa->SetHint(QStringLiteral("Empresa do título"));
     b_Empresa->SetBounds(446, 24, 24, 22);
-    DBTextEmpresa = texto(Panel1, "DBTextEmpresa", "RAZAO_SOCIAL_EMPRESA", 476, 24, 272);
+    // Its lookup comes with the header fields' own rules.
+    b_Empresa->SetVisible(false);
+    DBTextEmpresa = texto(Panel1, "DBTextEmpresa", "RAZAO_SOCIAL_EMPRESA", 450, 24, 298);
 
     Label4 = rotulo(Panel1, "Label4", "Espécie", 12, 52);
     DBEdit15 = campo<TDBEdit>(Panel1, "DBEdit15", "CODIGO_ESPECIE", 12, 70, 60);
@@ -78,42 +80,42 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner) : TF_DetailGrid
     TabSheet1->SetCaption(QStringLiteral("Documento"));
     QWidget* d = TabSheet1;
     Label10 = rotulo(d, "Label10", "Emissão", 12, 10);
-    DBDateEdit1 = campo<TDBDateEdit>(d, "DBDateEdit1", "DATA_EMISSAO", 12, 28, 110);
-    Label11 = rotulo(d, "Label11", "Vencimento original", 132, 10, 140);
-    DBDateEdit2 = campo<TDBDateEdit>(d, "DBDateEdit2", "DATA_VENCIMENTO_ORIGINAL", 132, 28, 110);
-    Label12 = rotulo(d, "Label12", "Vencimento", 252, 10);
-    DBDateEdit3 = campo<TDBDateEdit>(d, "DBDateEdit3", "DATA_VENCIMENTO", 252, 28, 110);
-    Label13 = rotulo(d, "Label13", "Valor", 372, 10);
-    DBEdit4 = campo<TDBEdit>(d, "DBEdit4", "VALOR", 372, 28, 120);
+    DBDateEdit1 = campo<TDBDateEdit>(d, "DBDateEdit1", "DATA_EMISSAO", 12, 28, 120);
+    Label11 = rotulo(d, "Label11", "Vencto. original", 146, 10);
+    DBDateEdit2 = campo<TDBDateEdit>(d, "DBDateEdit2", "DATA_VENCIMENTO_ORIGINAL", 146, 28, 120);
+    Label12 = rotulo(d, "Label12", "Vencimento", 280, 10);
+    DBDateEdit3 = campo<TDBDateEdit>(d, "DBDateEdit3", "DATA_VENCIMENTO", 280, 28, 120);
+    Label13 = rotulo(d, "Label13", "Valor", 414, 10);
+    DBEdit4 = campo<TDBEdit>(d, "DBEdit4", "VALOR", 414, 28, 120);
     DBEdit4->setAlignment(Qt::AlignRight);
-    Label14 = rotulo(d, "Label14", "Moeda", 502, 10);
-    DBEdit7 = campo<TDBEdit>(d, "DBEdit7", "CODIGO_INDICE", 502, 28, 50);
-    DBTextIndice = texto(d, "DBTextIndice", "DESCRICAO_INDICE", 558, 28, 180);
+    Label14 = rotulo(d, "Label14", "Moeda", 548, 10);
+    DBEdit7 = campo<TDBEdit>(d, "DBEdit7", "CODIGO_INDICE", 548, 28, 50);
+    DBTextIndice = texto(d, "DBTextIndice", "DESCRICAO_INDICE", 604, 28, 140);
 
     Label15 = rotulo(d, "Label15", "Multa", 12, 60);
-    DBEdit8 = campo<TDBEdit>(d, "DBEdit8", "MULTA", 12, 78, 110);
-    Label16 = rotulo(d, "Label16", "Mora diária", 132, 60);
-    DBEdit9 = campo<TDBEdit>(d, "DBEdit9", "MORA_DIARIA", 132, 78, 110);
-    Label17 = rotulo(d, "Label17", "Desconto", 252, 60);
-    KelvorDBCalcEdit4 = campo<TDBEdit>(d, "KelvorDBCalcEdit4", "DESCONTO", 252, 78, 80);
-    DBComboBox1 = campo<TDBComboBox>(d, "DBComboBox1", "DESC_TIPO_DESCONTO", 336, 78, 46);
+    DBEdit8 = campo<TDBEdit>(d, "DBEdit8", "MULTA", 12, 78, 120);
+    Label16 = rotulo(d, "Label16", "Mora diária", 146, 60);
+    DBEdit9 = campo<TDBEdit>(d, "DBEdit9", "MORA_DIARIA", 146, 78, 120);
+    Label17 = rotulo(d, "Label17", "Desconto", 280, 60);
+    KelvorDBCalcEdit4 = campo<TDBEdit>(d, "KelvorDBCalcEdit4", "DESCONTO", 280, 78, 72);
+    DBComboBox1 = campo<TDBComboBox>(d, "DBComboBox1", "DESC_TIPO_DESCONTO", 354, 78, 46);
     DBComboBox1->SetItems({QStringLiteral("%"), QStringLiteral("$")});
-    Label18 = rotulo(d, "Label18", "Data limite desconto", 392, 60, 150);
-    DBDateEdit4 = campo<TDBDateEdit>(d, "DBDateEdit4", "DATA_DESCONTO", 392, 78, 110);
-    Label19 = rotulo(d, "Label19", "Abatimento", 512, 60);
-    DBEdit10 = campo<TDBEdit>(d, "DBEdit10", "ABATIMENTO", 512, 78, 110);
+    Label18 = rotulo(d, "Label18", "Limite do desconto", 414, 60, 130);
+    DBDateEdit4 = campo<TDBDateEdit>(d, "DBDateEdit4", "DATA_DESCONTO", 414, 78, 120);
+    Label19 = rotulo(d, "Label19", "Abatimento", 548, 60);
+    DBEdit10 = campo<TDBEdit>(d, "DBEdit10", "ABATIMENTO", 548, 78, 120);
     DBEdit10->SetReadOnly(true);
     DBEdit10->SetTabStop(false);
     DBEdit10->SetColor(clMenu);
 
     Label20 = rotulo(d, "Label20", "Despesas", 12, 110);
-    DBEdit11 = campo<TDBEdit>(d, "DBEdit11", "DESPESAS", 12, 128, 110);
-    Label21 = rotulo(d, "Label21", "Taxa do boleto", 132, 110);
-    dbEdtTaxaBoleto = campo<TDBEdit>(d, "dbEdtTaxaBoleto", "TAXA_BOLETO", 132, 128, 110);
-    Label22 = rotulo(d, "Label22", "Nº título banco", 252, 110);
-    DBEdit16 = campo<TDBEdit>(d, "DBEdit16", "NUMERO_TITULO_BANCO", 252, 128, 160);
+    DBEdit11 = campo<TDBEdit>(d, "DBEdit11", "DESPESAS", 12, 128, 120);
+    Label21 = rotulo(d, "Label21", "Taxa do boleto", 146, 110);
+    dbEdtTaxaBoleto = campo<TDBEdit>(d, "dbEdtTaxaBoleto", "TAXA_BOLETO", 146, 128, 120);
+    Label22 = rotulo(d, "Label22", "Nº título banco", 280, 110);
+    DBEdit16 = campo<TDBEdit>(d, "DBEdit16", "NUMERO_TITULO_BANCO", 280, 128, 160);
     rotulo(d, "Label23", "Observação", 12, 160);
-    DBMemo1 = campo<TDBMemo>(d, "DBMemo1", "OBSERVACAO", 12, 178, 726, 80);
+    DBMemo1 = campo<TDBMemo>(d, "DBMemo1", "OBSERVACAO", 12, 178, 726, 60);
 
     b_parcela = BotaoBarra(ToolBar1, QStringLiteral("b_parcela"), QStringLiteral("&Parcelas"),
                            QStringLiteral("Gera as parcelas do título"), 67, 26);
