@@ -6,7 +6,7 @@
 #include "host/U_Library.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "platform/app/Application.h"
-#include "remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
