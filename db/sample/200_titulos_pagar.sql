@@ -61,7 +61,7 @@ SELECT 100 + n, CASE WHEN n % 7 = 0 THEN 2 ELSE 1 END, 1, 501 + (n % 3),
 INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local, codigo_fornecedor,
     numero_titulo, numero_titulo_banco, sequencial_especie_titulo, origem, usuario_criacao, codigo_indice,
     data_emissao, data_vencimento_original, data_vencimento, valor, id_contrato_cambio, modalidade_pagamento) VALUES
-  (131, 1, 1, 501, 'INV 2026-77', '.', 1, 'D', upper(session_user::text), 2, CURRENT_DATE - 5, CURRENT_DATE + 25, CURRENT_DATE + 25, 1000.00, 92, '00'),
+  (131, 1, 1, 501, 'INV 2026-77', '.', 1, 'T', upper(session_user::text), 2, CURRENT_DATE - 5, CURRENT_DATE + 25, CURRENT_DATE + 25, 1000.00, 92, '00'),
   (132, 3, 3, 502, 'NF 9000/1', '.', 1, 'D', upper(session_user::text), 1, CURRENT_DATE - 5, CURRENT_DATE + 5, CURRENT_DATE + 5, 500.00, NULL, '00'),
   (133, 1, 1, 502, 'NF 9001/1', '.', 3, 'D', upper(session_user::text), 1, CURRENT_DATE - 5, CURRENT_DATE + 5, CURRENT_DATE + 5, 700.00, NULL, '00'),
   (134, 1, 1, 501, 'EST-1', '.', 1, 'D', upper(session_user::text), 1, CURRENT_DATE - 20, CURRENT_DATE - 10, CURRENT_DATE - 10, 100.00, NULL, '00');

@@ -331,77 +331,119 @@ CREATE TABLE IF NOT EXISTS zorva_fin.estorno_pagamento_titulo (
 );
 CREATE INDEX IF NOT EXISTS estorno_pagamento_titulo_titulo ON zorva_fin.estorno_pagamento_titulo (sequencial_titulo_pagar);
 
+-- The package's routines are PL/pgSQL so that their statements are planned
+-- once per session: the list calls them for every row it shows.
+
 -- ZORVA_FIN.VALOR_INDICE: the index's value on a date (its latest value up to
 -- that day); 1 for the national currency and for an index without values.
 CREATE OR REPLACE FUNCTION zorva_fin.valor_indice(p_indice numeric, p_data timestamp) RETURNS numeric
-LANGUAGE sql STABLE AS $$
-  SELECT CASE WHEN p_indice IS NULL OR p_indice = (SELECT c.moeda_nacional FROM zorva.config_zorva c LIMIT 1) THEN 1
-              ELSE COALESCE((SELECT v.valor FROM zorva_fin.cotacao_indice v
-                              WHERE v.codigo_indice = p_indice AND v.data <= p_data::date
-                              ORDER BY v.data DESC LIMIT 1), 1) END
-$$;
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  v numeric;
+BEGIN
+  IF p_indice IS NULL OR p_indice = (SELECT c.moeda_nacional FROM zorva.config_zorva c LIMIT 1) THEN
+    RETURN 1;
+  END IF;
+  SELECT c.valor INTO v FROM zorva_fin.cotacao_indice c
+   WHERE c.codigo_indice = p_indice AND c.data <= p_data::date ORDER BY c.data DESC LIMIT 1;
+  RETURN COALESCE(v, 1);
+END $$;
 
 -- ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_PAGO: the net amounts paid on the title,
 -- directly and through invoices.
 CREATE OR REPLACE FUNCTION zorva_fin.pkg_titulo_pagar__valor_pago(p_titulo numeric) RETURNS numeric
-LANGUAGE sql STABLE AS $$
-  SELECT COALESCE((SELECT sum(valor_liquido) FROM zorva_fin.pagamento_titulo WHERE sequencial_titulo_pagar = p_titulo), 0)
-       + COALESCE((SELECT sum(valor_liquido) FROM zorva_fin.pagamento_fatura WHERE sequencial_titulo_pagar = p_titulo), 0)
-$$;
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  RETURN COALESCE((SELECT sum(valor_liquido) FROM zorva_fin.pagamento_titulo WHERE sequencial_titulo_pagar = p_titulo), 0)
+       + COALESCE((SELECT sum(valor_liquido) FROM zorva_fin.pagamento_fatura WHERE sequencial_titulo_pagar = p_titulo), 0);
+END $$;
 
 -- VALOR_ABERTO: value less rebate less what was paid; 0 once settled.
 CREATE OR REPLACE FUNCTION zorva_fin.pkg_titulo_pagar__valor_aberto(p_titulo numeric, p_data timestamp DEFAULT NULL)
-RETURNS numeric LANGUAGE sql STABLE AS $$
-  SELECT CASE WHEN t.data_baixa IS NOT NULL THEN 0
-              ELSE COALESCE(t.valor, 0) - greatest(COALESCE(t.abatimento, 0), 0)
-                   - zorva_fin.pkg_titulo_pagar__valor_pago(t.sequencial_titulo_pagar) END
-    FROM zorva_fin.titulo_pagar t WHERE t.sequencial_titulo_pagar = p_titulo
-$$;
+RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  t record;
+BEGIN
+  SELECT data_baixa, valor, abatimento INTO t FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = p_titulo;
+  IF NOT FOUND THEN
+    RETURN NULL;
+  END IF;
+  IF t.data_baixa IS NOT NULL THEN
+    RETURN 0;
+  END IF;
+  RETURN COALESCE(t.valor, 0) - greatest(COALESCE(t.abatimento, 0), 0) - zorva_fin.pkg_titulo_pagar__valor_pago(p_titulo);
+END $$;
 
 -- VALOR_LIQUIDADO: paid up to the date in that currency; direct payments count
 -- in their own currency, invoice payments in the title's currency when it is
 -- the first foreign currency of the configuration, else in the national one.
 CREATE OR REPLACE FUNCTION zorva_fin.pkg_titulo_pagar__valor_liquidado(p_titulo numeric, p_data timestamp, p_moeda numeric)
-RETURNS numeric LANGUAGE sql STABLE AS $$
-  SELECT COALESCE((SELECT sum(p.valor_liquido) FROM zorva_fin.pagamento_titulo p
-                    WHERE p.sequencial_titulo_pagar = p_titulo AND p.moeda_pagamento = p_moeda
-                      AND p.data < p_data::date + 1), 0)
-       + COALESCE((SELECT sum(f.valor_liquido)
-                     FROM zorva_fin.pagamento_fatura f
-                     JOIN zorva_fin.titulo_pagar t ON t.sequencial_titulo_pagar = f.sequencial_titulo_pagar
-                     CROSS JOIN (SELECT moeda_nacional, moeda_estrangeira1 FROM zorva.config_zorva LIMIT 1) c
-                    WHERE f.sequencial_titulo_pagar = p_titulo AND f.data < p_data::date + 1
-                      AND CASE WHEN t.codigo_indice = c.moeda_estrangeira1 THEN t.codigo_indice
-                               ELSE c.moeda_nacional END = p_moeda), 0)
-$$;
+RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  direto numeric;
+  fatura numeric := 0;
+  moeda_fatura numeric;
+BEGIN
+  SELECT sum(p.valor_liquido) INTO direto FROM zorva_fin.pagamento_titulo p
+   WHERE p.sequencial_titulo_pagar = p_titulo AND p.moeda_pagamento = p_moeda AND p.data < p_data::date + 1;
+  SELECT CASE WHEN t.codigo_indice = c.moeda_estrangeira1 THEN t.codigo_indice ELSE c.moeda_nacional END INTO moeda_fatura
+    FROM zorva_fin.titulo_pagar t, (SELECT moeda_nacional, moeda_estrangeira1 FROM zorva.config_zorva LIMIT 1) c
+   WHERE t.sequencial_titulo_pagar = p_titulo;
+  IF moeda_fatura = p_moeda THEN
+    SELECT COALESCE(sum(f.valor_liquido), 0) INTO fatura FROM zorva_fin.pagamento_fatura f
+     WHERE f.sequencial_titulo_pagar = p_titulo AND f.data < p_data::date + 1;
+  END IF;
+  RETURN COALESCE(direto, 0) + fatura;
+END $$;
 
 -- VALOR_ATUALIZADO: what the open title costs on the date: the open amount,
 -- fine and late interest after the due date (a due date on the weekend counts
--- from the Monday), interest, less the discounts (only one of them when the
--- title has a rebate), plus the boleto fee; 0 once settled.
+-- from the Monday after it), interest, less the discounts (only one of them
+-- when the title has a rebate), plus the boleto fee; 0 once settled. A title
+-- without a due date is never late.
 CREATE OR REPLACE FUNCTION zorva_fin.pkg_titulo_pagar__valor_atualizado(p_titulo numeric, p_data timestamp)
-RETURNS numeric LANGUAGE sql STABLE AS $$
-  SELECT round(CASE WHEN t.data_baixa IS NOT NULL THEN 0
-           ELSE CASE WHEN COALESCE(t.abatimento, 0) <= 0 THEN bruto - datado - diario
-                     WHEN datado > 0 THEN bruto - datado
-                     ELSE bruto - diario END + COALESCE(t.taxa_boleto, 0) END, 4)
-    FROM zorva_fin.titulo_pagar t,
-         LATERAL (SELECT p_data::date AS hoje,
-                         CASE WHEN t.data_vencimento_original IS NULL THEN NULL
-                              WHEN extract(isodow FROM p_data) = 1 AND p_data::date - t.data_vencimento_original::date = 2 THEN t.data_vencimento_original::date + 2
-                              WHEN extract(isodow FROM p_data) = 1 AND p_data::date - t.data_vencimento_original::date = 1 THEN t.data_vencimento_original::date + 1
-                              ELSE t.data_vencimento_original::date END AS venc) d,
-         LATERAL (SELECT zorva_fin.pkg_titulo_pagar__valor_aberto(t.sequencial_titulo_pagar)
-                         + CASE WHEN d.venc IS NOT NULL AND d.hoje > d.venc AND t.multa > 0 THEN t.multa ELSE 0 END
-                         + CASE WHEN d.venc IS NOT NULL AND d.hoje > d.venc AND t.mora_diaria > 0 THEN (d.hoje - d.venc) * t.mora_diaria ELSE 0 END
-                         + CASE WHEN t.valor_juros > 0 THEN t.valor_juros ELSE 0 END AS bruto,
-                         CASE WHEN t.data_desconto IS NOT NULL AND t.data_desconto::date >= d.hoje AND t.desconto > 0
-                              THEN CASE WHEN t.tipo_desconto = 'P' THEN round(t.desconto / 100 * t.valor, 4) ELSE t.desconto END
-                              ELSE 0 END AS datado,
-                         CASE WHEN t.data_vencimento_original IS NOT NULL AND t.data_vencimento_original::date > d.hoje AND t.desconto_diario > 0
-                              THEN t.desconto_diario * (t.data_vencimento_original::date - d.hoje) ELSE 0 END AS diario) v
-   WHERE t.sequencial_titulo_pagar = p_titulo
-$$;
+RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  t record;
+  hoje date := p_data::date;
+  venc date;
+  bruto numeric;
+  datado numeric := 0;
+  diario numeric := 0;
+  liquido numeric;
+BEGIN
+  SELECT * INTO t FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = p_titulo;
+  IF NOT FOUND THEN
+    RETURN NULL;
+  END IF;
+  IF t.data_baixa IS NOT NULL THEN
+    RETURN round(0, 4);
+  END IF;
+  venc := t.data_vencimento_original::date;
+  IF venc IS NOT NULL AND extract(isodow FROM hoje) = 1 AND hoje - venc IN (1, 2) THEN
+    venc := hoje;
+  END IF;
+  bruto := COALESCE(t.valor, 0) - greatest(COALESCE(t.abatimento, 0), 0) - zorva_fin.pkg_titulo_pagar__valor_pago(p_titulo);
+  IF venc IS NOT NULL AND hoje > venc THEN
+    bruto := bruto + CASE WHEN t.multa > 0 THEN t.multa ELSE 0 END
+                   + CASE WHEN t.mora_diaria > 0 THEN (hoje - venc) * t.mora_diaria ELSE 0 END;
+  END IF;
+  bruto := bruto + CASE WHEN t.valor_juros > 0 THEN t.valor_juros ELSE 0 END;
+  IF t.data_desconto IS NOT NULL AND t.data_desconto::date >= hoje AND t.desconto > 0 THEN
+    datado := CASE WHEN t.tipo_desconto = 'P' THEN round(t.desconto / 100 * t.valor, 4) ELSE t.desconto END;
+  END IF;
+  IF t.data_vencimento_original IS NOT NULL AND t.data_vencimento_original::date > hoje AND t.desconto_diario > 0 THEN
+    diario := t.desconto_diario * (t.data_vencimento_original::date - hoje);
+  END IF;
+  IF COALESCE(t.abatimento, 0) <= 0 THEN
+    liquido := bruto - datado - diario;
+  ELSIF datado > 0 THEN
+    liquido := bruto - datado;
+  ELSE
+    liquido := bruto - diario;
+  END IF;
+  RETURN round(liquido + COALESCE(t.taxa_boleto, 0), 4);
+END $$;
 
 -- ZORVA_FIN.DESCRICAO_TITULO: who the title pays: the favoured supplier when
 -- there is one, else the customer or the supplier.
