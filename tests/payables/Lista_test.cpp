@@ -252,6 +252,33 @@ TEST_F(ListaTest, RowsColourByTheListsDateAndTheScreenIsDrawn)
     f->B_AlteraClick(nullptr);
 }
 
+TEST_F(ListaTest, NewTitleThroughTheEditor)
+{
+    pesquisa(true, false, false);
+    qint64 chave = 0;
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+        TQuery* q = f->Q_TituloPagar;
+        EXPECT_EQ(q->FieldByName(QStringLiteral("CODIGO_EMPRESA"))->AsInteger(), 4);
+        chave = q->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->AsInteger();
+        q->FieldByName(QStringLiteral("CODIGO_EMPRESA_LOCAL"))->SetAsInteger(4);
+        q->FieldByName(QStringLiteral("CODIGO_FORNECEDOR"))->SetAsInteger(502);
+        e->DBEdit2->OnExit(e->DBEdit2);
+        EXPECT_EQ(q->FieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"))->AsString(), QStringLiteral("Transportes Rio Claro Ltda"));
+        q->FieldByName(QStringLiteral("NUMERO_TITULO"))->SetAsString(QStringLiteral("NOVO-9"));
+        q->FieldByName(QStringLiteral("DATA_VENCIMENTO"))->SetAsDateTime(QDateTime(QDate(2026, 6, 30), QTime()));
+        q->FieldByName(QStringLiteral("VALOR"))->SetAsCurrency(Currency::fromInteger(80));
+        e->B_Grava->Click();
+        return int(mrOk);
+    });
+    f->B_NovoClick(nullptr);
+    ASSERT_NE(chave, 0);
+    EXPECT_EQ(scalar("SELECT concat_ws('|', codigo_empresa, codigo_fornecedor, numero_titulo, valor) FROM zorva_fin.titulo_pagar"
+                     " WHERE sequencial_titulo_pagar = " + std::to_string(chave)),
+              QStringLiteral("4|502|NOVO-9|80.00"));
+    EXPECT_TRUE(numeros().contains(QStringLiteral("NOVO-9")));
+}
+
 TEST_F(ListaTest, ReportListsTheTitlesWithTotals)
 {
     pesquisa(true, false, true);
