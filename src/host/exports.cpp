@@ -2,7 +2,10 @@
 // that does the work.
 #include <zorva/exports.h>
 
+#include "host/ExibeFormulario.h"
 #include "host/U_Library.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "platform/app/Application.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoHSBC.h"
 #include "returns/ProcessarRetorno.h"
@@ -72,4 +75,11 @@ ZORVA_EXPORT void ex_gera_pagamento_eletronico_hsbc(TF_Enviar_Pagamento_Banco** 
     CheckLibraryLoaded();
     GeraPagamentoEletronicoHSBC(variavelDoHost(__func__, Envio, QStringLiteral("a tela de envio ao banco")),
                                 objetoDoHost(__func__, Senha, QStringLiteral("a tela de senha do envio")));
+}
+
+ZORVA_EXPORT void ex_titulo_pagar(void*, std::intptr_t modal)
+{
+    CheckLibraryLoaded();
+    F_Titulo_Pagar = CreateForm<TF_Titulo_Pagar>(&TApplication::instance());
+    ExibeFormulario(F_Titulo_Pagar, modal);
 }
