@@ -30,6 +30,8 @@ struct ContextoCnab240 {
     qint64 NumeroRegistro = 0;        // of the detail record within its lote
     qint64 QtdeRegistrosLote = 0;     // lote header, details and lote trailer
     Currency TotalLote;
+    Currency AcrescimosLote;          // additions of the lote's items
+    Currency DeducoesLote;            // deductions of the lote's items
     QString QtdeLotes;                // QTDE_LOTES of the last lote, as read
     qint64 QtdeRegistrosArquivo = 0;  // every record, the file trailer included
 
@@ -129,6 +131,8 @@ extern const layout::Tratamentos RU;
 QString texto(const TDataSet* ds, const char* coluna);
 Currency dinheiro(const TDataSet* ds, const char* coluna);
 QDateTime momento(const TDataSet* ds, const char* coluna);
+// The columns of an item that its additions and deductions are worked out from.
+TValoresItemRemessa valoresItem(const TDataSet& item);
 
 // Number: the column read as a number and written as its shortest decimal
 // text ("02" gives "2"); a null or empty value reads as 0.
