@@ -3,7 +3,7 @@
 #include "framework/ChavePix.h"
 #include "framework/DigitosVerificadores.h"
 #include "platform/db/Query.h"
-#include "remittance/Cnab240Brasil.h"
+#include "remittance/cnab240/Cnab240Brasil.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>

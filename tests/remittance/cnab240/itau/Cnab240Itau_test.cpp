@@ -1,12 +1,12 @@
 // The Itaú records against the bank's layout tables (data/registros.csv,
 // written from the tables), the frame's numbering, counts and the three lote
 // trailer forms, the writer's rules and what it refuses, and the trailer check.
-#include "../../brasil/FixturesBrasil.h"
-#include "../../support/OraculoRegistros.h"
+#include "../brasil/FixturesBrasil.h"
+#include "remittance/support/OraculoRegistros.h"
 
 #include "platform/app/Cp1252.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
-#include "remittance/VerificaTrailerCnab240.h"
+#include "remittance/verificacao/VerificaTrailerCnab240.h"
 
 #include <gtest/gtest.h>
 

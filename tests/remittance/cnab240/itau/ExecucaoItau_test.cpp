@@ -7,7 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
-#include "remittance/ExecucaoRemessa.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
 #include "returns/ProcessarRetorno.h"
 

@@ -1,10 +1,10 @@
-#include "remittance/Cnab240Brasil.h"
+#include "remittance/cnab240/Cnab240Brasil.h"
 
 #include "framework/DigitosVerificadores.h"
 #include "framework/RotinasTexto.h"
 #include "platform/app/Application.h"
 #include "platform/db/DataSet.h"
-#include "remittance/FatorVencimento.h"
+#include "remittance/layout/FatorVencimento.h"
 
 #include <zorva/errors.h>
 

@@ -2,7 +2,7 @@
 #include "platform/report/QRPreview.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/Dialogs.h"
-#include "remittance/U_Log_Remessa.h"
+#include "remittance/execucao/U_Log_Remessa.h"
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 

@@ -1,4 +1,4 @@
-#include "remittance/FatorVencimento.h"
+#include "remittance/layout/FatorVencimento.h"
 
 #include <zorva/errors.h>
 

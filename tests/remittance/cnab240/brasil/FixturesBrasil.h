@@ -2,7 +2,7 @@
 // Small in-memory stand-ins for the host's queries as the Banco do Brasil
 // writer reads them: one row each, the columns typed as the database gives them.
 #include "platform/db/Query.h"
-#include "remittance/Cnab240Brasil.h"
+#include "remittance/cnab240/Cnab240Brasil.h"
 
 #include <QVariantMap>
 #include <memory>

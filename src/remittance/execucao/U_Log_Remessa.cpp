@@ -1,7 +1,7 @@
-#include "remittance/U_Log_Remessa.h"
+#include "remittance/execucao/U_Log_Remessa.h"
 
 #include "platform/db/Query.h"
-#include "remittance/U_Relatorio_Log_Remessa_Pagfor.h"
+#include "remittance/execucao/U_Relatorio_Log_Remessa_Pagfor.h"
 
 #include <zorva/errors.h>
 

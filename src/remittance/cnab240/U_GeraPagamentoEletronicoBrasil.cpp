@@ -1,4 +1,4 @@
-#include "remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 
 #include "platform/db/Query.h"
 

@@ -1,4 +1,4 @@
-#include "remittance/VerificaTrailerCnab240.h"
+#include "remittance/verificacao/VerificaTrailerCnab240.h"
 
 #include "platform/app/Cp1252.h"
 

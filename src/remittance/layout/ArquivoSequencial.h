@@ -4,9 +4,9 @@
 // running number that starts at 1 with the header. The writer's context holds
 // the number (NumeroRegistro) so its tables can write it.
 #include "platform/app/Currency.h"
-#include "remittance/EstadoRemessa.h"
-#include "remittance/ExecucaoRemessa.h"
-#include "remittance/LayoutRegistro.h"
+#include "remittance/execucao/EstadoRemessa.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
+#include "remittance/layout/LayoutRegistro.h"
 
 template <class Contexto>
 class TArquivoSequencial {

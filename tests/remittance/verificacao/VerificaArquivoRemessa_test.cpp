@@ -1,4 +1,4 @@
-#include "remittance/VerificaArquivoRemessa.h"
+#include "remittance/verificacao/VerificaArquivoRemessa.h"
 
 #include <zorva/errors.h>
 

@@ -4,10 +4,10 @@
 #include "FixturesBrasil.h"
 
 #include "platform/app/Cp1252.h"
-#include "remittance/Cnab240Brasil.h"
-#include "remittance/FatorVencimento.h"
-#include "remittance/U_GeraPagamentoEletronicoBrasil.h"
-#include "remittance/VerificaTrailerCnab240.h"
+#include "remittance/cnab240/Cnab240Brasil.h"
+#include "remittance/layout/FatorVencimento.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/verificacao/VerificaTrailerCnab240.h"
 
 #include <zorva/errors.h>
 

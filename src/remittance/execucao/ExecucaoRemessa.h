@@ -6,7 +6,7 @@
 // work of the host's session. A writer adds its layout and its own rules; what
 // differs between writers is the policy table below.
 #include "platform/db/Variant.h"
-#include "remittance/EstadoRemessa.h"
+#include "remittance/execucao/EstadoRemessa.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Re-reads a remittance file the writer has just closed and decides whether it
 // may be recorded as sent: line lengths by bank and layout, file and lote
 // header, trailer, count of details and total against the run's numbers.
-#include "remittance/EstadoRemessa.h"
+#include "remittance/execucao/EstadoRemessa.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #pragma once
 // The Banco do Brasil CNAB 240 payment file: its validation rules and its
 // table for the CNAB 240 frame.
-#include "remittance/Cnab240Brasil.h"
-#include "remittance/EstadoRemessa.h"
-#include "remittance/ExecucaoRemessa.h"
+#include "remittance/cnab240/Cnab240Brasil.h"
+#include "remittance/execucao/EstadoRemessa.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "remittance/VerificaArquivoRemessa.h"
+#include "remittance/verificacao/VerificaArquivoRemessa.h"
 
 #include "platform/app/Cp1252.h"
 #include "platform/app/StrToInt.h"

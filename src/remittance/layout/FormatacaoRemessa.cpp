@@ -1,4 +1,4 @@
-#include "remittance/FormatacaoRemessa.h"
+#include "remittance/layout/FormatacaoRemessa.h"
 
 #include "framework/RotinasTexto.h"
 

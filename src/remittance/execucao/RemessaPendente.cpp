@@ -1,4 +1,4 @@
-#include "remittance/RemessaPendente.h"
+#include "remittance/execucao/RemessaPendente.h"
 
 #include "platform/app/Application.h"
 #include "platform/db/Query.h"

@@ -1,7 +1,7 @@
-#include "remittance/LayoutRegistro.h"
+#include "remittance/layout/LayoutRegistro.h"
 
 #include "framework/RotinasTexto.h"
-#include "remittance/FormatacaoRemessa.h"
+#include "remittance/layout/FormatacaoRemessa.h"
 
 namespace layout {
 

@@ -1,8 +1,8 @@
 // The run's services as the library provides them: the inconsistency log and
 // its report, the configuration, the workstation's clock.
 #include "framework/U_Rotinas_Banco.h"
-#include "remittance/ExecucaoRemessa.h"
-#include "remittance/U_Log_Remessa.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
+#include "remittance/execucao/U_Log_Remessa.h"
 
 TServicosRemessa ServicosRemessaPadrao()
 {

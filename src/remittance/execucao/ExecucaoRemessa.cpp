@@ -1,13 +1,13 @@
-#include "remittance/ExecucaoRemessa.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
 
 #include "platform/app/Application.h"
 #include "platform/app/Cp1252.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
-#include "remittance/FormatacaoRemessa.h"
-#include "remittance/RemessaPendente.h"
-#include "remittance/VerificaArquivoRemessa.h"
+#include "remittance/layout/FormatacaoRemessa.h"
+#include "remittance/execucao/RemessaPendente.h"
+#include "remittance/verificacao/VerificaArquivoRemessa.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
