@@ -43,7 +43,7 @@ using RegistroCnab240 = layout::Registro<ContextoCnab240>;
 
 // The records of one item, first and further, in the order they are written.
 struct TRegistrosDoItem {
-    std::array<const RegistroCnab240*, 3> Registros{};
+    std::array<const RegistroCnab240*, 4> Registros{};
     int Quantidade = 0;
 
     TRegistrosDoItem() = default;

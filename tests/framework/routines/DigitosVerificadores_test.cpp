@@ -110,7 +110,7 @@ TEST(DigitosVerificadores, BillTypedLine)
         {"energia, módulo 10", mod10, true},
         {"FGTS, módulo 11", mod11, true},
         {"dígito do bloco 1 errado", troca(mod10, 12, u'7'), false},
-        {"dígito do bloco 2 errado", troca(mod10, 24, u'0'), false},
+        {"dígito do bloco 2 errado", troca(mod10, 24, u'1'), false},
         {"dígito do bloco 3 errado", troca(mod11, 36, u'9'), false},
         {"dígito do bloco 4 errado", troca(mod11, 48, u'4'), false},
         // Position 4 changed with its block's digit mended: only the general

@@ -305,7 +305,7 @@ TEST(Cnab240Itau, CreditsAndBoletosInTwoLotesNumberedWithinEachLote)
     q.arquivo.EscreveLote(*lote2, *boletos);
     q.arquivo.EscreveTrailer(lote2.get());
 
-    EXPECT_EQ(q.segmentos(), QStringLiteral("01ABAB51JJB59"));
+    ASSERT_EQ(q.segmentos(), QStringLiteral("01ABAB51JJB59"));
     for (int i : {2, 3, 4, 5})
         EXPECT_EQ(q.campo(i, 9, 13), QStringLiteral("%1").arg(i - 1, 5, 10, QLatin1Char('0'))) << i;
     for (int i : {8, 9, 10})
@@ -328,7 +328,7 @@ TEST(Cnab240Itau, QrCodeItemTakesFourRecordsAndTheNextStartsAfterThem)
     const QVariantMap qr = com(credito, {{"MODALIDADE_PAGAMENTO", "47"}, {"PIX_QRCODE", qrCode}});
     auto pix = itens({qr, com(qr, {{"SEQUENCIAL_ITEM_PAGAMENTO", 102}})});
     q.arquivo.EscreveLote(*lote, *pix);
-    EXPECT_EQ(q.segmentos(), QStringLiteral("01ABJJABJJ5"));
+    ASSERT_EQ(q.segmentos(), QStringLiteral("01ABJJABJJ5"));
     for (int i = 2; i < 10; ++i)
         EXPECT_EQ(q.campo(i, 9, 13), QStringLiteral("%1").arg(i - 1, 5, 10, QLatin1Char('0'))) << i;
     EXPECT_EQ(q.campo(10, 18, 23), QStringLiteral("000010"));
@@ -342,7 +342,7 @@ TEST(Cnab240Itau, IpvaLoteTrailerCarriesItsDeductions)
     auto lote = fixture::lote("22", "25", 1, 1);
     auto ipvas = itens({com(ipva, {{"ABATIMENTO", "10.00"}}), com(ipva, {{"ABATIMENTO", "5.00"}, {"VALOR_BRUTO", "100.00"}})});
     q.arquivo.EscreveLote(*lote, *ipvas);
-    EXPECT_EQ(q.segmentos(), QStringLiteral("01NBNB5"));
+    ASSERT_EQ(q.segmentos(), QStringLiteral("01NBNB5"));
     EXPECT_EQ(q.campo(6, 24, 37), QStringLiteral("00000000137245"));
     EXPECT_EQ(q.campo(6, 38, 51), QStringLiteral("00000000001500"));
     EXPECT_EQ(q.campo(6, 66, 79), QStringLiteral("00000000137245"));
