@@ -880,7 +880,7 @@ void TEscritorItau::ValidaItem(const TDataSet& item, const std::function<void(co
 
 QStringList TEscritorItau::VerificaArquivo(const QString& caminho)
 {
-    if (const auto m = VerificaTrailersCnab240(caminho, Banco().ValorDoDetalhe, totalDoTrailer))
+    if (const auto m = VerificaTrailersCnab240(caminho, Banco().ValorDoDetalhe, {24, 41}, totalDoTrailer))
         return {*m};
     return {};
 }

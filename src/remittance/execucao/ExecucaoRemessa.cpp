@@ -16,20 +16,6 @@
 
 namespace {
 
-TPoliticaRemessa politica(const char* nome, const char* tag, bool esvazia, TRegraCpfCnpj cpf, TRegraModalidade modalidade,
-                          TTesteDiretorio diretorio, bool lotes)
-{
-    TPoliticaRemessa p;
-    p.Nome = QString::fromUtf8(nome);
-    p.Tag = QLatin1String(tag);
-    p.EsvaziaLog = esvazia;
-    p.CpfCnpj = cpf;
-    p.Modalidade = modalidade;
-    p.Diretorio = diretorio;
-    p.Lotes = lotes;
-    return p;
-}
-
 // A query of the run on the library's connection, freed with the object.
 struct Consulta {
     explicit Consulta(const QString& sql)
@@ -58,45 +44,49 @@ const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute)
     using C = TRegraCpfCnpj;
     using M = TRegraModalidade;
     using D = TTesteDiretorio;
-    static const std::vector<std::pair<L, TPoliticaRemessa>> tabela = [] {
-        std::vector<std::pair<L, TPoliticaRemessa>> t{
-            {L::BradescoPagFor, politica("Bradesco PAG-FOR", "7326", false, C::Configuracao, M::AntesDasProprias, D::DepoisDoNome, false)},
-            {L::Safra, politica("Safra", "7326", false, C::Configuracao, M::SomenteTitulos, D::DepoisDoNome, false)},
-            // The CPF and CNPJ of the suppliers follow the configuration, as in
-            // the other writers: a payee document the bank refuses is caught
-            // before the file is sent.
-            {L::BancoDoBrasil, politica("Banco do Brasil", "7863", false, C::Configuracao, M::DepoisDasProprias, D::AntesDoNome, true)},
-            {L::Real, politica("Real", "7863", true, C::Configuracao, M::AntesDasProprias, D::AntesDoNome, true)},
-            {L::Cnab240, politica("CNAB 240", "7863", false, C::Nenhuma, M::AntesDasProprias, D::AntesDoNome, true)},
-            {L::BradescoCnab240, politica("Bradesco CNAB 240", "7863", false, C::Nenhuma, M::AntesDasProprias, D::AntesDoNome, true)},
-            // Its three own rules come before the common method rule.
-            {L::Itau, TPoliticaRemessa{
-                          .Nome = QStringLiteral("Itaú"),
-                          .Tag = QStringLiteral("7990"),
-                          .EsvaziaLog = false,
-                          .CpfCnpj = C::Configuracao,
-                          .Modalidade = M::DepoisDasProprias,
-                          .MensagemModalidade = QStringLiteral("Modalidade de pagamento inválida ou não preenchida!"),
-                          .Diretorio = D::AntesDoNome,
-                          .Extensao = QStringLiteral(".REM"),
-                          .Lotes = true,
-                          .SufixoGerado = QStringLiteral(" gerado !"),
-                      }},
-            {L::Santander, politica("Santander", "7990", false, C::Configuracao, M::DepoisDasProprias, D::AntesDoNome, true)},
-            {L::Hsbc, politica("HSBC", "7325", false, C::Configuracao, M::AntesDasProprias, D::AntesDoNome, true)},
-            {L::Citibank, politica("Citibank", "7977", false, C::ConfiguracaoInteiro, M::DepoisDasProprias, D::DepoisDoNome, false)},
-            {L::Unibanco, politica("Unibanco", "7968", true, C::Configuracao, M::DepoisDasProprias, D::DepoisDoNome, false)},
-        };
-        for (auto& [l, p] : t) {
-            if (l == L::Real)
-                p.MensagemModalidade = QStringLiteral("Modalidade/Lançamento de pagamento inválida ou não preenchida!");
-            if (l == L::Santander) {
-                p.Extensao = QStringLiteral(".TXT");
-                p.SufixoGerado = QStringLiteral(" gerado!");
-            }
-        }
-        return t;
-    }();
+    // One row per writer, whole; what a row leaves out is the common rule.
+    static const std::vector<std::pair<L, TPoliticaRemessa>> tabela{
+        {L::BradescoPagFor,
+         {.Nome = QStringLiteral("Bradesco PAG-FOR"), .Tag = QStringLiteral("7326"), .CpfCnpj = C::Configuracao,
+          .Modalidade = M::AntesDasProprias, .Diretorio = D::DepoisDoNome, .Lotes = false}},
+        {L::Safra,
+         {.Nome = QStringLiteral("Safra"), .Tag = QStringLiteral("7326"), .CpfCnpj = C::Configuracao,
+          .Modalidade = M::SomenteTitulos, .Diretorio = D::DepoisDoNome, .Lotes = false}},
+        // The CPF and CNPJ of the suppliers follow the configuration, as in the
+        // other writers: a payee document the bank refuses is caught before
+        // the file is sent.
+        {L::BancoDoBrasil,
+         {.Nome = QStringLiteral("Banco do Brasil"), .Tag = QStringLiteral("7863"), .CpfCnpj = C::Configuracao,
+          .Modalidade = M::DepoisDasProprias, .Diretorio = D::AntesDoNome}},
+        {L::Real,
+         {.Nome = QStringLiteral("Real"), .Tag = QStringLiteral("7863"), .EsvaziaLog = true, .CpfCnpj = C::Configuracao,
+          .Modalidade = M::AntesDasProprias,
+          .MensagemModalidade = QStringLiteral("Modalidade/Lançamento de pagamento inválida ou não preenchida!"),
+          .Diretorio = D::AntesDoNome}},
+        {L::Cnab240,
+         {.Nome = QStringLiteral("CNAB 240"), .Tag = QStringLiteral("7863"), .CpfCnpj = C::Nenhuma,
+          .Modalidade = M::AntesDasProprias, .Diretorio = D::AntesDoNome}},
+        {L::BradescoCnab240,
+         {.Nome = QStringLiteral("Bradesco CNAB 240"), .Tag = QStringLiteral("7863"), .CpfCnpj = C::Nenhuma,
+          .Modalidade = M::AntesDasProprias, .Diretorio = D::AntesDoNome}},
+        {L::Itau,
+         {.Nome = QStringLiteral("Itaú"), .Tag = QStringLiteral("7990"), .CpfCnpj = C::Configuracao,
+          .Modalidade = M::DepoisDasProprias, .Diretorio = D::AntesDoNome}},
+        {L::Santander,
+         {.Nome = QStringLiteral("Santander"), .Tag = QStringLiteral("7990"), .CpfCnpj = C::Configuracao,
+          .Modalidade = M::DepoisDasProprias, .Diretorio = D::AntesDoNome, .Extensao = QStringLiteral(".TXT"),
+          .SufixoGerado = QStringLiteral(" gerado!")}},
+        {L::Hsbc,
+         {.Nome = QStringLiteral("HSBC"), .Tag = QStringLiteral("7325"), .CpfCnpj = C::Configuracao,
+          .Modalidade = M::AntesDasProprias, .Diretorio = D::AntesDoNome}},
+        {L::Citibank,
+         {.Nome = QStringLiteral("Citibank"), .Tag = QStringLiteral("7977"), .CpfCnpj = C::ConfiguracaoInteiro,
+          .Modalidade = M::DepoisDasProprias, .Diretorio = D::DepoisDoNome, .Lotes = false}},
+        {L::Unibanco,
+         {.Nome = QStringLiteral("Unibanco"), .Tag = QStringLiteral("7968"), .EsvaziaLog = true,
+          .CpfCnpj = C::Configuracao, .Modalidade = M::DepoisDasProprias, .Diretorio = D::DepoisDoNome,
+          .Lotes = false}},
+    };
     for (const auto& [l, p] : tabela)
         if (l == leiaute)
             return p;

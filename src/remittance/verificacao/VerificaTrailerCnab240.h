@@ -22,8 +22,10 @@ using TValorDoDetalhe = std::function<std::optional<TPosicoes>(QStringView regis
 using TTotalDoTrailer = std::function<TPosicoes(QStringView headerLote)>;
 
 // The message for the first trailer that disagrees, naming its line; nothing
-// when every trailer agrees. The lote total is read at 24-41 unless
-// TotalDoTrailer says otherwise. The file is read in Windows-1252; a file that
-// cannot be read raises EInOutError.
+// when every trailer agrees. TotalDoLote: where a lote trailer states its
+// total; TotalDoTrailer, when given, says it from the lote's header instead.
+// The file is read in Windows-1252; a file that cannot be read raises
+// EInOutError.
 std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TValorDoDetalhe& ValorDoDetalhe,
+                                               TPosicoes TotalDoLote = {24, 41},
                                                const TTotalDoTrailer& TotalDoTrailer = {});

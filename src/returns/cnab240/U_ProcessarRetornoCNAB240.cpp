@@ -60,82 +60,163 @@ enum class Banco { Brasil, Generico, Bradesco, Real, Hsbc, Itau, Santander };
 enum class RegraJ52 { ColunaQuinzeEmBranco, SoColunas18a19, TodosTomados };
 enum class ConversaoItem { SomenteNumeros, SomenteNumerosValor, Direta };
 
+// The screen's mode when the reading starts: confirmation of payments, of
+// scheduling (caption left as it was), or what the file header says in
+// column 181 (1 = the file's consistency).
+enum class ModoInicial { Pagamentos, Agendamento, DoCabecalho };
+// How the detail's occurrence codes settle its row.
+enum class Julgamento {
+    // IR1 "00" accepts, "BD" accepts as a scheduling, anything else refuses;
+    // AGENDAMENTO says which.
+    PrimeiraComAgendamento,
+    // IR1 "00" or "BD" accepts.
+    PrimeiraZeroOuAgendado,
+    // In mode 1 "BD" accepts and anything else is a refusal the button
+    // counts; otherwise "00" accepts. Primeira: IR1 only; Alguma: any of IR1-IR5.
+    PrimeiraPorModo,
+    AlgumaPorModo,
+    // "00" in any of IR1-IR5 accepts.
+    AlgumaZero,
+};
+// When the process button is enabled at the end of the reading.
+enum class RegraBotao {
+    Sempre,
+    // Unless the file was read in mode 1 without a refusal.
+    SalvoModoUmSemRejeicao,
+    // When a payment or a refusal was seen.
+    PagamentoOuRejeicao,
+    // When a payment was seen.
+    Pagamento,
+};
+
+// A bank's reading, whole: its segments, how a detail's item number is read,
+// and its rules for the mode, the occurrence codes and the button.
 struct Perfil {
-    Banco banco;
     int programa;
+    const char* codigo;         // the bank its file header must name; "" for any bank
     std::vector<Segmento> segmentos;
     RegraJ52 j52;
     ConversaoItem item;
     QString bancoCodigoBarras;  // segment O: the bank whose bar code holds the account
-    const char* codigo;         // the bank its file header must name; "" for any bank
+    // The file header is read apart, before the details.
+    bool cabecalhoApartado;
+    ModoInicial modoInicial;
+    // Each detail sets the mode before its lookup: "00" among its codes makes
+    // it a payment (mode 0); without it, when also set, a scheduling (mode 1).
+    bool modoPorDetalhe;
+    bool agendamentoSemZero;
+    // At the end the mode is 0 when a payment was seen, else 1.
+    bool modoFinalPorPagamento;
+    Julgamento julgamento;
+    RegraBotao botao;
+    // Occurrence codes the detail carries (IR1 onwards).
+    int ocorrencias;
+    // A lot of this service holds transfers: item number in 74-89, TIPO "T",
+    // and the service is the detail's document type ("" = no such lot).
+    const char* servicoTransferencia;
+    // A first line with this mark in this column is a remittance, whatever
+    // its record type (0 = only the file header's own mark counts).
+    int colunaRemessa = 0;
+    const char* marcaRemessa = "";
 };
 
 const Perfil& perfil(Banco b)
 {
-    static const Perfil brasil{Banco::Brasil, 7967, {kA, kJ, kO, kN}, RegraJ52::ColunaQuinzeEmBranco,
-                               ConversaoItem::SomenteNumeros, QStringLiteral("356"), "001"};
-    static const Perfil generico{Banco::Generico, 7967, {kA, kJ, kO, kN}, RegraJ52::ColunaQuinzeEmBranco,
-                                 ConversaoItem::SomenteNumeros, QStringLiteral("356"), ""};
-    static const Perfil bradesco{Banco::Bradesco, 7967, {kA, kJ, kO, kN}, RegraJ52::SoColunas18a19,
-                                 ConversaoItem::SomenteNumerosValor, QStringLiteral("356"), "237"};
-    static const Perfil real{Banco::Real, 7973,
-                             {com(kA, [](Segmento& s) {
-                                  s.valorDocumento = s.valorPagamento = {120, 134};
-                                  s.pagamento = {94, 101};
-                              }),
-                              kJ, kO, kN},
-                             RegraJ52::TodosTomados, ConversaoItem::Direta, QStringLiteral("356"), "356"};
-    static const Perfil hsbc{Banco::Hsbc, 7973,
-                             {com(kA,
-                                  [](Segmento& s) {
-                                      s.digitoAgencia = {};
-                                      s.item = {74, 89};
-                                      s.valorDocumento = s.valorPagamento = {122, 132};
-                                      s.decimaisDocumento = s.decimaisPagamento = {133, 134};
-                                      s.pagamento = {94, 101};
-                                  }),
-                              com(kJ,
-                                  [](Segmento& s) {
-                                      s.valorDocumento = s.valorPagamento = {155, 165};
-                                      s.decimaisDocumento = s.decimaisPagamento = {166, 167};
-                                  })},
-                             RegraJ52::TodosTomados, ConversaoItem::Direta, QStringLiteral("356"), "399"};
-    static const Perfil itau{Banco::Itau, 7973,
-                             {com(kA, [](Segmento& s) { s.valorDocumento = {120, 134}; }),
-                              com(kJ, [](Segmento& s) { s.valorDocumento = {100, 114}; }),
-                              com(kO,
-                                  [](Segmento& s) {
-                                      s.fornecedor = {66, 95};
-                                      s.item = {175, 194};
-                                      s.valorDocumento = s.valorPagamento = {122, 136};
-                                      s.vencimento = {96, 103};
-                                      s.pagamento = {137, 144};
-                                  }),
-                              com(kN,
-                                  [](Segmento& s) {
-                                      s.fornecedor = {166, 195};
-                                      s.item = {196, 215};
-                                      s.valorDocumento = {44, 58};
-                                      s.valorPagamento = {86, 100};
-                                      s.vencimento = s.pagamento = {100, 107};
-                                  })},
-                             RegraJ52::TodosTomados, ConversaoItem::Direta, QStringLiteral("341"), "341"};
-    static const Perfil santander{Banco::Santander, 0,
-                                  {com(kA, [](Segmento& s) { s.valorDocumento = {120, 134}; }), kI,
-                                   com(kJ,
-                                       [](Segmento& s) {
-                                           s.banco = {1, 3};
-                                           s.valorDocumento = {100, 114};
-                                       }),
-                                   kN,
-                                   com(kO,
-                                       [](Segmento& s) {
-                                           s.banco = {1, 3};
-                                           s.contaNoCodigoBarras = false;
-                                           s.agencia = s.digitoAgencia = s.conta = s.digitoConta = kVazio;
-                                           s.resumo = Resumo::Nome;
-                                       })},
-                                  RegraJ52::ColunaQuinzeEmBranco, ConversaoItem::SomenteNumeros, QString(), "033"};
+    static const Perfil brasil{
+        .programa = 7967, .codigo = "001", .segmentos = {kA, kJ, kO, kN},
+        .j52 = RegraJ52::ColunaQuinzeEmBranco, .item = ConversaoItem::SomenteNumeros,
+        .bancoCodigoBarras = QStringLiteral("356"), .cabecalhoApartado = false,
+        .modoInicial = ModoInicial::Pagamentos, .modoPorDetalhe = false, .agendamentoSemZero = false,
+        .modoFinalPorPagamento = false, .julgamento = Julgamento::PrimeiraComAgendamento,
+        .botao = RegraBotao::Sempre, .ocorrencias = 5, .servicoTransferencia = ""};
+    static const Perfil generico = [] {
+        Perfil p = brasil;
+        p.codigo = "";
+        return p;
+    }();
+    static const Perfil bradesco = [] {
+        Perfil p = brasil;
+        p.codigo = "237";
+        p.j52 = RegraJ52::SoColunas18a19;
+        p.item = ConversaoItem::SomenteNumerosValor;
+        return p;
+    }();
+    static const Perfil real{
+        .programa = 7973, .codigo = "356",
+        .segmentos = {com(kA,
+                          [](Segmento& s) {
+                              s.valorDocumento = s.valorPagamento = {120, 134};
+                              s.pagamento = {94, 101};
+                          }),
+                      kJ, kO, kN},
+        .j52 = RegraJ52::TodosTomados, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("356"),
+        .cabecalhoApartado = true, .modoInicial = ModoInicial::Pagamentos, .modoPorDetalhe = false,
+        .agendamentoSemZero = false, .modoFinalPorPagamento = false, .julgamento = Julgamento::PrimeiraZeroOuAgendado,
+        .botao = RegraBotao::Sempre, .ocorrencias = 5, .servicoTransferencia = ""};
+    static const Perfil hsbc{
+        .programa = 7973, .codigo = "399",
+        .segmentos = {com(kA,
+                          [](Segmento& s) {
+                              s.digitoAgencia = {};
+                              s.item = {74, 89};
+                              s.valorDocumento = s.valorPagamento = {122, 132};
+                              s.decimaisDocumento = s.decimaisPagamento = {133, 134};
+                              s.pagamento = {94, 101};
+                          }),
+                      com(kJ,
+                          [](Segmento& s) {
+                              s.valorDocumento = s.valorPagamento = {155, 165};
+                              s.decimaisDocumento = s.decimaisPagamento = {166, 167};
+                          })},
+        .j52 = RegraJ52::TodosTomados, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("356"),
+        .cabecalhoApartado = true, .modoInicial = ModoInicial::DoCabecalho, .modoPorDetalhe = false,
+        .agendamentoSemZero = false, .modoFinalPorPagamento = false, .julgamento = Julgamento::PrimeiraPorModo,
+        .botao = RegraBotao::SalvoModoUmSemRejeicao, .ocorrencias = 1, .servicoTransferencia = "50"};
+    static const Perfil itau{
+        .programa = 7973, .codigo = "341",
+        .segmentos = {com(kA, [](Segmento& s) { s.valorDocumento = {120, 134}; }),
+                      com(kJ, [](Segmento& s) { s.valorDocumento = {100, 114}; }),
+                      com(kO,
+                          [](Segmento& s) {
+                              s.fornecedor = {66, 95};
+                              s.item = {175, 194};
+                              s.valorDocumento = s.valorPagamento = {122, 136};
+                              s.vencimento = {96, 103};
+                              s.pagamento = {137, 144};
+                          }),
+                      com(kN,
+                          [](Segmento& s) {
+                              s.fornecedor = {166, 195};
+                              s.item = {196, 215};
+                              s.valorDocumento = {44, 58};
+                              s.valorPagamento = {86, 100};
+                              s.vencimento = s.pagamento = {100, 107};
+                          })},
+        .j52 = RegraJ52::TodosTomados, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("341"),
+        .cabecalhoApartado = true, .modoInicial = ModoInicial::Agendamento, .modoPorDetalhe = true,
+        .agendamentoSemZero = true, .modoFinalPorPagamento = true, .julgamento = Julgamento::AlgumaPorModo,
+        .botao = RegraBotao::PagamentoOuRejeicao, .ocorrencias = 5, .servicoTransferencia = ""};
+    static const Perfil santander{
+        .programa = 0, .codigo = "033",
+        .segmentos = {com(kA, [](Segmento& s) { s.valorDocumento = {120, 134}; }), kI,
+                      com(kJ,
+                          [](Segmento& s) {
+                              s.banco = {1, 3};
+                              s.valorDocumento = {100, 114};
+                          }),
+                      kN,
+                      com(kO,
+                          [](Segmento& s) {
+                              s.banco = {1, 3};
+                              s.contaNoCodigoBarras = false;
+                              s.agencia = s.digitoAgencia = s.conta = s.digitoConta = kVazio;
+                              s.resumo = Resumo::Nome;
+                          })},
+        .j52 = RegraJ52::ColunaQuinzeEmBranco, .item = ConversaoItem::SomenteNumeros, .bancoCodigoBarras = QString(),
+        .cabecalhoApartado = true, .modoInicial = ModoInicial::Agendamento, .modoPorDetalhe = true,
+        .agendamentoSemZero = false, .modoFinalPorPagamento = true, .julgamento = Julgamento::AlgumaZero,
+        .botao = RegraBotao::Pagamento, .ocorrencias = 5, .servicoTransferencia = "", .colunaRemessa = 143,
+        .marcaRemessa = "1"};
     switch (b) {
     case Banco::Brasil: return brasil;
     case Banco::Generico: return generico;
@@ -175,16 +256,11 @@ const Segmento* segmentoTomado(const Perfil& p, const QString& linha)
     return nullptr;
 }
 
-// Lines of 240 columns; Santander also refuses a first line marked as a
-// remittance whatever its record type.
+// Lines of 240 columns, of the profile's bank.
 FormatoArquivo formato(const Perfil& p)
 {
-    FormatoArquivo l{.largura = 240, .cabecalhoCnab240 = true, .banco = p.codigo};
-    if (p.banco == Banco::Santander) {
-        l.colunaRemessa = 143;
-        l.marcaRemessa = "1";
-    }
-    return l;
+    return {.largura = 240, .colunaRemessa = p.colunaRemessa, .marcaRemessa = p.marcaRemessa,
+            .cabecalhoCnab240 = true, .banco = p.codigo};
 }
 
 class LeitorCnab240 {
@@ -243,7 +319,7 @@ private:
         const Segmento* s = segmentoTomado(p_, linha);
         if (!s)
             return std::nullopt;
-        const bool transferencia = p_.banco == Banco::Hsbc && lote.servico == u"50";
+        const bool transferencia = *p_.servicoTransferencia && lote.servico == QLatin1String(p_.servicoTransferencia);
         const QString texto = transferencia ? Campo(linha, 74, 89) : Campo(linha, s->item);
         QString numero;
         switch (p_.item) {
@@ -268,24 +344,14 @@ private:
 
     void iniciaModo()
     {
-        switch (p_.banco) {
-        case Banco::Brasil:
-        case Banco::Generico:
-        case Banco::Bradesco:
+        const QString cabecalho = p_.cabecalhoApartado ? l_.LeLinha() : QString();
+        switch (p_.modoInicial) {
+        case ModoInicial::Pagamentos:
             l_.Modo(0);
             l_.Legenda(kLegendaPagamentos);
             break;
-        case Banco::Real:
-            l_.Modo(0);
-            l_.Legenda(kLegendaPagamentos);
-            l_.LeLinha();
-            break;
-        case Banco::Itau:
-            l_.Modo(1);
-            l_.LeLinha();
-            break;
-        case Banco::Hsbc: {
-            const QString cabecalho = l_.LeLinha();
+        case ModoInicial::Agendamento: l_.Modo(1); break;
+        case ModoInicial::DoCabecalho:
             l_.NaLinha([&] {
                 const int modo = int(StrToInt(Copia(cabecalho, 181, 181)));
                 l_.Modo(modo);
@@ -293,17 +359,12 @@ private:
             });
             break;
         }
-        case Banco::Santander:
-            l_.LeLinha();
-            l_.Modo(1);
-            break;
-        }
     }
 
-    // Itaú and Santander decide the mode detail by detail, before the lookup.
+    // Banks that decide the mode detail by detail do it before the lookup.
     void modoDoDetalhe(const QString& linha)
     {
-        if (p_.banco != Banco::Itau && p_.banco != Banco::Santander)
+        if (!p_.modoPorDetalhe)
             return;
         bool algumZero = false;
         for (int c = 231; c <= 239; c += 2)
@@ -313,7 +374,7 @@ private:
             l_.Modo(0);
             l_.Legenda(kLegendaPagamentos);
             pagamentoNotado_ = true;
-        } else if (p_.banco == Banco::Itau) {
+        } else if (p_.agendamentoSemZero) {
             l_.Modo(1);
             l_.Legenda(kLegendaAgendamento);
         }
@@ -353,10 +414,9 @@ private:
         l_.Escreve(VALOR_PAGAMENTO, valor(linha, s.valorPagamento, s.decimaisPagamento));
         l_.Vencimento(Campo(linha, s.vencimento), FormatoData::DDMMAAAA);
         l_.Escreve(TIPO, t.transferencia ? QStringLiteral("T") : QStringLiteral("D"));
-        l_.Escreve(TIPO_DOCUMENTO, p_.banco == Banco::Hsbc ? lote.servico : QStringLiteral("00"));
+        l_.Escreve(TIPO_DOCUMENTO, *p_.servicoTransferencia ? lote.servico : QStringLiteral("00"));
         l_.Escreve(FORMA_PAGAMENTO, lote.forma);
-        const int ocorrencias = p_.banco == Banco::Hsbc ? 1 : 5;
-        for (int i = 0; i < ocorrencias; ++i)
+        for (int i = 0; i < p_.ocorrencias; ++i)
             l_.Escreve(Coluna(IR1 + i), Campo(linha, 231 + 2 * i, 232 + 2 * i));
         l_.Escreve(NUMERO_TITULO, item->titulo);
         l_.Escreve(ID_TITULO_PAGAR_MODALIDADE, item->modalidade);
@@ -368,37 +428,30 @@ private:
         l_.Grava();
     }
 
-    bool algumaOcorrencia(const char* codigo) const
-    {
-        for (int c = IR1; c <= IR5; ++c)
-            if (l_.Le(Coluna(c)) == QLatin1String(codigo))
-                return true;
-        return false;
-    }
-
     void aceita(const QString& dataPagamento, std::optional<int> agendamento = std::nullopt)
     {
-        l_.Escreve(SITUACAO, QStringLiteral("OK"));
         if (agendamento)
             l_.Escreve(AGENDAMENTO, QString::number(*agendamento));
-        l_.Pagamento(dataPagamento, FormatoData::DDMMAAAA);
+        l_.Aceita(dataPagamento, FormatoData::DDMMAAAA);
     }
 
     void rejeita(std::optional<int> agendamento = std::nullopt)
     {
-        l_.Escreve(SITUACAO, QStringLiteral("REJEITADO"));
         if (agendamento)
             l_.Escreve(AGENDAMENTO, QString::number(*agendamento));
-        l_.Limpa(DATA_PAGAMENTO);
+        l_.Rejeita();
     }
 
+    // The row's outcome by the bank's rule for its occurrence codes.
     void situacao(const QString& dataPagamento)
     {
         const QString ir1 = l_.Le(IR1);
-        switch (p_.banco) {
-        case Banco::Brasil:
-        case Banco::Generico:
-        case Banco::Bradesco:
+        const auto tem = [&](const char* codigo) {
+            return p_.julgamento == Julgamento::PrimeiraPorModo ? ir1 == QLatin1String(codigo)
+                                                                : l_.AlgumaOcorrencia({codigo});
+        };
+        switch (p_.julgamento) {
+        case Julgamento::PrimeiraComAgendamento:
             if (ir1 == u"00")
                 aceita(dataPagamento, 0);
             else if (ir1 == u"BD")
@@ -406,65 +459,35 @@ private:
             else
                 rejeita(0);
             break;
-        case Banco::Real:
-            if (ir1 == u"00" || ir1 == u"BD")
-                aceita(dataPagamento);
-            else
-                rejeita();
+        case Julgamento::PrimeiraZeroOuAgendado:
+            ir1 == u"00" || ir1 == u"BD" ? aceita(dataPagamento) : rejeita();
             break;
-        case Banco::Hsbc:
+        case Julgamento::PrimeiraPorModo:
+        case Julgamento::AlgumaPorModo:
             if (form_.ModoRetorno == 1) {
-                if (ir1 == u"BD") {
+                if (tem("BD")) {
                     aceita(dataPagamento);
                 } else {
                     rejeita();
                     rejeicaoNotada_ = true;
                 }
-            } else if (ir1 == u"00") {
-                aceita(dataPagamento);
             } else {
-                rejeita();
+                tem("00") ? aceita(dataPagamento) : rejeita();
             }
             break;
-        case Banco::Itau:
-            if (form_.ModoRetorno == 1) {
-                if (algumaOcorrencia("BD")) {
-                    aceita(dataPagamento);
-                } else {
-                    rejeita();
-                    rejeicaoNotada_ = true;
-                }
-            } else if (algumaOcorrencia("00")) {
-                aceita(dataPagamento);
-            } else {
-                rejeita();
-            }
-            break;
-        case Banco::Santander:
-            if (algumaOcorrencia("00"))
-                aceita(dataPagamento);
-            else
-                rejeita();
-            break;
+        case Julgamento::AlgumaZero: tem("00") ? aceita(dataPagamento) : rejeita(); break;
         }
     }
 
     void termina()
     {
-        switch (p_.banco) {
-        case Banco::Brasil:
-        case Banco::Generico:
-        case Banco::Bradesco:
-        case Banco::Real: l_.Termina(true); break;
-        case Banco::Hsbc: l_.Termina(!(form_.ModoRetorno == 1 && !rejeicaoNotada_)); break;
-        case Banco::Itau:
+        if (p_.modoFinalPorPagamento)
             l_.Modo(pagamentoNotado_ ? 0 : 1);
-            l_.Termina(pagamentoNotado_ || rejeicaoNotada_);
-            break;
-        case Banco::Santander:
-            l_.Modo(pagamentoNotado_ ? 0 : 1);
-            l_.Termina(pagamentoNotado_);
-            break;
+        switch (p_.botao) {
+        case RegraBotao::Sempre: l_.Termina(true); break;
+        case RegraBotao::SalvoModoUmSemRejeicao: l_.Termina(!(form_.ModoRetorno == 1 && !rejeicaoNotada_)); break;
+        case RegraBotao::PagamentoOuRejeicao: l_.Termina(pagamentoNotado_ || rejeicaoNotada_); break;
+        case RegraBotao::Pagamento: l_.Termina(pagamentoNotado_); break;
         }
     }
 

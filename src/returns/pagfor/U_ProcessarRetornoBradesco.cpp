@@ -43,15 +43,6 @@ Chave chave(const QString& linha)
     return c;
 }
 
-bool alguma(const LeituraRetorno& l, std::initializer_list<const char*> codigos)
-{
-    for (int c = IR1; c <= IR5; ++c)
-        for (const char* codigo : codigos)
-            if (l.Le(Coluna(c)) == QLatin1String(codigo))
-                return true;
-    return false;
-}
-
 }  // namespace
 
 void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
@@ -121,20 +112,14 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
             const QString dataPagamento = Campo(linha, 266, 273);
             if (dataPagamento != u"00000000") {
                 bool aceito;
-                if (alguma(l, {"HF"}) || form.ModoRetorno != 1) {
-                    aceito = alguma(l, {"BW", "HF"});
+                if (l.AlgumaOcorrencia({"HF"}) || form.ModoRetorno != 1) {
+                    aceito = l.AlgumaOcorrencia({"BW", "HF"});
                 } else {
-                    aceito = alguma(l, {"BD", "HA"});
+                    aceito = l.AlgumaOcorrencia({"BD", "HA"});
                     if (!aceito)
                         rejeicaoNotada = true;
                 }
-                if (aceito) {
-                    l.Escreve(SITUACAO, QStringLiteral("OK"));
-                    l.Pagamento(dataPagamento, FormatoData::AAAAMMDD);
-                } else {
-                    l.Escreve(SITUACAO, QStringLiteral("REJEITADO"));
-                    l.Limpa(DATA_PAGAMENTO);
-                }
+                aceito ? l.Aceita(dataPagamento, FormatoData::AAAAMMDD) : l.Rejeita();
             }
             l.Grava();
         });

@@ -128,19 +128,8 @@ void ProcessarRetornoSafra(TF_Processar_Retorno& form)
                     l.Escreve(Coluna(c), QStringLiteral("00"));
             }
 
-            if (dataPagamento && *dataPagamento != u"000000") {
-                bool algumZero = false;
-                for (int c = IR1; c <= IR5; ++c)
-                    if (l.Le(Coluna(c)) == u"00")
-                        algumZero = true;
-                if (algumZero) {
-                    l.Escreve(SITUACAO, QStringLiteral("OK"));
-                    l.Pagamento(*dataPagamento, FormatoData::DDMMAA2000);
-                } else {
-                    l.Escreve(SITUACAO, QStringLiteral("REJEITADO"));
-                    l.Limpa(DATA_PAGAMENTO);
-                }
-            }
+            if (dataPagamento && *dataPagamento != u"000000")
+                l.AlgumaOcorrencia({"00"}) ? l.Aceita(*dataPagamento, FormatoData::DDMMAA2000) : l.Rejeita();
             l.Grava();
         });
     }

@@ -152,13 +152,10 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
             l.Escreve(ID_TITULO_PAGAR_MODALIDADE, item->modalidade);
 
             if (semprePagamento || dataPagamento != u"000000") {
-                if (!l.Le(IR1).isEmpty()) {
-                    l.Escreve(SITUACAO, QStringLiteral("REJEITADO"));
-                    l.Limpa(DATA_PAGAMENTO);
-                } else if (processar) {
-                    l.Escreve(SITUACAO, QStringLiteral("OK"));
-                    l.Pagamento(dataPagamento, formatoPagamento);
-                }
+                if (!l.Le(IR1).isEmpty())
+                    l.Rejeita();
+                else if (processar)
+                    l.Aceita(dataPagamento, formatoPagamento);
             }
             l.Grava();
         });

@@ -61,7 +61,7 @@ protected:
     {
         g_conn = testdb::connect();
         for (const char* amostra :
-             {"/db/sample/000_company.sql", "/db/sample/100_pagamento_eletronico.sql", "/db/sample/130_pagamento_itau.sql"})
+             {"/db/sample/000_company.sql", "/db/sample/100_pagamento_eletronico.sql", "/db/sample/140_pagamento_itau.sql"})
             testdb::exec(g_conn, lerArquivo(std::string(ZORVA_SOURCE_DIR) + amostra));
         g_biblioteca = new TDatabase;
         g_biblioteca->SetDatabaseName(QStringLiteral("Data_Base"));
