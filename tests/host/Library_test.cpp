@@ -173,6 +173,10 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
          "ex_gera_pagamento_eletronico_brasil: a tela de envio ao banco não foi informada pelo programa."},
         {"password form missing", [&] { ex_gera_pagamento_eletronico_brasil(&comEnvio, nullptr); },
          "ex_gera_pagamento_eletronico_brasil: a tela de senha do envio não foi informada pelo programa."},
+        {"Itaú send form missing", [&] { ex_gera_pagamento_eletronico_itau(&semEnvio, &senha); },
+         "ex_gera_pagamento_eletronico_itau: a tela de envio ao banco não foi informada pelo programa."},
+        {"Itaú password form missing", [&] { ex_gera_pagamento_eletronico_itau(&comEnvio, nullptr); },
+         "ex_gera_pagamento_eletronico_itau: a tela de senha do envio não foi informada pelo programa."},
         {"database handle missing", [] { DBSync(nullptr, nullptr, nullptr); },
          "DBSync: o programa não informou a conexão com o banco de dados."},
     };
@@ -199,6 +203,7 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
             [] { ex_processar_retorno_itau(nullptr); },
             [&] { ex_gera_pagamento_eletronico_brasil(&comEnvio, &senha); },
             [] { ex_titulo_pagar(nullptr, 0); },
+            [&] { ex_gera_pagamento_eletronico_itau(&comEnvio, &senha); },
         };
         for (const auto& call : calls) {
             try {

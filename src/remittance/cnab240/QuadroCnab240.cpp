@@ -73,6 +73,8 @@ void TArquivoCnab240::EscreveLote(const TDataSet& Lote, TDataSet& Itens)
             estado_.ValorGeradoRemessa += c_.ValorPagamento.roundedToCents();
         conta(Tipo::PrimeiroDoItem);
         c_.TotalLote += c_.ValorPagamento;
+        c_.AcrescimosLote += c_.Valores.Acrescimos;
+        c_.DeducoesLote += c_.Valores.Deducoes;
         Itens.Next();
     }
     c_.Item = nullptr;
@@ -81,6 +83,8 @@ void TArquivoCnab240::EscreveLote(const TDataSet& Lote, TDataSet& Itens)
     grava(banco_.TrailerLote(c_));
     c_.QtdeRegistrosLote = 1;
     c_.TotalLote = Currency();
+    c_.AcrescimosLote = Currency();
+    c_.DeducoesLote = Currency();
 }
 
 void TArquivoCnab240::EscreveTrailer(const TDataSet* Lote)

@@ -30,6 +30,8 @@ struct ContextoCnab240 {
     qint64 NumeroRegistro = 0;        // of the detail record within its lote
     qint64 QtdeRegistrosLote = 0;     // lote header, details and lote trailer
     Currency TotalLote;
+    Currency AcrescimosLote;          // additions of the lote's items
+    Currency DeducoesLote;            // deductions of the lote's items
     QString QtdeLotes;                // QTDE_LOTES of the last lote, as read
     qint64 QtdeRegistrosArquivo = 0;  // every record, the file trailer included
 
@@ -41,7 +43,7 @@ using RegistroCnab240 = layout::Registro<ContextoCnab240>;
 
 // The records of one item, first and further, in the order they are written.
 struct TRegistrosDoItem {
-    std::array<const RegistroCnab240*, 3> Registros{};
+    std::array<const RegistroCnab240*, 4> Registros{};
     int Quantidade = 0;
 
     TRegistrosDoItem() = default;
