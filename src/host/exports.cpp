@@ -4,6 +4,7 @@
 
 #include "host/U_Library.h"
 #include "remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -16,6 +17,15 @@ TF_Processar_Retorno& telaRetorno(TF_Processar_Retorno** form)
     if (!form || !*form)
         throw Exception(QStringLiteral("Tela de retorno não informada."));
     return **form;
+}
+
+// The send-to-bank form and its password form, as the remittance exports take
+// them.
+TF_Enviar_Pagamento_Banco& telaEnvio(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    if (!Envio || !*Envio || !Senha)
+        throw Exception(QStringLiteral("Tela de envio de pagamento não informada."));
+    return **Envio;
 }
 
 }  // namespace
@@ -45,5 +55,9 @@ ZORVA_EXPORT void ex_processar_retorno_safra(TF_Processar_Retorno** form) { Proc
 
 ZORVA_EXPORT void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
 {
-    GeraPagamentoEletronicoBrasil(**Envio, *Senha);
+    GeraPagamentoEletronicoBrasil(telaEnvio(Envio, Senha), *Senha);
+}
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_real(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    GeraPagamentoEletronicoReal(telaEnvio(Envio, Senha), *Senha);
 }
