@@ -2,6 +2,7 @@
 
 #include "remittance/Cnab240Brasil.h"
 #include "remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "platform/db/DataSet.h"
 
 #include <zorva/errors.h>
 
