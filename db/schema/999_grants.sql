@@ -1,4 +1,5 @@
--- The application's role may use every object of the host's schemas.
+-- The application's role may use every object of the host's schemas, save the
+-- session-private tables below.
 DO $$
 DECLARE s text;
 BEGIN
@@ -9,3 +10,12 @@ BEGIN
     EXECUTE format('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %I TO zorva_user', s);
   END LOOP;
 END $$;
+
+-- Session-private rows are reached only through their views, which show and
+-- change a session's own rows, and the hand-over functions: no application
+-- role reads or writes the tables beneath, nor asks for a backend's identity.
+REVOKE ALL ON zorva.zorva_session_dados, zorva.clausula_in_dados, zorva_fin.log_remessa_pagfor_dados,
+  zorva_fis.inconsistencia_contabilizacao_dados, zorva_fis.inconsistencia_contabil_pendente_dados,
+  zorva.sessao_assumida, zorva.sessao_chave, zorva.sessao_token_usado
+  FROM zorva_user, PUBLIC;
+REVOKE EXECUTE ON FUNCTION zorva.sessao_backend(integer), zorva.sessao_viva(text) FROM zorva_user, PUBLIC;

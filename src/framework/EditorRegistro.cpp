@@ -234,11 +234,32 @@ void TEditorRegistro::AlteraRegistro(TQuery*& MTable)
     mostra();
 }
 
+void TEditorRegistro::exigeDireitosDaGravacao(TQuery* Tabela, bool exclusao)
+{
+    // Applying the cached updates writes every pending change of the query,
+    // other records' too, so each kind it would write needs its right; lacking
+    // one, nothing is written and every pending change stays.
+    lePermissoes();
+    // A delete cancels the edit of the current record, so only a save writes it.
+    const bool editando = !exclusao && Tabela->State() == TDataSetState::Edit &&
+                          Tabela->UpdateStatus() != TUpdateStatus::Inserted;
+    const struct {
+        bool escreve;
+        bool proibido;
+        TAcaoRegistro acao;
+    } tipos[] = {
+        {Tabela->UpdatesPending(TUpdateStatus::Inserted), NO_Insert, TAcaoRegistro::Inclusao},
+        {editando || Tabela->UpdatesPending(TUpdateStatus::Modified), NO_Update, TAcaoRegistro::Alteracao},
+        {exclusao || Tabela->UpdatesPending(TUpdateStatus::Deleted), NO_Delete, TAcaoRegistro::Exclusao},
+    };
+    for (const auto& t : tipos)
+        if (t.escreve && t.proibido)
+            RecusaSemPermissao(semPermissao(t.acao));
+}
+
 void TEditorRegistro::entraExclusao(TQuery*& MTable, const std::function<bool()>& confirma)
 {
-    lePermissoes();
-    if (NO_Delete)
-        RecusaSemPermissao(semPermissao(TAcaoRegistro::Exclusao));
+    exigeDireitosDaGravacao(MTable, true);
     if (!confirma())
         return;
     MainTable = MTable;
@@ -255,13 +276,7 @@ void TEditorRegistro::entraExclusao(TQuery*& MTable, const std::function<bool()>
 
 void TEditorRegistro::gravaTransacao()
 {
-    // What the save writes: the row being inserted or changed.
-    lePermissoes();
-    const bool inclusao = MainTable->State() == TDataSetState::Insert || MainTable->UpdateStatus() == TUpdateStatus::Inserted;
-    if (inclusao && NO_Insert)
-        RecusaSemPermissao(semPermissao(TAcaoRegistro::Inclusao));
-    if (!inclusao && NO_Update && (MainTable->State() == TDataSetState::Edit || MainTable->UpdatesPending()))
-        RecusaSemPermissao(semPermissao(TAcaoRegistro::Alteracao));
+    exigeDireitosDaGravacao(MainTable, false);
     unidadeDeTrabalho(
         [this] {
             MainTable->Post();

@@ -104,6 +104,9 @@ protected:
     void restauraEstados();
     // Refuses a new row when the user may not insert.
     void exigeInclusao();
+    // Refuses a save (or the delete of the current row) of Tabela when it would
+    // write a kind of change the user may not make; the rights are read again.
+    void exigeDireitosDaGravacao(TQuery* Tabela, bool exclusao);
     // The delete of the current row (confirma answers whether to go on).
     void entraExclusao(TQuery*& MTable, const std::function<bool()>& confirma);
     // The save or delete steps in one unit of work; on failure the work is

@@ -1,12 +1,14 @@
 #include "framework/U_Datamodule_Library.h"
 
 #include "framework/LibrarySettings.h"
+#include "platform/app/Cp1252.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Localizer.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
+#include <QStringDecoder>
 
 TDataModule_Library* DataModule_Library = nullptr;
 
@@ -51,6 +53,9 @@ TDataModule_Library::~TDataModule_Library()
 {
     // An adopted handle is released, never closed: the host's session stays open.
     Database1->SetHandle(nullptr);
+    // Finalizing the suite: its controls go back to their built-in texts.
+    if (localizerActive_)
+        cxSetResourceStrings({});
 }
 
 void TDataModule_Library::DataModuleCreate()
@@ -63,16 +68,24 @@ void TDataModule_Library::LoadLocalizer(const QString& folder)
     localizerTexts_.clear();
     localizerActive_ = false;
     localizerLanguage_.clear();
+    // Without a file the suite's controls keep their built-in texts.
+    cxSetResourceStrings({});
     QFile f(folder + QStringLiteral("/traducaodevexpress.ini"));
-    if (!f.exists() || !f.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
         return;
+    // Written by Windows tools the file is usually in the ANSI code page;
+    // UTF-8 is taken as such.
+    const QByteArray bytes = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString conteudo = utf8(bytes);
+    if (utf8.hasError())
+        conteudo = fromCp1252(bytes);
     // An INI file: one section per language, NAME=text lines. Language index 1
     // (the second section), limited to the languages present.
-    QTextStream in(&f);
     QList<QString> sections;
     QList<QHash<QString, QString>> texts;
-    while (!in.atEnd()) {
-        QString line = in.readLine().trimmed();
+    for (QStringView bruta : QStringView(conteudo).split(u'\n')) {
+        const QString line = bruta.trimmed().toString();
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             sections << line.mid(1, line.size() - 2);
             texts.append(QHash<QString, QString>());
@@ -89,6 +102,7 @@ void TDataModule_Library::LoadLocalizer(const QString& folder)
     localizerLanguage_ = sections[index];
     localizerTexts_ = texts[index];
     localizerActive_ = true;
+    cxSetResourceStrings(localizerTexts_);
 }
 
 void TDataModule_Library::Database1AfterConnect(TDatabase* Sender)

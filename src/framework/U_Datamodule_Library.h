@@ -19,7 +19,8 @@ public:
     void SetEmpresa(double CodigoEmpresa);
 
     // Texts of the component suite from "traducaodevexpress.ini" beside the
-    // host program (empty when there is no such file).
+    // host program (empty when there is no such file); loading them hands
+    // them to the suite's controls (platform/ui/Localizer.h).
     const QHash<QString, QString>& LocalizerTexts() const { return localizerTexts_; }
     bool LocalizerActive() const { return localizerActive_; }
     QString LocalizerLanguage() const { return localizerLanguage_; }

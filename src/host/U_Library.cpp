@@ -10,6 +10,7 @@
 #include "platform/ui/Forms.h"
 #include "framework/U_Rotinas_Banco.h"
 #include "platform/app/Application.h"
+#include "platform/app/IdiomaQt.h"
 #include "platform/ui/Dialogs.h"
 #include "remittance/U_Log_Remessa.h"
 
@@ -21,6 +22,8 @@ namespace {
 
 int g_language = 1;
 QString g_loadError;
+// LibExit freed the global objects; InicializaBiblioteca (a new DBSync) brings them back.
+bool g_finalizada = false;
 
 // Errors raised inside the library's forms reach the error form.
 void showError(const std::exception& e)
@@ -49,11 +52,17 @@ void CheckLibraryLoaded()
 {
     if (!g_loadError.isEmpty())
         throw Exception(g_loadError);
+    // LibExit freed the global objects: nothing the exports rely on is left.
+    if (g_finalizada)
+        throw Exception(QStringLiteral("A biblioteca financeira já foi finalizada (LibExit): "
+                                       "chame DBSync de novo antes de usá-la."));
 }
 
 void InicializaBiblioteca()
 {
     QObject* owner = &TApplication::instance();
+    // Until DBSync reads the session's language, the forms made now are Portuguese.
+    AplicaIdiomaQt(LangPortuguese);
     if (!F_PesquisaGlobal)
         F_PesquisaGlobal = CreateForm<TF_PesquisaGlobal>(owner);
     if (!F_PesquisaGlobal2)
@@ -67,15 +76,22 @@ void InicializaBiblioteca()
     if (!DataModule_Library)
         DataModule_Library = new TDataModule_Library(owner);
     formatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    g_finalizada = false;
 }
 
 void Library_DBSync(void* handle)
 {
-    CheckLibraryLoaded();
-    if (!DataModule_Library)
+    // Checked before anything changes, so a refused call leaves the library as it was.
+    if (!handle)
+        throw Exception(QStringLiteral("DBSync: o programa não informou a conexão com o banco de dados."));
+    // After LibExit a new DBSync brings the global objects back.
+    if (g_loadError.isEmpty() && (g_finalizada || !DataModule_Library))
         InicializaBiblioteca();
+    CheckLibraryLoaded();
     TApplication& app = TApplication::instance();
-    app.SetHandle(reinterpret_cast<quintptr>(handle));
+    // The host passes no window handle (the first and third arguments are
+    // unused): the application object keeps none. The database handle is not
+    // a window and is never stored as one.
     app.SetOnException(showError);
 
     TDatabase* db = DataModule_Library->Database1;
@@ -92,10 +108,10 @@ void Library_DBSync(void* handle)
     db->SetParamsText(lines);
     db->SetHandle(conn);
 
-    bool ok = false;
-    int language = db->Params().Values(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
-    g_language = ok ? language : 1;
-    siLangDispatcher_Main().SetActiveLanguage(g_language);
+    SetFormLanguage(db->Params().Values(QStringLiteral("LANGUAGE")));
+    // The language the forms use: a number without a language (above 3, say) is 1.
+    g_language = siLangDispatcher_Main().ActiveLanguage();
+    AplicaIdiomaQt(g_language);
 }
 
 void Library_LibExit()
@@ -109,5 +125,8 @@ void Library_LibExit()
     // Freed here too, after the other globals: a widget destroyed at unload,
     // after the toolkit, could bring the host down.
     FreeAndNil(F_PesquisaGlobal5Report);
+    g_finalizada = true;
+    // Errors of library forms still open show in a plain box from now on.
     TApplication::instance().SetOnException(nullptr);
+    RemoveIdiomaQt();
 }

@@ -6,7 +6,8 @@
 // short date format. Needs the host's Qt application object.
 void InicializaBiblioteca();
 
-// DBSync: binds the library to the host's open session (a PGconn*).
+// DBSync: binds the library to the host's open session (a PGconn*); a null
+// handle is refused with a message and changes nothing.
 void Library_DBSync(void* handle);
 
 // LibExit: frees the global objects; the host's connection stays open.
@@ -19,5 +20,6 @@ int LibraryLanguage();
 QString LibraryLoadError();
 // Records that the load could not create the global objects.
 void SetLibraryLoadError(const QString& message);
-// Raises the load error, if there was one; every export calls it first.
+// Raises the load error, if there was one, or that LibExit freed the global
+// objects; every export calls it first.
 void CheckLibraryLoaded();

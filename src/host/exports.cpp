@@ -12,20 +12,37 @@
 
 namespace {
 
-TF_Processar_Retorno& telaRetorno(TF_Processar_Retorno** form)
+// Every export first checks the load (CheckLibraryLoaded), then each object
+// the host hands over: a null pointer of the host's is refused, never followed.
+template <typename T>
+T& objetoDoHost(const char* exportacao, T* objeto, const QString& oque)
 {
-    if (!form || !*form)
-        throw Exception(QStringLiteral("Tela de retorno não informada."));
-    return **form;
+    if (!objeto)
+        throw Exception(QStringLiteral("%1: %2 não foi informada pelo programa.").arg(QLatin1String(exportacao), oque));
+    return *objeto;
 }
 
-// The send-to-bank form and its password form, as the remittance exports take
-// them.
-TF_Enviar_Pagamento_Banco& telaEnvio(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+// An object passed by reference: the address of the host's variable that holds it.
+template <typename T>
+T& variavelDoHost(const char* exportacao, T** variavel, const QString& oque)
 {
-    if (!Envio || !*Envio || !Senha)
-        throw Exception(QStringLiteral("Tela de envio de pagamento não informada."));
-    return **Envio;
+    return objetoDoHost(exportacao, variavel ? *variavel : nullptr, oque);
+}
+
+TF_Processar_Retorno& telaRetorno(const char* exportacao, TF_Processar_Retorno** form)
+{
+    CheckLibraryLoaded();
+    return variavelDoHost(exportacao, form, QStringLiteral("a tela de retorno"));
+}
+
+// A remittance export: the load, the send-to-bank form and its password form
+// checked before the writer runs.
+void geraRemessa(const char* exportacao, TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha,
+                 void (*Gera)(TF_Enviar_Pagamento_Banco&, TF_Enviar_Pagamento_Banco_Senha&))
+{
+    CheckLibraryLoaded();
+    Gera(variavelDoHost(exportacao, Envio, QStringLiteral("a tela de envio ao banco")),
+         objetoDoHost(exportacao, Senha, QStringLiteral("a tela de senha do envio")));
 }
 
 }  // namespace
@@ -34,30 +51,31 @@ TF_Enviar_Pagamento_Banco& telaEnvio(TF_Enviar_Pagamento_Banco** Envio, TF_Envia
 
 ZORVA_EXPORT void DBSync(void* unused1, void* databaseHandle, void* unused3) { Library_DBSync(databaseHandle); }
 
+// Nothing to check: without a load there is nothing to free, and a second call frees nothing.
 ZORVA_EXPORT void LibExit() { Library_LibExit(); }
 
-ZORVA_EXPORT void ex_processar_retorno_brasil(TF_Processar_Retorno** form) { ProcessarRetornoBrasil(telaRetorno(form)); }
-ZORVA_EXPORT void ex_processar_retorno_cnab240(TF_Processar_Retorno** form) { ProcessarRetornoCNAB240(telaRetorno(form)); }
+ZORVA_EXPORT void ex_processar_retorno_brasil(TF_Processar_Retorno** form) { ProcessarRetornoBrasil(telaRetorno(__func__, form)); }
+ZORVA_EXPORT void ex_processar_retorno_cnab240(TF_Processar_Retorno** form) { ProcessarRetornoCNAB240(telaRetorno(__func__, form)); }
 ZORVA_EXPORT void ex_processar_retorno_bradescocnab240(TF_Processar_Retorno** form)
 {
-    ProcessarRetornoBradescoCNAB240(telaRetorno(form));
+    ProcessarRetornoBradescoCNAB240(telaRetorno(__func__, form));
 }
-ZORVA_EXPORT void ex_processar_retorno_real(TF_Processar_Retorno** form) { ProcessarRetornoREAL(telaRetorno(form)); }
-ZORVA_EXPORT void ex_processar_retorno_hsbc(TF_Processar_Retorno** form) { ProcessarRetornoHSBC(telaRetorno(form)); }
-ZORVA_EXPORT void ex_processar_retorno_itau(TF_Processar_Retorno** form) { ProcessarRetornoItau(telaRetorno(form)); }
+ZORVA_EXPORT void ex_processar_retorno_real(TF_Processar_Retorno** form) { ProcessarRetornoREAL(telaRetorno(__func__, form)); }
+ZORVA_EXPORT void ex_processar_retorno_hsbc(TF_Processar_Retorno** form) { ProcessarRetornoHSBC(telaRetorno(__func__, form)); }
+ZORVA_EXPORT void ex_processar_retorno_itau(TF_Processar_Retorno** form) { ProcessarRetornoItau(telaRetorno(__func__, form)); }
 ZORVA_EXPORT void ex_processar_retorno_santander(TF_Processar_Retorno** form)
 {
-    ProcessarRetornoSantander(telaRetorno(form));
+    ProcessarRetornoSantander(telaRetorno(__func__, form));
 }
-ZORVA_EXPORT void ex_processar_retorno_bradesco(TF_Processar_Retorno** form) { ProcessarRetornoBradesco(telaRetorno(form)); }
-ZORVA_EXPORT void ex_processar_retorno_unibanco(TF_Processar_Retorno** form) { ProcessarRetornoUnibanco(telaRetorno(form)); }
-ZORVA_EXPORT void ex_processar_retorno_safra(TF_Processar_Retorno** form) { ProcessarRetornoSafra(telaRetorno(form)); }
+ZORVA_EXPORT void ex_processar_retorno_bradesco(TF_Processar_Retorno** form) { ProcessarRetornoBradesco(telaRetorno(__func__, form)); }
+ZORVA_EXPORT void ex_processar_retorno_unibanco(TF_Processar_Retorno** form) { ProcessarRetornoUnibanco(telaRetorno(__func__, form)); }
+ZORVA_EXPORT void ex_processar_retorno_safra(TF_Processar_Retorno** form) { ProcessarRetornoSafra(telaRetorno(__func__, form)); }
 
 ZORVA_EXPORT void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
 {
-    GeraPagamentoEletronicoBrasil(telaEnvio(Envio, Senha), *Senha);
+    geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoBrasil);
 }
 ZORVA_EXPORT void ex_gera_pagamento_eletronico_real(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
 {
-    GeraPagamentoEletronicoReal(telaEnvio(Envio, Senha), *Senha);
+    geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoReal);
 }

@@ -67,13 +67,15 @@ PGconn* connectLike(PGconn* source)
     return conn;
 }
 
-QString hostSession(TDatabase& host)
+// A one-time token with which another connection takes over the host
+// session's identity; only the host session itself can ask for it.
+QString tokenSessao(TDatabase& host)
 {
     TQuery q;
     q.SetDatabase(&host);
-    q.SQL().Add(QStringLiteral("select zorva.sessao_atual() sessao"));
+    q.SQL().Add(QStringLiteral("select zorva.gera_token_sessao() token"));
     q.Open();
-    return q.FieldByName(QStringLiteral("sessao"))->AsString();
+    return q.FieldByName(QStringLiteral("token"))->AsString();
 }
 
 void exec(TDatabase& db, const QStringList& sql, const std::function<void(TQuery&)>& bind = {})
@@ -101,11 +103,11 @@ TDatabase& ConexaoLogRemessa()
     if (!c)
         c = new LogConnection;
     c->close();
-    const QString sessao = hostSession(*host);
+    const QString token = tokenSessao(*host);
     c->db.SetHandle(connectLike(source));
     try {
-        exec(c->db, {QStringLiteral("select set_config('zorva.sessao', :sessao, false)")},
-             [&](TQuery& q) { q.ParamByName(QStringLiteral("sessao")).SetAsString(sessao); });
+        exec(c->db, {QStringLiteral("select zorva.assume_sessao(:token)")},
+             [&](TQuery& q) { q.ParamByName(QStringLiteral("token")).SetAsString(token); });
     } catch (...) {
         c->close();
         throw;

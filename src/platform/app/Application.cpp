@@ -1,5 +1,7 @@
 #include "platform/app/Application.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include <zorva/errors.h>
 
 #include <QString>
@@ -57,8 +59,14 @@ void TApplication::HandleException(const std::exception& e)
 {
     if (dynamic_cast<const EAbort*>(&e))
         return;
-    if (onException_)
+    if (onException_) {
         onException_(e);
+        return;
+    }
+    // No error form yet (before DBSync) or any more (after LibExit): the error
+    // is still shown, in a plain box, as the application object's default.
+    const auto* own = dynamic_cast<const Exception*>(&e);
+    MessageDlg(own ? own->Message() : QString::fromUtf8(e.what()), TMsgDlgType::Error, mbOK);
 }
 
 void TApplication::RunGuarded(const std::function<void()>& handler)

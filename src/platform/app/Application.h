@@ -42,7 +42,8 @@ public:
     bool HasExceptionHandler() const { return bool(onException_); }
 
     // Hands an exception raised inside an event of a library form to the
-    // installed handler (the error form); the silent abort is swallowed.
+    // installed handler (the error form), or without one shows its message in
+    // a plain error box; the silent abort is swallowed.
     void HandleException(const std::exception& e);
 
     // Runs an event handler of a library form, passing what it raises to

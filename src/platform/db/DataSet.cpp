@@ -975,6 +975,14 @@ bool TDataSet::UpdatesPending() const
     return false;
 }
 
+bool TDataSet::UpdatesPending(TUpdateStatus kind) const
+{
+    for (const Row& r : rows_)
+        if (r.status == kind && r.pending())
+            return true;
+    return false;
+}
+
 TUpdateStatus TDataSet::UpdateStatus() const
 {
     const Row* r = currentRow();

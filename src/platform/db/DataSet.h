@@ -299,6 +299,10 @@ public:
     bool CachedUpdates() const { return cachedUpdates_; }
     void SetCachedUpdates(bool on);
     bool UpdatesPending() const;
+    // Whether a change of that kind (Inserted, Modified, Deleted) waits to be
+    // written. A record being inserted counts as inserted; a record being
+    // edited counts with the change it had before the edit.
+    bool UpdatesPending(TUpdateStatus kind) const;
     TUpdateStatus UpdateStatus() const;
     // Writes every pending change; they stay pending until CommitUpdates. A
     // failure leaves what this call wrote to be written again (the caller

@@ -1,12 +1,16 @@
 #include "platform/ui/DBControls.h"
 
 #include "platform/app/Application.h"
+#include "platform/ui/Localizer.h"
 
 #include <zorva/errors.h>
 
 #include <QCalendarWidget>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -142,7 +146,22 @@ bool IsEditingKey(const QKeyEvent* e)
 
 // ---------------------------------------------------------------- TDBEdit, TDBMemo
 
-void ShowText(QLineEdit* edit, TField* f) { edit->setText(f ? f->AsString() : QString()); }
+QString EditTextOf(TField* f)
+{
+    if (!f)
+        return QString();
+    // An amount shown with decimals ("#,##0.00") is edited with all of them,
+    // without thousand separators: 13000,50, not 13000,5.
+    const QString& fmt = f->Attributes().DisplayFormat;
+    const int dot = int(fmt.indexOf(u'.'));
+    const bool fraction = f->DataType() == TFieldType::BCD || f->DataType() == TFieldType::FMTBcd
+                          || f->DataType() == TFieldType::Float;
+    if (!fraction || dot < 0 || f->IsNull())
+        return f->AsString();
+    return f->AsCurrency().toString(int(fmt.size()) - dot - 1, formatSettings().DecimalSeparator);
+}
+
+void ShowText(QLineEdit* edit, TField* f) { edit->setText(EditTextOf(f)); }
 
 TDBEdit::TDBEdit(QWidget* parent, const QString& name) : TDBCustomEditOf<TLineEditBase>(parent) { setObjectName(name); }
 
@@ -213,15 +232,17 @@ void TDateLine::SetDate(const QDate& d)
         clear();
 }
 
-void TDateLine::showCalendar()
+QWidget* TDateLine::showCalendar()
 {
     if (isReadOnly() || !isEnabled())
-        return;
+        return nullptr;
     auto* popup = new QWidget(this, Qt::Popup);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     auto* lay = new QVBoxLayout(popup);
     lay->setContentsMargins(0, 0, 0, 0);
     auto* cal = new QCalendarWidget(popup);
+    // Month and day names in Portuguese, whatever the workstation's locale.
+    cal->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     lay->addWidget(cal);
     QDate current;
     try {
@@ -229,14 +250,28 @@ void TDateLine::showCalendar()
     } catch (const EConvertError&) {
     }
     cal->setSelectedDate(current.isValid() ? current : QDate::currentDate());
-    QObject::connect(cal, &QCalendarWidget::clicked, this, [this, popup](const QDate& d) {
-        // Picking is typing: data-aware edits start their edit on textEdited.
-        setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+    // Picking is typing: data-aware edits start their edit on textEdited.
+    const auto escolhe = [this, popup](const QDate& d) {
+        SetDate(d);
         Q_EMIT textEdited(text());
         popup->close();
-    });
+    };
+    QObject::connect(cal, &QCalendarWidget::clicked, this, escolhe);
+    if (suitePopup_) {
+        auto* botoes = new QHBoxLayout;
+        botoes->setContentsMargins(4, 2, 4, 4);
+        for (const char* nome : {cxSDateToday, cxSDateClear}) {
+            auto* b = new QPushButton(cxGetResourceString(nome), popup);
+            b->setObjectName(QString::fromLatin1(nome));
+            const bool hoje = nome == cxSDateToday;
+            QObject::connect(b, &QPushButton::clicked, this, [escolhe, hoje] { escolhe(hoje ? QDate::currentDate() : QDate()); });
+            botoes->addWidget(b);
+        }
+        lay->addLayout(botoes);
+    }
     popup->move(mapToGlobal(QPoint(0, height())));
     popup->show();
+    return popup;
 }
 
 TDateEdit::TDateEdit(QWidget* parent, const QString& name) : TDateLine(parent), TCustomEdit(this)
@@ -454,6 +489,7 @@ TcxDBTextEdit::TcxDBTextEdit(QWidget* parent, const QString& name) : TcxDBEditOf
 
 TcxCustomDateEdit::TcxCustomDateEdit(QWidget* parent) : TDateLine(parent), TcxCustomEdit(this)
 {
+    suitePopup_ = true;
     avisaMudanca(this, &QLineEdit::textChanged);
 }
 

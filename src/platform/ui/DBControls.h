@@ -90,7 +90,12 @@ public:
     QDate Date() const;
     void SetDate(const QDate& d);
     bool IsEmpty() const;
-    void showCalendar();
+    // Opens the calendar pop-up (nothing when read-only or disabled).
+    QWidget* showCalendar();
+
+protected:
+    // The suite's pop-up also has its "today" and "clear" buttons.
+    bool suitePopup_ = false;
 };
 
 // RxLib's date edit (a kind of the platform's edits).
@@ -182,6 +187,8 @@ private:
 
 // The shown and written value of the text and date editors.
 void ShowText(QLineEdit* edit, TField* f);
+// The text a field is edited in (an amount with every decimal of its display format).
+QString EditTextOf(TField* f);
 void ShowDate(TDateLine* edit, TField* f);
 void WriteDate(const TDateLine* edit, TField* f);
 

@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -147,6 +148,12 @@ public:
     bool PrinterSetup(QPrinter* printer) override
     {
         QPrintDialog dlg(printer, QApplication::activeWindow());
+        return dlg.exec() == QDialog::Accepted;
+    }
+
+    bool PageSetup(QPrinter* printer) override
+    {
+        QPageSetupDialog dlg(printer, QApplication::activeWindow());
         return dlg.exec() == QDialog::Accepted;
     }
 
@@ -344,6 +351,18 @@ QString ScriptedDialogs::SaveFile(const FileDialogOptions& o)
         return QString();
     QString a = fileAnswers.front();
     fileAnswers.pop_front();
+    return a;
+}
+
+bool DialogService::PageSetup(QPrinter*) { return false; }
+
+bool ScriptedDialogs::PageSetup(QPrinter*)
+{
+    records.push_back({QStringLiteral("pagesetup"), QString(), QString(), 0, 0});
+    if (printerAnswers.empty())
+        return false;
+    bool a = printerAnswers.front();
+    printerAnswers.pop_front();
     return a;
 }
 

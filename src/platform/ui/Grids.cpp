@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/FormatFloat.h"
+#include "platform/ui/Localizer.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -883,6 +884,18 @@ int TcxGridDBTableView::FocusedRecNo() const
 {
     TDataSet* ds = DataSet();
     return ds && ds->Active() ? ds->CurrentRecord() : 0;
+}
+
+void TcxGridDBTableView::paintEvent(QPaintEvent* e)
+{
+    TCustomDBGrid::paintEvent(e);
+    TDataSet* ds = DataSet();
+    if (ds && ds->Active() && !ds->IsEmpty())
+        return;
+    QPainter p(viewport());
+    p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    const QRect linha(0, 0, viewport()->width(), verticalHeader()->defaultSectionSize() * 2);
+    p.drawText(linha, Qt::AlignCenter, cxGetResourceString(cxSGridNoDataInfoText));
 }
 
 TcxGrid::TcxGrid(QWidget* parent, const QString& name) : QWidget(parent), TControl(this)

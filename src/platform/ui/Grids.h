@@ -245,6 +245,10 @@ public:
     // The record number of the focused row (0 when none).
     int FocusedRecNo() const;
 
+protected:
+    // A view without rows says so, in the suite's text.
+    void paintEvent(QPaintEvent* e) override;
+
 private:
     TcxGrid* grid_;
 };

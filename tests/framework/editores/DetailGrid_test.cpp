@@ -238,6 +238,98 @@ TEST_F(EditoresTest, ProhibitionsAreCheckedWhereTheActionHappens)
     EXPECT_TRUE(dialogs.messageAnswers.empty());
 }
 
+// Writing the cache writes every pending change of the caller's query, other
+// rows' too: each kind needs its right, or nothing is written and every
+// change stays pending, to be written once the right is there.
+TEST_F(EditoresTest, SaveAndDeleteNeedTheRightForEveryPendingChange)
+{
+    enum class Acao { Novo, Altera, Exclui };
+    const auto altera1 = [](TQuery* q) {
+        ASSERT_TRUE(q->Locate("codigo", 1));
+        q->Edit();
+        q->FieldByName("cidade")->SetAsString("Jundiaí");
+        q->Post();
+    };
+    const auto exclui3 = [](TQuery* q) {
+        ASSERT_TRUE(q->Locate("codigo", 3));
+        q->Delete();
+    };
+    const auto inclui50 = [](TQuery* q) {
+        q->Append();
+        q->FieldByName("codigo")->SetAsInteger(50);
+        q->FieldByName("nome")->SetAsString("pendente");
+        q->FieldByName("limite")->SetAsString("0");
+        q->FieldByName("data_cadastro")->SetAsDateTime(QDateTime(QDate(2024, 2, 1), QTime()));
+        q->FieldByName("ativo")->SetAsInteger(1);
+        q->Post();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TQuery*)> pendente;  // the list's own change, made before the editor opens
+        int insert, update, del;
+        Acao acao;
+        const char* message;
+        const char* stored;  // once every right is there
+    };
+    const Case cases[] = {
+        {"new row, another row changed, no update right", altera1, 0, 1, 0, Acao::Novo,
+         "Usuário sem permissão para alterar registros.", "1:ALFA:Jundiaí,2:BETA:Recife,3:GAMA:Santos,101:DELTA:"},
+        {"new row, another row deleted, no delete right", exclui3, 0, 0, 1, Acao::Novo,
+         "Usuário sem permissão para excluir registros.", "1:ALFA:Campinas,2:BETA:Recife,101:DELTA:"},
+        {"change, another row inserted, no insert right", inclui50, 1, 0, 0, Acao::Altera,
+         "Usuário sem permissão para incluir registros.", "1:OUTRO:Campinas,2:BETA:Recife,3:GAMA:Santos,50:PENDENTE:"},
+        {"delete, another row inserted, no insert right", inclui50, 1, 0, 0, Acao::Exclui,
+         "Usuário sem permissão para incluir registros.", "1:ALFA:Campinas,2:BETA:Recife,50:PENDENTE:"},
+    };
+    const char* const tudo =
+        "select string_agg(codigo || ':' || nome || ':' || coalesce(cidade, ''), ',' order by codigo) from zorva.exemplo_cadastro";
+    const QString antes = scalar(tudo);
+    for (const Case& c : cases) {
+        TF_Cadastro_Exemplo* f = lista();
+        c.pendente(f->MainTable);
+        proibe(c.insert, c.update, c.del);
+        if (c.acao == Acao::Exclui) {
+            ASSERT_TRUE(f->MainTable->Locate("codigo", 3)) << c.name;
+            EXPECT_THROW(f->F_Detalhe->ExcluiRegistro(f->MainTable), EAbort) << c.name;
+            EXPECT_EQ(mensagens(), QStringList{QString::fromUtf8(c.message)}) << c.name << ": refused before the question";
+            EXPECT_EQ(scalar(tudo), antes) << c.name;
+            EXPECT_EQ(f->MainTable->RecordCount(), 4) << c.name;
+            proibe(0, 0, 0);
+            dialogs.messageAnswers.push_back(mrYes);
+            f->F_Detalhe->ExcluiRegistro(f->MainTable);
+            EXPECT_EQ(mensagens(), QStringList{"Deseja excluir registro?"}) << c.name;
+        } else {
+            if (c.acao == Acao::Altera) {
+                ASSERT_TRUE(f->MainTable->Locate("codigo", 1)) << c.name;
+            }
+            dialogs.modalScripts.push_back([&](QWidget* w) {
+                Detalhe* d = detalhe(w);
+                d->MainTable->FieldByName("nome")->SetAsString(c.acao == Acao::Novo ? "delta" : "outro");
+                const TDataSetState estado = d->MainTable->State();
+                EXPECT_THROW(d->B_Grava->Click(), EAbort) << c.name;
+                EXPECT_EQ(mensagens(), QStringList{QString::fromUtf8(c.message)}) << c.name;
+                EXPECT_EQ(scalar(tudo), antes) << c.name << ": nothing written";
+                EXPECT_EQ(d->MainTable->State(), estado) << c.name << ": the row waits to be saved";
+                EXPECT_TRUE(d->MainTable->UpdatesPending()) << c.name;
+                proibe(0, 0, 0);
+                d->B_Grava->Click();
+                return int(mrOk);
+            });
+            if (c.acao == Acao::Novo)
+                f->F_Detalhe->NovoRegistro(f->MainTable);
+            else
+                f->F_Detalhe->AlteraRegistro(f->MainTable);
+            EXPECT_EQ(mensagens(), QStringList{}) << c.name;
+        }
+        EXPECT_EQ(scalar(tudo), QString::fromUtf8(c.stored)) << c.name;
+        EXPECT_FALSE(f->MainTable->UpdatesPending()) << c.name;
+        restauraCadastro();
+        ASSERT_EQ(scalar(tudo), antes) << c.name;
+    }
+    EXPECT_TRUE(dialogs.messageAnswers.empty());
+    EXPECT_TRUE(dialogs.modalScripts.empty());
+}
+
 TEST_F(EditoresTest, ConsultShowsTheRowWithoutAnyWayToSaveIt)
 {
     TF_Cadastro_Exemplo* f = lista();

@@ -7,20 +7,27 @@ void EditoresTest::SetUp()
     db.SetDatabaseName(QStringLiteral("Data_Base"));
     db.SetHandle(conn);
     exec("DROP TABLE IF EXISTS ed_host, ed_referencia");
+    // The host's own work, which the editors must leave alone.
+    exec("CREATE TABLE ed_host (x integer)");
+    // A row that keeps register 2 from being deleted.
+    exec("CREATE TABLE ed_referencia (codigo numeric(10))");
+    restauraCadastro();
+    exec("ALTER TABLE ed_referencia ADD FOREIGN KEY (codigo) REFERENCES zorva.exemplo_cadastro");
+    exec("CREATE OR REPLACE FUNCTION ed_grava() RETURNS integer LANGUAGE plpgsql AS "
+         "$$ BEGIN INSERT INTO ed_host VALUES (99); RETURN 1; END $$");
+    proibe(0, 0, 0);
+}
+
+void EditoresTest::restauraCadastro()
+{
+    exec("DELETE FROM ed_referencia");
     exec("DELETE FROM zorva.exemplo_cadastro");
     exec("INSERT INTO zorva.exemplo_cadastro (codigo, nome, cidade, uf, limite, data_cadastro, ativo) VALUES"
          " (1, 'ALFA', 'Campinas', 'SP', 100.00, '2024-01-10', 1),"
          " (2, 'BETA', 'Recife', 'PE', 2500.50, '2023-05-02', 0),"
          " (3, 'GAMA', 'Santos', 'SP', 900.00, '2022-12-31', 1)");
-    exec("SELECT setval('zorva.sq_exemplo_cadastro', 100)");
-    // The host's own work, which the editors must leave alone.
-    exec("CREATE TABLE ed_host (x integer)");
-    // A row that keeps register 2 from being deleted.
-    exec("CREATE TABLE ed_referencia (codigo numeric(10) REFERENCES zorva.exemplo_cadastro)");
     exec("INSERT INTO ed_referencia VALUES (2)");
-    exec("CREATE OR REPLACE FUNCTION ed_grava() RETURNS integer LANGUAGE plpgsql AS "
-         "$$ BEGIN INSERT INTO ed_host VALUES (99); RETURN 1; END $$");
-    proibe(0, 0, 0);
+    exec("SELECT setval('zorva.sq_exemplo_cadastro', 100)");
 }
 
 void EditoresTest::TearDown()

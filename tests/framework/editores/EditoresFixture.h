@@ -24,6 +24,8 @@ protected:
     QString committed(const char* sql) { return scalarOn(other, sql); }
     static QString scalarOn(PGconn* c, const char* sql);
     void proibe(int insert, int update, int del);
+    // The three sample registers, register 2 referenced elsewhere.
+    void restauraCadastro();
 
     // The sample list form, created (its editor too) with its query open.
     TF_Cadastro_Exemplo* lista();
