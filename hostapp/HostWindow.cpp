@@ -45,8 +45,9 @@ HostWindow::HostWindow(HostContext& ctx) : ctx_(ctx)
         HostMenuAction run = def.run;
         m->addAction(def.caption, this, [this, run, caption = def.caption] {
             try {
+                ctx_.status.clear();
                 run(ctx_);
-                statusBar()->showMessage(caption + QStringLiteral(": concluído"), 5000);
+                statusBar()->showMessage(ctx_.status.isEmpty() ? caption + QStringLiteral(": concluído") : ctx_.status);
             } catch (const EAbort&) {
                 statusBar()->showMessage(caption + QStringLiteral(": cancelado"), 5000);
             } catch (const std::exception& e) {

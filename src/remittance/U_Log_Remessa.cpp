@@ -40,32 +40,7 @@ LogConnection*& logConnection()
 }
 
 // A second connection with the parameters the host session was opened with.
-PGconn* connectLike(PGconn* source)
-{
-    PQconninfoOption* options = PQconninfo(source);
-    if (!options)
-        throw EDatabaseError(QStringLiteral("Não foi possível ler os parâmetros da conexão \"Data_Base\"."));
-    std::vector<const char*> keys;
-    std::vector<const char*> values;
-    for (PQconninfoOption* o = options; o->keyword; ++o) {
-        if (!o->val || !*o->val || qstrcmp(o->keyword, "application_name") == 0)
-            continue;
-        keys.push_back(o->keyword);
-        values.push_back(o->val);
-    }
-    keys.push_back("application_name");
-    values.push_back("zorva log remessa");
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
-    PQconninfoFree(options);
-    if (PQstatus(conn) != CONNECTION_OK) {
-        const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        PQfinish(conn);
-        throw EDatabaseError(QStringLiteral("Não foi possível abrir a conexão do log de remessa: ") + why);
-    }
-    return conn;
-}
+PGconn* connectLike(PGconn* source) { return ConnectLike(source, "zorva log remessa"); }
 
 // A one-time token with which another connection takes over the host
 // session's identity; only the host session itself can ask for it.

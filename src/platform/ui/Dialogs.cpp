@@ -139,7 +139,8 @@ public:
     QString SaveFile(const FileDialogOptions& o) override
     {
         QString start = o.fileName.isEmpty() ? o.initialDir : o.initialDir + u'/' + o.fileName;
-        QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), o.title, start, qtFilter(o.filter));
+        QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), o.title, start, qtFilter(o.filter), nullptr,
+                                                    o.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
         if (!path.isEmpty() && !o.defaultExt.isEmpty() && !path.section(u'/', -1).contains(u'.'))
             path += u'.' + o.defaultExt;
         return path;
@@ -337,6 +338,7 @@ bool ScriptedDialogs::InputQuery(const QString& caption, const QString& prompt, 
 QString ScriptedDialogs::OpenFile(const FileDialogOptions& o)
 {
     records.push_back({QStringLiteral("open"), o.fileName, o.title, 0, 0});
+    fileOptions.push_back(o);
     if (fileAnswers.empty())
         return QString();
     QString a = fileAnswers.front();
@@ -347,6 +349,7 @@ QString ScriptedDialogs::OpenFile(const FileDialogOptions& o)
 QString ScriptedDialogs::SaveFile(const FileDialogOptions& o)
 {
     records.push_back({QStringLiteral("save"), o.fileName, o.title, 0, 0});
+    fileOptions.push_back(o);
     if (fileAnswers.empty())
         return QString();
     QString a = fileAnswers.front();

@@ -63,6 +63,9 @@ struct FileDialogOptions {
     QString fileName;
     QString filter;        // "Texto (*.txt)|*.txt|Todos (*.*)|*.*" or Qt's "Texto (*.txt);;Todos (*)"
     QString defaultExt;
+    // Save dialogs only: ask before an existing file is chosen (off when the
+    // caller asks its own question).
+    bool confirmOverwrite = true;
 };
 
 // What a dialog call asked, as the scripted service records it.
@@ -121,6 +124,8 @@ public:
     // returns the modal result; when empty the form's own result stays mrCancel.
     std::deque<std::function<int(QWidget*)>> modalScripts;
     std::vector<DialogRecord> records;
+    // The options of every file dialog asked for, in order.
+    std::vector<FileDialogOptions> fileOptions;
 
     // Texts of the recorded message calls, in order.
     QStringList messages() const;

@@ -137,7 +137,7 @@ TEST(BaseForms, EscClosesTheDialogsFromTheirFields)
         std::function<void(TForm*)> show = [](TForm* f) { f->ShowModal(); };
     };
     QObject* app = &TApplication::instance();
-    const QString sql = QStringLiteral("SELECT 1 AS codigo, 'UM' AS nome");
+    constexpr SqlText sql = "SELECT 1 AS codigo, 'UM' AS nome";
     const Case cases[] = {
         {"filter dialog", [app] { return CreateForm<Campos<TFilter>>(app); }, "Edit1", mrCancel},
         {"lookup", [app] { return CreateForm<TF_PesquisaGlobal2>(app); }, "Word_Search", mrCancel,
