@@ -7,6 +7,8 @@
 #include "remittance/ExecucaoRemessa.h"
 #include "remittance/U_GeraPagamentoEletronicoBrasil.h"
 
+#include "LoteEmMemoria.h"
+
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 
 #include <QApplication>
@@ -23,96 +25,11 @@ namespace {
 
 constexpr int Itens = 10'000;
 
-TFieldType tipoDa(const QString& c)
-{
-    if (c.startsWith(u"VALOR") || c == u"ABATIMENTO" || c == u"MULTA" || c == u"DESCONTO" || c == u"DESPESAS")
-        return TFieldType::BCD;
-    if (c.startsWith(u"DATA_"))
-        return TFieldType::DateTime;
-    return TFieldType::String;
-}
+using namespace bench_remessa;
 
-std::unique_ptr<TMemDataSet> conjunto(const QStringList& colunas, int linhas, const std::function<void(TMemDataSet&, int)>& preenche)
-{
-    auto ds = std::make_unique<TMemDataSet>();
-    for (const QString& c : colunas)
-        ds->AddFieldDef(c, tipoDa(c), 0);
-    ds->Open();
-    for (int i = 0; i < linhas; ++i) {
-        ds->Append();
-        preenche(*ds, i);
-        ds->Post();
-    }
-    ds->First();
-    return ds;
-}
-
-void define(TMemDataSet& ds, const char* coluna, const Variant& v) { ds.FieldByName(QLatin1String(coluna))->SetValue(v); }
-
-// Credits to accounts: two records an item, every field of segments A and B
-// filled.
 void RenderizaLoteEmMemoria(benchmark::State& state)
 {
-    const QStringList colunas{
-        "TIPO", "MODALIDADE_PAGAMENTO", "VALOR_BRUTO", "DESPESAS", "TAXA_BOLETO", "VALOR_MORA", "MULTA", "MORA_DIARIA",
-        "ABATIMENTO", "DATA_DESCONTO1", "TIPO_DESCONTO", "DESCONTO", "DATA_VENCIMENTO_ORIGINAL", "DESCONTO_DIARIO",
-        "DIAS_ATRASO", "CODIGO_BANCO_FORNECEDOR", "CODIGO_COMPENSACAO", "VALOR_DOCUMENTO", "CODIGO_AGENCIA_FORNECEDOR",
-        "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE", "DIGITO_CONTA_CORRENTE", "RAZAO_SOCIAL_FAVORECIDO",
-        "SEQUENCIAL_ITEM_PAGAMENTO", "TIPO_PESSOA_FAVORECIDO", "CNPJ_FAVORECIDO", "ENDERECO_FORNECEDOR",
-        "BAIRRO_FORNECEDOR", "CIDADE_FORNECEDOR", "CEP_FORNECEDOR", "UF_FORNECEDOR", "DATA_VENCIMENTO_SEM_FORMATO"};
-    const QDateTime dia(QDate(2025, 3, 17), QTime(0, 0));
-    auto itens = conjunto(colunas, Itens, [&](TMemDataSet& d, int i) {
-        define(d, "TIPO", QStringLiteral("D"));
-        define(d, "MODALIDADE_PAGAMENTO", QStringLiteral("03"));
-        define(d, "VALOR_BRUTO", Variant::fromValue(Currency::fromCents(10000 + i)));
-        define(d, "CODIGO_BANCO_FORNECEDOR", QStringLiteral("341"));
-        define(d, "CODIGO_COMPENSACAO", QStringLiteral("018"));
-        define(d, "CODIGO_AGENCIA_FORNECEDOR", QStringLiteral("445"));
-        define(d, "CONTA_CORRENTE", QString::number(70000 + i));
-        define(d, "DIGITO_CONTA_CORRENTE", QStringLiteral("2"));
-        define(d, "RAZAO_SOCIAL_FAVORECIDO", QStringLiteral("Fornecedor de Peças Número %1 Ltda").arg(i));
-        define(d, "SEQUENCIAL_ITEM_PAGAMENTO", QString::number(100000 + i));
-        define(d, "TIPO_PESSOA_FAVORECIDO", QStringLiteral("J"));
-        define(d, "CNPJ_FAVORECIDO", QStringLiteral("45.781.234/0001-51"));
-        define(d, "ENDERECO_FORNECEDOR", QStringLiteral("Avenida São João 1500"));
-        define(d, "BAIRRO_FORNECEDOR", QStringLiteral("Jardim América"));
-        define(d, "CIDADE_FORNECEDOR", QStringLiteral("São José do Rio Preto"));
-        define(d, "CEP_FORNECEDOR", QStringLiteral("15085-340"));
-        define(d, "UF_FORNECEDOR", QStringLiteral("SP"));
-        define(d, "DATA_VENCIMENTO_SEM_FORMATO", dia);
-        define(d, "DATA_VENCIMENTO_ORIGINAL", dia);
-    });
-    auto parametro = conjunto({"TIPO_INSCRICAO_EMPRESA", "CNPJ_EMPRESA", "CODIGO_CONVENIO_PAGAMENTO", "CODIGO_AGENCIA",
-                               "DIGITO_AGENCIA", "NUMERO_CONTA", "DIGITO_CONTA", "RAZAO_SOCIAL_EMPRESA", "ENDERECO",
-                               "CIDADE", "CEP", "COMPLEMENTO_CEP", "UF", "CODIGO_BANCO"},
-                              1, [](TMemDataSet& d, int) {
-                                  define(d, "TIPO_INSCRICAO_EMPRESA", QStringLiteral("02"));
-                                  define(d, "CNPJ_EMPRESA", QStringLiteral("11222333000181"));
-                                  define(d, "RAZAO_SOCIAL_EMPRESA", QStringLiteral("Comércio de Ferragens Exemplo Ltda"));
-                                  define(d, "CODIGO_BANCO", QStringLiteral("1"));
-                              });
-    auto pagamento = conjunto({"NUMERO_PAGAMENTO", "DATA_PAGAMENTO"}, 1, [&](TMemDataSet& d, int) {
-        define(d, "NUMERO_PAGAMENTO", QStringLiteral("1"));
-        define(d, "DATA_PAGAMENTO", dia);
-    });
-    auto lote = conjunto({"NUMERO_LOTE", "FINALIDADE_DOC", "MODALIDADE_PAGAMENTO", "QTDE_LOTES"}, 1, [](TMemDataSet& d, int) {
-        define(d, "NUMERO_LOTE", QStringLiteral("1"));
-        define(d, "FINALIDADE_DOC", QStringLiteral("20"));
-        define(d, "MODALIDADE_PAGAMENTO", QStringLiteral("03"));
-        define(d, "QTDE_LOTES", QStringLiteral("1"));
-    });
-    qint64 registros = 0;
-    for (auto _ : state) {
-        TSaidaMemoria saida;
-        saida.Registros.reserve(2 * Itens + 4);
-        TRemessaEstado estado;
-        TArquivoCnab240 arquivo(BancoBrasil(), saida, estado, *parametro, *pagamento, dia);
-        arquivo.EscreveLote(*lote, *itens);
-        arquivo.EscreveTrailer(lote.get());
-        registros += saida.Registros.size();
-        benchmark::DoNotOptimize(saida.Registros);
-    }
-    state.counters["registros/s"] = benchmark::Counter(double(registros), benchmark::Counter::kIsRate);
+    RenderizaLote(state, BancoBrasil(), LoteDeCreditos(Itens, QStringLiteral("1")), Itens);
 }
 
 // A private database with the schema, the sample and a batch of 10,000 items
