@@ -33,7 +33,7 @@ void pesquisaFornecedor(HostContext& ctx)
 {
     SessaoDoHost s(ctx.session);
     TF_PesquisaGlobal2* f = CreateForm<TF_PesquisaGlobal2>(nullptr);
-    Variant v = f->Open(QStringLiteral("select codigo_fornecedor, razao_social from zorva_mat.fornecedor"), 1, 2, 1,
+    Variant v = f->Open("select codigo_fornecedor, razao_social from zorva_mat.fornecedor", 1, 2, 1,
                         pgWordSearch);
     f->Free();
     MessageDlg(VarIsNull(v) ? QStringLiteral("Nenhum fornecedor escolhido.")

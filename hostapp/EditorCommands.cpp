@@ -2,6 +2,7 @@
 // and record-editor bases, in the host's copy of them, on the host's session.
 #include "HostCommands.h"
 #include "HostSession.h"
+#include "HostWindow.h"
 
 #include "framework/exemplo/U_Cadastro_Exemplo.h"
 #include "platform/app/Application.h"
@@ -21,9 +22,8 @@ public:
         db_.SetAllowOwnConnection(false);
         db_.SetHandle(session.conn());
         if (!TApplication::instance().HasExceptionHandler())
-            TApplication::instance().SetOnException([](const std::exception& e) {
-                MessageDlg(QString::fromUtf8(e.what()), TMsgDlgType::Error, mbOK);
-            });
+            TApplication::instance().SetOnException(
+                [&session](const std::exception& e) { MostraErroDoHost(session, e); });
     }
     ~BancoDoHost()
     {

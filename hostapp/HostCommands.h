@@ -16,6 +16,7 @@ struct HostContext {
     QStringList args;  // after the command name
     QTextStream& out;
     bool interactive;  // a window may be shown (the main window, or --janelas)
+    QString status = {};  // what a menu action did, for the window's status bar
 };
 
 using HostCommand = std::function<int(HostContext&)>;

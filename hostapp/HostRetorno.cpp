@@ -1,6 +1,7 @@
 // The host's return screen: reads a bank's return file through the library's
 // export and lists the rows ("zorva-host retorno BANCO ARQUIVO"), or, from the
-// menu, shows the screen with the rows read.
+// menu, shows the screen, where the clerk picks the bank and the file, reads
+// it and settles the payments it confirms.
 #include "HostCommands.h"
 #include "HostLibrary.h"
 #include "HostSession.h"
@@ -9,28 +10,38 @@
 
 #include <zorva/ProcessarRetornoHost.h>
 
-#include <QFileDialog>
-#include <QInputDialog>
-#include <memory>
+#include <QCoreApplication>
 
 namespace {
 
-// The screen's own queries run on the host's session.
-struct TelaDoHost {
-    explicit TelaDoHost(HostSession& session)
+// The screen with its queries on the host's session.
+class TelaDoHost : public TF_Processar_Retorno {
+public:
+    explicit TelaDoHost(HostContext& ctx) : lib_(ctx.lib)
     {
-        database.SetHandle(session.conn());
-        tela.Q_LocalizaPagamento->SetDatabase(&database);
+        // A child made after the screen's queries goes after them.
+        database_ = new TDatabase(this);
+        database_->SetHandle(ctx.session.conn());
+        Q_LocalizaPagamento->SetDatabase(database_);
+        PreparaTelaRetorno(*this, [this](const QString& banco, TF_Processar_Retorno& tela) {
+            ProcessarArquivoRetorno(lib_.proc<ProcessarRetornoProc>(ExportRetorno(banco).constData()),
+                                    tela.Edit2->text(), tela);
+        });
     }
-    TDatabase database;
-    TF_Processar_Retorno tela;
-};
 
-void le(HostContext& ctx, TelaDoHost& t, const QString& banco, const QString& arquivo)
-{
-    t.tela.Edit1->setText(banco);
-    ProcessarArquivoRetorno(ctx.lib.proc<ProcessarRetornoProc>(ExportRetorno(banco).constData()), arquivo, t.tela);
-}
+    // Shown from the menu, the screen goes when it is closed.
+    bool LiberaAoFechar = false;
+    void FormClose(QObject* Sender, TCloseAction& Action) override
+    {
+        TF_Processar_Retorno::FormClose(Sender, Action);
+        if (LiberaAoFechar)
+            Action = TCloseAction::caFree;
+    }
+
+private:
+    HostLibrary& lib_;
+    TDatabase* database_;
+};
 
 const HostRegistrar comando(
     QStringLiteral("retorno"), QStringLiteral("retorno BANCO ARQUIVO (") + BancosRetorno().join(u'|') + u')',
@@ -40,29 +51,25 @@ const HostRegistrar comando(
                     << Qt::endl;
             return 2;
         }
-        TelaDoHost t(ctx.session);
-        le(ctx, t, ctx.args[0], ctx.args[1]);
-        ctx.out << TabelaRetorno(t.tela) << Qt::flush;
+        TelaDoHost t(ctx);
+        const QString banco = ctx.args[0];
+        const QByteArray exportacao = ExportRetorno(banco);
+        t.EscolheBanco(banco);
+        LeRetorno(t, banco, [&](TF_Processar_Retorno& tela) {
+            ProcessarArquivoRetorno(ctx.lib.proc<ProcessarRetornoProc>(exportacao.constData()), ctx.args[1], tela);
+        });
+        ctx.out << TabelaRetorno(t) << Qt::flush;
         return 0;
     });
 
 const HostRegistrar menu(
     QStringLiteral("&Retorno"), QStringLiteral("Processar Arquivo Retorno..."),
     [](HostContext& ctx) {
-        bool ok = false;
-        const QString banco = QInputDialog::getItem(nullptr, QStringLiteral("Processar Arquivo Retorno"),
-                                                    QStringLiteral("Banco"), BancosRetorno(), 0, false, &ok);
-        if (!ok)
-            return;
-        const QString arquivo = QFileDialog::getOpenFileName(nullptr, QStringLiteral("Arquivo retorno"));
-        if (arquivo.isEmpty())
-            return;
-        // The screen stays open after the menu returns, until the next reading.
-        static std::unique_ptr<TelaDoHost> aberta;
-        aberta = std::make_unique<TelaDoHost>(ctx.session);
-        aberta->tela.resize(1000, 500);
-        aberta->tela.show();
-        le(ctx, *aberta, banco, arquivo);
+        auto* tela = CreateForm<TelaDoHost>(ctx);
+        tela->LiberaAoFechar = true;
+        // Still open when the application ends: it goes before Qt's objects do.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, tela, [tela] { tela->Free(); });
+        tela->Show();
     },
     0);
 

@@ -68,6 +68,22 @@ QString clusterFolder()
     return folder;
 }
 
+// The sample names its remittance folders relative to the project; the
+// parameter rows get them as absolute folders under it, which are created.
+void storeSampleFolders(PGconn* c)
+{
+    const QByteArray base = (sourceDir() + u'/').toUtf8();
+    const char* v[1] = {base.constData()};
+    PGresult* r = PQexecParams(c,
+                               "update zorva_fin.parametro_pagamento_eletronico set diretorio_arquivo_remessa = $1 || "
+                               "diretorio_arquivo_remessa where diretorio_arquivo_remessa not like '/%' "
+                               "returning diretorio_arquivo_remessa",
+                               1, nullptr, v, nullptr, nullptr, 0);
+    for (int i = 0; PQresultStatus(r) == PGRES_TUPLES_OK && i < PQntuples(r); ++i)
+        QDir().mkpath(QString::fromUtf8(PQgetvalue(r, i, 0)));
+    PQclear(r);
+}
+
 }  // namespace
 
 QString HostSession::prepareEmbedded(bool freshSample)
@@ -95,6 +111,7 @@ QString HostSession::prepareEmbedded(bool freshSample)
                          stamp.toLatin1() + "')";
         PGresult* r = PQexec(c, sql.constData());
         PQclear(r);
+        storeSampleFolders(c);
         PQfinish(c);
     }
     return base + QStringLiteral("zorva");

@@ -1,4 +1,8 @@
 #include "HostWindow.h"
+#include "HostSession.h"
+
+#include "framework/U_Erro.h"
+#include "platform/db/Database.h"
 
 #include <zorva/errors.h>
 
@@ -6,8 +10,28 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QStatusBar>
+#include <memory>
+
+void MostraErroDoHost(HostSession& session, const std::exception& e)
+{
+    if (dynamic_cast<const EAbort*>(&e))
+        return;
+    // The form asks the database through "Data_Base"; outside a form's action
+    // the host has none, so it lends its session for the question.
+    std::unique_ptr<TDatabase> emprestado;
+    if (!TDatabase::FindDatabase(QStringLiteral("Data_Base"))) {
+        emprestado = std::make_unique<TDatabase>();
+        emprestado->SetDatabaseName(QStringLiteral("Data_Base"));
+        emprestado->SetAllowOwnConnection(false);
+        emprestado->SetHandle(session.conn());
+    }
+    TF_Erro* f = CreateForm<TF_Erro>(nullptr);
+    f->HandleException(e);
+    f->Free();
+    if (emprestado)
+        emprestado->SetHandle(nullptr);
+}
 
 HostWindow::HostWindow(HostContext& ctx) : ctx_(ctx)
 {
@@ -21,12 +45,14 @@ HostWindow::HostWindow(HostContext& ctx) : ctx_(ctx)
         HostMenuAction run = def.run;
         m->addAction(def.caption, this, [this, run, caption = def.caption] {
             try {
+                ctx_.status.clear();
                 run(ctx_);
-                statusBar()->showMessage(caption + QStringLiteral(": concluído"), 5000);
+                statusBar()->showMessage(ctx_.status.isEmpty() ? caption + QStringLiteral(": concluído") : ctx_.status);
             } catch (const EAbort&) {
                 statusBar()->showMessage(caption + QStringLiteral(": cancelado"), 5000);
             } catch (const std::exception& e) {
-                QMessageBox::critical(this, caption, QString::fromUtf8(e.what()));
+                statusBar()->showMessage(caption + QStringLiteral(": erro"), 5000);
+                MostraErroDoHost(ctx_.session, e);
             }
         });
     }

@@ -5,43 +5,39 @@
 
 #include <zorva/EnviarPagamentoBancoHost.h>
 
-#include <QDir>
 #include <QInputDialog>
+
+#include "platform/app/FormatFloat.h"
+#include "platform/ui/Dialogs.h"
 
 namespace {
 
-// Relative remittance folders of the sample data are taken under the project's
-// var/ folder, which is created.
-void prepareFolders(HostSession& s)
-{
-    const QString base = QStringLiteral(ZORVA_SOURCE_DIR) + u'/';
-    PGresult* r = PQexec(s.conn(), "select distinct diretorio_arquivo_remessa from zorva_fin.parametro_pagamento_eletronico "
-                                   "where diretorio_arquivo_remessa is not null and diretorio_arquivo_remessa not like '/%'");
-    for (int i = 0; r && i < PQntuples(r); ++i)
-        QDir().mkpath(base + QString::fromUtf8(PQgetvalue(r, i, 0)));
-    PQclear(r);
-    QByteArray sql = "update zorva_fin.parametro_pagamento_eletronico set diretorio_arquivo_remessa = $1 || "
-                     "diretorio_arquivo_remessa where diretorio_arquivo_remessa not like '/%'";
-    QByteArray b = base.toUtf8();
-    const char* v[1] = {b.constData()};
-    PQclear(PQexecParams(s.conn(), sql.constData(), 1, nullptr, v, nullptr, nullptr, 0));
-}
-
 QString exportName(const QString& bank) { return QStringLiteral("ex_gera_pagamento_eletronico_") + bank; }
 
+// Sends a batch and says what became of it: on standard output, in the
+// window's status bar and, from the window, in a message.
 int send(HostContext& ctx, const QString& bank, qint64 lote)
 {
-    prepareFolders(ctx.session);
     auto proc = ctx.lib.proc<GeraPagamentoEletronicoProc>(exportName(bank).toLatin1().constData());
+    QString desfecho;
     try {
         TResultadoEnvio r = EnviaPagamentoBanco(ctx.session.conn(), lote, proc);
         ctx.out << "Lote " << lote << ": situação " << (r.Situacao.isEmpty() ? QStringLiteral("(não enviado)") : r.Situacao)
                 << ", arquivo " << r.Caminho << Qt::endl;
-        return r.Situacao == u"E" ? 0 : 1;
+        if (r.Situacao == u"E") {
+            ctx.status = QStringLiteral("Lote %1 enviado: arquivo %2").arg(lote).arg(r.Caminho);
+            return 0;  // the library has said so
+        }
+        desfecho = QStringLiteral("O arquivo do lote %1 foi recusado; o lote não foi enviado e nada foi registrado.").arg(lote);
+        ctx.status = QStringLiteral("Lote %1: arquivo recusado, não enviado").arg(lote);
     } catch (const EAbort&) {
         ctx.out << "Lote " << lote << ": envio cancelado" << Qt::endl;
-        return 1;
+        desfecho = QStringLiteral("O envio do lote %1 foi cancelado; nada foi registrado.").arg(lote);
+        ctx.status = QStringLiteral("Lote %1: envio cancelado").arg(lote);
     }
+    if (ctx.interactive)
+        MessageDlg(desfecho, TMsgDlgType::Information, mbOK);
+    return 1;
 }
 
 int remessa(HostContext& ctx)
@@ -68,14 +64,25 @@ void remessaMenu(HostContext& ctx)
     QStringList items;
     std::vector<TLoteEnvio> lotes = LotesParaEnvio(ctx.session.conn());
     for (const TLoteEnvio& l : lotes)
-        items << QStringLiteral("%1 - nº %2 - %3 - %4").arg(l.SequencialPagamento).arg(l.NumeroPagamento).arg(l.DataPagamento, l.Banco);
+        items << QStringLiteral("%1 - nº %2 - %3 - %4 - %5 pagamento(s) - R$ %6")
+                     .arg(l.SequencialPagamento)
+                     .arg(l.NumeroPagamento)
+                     .arg(l.DataPagamento, l.Banco)
+                     .arg(l.QtdePagamentos)
+                     .arg(FormatFloat(QStringLiteral("#,##0.00"), l.ValorPagamentos));
     if (items.isEmpty())
         throw Exception(QStringLiteral("Não há lote a enviar."));
-    bool ok = false;
-    QString choice = QInputDialog::getItem(nullptr, QStringLiteral("Enviar pagamento ao banco"), QStringLiteral("Lote:"), items, 0, false, &ok);
-    if (!ok)
+    QInputDialog picker;
+    picker.setWindowTitle(QStringLiteral("Enviar pagamento ao banco"));
+    picker.setLabelText(QStringLiteral("Lote:"));
+    picker.setComboBoxItems(items);
+    picker.setOkButtonText(QStringLiteral("Enviar"));
+    picker.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (picker.exec() != QDialog::Accepted) {
+        ctx.status = QStringLiteral("Envio cancelado");
         return;
-    const TLoteEnvio& l = lotes[size_t(items.indexOf(choice))];
+    }
+    const TLoteEnvio& l = lotes[size_t(items.indexOf(picker.textValue()))];
     send(ctx, l.Remessa.isEmpty() ? QStringLiteral("brasil") : l.Remessa, l.SequencialPagamento);
 }
 

@@ -88,7 +88,7 @@ int inconsistencyReport(HostContext& ctx)
 
 HostRegistrar c1("relatorio-log", "relatorio-log [ARQUIVO.pdf]", logReport);
 HostRegistrar c2("relatorio-inconsistencias", "relatorio-inconsistencias [ARQUIVO.pdf]", inconsistencyReport);
-HostRegistrar m1("&Relatórios", "Inconsistências da remessa", [](HostContext& c) { c.args.clear(); logReport(c); }, 0);
-HostRegistrar m2("&Relatórios", "Inconsistências contábeis", [](HostContext& c) { c.args.clear(); inconsistencyReport(c); }, 0);
+HostRegistrar m1("Re&latórios", "Inconsistências da remessa", [](HostContext& c) { c.args.clear(); logReport(c); }, 0);
+HostRegistrar m2("Re&latórios", "Inconsistências contábeis", [](HostContext& c) { c.args.clear(); inconsistencyReport(c); }, 0);
 
 }  // namespace

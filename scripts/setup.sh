@@ -5,7 +5,8 @@ pkgs=(cmake g++ make pkg-config
       qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
       libpq-dev postgresql-15 postgresql-client-15
       libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-dejavu-core poppler-utils util-linux)
+      fonts-dejavu-core poppler-utils util-linux
+      qt6-translations-l10n)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

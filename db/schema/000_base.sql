@@ -36,20 +36,34 @@ END $$;
 CREATE TABLE zorva.dual (dummy varchar(1) NOT NULL DEFAULT 'X');
 INSERT INTO zorva.dual VALUES ('X');
 
--- Identifier of this database session: backend process and its start time, so a
--- later session that reuses the process number never sees older rows.
+-- Identifier of a database session: backend process and its start time, so a
+-- later session that reuses the process number never sees older rows. It comes
+-- from the server alone, never from a setting a session could change, and not
+-- from the current role either (SET ROLE changes that, not the session). Read
+-- with the owner's rights, since a backend's start shows only to roles that
+-- may read its statistics: the owner must be a superuser or hold
+-- pg_read_all_stats. Null when no such backend is running.
+CREATE FUNCTION zorva.sessao_backend(p_pid integer) RETURNS text
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+  SELECT p_pid::text || '@' || to_char(backend_start AT TIME ZONE 'UTC', 'YYYYMMDDHH24MISSUS')
+    FROM pg_stat_get_activity(p_pid)
+$$;
+REVOKE EXECUTE ON FUNCTION zorva.sessao_backend(integer) FROM PUBLIC;
+
+-- Backends that took over another session's identity with a token the session
+-- handed them (zorva.assume_sessao): each reads and writes as that session.
+CREATE TABLE zorva.sessao_assumida (
+  backend text PRIMARY KEY,
+  sessao  text NOT NULL
+);
+
+-- The session whose private rows this backend reads and writes: its own, or the
+-- one it took over.
 CREATE FUNCTION zorva.sessao_atual() RETURNS text
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  s text := current_setting('zorva.sessao', true);
-BEGIN
-  IF s IS NULL OR s = '' THEN
-    SELECT pg_backend_pid()::text || '@' || to_char(backend_start, 'YYYYMMDDHH24MISSUS')
-      INTO s FROM pg_stat_activity WHERE pid = pg_backend_pid();
-    PERFORM set_config('zorva.sessao', s, false);
-  END IF;
-  RETURN s;
-END $$;
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+  SELECT coalesce((SELECT a.sessao FROM zorva.sessao_assumida a WHERE a.backend = b.chave), b.chave)
+    FROM (SELECT zorva.sessao_backend(pg_backend_pid()) AS chave) b
+$$;
 
 -- Values the host hands to its plug-ins; rows are private to the session that
 -- wrote them (the view shows and deletes only those).
@@ -133,8 +147,11 @@ BEGIN
 END $$;
 
 -- zorva.pkg_erro.mensagem_erro: the user text of a technical error message.
--- Messages the host knows are looked up by the text they contain; otherwise the
--- first line of the message without the server's severity prefix.
+-- Messages the host knows are looked up by the text they contain. Otherwise,
+-- when the message starts with the SQLSTATE the library puts in front of a
+-- server error ("SQLSTATE 23505: ..."), the text of its class, which never
+-- repeats the server's words (they may carry a row's values). Any other
+-- message: its first line without the server's severity prefix.
 CREATE TABLE zorva.erro_mensagem (
   trecho   varchar(200) PRIMARY KEY,
   mensagem varchar(2000) NOT NULL
@@ -143,6 +160,7 @@ CREATE FUNCTION zorva.pkg_erro__mensagem_erro(p_mensagem text) RETURNS text
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
   v text;
+  estado text;
 BEGIN
   IF p_mensagem IS NULL THEN
     RETURN NULL;
@@ -153,7 +171,30 @@ BEGIN
   IF v IS NOT NULL THEN
     RETURN v;
   END IF;
+  estado := substring(p_mensagem FROM '^SQLSTATE ([0-9A-Z]{5}):');
+  v := CASE
+    WHEN estado = '23505' THEN 'Já existe um registro com estes dados. O valor informado não pode se repetir.'
+    WHEN estado = '23503' THEN 'O registro está ligado a outros dados: ele se refere a um cadastro que não existe, ou outros registros dependem dele e ele não pode ser excluído.'
+    WHEN estado = '23502' THEN 'Um campo obrigatório não foi preenchido.'
+    WHEN estado = '23514' THEN 'Um valor informado não é aceito pelas regras do cadastro. Verifique os campos.'
+    WHEN estado LIKE '23%' THEN 'Os dados informados violam uma regra de integridade do cadastro.'
+    WHEN estado = '22012' THEN 'Divisão por zero no cálculo.'
+    WHEN estado = '22001' THEN 'Um texto informado é maior do que o campo permite.'
+    WHEN estado = '22003' THEN 'Um valor informado está fora do limite permitido para o campo.'
+    WHEN estado LIKE '22%' THEN 'Um valor informado é inválido para o campo.'
+    WHEN estado = '42601' THEN 'Erro de sintaxe no critério. Verifique o texto do critério de seleção.'
+    WHEN estado = '42501' THEN 'O usuário não tem permissão para esta operação.'
+    WHEN estado LIKE '42%' THEN 'O critério de seleção se refere a uma coluna, tabela ou função que não existe, ou compara tipos diferentes. Verifique o texto do critério.'
+    WHEN estado LIKE '08%' THEN 'A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.'
+    WHEN estado = '55P03' THEN 'O registro está bloqueado por outro usuário. Tente novamente em instantes.'
+    WHEN estado LIKE '40%' THEN 'A operação conflitou com a de outro usuário e foi desfeita. Tente novamente.'
+    WHEN estado = '57014' THEN 'O critério do filtro excedeu o tempo limite. Restrinja o critério e tente novamente.'
+  END;
+  IF v IS NOT NULL THEN
+    RETURN v;
+  END IF;
   v := split_part(p_mensagem, E'\n', 1);
+  v := regexp_replace(v, '^SQLSTATE [0-9A-Z]{5}:\s*', '');
   v := regexp_replace(v, '^(ERRO|ERROR|FATAL|PANIC):\s+', '');
   RETURN v;
 END $$;

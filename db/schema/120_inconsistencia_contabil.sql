@@ -24,8 +24,12 @@ CREATE VIEW zorva_fis.inconsistencia_contabilizacao AS
 -- them; here a run (or a test standing in for one) records them with
 -- registra_inconsistencia in a statement of its own, before the statement that
 -- fails with "CTB_ONLINE".
-CREATE TABLE zorva_fis.inconsistencia_contabil_pendente
+CREATE TABLE zorva_fis.inconsistencia_contabil_pendente_dados
   (LIKE zorva_fis.inconsistencia_contabilizacao_dados INCLUDING DEFAULTS);
+CREATE VIEW zorva_fis.inconsistencia_contabil_pendente AS
+  SELECT codigo_empresa, data, chave, especie, documento, descricao_erro, usuario, data_registro
+    FROM zorva_fis.inconsistencia_contabil_pendente_dados
+   WHERE sessao = zorva.sessao_atual();
 
 CREATE FUNCTION zorva_fis.pkg_inconsistencia_contabil__registra_inconsistencia(
   p_codigo_empresa numeric, p_data date, p_chave text, p_especie text, p_documento text, p_descricao text)
@@ -43,13 +47,12 @@ BEGIN
   INSERT INTO zorva_fis.inconsistencia_contabilizacao
     (codigo_empresa, data, chave, especie, documento, descricao_erro)
   SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
-    FROM zorva_fis.inconsistencia_contabil_pendente
-   WHERE sessao = zorva.sessao_atual();
-  DELETE FROM zorva_fis.inconsistencia_contabil_pendente WHERE sessao = zorva.sessao_atual();
+    FROM zorva_fis.inconsistencia_contabil_pendente;
+  DELETE FROM zorva_fis.inconsistencia_contabil_pendente;
 END $$;
 
 -- ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia: forgets what the run found.
 CREATE FUNCTION zorva_fis.pkg_inconsistencia_contabil__zera_inconsistencia() RETURNS void
 LANGUAGE sql AS $$
-  DELETE FROM zorva_fis.inconsistencia_contabil_pendente WHERE sessao = zorva.sessao_atual()
+  DELETE FROM zorva_fis.inconsistencia_contabil_pendente
 $$;

@@ -26,6 +26,8 @@ struct TLoteEnvio {
     qint64 CodigoBanco = 0;
     QString Banco;
     QString Remessa;  // the bank's remittance routine ("brasil"), empty when it has none
+    qint64 QtdePagamentos = 0;
+    Currency ValorPagamentos;
 };
 
 // What the batch is after the export.
@@ -68,6 +70,8 @@ inline std::vector<TLoteEnvio> LotesParaEnvio(PGconn* Conexao)
         l.CodigoBanco = q.FieldByName(QStringLiteral("CODIGO_BANCO"))->AsInteger();
         l.Banco = q.FieldByName(QStringLiteral("NOME_BANCO"))->AsString();
         l.Remessa = q.FieldByName(QStringLiteral("REMESSA_PAGAMENTO_ELETRONICO"))->AsString();
+        l.QtdePagamentos = q.FieldByName(QStringLiteral("QTDE_PAGAMENTOS"))->AsInteger();
+        l.ValorPagamentos = q.FieldByName(QStringLiteral("VALOR_PAGAMENTOS"))->AsCurrency();
         lotes.push_back(l);
     }
     return lotes;

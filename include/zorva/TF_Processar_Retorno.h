@@ -3,17 +3,116 @@
 // both compile this header, so nothing here may depend on which copy of the
 // code created the object: no Qt meta-object, no qobject_cast, no signal
 // connected by member pointer; the grid follows the data set through TDataLink.
+// The library reaches only Edit2, Q_Retorno, ModoRetorno, Label8, b_processa
+// and Q_LocalizaPagamento; the rest is the host's.
+#include "framework/C_Form.h"
 #include "platform/app/Application.h"
+#include "platform/app/FormatFloat.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+
+#include <zorva/errors.h>
 
 #include <QAbstractTableModel>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QHash>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
+#include <vector>
+
+// The banks a return file can be read for: the name of the bank's export
+// ("ex_processar_retorno_" + chave) and the name a clerk knows it by.
+struct BancoRetorno {
+    const char* chave;
+    const char* nome;
+};
+inline const std::vector<BancoRetorno>& BancosDeRetorno()
+{
+    static const std::vector<BancoRetorno> bancos = {
+        {"brasil", "Banco do Brasil (CNAB 240)"},
+        {"cnab240", "Outro banco (CNAB 240 genérico)"},
+        {"bradescocnab240", "Bradesco (CNAB 240)"},
+        {"real", "Banco Real (CNAB 240)"},
+        {"hsbc", "HSBC (CNAB 240)"},
+        {"itau", "Itaú (CNAB 240)"},
+        {"santander", "Santander (CNAB 240)"},
+        {"bradesco", "Bradesco (PAG-FOR 500)"},
+        {"unibanco", "Unibanco"},
+        {"safra", "Safra"},
+    };
+    return bancos;
+}
+
+// What the bank's occurrence codes mean. The CNAB 240 banks share the
+// FEBRABAN table; the other layouts have codes of their own and show the code.
+inline QString SignificadoOcorrencia(const QString& banco, const QString& codigo)
+{
+    static const QStringList cnab240 = {"brasil", "cnab240", "bradescocnab240", "real", "hsbc", "itau", "santander"};
+    if (!cnab240.contains(banco))
+        return QString();
+    static const QHash<QString, const char*> febraban = {
+        {"00", "Crédito ou débito efetivado"},
+        {"01", "Insuficiência de fundos - débito não efetuado"},
+        {"02", "Crédito ou débito cancelado pelo pagador/credor"},
+        {"03", "Débito autorizado pela agência - efetuado"},
+        {"AA", "Controle inválido"},
+        {"AB", "Tipo de operação inválido"},
+        {"AC", "Tipo de serviço inválido"},
+        {"AD", "Forma de lançamento inválida"},
+        {"AE", "Tipo/número de inscrição inválido"},
+        {"AF", "Código de convênio inválido"},
+        {"AG", "Agência/conta corrente/DV inválido"},
+        {"AH", "Número sequencial do registro no lote inválido"},
+        {"AI", "Código de segmento de detalhe inválido"},
+        {"AJ", "Tipo de movimento inválido"},
+        {"AK", "Código da câmara de compensação do favorecido inválido"},
+        {"AL", "Código do banco favorecido inválido"},
+        {"AM", "Agência mantenedora do favorecido inválida"},
+        {"AN", "Conta corrente/DV do favorecido inválido"},
+        {"AO", "Nome do favorecido não informado"},
+        {"AP", "Data do lançamento inválida"},
+        {"AQ", "Tipo/quantidade da moeda inválido"},
+        {"AR", "Valor do lançamento inválido"},
+        {"AS", "Aviso ao favorecido - identificação inválida"},
+        {"AT", "Tipo/número de inscrição do favorecido inválido"},
+        {"AU", "Logradouro do favorecido não informado"},
+        {"AV", "Número do local do favorecido não informado"},
+        {"AW", "Cidade do favorecido não informada"},
+        {"AX", "CEP/complemento do favorecido inválido"},
+        {"AY", "Sigla do estado do favorecido inválida"},
+        {"AZ", "Código/nome do banco depositário inválido"},
+        {"BA", "Código/nome da agência depositária não informado"},
+        {"BB", "Seu número inválido"},
+        {"BC", "Nosso número inválido"},
+        {"BD", "Inclusão efetuada com sucesso (agendado)"},
+        {"BE", "Alteração efetuada com sucesso"},
+        {"BF", "Exclusão efetuada com sucesso"},
+        {"HA", "Lote não aceito"},
+        {"HB", "Inscrição da empresa inválida para o contrato"},
+        {"HC", "Convênio com a empresa inexistente/inválido"},
+        {"HD", "Agência/conta corrente da empresa inexistente/inválida"},
+        {"HE", "Tipo de serviço inválido para o contrato"},
+        {"HF", "Conta corrente da empresa com saldo insuficiente"},
+        {"HG", "Lote de serviço fora de sequência"},
+        {"HH", "Lote de serviço inválido"},
+        {"HI", "Arquivo não aceito"},
+        {"HJ", "Tipo de registro inválido"},
+        {"HK", "Código remessa/retorno inválido"},
+        {"TA", "Lote não aceito - totais do lote com diferença"},
+    };
+    const auto it = febraban.constFind(codigo);
+    return it == febraban.cend() ? QString() : QString::fromUtf8(*it);
+}
 
 // The return grid's rows. A memory data set whose rows the grid reads without
 // moving the cursor.
@@ -22,9 +121,15 @@ public:
     using TMemDataSet::TMemDataSet;
     int StoredRowCount() const { return int(rows_.size()); }
     const Variant& StoredValue(int row, int column) const { return rows_[size_t(row)].values[size_t(column)]; }
+    // The stored value of the named column.
+    const Variant& StoredValue(int row, const QString& column) const
+    {
+        return StoredValue(row, FieldByName(column)->Index());
+    }
 };
 
-// A read-only grid over the return rows.
+// A read-only grid over the return rows: captions, amounts as money, dates,
+// and codes with their meaning.
 class TRetornoGridModel : public QAbstractTableModel, public TDataLink {
 public:
     explicit TRetornoGridModel(TRetornoDataSet* dataSet, QObject* parent = nullptr)
@@ -38,6 +143,79 @@ public:
             LinkedDataSet()->RemoveLink(this);
     }
 
+    // The bank whose codes the grid explains (an export's name, "itau").
+    QString Banco;
+    // Runs after the rows change (the screen sizes its columns).
+    std::function<void()> AposRecarregar;
+
+    // The grid's caption of a column.
+    static QString Legenda(const QString& campo)
+    {
+        static const QHash<QString, const char*> legendas = {
+            {"ID", "Nº"},
+            {"SITUACAO", "Situação"},
+            {"CGC", "CPF/CNPJ"},
+            {"FORNECEDOR", "Fornecedor"},
+            {"BANCO", "Banco"},
+            {"AGENCIA", "Agência"},
+            {"DIGITO_AGENCIA", "Díg. Ag."},
+            {"CONTA_CORRENTE", "Conta"},
+            {"DIGITO_CONTA_CORRENTE", "Díg. Conta"},
+            {"CAMPO_TOTAL", "Favorecido"},
+            {"NUMERO_PAGAMENTO", "Item"},
+            {"VALOR_DOCUMENTO", "Valor Documento"},
+            {"VALOR_PAGAMENTO", "Valor Pago"},
+            {"TIPO_DOCUMENTO", "Tipo Doc."},
+            {"FORMA_PAGAMENTO", "Forma Pagto."},
+            {"DATA_VENCIMENTO", "Vencimento"},
+            {"DATA_PAGAMENTO", "Pagamento"},
+            {"IR1", "Ocorrência 1"},
+            {"IR2", "Ocorrência 2"},
+            {"IR3", "Ocorrência 3"},
+            {"IR4", "Ocorrência 4"},
+            {"IR5", "Ocorrência 5"},
+            {"NUMERO_TITULO", "Título"},
+            {"TIPO", "Tipo"},
+            {"CODIGO_BANCO", "Banco Arquivo"},
+            {"ID_TITULO_PAGAR_MODALIDADE", "Parcela"},
+            {"PROCESSAR", "Processar"},
+            {"AGENDAMENTO", "Agendado"},
+        };
+        const auto it = legendas.constFind(campo);
+        return it == legendas.cend() ? campo : QString::fromUtf8(*it);
+    }
+
+    // The text a clerk reads in a cell.
+    QString Texto(int row, int column) const
+    {
+        const Variant& v = dataSet_->StoredValue(row, column);
+        if (VarIsNull(v))
+            return QString();
+        const TField* f = dataSet_->Field(column);
+        const QString campo = f->FieldName();
+        if (f->DataType() == TFieldType::Date)
+            return v.toDate().toString(formatSettings().qtDateFormat());
+        if (f->DataType() == TFieldType::BCD)
+            return FormatFloat(QStringLiteral("#,##0.00"), VarToCurrency(v));
+        const QString texto = VarToStr(v);
+        if (campo == u"TIPO") {
+            if (texto == u"D")
+                return QStringLiteral("Título");
+            if (texto == u"T")
+                return QStringLiteral("Transferência");
+            if (texto == u"X")
+                return QStringLiteral("Não determinado");
+        }
+        if (campo == u"AGENDAMENTO" || campo == u"PROCESSAR")
+            return texto == u"1" ? QStringLiteral("Sim") : QStringLiteral("Não");
+        if (campo.size() == 3 && campo.startsWith(u"IR")) {
+            const QString significado = SignificadoOcorrencia(Banco, texto);
+            if (!significado.isEmpty())
+                return texto + QStringLiteral(" - ") + significado;
+        }
+        return texto;
+    }
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
         return parent.isValid() || !LinkedDataSet() ? 0 : dataSet_->StoredRowCount();
@@ -48,51 +226,97 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role != Qt::DisplayRole || !LinkedDataSet() || index.row() >= dataSet_->StoredRowCount()
-            || index.column() >= dataSet_->FieldCount())
+        if (!LinkedDataSet() || index.row() >= dataSet_->StoredRowCount() || index.column() >= dataSet_->FieldCount())
             return QVariant();
-        const Variant& v = dataSet_->StoredValue(index.row(), index.column());
-        if (dataSet_->Field(index.column())->DataType() == TFieldType::Date && !VarIsNull(v))
-            return v.toDate().toString(formatSettings().qtDateFormat());
-        return VarToStr(v);
+        if (role == Qt::DisplayRole)
+            return Texto(index.row(), index.column());
+        if (role == Qt::TextAlignmentRole)
+            return alinhamento(index.column());
+        return QVariant();
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (role != Qt::DisplayRole || orientation != Qt::Horizontal || !LinkedDataSet()
-            || section >= dataSet_->FieldCount())
+        if (orientation != Qt::Horizontal || !LinkedDataSet() || section >= dataSet_->FieldCount())
             return QAbstractTableModel::headerData(section, orientation, role);
-        return dataSet_->Field(section)->FieldName();
+        if (role == Qt::DisplayRole)
+            return Legenda(dataSet_->Field(section)->FieldName());
+        if (role == Qt::TextAlignmentRole)
+            return alinhamento(section);
+        return QVariant();
     }
 
     void DataSetChanged() override { reload(); }
     void RecordChanged(TField*) override { reload(); }
 
 private:
+    // Numbers and amounts to the right, as their captions.
+    QVariant alinhamento(int column) const
+    {
+        const TFieldType t = dataSet_->Field(column)->DataType();
+        const bool numero = t == TFieldType::BCD || t == TFieldType::LargeInt || t == TFieldType::FMTBcd;
+        return QVariant::fromValue(Qt::Alignment((numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
     void reload()
     {
         beginResetModel();
         endResetModel();
+        if (AposRecarregar)
+            AposRecarregar();
     }
     TRetornoDataSet* dataSet_;
 };
 
-class TF_Processar_Retorno : public QWidget {
+class TF_Processar_Retorno : public TF_Single_Form {
 public:
-    explicit TF_Processar_Retorno(QWidget* parent = nullptr) : QWidget(parent)
+    explicit TF_Processar_Retorno(QObject* owner = nullptr) : TF_Single_Form(owner, QStringLiteral("F_Processar_Retorno"))
     {
-        setObjectName(QStringLiteral("F_Processar_Retorno"));
-        setWindowTitle(QStringLiteral("Processar Arquivo Retorno"));
+        SetCaption(QStringLiteral("Processar Arquivo Retorno"));
+        SetPosition(TPosition::poScreenCenter);
+        // Centred on the screen, and no larger than it.
+        QSize tamanho(980, 520);
+        if (const QScreen* tela = QGuiApplication::primaryScreen(); tela && !tela->availableGeometry().isEmpty())
+            tamanho = tamanho.boundedTo(tela->availableGeometry().size() - QSize(16, 48));
+        SetClientSize(tamanho.width(), tamanho.height());
 
-        Edit1 = new QLineEdit(this);
-        Edit1->setObjectName(QStringLiteral("Edit1"));
-        Edit2 = new QLineEdit(this);
-        Edit2->setObjectName(QStringLiteral("Edit2"));
-        Label8 = new QLabel(QStringLiteral("Confirmação de Agendamento"), this);
-        Label8->setObjectName(QStringLiteral("Label8"));
-        b_processa = new QToolButton(this);
-        b_processa->setObjectName(QStringLiteral("b_processa"));
-        b_processa->setText(QStringLiteral("&Processa Retorno"));
-        b_processa->setEnabled(false);
+        TSpeedButton* processa = BotaoBarra(ToolBar1, QStringLiteral("b_processa"), QStringLiteral("&Processa Retorno"),
+                                            QStringLiteral("Baixa os pagamentos confirmados pelo banco"), 140, 26);
+        processa->setEnabled(false);
+        processa->OnClick = [this](QObject*) { executa(AoProcessar); };
+        b_processa = processa;
+        B_Ler = BotaoBarra(ToolBar1, QStringLiteral("B_Ler"), QStringLiteral("&Ler Arquivo"),
+                           QStringLiteral("Lê o arquivo retorno do banco escolhido"), 100, 26);
+        B_Ler->OnClick = [this](QObject*) { B_LerClick(); };
+        B_Ler->SetTabOrder(0);
+        processa->SetTabOrder(1);
+        ToolBar1->Arrange();
+
+        auto* painel = new TPanel(this, QStringLiteral("Panel1"));
+        painel->SetAlign(TAlign::alTop);
+        painel->SetHeight(96);
+        auto* campos = new QGridLayout(painel);
+        campos->setContentsMargins(8, 6, 8, 4);
+        CB_Banco = new TComboBox(painel, QStringLiteral("CB_Banco"));
+        CB_Banco->SetDropDownList(true);
+        for (const BancoRetorno& b : BancosDeRetorno())
+            CB_Banco->addItem(QString::fromUtf8(b.nome), QString::fromLatin1(b.chave));
+        auto* edit2 = new TEdit(painel, QStringLiteral("Edit2"));
+        Edit2 = edit2;
+        B_Arquivo = new TSpeedButton(painel, QStringLiteral("B_Arquivo"));
+        B_Arquivo->SetCaption(QStringLiteral("..."));
+        B_Arquivo->SetHint(QStringLiteral("Escolhe o arquivo retorno"));
+        B_Arquivo->OnClick = [this](QObject*) { B_ArquivoClick(); };
+        auto* label8 = new TLabel(painel, QStringLiteral("Label8"));
+        label8->SetCaption(QStringLiteral("Confirmação de Agendamento"));
+        label8->SetFontBold(true);
+        label8->SetFontColor(clNavy);
+        Label8 = label8;
+        campos->addWidget(new QLabel(QStringLiteral("Banco"), painel), 0, 0);
+        campos->addWidget(CB_Banco, 0, 1, 1, 2);
+        campos->addWidget(new QLabel(QStringLiteral("Arquivo"), painel), 1, 0);
+        campos->addWidget(Edit2, 1, 1);
+        campos->addWidget(B_Arquivo, 1, 2);
+        campos->addWidget(Label8, 2, 0, 1, 3);
+        campos->setColumnStretch(1, 1);
 
         Q_Retorno = new TRetornoDataSet(this);
         Q_Retorno->SetName(QStringLiteral("Q_Retorno"));
@@ -108,22 +332,21 @@ public:
             QStringLiteral(" where i.id_titulo_pagar_modalidade = :id_titulo_pagar_modalidade"),
         });
 
-        DBGrid1 = new QTableView(this);
+        auto* painelGrade = new TPanel(this, QStringLiteral("Panel2"));
+        painelGrade->SetAlign(TAlign::alClient);
+        auto* grade = new QVBoxLayout(painelGrade);
+        grade->setContentsMargins(4, 0, 4, 4);
+        DBGrid1 = new QTableView(painelGrade);
         DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
         DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
         DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
         DBGrid1->verticalHeader()->hide();
+        DBGrid1->horizontalHeader()->setStretchLastSection(false);
         gridModel_ = new TRetornoGridModel(Q_Retorno, this);
+        gridModel_->AposRecarregar = [this] { AjustaColunas(); };
         DBGrid1->setModel(gridModel_);
-
-        auto* layout = new QGridLayout(this);
-        layout->addWidget(new QLabel(QStringLiteral("Banco"), this), 0, 0);
-        layout->addWidget(Edit1, 0, 1);
-        layout->addWidget(new QLabel(QStringLiteral("Arquivo"), this), 1, 0);
-        layout->addWidget(Edit2, 1, 1);
-        layout->addWidget(Label8, 2, 0, 1, 2);
-        layout->addWidget(DBGrid1, 3, 0, 1, 2);
-        layout->addWidget(b_processa, 4, 1, Qt::AlignRight);
+        grade->addWidget(DBGrid1);
+        AjustaColunas();
     }
 
     // The 28 columns of the return grid, in their order.
@@ -162,8 +385,42 @@ public:
         q.AddFieldDef(QStringLiteral("AGENDAMENTO"), TFieldType::LargeInt);
     }
 
-    QLineEdit* Edit1;   // bank (the host's; readers do not touch it)
-    QLineEdit* Edit2;   // full path of the return file
+    // The bank chosen (an export's name, "itau").
+    QString BancoEscolhido() const { return CB_Banco->currentData().toString(); }
+    // Chooses the bank by its export's name; false for a bank without one.
+    bool EscolheBanco(const QString& chave)
+    {
+        const int i = CB_Banco->findData(chave.trimmed().toLower());
+        if (i < 0)
+            return false;
+        CB_Banco->setCurrentIndex(i);
+        return true;
+    }
+
+    // Widths from the captions and the texts, within a bound, so a long
+    // name or occurrence text does not push the other columns away.
+    void AjustaColunas()
+    {
+        DBGrid1->resizeColumnsToContents();
+        for (int c = 0; c < gridModel_->columnCount(); ++c)
+            if (DBGrid1->columnWidth(c) > 320)
+                DBGrid1->setColumnWidth(c, 320);
+    }
+    // After a reading: the bank whose rows the grid holds, whose codes it
+    // explains and whose rules the settlement follows.
+    void MostraLeitura(const QString& banco)
+    {
+        BancoLido = banco;
+        gridModel_->Banco = banco;
+        AjustaColunas();
+        DBGrid1->viewport()->update();
+    }
+    TRetornoGridModel* Grade() const { return gridModel_; }
+
+    TComboBox* CB_Banco;         // bank (the host's; readers do not touch it)
+    QLineEdit* Edit2;            // full path of the return file
+    TSpeedButton* B_Arquivo;
+    TSpeedButton* B_Ler;
     TRetornoDataSet* Q_Retorno;
     // 0 = confirmation of payments, 1 = confirmation of scheduling or
     // consistency of the file.
@@ -172,7 +429,52 @@ public:
     QToolButton* b_processa;
     TQuery* Q_LocalizaPagamento;
     QTableView* DBGrid1;
+    // The bank of the rows in the grid; empty before the first reading.
+    QString BancoLido;
+
+    // The host's work behind the buttons: reading the file through the bank's
+    // export, and the settlement of the rows read.
+    std::function<void(TF_Processar_Retorno&)> AoLer;
+    std::function<void(TF_Processar_Retorno&)> AoProcessar;
+
+    void B_LerClick()
+    {
+        if (Edit2->text().trimmed().isEmpty()) {
+            MessageDlg(QStringLiteral("Informe o arquivo retorno!"), TMsgDlgType::Warning, mbOK);
+            return;
+        }
+        executa(AoLer);
+    }
+
+    void B_ArquivoClick()
+    {
+        FileDialogOptions opcoes;
+        opcoes.title = QStringLiteral("Arquivo retorno");
+        opcoes.filter = QStringLiteral("Arquivos retorno (*.RET *.TXT)|*.RET;*.TXT;*.ret;*.txt|Todos (*.*)|*.*");
+        opcoes.initialDir = Edit2->text().isEmpty()
+                                ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                : QFileInfo(Edit2->text()).absolutePath();
+        const QString escolhido = Dialogs().OpenFile(opcoes);
+        if (!escolhido.isEmpty())
+            Edit2->setText(escolhido);
+    }
 
 private:
+    // A button's work: the silent abort says nothing (the user was told), any
+    // other error is shown.
+    void executa(const std::function<void(TF_Processar_Retorno&)>& trabalho)
+    {
+        if (!trabalho)
+            return;
+        try {
+            trabalho(*this);
+        } catch (const EAbort&) {
+        } catch (const Exception& e) {
+            MessageDlg(e.Message(), TMsgDlgType::Error, mbOK);
+        } catch (const std::exception& e) {
+            MessageDlg(QString::fromUtf8(e.what()), TMsgDlgType::Error, mbOK);
+        }
+    }
+
     TRetornoGridModel* gridModel_;
 };

@@ -31,8 +31,17 @@ namespace host_sql {
 
 // Batches of type "E" the screen offers: only those not yet sent.
 inline const char* const Pagamento =
-    "SELECT V.*, TO_CHAR(V.DATA_PAGAMENTO, 'YYYYMMDD') AS DATA_PAGAMENTO_ARQUIVO\n"
+    "SELECT V.*, TO_CHAR(V.DATA_PAGAMENTO, 'YYYYMMDD') AS DATA_PAGAMENTO_ARQUIVO,\n"
+    "       I.QTDE_PAGAMENTOS, I.VALOR_PAGAMENTOS\n"
     "  FROM ZORVA_FIN.V_PAGAMENTO_ELETRONICO V\n"
+    "  LEFT JOIN LATERAL (SELECT COUNT(*) AS QTDE_PAGAMENTOS, COALESCE(SUM(X.VALOR), 0) AS VALOR_PAGAMENTOS\n"
+    "                       FROM (SELECT M.VALOR FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO IP\n"
+    "                               JOIN ZORVA_FIN.TITULO_PAGAR_MODALIDADE M\n"
+    "                                 ON M.ID_TITULO_PAGAR_MODALIDADE = IP.ID_TITULO_PAGAR_MODALIDADE\n"
+    "                              WHERE IP.SEQUENCIAL_PAGAMENTO = V.SEQUENCIAL_PAGAMENTO\n"
+    "                             UNION ALL\n"
+    "                             SELECT T.VALOR FROM ZORVA_FIN.ITEM_PAGAMENTO_TRANSFERENCIA T\n"
+    "                              WHERE T.SEQUENCIAL_PAGAMENTO = V.SEQUENCIAL_PAGAMENTO) X) I ON TRUE\n"
     " WHERE V.TIPO = 'E'\n"
     "   AND COALESCE(V.SITUACAO, ' ') <> 'E'\n"
     " ORDER BY V.DATA_PAGAMENTO, V.SEQUENCIAL_PAGAMENTO";

@@ -1,6 +1,7 @@
 #include "framework/BarraFerramentas.h"
 
 #include "platform/ui/Grids.h"
+#include "platform/ui/Menus.h"
 
 void TBarraFerramentas::MontaBarraFerramentas(TForm* form, int buttonWidth, int buttonHeight)
 {
@@ -41,6 +42,14 @@ TSpeedButton* BotaoBarra(TToolBar* bar, const QString& name, const QString& capt
     b->resize(width, height);
     bar->Arrange();
     return b;
+}
+
+void TeclaEsc(int& Key, Qt::KeyboardModifiers Shift, TSpeedButton* fecha)
+{
+    if (Key != Qt::Key_Escape || NormalizeModifiers(Shift) != Qt::NoModifier || !fecha)
+        return;
+    Key = 0;
+    fecha->Click();
 }
 
 void TeclaEnter(TForm* form, QChar& Key, bool memoRecebeEnter)

@@ -28,3 +28,7 @@ protected:
 // memoRecebeEnter, the memo gets the line break; otherwise the key is consumed
 // and the focus moves to the next control.
 void TeclaEnter(TForm* form, QChar& Key, bool memoRecebeEnter);
+
+// Esc alone, wherever the focus is on the form: the key is consumed and the
+// button that closes the dialog is clicked.
+void TeclaEsc(int& Key, Qt::KeyboardModifiers Shift, TSpeedButton* fecha);

@@ -47,6 +47,9 @@ TGradeListagem GradeListagem(TCustomDBGrid* grid, TTipoGrade tipo)
         if (!a)
             a = c->Field() && IsNumericType(c->Field()->DataType()) ? Qt::AlignRight : Qt::AlignLeft;
         col.Alinhamento = a;
+        col.CaixaMarcacao = c->IsCheckBox();
+        col.ValorMarcado = c->ValueChecked();
+        col.ValorDesmarcado = c->ValueUnchecked();
         g.Colunas.push_back(col);
     }
     return g;

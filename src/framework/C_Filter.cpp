@@ -13,5 +13,6 @@ TFilter::TFilter(QObject* owner, const QString& name) : TForm(owner, name)
 }
 
 void TFilter::FormKeyPress(QObject*, QChar& Key) { TeclaEnter(this, Key, true); }
+void TFilter::FormKeyDown(QObject*, int& Key, Qt::KeyboardModifiers Shift) { TeclaEsc(Key, Shift, B_Cancela); }
 void TFilter::B_OKClick(QObject*) { Close(); }
 void TFilter::B_CancelaClick(QObject*) { Close(); }

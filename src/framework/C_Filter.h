@@ -12,6 +12,8 @@ public:
     TSpeedButton* B_Cancela;
 
     void FormKeyPress(QObject* Sender, QChar& Key) override;
+    // Esc cancels, also from the dialog's edits and lists.
+    void FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) override;
     virtual void B_OKClick(QObject* Sender);
     virtual void B_CancelaClick(QObject* Sender);
 };

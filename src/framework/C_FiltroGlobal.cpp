@@ -1,5 +1,6 @@
 #include "framework/C_FiltroGlobal.h"
 
+#include "framework/LibrarySettings.h"
 #include "framework/ReescritaSql.h"
 #include "platform/app/Application.h"
 
@@ -148,13 +149,17 @@ QString TF_FiltroGlobal::Filtro(TQuery*& MainTable, bool Oculto)
 void TF_FiltroGlobal::B_OKClick(QObject* Sender)
 {
     try {
-        const QString criterio = MontaCriterio(MemoWhere->Text(), CONDICAO_EXTRA);
-        const QString ordem = ::MontaOrderBy(ListFieldOrderSelect->Items());
-        const QString resultado = SqlFiltro(SQL_MAINTABLE, criterio, ordem);
+        PartesFiltro partes;
+        partes.criterio = MemoWhere->Text();
+        partes.condicaoExtra = CONDICAO_EXTRA;
+        partes.orderBy = ::MontaOrderBy(ListFieldOrderSelect->Items());
         Query1->Close();
         if (MTable)
             Query1->SetDatabase(MTable->Database());
-        Query1->SQL().SetLines({SqlTesteFiltro(SQL_MAINTABLE, criterio, ordem)});
+        Query1->Database()->Connection();
+        partes.standardStrings = Query1->Database()->StandardConformingStrings();
+        const QString resultado = SqlFiltro(SQL_MAINTABLE, partes);
+        Query1->SQL().SetLines({SqlTesteFiltro(SQL_MAINTABLE, partes)});
         for (const TParametroFiltro& p : ParametersValues)
             if (TParam* q = Query1->Params().FindParam(p.Nome)) {
                 q->SetDataType(p.Tipo);
@@ -327,9 +332,53 @@ void TF_FiltroGlobal::ListFieldOrderDblClick(QObject*) { B_adiciona->Click(); }
 void TF_FiltroGlobal::ListFieldOrderSelectDblClick(QObject*) { B_Remove->Click(); }
 void TF_FiltroGlobal::ListFieldWhereDblClick(QObject*) {}
 
+namespace {
+
+// The criterion's limits inside the unit, before its statement runs: the time
+// limit (while the session may still set it) and then the criteria role.
+// Both end with the unit.
+void ConfinaCriterio(TDatabase& db, int limiteMs)
+{
+    TQuery q;
+    q.SetDatabase(&db);
+    q.SQL().Add(QStringLiteral("SELECT set_config('statement_timeout', :limite, true)"));
+    q.ParamByName(QStringLiteral("limite")).SetAsString(QString::number(limiteMs));
+    q.ExecSQL();
+    q.SQL().SetLines({QStringLiteral("SET LOCAL ROLE zorva_criterio")});
+    try {
+        q.ExecSQL();
+    } catch (const EDatabaseError& e) {
+        if (e.SqlState() != u"42501" && e.SqlState() != u"42704")
+            throw;
+        throw EDatabaseError(
+            QStringLiteral("Os critérios de seleção são executados com o papel zorva_criterio, que não existe neste "
+                           "banco ou que este usuário não pode assumir. Peça ao administrador do banco que conceda "
+                           "o papel ao usuário (GRANT zorva_criterio TO usuário)."),
+            e.SqlState());
+    }
+}
+
+}  // namespace
+
+QString MensagemTempoCriterio(int limiteMs)
+{
+    return QStringLiteral("O critério de seleção passou do tempo limite de %1 ms e foi interrompido. Simplifique o "
+                          "critério ou peça ao administrador que aumente o limite (limite_criterio_ms).")
+        .arg(limiteMs);
+}
+
 void AbreSomenteLeitura(TQuery* Query)
 {
-    TLocalTransaction leitura(*Query->Database(), true);
-    Query->Open();
+    TDatabase& db = *Query->Database();
+    const int limite = LibrarySettings::load().criterionTimeoutMs;
+    TLocalTransaction leitura(db, true);
+    ConfinaCriterio(db, limite);
+    try {
+        Query->Open();
+    } catch (const EDatabaseError& e) {
+        if (e.SqlState() == u"57014")
+            throw EDatabaseError(MensagemTempoCriterio(limite), e.SqlState());
+        throw;
+    }
     leitura.Rollback();
 }

@@ -6,11 +6,12 @@
 // derived table with the criterion and the ordering, after proving it once.
 //
 // The user's criterion is SQL by design; it runs only as one condition inside
-// parentheses of its own (so it cannot undo the program's extra condition),
-// in one statement, and read-only under a unit of work of its own that is
-// always rolled back, so neither a failure nor a side effect can touch the
-// host's transaction. The list reopens the returned text the same way
-// (AbreSomenteLeitura).
+// parentheses of its own, under the program's condition applied by an outer
+// query, in one statement, and confined (AbreSomenteLeitura): read-only, in a
+// unit of work of its own that is always rolled back, under a time limit and
+// the criteria role zorva_criterio, which reads what the lists read and can
+// act on nothing outside its own statement. The test run evaluates the
+// criterion on the list's first row the same way.
 #include "framework/C_Filter.h"
 #include "platform/db/Query.h"
 
@@ -100,5 +101,8 @@ private:
 };
 
 // Opens a query whose text carries a criterion the user wrote: read-only,
-// under a unit of work of its own that is rolled back afterwards.
+// under a unit of work of its own that is rolled back afterwards, with the
+// deployment's time limit and the criteria role. A statement past the limit
+// raises EDatabaseError with MensagemTempoCriterio (SQLSTATE 57014).
 void AbreSomenteLeitura(TQuery* Query);
+QString MensagemTempoCriterio(int limiteMs);

@@ -4,6 +4,12 @@
 
 const QString ParametroPesquisa = QStringLiteral("VALOR_PESQUISA");
 
+void TQueryPesquisa::DefineSQL(SqlText SQL, const NamedValues& Valores)
+{
+    TQuery::SQL().SetText(SQL.str());
+    LigaValores(*this, Valores);
+}
+
 QStringList OperadoresPesquisa2()
 {
     return {QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("="),
@@ -212,7 +218,7 @@ TF_PesquisaBase::TF_PesquisaBase(QObject* owner, const QString& name, int width,
     Panel1->SetHeight(66);
     Panel1->SetAlign(TAlign::alTop);
 
-    Query = new TQuery(this);
+    Query = new TQueryPesquisa(this);
     Query->SetName(QStringLiteral("Query"));
     Query->SetDatabaseName(QStringLiteral("Data_Base"));
     DataSource1 = new TDataSource(this, Query);
@@ -225,7 +231,10 @@ TF_PesquisaBase::TF_PesquisaBase(QObject* owner, const QString& name, int width,
     Cancela1 = PopupMenu1->Add(QStringLiteral("Cancela1"), QStringLiteral("&Cancela"), QKeySequence(Qt::Key_Escape),
                                [this](QObject* s) { Cancela1Click(s); });
     PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
+    SetKeyPreview(true);
 }
+
+void TF_PesquisaBase::FormKeyDown(QObject*, int& Key, Qt::KeyboardModifiers Shift) { TeclaEsc(Key, Shift, B_Cancela); }
 
 void TF_PesquisaBase::B_OKClick(QObject*) { SetModalResult(mrOk); }
 void TF_PesquisaBase::B_CancelaClick(QObject*) { SetModalResult(mrCancel); }

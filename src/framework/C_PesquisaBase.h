@@ -9,6 +9,7 @@
 // that are not text are turned into text before Upper, Lower and LIKE. Column
 // names are the names the query returns, written in double quotes.
 #include "framework/BarraFerramentas.h"
+#include "framework/U_Rotinas_Banco.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
@@ -56,6 +57,23 @@ struct TPartesSQL {
 };
 TPartesSQL DivideSQL(const QString& sql);
 
+// The lookups' query. Its statement comes only as program text (SqlText), with
+// what the caller passes as bound values, so no text built at run time reaches
+// it; the dialogs alone rewrite it (condition, ordering).
+class TQueryPesquisa : public TQuery {
+public:
+    using TQuery::TQuery;
+    void DefineSQL(SqlText SQL, const NamedValues& Valores = {});
+    QString TextoSQL() const { return TQuery::SQL().Text(); }
+
+private:
+    using TQuery::SQL;
+    friend class TF_PesquisaBase;
+    friend class TF_PesquisaGlobal;
+    friend class TF_PesquisaColunas;
+    friend class TF_PesquisaGlobal5Report;
+};
+
 class TF_PesquisaBase : public TForm, public TBarraFerramentas {
 public:
     TF_PesquisaBase(QObject* owner, const QString& name, int width, int height);
@@ -64,7 +82,7 @@ public:
     TSpeedButton* B_Cancela;
     TSpeedButton* B_Tabela;
     TPanel* Panel1;
-    TQuery* Query;
+    TQueryPesquisa* Query;
     TDataSource* DataSource1;
     TPopupMenu* PopupMenu1;
     TMenuItem* Pesquisar1;
@@ -80,6 +98,8 @@ public:
     virtual void B_CancelaClick(QObject* Sender);
     virtual void OK1Click(QObject* Sender) { B_OK->Click(); }
     virtual void Cancela1Click(QObject* Sender) { B_Cancela->Click(); }
+    // Esc cancels also from the search box, which holds no menu with it.
+    void FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) override;
     // The search button of the dialog (Pesquisar1 clicks it).
     virtual void Pesquisar1Click(QObject* Sender) = 0;
     virtual void DBGrid1DblClick(QObject* Sender) { B_OK->Click(); }

@@ -12,22 +12,24 @@ TF_PesquisaColunas::TF_PesquisaColunas(QObject* owner, const QString& name, int 
     DBGrid1 = criaGrade([this](TGridColumn* c) { DBGrid1TitleClick(c); });
 }
 
-Variant TF_PesquisaColunas::abre(const QString& SQL, int resultField, int defaultField, int defaultOperator,
-                                 pgStyle style, const QString& orderField)
+Variant TF_PesquisaColunas::abre(SqlText SQL, const NamedValues& valores, int resultField, int defaultField,
+                                 int defaultOperator, pgStyle style, const QString& orderField)
 {
     Query->Close();
-    QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") X"),
+    QStringList lines{QStringLiteral("SELECT * FROM ("), SQL.str(), QStringLiteral(") X"),
                       QStringLiteral("/* Clausula WHERE */"), QStringLiteral("/* Clausula ORDER BY */")};
     if (!orderField.trimmed().isEmpty()) {
         // The caller's name (or number) of the column, as the query returns it.
         TQuery probe;
         probe.SetDatabaseName(QStringLiteral("Data_Base"));
-        probe.SQL().SetLines({QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") X LIMIT 0")});
+        probe.SQL().SetLines({QStringLiteral("SELECT * FROM ("), SQL.str(), QStringLiteral(") X LIMIT 0")});
+        LigaValores(probe, valores);
         probe.Open();
         TField* f = CampoPorNome(&probe, orderField);
         lines << QStringLiteral("ORDER BY ") + NomeColunaSQL(f ? f->FieldName() : orderField.trimmed());
     }
     Query->SQL().SetLines(lines);
+    LigaValores(*Query, valores);
     Query->Open();
     tipos_.clear();
     for (int i = 0; i < Query->FieldCount(); ++i)

@@ -27,8 +27,8 @@ public:
 
 protected:
     // Open of dialogs 2 and 5: wraps, opens, shows modally, returns the column.
-    Variant abre(const QString& SQL, int resultField, int defaultField, int defaultOperator, pgStyle style,
-                 const QString& orderField);
+    Variant abre(SqlText SQL, const NamedValues& valores, int resultField, int defaultField, int defaultOperator,
+                 pgStyle style, const QString& orderField);
     // Runs the search on the chosen column.
     void pesquisa();
     // The dialog's search button (B_Pesquisa in 2, B_Localiza in 5).

@@ -1,7 +1,7 @@
 #pragma once
-// Lookup over a query the caller writes: the caller fills Query's SQL (with a
-// parameter WordSearch, any letter case, when WordSearch is set), ResultField
-// and WordSearch, then calls Open.
+// Lookup over a query the caller writes: the caller sets Query's statement with
+// Query->DefineSQL (with a parameter WordSearch, any letter case, when
+// WordSearch is set), ResultField and WordSearch, then calls Open.
 #include "framework/C_PesquisaBase.h"
 #include "platform/ui/Grids.h"
 

@@ -17,9 +17,10 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QObject* owner)
     DBGrid1->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { DBGrid1KeyDown(s, k, m); };
 }
 
-Variant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style)
+Variant TF_PesquisaGlobal2::Open(SqlText SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+                                 const NamedValues& Valores)
 {
-    return abre(SQL, ResultField, DefaultField, DefaultOperator, Style, QString());
+    return abre(SQL, Valores, ResultField, DefaultField, DefaultOperator, Style, QString());
 }
 
 void TF_PesquisaGlobal2::FormShow(QObject*)

@@ -10,7 +10,9 @@ public:
     TSpeedButton* B_Pesquisa;
 
     // The ResultField column (1-based) of the chosen row; Null when cancelled.
-    Variant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
+    // Valores are bound to the parameters SQL names.
+    Variant Open(SqlText SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+                 const NamedValues& Valores = {});
 
     void FormShow(QObject* Sender) override;
     void Pesquisar1Click(QObject* Sender) override { B_Pesquisa->Click(); }

@@ -21,10 +21,10 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QObject* owner)
     Query->AfterOpen = [this](TDataSet* ds) { QueryAfterOpen(ds); };
 }
 
-Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                 pgStyle Style, const QString& OrderField)
+Variant TF_PesquisaGlobal5::Open(SqlText SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                 pgStyle Style, const QString& OrderField, const NamedValues& Valores)
 {
-    return abre(SQL, ResultField, DefaultField, DefaultOperator, Style, OrderField);
+    return abre(SQL, Valores, ResultField, DefaultField, DefaultOperator, Style, OrderField);
 }
 
 void TF_PesquisaGlobal5::estiloAplicado(pgStyle style)

@@ -13,8 +13,9 @@ public:
     TSpeedButton* B_Localiza;
     TToolBar* ToolBar2;
 
-    Variant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
-                 const QString& OrderField);
+    // Valores are bound to the parameters SQL names.
+    Variant Open(SqlText SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+                 const QString& OrderField, const NamedValues& Valores = {});
 
     void FormShow(QObject* Sender) override;
     void Pesquisar1Click(QObject* Sender) override { B_Localiza->Click(); }

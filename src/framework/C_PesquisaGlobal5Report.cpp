@@ -96,7 +96,7 @@ void TF_PesquisaGlobal5Report::FormCreate(QObject*) { reset(); }
 
 QStringList TF_PesquisaGlobal5Report::textoBase() const
 {
-    return {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
+    return {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql.str(), QStringLiteral(") T "),
             QStringLiteral("/* Clausula WHERE */"), QStringLiteral("/* Clausula ORDER BY */")};
 }
 
@@ -108,12 +108,13 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         const bool multi = pp.utilizaMultiplasSelecao;
         pnlMultiplasSelecao->SetVisible(multi);
         grdColunSelecionado->SetVisible(multi);
-        if (pp.nomeCampoAtivo.isEmpty() && pp.Sql.toUpper().contains(u"ATIVO"))
+        if (pp.nomeCampoAtivo.isEmpty() && pp.Sql.str().toUpper().contains(u"ATIVO"))
             pp.nomeCampoAtivo = QStringLiteral("ATIVO");
         pnlAtivo->SetVisible(!pp.nomeCampoAtivo.isEmpty());
 
         Query->Close();
         Query->SQL().SetLines(textoBase());
+        LigaValores(*Query, pp.Valores);
         Query->Open();
         tipos_.clear();
         for (int i = 0; i < Query->FieldCount(); ++i)
@@ -230,6 +231,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject*)
             else
                 Query->SQL().Add(QString());
         }
+        LigaValores(*Query, parametrosPesquisa.Valores);
         Query->ParamByName(ParametroPesquisa).SetAsString(c.valor);
         Query->Open();
     }

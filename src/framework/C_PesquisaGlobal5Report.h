@@ -10,7 +10,8 @@
 #include <optional>
 
 struct TParametrosPesquisa {
-    QString Sql;
+    SqlText Sql;
+    NamedValues Valores;  // bound to the parameters Sql names
     int ResultField = 1;
     int DefaultField = 2;
     int DefaultOperator = 3;

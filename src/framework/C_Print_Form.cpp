@@ -1,141 +1,64 @@
 #include "framework/C_Print_Form.h"
 
 #include "framework/U_Rotinas_Banco.h"
-#include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMenu>
 #include <QPrinter>
-#include <QToolButton>
-#include <QVBoxLayout>
 
-namespace {
-
-QToolButton* toolButton(QWidget* parent, QLayout* layout, const char* name, const QString& caption, const QString& hint)
+TF_Print_Form::TF_Print_Form(QObject* owner, const QString& name) : TForm(owner, name)
 {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    b->setFixedSize(87, 26);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    QPalette pal = b->palette();
-    pal.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    b->setPalette(pal);
-    layout->addWidget(b);
-    return b;
-}
+    SetCaption(QStringLiteral("Relatorio"));
+    SetBorderStyle(TBorderStyle::bsSingle);
+    SetBorderIcons(false, false);
+    SetPosition(TPosition::poScreenCenter);
+    SetClientSize(467, 199);
+    SetKeyPreview(true);
+    MontaBarraFerramentas(this, 87, 26);
+    B_Visualiza = BotaoBarra(ToolBar1, QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
+                             QStringLiteral("Exibe o relatório no vídeo"), 87, 26);
+    B_Imprime = BotaoBarra(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                           QStringLiteral("Imprime o relatório"), 87, 26);
+    ToolButton7 = new TToolButton(ToolBar1, QStringLiteral("ToolButton7"));
+    B_Sair = BotaoBarra(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fecha a tela"), 87, 26);
+    B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
+    ToolBar1->Arrange();
 
-}  // namespace
-
-TF_Print_Form::TF_Print_Form(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("F_Print_Form"));
-    setWindowTitle(QStringLiteral("Relatorio"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    resize(467, 199);
-
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 0, 0, 0);
-    Panel_ToolBar = new QFrame(this);
-    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setAutoFillBackground(true);
-    QPalette white = Panel_ToolBar->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Panel_ToolBar->setPalette(white);
-    auto* bar = new QHBoxLayout(Panel_ToolBar);
-    bar->setContentsMargins(2, 2, 2, 2);
-    B_Visualiza = toolButton(Panel_ToolBar, bar, "B_Visualiza", QStringLiteral("&Visualiza"),
-                             QStringLiteral("Exibe o relatório no vídeo"));
-    B_Imprime = toolButton(Panel_ToolBar, bar, "B_Imprime", QStringLiteral("&Imprime"), QStringLiteral("Imprime o relatório"));
-    ToolButton7 = new QFrame(Panel_ToolBar);
-    ToolButton7->setFrameShape(QFrame::VLine);
-    bar->addWidget(ToolButton7);
-    B_Sair = toolButton(Panel_ToolBar, bar, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fecha a tela"));
-    bar->addStretch(1);
-    top->addWidget(Panel_ToolBar);
-    top->addStretch(1);
-
-    // The menu's items carry no action of their own: a descendant binds them if it wants them.
-    PopupMenu1 = new QMenu(this);
-    Visualiza1 = PopupMenu1->addAction(QStringLiteral("&Visualiza"));
-    Visualiza1->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
-    Imprime1 = PopupMenu1->addAction(QStringLiteral("&Imprime"));
-    Imprime1->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    PopupMenu1->addSeparator();
-    Sair1 = PopupMenu1->addAction(QStringLiteral("&Sair"));
-    Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
-    for (QAction* a : {Visualiza1, Imprime1, Sair1})
-        addAction(a);
-
-    // The buttons run the descendant's handlers behind the guard.
-    connect(B_Visualiza, &QToolButton::clicked, this,
-            [this] { TApplication::instance().RunGuarded([this] { ExecutaVisualizaFilho(B_Visualiza); }); });
-    connect(B_Imprime, &QToolButton::clicked, this,
-            [this] { TApplication::instance().RunGuarded([this] { ExecutaImprimeFilho(B_Imprime); }); });
-    connect(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
-    QApplication::processEvents();
-    botaoClicado_ = false;
+    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
+    // Visualiza and Imprime carry no action of their own: a descendant binds them if it wants them.
+    Visualiza1 = PopupMenu1->Add(QStringLiteral("Visualiza1"), QStringLiteral("&Visualiza"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_L));
+    Imprime1 = PopupMenu1->Add(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    N1 = PopupMenu1->AddSeparator(QStringLiteral("N1"));
+    // Esc leaves, as on every other form.
+    Sair1 = PopupMenu1->Add(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape),
+                            [this](QObject*) { B_Sair->Click(); });
+    SetPopupMenu(PopupMenu1);
 }
 
 TF_Print_Form::~TF_Print_Form() = default;
 
-int TF_Print_Form::ShowModal()
+void TF_Print_Form::FormCreate(QObject*)
 {
-    FormShow();
-    shown_ = true;
-    const int result = Dialogs().ShowModal(this);
-    shown_ = false;
-    return result;
+    ProcessMessages();
+    // The descendant bound its handlers in its constructor; the guards go in front of them.
+    if (B_Visualiza->OnClick)
+        EventoVisualizaFilho = B_Visualiza->OnClick;
+    if (B_Imprime->OnClick)
+        EventoImprimeFilho = B_Imprime->OnClick;
+    B_Visualiza->OnClick = [this](QObject* s) { ExecutaVisualizaFilho(s); };
+    B_Imprime->OnClick = [this](QObject* s) { ExecutaImprimeFilho(s); };
+    botaoClicado_ = false;
 }
 
-void TF_Print_Form::showEvent(QShowEvent* event)
+void TF_Print_Form::FormShow(QObject*)
 {
-    QDialog::showEvent(event);
-    if (!shown_)
-        FormShow();
+    B_Imprime->SetEnabled(VerificaPermissao(QStringLiteral("print"), Name()));
+    B_Visualiza->SetEnabled(VerificaPermissao(QStringLiteral("print"), Name()));
 }
 
-void TF_Print_Form::FormShow()
-{
-    B_Imprime->setEnabled(VerificaPermissao(QStringLiteral("print"), objectName()));
-    B_Visualiza->setEnabled(VerificaPermissao(QStringLiteral("print"), objectName()));
-}
+void TF_Print_Form::FormKeyPress(QObject*, QChar& Key) { TeclaEnter(this, Key, false); }
 
-bool TF_Print_Form::FormKeyPress(int Key)
-{
-    if (Key != Qt::Key_Return && Key != Qt::Key_Enter)
-        return false;
-    if (auto* grid = dynamic_cast<QAbstractItemView*>(focusWidget()); grid && grid->model()) {
-        const int columns = grid->model()->columnCount(grid->rootIndex());
-        QModelIndex current = grid->currentIndex();
-        if (columns > 0) {
-            const int row = current.isValid() ? current.row() : 0;
-            const int next = current.isValid() ? (current.column() + 1) % columns : 0;
-            grid->setCurrentIndex(grid->model()->index(row, next, grid->rootIndex()));
-        }
-        return true;
-    }
-    focusNextChild();
-    return true;
-}
-
-void TF_Print_Form::keyPressEvent(QKeyEvent* event)
-{
-    if (FormKeyPress(event->key()))
-        return;
-    QDialog::keyPressEvent(event);
-}
-
-void TF_Print_Form::B_SairClick() { close(); }
+void TF_Print_Form::B_SairClick(QObject*) { Close(); }
 
 QPrinter* TF_Print_Form::PrintDialog1()
 {
@@ -144,18 +67,19 @@ QPrinter* TF_Print_Form::PrintDialog1()
     return printer_.get();
 }
 
-void TF_Print_Form::B_ConfiguraClick()
+void TF_Print_Form::B_ConfiguraClick(QObject*)
 {
     // Page numbers may be chosen in the dialog.
     PrintDialog1()->setPrintRange(QPrinter::AllPages);
     Dialogs().PrinterSetup(PrintDialog1());
 }
 
-void TF_Print_Form::executa(const std::function<void(QObject*)>& handler, QObject* sender)
+void TF_Print_Form::executa(const TNotifyEvent& handler, QObject* sender)
 {
-    // The control being edited finishes its edit before the report reads it.
-    if (QWidget* active = focusWidget())
-        active->clearFocus();
+    // The control being edited finishes its edit (its exit handler runs) before the report reads it.
+    if (TControl* active = ActiveControl())
+        active->Widget()->clearFocus();
+    FocusControl(nullptr);
     if (botaoClicado_)
         return;
     botaoClicado_ = true;
@@ -170,5 +94,3 @@ void TF_Print_Form::executa(const std::function<void(QObject*)>& handler, QObjec
 void TF_Print_Form::ExecutaVisualizaFilho(QObject* Sender) { executa(EventoVisualizaFilho, Sender); }
 
 void TF_Print_Form::ExecutaImprimeFilho(QObject* Sender) { executa(EventoImprimeFilho, Sender); }
-
-void TF_Print_Form::contextMenuEvent(QContextMenuEvent* event) { PopupMenu1->popup(event->globalPos()); }

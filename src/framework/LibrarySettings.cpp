@@ -17,6 +17,16 @@ QString configPath()
     return QDir::homePath() + QStringLiteral("/.config/zorva/zorvafin.conf");
 }
 
+void readTimeout(const QString& value, int& target)
+{
+    bool ok = false;
+    const int ms = value.trimmed().toInt(&ok);
+    if (ok && ms >= 1 && ms <= 3600000)
+        target = ms;
+    else
+        qWarning("zorvafin: limite_criterio_ms ignorado: deve ser um número inteiro de milissegundos, de 1 a 3600000");
+}
+
 }  // namespace
 
 LibrarySettings LibrarySettings::load()
@@ -50,6 +60,8 @@ LibrarySettings LibrarySettings::load()
                         s.password = value;
                     else if (key == u"role_password")
                         s.rolePassword = value;
+                    else if (key == u"limite_criterio_ms")
+                        readTimeout(value, s.criterionTimeoutMs);
                     else if (key == u"cpi_padrao")
                         s.cpiPadrao = value;
                     else if (key == u"pagina_codigo")
@@ -71,6 +83,10 @@ LibrarySettings LibrarySettings::load()
     env("ZORVA_FIN_USER", s.userName);
     env("ZORVA_FIN_PASSWORD", s.password);
     env("ZORVA_FIN_ROLE_PASSWORD", s.rolePassword);
+    QString limite;
+    env("ZORVA_FIN_LIMITE_CRITERIO_MS", limite);
+    if (!limite.isEmpty())
+        readTimeout(limite, s.criterionTimeoutMs);
     env("ZORVA_FIN_CPI_PADRAO", s.cpiPadrao);
     env("ZORVA_FIN_PAGINA_CODIGO", s.paginaCodigo);
     env("ZORVA_FIN_LP", s.programaLp);

@@ -1,6 +1,7 @@
 #pragma once
 // Deployment settings of the library: the connection it opens by itself before
-// the host binds it (only then), and the password of the application's role.
+// the host binds it (only then), the password of the application's role, and
+// the time a selection criterion typed by the user may run.
 // They come from the environment or from a configuration file readable only by
 // its owner; nothing of them is built in, logged or shown.
 #include <QString>
@@ -10,6 +11,10 @@ struct LibrarySettings {
     QString userName;
     QString password;
     QString rolePassword;  // password of the role zorva_user
+    // Milliseconds a statement carrying a user's criterion may run (filter,
+    // its test, title sorts); a value that is no whole number from 1 to
+    // 3600000 keeps the default.
+    int criterionTimeoutMs = 30000;
     // The text printer: base pitch, code page, lp program and print queue
     // (empty: their defaults).
     QString cpiPadrao;
@@ -21,7 +26,8 @@ struct LibrarySettings {
     // override the file given by ZORVA_FIN_CONFIG (default
     // ~/.config/zorva/zorvafin.conf, keys server_name, user_name, password,
     // role_password). A file that others can read is refused.
-    // ZORVA_FIN_CPI_PADRAO, ZORVA_FIN_PAGINA_CODIGO, ZORVA_FIN_LP and
-    // ZORVA_FIN_FILA (keys cpi_padrao, pagina_codigo, lp, fila) likewise.
+    // ZORVA_FIN_LIMITE_CRITERIO_MS, ZORVA_FIN_CPI_PADRAO, ZORVA_FIN_PAGINA_CODIGO,
+    // ZORVA_FIN_LP and ZORVA_FIN_FILA (keys limite_criterio_ms, cpi_padrao,
+    // pagina_codigo, lp, fila) likewise.
     static LibrarySettings load();
 };

@@ -161,8 +161,12 @@ QString LiteralSql(const QString& texto)
     return u'\'' + t + u'\'';
 }
 
-void ValidaCondicao(const QString& condicao)
+void ValidaCondicao(const QString& condicao, bool standardStrings)
 {
+    if (!standardStrings && !sameSplitUnderEitherStringSetting(condicao))
+        throw Exception(QStringLiteral(
+            "O critério tem uma barra invertida (\\) dentro de um texto entre apóstrofos, e esta sessão lê essa barra "
+            "como escape (standard_conforming_strings desligado). Retire a barra ou escreva o texto como E'...'."));
     const Leitura l = le(condicao);
     if (l.aberto)
         throw Exception(QStringLiteral("O critério tem um texto entre aspas ou um comentário sem fim."));
@@ -170,25 +174,6 @@ void ValidaCondicao(const QString& condicao)
         throw Exception(QStringLiteral("O critério deve ser uma única condição, sem \";\"."));
     if (l.nivelMinimo < 0 || l.nivelFinal != 0)
         throw Exception(QStringLiteral("Os parênteses do critério não se correspondem."));
-}
-
-QString MontaCriterio(const QString& criterio, const QString& condicaoExtra)
-{
-    const bool temCriterio = !criterio.trimmed().isEmpty();
-    const bool temExtra = !condicaoExtra.trimmed().isEmpty();
-    if (temCriterio)
-        ValidaCondicao(criterio);
-    if (temExtra)
-        ValidaCondicao(condicaoExtra);
-    const QString m = u'(' + fechaComentario(criterio) + u')';
-    const QString e = u'(' + fechaComentario(condicaoExtra) + u')';
-    if (temCriterio && temExtra)
-        return m + QStringLiteral(" AND ") + e;
-    if (temCriterio)
-        return m;
-    if (temExtra)
-        return e;
-    return QString();
 }
 
 QString MontaOrderBy(const QStringList& itens)
@@ -205,27 +190,45 @@ QString MontaOrderBy(const QStringList& itens)
 
 namespace {
 
-QString montaFiltro(const QString& base, const QString& where, const QString& orderBy)
+// A condition checked and in parentheses of its own; empty when blank.
+QString entreParenteses(const QString& condicao, bool standardStrings)
 {
-    QString sql = QStringLiteral("SELECT * FROM ( ") + fechaComentario(base) + QStringLiteral(") X");
-    if (!where.isEmpty())
-        sql += QStringLiteral(" where ") + where;
-    if (!orderBy.trimmed().isEmpty())
-        sql += MarcadorOrderBy + QStringLiteral(" order by ") + orderBy;
+    if (condicao.trimmed().isEmpty())
+        return QString();
+    ValidaCondicao(condicao, standardStrings);
+    return u'(' + fechaComentario(condicao) + u')';
+}
+
+QString montaFiltro(const QString& fonte, const PartesFiltro& p)
+{
+    const QString criterio = entreParenteses(p.criterio, p.standardStrings);
+    const QString extra = entreParenteses(p.condicaoExtra, p.standardStrings);
+    QString sql = fonte;
+    if (!criterio.isEmpty())
+        sql += QStringLiteral(" where ") + criterio;
+    if (!extra.isEmpty()) {
+        if (!criterio.isEmpty())
+            sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral("\n) X");
+        sql += QStringLiteral("\nWHERE ") + extra;
+    }
+    if (!p.orderBy.trimmed().isEmpty())
+        sql += u'\n' + MarcadorOrderBy + QStringLiteral("\norder by ") + p.orderBy.trimmed();
     return sql;
 }
 
 }  // namespace
 
-QString SqlFiltro(const QString& base, const QString& criterio, const QString& orderBy)
+QString SqlFiltro(const QString& base, const PartesFiltro& partes)
 {
-    return montaFiltro(base, criterio.trimmed(), orderBy);
+    return montaFiltro(QStringLiteral("SELECT * FROM ( ") + fechaComentario(base) + QStringLiteral(") X"), partes);
 }
 
-QString SqlTesteFiltro(const QString& base, const QString& criterio, const QString& orderBy)
+QString SqlTesteFiltro(const QString& base, const PartesFiltro& partes)
 {
-    const QString c = criterio.trimmed();
-    return montaFiltro(base, c.isEmpty() ? QStringLiteral("1 = 0") : c + QStringLiteral(" and 1 = 0"), orderBy);
+    // The alias stays X, so a criterion naming it reads the same in both.
+    return montaFiltro(QStringLiteral("SELECT * FROM (SELECT * FROM ( ") + fechaComentario(base) +
+                           QStringLiteral(") X LIMIT 1) X"),
+                       partes);
 }
 
 QString SqlCliqueTitulo(const QString& sql, const QString& campo)

@@ -19,22 +19,31 @@ QString LiteralSql(const QString& texto);
 // Raises Exception with the reason when the text cannot stand alone as one
 // condition inside parentheses: a parenthesis closed that it did not open or
 // left open, a literal, quoted name or comment without its end, or a ";".
-void ValidaCondicao(const QString& condicao);
-
-// The selection criterion of the filter: the user's text and the program's
-// own extra condition, each in parentheses of its own and each checked by
-// ValidaCondicao, so that neither can undo the other.
-QString MontaCriterio(const QString& criterio, const QString& condicaoExtra);
+// standardStrings is the session's standard_conforming_strings: off, a text
+// that would split otherwise were backslashes plain is refused too.
+void ValidaCondicao(const QString& condicao, bool standardStrings = true);
 
 // The ORDER BY list of the ordering items ("name" or "name desc").
 QString MontaOrderBy(const QStringList& itens);
 
+// What a filter is built from: the user's criterion, the program's own extra
+// condition and the ordering list; each condition is checked by ValidaCondicao.
+struct PartesFiltro {
+    QString criterio;
+    QString condicaoExtra;
+    QString orderBy;
+    bool standardStrings = true;
+};
+
 // The statement the filter returns: the base wrapped as a derived table, then
-// " where " + criterion when there is one, then the ORDER BY marker and
-// " order by " + ordering when there is one.
-QString SqlFiltro(const QString& base, const QString& criterio, const QString& orderBy);
-// The statement that proves it: the same, selecting no row.
-QString SqlTesteFiltro(const QString& base, const QString& criterio, const QString& orderBy);
+// " where (criterion)" when there is one. The program's condition is applied
+// by an outer query over that result, on a line of its own, so nothing the
+// user writes reaches it; the ORDER BY marker and the ordering follow on
+// lines of their own, where the title sorts cut.
+QString SqlFiltro(const QString& base, const PartesFiltro& partes);
+// The statement that proves it: the same over the base's first row only, so
+// the criterion is evaluated (under the same limits) without reading the list.
+QString SqlTesteFiltro(const QString& base, const PartesFiltro& partes);
 
 // Column names are written as the server returns them, in double quotes
 // (NomeColunaSQL).

@@ -1,5 +1,6 @@
 #include "framework/U_Erro.h"
 
+#include "framework/BarraFerramentas.h"
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/app/Application.h"
 #include "platform/db/Query.h"
@@ -17,6 +18,22 @@ QString MensagemDe(const std::exception& E)
     if (auto* e = dynamic_cast<const Exception*>(&E))
         return e->Message();
     return QString::fromUtf8(E.what());
+}
+
+QString MensagemTecnicaDe(const std::exception& E)
+{
+    // The code goes in front, as the host's own database puts its error
+    // number: the message function takes only the text, and a code the library
+    // wrote at the start cannot be imitated by anything the server quotes.
+    if (auto* e = dynamic_cast<const EDatabaseError*>(&E); e && !e->SqlState().isEmpty())
+        return QStringLiteral("SQLSTATE %1: %2").arg(e->SqlState(), e->Message());
+    return MensagemDe(E);
+}
+
+bool ConexaoPerdida(const std::exception& E)
+{
+    auto* e = dynamic_cast<const EDatabaseError*>(&E);
+    return e && e->SqlState().startsWith(QStringLiteral("08"));
 }
 
 namespace {
@@ -41,6 +58,7 @@ TF_Erro::TF_Erro(QObject* owner) : TForm(owner, QStringLiteral("F_Erro"))
     SetPosition(TPosition::poScreenCenter);
     SetColor(clWhite);
     SetClientSize(460, 210);
+    SetKeyPreview(true);
     Image1 = new TImage(this, QStringLiteral("Image1"));
     Image1->SetStretch(true);
     Image1->SetAlign(TAlign::alClient);
@@ -74,6 +92,8 @@ void TF_Erro::resizeEvent(QResizeEvent* e)
 }
 
 void TF_Erro::SpeedButton1Click(QObject*) { SetModalResult(mrOk); }
+
+void TF_Erro::FormKeyDown(QObject*, int& Key, Qt::KeyboardModifiers Shift) { TeclaEsc(Key, Shift, SpeedButton1); }
 
 void TF_Erro::Copiarinformaestcnicas1Click(QObject*)
 {
@@ -146,7 +166,7 @@ void TF_Erro::Translate(QObject*, const std::exception& E)
 {
     if (dynamic_cast<const EAbort*>(&E))
         return;
-    const QString mensagem = MensagemDe(E);
+    const QString mensagem = MensagemTecnicaDe(E);
     TDatabase* db = TDatabase::FindDatabase(QStringLiteral("Data_Base"));
     if (mensagem.contains(QStringLiteral("CTB_ONLINE")) && !(db && db->InFailedTransaction()))
         contabilizacao();
@@ -159,6 +179,12 @@ void TF_Erro::HandleException(const std::exception& E)
     try {
         Translate(this, E);
     } catch (const std::exception& again) {
-        MessageDlg(MensagemDe(E) + QStringLiteral("\n\n") + MensagemDe(again), TMsgDlgType::Error, mbOK);
+        // Without the database there is no user text to ask for.
+        const QString usuario = ConexaoPerdida(E) || ConexaoPerdida(again)
+                                    ? QStringLiteral("A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.")
+                                          + QStringLiteral("\n\n")
+                                    : QString();
+        MessageDlg(usuario + MensagemTecnicaDe(E) + QStringLiteral("\n\n") + MensagemTecnicaDe(again), TMsgDlgType::Error,
+                   mbOK);
     }
 }

@@ -31,6 +31,8 @@ public:
 
     virtual void SpeedButton1Click(QObject* Sender);
     virtual void Copiarinformaestcnicas1Click(QObject* Sender);
+    // Esc closes the form as OK does.
+    void FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) override;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -44,3 +46,8 @@ extern TF_Erro* F_Erro;
 
 // The text of an exception as the user reads it.
 QString MensagemDe(const std::exception& E);
+// The technical text the error form keeps and hands to the database's message
+// function: a server error's text behind its SQLSTATE ("SQLSTATE 23505: ...").
+QString MensagemTecnicaDe(const std::exception& E);
+// A failure of the connection to the database (SQLSTATE class 08).
+bool ConexaoPerdida(const std::exception& E);

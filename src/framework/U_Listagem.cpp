@@ -1,13 +1,45 @@
 #include "framework/U_Listagem.h"
 
+#include "platform/db/DataSet.h"
 #include "platform/ui/Dialogs.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 // How far the footer's date and page number move when the page turns.
 constexpr double kDeslocamentoPaisagem = 328;
+// Room inside each column on either side: twice this between two columns.
+constexpr double kFolga = 4;
+
+// Yes/no fields print as words, not as true/false or the check box's values.
+void simNao(TQRDBText* texto, const TColunaGrade& coluna, TDataSet* dataSet)
+{
+    TField* campo = dataSet && dataSet->Active() ? dataSet->FindField(coluna.Campo) : nullptr;
+    const bool logico = campo && campo->DataType() == TFieldType::Boolean;
+    if (!logico && !coluna.CaixaMarcacao)
+        return;
+    texto->OnPrint = [dataSet, coluna, logico](TQRCustomLabel*, QString& valor) {
+        TField* f = dataSet->FindField(coluna.Campo);
+        if (!f || f->IsNull())
+            return;
+        if (logico)
+            valor = f->AsBoolean() ? QStringLiteral("Sim") : QStringLiteral("Não");
+        else if (f->AsString() == coluna.ValorMarcado)
+            valor = QStringLiteral("Sim");
+        else if (f->AsString() == coluna.ValorDesmarcado)
+            valor = QStringLiteral("Não");
+    };
+}
 
 }  // namespace
+
+void TListagemColunas::cabeTexto(TQRBand* band, TQRCustomLabel* item)
+{
+    item->Height = item->LineHeight();
+    band->Height = std::max(band->Height, std::ceil(item->Top + item->Height + 1));
+}
 
 void TListagemColunas::adicionaColuna(TRelatorioMoldura& rep, const TColunaGrade& coluna, TDataSet* dataSet,
                                       Qt::Alignment titulo, Qt::Alignment valor)
@@ -22,7 +54,8 @@ void TListagemColunas::adicionaColuna(TRelatorioMoldura& rep, const TColunaGrade
     label->Font.setBold(true);
     label->Alignment = titulo;
     label->Transparent = true;
-    label->Padding = 2;
+    label->Padding = kFolga;
+    cabeTexto(ColumnHeaderBand1, label);
 
     auto* texto = new TQRDBText(DetailBand1);
     texto->DataSet = dataSet;
@@ -32,7 +65,9 @@ void TListagemColunas::adicionaColuna(TRelatorioMoldura& rep, const TColunaGrade
     texto->Width = label->Width;
     texto->Font = FonteDetalhe;
     texto->Alignment = valor;
-    texto->Padding = 2;
+    texto->Padding = kFolga;
+    cabeTexto(DetailBand1, texto);
+    simNao(texto, coluna, dataSet);
 
     if (texto->Right() > DetailBand1->Width() && rep.Page.Orientation == TQROrientation::Portrait) {
         rep.Page.Orientation = TQROrientation::Landscape;

@@ -19,6 +19,10 @@ struct TColunaGrade {
     bool Visivel = true;
     Qt::Alignment AlinhamentoTitulo = Qt::AlignLeft;
     Qt::Alignment Alinhamento = Qt::AlignLeft;
+    // A check-box column: the field holds one of these two values.
+    bool CaixaMarcacao = false;
+    QString ValorMarcado;
+    QString ValorDesmarcado;
 };
 
 // The kinds of grid a listing is made from; they differ in which columns are
@@ -50,6 +54,9 @@ protected:
     void adicionaColuna(TRelatorioMoldura& rep, const TColunaGrade& coluna, TDataSet* dataSet, Qt::Alignment titulo,
                         Qt::Alignment valor);
     void avisaOmitidas() const;
+    // Grows a band to hold an item's line of text with a pixel to spare below,
+    // so the next band's fill never covers its bottom (the comma of 13.000,50).
+    static void cabeTexto(TQRBand* band, TQRCustomLabel* item);
     QStringList omitidas_;
 };
 

@@ -11,6 +11,8 @@ bool AlinhaDireitaListagem5(TFieldType Tipo, TTipoGrade Grade)
     case TFieldType::FMTBcd:
         return true;
     case TFieldType::String:
+    // PostgreSQL's date columns are the date-time fields of the grid's type list.
+    case TFieldType::Date:
     case TFieldType::DateTime:
         return Grade != TTipoGrade::DataGrid;
     default:

@@ -6,45 +6,35 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
-#include <QToolButton>
 #include <cmath>
 
 namespace {
 
-QToolButton* speedButton(QWidget* parent, QLayout* layout, const char* name, const QString& caption,
-                         const QString& hint, QStyle::StandardPixmap glyph)
+TSpeedButton* speedButton(QWidget* parent, QLayout* layout, const char* name, const QString& caption,
+                          const QString& hint, QStyle::StandardPixmap glyph, TNotifyEvent onClick)
 {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setIcon(parent->style()->standardIcon(glyph));
+    auto* b = new TSpeedButton(parent, QString::fromLatin1(name));
+    b->SetCaption(caption);
+    b->SetHint(hint);
+    b->SetGlyph(parent->style()->standardIcon(glyph));
     b->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
     b->setMinimumSize(caption.isEmpty() ? 40 : 87, 50);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->OnClick = std::move(onClick);
     layout->addWidget(b);
     return b;
 }
 
-void guarded(QObject* context, QToolButton* b, std::function<void()> f)
-{
-    QObject::connect(b, &QToolButton::clicked, context, [f = std::move(f)] { TApplication::instance().RunGuarded(f); });
-}
-
 }  // namespace
 
-TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
+TF_Preview::TF_Preview(QObject* owner) : TForm(owner, QStringLiteral("F_Preview"))
 {
-    setObjectName(QStringLiteral("F_Preview"));
-    setWindowTitle(QStringLiteral("Visualização"));
+    SetCaption(QStringLiteral("Visualização"));
+    SetPosition(TPosition::poScreenCenter);
 
     ppViewer1 = new TReportViewer(this);
     ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
@@ -76,19 +66,19 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
                                QStringLiteral("150%")});
 
     B_Sair = speedButton(this, bar, "B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
-                         QStyle::SP_DialogCloseButton);
+                         QStyle::SP_DialogCloseButton, [this](QObject*) { Close(); });
     B_Imprime = speedButton(this, bar, "B_Imprime", QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"),
-                            QStyle::SP_FileIcon);
+                            QStyle::SP_FileIcon, [this](QObject*) { ppViewer1->Print(); });
     SpeedButton3 = speedButton(this, bar, "SpeedButton3", QString(), QStringLiteral("Primeira página"),
-                               QStyle::SP_MediaSkipBackward);
+                               QStyle::SP_MediaSkipBackward, [this](QObject*) { ppViewer1->FirstPage(); });
     SpeedButton4 = speedButton(this, bar, "SpeedButton4", QString(), QStringLiteral("Página anterior"),
-                               QStyle::SP_MediaSeekBackward);
+                               QStyle::SP_MediaSeekBackward, [this](QObject*) { ppViewer1->PriorPage(); });
     bar->addWidget(Label2);
     bar->addWidget(NumEdit1);
     SpeedButton5 = speedButton(this, bar, "SpeedButton5", QString(), QStringLiteral("Próxima página"),
-                               QStyle::SP_MediaSeekForward);
+                               QStyle::SP_MediaSeekForward, [this](QObject*) { ppViewer1->NextPage(); });
     SpeedButton6 = speedButton(this, bar, "SpeedButton6", QString(), QStringLiteral("Última página"),
-                               QStyle::SP_MediaSkipForward);
+                               QStyle::SP_MediaSkipForward, [this](QObject*) { ppViewer1->LastPage(); });
     bar->addSpacing(12);
     bar->addWidget(Label3);
     bar->addWidget(KelvorComboBox1);
@@ -96,38 +86,26 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
 
     setTabOrder(NumEdit1, KelvorComboBox1);
 
-    PopupMenu1 = new QMenu(this);
-    Imprime1 = PopupMenu1->addAction(QStringLiteral("Imprime"));
-    Imprime1->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    PopupMenu1->addSeparator();
-    Irparapgina1 = PopupMenu1->addAction(QStringLiteral("Ir para página ..."));
-    Irparapgina1->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
-    Zoom1 = PopupMenu1->addAction(QStringLiteral("Zoom"));
-    Zoom1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
-    PopupMenu1->addSeparator();
-    Sair1 = PopupMenu1->addAction(QStringLiteral("Sair"));
-    Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
-    for (QAction* a : {Imprime1, Irparapgina1, Zoom1, Sair1}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
+    // The form holds the menu, so its short cuts work wherever the focus is.
+    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
+    Imprime1 = PopupMenu1->Add(QStringLiteral("Imprime1"), QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                               [this](QObject*) { ppViewer1->Print(); });
+    N1 = PopupMenu1->AddSeparator(QStringLiteral("N1"));
+    Irparapgina1 = PopupMenu1->Add(QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
+                                   QKeySequence(Qt::CTRL | Qt::Key_G), [this](QObject*) { NumEdit1->setFocus(); });
+    Zoom1 = PopupMenu1->Add(QStringLiteral("Zoom1"), QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                            [this](QObject*) { KelvorComboBox1->setFocus(); });
+    N3 = PopupMenu1->AddSeparator(QStringLiteral("N3"));
+    Sair1 = PopupMenu1->Add(QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape),
+                            [this](QObject*) { Close(); });
+    SetPopupMenu(PopupMenu1);
 
-    guarded(this, B_Sair, [this] { reject(); });
-    guarded(this, B_Imprime, [this] { ppViewer1->Print(); });
-    guarded(this, SpeedButton3, [this] { ppViewer1->FirstPage(); });
-    guarded(this, SpeedButton4, [this] { ppViewer1->PriorPage(); });
-    guarded(this, SpeedButton5, [this] { ppViewer1->NextPage(); });
-    guarded(this, SpeedButton6, [this] { ppViewer1->LastPage(); });
-    connect(Imprime1, &QAction::triggered, this, [this] { TApplication::instance().RunGuarded([this] { ppViewer1->Print(); }); });
-    connect(Irparapgina1, &QAction::triggered, this, [this] { NumEdit1->setFocus(); });
-    connect(Zoom1, &QAction::triggered, this, [this] { KelvorComboBox1->setFocus(); });
-    connect(Sair1, &QAction::triggered, this, [this] { reject(); });
-    connect(KelvorComboBox1, &QComboBox::activated, this, [this] { KelvorComboBox1Change(); });
+    connect(KelvorComboBox1, &QComboBox::activated, this,
+            [this] { TApplication::instance().RunGuarded([this] { KelvorComboBox1Change(); }); });
     connect(NumEdit1, &QLineEdit::returnPressed, this, [this] { NumEdit1Exit(); });
 
     ppViewer1->OnPageChange = [this] { ppViewer1PageChange(); };
     ppViewer1->OnStatusChange = [this] { ppViewer1StatusChange(); };
-    NumEdit1->installEventFilter(this);
     resize(1000, 760);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -137,11 +115,10 @@ TF_Preview::~TF_Preview() = default;
 int TF_Preview::Execute(TQuickRep* Report)
 {
     ppViewer1->SetReport(Report);
-    FormShow();
-    return Dialogs().ShowModal(this);
+    return ShowModal();
 }
 
-void TF_Preview::FormShow()
+void TF_Preview::FormShow(QObject*)
 {
     executed_ = false;
     // The viewer starts at page width, which the first item names.
@@ -245,7 +222,5 @@ bool TF_Preview::eventFilter(QObject* watched, QEvent* event)
             NumEdit1Exit();
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return TForm::eventFilter(watched, event);
 }
-
-void TF_Preview::contextMenuEvent(QContextMenuEvent* event) { PopupMenu1->popup(event->globalPos()); }

@@ -15,12 +15,7 @@ struct LocalQuery {
     TQuery q;
     LocalQuery() { q.SetDatabaseName(kDataBase); }
     void line(const QString& l) { q.SQL().Add(l); }
-    void bind(const NamedValues& values)
-    {
-        for (const auto& [name, value] : values)
-            if (TParam* p = q.Params().FindParam(name))
-                p->SetValue(value);
-    }
+    void bind(const NamedValues& values) { LigaValores(q, values); }
 };
 
 // Names placed into SQL text must look like names (a column, a qualified name).
@@ -46,6 +41,13 @@ void openBuscaQuery(LocalQuery& lq, SqlText Tabela, SqlText Campo, const QString
 }
 
 }  // namespace
+
+void LigaValores(TQuery& Query, const NamedValues& Valores)
+{
+    for (const auto& [name, value] : Valores)
+        if (TParam* p = Query.Params().FindParam(name))
+            p->SetValue(value);
+}
 
 bool VerificaPermissao(const QString&, const QString&) { return true; }
 
@@ -309,9 +311,7 @@ TQuery* AbreQuery(TQuery*& Query, SqlText SQL, const NamedValues& Valores)
     q->SetDatabaseName(QStringLiteral("data_base"));
     q->SQL().Clear();
     q->SQL().Add(SQL.str());
-    for (const auto& [name, value] : Valores)
-        if (TParam* p = q->Params().FindParam(name))
-            p->SetValue(value);
+    LigaValores(*q, Valores);
     q->Open();
     Query = q.release();
     return Query;

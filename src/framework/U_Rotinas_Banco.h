@@ -21,7 +21,7 @@ class SqlText {
 public:
     template <std::size_t N>
     consteval SqlText(const char (&text)[N]) : text_(text), size_(N - 1) {}
-    consteval SqlText() : text_(""), size_(0) {}
+    constexpr SqlText() : text_(""), size_(0) {}
     QString str() const { return QString::fromUtf8(text_, qsizetype(size_)); }
     bool empty() const { return size_ == 0; }
 
@@ -32,6 +32,10 @@ private:
 
 // Values for the parameters that a condition or statement names.
 using NamedValues = std::vector<std::pair<QString, Variant>>;
+
+// Binds each value to the statement's parameter of that name, with the value's
+// own type; a name the statement does not use is passed over.
+void LigaValores(TQuery& Query, const NamedValues& Valores);
 
 // Permission hook of the print dialogs; the system keeps no permission data, so
 // every action is allowed.

@@ -10,6 +10,7 @@
 #include "platform/ui/Forms.h"
 #include "framework/U_Rotinas_Banco.h"
 #include "platform/app/Application.h"
+#include "platform/app/IdiomaQt.h"
 #include "platform/ui/Dialogs.h"
 #include "remittance/U_Log_Remessa.h"
 
@@ -60,6 +61,8 @@ void CheckLibraryLoaded()
 void InicializaBiblioteca()
 {
     QObject* owner = &TApplication::instance();
+    // Until DBSync reads the session's language, the forms made now are Portuguese.
+    AplicaIdiomaQt(LangPortuguese);
     if (!F_PesquisaGlobal)
         F_PesquisaGlobal = CreateForm<TF_PesquisaGlobal>(owner);
     if (!F_PesquisaGlobal2)
@@ -108,6 +111,7 @@ void Library_DBSync(void* handle)
     SetFormLanguage(db->Params().Values(QStringLiteral("LANGUAGE")));
     // The language the forms use: a number without a language (above 3, say) is 1.
     g_language = siLangDispatcher_Main().ActiveLanguage();
+    AplicaIdiomaQt(g_language);
 }
 
 void Library_LibExit()
@@ -124,4 +128,5 @@ void Library_LibExit()
     g_finalizada = true;
     // Errors of library forms still open show in a plain box from now on.
     TApplication::instance().SetOnException(nullptr);
+    RemoveIdiomaQt();
 }

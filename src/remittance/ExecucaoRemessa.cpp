@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "remittance/FormatacaoRemessa.h"
+#include "remittance/RemessaPendente.h"
 #include "remittance/VerificaArquivoRemessa.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -90,10 +91,20 @@ const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute)
     throw std::logic_error("layout without a policy");
 }
 
-TArquivoRemessa::TArquivoRemessa(const QString& caminho) : arquivo_(caminho)
+TArquivoRemessa::TArquivoRemessa(const QString& caminho, const QString& nome)
+    : arquivo_(caminho), nome_(nome.isEmpty() ? caminho : nome)
 {
-    if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EInOutError(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, arquivo_.errorString()));
+    if (arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    const QFileInfo diretorio(QFileInfo(caminho).path());
+    QString motivo;
+    if (!diretorio.isDir())
+        motivo = QStringLiteral("o diretório %1 não existe").arg(diretorio.filePath());
+    else if (!diretorio.isWritable())
+        motivo = QStringLiteral("o diretório %1 não permite gravação").arg(diretorio.filePath());
+    else
+        motivo = arquivo_.errorString();
+    throw EInOutError(QStringLiteral("Não foi possível criar o arquivo %1: %2.").arg(nome_, motivo));
 }
 
 TArquivoRemessa::~TArquivoRemessa()
@@ -107,7 +118,7 @@ void TArquivoRemessa::Grava(const QString& registro)
     QByteArray linha = toCp1252(registro);
     linha.append("\r\n", 2);
     if (arquivo_.write(linha) != linha.size())
-        throw EInOutError(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(arquivo_.fileName(), arquivo_.errorString()));
+        throw EInOutError(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(nome_, arquivo_.errorString()));
 }
 
 void TArquivoRemessa::Fecha()
@@ -117,7 +128,7 @@ void TArquivoRemessa::Fecha()
     const bool gravado = arquivo_.flush();
     arquivo_.close();
     if (!gravado || arquivo_.error() != QFileDevice::NoError)
-        throw EInOutError(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(arquivo_.fileName(), arquivo_.errorString()));
+        throw EInOutError(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(nome_, arquivo_.errorString()));
 }
 
 TExecucaoRemessa::TExecucaoRemessa(TF_Enviar_Pagamento_Banco& envio, TF_Enviar_Pagamento_Banco_Senha& senha,
@@ -141,13 +152,21 @@ QString TExecucaoRemessa::CaminhoTemporario(const QString& caminho)
     return f.path() + QStringLiteral("/~") + f.fileName() + QStringLiteral(".tmp");
 }
 
-QString TExecucaoRemessa::CaminhoRecusado(const QString& caminho)
+void TExecucaoRemessa::mensagem(const QString& texto) { MessageDlg(texto, TMsgDlgType::Information, mbOK); }
+
+void TExecucaoRemessa::falha(TEtapaRemessa etapa)
 {
-    const QFileInfo f(caminho);
-    return f.path() + QStringLiteral("/~") + f.fileName() + QStringLiteral(".recusado");
+    if (servicos_.Falha)
+        servicos_.Falha(etapa);
 }
 
-void TExecucaoRemessa::mensagem(const QString& texto) { MessageDlg(texto, TMsgDlgType::Information, mbOK); }
+// Moves a file out of the bank's reach under a name of its own; the name, or
+// empty when it could not be moved.
+QString TExecucaoRemessa::poeDeLado(const QString& caminho, const QString& motivo)
+{
+    const QString aoLado = CaminhoAoLado(caminho_, motivo, agora_);
+    return QFile::rename(caminho, aoLado) ? aoLado : QString();
+}
 
 void TExecucaoRemessa::ReabreItens(const QStringList& linhas, const std::vector<std::pair<QString, QString>>& textos)
 {
@@ -167,6 +186,7 @@ void TExecucaoRemessa::ReabreItens(const QStringList& linhas, const std::vector<
 void TExecucaoRemessa::Executa()
 {
     agora_ = servicos_.Agora ? servicos_.Agora() : QDateTime::currentDateTime();
+    resolvePendentes();
     if (politica_.EsvaziaLog)
         servicos_.LimpaLog();
     ReabreItens();
@@ -177,6 +197,19 @@ void TExecucaoRemessa::Executa()
     grava();
     if (verifica())
         registra();
+}
+
+// What earlier runs of this workstation left unrecorded, told before anything
+// else: a file that may have reached the bank must be checked before its batch
+// goes again.
+void TExecucaoRemessa::resolvePendentes()
+{
+    pendentes_ = std::make_unique<TRemessasPendentes>();
+    const QStringList avisos = pendentes_->Resolve(agora_);
+    for (const QString& aviso : avisos)
+        MessageDlg(aviso, TMsgDlgType::Warning, mbOK);
+    if (!avisos.isEmpty())
+        Abort();
 }
 
 void TExecucaoRemessa::validaItens()
@@ -270,6 +303,26 @@ void TExecucaoRemessa::verificaLog()
     Abort();
 }
 
+// The host's number is raised past every stored name of the day's prefix,
+// whatever its payment date: the host counts by payment date while the name
+// carries today's date, and reads only the last two digits ("…100" is followed
+// by "…101").
+QString TExecucaoRemessa::proximoNumero(const QString& prefixo, const QString& numeroHost)
+{
+    Consulta usados(QStringLiteral("SELECT /*PRG #%1*/ COALESCE(MAX(CAST(SUBSTR(NOME_ARQUIVO, 7) AS numeric)) + 1, 0) AS REMESSA\n"
+                                   "  FROM ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
+                                   " WHERE SUBSTR(NOME_ARQUIVO, 1, 6) = :prefixo\n"
+                                   "   AND SUBSTR(NOME_ARQUIVO, 7) ~ '^[0-9]{1,9}$'").arg(politica_.Tag));
+    usados.q.ParamByName(QStringLiteral("prefixo")).SetAsString(prefixo);
+    usados.q.Open();
+    const qint64 livre = usados.q.FieldByName(QStringLiteral("REMESSA"))->AsInteger();
+    bool ok = false;
+    const qint64 host = numeroHost.trimmed().toLongLong(&ok);
+    if (ok && host >= livre)
+        return numeroHost;
+    return QString::number(livre);
+}
+
 void TExecucaoRemessa::nomeiaArquivo()
 {
     const TDataSet& pagamento = *envio_.Q_Pagamento;
@@ -280,6 +333,8 @@ void TExecucaoRemessa::nomeiaArquivo()
     };
     const bool temParametro = parametro.Active() && !parametro.IsEmpty();
     const QString diretorio = temParametro ? campo(parametro, "DIRETORIO_ARQUIVO_REMESSA") : QString();
+    // Every writer counts a blank directory as missing: joined to the name it
+    // would write into the working folder, where no bank's software looks.
     if (politica_.Diretorio == TTesteDiretorio::AntesDoNome && diretorio.trimmed().isEmpty())
         semDiretorio();
 
@@ -289,9 +344,10 @@ void TExecucaoRemessa::nomeiaArquivo()
     remessa.Open();
     const QString numero = remessa.IsEmpty() ? QString() : campo(remessa, "REMESSA");
     remessa.Close();
-    nome_ = QStringLiteral("PG") + agora_.toString(QStringLiteral("ddMM")) + ZerosEsquerda(numero, 2);
+    const QString prefixo = QStringLiteral("PG") + agora_.toString(QStringLiteral("ddMM"));
+    nome_ = prefixo + ZerosEsquerda(proximoNumero(prefixo, numero), 2);
 
-    if (politica_.Diretorio == TTesteDiretorio::DepoisDoNome && diretorio.isEmpty())
+    if (politica_.Diretorio == TTesteDiretorio::DepoisDoNome && diretorio.trimmed().isEmpty())
         semDiretorio();
     caminho_ = diretorio + nome_ + politica_.Extensao;
 
@@ -306,7 +362,10 @@ void TExecucaoRemessa::nomeiaArquivo()
         opcoes.fileName = QFileInfo(caminho_).fileName();
         opcoes.filter = dialogo.Filter;
         opcoes.defaultExt = dialogo.DefaultExt;
-        const QString escolhido = Dialogs().OpenFile(opcoes);
+        // A new name is what is asked for; the loop asks again about a file
+        // that exists.
+        opcoes.confirmOverwrite = false;
+        const QString escolhido = Dialogs().SaveFile(opcoes);
         if (escolhido.isEmpty())
             Abort();
         dialogo.FileName = escolhido;
@@ -318,7 +377,7 @@ void TExecucaoRemessa::nomeiaArquivo()
 void TExecucaoRemessa::grava()
 {
     const QString temporario = CaminhoTemporario(caminho_);
-    arquivo_ = std::make_unique<TArquivoRemessa>(temporario);
+    arquivo_ = std::make_unique<TArquivoRemessa>(temporario, caminho_);
     estado_.ErroArquivoRemessa = 0;
     estado_.QtdeDetalhesRemessa = 0;
     estado_.ValorGeradoRemessa = Currency();
@@ -326,6 +385,7 @@ void TExecucaoRemessa::grava()
     estado_.QtdeRegistrosControleRemessa = 0;
     try {
         escritor_.Escreve(*this);
+        falha(TEtapaRemessa::Gravando);
         arquivo_->Fecha();
     } catch (...) {
         // A file the writing broke off is of no use to anyone.
@@ -339,11 +399,9 @@ void TExecucaoRemessa::grava()
 bool TExecucaoRemessa::verifica()
 {
     const QString temporario = CaminhoTemporario(caminho_);
-    const QString recusado = CaminhoRecusado(caminho_);
-    auto recusa = [&] {
-        QFile::remove(recusado);
-        QFile::rename(temporario, recusado);
-    };
+    QString recusado;
+    // Each refused file keeps a name of its own: an earlier one is never replaced.
+    auto recusa = [&] { recusado = poeDeLado(temporario, QStringLiteral("recusado")); };
     const TDataSet& pagamento = *envio_.Q_Pagamento;
     try {
         VerificaArquivoRemessa(int(pagamento.FieldByName(QStringLiteral("CODIGO_BANCO"))->AsInteger()),
@@ -363,28 +421,47 @@ bool TExecucaoRemessa::verifica()
     senha_.ValorGeradoRemessa = estado_.ValorGeradoRemessa;
     senha_.QtdeRegistrosRemessa = estado_.QtdeRegistrosRemessa;
     senha_.QtdeRegistrosControleRemessa = estado_.QtdeRegistrosControleRemessa;
-    if (estado_.ErroArquivoRemessa == 0)
+    if (estado_.ErroArquivoRemessa == 0) {
+        falha(TEtapaRemessa::Verificado);
         return true;
+    }
     recusa();
-    mensagem(QStringLiteral("O arquivo recusado não foi enviado e ficou gravado como ") + recusado +
-             QStringLiteral(" para conferência."));
+    if (recusado.isEmpty()) {
+        QFile::remove(temporario);
+        mensagem(QStringLiteral("O arquivo recusado não foi enviado."));
+    } else {
+        mensagem(QStringLiteral("O arquivo recusado não foi enviado e ficou gravado como ") + recusado +
+                 QStringLiteral(" para conferência."));
+    }
     return false;
 }
 
+// Marker first (committed on its own connection), then the batch's updates
+// with the marker's deletion, then the file into place, then the commit: at no
+// point can the file stand under its final name without the batch recorded or
+// the marker telling the next run about it.
 void TExecucaoRemessa::registra()
 {
     const QString temporario = CaminhoTemporario(caminho_);
     const TDataSet& pagamento = *envio_.Q_Pagamento;
     const QString tag = politica_.Tag;
+    const Variant lote = pagamento.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value();
+    pendentes_->Marca(lote, caminho_, temporario, ResumoArquivo(temporario));
+    falha(TEtapaRemessa::Marcado);
+
+    // The file never went into place: it and its marker go.
+    auto desiste = [&] {
+        QFile::remove(temporario);
+        pendentes_->Desmarca(lote);
+    };
     TLocalTransaction transacao(bancoDaBiblioteca());
-    {
+    try {
         Consulta contador(QStringLiteral("UPDATE /*PRG #%1*/ ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO\n"
                                          "SET SEQUENCIAL_PAGA_ELETRONICO = COALESCE(SEQUENCIAL_PAGA_ELETRONICO,0) + 1\n"
                                          " WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL").arg(tag));
         contador.q.ParamByName(QStringLiteral("SEQUENCIAL")).SetValue(pagamento.FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))->Value());
         contador.q.ExecSQL();
 
-        const Variant lote = pagamento.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value();
         Consulta nome(QStringLiteral("UPDATE /*PRG #%1*/ ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
                                      "SET NOME_ARQUIVO = :nome_arquivo_puro\n"
                                      "WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento").arg(tag));
@@ -397,21 +474,59 @@ void TExecucaoRemessa::registra()
                                          " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento").arg(tag));
         situacao.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
         situacao.q.ExecSQL();
+
+        Consulta marcador(QStringLiteral("DELETE /*PRG #%1*/ FROM ZORVA_FIN.REMESSA_PENDENTE\n"
+                                         " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento").arg(tag));
+        marcador.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
+        marcador.q.ExecSQL();
+    } catch (...) {
+        transacao.Rollback();
+        desiste();
+        throw;
     }
+    falha(TEtapaRemessa::Registrado);
+
     // Into place only now, and never over a file that appeared meanwhile.
     if (QFileInfo::exists(caminho_) || !QFile::rename(temporario, caminho_)) {
         transacao.Rollback();
-        QFile::remove(CaminhoRecusado(caminho_));
-        QFile::rename(temporario, CaminhoRecusado(caminho_));
-        throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1 (o arquivo gerado ficou em %2).")
-                              .arg(caminho_, CaminhoRecusado(caminho_)));
+        const QString aoLado = poeDeLado(temporario, QStringLiteral("recusado"));
+        desiste();
+        throw EInOutError(aoLado.isEmpty() ? QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho_)
+                                           : QStringLiteral("Não foi possível gravar o arquivo %1 (o arquivo gerado ficou em %2).")
+                                                 .arg(caminho_, aoLado));
     }
+    falha(TEtapaRemessa::NoLugar);
+
     try {
+        falha(TEtapaRemessa::Confirmando);
         transacao.Commit();
-    } catch (...) {
-        QFile::remove(CaminhoRecusado(caminho_));
-        QFile::rename(caminho_, CaminhoRecusado(caminho_));
-        throw;
+        falha(TEtapaRemessa::Confirmado);
+    } catch (const std::exception& e) {
+        // The reply of a COMMIT can be lost after the server made it: what the
+        // batch is, read on a new connection, decides where the file belongs.
+        try {
+            transacao.Rollback();
+        } catch (...) {
+        }
+        const auto lido = TRemessasPendentes::LoteEmNovaConexao(lote);
+        if (lido && lido->first == u"E" && lido->second == nome_) {
+            mensagem(QStringLiteral("Arquivo ") + caminho_ + politica_.SufixoGerado);
+            return;
+        }
+        if (!lido)
+            throw;  // unknown: the marker stays for the next run to resolve
+        const QString aoLado = poeDeLado(caminho_, QStringLiteral("interrompido"));
+        if (aoLado.isEmpty())
+            throw;  // still in place: the marker stays
+        try {
+            pendentes_->Desmarca(lote);
+        } catch (...) {
+        }
+        const auto* erro = dynamic_cast<const EDatabaseError*>(&e);
+        throw EDatabaseError(QString::fromUtf8(e.what()) +
+                                 QStringLiteral("\nO envio não foi registrado; o arquivo foi retirado do diretório e guardado como %1.")
+                                     .arg(aoLado),
+                             erro ? erro->SqlState() : QString());
     }
     mensagem(QStringLiteral("Arquivo ") + caminho_ + politica_.SufixoGerado);
 }

@@ -70,6 +70,18 @@ struct TPoliticaRemessa {
 
 const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute);
 
+// Points of a run at which a test makes it fail as a crash would (the hook
+// ends the process there, or throws).
+enum class TEtapaRemessa {
+    Gravando,     // the temporary file written, not yet closed
+    Verificado,   // the file checked, nothing marked
+    Marcado,      // the marker committed, the batch not yet updated
+    Registrado,   // the batch updated, the file not yet in place
+    NoLugar,      // the file in place, the transaction not yet committed
+    Confirmando,  // about to commit
+    Confirmado,   // committed, before the message
+};
+
 // What a run needs of the rest of the library. The production set is
 // ServicosRemessaPadrao(); tests replace pieces (the clock above all).
 struct TServicosRemessa {
@@ -82,6 +94,8 @@ struct TServicosRemessa {
         ExibeRelatorioLog;
     std::function<Variant(const QString& campo)> ValorConfiguracao;
     std::function<QDateTime()> Agora;
+    // Tests only: called at each point above.
+    std::function<void(TEtapaRemessa)> Falha;
 };
 TServicosRemessa ServicosRemessaPadrao();
 
@@ -103,16 +117,20 @@ public:
 // CR LF. Write failures raise EInOutError.
 class TArquivoRemessa : public TSaidaRemessa {
 public:
-    explicit TArquivoRemessa(const QString& caminho);
+    // Messages name the file as Nome (the final name of a file written
+    // beside it), or as its path.
+    explicit TArquivoRemessa(const QString& caminho, const QString& nome = QString());
     ~TArquivoRemessa() override;
     void Grava(const QString& registro) override;
     void Fecha();
 
 private:
     QFile arquivo_;
+    QString nome_;
 };
 
 class TExecucaoRemessa;
+class TRemessasPendentes;
 
 // A bank's writer: its policy row, its own validation rules, its records.
 class TEscritorRemessa {
@@ -138,8 +156,16 @@ public:
     ~TExecucaoRemessa();
 
     // The whole run. Ends with the file recorded, with the file refused by the
-    // checks (nothing recorded, the refused file kept under a name the bank's
-    // software does not take), or with the silent abort; other errors pass on.
+    // checks (nothing recorded, the refused file kept under a name of its own
+    // that the bank's software does not take), or with the silent abort; other
+    // errors pass on.
+    //
+    // The recording is one unit of work: a transaction of its own, or a
+    // savepoint when the host has a transaction open, in which case the host's
+    // COMMIT or ROLLBACK decides. Until then the file stands under its final
+    // name with its marker (RemessaPendente.h) pending: a host that rolls back,
+    // or dies before it commits, leaves the batch unsent, and the next run on
+    // the workstation takes the file out of the bank's folder and says so.
     void Executa();
 
     TF_Enviar_Pagamento_Banco& Envio() { return envio_; }
@@ -157,19 +183,21 @@ public:
     const QString& Caminho() const { return caminho_; }
     const QString& NomeArquivo() const { return nome_; }
 
-    // The names beside the final one: the file while it is written, and a file
-    // the checks refused.
+    // The name beside the final one while the file is written.
     static QString CaminhoTemporario(const QString& caminho);
-    static QString CaminhoRecusado(const QString& caminho);
 
 private:
+    void resolvePendentes();
     void validaItens();
     void verificaLog();
+    QString proximoNumero(const QString& prefixo, const QString& numeroHost);
     void nomeiaArquivo();
     void grava();
     bool verifica();
     void registra();
     void mensagem(const QString& texto);
+    void falha(TEtapaRemessa etapa);
+    QString poeDeLado(const QString& caminho, const QString& motivo);
 
     TF_Enviar_Pagamento_Banco& envio_;
     TF_Enviar_Pagamento_Banco_Senha& senha_;
@@ -181,4 +209,5 @@ private:
     QString caminho_;
     QString nome_;
     std::unique_ptr<TArquivoRemessa> arquivo_;
+    std::unique_ptr<TRemessasPendentes> pendentes_;
 };

@@ -40,40 +40,17 @@ LogConnection*& logConnection()
 }
 
 // A second connection with the parameters the host session was opened with.
-PGconn* connectLike(PGconn* source)
-{
-    PQconninfoOption* options = PQconninfo(source);
-    if (!options)
-        throw EDatabaseError(QStringLiteral("Não foi possível ler os parâmetros da conexão \"Data_Base\"."));
-    std::vector<const char*> keys;
-    std::vector<const char*> values;
-    for (PQconninfoOption* o = options; o->keyword; ++o) {
-        if (!o->val || !*o->val || qstrcmp(o->keyword, "application_name") == 0)
-            continue;
-        keys.push_back(o->keyword);
-        values.push_back(o->val);
-    }
-    keys.push_back("application_name");
-    values.push_back("zorva log remessa");
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
-    PQconninfoFree(options);
-    if (PQstatus(conn) != CONNECTION_OK) {
-        const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        PQfinish(conn);
-        throw EDatabaseError(QStringLiteral("Não foi possível abrir a conexão do log de remessa: ") + why);
-    }
-    return conn;
-}
+PGconn* connectLike(PGconn* source) { return ConnectLike(source, "zorva log remessa"); }
 
-QString hostSession(TDatabase& host)
+// A one-time token with which another connection takes over the host
+// session's identity; only the host session itself can ask for it.
+QString tokenSessao(TDatabase& host)
 {
     TQuery q;
     q.SetDatabase(&host);
-    q.SQL().Add(QStringLiteral("select zorva.sessao_atual() sessao"));
+    q.SQL().Add(QStringLiteral("select zorva.gera_token_sessao() token"));
     q.Open();
-    return q.FieldByName(QStringLiteral("sessao"))->AsString();
+    return q.FieldByName(QStringLiteral("token"))->AsString();
 }
 
 void exec(TDatabase& db, const QStringList& sql, const std::function<void(TQuery&)>& bind = {})
@@ -101,11 +78,11 @@ TDatabase& ConexaoLogRemessa()
     if (!c)
         c = new LogConnection;
     c->close();
-    const QString sessao = hostSession(*host);
+    const QString token = tokenSessao(*host);
     c->db.SetHandle(connectLike(source));
     try {
-        exec(c->db, {QStringLiteral("select set_config('zorva.sessao', :sessao, false)")},
-             [&](TQuery& q) { q.ParamByName(QStringLiteral("sessao")).SetAsString(sessao); });
+        exec(c->db, {QStringLiteral("select zorva.assume_sessao(:token)")},
+             [&](TQuery& q) { q.ParamByName(QStringLiteral("token")).SetAsString(token); });
     } catch (...) {
         c->close();
         throw;

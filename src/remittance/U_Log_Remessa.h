@@ -7,9 +7,10 @@
 // the parameters of "Data_Base" and committed row by row), so a row is durable
 // at once without committing whatever the host has pending in its session, and
 // it stays after an abandoned run or a failure. That connection takes over the
-// host session's identity (zorva.sessao_atual()), so the log's view shows, and
-// clears, only the rows of the session that wrote them. The check, the report
-// and the clearing all read on that connection.
+// host session's identity (zorva.sessao_atual()) by redeeming a one-time token
+// the host session hands it, so the log's view shows, and clears, only the rows
+// of the session that wrote them. The check, the report and the clearing all
+// read on that connection.
 #include <QObject>
 #include <QString>
 

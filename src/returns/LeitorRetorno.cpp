@@ -163,7 +163,10 @@ bool SoZeros(const QString& texto)
 
 // ------------------------------------------------------------ the reading
 
-LeituraRetorno::LeituraRetorno(TF_Processar_Retorno& form, int programa) : form_(form), programa_(programa) {}
+LeituraRetorno::LeituraRetorno(TF_Processar_Retorno& form, int programa, const FormatoArquivo& leiaute)
+    : form_(form), programa_(programa), leiaute_(leiaute)
+{
+}
 
 LeituraRetorno::~LeituraRetorno()
 {
@@ -176,7 +179,33 @@ LeituraRetorno::~LeituraRetorno()
 
 void LeituraRetorno::Abre()
 {
-    // A failed or refused reading must not leave the previous reading's button on.
+    const QString nome = form_.Edit2->text();
+    QFile arquivo(nome);
+    QString erro;
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        erro = QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(nome, arquivo.errorString());
+    } else {
+        dados_ = arquivo.readAll();
+        if (arquivo.error() != QFileDevice::NoError)
+            erro = QStringLiteral("Erro ao ler o arquivo \"%1\": %2").arg(nome, arquivo.errorString());
+        arquivo.close();
+    }
+    if (!erro.isEmpty()) {
+        esvaziaGrade();
+        throw EInOutError(erro);
+    }
+    divideLinhas();
+    confereArquivo();
+    esvaziaGrade();
+
+    form_.repaint();
+    form_.Q_Retorno->DisableControls();
+    controlesDesligados_ = true;
+}
+
+void LeituraRetorno::esvaziaGrade()
+{
+    // A failed reading must not leave the previous reading's button on.
     form_.b_processa->setEnabled(false);
 
     TDataSet* q = form_.Q_Retorno;
@@ -186,16 +215,10 @@ void LeituraRetorno::Abre()
         q->Delete();
     for (int c = 0; c < NumeroColunas; ++c)
         campos_[c] = q->FieldByName(kNomeColuna[c]);
+}
 
-    const QString nome = form_.Edit2->text();
-    QFile arquivo(nome);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(nome, arquivo.errorString()));
-    dados_ = arquivo.readAll();
-    if (arquivo.error() != QFileDevice::NoError)
-        throw EInOutError(QStringLiteral("Erro ao ler o arquivo \"%1\": %2").arg(nome, arquivo.errorString()));
-    arquivo.close();
-
+void LeituraRetorno::divideLinhas()
+{
     // Lines end in CR LF, LF or CR; a Ctrl+Z ends the text, as in DOS files.
     int fimTexto = int(dados_.indexOf('\x1A'));
     if (fimTexto < 0)
@@ -212,10 +235,86 @@ void LeituraRetorno::Abre()
     }
     if (inicio < fimTexto)
         linhas_.emplace_back(inicio, fimTexto - inicio);
+}
 
-    form_.repaint();
-    q->DisableControls();
-    controlesDesligados_ = true;
+namespace {
+
+// Length of the well-formed UTF-8 sequence of two to four bytes at p, or 0.
+// Windows-1252 text almost never holds one: an accented letter of a file
+// saved in UTF-8 does, and read as Windows-1252 it would shift every column
+// after it.
+int sequenciaUtf8(const unsigned char* p, int resta)
+{
+    auto cont = [&](int i, unsigned char minimo = 0x80, unsigned char maximo = 0xBF) {
+        return i < resta && p[i] >= minimo && p[i] <= maximo;
+    };
+    const unsigned char c = p[0];
+    if (c >= 0xC2 && c <= 0xDF)
+        return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        const unsigned char minimo = c == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char maximo = c == 0xED ? 0x9F : 0xBF;
+        return cont(1, minimo, maximo) && cont(2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const unsigned char minimo = c == 0xF0 ? 0x90 : 0x80;
+        const unsigned char maximo = c == 0xF4 ? 0x8F : 0xBF;
+        return cont(1, minimo, maximo) && cont(2) && cont(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+bool temUtf8(const char* linha, int tamanho)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(linha);
+    for (int i = 0; i < tamanho; ++i)
+        if (p[i] >= 0x80 && sequenciaUtf8(p + i, tamanho - i) > 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void LeituraRetorno::confereArquivo() const
+{
+    for (int i = 0; i < NumeroLinhas(); ++i) {
+        const auto [inicio, tamanho] = linhas_[size_t(i)];
+        if (temUtf8(dados_.constData() + inicio, tamanho))
+            recusa(QStringLiteral("Atenção! A linha %1 do arquivo de retorno tem caracteres gravados em UTF-8; "
+                                  "o arquivo deve estar em ANSI (Windows-1252), como o banco o envia. "
+                                  "Nada foi lido do arquivo.")
+                       .arg(i + 1));
+        if (tamanho > leiaute_.largura)
+            recusa(QStringLiteral("Atenção! A linha %1 do arquivo de retorno tem %2 caracteres, mais que os %3 "
+                                  "do leiaute deste banco. Nada foi lido do arquivo.")
+                       .arg(i + 1)
+                       .arg(tamanho)
+                       .arg(leiaute_.largura));
+    }
+    if (NumeroLinhas() == 0)
+        return;
+    const QString primeira = linhaDoArquivo(0);
+    const QString remessa =
+        QStringLiteral("Atenção! Não pode ser processado no Retorno um arquivo de Remessa!");
+    if (leiaute_.colunaRemessa > 0
+        && Copia(primeira, leiaute_.colunaRemessa, leiaute_.colunaRemessa) == QLatin1String(leiaute_.marcaRemessa))
+        recusa(remessa);
+    if (leiaute_.cabecalhoCnab240 && Copia(primeira, 8, 8) == u"0") {
+        const QString banco = Copia(primeira, 1, 3);
+        // Columns 1-3 left blank name no bank.
+        if (*leiaute_.banco && !RetiraEspacos(banco).isEmpty() && banco != QLatin1String(leiaute_.banco))
+            recusa(QStringLiteral("Atenção! O arquivo de retorno é do banco %1, não do banco %2. "
+                                  "Nada foi lido do arquivo.")
+                       .arg(banco, QLatin1String(leiaute_.banco)));
+        if (Copia(primeira, 143, 143) == u"1")
+            recusa(remessa);
+    }
+}
+
+void LeituraRetorno::recusa(const QString& mensagem) const
+{
+    MessageDlg(mensagem, TMsgDlgType::Warning, mbOK);
+    Abort();
 }
 
 QString LeituraRetorno::LeLinha()
@@ -238,23 +337,10 @@ void LeituraRetorno::NaLinha(const std::function<void()>& trabalho)
     } catch (const EConvertError& e) {
         if (form_.Q_Retorno->State() == TDataSetState::Insert)
             form_.Q_Retorno->Cancel();
+        if (NumeroLinhas() == 0)
+            throw EConvertError(QStringLiteral("%1 (o arquivo de retorno está vazio)").arg(e.Message()));
         throw EConvertError(QStringLiteral("%1 (linha %2 do arquivo)").arg(e.Message()).arg(proxima_));
     }
-}
-
-void LeituraRetorno::RecusaRemessa()
-{
-    MessageDlg(QStringLiteral("Atenção! Não pode ser processado no Retorno um arquivo de Remessa!"),
-               TMsgDlgType::Warning, mbOK);
-    Abort();
-}
-
-QString LeituraRetorno::LeCabecalho(int coluna, const char* marcaRemessa)
-{
-    const QString cabecalho = LeLinha();
-    if (Copia(cabecalho, coluna, coluna) == QLatin1String(marcaRemessa))
-        RecusaRemessa();
-    return cabecalho;
 }
 
 // ------------------------------------------------------------ lookups

@@ -75,6 +75,21 @@ extern const char* const kLegendaPagamentos;    // "Confirmação de Pagamentos"
 extern const char* const kLegendaAgendamento;   // "Confirmação de Agendamento"
 extern const char* const kLegendaConsistencia;  // "Consistência de Arquivo"
 
+// What a file must be, as a whole, before any of its lines is read: a file
+// that is not is refused and the screen keeps what it showed.
+struct FormatoArquivo {
+    // Characters a line may hold; a longer line is no line of the layout.
+    int largura = 0;
+    // The column of the first line that marks a remittance file, and the mark.
+    int colunaRemessa = 0;
+    const char* marcaRemessa = "";
+    // CNAB 240: a file header (record "0" in column 8) must be a return's
+    // ("1" in column 143 marks a remittance) and, when banco is set, name
+    // that bank in columns 1-3.
+    bool cabecalhoCnab240 = false;
+    const char* banco = "";
+};
+
 // What a lookup found: the title (or transfer) key and the payment part, as
 // decimal texts; empty when the query does not select them.
 struct ItemEncontrado {
@@ -86,15 +101,19 @@ struct ItemEncontrado {
 class LeituraRetorno {
 public:
     // programa: the host's program number carried by the lookups (0 = none).
-    LeituraRetorno(TF_Processar_Retorno& form, int programa);
+    LeituraRetorno(TF_Processar_Retorno& form, int programa, const FormatoArquivo& leiaute);
     ~LeituraRetorno();
     LeituraRetorno(const LeituraRetorno&) = delete;
     LeituraRetorno& operator=(const LeituraRetorno&) = delete;
 
     TF_Processar_Retorno& Form() { return form_; }
 
-    // Empties the grid, reads the file named by Edit2 and counts its lines.
-    // The process button is disabled until the reader decides at the end.
+    // Reads the file named by Edit2 and counts its lines; a file in UTF-8, with
+    // a line wider than the layout, of another bank or a remittance is refused
+    // (warning and silent abort) before anything on the screen changes.
+    // Otherwise empties the grid and disables the process button until the
+    // reader decides at the end. A file that cannot be read empties the grid
+    // and raises EInOutError.
     void Abre();
     int NumeroLinhas() const { return int(linhas_.size()); }
     bool Fim() const { return proxima_ >= int(linhas_.size()); }
@@ -116,14 +135,8 @@ public:
     void Antecipa(int primeira, const std::function<Anuncio(const QString& linha)>& anuncioDaLinha);
 
     // Runs the work of the line read last; a conversion error names the line
-    // and the row being filled is dropped.
+    // (or says the file is empty) and the row being filled is dropped.
     void NaLinha(const std::function<void()>& trabalho);
-
-    // Warning and silent abort for a remittance file.
-    [[noreturn]] void RecusaRemessa();
-    // Reads the first line, refusing the file when the column holds the mark
-    // of a remittance.
-    QString LeCabecalho(int coluna, const char* marcaRemessa);
 
     // Item lookups. A number that does not convert matches nothing; a database
     // error ends the reading.
@@ -167,6 +180,10 @@ private:
         QSet<QString> buscados;
     };
     QString linhaDoArquivo(int i) const;
+    void divideLinhas();
+    void confereArquivo() const;
+    [[noreturn]] void recusa(const QString& mensagem) const;
+    void esvaziaGrade();
     void busca(Antecipados& a, const QString& sql);
     std::optional<ItemEncontrado> localiza(Antecipados& a, const QString& sql, const QString& numero,
                                            bool comChave);
@@ -175,6 +192,7 @@ private:
 
     TF_Processar_Retorno& form_;
     int programa_;
+    FormatoArquivo leiaute_;
     QByteArray dados_;
     std::vector<std::pair<int, int>> linhas_;  // start and length in dados_
     int proxima_ = 0;

@@ -56,10 +56,10 @@ bool alguma(const LeituraRetorno& l, std::initializer_list<const char*> codigos)
 
 void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
 {
-    LeituraRetorno l(form, 7327);
+    LeituraRetorno l(form, 7327, {.largura = 500, .colunaRemessa = 106, .marcaRemessa = "0"});
     l.Abre();
 
-    const QString cabecalho = l.LeCabecalho(106, "0");
+    const QString cabecalho = l.LeLinha();
     l.NaLinha([&] {
         const int modo = int(StrToInt(Copia(cabecalho, 68, 68)));
         l.Modo(modo);

@@ -67,23 +67,24 @@ struct Perfil {
     RegraJ52 j52;
     ConversaoItem item;
     QString bancoCodigoBarras;  // segment O: the bank whose bar code holds the account
+    const char* codigo;         // the bank its file header must name; "" for any bank
 };
 
 const Perfil& perfil(Banco b)
 {
     static const Perfil brasil{Banco::Brasil, 7967, {kA, kJ, kO, kN}, RegraJ52::ColunaQuinzeEmBranco,
-                               ConversaoItem::SomenteNumeros, QStringLiteral("356")};
+                               ConversaoItem::SomenteNumeros, QStringLiteral("356"), "001"};
     static const Perfil generico{Banco::Generico, 7967, {kA, kJ, kO, kN}, RegraJ52::ColunaQuinzeEmBranco,
-                                 ConversaoItem::SomenteNumeros, QStringLiteral("356")};
+                                 ConversaoItem::SomenteNumeros, QStringLiteral("356"), ""};
     static const Perfil bradesco{Banco::Bradesco, 7967, {kA, kJ, kO, kN}, RegraJ52::SoColunas18a19,
-                                 ConversaoItem::SomenteNumerosValor, QStringLiteral("356")};
+                                 ConversaoItem::SomenteNumerosValor, QStringLiteral("356"), "237"};
     static const Perfil real{Banco::Real, 7973,
                              {com(kA, [](Segmento& s) {
                                   s.valorDocumento = s.valorPagamento = {120, 134};
                                   s.pagamento = {94, 101};
                               }),
                               kJ, kO, kN},
-                             RegraJ52::TodosTomados, ConversaoItem::Direta, QStringLiteral("356")};
+                             RegraJ52::TodosTomados, ConversaoItem::Direta, QStringLiteral("356"), "356"};
     static const Perfil hsbc{Banco::Hsbc, 7973,
                              {com(kA,
                                   [](Segmento& s) {
@@ -98,7 +99,7 @@ const Perfil& perfil(Banco b)
                                       s.valorDocumento = s.valorPagamento = {155, 165};
                                       s.decimaisDocumento = s.decimaisPagamento = {166, 167};
                                   })},
-                             RegraJ52::TodosTomados, ConversaoItem::Direta, QStringLiteral("356")};
+                             RegraJ52::TodosTomados, ConversaoItem::Direta, QStringLiteral("356"), "399"};
     static const Perfil itau{Banco::Itau, 7973,
                              {com(kA, [](Segmento& s) { s.valorDocumento = {120, 134}; }),
                               com(kJ, [](Segmento& s) { s.valorDocumento = {100, 114}; }),
@@ -118,7 +119,7 @@ const Perfil& perfil(Banco b)
                                       s.valorPagamento = {86, 100};
                                       s.vencimento = s.pagamento = {100, 107};
                                   })},
-                             RegraJ52::TodosTomados, ConversaoItem::Direta, QStringLiteral("341")};
+                             RegraJ52::TodosTomados, ConversaoItem::Direta, QStringLiteral("341"), "341"};
     static const Perfil santander{Banco::Santander, 0,
                                   {com(kA, [](Segmento& s) { s.valorDocumento = {120, 134}; }), kI,
                                    com(kJ,
@@ -134,7 +135,7 @@ const Perfil& perfil(Banco b)
                                            s.agencia = s.digitoAgencia = s.conta = s.digitoConta = kVazio;
                                            s.resumo = Resumo::Nome;
                                        })},
-                                  RegraJ52::ColunaQuinzeEmBranco, ConversaoItem::SomenteNumeros, QString()};
+                                  RegraJ52::ColunaQuinzeEmBranco, ConversaoItem::SomenteNumeros, QString(), "033"};
     switch (b) {
     case Banco::Brasil: return brasil;
     case Banco::Generico: return generico;
@@ -174,10 +175,22 @@ const Segmento* segmentoTomado(const Perfil& p, const QString& linha)
     return nullptr;
 }
 
+// Lines of 240 columns; Santander also refuses a first line marked as a
+// remittance whatever its record type.
+FormatoArquivo formato(const Perfil& p)
+{
+    FormatoArquivo l{.largura = 240, .cabecalhoCnab240 = true, .banco = p.codigo};
+    if (p.banco == Banco::Santander) {
+        l.colunaRemessa = 143;
+        l.marcaRemessa = "1";
+    }
+    return l;
+}
+
 class LeitorCnab240 {
 public:
     LeitorCnab240(TF_Processar_Retorno& form, Banco banco)
-        : p_(perfil(banco)), form_(form), l_(form, p_.programa)
+        : p_(perfil(banco)), form_(form), l_(form, p_.programa, formato(p_))
     {
     }
 
@@ -280,11 +293,10 @@ private:
             });
             break;
         }
-        case Banco::Santander: {
-            l_.LeCabecalho(143, "1");
+        case Banco::Santander:
+            l_.LeLinha();
             l_.Modo(1);
             break;
-        }
         }
     }
 

@@ -38,10 +38,10 @@ Chave chave(const QString& linha)
 
 void ProcessarRetornoSafra(TF_Processar_Retorno& form)
 {
-    LeituraRetorno l(form, 8027);
+    LeituraRetorno l(form, 8027, {.largura = 400, .colunaRemessa = 2, .marcaRemessa = "1"});
     l.Abre();
 
-    l.LeCabecalho(2, "1");
+    l.LeLinha();
     l.Antecipa(1, [](const QString& linha) -> LeituraRetorno::Anuncio {
         const Chave c = chave(linha);
         if (c.transferencia())

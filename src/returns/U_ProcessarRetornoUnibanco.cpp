@@ -57,7 +57,7 @@ void ocorrencias(LeituraRetorno& l, const QString& linha, const int (&inicios)[5
 
 void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
 {
-    LeituraRetorno l(form, 7328);
+    LeituraRetorno l(form, 7328, {.largura = 500});
     l.Abre();
     l.Antecipa(1, [](const QString& linha) -> LeituraRetorno::Anuncio {
         if (const auto c = chave(linha))

@@ -10,9 +10,23 @@ enum class B { Brasil, Generico, Bradesco, Real, Hsbc, Itau, Santander };
 
 QString nome30() { return QStringLiteral("FORNECEDOR COM NOME DE 30 CARA"); }
 
-QString cabecalho(const QString& modoHsbc = " ", const QString& remessaSantander = "2")
+QString codigo(B b)
 {
-    return Linha(240).em(1, "001").em(8, "0").em(143, remessaSantander).em(181, modoHsbc);
+    switch (b) {
+    case B::Brasil: return "001";
+    case B::Generico: return "999";
+    case B::Bradesco: return "237";
+    case B::Real: return "356";
+    case B::Hsbc: return "399";
+    case B::Itau: return "341";
+    case B::Santander: break;
+    }
+    return "033";
+}
+
+QString cabecalho(B b, const QString& modoHsbc = " ", const QString& remessa = "2")
+{
+    return Linha(240).em(1, codigo(b)).em(8, "0").em(143, remessa).em(181, modoHsbc);
 }
 QString lote(const QString& forma = "03", const QString& servico = "20")
 {
@@ -102,9 +116,9 @@ QString segI(const Det& d)
 }
 
 // A file of one lot around the details.
-QStringList umLote(const QStringList& detalhes, const QString& primeira = cabecalho())
+QStringList umLote(B b, const QStringList& detalhes, const QString& primeira = QString())
 {
-    QStringList l{primeira, lote()};
+    QStringList l{primeira.isNull() ? cabecalho(b) : primeira, lote()};
     l << detalhes << trailerLote() << trailer();
     return l;
 }
@@ -137,36 +151,36 @@ TEST_F(Cnab240Teste, CasosPorBanco)
     confere({
         {"BB: aceito, agendado e rejeitado",
          leitor(B::Brasil),
-         umLote({segA(B::Brasil, {"101", "00"}), segA(B::Brasil, {"102", "BD"}), segA(B::Brasil, {"104", "AB"})}),
+         umLote(B::Brasil, {segA(B::Brasil, {"101", "00"}), segA(B::Brasil, {"102", "BD"}), segA(B::Brasil, {"104", "AB"})}),
          {{{"ID", "1"}, {"SITUACAO", "OK"}, {"AGENDAMENTO", "0"}, {"DATA_PAGAMENTO", "15/03/2024"}},
           {{"ID", "2"}, {"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}, {"DATA_PAGAMENTO", "15/03/2024"}},
           {{"ID", "3"}, {"SITUACAO", "REJEITADO"}, {"AGENDAMENTO", "0"}, {"DATA_PAGAMENTO", ""}, {"IR1", "AB"}}},
          0, kPagamentos, true},
         {"BB: data de pagamento zerada não dá situação",
          leitor(B::Brasil),
-         umLote({segA(B::Brasil, {"101", "AB", "00000000"})}),
+         umLote(B::Brasil, {segA(B::Brasil, {"101", "AB", "00000000"})}),
          {{{"SITUACAO", ""}, {"DATA_PAGAMENTO", ""}, {"AGENDAMENTO", ""}, {"DATA_VENCIMENTO", "10/03/2024"}}},
          0, kPagamentos, true},
         {"BB: detalhe antes do lote sem forma de pagamento",
          leitor(B::Brasil),
-         {cabecalho(), segA(B::Brasil, {"101"}), lote("41"), segA(B::Brasil, {"102"}), trailerLote(), trailer()},
+         {cabecalho(B::Brasil), segA(B::Brasil, {"101"}), lote("41"), segA(B::Brasil, {"102"}), trailerLote(), trailer()},
          {{{"FORMA_PAGAMENTO", ""}}, {{"FORMA_PAGAMENTO", "41"}}},
          0, kPagamentos, true},
         {"BB: J-52 não é tomado nem numerado; J com movimento e 52 é tomado",
          leitor(B::Brasil),
-         umLote({segJ(B::Brasil, {"101"}), segJ(B::Brasil, {"102"}, " ", "52"), segJ(B::Brasil, {"102"}, "0", "52")}),
+         umLote(B::Brasil, {segJ(B::Brasil, {"101"}), segJ(B::Brasil, {"102"}, " ", "52"), segJ(B::Brasil, {"102"}, "0", "52")}),
          {{{"ID", "1"}, {"NUMERO_PAGAMENTO", "101"}, {"BANCO", "23"}, {"CAMPO_TOTAL", "23/CEDENTE DO BOLETO"},
            {"VALOR_DOCUMENTO", "333,33"}, {"AGENCIA", ""}},
           {{"ID", "2"}, {"NUMERO_PAGAMENTO", "102"}}},
          0, kPagamentos, true},
         {"BB: item liquidado some e deixa lacuna; duplicados ficam",
          leitor(B::Brasil),
-         umLote({segA(B::Brasil, {"103"}), segA(B::Brasil, {"101"}), segA(B::Brasil, {"101"})}),
+         umLote(B::Brasil, {segA(B::Brasil, {"103"}), segA(B::Brasil, {"101"}), segA(B::Brasil, {"101"})}),
          {{{"ID", "2"}, {"NUMERO_PAGAMENTO", "101"}}, {{"ID", "3"}, {"NUMERO_PAGAMENTO", "101"}}},
          0, kPagamentos, true},
         {"BB: segmentos O (banco 356 e outro) e N",
          leitor(B::Brasil),
-         umLote({segO(B::Brasil, {"101"}, codigoBarras("356")), segO(B::Brasil, {"102"}, codigoBarras("237")),
+         umLote(B::Brasil, {segO(B::Brasil, {"101"}, codigoBarras("356")), segO(B::Brasil, {"102"}, codigoBarras("237")),
                   segN(B::Brasil, {"104"})}),
          {{{"BANCO", "356"}, {"AGENCIA", "0123"}, {"CONTA_CORRENTE", "4567890"}, {"CAMPO_TOTAL", "356/0123-/4567890-"},
            {"VALOR_PAGAMENTO", "55,55"}, {"DATA_PAGAMENTO", "15/03/2024"}},
@@ -175,18 +189,18 @@ TEST_F(Cnab240Teste, CasosPorBanco)
          0, kPagamentos, true},
         {"BB: item com letras e espaços vale pelos dígitos",
          leitor(B::Brasil),
-         umLote({segA(B::Brasil, {"NR 00101"})}),
+         umLote(B::Brasil, {segA(B::Brasil, {"NR 00101"})}),
          {{{"NUMERO_PAGAMENTO", "00101"}, {"NUMERO_TITULO", "9101"}}},
          0, kPagamentos, true},
         {"BB: arquivo vazio", leitor(B::Brasil), {}, {}, 0, kPagamentos, true},
         {"genérico: como o BB",
          leitor(B::Generico),
-         umLote({segA(B::Generico, {"101", "BD"}), segJ(B::Generico, {"102"}, " ", "52")}),
+         umLote(B::Generico, {segA(B::Generico, {"101", "BD"}), segJ(B::Generico, {"102"}, " ", "52")}),
          {{{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}}},
          0, kPagamentos, true},
         {"Bradesco: J com 52 nas colunas 18-19 nunca é tomado; número sem zeros à esquerda; sem dígitos não casa",
          leitor(B::Bradesco),
-         umLote({segJ(B::Bradesco, {"102"}, "0", "52"), segA(B::Bradesco, {"000000000101"}),
+         umLote(B::Bradesco, {segJ(B::Bradesco, {"102"}, "0", "52"), segA(B::Bradesco, {"000000000101"}),
                   segA(B::Bradesco, {"SEM NUMERO"})}),
          {{{"ID", "1"}, {"NUMERO_PAGAMENTO", "101"}}},
          0, kPagamentos, true},
@@ -201,24 +215,24 @@ TEST_F(Cnab240Teste, CasosPorBanco)
          0, kPagamentos, true},
         {"Real: número não convertido não casa",
          leitor(B::Real),
-         umLote({segA(B::Real, {"NR 101"}), segA(B::Real, {"101"})}),
+         umLote(B::Real, {segA(B::Real, {"NR 101"}), segA(B::Real, {"101"})}),
          {{{"ID", "2"}}},
          0, kPagamentos, true},
         {"HSBC: modo 1 todo BD aceito e botão desligado",
          leitor(B::Hsbc),
-         umLote({segA(B::Hsbc, {"101", "BD"}), segJ(B::Hsbc, {"102", "BDXX"})}, cabecalho("1")),
+         umLote(B::Hsbc, {segA(B::Hsbc, {"101", "BD"}), segJ(B::Hsbc, {"102", "BDXX"})}, cabecalho(B::Hsbc, "1")),
          {{{"SITUACAO", "OK"}, {"IR1", "BD"}, {"VALOR_DOCUMENTO", "333,44"}, {"VALOR_PAGAMENTO", "333,44"},
            {"DIGITO_AGENCIA", ""}, {"CAMPO_TOTAL", "1/01234-/12345-6"}, {"TIPO_DOCUMENTO", "20"}},
           {{"SITUACAO", "OK"}, {"IR2", ""}, {"VALOR_DOCUMENTO", "555,66"}}},
          1, kConsistencia, false},
         {"HSBC: modo 1 com uma rejeição liga o botão",
          leitor(B::Hsbc),
-         umLote({segA(B::Hsbc, {"101", "BD"}), segA(B::Hsbc, {"102", "00"})}, cabecalho("1")),
+         umLote(B::Hsbc, {segA(B::Hsbc, {"101", "BD"}), segA(B::Hsbc, {"102", "00"})}, cabecalho(B::Hsbc, "1")),
          {{{"SITUACAO", "OK"}}, {{"SITUACAO", "REJEITADO"}}},
          1, kConsistencia, true},
         {"HSBC: modo 0 aceita 00; lote de transferências procura a transferência",
          leitor(B::Hsbc),
-         {cabecalho("0"), lote("03", "20"), segA(B::Hsbc, {"101", "00"}), segA(B::Hsbc, {"104", "BD"}),
+         {cabecalho(B::Hsbc, "0"), lote("03", "20"), segA(B::Hsbc, {"101", "00"}), segA(B::Hsbc, {"104", "BD"}),
           lote("41", "50"), segA(B::Hsbc, {"201"}), trailerLote(), trailer()},
          {{{"SITUACAO", "OK"}, {"TIPO", "D"}},
           {{"SITUACAO", "REJEITADO"}},
@@ -227,31 +241,31 @@ TEST_F(Cnab240Teste, CasosPorBanco)
          0, kPagamentos, true},
         {"Itaú: primeiro 00 e último só BD",
          leitor(B::Itau),
-         {cabecalho(), lote(), segA(B::Itau, {"101", "00"}), segA(B::Itau, {"102", "BD"}), trailerLote(), trailer()},
+         {cabecalho(B::Itau), lote(), segA(B::Itau, {"101", "00"}), segA(B::Itau, {"102", "BD"}), trailerLote(), trailer()},
          {{{"SITUACAO", "OK"}, {"VALOR_DOCUMENTO", "111,11"}, {"VALOR_PAGAMENTO", "222,22"}},
           {{"SITUACAO", "OK"}}},
          0, kAgendamento, true},
         {"Itaú: só agendamentos desligam o botão; O do banco 341 e N nas colunas do Itaú",
          leitor(B::Itau),
-         umLote({segO(B::Itau, {"101", "BD"}, codigoBarras("341")), segN(B::Itau, {"102", "XXBD"})}),
+         umLote(B::Itau, {segO(B::Itau, {"101", "BD"}, codigoBarras("341")), segN(B::Itau, {"102", "XXBD"})}),
          {{{"SITUACAO", "OK"}, {"AGENCIA", "0123"}, {"CAMPO_TOTAL", "341/0123-/4567890-"}, {"FORNECEDOR", "CONCESSIONARIA"},
            {"VALOR_DOCUMENTO", "55,55"}, {"DATA_VENCIMENTO", "10/03/2024"}},
           {{"SITUACAO", "OK"}, {"FORNECEDOR", "CONTRIBUINTE"}, {"VALOR_DOCUMENTO", "77,77"}, {"VALOR_PAGAMENTO", "88,81"}}},
          1, kAgendamento, false},
         {"Itaú: agendamento com uma rejeição liga o botão",
          leitor(B::Itau),
-         umLote({segA(B::Itau, {"101", "BD"}), segA(B::Itau, {"102", "AB"})}),
+         umLote(B::Itau, {segA(B::Itau, {"101", "BD"}), segA(B::Itau, {"102", "AB"})}),
          {{{"SITUACAO", "OK"}}, {{"SITUACAO", "REJEITADO"}}},
          1, kAgendamento, true},
         {"Itaú: arquivo vazio", leitor(B::Itau), {}, {}, 1, "Confirmação de Agendamento", false},
         {"Santander: BD sem 00 rejeita tudo e desliga o botão",
          leitor(B::Santander),
-         umLote({segA(B::Santander, {"101", "BD"}), segJ(B::Santander, {"102", "BD"})}),
+         umLote(B::Santander, {segA(B::Santander, {"101", "BD"}), segJ(B::Santander, {"102", "BD"})}),
          {{{"SITUACAO", "REJEITADO"}}, {{"SITUACAO", "REJEITADO"}, {"BANCO", "1"}, {"VALOR_DOCUMENTO", "444,44"}}},
          1, "Confirmação de Agendamento", false},
         {"Santander: segmento I, nome cortado em 26; O sempre pelo nome",
          leitor(B::Santander),
-         umLote({segI({"NR-101", "AB00"}), segO(B::Santander, {"102"}, codigoBarras("356"))}),
+         umLote(B::Santander, {segI({"NR-101", "AB00"}), segO(B::Santander, {"102"}, codigoBarras("356"))}),
          {{{"SITUACAO", "OK"}, {"FORNECEDOR", "PAGADOR COM NOME DE QUAREN"}, {"NUMERO_PAGAMENTO", "101"},
            {"CAMPO_TOTAL", "1/PAGADOR COM NOME DE QUAREN"}, {"VALOR_PAGAMENTO", "99,99"}},
           {{"BANCO", "1"}, {"AGENCIA", ""}, {"CAMPO_TOTAL", "1/CONCESSIONARIA"}}},
@@ -262,7 +276,7 @@ TEST_F(Cnab240Teste, CasosPorBanco)
 // Every column of a segment A row as the baseline reader fills it.
 TEST_F(Cnab240Teste, LinhaCompletaDoSegmentoA)
 {
-    le(ProcessarRetornoBrasil, umLote({segA(B::Brasil, {"00000000000000000101", "00BD"})}));
+    le(ProcessarRetornoBrasil, umLote(B::Brasil, {segA(B::Brasil, {"00000000000000000101", "00BD"})}));
     confere("segmento A",
             {{{"ID", "1"}, {"SITUACAO", "OK"}, {"CGC", ""}, {"FORNECEDOR", "FORNECEDOR COM NOME DE 30 "},
               {"BANCO", "1"}, {"AGENCIA", "01234"}, {"DIGITO_AGENCIA", "5"}, {"CONTA_CORRENTE", "12345"},
@@ -276,7 +290,7 @@ TEST_F(Cnab240Teste, LinhaCompletaDoSegmentoA)
 
 TEST_F(Cnab240Teste, HsbcSemDigitoDeModoEncerraComErroDeConversao)
 {
-    for (const QStringList& conteudo : {QStringList{}, umLote({segA(B::Hsbc, {"101"})}, cabecalho("X"))}) {
+    for (const QStringList& conteudo : {QStringList{}, umLote(B::Hsbc, {segA(B::Hsbc, {"101"})}, cabecalho(B::Hsbc, "X"))}) {
         tela_ = std::make_unique<TF_Processar_Retorno>();
         EXPECT_THROW(le(ProcessarRetornoHSBC, conteudo), EConvertError) << conteudo.size();
         EXPECT_EQ(linhas(), 0);
@@ -289,13 +303,14 @@ TEST_F(Cnab240Teste, SantanderRecusaArquivoDeRemessa)
     tela_->ModoRetorno = 7;
     tela_->Label8->setText("anterior");
     tela_->b_processa->setEnabled(true);
-    EXPECT_THROW(le(ProcessarRetornoSantander, umLote({segA(B::Santander, {"101"})}, cabecalho(" ", "1"))), EAbort);
+    EXPECT_THROW(le(ProcessarRetornoSantander, umLote(B::Santander, {segA(B::Santander, {"101"})}, cabecalho(B::Santander, " ", "1"))), EAbort);
     EXPECT_EQ(dialogos_->messages(), QStringList{"Atenção! Não pode ser processado no Retorno um arquivo de Remessa!"});
     EXPECT_EQ(dialogos_->records.at(0).type, int(TMsgDlgType::Warning));
+    // Refused before anything on the screen changes.
     EXPECT_EQ(linhas(), 0);
     EXPECT_EQ(tela_->ModoRetorno, 7);
     EXPECT_EQ(tela_->Label8->text(), "anterior");
-    EXPECT_FALSE(tela_->b_processa->isEnabled());
+    EXPECT_TRUE(tela_->b_processa->isEnabled());
 }
 
 // An amount that is not a number ends the reading naming the line; the rows
@@ -304,7 +319,7 @@ TEST_F(Cnab240Teste, ValorInvalidoEncerraLeituraNomeandoALinha)
 {
     QString ruim = Linha(240).em(1, segA(B::Brasil, {"102"})).em(163, "0000000000ABC22");
     try {
-        le(ProcessarRetornoBrasil, umLote({segA(B::Brasil, {"101"}), ruim}));
+        le(ProcessarRetornoBrasil, umLote(B::Brasil, {segA(B::Brasil, {"101"}), ruim}));
         FAIL() << "sem erro";
     } catch (const EConvertError& e) {
         EXPECT_TRUE(e.Message().contains("0000000000ABC22")) << e.Message().toStdString();

@@ -6,7 +6,10 @@
 
 #include <zorva/ProcessarRetornoHost.h>
 
+#include "Screenshot.h"
+
 #include <QRegularExpression>
+#include <QTest>
 #include <dlfcn.h>
 
 namespace {
@@ -44,8 +47,90 @@ TEST(TelaRetornoTeste, ColunasECaracteristicasDoGrid)
     QAbstractItemModel* grade = tela.DBGrid1->model();
     ASSERT_EQ(grade->rowCount(), 1);
     EXPECT_EQ(grade->columnCount(), 28);
-    EXPECT_EQ(grade->headerData(3, Qt::Horizontal).toString(), "FORNECEDOR");
+    EXPECT_EQ(grade->headerData(3, Qt::Horizontal).toString(), "Fornecedor");
     EXPECT_EQ(grade->data(grade->index(0, 4)).toString(), "1");
+}
+
+// What a clerk reads: captions, amounts as money, codes with their meaning,
+// columns wide enough for their texts, the bank picker by bank names.
+class TelaTeste : public RetornoTeste {};
+
+TEST_F(TelaTeste, GradeComLegendasValoresESignificados)
+{
+    item("101", "9101", "5101");
+    item("102", "9102", "5102");
+    tela_->Show();
+    ASSERT_TRUE(tela_->EscolheBanco("itau"));
+    EXPECT_EQ(tela_->CB_Banco->currentText(), QString::fromUtf8("Itaú (CNAB 240)"));
+    EXPECT_EQ(tela_->CB_Banco->count(), int(BancosRetorno().size()));
+    auto segA = [](const QString& item, const QString& valor, const QString& ocorrencias) -> QString {
+        return Linha(240).em(1, "341").em(8, "3").em(14, "A").em(21, "001").em(24, "01234").em(29, "5")
+            .em(30, "000000012345").em(42, "6").em(44, "JOSE DA SILVA MATERIAIS").em(74, item).em(94, "10032024")
+            .em(120, valor).em(155, "15032024").em(163, valor).em(231, ocorrencias);
+    };
+    PreparaTelaRetorno(*tela_, [](const QString&, TF_Processar_Retorno& t) { ProcessarRetornoItau(t); });
+    tela_->Edit2->setText(arquivo(QStringList{Linha(240).em(1, "341").em(8, "0").em(143, "2"),
+                                              segA("101", "000000000184320", "00"),
+                                              segA("102", "000000001300050", "AGBD"),
+                                              Linha(240).em(1, "341").em(8, "9")}));
+    tela_->B_LerClick();
+    ASSERT_TRUE(dialogos_->records.empty()) << dialogos_->messages().join(" | ").toStdString();
+    QAbstractItemModel* m = tela_->DBGrid1->model();
+    auto coluna = [&](const QString& legenda) {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == legenda)
+                return c;
+        ADD_FAILURE() << legenda.toStdString();
+        return 0;
+    };
+    struct Celula {
+        int linha;
+        const char* legenda;
+        const char* texto;
+    };
+    const Celula celulas[] = {
+        {0, "Situação", "OK"},
+        {0, "Valor Pago", "1.843,20"},
+        {1, "Valor Documento", "13.000,50"},
+        {0, "Pagamento", "15/03/2024"},
+        {0, "Ocorrência 1", "00 - Crédito ou débito efetivado"},
+        {1, "Ocorrência 1", "AG - Agência/conta corrente/DV inválido"},
+        {1, "Ocorrência 2", "BD - Inclusão efetuada com sucesso (agendado)"},
+        {0, "Tipo", "Título"},
+        {0, "Favorecido", "1/01234-5/12345-6"},
+    };
+    for (const Celula& c : celulas)
+        EXPECT_EQ(m->data(m->index(c.linha, coluna(QString::fromUtf8(c.legenda)))).toString(),
+                  QString::fromUtf8(c.texto))
+            << c.legenda;
+    EXPECT_EQ(m->data(m->index(0, coluna("Valor Pago")), Qt::TextAlignmentRole).value<Qt::Alignment>()
+                  & Qt::AlignRight,
+              Qt::AlignRight);
+    // Each column holds its caption and its texts.
+    const QFontMetrics fm(tela_->DBGrid1->font());
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const QString t = m->data(m->index(1, c)).toString();
+        EXPECT_GE(tela_->DBGrid1->columnWidth(c), qMin(fm.horizontalAdvance(t), 300)) << t.toStdString();
+    }
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(tela_->geometry()));
+    ExpectNotBlank(tela_.get(), QStringLiteral("retorno_grade"));
+}
+
+// Esc closes the screen, whatever control has the focus.
+TEST_F(TelaTeste, EscFechaATela)
+{
+    for (QWidget* (*alvo)(TF_Processar_Retorno&) :
+         {+[](TF_Processar_Retorno& t) -> QWidget* { return t.Edit2; },
+          +[](TF_Processar_Retorno& t) -> QWidget* { return t.DBGrid1; },
+          +[](TF_Processar_Retorno& t) -> QWidget* { return t.CB_Banco; }}) {
+        auto* tela = CreateForm<TF_Processar_Retorno>();
+        tela->Show();
+        QApplication::processEvents();
+        ASSERT_TRUE(tela->Visible());
+        QTest::keyClick(alvo(*tela), Qt::Key_Escape);
+        EXPECT_FALSE(tela->Visible());
+        tela->Free();
+    }
 }
 
 // The host's listing of a reading.

@@ -81,6 +81,22 @@ PGconn* connect()
     return c;
 }
 
+PGconn* connectWorkstation()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        PGconn* c = connect();
+        // Roles belong to the cluster, which other test binaries share.
+        exec(c, "DO $$BEGIN CREATE ROLE zorva_estacao_teste LOGIN IN ROLE zorva_user; "
+                "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END$$");
+        PQfinish(c);
+    });
+    PGconn* c = PQconnectdb((conninfo() + " user=zorva_estacao_teste").c_str());
+    if (PQstatus(c) != CONNECTION_OK)
+        throw std::runtime_error(std::string("test database: ") + PQerrorMessage(c));
+    return c;
+}
+
 void exec(PGconn* conn, const std::string& sql)
 {
     PGresult* r = PQexec(conn, sql.c_str());

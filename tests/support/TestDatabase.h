@@ -13,6 +13,10 @@ std::string conninfo();
 // A new connection to it; the caller finishes it.
 PGconn* connect();
 
+// A new connection as a workstation's login role: a member of zorva_user, not a
+// superuser, so it meets the grants an application session meets.
+PGconn* connectWorkstation();
+
 // Runs SQL on a connection and fails the test process on error.
 void exec(PGconn* conn, const std::string& sql);
 

@@ -120,7 +120,7 @@ TF_Cadastro_Exemplo::TF_Cadastro_Exemplo(QObject* owner) : TF_EntryGrid2(owner, 
     DBGrid1->AddColumn(QStringLiteral("nome"), QStringLiteral("Nome"), 190);
     DBGrid1->AddColumn(QStringLiteral("cidade"), QStringLiteral("Cidade"), 120);
     DBGrid1->AddColumn(QStringLiteral("uf"), QStringLiteral("UF"), 34);
-    DBGrid1->AddColumn(QStringLiteral("limite"), QStringLiteral("Limite"), 100);
+    DBGrid1->AddColumn(QStringLiteral("limite"), QStringLiteral("Limite"), 100)->SetTitleAlignment(Qt::AlignRight);
     DBGrid1->AddColumn(QStringLiteral("data_cadastro"), QStringLiteral("Cadastro"), 80);
     DBGrid1->AddColumn(QStringLiteral("ativo"), QStringLiteral("Ativo"), 44)->SetCheckBox(QStringLiteral("1"), QStringLiteral("0"));
     DBGrid1->AddColumn(QStringLiteral("alterado_em"), QStringLiteral("Alterado em"), 122);

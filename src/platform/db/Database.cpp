@@ -253,6 +253,12 @@ void TDatabase::StartTransaction()
 void TDatabase::Commit() { Execute(QStringLiteral("COMMIT")); }
 void TDatabase::Rollback() { Execute(QStringLiteral("ROLLBACK")); }
 
+bool TDatabase::StandardConformingStrings() const
+{
+    const char* v = conn_ ? PQparameterStatus(conn_, "standard_conforming_strings") : nullptr;
+    return !v || qstrcmp(v, "off") != 0;
+}
+
 TPgResult TDatabase::Execute(const QString& sql, const std::vector<const TParam*>& params)
 {
     Connection();
@@ -398,4 +404,32 @@ void TLocalTransaction::Rollback()
         db_.Execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint_);
         db_.Execute(QStringLiteral("RELEASE SAVEPOINT ") + savepoint_);
     }
+}
+
+PGconn* ConnectLike(PGconn* Source, const char* ApplicationName)
+{
+    PQconninfoOption* options = Source ? PQconninfo(Source) : nullptr;
+    if (!options)
+        throw EDatabaseError(QStringLiteral("Não foi possível ler os parâmetros da conexão \"Data_Base\"."));
+    std::vector<const char*> keys;
+    std::vector<const char*> values;
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        if (!o->val || !*o->val || qstrcmp(o->keyword, "application_name") == 0)
+            continue;
+        keys.push_back(o->keyword);
+        values.push_back(o->val);
+    }
+    keys.push_back("application_name");
+    values.push_back(ApplicationName);
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    PQconninfoFree(options);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQfinish(conn);
+        throw EDatabaseError(QStringLiteral("Não foi possível abrir outra conexão ao banco de dados: ") + why);
+    }
+    PQsetClientEncoding(conn, "UTF8");
+    return conn;
 }

@@ -83,6 +83,10 @@ public:
     void Commit();
     void Rollback();
 
+    // The session's standard_conforming_strings as the server last reported
+    // it (on when unknown): off, backslashes escape in plain literals.
+    bool StandardConformingStrings() const;
+
     // Runs one statement with its parameters (in order of $1, $2 ...).
     TPgResult Execute(const QString& sql, const std::vector<const TParam*>& params = {});
 
@@ -134,6 +138,10 @@ private:
     bool active_ = false;
     QString savepoint_;
 };
+
+// A new connection with the parameters Source was opened with, under its own
+// application name. Raises EDatabaseError with the server's reason.
+PGconn* ConnectLike(PGconn* Source, const char* ApplicationName);
 
 // Raises EDatabaseError from a failed result or connection error.
 [[noreturn]] void RaiseDatabaseError(PGconn* conn, PGresult* res);

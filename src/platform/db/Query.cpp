@@ -70,7 +70,7 @@ TPgResult TQuery::run(const QString& sql, const std::vector<const TParam*>& para
 
 void TQuery::doOpen()
 {
-    ParsedSql p = parseSqlParameters(sql_.Text());
+    ParsedSql p = parseSqlParameters(sql_.Text(), Database()->StandardConformingStrings());
     std::vector<const TParam*> bound;
     for (const QString& name : p.names)
         bound.push_back(&params_.ParamByName(name));
@@ -98,7 +98,7 @@ void TQuery::doClose() {}
 void TQuery::ExecSQL()
 {
     Close();
-    ParsedSql p = parseSqlParameters(sql_.Text());
+    ParsedSql p = parseSqlParameters(sql_.Text(), Database()->StandardConformingStrings());
     std::vector<const TParam*> bound;
     for (const QString& name : p.names)
         bound.push_back(&params_.ParamByName(name));
@@ -129,7 +129,7 @@ void TQuery::bindRow(const QStringList& names, const Row& row, std::vector<TPara
 
 TPgResult TQuery::runForRow(const TStrings& text, const Row& row)
 {
-    ParsedSql p = parseSqlParameters(text.Text());
+    ParsedSql p = parseSqlParameters(text.Text(), Database()->StandardConformingStrings());
     std::vector<TParam> values;
     bindRow(p.names, row, values);
     std::vector<const TParam*> bound;
@@ -182,7 +182,7 @@ bool TQuery::RefreshRecord(const QString& sql, const TParams& params)
     int index = currentRowIndex();
     if (index < 0)
         return false;
-    ParsedSql p = parseSqlParameters(sql);
+    ParsedSql p = parseSqlParameters(sql, Database()->StandardConformingStrings());
     std::vector<const TParam*> bound;
     for (const QString& name : p.names)
         bound.push_back(&params.ParamByName(name));

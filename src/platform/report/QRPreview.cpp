@@ -5,12 +5,22 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QToolButton>
 #include <functional>
 
 namespace {
+
+// The folder of the last report saved in this session.
+QString& ultimaPasta()
+{
+    static QString pasta;
+    return pasta;
+}
 
 QToolButton* button(QWidget* parent, QLayout* layout, const char* name, const QString& caption, const QString& hint,
                     std::function<void()> action)
@@ -27,6 +37,16 @@ QToolButton* button(QWidget* parent, QLayout* layout, const char* name, const QS
 }
 
 }  // namespace
+
+QString PastaSalvarRelatorio()
+{
+    if (!ultimaPasta().isEmpty() && QFileInfo(ultimaPasta()).isDir())
+        return ultimaPasta();
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documentos.isEmpty() && QFileInfo(documentos).isDir())
+        return documentos;
+    return QDir::homePath();
+}
 
 TQRPreview::TQRPreview(TQuickRep* report, QWidget* parent)
     : QDialog(parent), report_(report), viewer_(new TReportViewer(this)), status_(new QLabel(this))
@@ -46,7 +66,7 @@ TQRPreview::TQRPreview(TQuickRep* report, QWidget* parent)
     button(this, bar, "NextPage", QStringLiteral("Próxima"), QStringLiteral("Próxima página"), [this] { viewer_->NextPage(); });
     button(this, bar, "LastPage", QStringLiteral("Última"), QStringLiteral("Última página"), [this] { viewer_->LastPage(); });
     button(this, bar, "PrinterSetup", QStringLiteral("Configurar"), QStringLiteral("Configura a impressora"),
-           [this] { report_->PrinterSetup(); });
+           [this] { report_->PageSetup(); });
     button(this, bar, "Print", QStringLiteral("Imprimir"), QStringLiteral("Imprime o relatório"), [this] { viewer_->Print(); });
     button(this, bar, "Save", QStringLiteral("Salvar"), QStringLiteral("Salva o relatório em arquivo"), [this] { SaveToFile(); });
     button(this, bar, "Close", QStringLiteral("Fechar"), QStringLiteral("Fecha a visualização"), [this] { reject(); });
@@ -80,8 +100,10 @@ void TQRPreview::SaveToFile()
     o.defaultExt = QStringLiteral("pdf");
     QString name = report_->ReportTitle.isEmpty() ? QStringLiteral("Relatorio") : report_->ReportTitle;
     o.fileName = name.replace(u'/', u'-') + QStringLiteral(".pdf");
+    o.initialDir = PastaSalvarRelatorio();
     const QString path = Dialogs().SaveFile(o);
     if (path.isEmpty())
         return;
     report_->Document().WritePdf(path);
+    ultimaPasta() = QFileInfo(path).absolutePath();
 }

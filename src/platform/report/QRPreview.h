@@ -9,6 +9,10 @@ class TQuickRep;
 class TReportViewer;
 class QLabel;
 
+// Where the save dialog starts: the folder of the last report saved, else the
+// user's documents folder, else the home folder.
+QString PastaSalvarRelatorio();
+
 class TQRPreview : public QDialog {
 public:
     // The report must have been prepared.

@@ -225,6 +225,8 @@ TQRPrintable::Output TQRCustomLabel::Prepare(const TQRPrintContext& context, dou
     return out;
 }
 
+double TQRCustomLabel::LineHeight() const { return Measure(reportFont(Font)).height(); }
+
 TQRDBText::TQRDBText(TQRBand* band) : TQRCustomLabel(band) { AutoSize = false; }
 
 QString TQRDBText::PrintText(const TQRPrintContext& context) const
@@ -820,6 +822,8 @@ QPrinter* TQuickRep::Printer()
 }
 
 bool TQuickRep::PrinterSetup() { return Dialogs().PrinterSetup(Printer()); }
+
+bool TQuickRep::PageSetup() { return Dialogs().PageSetup(Printer()); }
 
 void TQuickRep::Print()
 {

@@ -123,6 +123,8 @@ public:
 
     // The text to print (OnPrint not yet applied).
     virtual QString PrintText(const TQRPrintContext& context) const = 0;
+    // Height of one line of text in the item's font, as the report lays it out.
+    double LineHeight() const;
     Output Prepare(const TQRPrintContext& context, double bandWidth) const override;
 };
 
@@ -315,6 +317,8 @@ public:
     QPrinter* Printer();
     // The printer dialog (through the dialog seam); true when accepted.
     bool PrinterSetup();
+    // The printer's page set-up, without printing; true when accepted.
+    bool PageSetup();
     // Prepares and prints on Printer().
     void Print();
     // Prepares and shows the report in the preview window, modally.

@@ -146,7 +146,22 @@ bool IsEditingKey(const QKeyEvent* e)
 
 // ---------------------------------------------------------------- TDBEdit, TDBMemo
 
-void ShowText(QLineEdit* edit, TField* f) { edit->setText(f ? f->AsString() : QString()); }
+QString EditTextOf(TField* f)
+{
+    if (!f)
+        return QString();
+    // An amount shown with decimals ("#,##0.00") is edited with all of them,
+    // without thousand separators: 13000,50, not 13000,5.
+    const QString& fmt = f->Attributes().DisplayFormat;
+    const int dot = int(fmt.indexOf(u'.'));
+    const bool fraction = f->DataType() == TFieldType::BCD || f->DataType() == TFieldType::FMTBcd
+                          || f->DataType() == TFieldType::Float;
+    if (!fraction || dot < 0 || f->IsNull())
+        return f->AsString();
+    return f->AsCurrency().toString(int(fmt.size()) - dot - 1, formatSettings().DecimalSeparator);
+}
+
+void ShowText(QLineEdit* edit, TField* f) { edit->setText(EditTextOf(f)); }
 
 TDBEdit::TDBEdit(QWidget* parent, const QString& name) : TDBCustomEditOf<TLineEditBase>(parent) { setObjectName(name); }
 

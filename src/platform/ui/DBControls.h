@@ -187,6 +187,8 @@ private:
 
 // The shown and written value of the text and date editors.
 void ShowText(QLineEdit* edit, TField* f);
+// The text a field is edited in (an amount with every decimal of its display format).
+QString EditTextOf(TField* f);
 void ShowDate(TDateLine* edit, TField* f);
 void WriteDate(const TDateLine* edit, TField* f);
 

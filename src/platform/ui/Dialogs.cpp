@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -138,7 +139,8 @@ public:
     QString SaveFile(const FileDialogOptions& o) override
     {
         QString start = o.fileName.isEmpty() ? o.initialDir : o.initialDir + u'/' + o.fileName;
-        QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), o.title, start, qtFilter(o.filter));
+        QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), o.title, start, qtFilter(o.filter), nullptr,
+                                                    o.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
         if (!path.isEmpty() && !o.defaultExt.isEmpty() && !path.section(u'/', -1).contains(u'.'))
             path += u'.' + o.defaultExt;
         return path;
@@ -147,6 +149,12 @@ public:
     bool PrinterSetup(QPrinter* printer) override
     {
         QPrintDialog dlg(printer, QApplication::activeWindow());
+        return dlg.exec() == QDialog::Accepted;
+    }
+
+    bool PageSetup(QPrinter* printer) override
+    {
+        QPageSetupDialog dlg(printer, QApplication::activeWindow());
         return dlg.exec() == QDialog::Accepted;
     }
 
@@ -330,6 +338,7 @@ bool ScriptedDialogs::InputQuery(const QString& caption, const QString& prompt, 
 QString ScriptedDialogs::OpenFile(const FileDialogOptions& o)
 {
     records.push_back({QStringLiteral("open"), o.fileName, o.title, 0, 0});
+    fileOptions.push_back(o);
     if (fileAnswers.empty())
         return QString();
     QString a = fileAnswers.front();
@@ -340,10 +349,23 @@ QString ScriptedDialogs::OpenFile(const FileDialogOptions& o)
 QString ScriptedDialogs::SaveFile(const FileDialogOptions& o)
 {
     records.push_back({QStringLiteral("save"), o.fileName, o.title, 0, 0});
+    fileOptions.push_back(o);
     if (fileAnswers.empty())
         return QString();
     QString a = fileAnswers.front();
     fileAnswers.pop_front();
+    return a;
+}
+
+bool DialogService::PageSetup(QPrinter*) { return false; }
+
+bool ScriptedDialogs::PageSetup(QPrinter*)
+{
+    records.push_back({QStringLiteral("pagesetup"), QString(), QString(), 0, 0});
+    if (printerAnswers.empty())
+        return false;
+    bool a = printerAnswers.front();
+    printerAnswers.pop_front();
     return a;
 }
 

@@ -63,11 +63,14 @@ struct FileDialogOptions {
     QString fileName;
     QString filter;        // "Texto (*.txt)|*.txt|Todos (*.*)|*.*" or Qt's "Texto (*.txt);;Todos (*)"
     QString defaultExt;
+    // Save dialogs only: ask before an existing file is chosen (off when the
+    // caller asks its own question).
+    bool confirmOverwrite = true;
 };
 
 // What a dialog call asked, as the scripted service records it.
 struct DialogRecord {
-    QString kind;     // "message", "messagebox", "input", "open", "save", "print", "modal", "beep"
+    QString kind;     // "message", "messagebox", "input", "open", "save", "print", "pagesetup", "modal", "beep"
     QString text;     // message text, prompt, form name
     QString caption;  // caption or title
     int type = 0;     // TMsgDlgType or MessageBox flags
@@ -86,6 +89,9 @@ public:
     virtual QString SaveFile(const FileDialogOptions& options) = 0;
     // The printer dialog: true when the user accepts (the printer is set up).
     virtual bool PrinterSetup(QPrinter* printer) = 0;
+    // The printer's page set-up (paper, orientation, margins), without printing:
+    // true when accepted. Without a window nothing is set up.
+    virtual bool PageSetup(QPrinter* printer);
     // Shows a form modally and returns its modal result.
     virtual int ShowModal(QWidget* form) = 0;
     virtual void Beep() = 0;
@@ -118,6 +124,8 @@ public:
     // returns the modal result; when empty the form's own result stays mrCancel.
     std::deque<std::function<int(QWidget*)>> modalScripts;
     std::vector<DialogRecord> records;
+    // The options of every file dialog asked for, in order.
+    std::vector<FileDialogOptions> fileOptions;
 
     // Texts of the recorded message calls, in order.
     QStringList messages() const;
@@ -131,6 +139,8 @@ public:
     QString OpenFile(const FileDialogOptions& options) override;
     QString SaveFile(const FileDialogOptions& options) override;
     bool PrinterSetup(QPrinter* printer) override;
+    // Recorded as "pagesetup"; answered from printerAnswers.
+    bool PageSetup(QPrinter* printer) override;
     int ShowModal(QWidget* form) override;
     void Beep() override;
 

@@ -37,7 +37,8 @@ TMenuItem* TPopupMenu::Add(const QString& name, const QString& caption, const QK
 
 TMenuItem* TPopupMenu::AddSeparator(const QString& name)
 {
-    auto* item = new TMenuItem(this, name, QStringLiteral("-"));
+    // No text: styles that draw a separator's text as a section title would show the "-".
+    auto* item = new TMenuItem(this, name, QString());
     item->setSeparator(true);
     addAction(item);
     items_.push_back(item);

@@ -299,8 +299,9 @@ TEST_F(EditoresTest, SaveAndDeleteNeedTheRightForEveryPendingChange)
             f->F_Detalhe->ExcluiRegistro(f->MainTable);
             EXPECT_EQ(mensagens(), QStringList{"Deseja excluir registro?"}) << c.name;
         } else {
-            if (c.acao == Acao::Altera)
+            if (c.acao == Acao::Altera) {
                 ASSERT_TRUE(f->MainTable->Locate("codigo", 1)) << c.name;
+            }
             dialogs.modalScripts.push_back([&](QWidget* w) {
                 Detalhe* d = detalhe(w);
                 d->MainTable->FieldByName("nome")->SetAsString(c.acao == Acao::Novo ? "delta" : "outro");

@@ -118,6 +118,8 @@ TEST_F(EditoresTest, FailingFilterInsideTheHostsTransactionLeavesItUsable)
         {"syntax error", "\"nome\" = ", "syntax"},
         {"breaking out of its parentheses", "1=1) OR (1=1", "parênteses"},
         {"a second statement", "1=1; DELETE FROM ed_host", "única condição"},
+        // the test run evaluates the criterion on the first row, read-only
+        {"a criterion that writes", "ed_grava() > 0", "read-only"},
     };
     dialogs.modalScripts.push_back([&](QWidget*) {
         const QString inicial = f->MainTable->SQL().Text();
@@ -140,23 +142,6 @@ TEST_F(EditoresTest, FailingFilterInsideTheHostsTransactionLeavesItUsable)
             f->B_Filtro->Click();
             EXPECT_EQ(f->MainTable->SQL().Text(), inicial) << c.name;
         }
-        // A criterion that writes passes the test run (it selects no row) and
-        // is refused when the list reopens read-only; the list goes back.
-        dialogs.modalScripts.push_back([](QWidget* w) {
-            TF_FiltroGlobal* d = filtro(w);
-            d->MemoWhere->SetText(QStringLiteral("ed_grava() > 0"));
-            d->B_OK->Click();
-            return int(mrOk);
-        });
-        try {
-            f->B_Filtro->Click();
-            ADD_FAILURE() << "a write in the criterion was accepted";
-        } catch (const EDatabaseError& e) {
-            EXPECT_TRUE(e.Message().contains("read-only")) << e.Message().toStdString();
-        }
-        EXPECT_EQ(f->MainTable->SQL().Text(), inicial);
-        EXPECT_TRUE(f->MainTable->Active());
-        EXPECT_TRUE(f->GetCriterioFiltro().isEmpty());
         // The program's own filter with a bad remembered criterion: the caller's action ends.
         f->ULTIMO_CRITERIO_Filtro = QStringLiteral("1=1) OR (1=1");
         EXPECT_THROW(f->AplicaFiltro(QStringLiteral("ativo = 1")), EAbort);

@@ -186,3 +186,93 @@ TEST_F(ErroFixture, FailedTransactionShowsTheTechnicalText)
     }
     testdb::exec(conn, "ROLLBACK");
 }
+
+// Each class of server error reaches the user in Portuguese, without the
+// values of the row, while the technical text keeps the server's words and code.
+TEST_F(ErroFixture, ServerErrorsShowTheTextOfTheirClass)
+{
+    testdb::exec(conn, "CREATE TEMP TABLE pai (id int PRIMARY KEY)");
+    testdb::exec(conn, "CREATE TEMP TABLE filho (id int PRIMARY KEY, pai int REFERENCES pai, nome text NOT NULL, "
+                       "valor numeric CHECK (valor > 0))");
+    testdb::exec(conn, "INSERT INTO pai VALUES (1); INSERT INTO filho VALUES (7, 1, 'segredo-7', 10)");
+    PGconn* outra = testdb::connect();
+    testdb::exec(conn, "CREATE TABLE IF NOT EXISTS zorva.erro_travado (id int PRIMARY KEY); "
+                       "INSERT INTO zorva.erro_travado VALUES (1) ON CONFLICT DO NOTHING");
+    testdb::exec(outra, "BEGIN; SELECT * FROM zorva.erro_travado FOR UPDATE");
+
+    struct Case {
+        const char* name;
+        const char* before;  // on the session, before the statement
+        const char* sql;     // empty: the error below, as the connection layer raises it
+        const char* state;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"unique", "", "INSERT INTO filho VALUES (7, 1, 'segredo-8', 5)", "23505",
+         "Já existe um registro com estes dados. O valor informado não pode se repetir."},
+        {"foreign key", "", "INSERT INTO filho VALUES (8, 99, 'segredo-8', 5)", "23503",
+         "O registro está ligado a outros dados: ele se refere a um cadastro que não existe, ou outros registros "
+         "dependem dele e ele não pode ser excluído."},
+        {"foreign key on delete", "", "DELETE FROM pai", "23503",
+         "O registro está ligado a outros dados: ele se refere a um cadastro que não existe, ou outros registros "
+         "dependem dele e ele não pode ser excluído."},
+        {"not null", "", "INSERT INTO filho VALUES (8, 1, NULL, 5)", "23502", "Um campo obrigatório não foi preenchido."},
+        {"check", "", "INSERT INTO filho VALUES (8, 1, 'segredo-8', -5)", "23514",
+         "Um valor informado não é aceito pelas regras do cadastro. Verifique os campos."},
+        {"division by zero", "", "SELECT 1 / 0", "22012", "Divisão por zero no cálculo."},
+        {"syntax error in a criterion", "", "SELECT * FROM (SELECT 1 AS a) X WHERE (a = )", "42601",
+         "Erro de sintaxe no critério. Verifique o texto do critério de seleção."},
+        {"unknown column in a criterion", "", "SELECT * FROM (SELECT 1 AS a) X WHERE (segredo = 1)", "42703",
+         "O critério de seleção se refere a uma coluna, tabela ou função que não existe, ou compara tipos diferentes. "
+         "Verifique o texto do critério."},
+        {"lock timeout", "SET lock_timeout = 50", "SELECT * FROM zorva.erro_travado FOR UPDATE", "55P03",
+         "O registro está bloqueado por outro usuário. Tente novamente em instantes."},
+        {"filter's time limit", "SET statement_timeout = 50", "SELECT pg_sleep(5)", "57014",
+         "O critério do filtro excedeu o tempo limite. Restrinja o critério e tente novamente."},
+        {"connection lost", "", "", "08006", "A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente."},
+    };
+    for (const Case& c : cases) {
+        EDatabaseError e(QStringLiteral("server closed the connection unexpectedly"), QString::fromLatin1(c.state));
+        if (*c.sql) {
+            if (*c.before)
+                testdb::exec(conn, c.before);
+            TQuery q;
+            q.SetDatabaseName(QStringLiteral("Data_Base"));
+            q.SQL().Add(QString::fromUtf8(c.sql));
+            try {
+                q.ExecSQL();
+                ADD_FAILURE() << c.name << ": the statement did not fail";
+            } catch (const EDatabaseError& raised) {
+                e = raised;
+            }
+            testdb::exec(conn, "RESET lock_timeout; RESET statement_timeout");
+        }
+        EXPECT_EQ(e.SqlState(), QString::fromLatin1(c.state)) << c.name;
+        QString memo;
+        dialogs.modalScripts.push_back([&](QWidget* w) {
+            memo = F->Memo1->Text();
+            ExpectNotBlank(w, QStringLiteral("TF_Erro_") + QString::fromLatin1(c.state));
+            return mrOk;
+        });
+        F->Translate(nullptr, e);
+        EXPECT_EQ(memo, QString::fromUtf8(c.shown)) << c.name;
+        EXPECT_FALSE(memo.contains(QStringLiteral("segredo"))) << c.name;
+        EXPECT_EQ(F->sMensagemTecnica, QStringLiteral("SQLSTATE %1: %2").arg(QString::fromLatin1(c.state), e.Message()))
+            << c.name;
+    }
+    testdb::exec(outra, "ROLLBACK");
+    PQfinish(outra);
+}
+
+TEST_F(ErroFixture, LostConnectionIsSaidInPortugueseWhenTheDatabaseCannotAnswer)
+{
+    TDatabase* db = TDatabase::FindDatabase(QStringLiteral("Data_Base"));
+    db->SetHandle(nullptr);  // the session is gone: the message query fails too
+    F->HandleException(EDatabaseError(QStringLiteral("no connection to the server"), QStringLiteral("08006")));
+    ASSERT_EQ(dialogs.records.size(), 1u);
+    EXPECT_TRUE(dialogs.records[0].text.startsWith(
+        QStringLiteral("A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.\n\n"
+                       "SQLSTATE 08006: no connection to the server")))
+        << dialogs.records[0].text.toStdString();
+    db->SetHandle(conn);
+}

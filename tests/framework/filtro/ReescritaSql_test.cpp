@@ -28,7 +28,11 @@ TEST(ReescritaSql, TitleClickWrapsOnceTogglesAndCutsAtTheRealMarker)
         {"same title again: descending, not wrapped again", wrapped + kOrdem + asc("a"), "a", wrapped + kOrdem + desc("a")},
         {"and again: ascending", wrapped + kOrdem + desc("a"), "a", wrapped + kOrdem + asc("a")},
         {"another title starts ascending", wrapped + kOrdem + desc("a"), "b", wrapped + kOrdem + asc("b")},
-        {"filter result: cut at the marker on the where line",
+        {"filter result: cut at the marker line after the program's condition",
+         QStringLiteral("SELECT * FROM (SELECT * FROM ( SELECT a FROM t\r\n) X where (a > 1)\n) X\nWHERE (e = 1)"
+                        "\n/* Clausula ORDER BY */\norder by \"b\""),
+         "a", QStringLiteral("SELECT * FROM (SELECT * FROM ( SELECT a FROM t\r\n) X where (a > 1)\n) X\nWHERE (e = 1)") + kOrdem + asc("a")},
+        {"older filter text: cut at the marker on the where line",
          QStringLiteral("SELECT * FROM ( SELECT a FROM t\r\n) X where (a > 1)/* Clausula ORDER BY */ order by \"b\""), "a",
          QStringLiteral("SELECT * FROM ( SELECT a FROM t\r\n) X where (a > 1)") + kOrdem + asc("a")},
         {"host list with its own marker lines",
@@ -97,28 +101,53 @@ TEST(ReescritaSql, UserCriterionCannotCancelTheProgramsCondition)
         const char* criterio;
         const char* extra;
         const char* expected;  // nullptr: refused
+        bool standardStrings = true;
     };
+    const QString base = QStringLiteral("SELECT * FROM t");
+    const char* const kAtaque = "'x' <> E'\\' ' ) OR (1=1) --'";
     const Case cases[] = {
-        {"both", "valor > 10", "empresa = 1", "(valor > 10) AND (empresa = 1)"},
-        {"only the user's", " nome like 'A%' ", "", "( nome like 'A%' )"},
-        {"only the extra", "  ", "empresa = 1", "(empresa = 1)"},
-        {"neither", "", " ", ""},
-        {"parenthesis in a literal is text", "nome = ')'", "empresa = 1", "(nome = ')') AND (empresa = 1)"},
-        {"line comment ends before the closing parenthesis", "valor > 10 -- maiores", "empresa = 1",
-         "(valor > 10 -- maiores\n) AND (empresa = 1)"},
+        {"both: the program's condition over the user's result",
+         "valor > 10", "empresa = 1",
+         "SELECT * FROM (SELECT * FROM ( SELECT * FROM t) X where (valor > 10)\n) X\nWHERE (empresa = 1)"},
+        {"only the user's", " nome like 'A%' ", "", "SELECT * FROM ( SELECT * FROM t) X where ( nome like 'A%' )"},
+        {"only the program's, on its own line", "  ", "empresa = 1", "SELECT * FROM ( SELECT * FROM t) X\nWHERE (empresa = 1)"},
+        {"neither", "", " ", "SELECT * FROM ( SELECT * FROM t) X"},
+        {"parenthesis in a literal is text", "nome = ')'", "", "SELECT * FROM ( SELECT * FROM t) X where (nome = ')')"},
+        {"line comment ends before the closing parenthesis", "valor > 10 -- maiores", "",
+         "SELECT * FROM ( SELECT * FROM t) X where (valor > 10 -- maiores\n)"},
         {"breaking out of the parentheses", "1=1) OR (1=1", "empresa = 1", nullptr},
         {"parenthesis left open", "(valor > 10", "empresa = 1", nullptr},
         {"a second statement", "1=1; delete from t", "", nullptr},
         {"literal without its end", "nome = 'x", "empresa = 1", nullptr},
         {"comment without its end", "1=1 /* ", "empresa = 1", nullptr},
+        {"E-string: the backslash keeps the quote inside", kAtaque, "empresa = 1", nullptr},
+        {"e-string in lower case", "'x' <> e'\\' ' ) OR (1=1) --'", "empresa = 1", nullptr},
+        {"E-string continued on the next line", "nome = E'a'\n'\\' ' ) OR (1=1) --'", "empresa = 1", nullptr},
+        {"E-string continued after a comment", "nome = E'a' -- c\n'\\' ' ) OR (1=1) --'", "empresa = 1", nullptr},
+        {"an E at the end of a name starts no E-string", "nomE'\\' = '\\'", "",
+         "SELECT * FROM ( SELECT * FROM t) X where (nomE'\\' = '\\')"},
+        {"comment ended by a carriage return", "valor > 10 -- x\r) OR (1=1", "empresa = 1", nullptr},
+        {"nested comment still open", "1=1 /* a /* b */ ) OR (1=1", "empresa = 1", nullptr},
+        {"nested comment closed", "1=1 /* a /* b */ ) */", "", "SELECT * FROM ( SELECT * FROM t) X where (1=1 /* a /* b */ ) */)"},
+        {"dollar quote with a non-letter tag", "nome = $€$ ' $€$ ) OR (1=1 -- '", "empresa = 1", nullptr},
+        {"dollar quote with an accented tag", "nome = $ação$ ' $ação$ ) OR (1=1 -- '", "empresa = 1", nullptr},
+        {"U& literal and name", "U&\"n\" = U&'d\\0061t'", "",
+         "SELECT * FROM ( SELECT * FROM t) X where (U&\"n\" = U&'d\\0061t')"},
+        {"backslash in a plain literal, standard strings on", "nome = 'a\\' ' ) OR (1=1) --'", "",
+         "SELECT * FROM ( SELECT * FROM t) X where (nome = 'a\\' ' ) OR (1=1) --')"},
+        {"the same with standard strings off", "nome = 'a\\' ' ) OR (1=1) --'", "", nullptr, false},
+        {"plain literals without backslashes, standard strings off", "nome = 'a''b'", "",
+         "SELECT * FROM ( SELECT * FROM t) X where (nome = 'a''b')", false},
     };
     for (const Case& c : cases) {
-        if (c.expected) {
-            EXPECT_EQ(MontaCriterio(QString::fromUtf8(c.criterio), QString::fromUtf8(c.extra)), QString::fromUtf8(c.expected))
-                << c.name;
-        } else {
-            EXPECT_THROW(MontaCriterio(QString::fromUtf8(c.criterio), QString::fromUtf8(c.extra)), Exception) << c.name;
-        }
+        PartesFiltro p;
+        p.criterio = QString::fromUtf8(c.criterio);
+        p.condicaoExtra = QString::fromUtf8(c.extra);
+        p.standardStrings = c.standardStrings;
+        if (c.expected)
+            EXPECT_EQ(SqlFiltro(base, p), QString::fromUtf8(c.expected)) << c.name;
+        else
+            EXPECT_THROW(SqlFiltro(base, p), Exception) << c.name;
     }
 }
 
@@ -127,24 +156,32 @@ TEST(ReescritaSql, FilterStatementAndItsTest)
     struct Case {
         const char* name;
         QString criterio;
+        QString extra;
         QStringList ordem;
         QString result;
         QString test;
     };
     const QString base = QStringLiteral("SELECT * FROM t\r\n");
     const QString w = QStringLiteral("SELECT * FROM ( SELECT * FROM t\r\n) X");
+    const QString um = QStringLiteral("SELECT * FROM (SELECT * FROM ( SELECT * FROM t\r\n) X LIMIT 1) X");
+    const QString o = QStringLiteral("\n/* Clausula ORDER BY */\norder by \"VALOR\" desc,\"nome\"");
     const Case cases[] = {
-        {"nothing chosen", QString(), {}, w, w + QStringLiteral(" where 1 = 0")},
-        {"criterion", QStringLiteral("(empresa = 1)"), {}, w + QStringLiteral(" where (empresa = 1)"),
-         w + QStringLiteral(" where (empresa = 1) and 1 = 0")},
-        {"ordering with a descending column", QStringLiteral("(a = 1)"), {QStringLiteral("VALOR desc"), QStringLiteral("nome")},
-         w + QStringLiteral(" where (a = 1)/* Clausula ORDER BY */ order by \"VALOR\" desc,\"nome\""),
-         w + QStringLiteral(" where (a = 1) and 1 = 0/* Clausula ORDER BY */ order by \"VALOR\" desc,\"nome\"")},
+        {"nothing chosen", QString(), QString(), {}, w, um},
+        {"criterion: evaluated on the first row", QStringLiteral("a = 1"), QString(), {}, w + QStringLiteral(" where (a = 1)"),
+         um + QStringLiteral(" where (a = 1)")},
+        {"criterion, program's condition and ordering", QStringLiteral("a = 1"), QStringLiteral("e = 2"),
+         {QStringLiteral("VALOR desc"), QStringLiteral("nome")},
+         QStringLiteral("SELECT * FROM (") + w + QStringLiteral(" where (a = 1)\n) X\nWHERE (e = 2)") + o,
+         QStringLiteral("SELECT * FROM (") + um + QStringLiteral(" where (a = 1)\n) X\nWHERE (e = 2)") + o},
     };
     for (const Case& c : cases) {
-        const QString o = MontaOrderBy(c.ordem);
-        EXPECT_EQ(SqlFiltro(base, c.criterio, o), c.result) << c.name;
-        EXPECT_EQ(SqlTesteFiltro(base, c.criterio, o), c.test) << c.name;
+        PartesFiltro p{c.criterio, c.extra, MontaOrderBy(c.ordem)};
+        EXPECT_EQ(SqlFiltro(base, p), c.result) << c.name;
+        EXPECT_EQ(SqlTesteFiltro(base, p), c.test) << c.name;
+        // The title sort cuts the filter's own ordering off, and nothing else.
+        if (!c.ordem.isEmpty()) {
+            EXPECT_EQ(PosicaoCorteOrdenacao(c.result), c.result.indexOf(QStringLiteral("/* Clausula ORDER BY */"))) << c.name;
+        }
     }
     EXPECT_EQ(MontaOrderBy({QStringLiteral("Valor Total desc"), QStringLiteral("a\"b")}),
               QStringLiteral("\"Valor Total\" desc,\"a\"\"b\""));

@@ -4,7 +4,11 @@
 #include "framework/C_Filter.h"
 #include "framework/C_Form.h"
 #include "framework/C_Form5.h"
+#include "framework/C_PesquisaGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_Erro.h"
 #include "platform/app/Application.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Grids.h"
@@ -12,8 +16,10 @@
 #include <zorva/errors.h>
 
 #include "Screenshot.h"
+#include "TestDatabase.h"
 
 #include <QTest>
+#include <libpq-fe.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,6 +121,57 @@ TEST(BaseForms, EscClosesThroughSair1)
         EXPECT_EQ(f->ShowModal(), mrCancel) << kind;
         f->Free();
     }
+}
+
+// The dialogs close on Esc from the field that has the focus, which holds no
+// menu with that key: the filter's edits, the lookups' search box, the error
+// form's text.
+TEST(BaseForms, EscClosesTheDialogsFromTheirFields)
+{
+    struct Case {
+        const char* name;
+        std::function<TForm*()> make;
+        const char* field;
+        int result;
+        // Shows the form as its callers do.
+        std::function<void(TForm*)> show = [](TForm* f) { f->ShowModal(); };
+    };
+    QObject* app = &TApplication::instance();
+    constexpr SqlText sql = "SELECT 1 AS codigo, 'UM' AS nome";
+    const Case cases[] = {
+        {"filter dialog", [app] { return CreateForm<Campos<TFilter>>(app); }, "Edit1", mrCancel},
+        {"lookup", [app] { return CreateForm<TF_PesquisaGlobal2>(app); }, "Word_Search", mrCancel,
+         [sql](TForm* f) { EXPECT_TRUE(VarIsNull(dynamic_cast<TF_PesquisaGlobal2*>(f)->Open(sql, 1, 2, 1, pgWordSearch))); }},
+        {"lookup 5", [app] { return CreateForm<TF_PesquisaGlobal5>(app); }, "Word_Search", mrCancel,
+         [sql](TForm* f) {
+             EXPECT_TRUE(VarIsNull(dynamic_cast<TF_PesquisaGlobal5*>(f)->Open(sql, 1, 2, 1, pgWordSearch, QString())));
+         }},
+        {"error form", [app] { return CreateForm<TF_Erro>(app); }, "Memo1", mrOk},
+    };
+    // The lookups' queries work in the session's database.
+    PGconn* conn = testdb::connect();
+    TDatabase db;
+    db.SetDatabaseName(QStringLiteral("Data_Base"));
+    db.SetAllowOwnConnection(false);
+    db.SetHandle(conn);
+    ScriptedDialogs dialogs;
+    for (const Case& c : cases) {
+        TForm* f = c.make();
+        auto* field = f->findChild<QWidget*>(QString::fromLatin1(c.field));
+        ASSERT_NE(field, nullptr) << c.name;
+        int chosen = mrNone;
+        dialogs.modalScripts.push_back([&](QWidget*) {
+            f->FocusControl(dynamic_cast<TControl*>(field));
+            QTest::keyClick(field, Qt::Key_Escape);
+            chosen = f->ModalResult();
+            return mrNone;
+        });
+        c.show(f);
+        EXPECT_EQ(chosen, c.result) << c.name << ": Esc itself closed it";
+        f->Free();
+    }
+    db.SetHandle(nullptr);
+    PQfinish(conn);
 }
 
 TEST(BaseForms, FilterResultIsCancelUnlessTheHandlerChoseOne)

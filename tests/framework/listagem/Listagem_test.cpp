@@ -16,13 +16,19 @@ void fill(TMemDataSet& ds, int rows)
     ds.AddFieldDef("NOME", TFieldType::String, 60);
     ds.AddFieldDef("VALOR", TFieldType::BCD);
     ds.AddFieldDef("DATA", TFieldType::DateTime);
+    ds.AddFieldDef("ATIVO", TFieldType::Boolean);
+    ds.AddFieldDef("SITUACAO", TFieldType::String, 1);
+    ds.AddFieldDef("VENCIMENTO", TFieldType::Date);
     ds.FieldAttributes("VALOR").DisplayFormat = "#,##0.00";
     ds.Open();
     for (int i = 1; i <= rows; ++i) {
         ds.Append();
         ds.FieldByName("CODIGO")->SetAsInteger(i);
         ds.FieldByName("NOME")->SetAsString(QStringLiteral("Fornecedor %1").arg(i));
-        ds.FieldByName("VALOR")->SetAsCurrency(Currency::fromInteger(i * 1000));
+        ds.FieldByName("VALOR")->SetAsCurrency(Currency::fromInteger(i * 1000) + Currency::fromString("0.5"));
+        ds.FieldByName("ATIVO")->SetAsBoolean(i % 2 == 1);
+        ds.FieldByName("SITUACAO")->SetAsString(i % 2 == 1 ? "S" : "N");
+        ds.FieldByName("VENCIMENTO")->SetValue(Variant(QDate(2024, 4, i % 28 + 1)));
         ds.FieldByName("DATA")->SetAsDateTime(QDateTime(QDate(2024, 3, i % 28 + 1), QTime(0, 0)));
         ds.Post();
     }
@@ -70,9 +76,9 @@ TEST(Listagem, ListsTheVisibleColumnsOfAGridOverTwoPages)
     EXPECT_EQ(rep.Page.Orientation, TQROrientation::Portrait);
     EXPECT_TRUE(dialogs.records.empty());
 
-    // 67 rows of 14 px fit under the 49 + 18 px of headers and above the 34 of the footer.
     const TReportDocument& doc = rep.Prepare();
     ASSERT_EQ(doc.PageCount(), 2);
+    const int porPagina = int(doc.Pages[0].Lines().size()) - 3;
     for (int p = 0; p < 2; ++p) {
         const QStringList lines = doc.Pages[size_t(p)].Lines();
         EXPECT_EQ(lines[0], "Relação de Fornecedores");
@@ -80,9 +86,9 @@ TEST(Listagem, ListsTheVisibleColumnsOfAGridOverTwoPages)
         EXPECT_TRUE(lines.last().startsWith("ZORVA - Sistemas Corporativos Emissão: ")) << lines.last().toStdString();
         EXPECT_TRUE(lines.last().endsWith(QStringLiteral("Página: %1").arg(p + 1))) << lines.last().toStdString();
     }
-    EXPECT_EQ(doc.Pages[0].Lines()[2], "1 Fornecedor 1 1.000,00");
-    EXPECT_EQ(doc.Pages[0].Lines().size(), 2 + 67 + 1);
-    EXPECT_EQ(doc.Pages[1].Lines()[2], "68 Fornecedor 68 68.000,00");
+    EXPECT_EQ(doc.Pages[0].Lines()[2], "1 Fornecedor 1 1.000,50");
+    EXPECT_EQ(doc.Pages[1].Lines()[2], QStringLiteral("%1 Fornecedor %1 %1.000,50").arg(porPagina + 1));
+    EXPECT_EQ(int(doc.Pages[1].Lines().size()) - 3, 80 - porPagina);
     if (const QByteArray dir = qgetenv("ZORVA_REPORT_SHOTS"); !dir.isEmpty()) {
         QDir().mkpath(QString::fromLocal8Bit(dir));
         doc.PageImage(0, 1.5).save(QString::fromLocal8Bit(dir) + "/listagem.png");
@@ -142,20 +148,23 @@ TEST(Listagem5, ColumnsAndAlignmentFollowTheKindOfGrid)
         const char* name;
         TTipoGrade tipo;
         QStringList captions;
-        // Alignment of Código, Nome, Oculta (date-time), Valor where listed.
+        // Alignment of Código, Nome, Oculta (date-time), Valor, Vencimento (a
+        // PostgreSQL date) where listed.
         std::vector<Qt::Alignment> alinhamentos;
     };
     const Qt::Alignment L = Qt::AlignLeft, R = Qt::AlignRight;
     const Case cases[] = {
-        {"data grid", TTipoGrade::DataGrid, {"Código", "Nome", "Oculta", "Valor"}, {R, L, L, R}},
-        {"table view", TTipoGrade::TableView, {"Código", "Nome", "Oculta", "Valor"}, {R, R, R, R}},
-        {"banded view", TTipoGrade::BandedView, {"Código", "Nome", "Valor"}, {R, R, R}},
+        {"data grid", TTipoGrade::DataGrid, {"Código", "Nome", "Oculta", "Valor", "Vencimento"}, {R, L, L, R, L}},
+        {"table view", TTipoGrade::TableView, {"Código", "Nome", "Oculta", "Valor", "Vencimento"}, {R, R, R, R, R}},
+        {"banded view", TTipoGrade::BandedView, {"Código", "Nome", "Valor", "Vencimento"}, {R, R, R, R}},
     };
     for (const Case& c : cases) {
         TMemDataSet ds;
         fill(ds, 2);
         TF_Listagem5 rep;
-        rep.CriaRelatorio(grade(&ds, c.tipo));
+        TGradeListagem g = grade(&ds, c.tipo);
+        g.Colunas.push_back({"Vencimento", 80, "VENCIMENTO", true, Qt::AlignLeft, Qt::AlignLeft});
+        rep.CriaRelatorio(g);
         EXPECT_EQ(captions(rep.ColumnHeaderBand1), c.captions) << c.name;
         ASSERT_EQ(rep.DetailBand1->Items().size(), c.alinhamentos.size()) << c.name;
         for (size_t i = 0; i < c.alinhamentos.size(); ++i) {
@@ -163,4 +172,66 @@ TEST(Listagem5, ColumnsAndAlignmentFollowTheKindOfGrid)
             EXPECT_EQ(rep.DetailBand1->Items()[i]->Alignment, c.alinhamentos[i]) << c.name << " value " << i;
         }
     }
+}
+
+// Every row is as tall as a line of its font with room to spare, so the next
+// row's white fill never covers the bottom of its text (the comma of 13.000,50
+// read as a full stop); the headings likewise.
+TEST(Listagem, RowsHoldTheirText)
+{
+    for (int v5 = 0; v5 < 2; ++v5) {
+        TMemDataSet ds;
+        fill(ds, 30);
+        ScriptedDialogs dialogs;
+        std::unique_ptr<TQuickRep> rep;
+        if (v5) {
+            auto* l = new TF_Listagem5;
+            l->CriaRelatorio(grade(&ds, TTipoGrade::DataGrid));
+            rep.reset(l);
+        } else {
+            auto* l = new TF_Listagem;
+            l->CriaRelatorio(grade(&ds, TTipoGrade::DataGrid));
+            rep.reset(l);
+        }
+        const TReportPage& page = rep->Prepare().Pages[0];
+        std::vector<double> tops;
+        double lineHeight = 0;
+        for (const TReportOp& op : page.ops) {
+            if (op.kind != TReportOp::Text || op.lines.isEmpty())
+                continue;
+            const double bottom = op.rect.top() + op.lines.size() * op.lineHeight;
+            if (op.clip.isValid())
+                EXPECT_GE(op.clip.bottom(), bottom) << v5 << ": " << op.lines.join(' ').toStdString() << " is cut";
+            // Nothing drawn after the text (the next band's fill) starts above its bottom.
+            if (op.lines.first().startsWith("Fornecedor") || op.lines.first() == "Nome") {
+                tops.push_back(op.rect.top());
+                lineHeight = op.lineHeight;
+            }
+        }
+        ASSERT_GE(tops.size(), 10u) << v5;
+        for (size_t i = 1; i < tops.size(); ++i)
+            EXPECT_GE(tops[i] - tops[i - 1], lineHeight + 1) << v5 << ": row " << i;
+        for (const TReportOp& op : page.ops)
+            if (op.kind == TReportOp::Rect && op.fill.isValid())
+                for (double top : tops)
+                    EXPECT_FALSE(op.rect.top() > top + 0.01 && op.rect.top() < top + lineHeight - 0.01)
+                        << v5 << ": a fill at " << op.rect.top() << " covers the text at " << top;
+    }
+}
+
+TEST(Listagem, YesNoFieldsPrintAsWords)
+{
+    TMemDataSet ds;
+    fill(ds, 2);
+    ScriptedDialogs dialogs;
+    TGradeListagem g;
+    g.DataSet = &ds;
+    g.Colunas = {{"Código", 60, "CODIGO", true, Qt::AlignRight, Qt::AlignRight},
+                 {"Ativo", 60, "ATIVO", true, Qt::AlignLeft, Qt::AlignLeft},
+                 {"Situação", 60, "SITUACAO", true, Qt::AlignLeft, Qt::AlignLeft, true, "S", "N"}};
+    TF_Listagem rep;
+    rep.CriaRelatorio(g);
+    const QStringList lines = rep.Prepare().Pages[0].Lines();
+    EXPECT_EQ(lines[2], QStringLiteral("1 Sim Sim"));
+    EXPECT_EQ(lines[3], QStringLiteral("2 Não Não"));
 }

@@ -17,9 +17,9 @@ struct Relatorio : LookupFixture {
         F->Free();
         LookupFixture::TearDown();
     }
-    void multi(const char* sql)
+    void multi(SqlText sql)
     {
-        F->parametrosPesquisa.Sql = QString::fromUtf8(sql);
+        F->parametrosPesquisa.Sql = sql;
         F->parametrosPesquisa.utilizaMultiplasSelecao = true;
         F->parametrosPesquisa.ResultField = 1;
     }
@@ -31,7 +31,7 @@ struct Relatorio : LookupFixture {
     }
 };
 
-const char* kTicks = "select case when codigo in (1, 33) then 1 else 0 end as sel, codigo, nome, ativo "
+constexpr SqlText kTicks = "select case when codigo in (1, 33) then 1 else 0 end as sel, codigo, nome, ativo "
                      "from banco_teste order by codigo";
 
 }  // namespace
@@ -88,7 +88,7 @@ TEST_F(Relatorio, OneRowClosesAtOnceAndIsReturnedUnticked)
 
 TEST_F(Relatorio, ActivityBoxesFilterAndPaint)
 {
-    F->parametrosPesquisa.Sql = QStringLiteral("select codigo, nome, ativo from banco_teste");
+    F->parametrosPesquisa.Sql = "select codigo, nome, ativo from banco_teste";
     F->parametrosPesquisa.DefaultField = 1;
     dialogs.modalScripts.push_back([&](QWidget*) {
         F->chkInativos->SetChecked(true);
@@ -120,9 +120,27 @@ TEST_F(Relatorio, ActivityBoxesFilterAndPaint)
     EXPECT_EQ(list->size(), 1) << "single selection: the current row";
 }
 
+TEST_F(Relatorio, CallersValuesStayBoundThroughTheSearch)
+{
+    F->parametrosPesquisa.Sql = "select codigo, nome from banco_teste where ativo = :ativo";
+    F->parametrosPesquisa.Valores = {{QStringLiteral("ativo"), Variant(1)}};
+    dialogs.modalScripts.push_back([&](QWidget*) {
+        EXPECT_EQ(F->Query->RecordCount(), 4);
+        F->ComboBox1->SetText(QStringLiteral("nome"));
+        F->ComboBox2->SetText(QStringLiteral("Contendo"));
+        F->RadioMaiuscula->SetChecked(true);
+        F->Word_Search->setText(QStringLiteral("co"));
+        F->B_Localiza->Click();
+        EXPECT_EQ(F->Query->RecordCount(), 3) << "Itaú Unibanco, inactive, stays out";
+        return mrCancel;
+    });
+    EXPECT_FALSE(F->Open().has_value());
+    EXPECT_TRUE(F->parametrosPesquisa.Valores.empty()) << "reset with the rest";
+}
+
 TEST_F(Relatorio, WithoutActivityColumnRowsAreBlack)
 {
-    F->parametrosPesquisa.Sql = QStringLiteral("select codigo, nome from banco_teste");
+    F->parametrosPesquisa.Sql = "select codigo, nome from banco_teste";
     dialogs.modalScripts.push_back([&](QWidget*) {
         EXPECT_FALSE(F->pnlAtivo->Visible());
         EXPECT_EQ(F->Query->RecordCount(), 6);
@@ -142,13 +160,13 @@ TEST_F(Relatorio, CancelAndFailuresReturnNothingAndResetTheParameters)
     F->parametrosPesquisa.DefaultOperator = 1;
     dialogs.modalScripts.push_back([](QWidget*) { return mrCancel; });
     EXPECT_FALSE(F->Open().has_value());
-    EXPECT_TRUE(F->parametrosPesquisa.Sql.isEmpty());
+    EXPECT_TRUE(F->parametrosPesquisa.Sql.empty());
     EXPECT_FALSE(F->parametrosPesquisa.utilizaMultiplasSelecao);
     EXPECT_EQ(F->parametrosPesquisa.DefaultOperator, 3);
 
     dialogs.strict = true;
     EXPECT_FALSE(F->Open().has_value()) << "an empty statement fails";
-    F->parametrosPesquisa.Sql = QStringLiteral("select nada from lugar_nenhum");
+    F->parametrosPesquisa.Sql = "select nada from lugar_nenhum";
     EXPECT_FALSE(F->Open().has_value());
     EXPECT_TRUE(dialogs.records.size() == 1 && dialogs.records[0].kind == "modal") << "nothing shown after the cancel";
 }

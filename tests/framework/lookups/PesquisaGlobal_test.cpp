@@ -5,6 +5,8 @@
 #include "framework/C_PesquisaGlobal5.h"
 
 #include <QTest>
+#include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -24,9 +26,8 @@ struct Pesquisa1 : LookupFixture {
     {
         LookupFixture::SetUp();
         F = CreateForm<TF_PesquisaGlobal>(&TApplication::instance());
-        F->Query->SQL().Clear();
-        F->Query->SQL().Add(QStringLiteral("select codigo, nome from banco_teste where upper(nome) like :wordsearch"));
-        F->Query->SQL().Add(QStringLiteral("order by codigo"));
+        F->Query->DefineSQL("select codigo, nome from banco_teste where upper(nome) like :wordsearch\n"
+                            "order by codigo");
         F->ResultField = 2;
         F->WordSearch = true;
     }
@@ -85,7 +86,7 @@ TEST_F(Pesquisa1, SearchModesBindTheFoldedText)
 TEST_F(Pesquisa1, CancelReturnsNullAndNoWordSearchHidesThePanel)
 {
     F->WordSearch = false;
-    F->Query->SQL().SetLines({QStringLiteral("select codigo, nome from banco_teste order by codigo")});
+    F->Query->DefineSQL("select codigo, nome from banco_teste order by codigo");
     dialogs.modalScripts.push_back([&](QWidget*) {
         EXPECT_FALSE(F->Panel1->Visible());
         EXPECT_FALSE(F->Pesquisar1->Enabled());
@@ -104,25 +105,25 @@ TEST_F(Pesquisa1, CancelReturnsNullAndNoWordSearchHidesThePanel)
 
 TEST_F(Pesquisa1, TitleSortSplitsOnlyAtTheStatementsOwnWords)
 {
-    struct Case { const char* name; QStringList sql; };
+    struct Case { const char* name; SqlText sql; };
     const Case cases[] = {
-        {"plain", {"select codigo, nome from banco_teste where upper(nome) like :WordSearch order by codigo"}},
+        {"plain", "select codigo, nome from banco_teste where upper(nome) like :WordSearch order by codigo"},
         {"sub-select with its own where and order by",
-         {"select codigo, nome from (select * from banco_teste where ativo in (0, 1) order by nome) b",
-          "where upper(nome) like :WordSearch"}},
+         "select codigo, nome from (select * from banco_teste where ativo in (0, 1) order by nome) b\n"
+         "where upper(nome) like :WordSearch"},
         {"literal and names holding the words",
-         {"select codigo, nome, 'where x order by y' as \"order by\" from banco_teste",
-          "where upper(nome) like :WordSearch and nome <> 'order by' -- where"}},
+         "select codigo, nome, 'where x order by y' as \"order by\" from banco_teste\n"
+         "where upper(nome) like :WordSearch and nome <> 'order by' -- where"},
     };
     for (const Case& c : cases) {
-        F->Query->SQL().SetLines(c.sql);
+        F->Query->DefineSQL(c.sql);
         dialogs.modalScripts.push_back([&](QWidget*) {
             TGridColumn* nome = F->DBGrid1->ColumnByFieldName(QStringLiteral("nome"));
             F->DBGrid1TitleClick(nome);
             EXPECT_EQ(coluna(F->Query, "codigo"), (QStringList{"1", "237", "104", "341", "33", "756"})) << c.name;
             F->DBGrid1TitleClick(nome);
             EXPECT_EQ(coluna(F->Query, "codigo").first(), "756") << c.name << ": descending";
-            EXPECT_EQ(F->Query->SQL().Text().count(QStringLiteral("ORDER DESC")), 1) << c.name;
+            EXPECT_EQ(F->Query->TextoSQL().count(QStringLiteral("ORDER DESC")), 1) << c.name;
             EXPECT_TRUE(dialogs.messages().isEmpty()) << c.name;
             return mrCancel;
         });
@@ -133,11 +134,11 @@ TEST_F(Pesquisa1, TitleSortSplitsOnlyAtTheStatementsOwnWords)
 TEST_F(Pesquisa1, FailedTitleSortRestoresTheStatement)
 {
     dialogs.modalScripts.push_back([&](QWidget*) {
-        const QString before = F->Query->SQL().Text();
+        const QString before = F->Query->TextoSQL();
         TGridColumn bogus(F->DBGrid1, QStringLiteral("inexistente"));
         F->DBGrid1TitleClick(&bogus);
         EXPECT_EQ(dialogs.messages(), QStringList{"Erro no filtro!"});
-        EXPECT_EQ(F->Query->SQL().Text(), before);
+        EXPECT_EQ(F->Query->TextoSQL(), before);
         EXPECT_TRUE(F->Query->Active());
         EXPECT_EQ(F->Query->RecordCount(), 6);
         return mrCancel;
@@ -146,9 +147,8 @@ TEST_F(Pesquisa1, FailedTitleSortRestoresTheStatement)
 }
 
 namespace {
-struct Pesquisa25 : LookupFixture {
-    const QString sql = QStringLiteral("select codigo, nome, ativo, fundacao from banco_teste");
-};
+constexpr SqlText sql = "select codigo, nome, ativo, fundacao from banco_teste";
+using Pesquisa25 = LookupFixture;
 }  // namespace
 
 TEST_F(Pesquisa25, OperatorsAndCaseModesOfDialog2)
@@ -180,7 +180,7 @@ TEST_F(Pesquisa25, OperatorsAndCaseModesOfDialog2)
             QStringList expected = c.codes;
             expected.sort();
             EXPECT_EQ(codes, expected) << c.name;
-            EXPECT_TRUE(F->Query->SQL().Text().contains(QStringLiteral(":VALOR_PESQUISA"))) << c.name << ": bound";
+            EXPECT_TRUE(F->Query->TextoSQL().contains(QStringLiteral(":VALOR_PESQUISA"))) << c.name << ": bound";
             return mrCancel;
         });
         EXPECT_TRUE(VarIsNull(F->Open(sql, 1, 2, 1, pgWordSearch))) << c.name;
@@ -192,7 +192,7 @@ TEST_F(Pesquisa25, OperatorsAndCaseModesOfDialog2)
         F->DBGrid1TitleClick(F->DBGrid1->Columns(1));
         F->DBGrid1TitleClick(F->DBGrid1->Columns(1));
         EXPECT_EQ(coluna(F->Query, "codigo").first(), "1") << "title clicks stay ascending";
-        EXPECT_EQ(F->Query->SQL().Text().count(QStringLiteral("ORDER BY")), 2) << "marker and one ordering";
+        EXPECT_EQ(F->Query->TextoSQL().count(QStringLiteral("ORDER BY")), 2) << "marker and one ordering";
         F->B_OK->Click();
         return mrNone;
     });
@@ -203,7 +203,7 @@ TEST_F(Pesquisa25, OperatorsAndCaseModesOfDialog2)
 TEST_F(Pesquisa25, Dialog5ClosesOnOneRowAndHidesRowid)
 {
     auto* F = CreateForm<TF_PesquisaGlobal5>(&TApplication::instance());
-    const QString comRowid = QStringLiteral("select ctid::text as rowid, codigo, nome from banco_teste");
+    constexpr SqlText comRowid = "select ctid::text as rowid, codigo, nome from banco_teste";
     dialogs.modalScripts.push_back([&](QWidget*) {
         EXPECT_EQ(F->ComboBox1->Items(), (QStringList{"codigo", "nome"})) << "ROWID left out of the list";
         EXPECT_FALSE(F->DBGrid1->ColumnByFieldName(QStringLiteral("rowid"))->Visible());
@@ -239,7 +239,7 @@ TEST_F(Pesquisa25, OrderFieldByNumber)
 TEST_F(Pesquisa25, ScreenshotsOfTheLookups)
 {
     auto* F1 = CreateForm<TF_PesquisaGlobal>(&TApplication::instance());
-    F1->Query->SQL().SetLines({QStringLiteral("select codigo, nome from banco_teste where upper(nome) like :WordSearch")});
+    F1->Query->DefineSQL("select codigo, nome from banco_teste where upper(nome) like :WordSearch");
     F1->WordSearch = true;
     F1->ResultField = 1;
     auto* F2 = CreateForm<TF_PesquisaGlobal2>(&TApplication::instance());
@@ -252,4 +252,77 @@ TEST_F(Pesquisa25, ScreenshotsOfTheLookups)
     F5->Open(sql, 1, 2, 3, pgWordSearch, QStringLiteral("nome"));
     for (TForm* f : std::initializer_list<TForm*>{F1, F2, F5})
         f->Free();
+}
+
+namespace {
+// Statements of the lookups are program text only; run-time text cannot become one.
+template <class Q>
+concept TextoEditavel = requires(Q& q) { q.SQL(); };
+static_assert(!TextoEditavel<TQueryPesquisa>);
+static_assert(!std::is_constructible_v<SqlText, QString>);
+static_assert(!std::is_constructible_v<SqlText, const char*>);
+
+constexpr SqlText ativos = "select codigo, nome from banco_teste where ativo = :ativo";
+
+QStringList ordenados(QStringList l)
+{
+    l.sort();
+    return l;
+}
+}  // namespace
+
+// The caller's values travel bound and stay bound through the dialogs' own
+// rewrites of the statement: the search condition, the title sort, the first
+// ordering.
+TEST_F(Pesquisa25, CallersValuesStayBoundThroughSearchAndSort)
+{
+    const NamedValues valores{{QStringLiteral("ativo"), Variant(1)}};
+    const QStringList ativosComCo{"1", "237", "756"};  // "Itaú Unibanco" is inactive
+
+    auto* F1 = CreateForm<TF_PesquisaGlobal>(&TApplication::instance());
+    F1->Query->DefineSQL("select codigo, nome from banco_teste where upper(nome) like :WordSearch and ativo = :ativo",
+                         valores);
+    F1->WordSearch = true;
+    dialogs.modalScripts.push_back([&](QWidget*) {
+        EXPECT_EQ(F1->Query->RecordCount(), 4) << "dialog 1 opened";
+        F1->Word_Search->setText(QStringLiteral("co"));
+        F1->B_Pesquisa->Click();
+        EXPECT_EQ(ordenados(coluna(F1->Query, "codigo")), ativosComCo) << "dialog 1 searched";
+        F1->DBGrid1TitleClick(F1->DBGrid1->ColumnByFieldName(QStringLiteral("nome")));
+        EXPECT_EQ(coluna(F1->Query, "codigo"), (QStringList{"1", "237", "756"})) << "dialog 1 sorted";
+        return mrCancel;
+    });
+    F1->Open();
+    F1->Free();
+
+    auto* F2 = CreateForm<TF_PesquisaGlobal2>(&TApplication::instance());
+    auto* F5 = CreateForm<TF_PesquisaGlobal5>(&TApplication::instance());
+    struct Caso {
+        const char* nome;
+        TF_PesquisaColunas* F;
+        TSpeedButton* pesquisa;
+        std::function<Variant()> abre;
+    };
+    const Caso casos[] = {
+        {"dialog 2", F2, F2->B_Pesquisa, [&] { return F2->Open(ativos, 1, 2, 1, pgWordSearch, valores); }},
+        {"dialog 5", F5, F5->B_Localiza,
+         [&] { return F5->Open(ativos, 1, 2, 3, pgWordSearch, QStringLiteral("nome"), valores); }},
+    };
+    for (const Caso& c : casos) {
+        dialogs.modalScripts.push_back([&](QWidget*) {
+            EXPECT_EQ(ordenados(coluna(c.F->Query, "codigo")), (QStringList{"1", "237", "33", "756"})) << c.nome;
+            c.F->ComboBox1->SetText(QStringLiteral("nome"));
+            c.F->ComboBox2->SetText(QStringLiteral("Contendo"));
+            c.F->RadioMaiuscula->SetChecked(true);
+            c.F->Word_Search->setText(QStringLiteral("co"));
+            c.pesquisa->Click();
+            EXPECT_EQ(ordenados(coluna(c.F->Query, "codigo")), ativosComCo) << c.nome << ": searched";
+            c.F->DBGrid1TitleClick(c.F->DBGrid1->ColumnByFieldName(QStringLiteral("codigo")));
+            EXPECT_EQ(coluna(c.F->Query, "codigo"), (QStringList{"1", "237", "756"})) << c.nome << ": sorted";
+            return mrCancel;
+        });
+        EXPECT_TRUE(VarIsNull(c.abre())) << c.nome;
+    }
+    F2->Free();
+    F5->Free();
 }

@@ -3,6 +3,7 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/Dialogs.h"
 #include "QtPrinters.h"
+#include "Screenshot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -153,4 +154,23 @@ TEST(Preview, PageKeysScrollAndTurnPages)
         if (const QByteArray dir = qgetenv("ZORVA_REPORT_SHOTS"); !dir.isEmpty())
             p.grab().save(QString::fromLocal8Bit(dir) + "/tf-preview.png");
     });
+}
+
+// The menu's short cuts work from the page box, and Esc leaves, as on every form.
+TEST(Preview, MenuShortCutsAndEscFromThePageBox)
+{
+    ThreePages r;
+    int result = mrNone;
+    runPreview(r, [&](TF_Preview& p) {
+        ExpectNotBlank(&p, QStringLiteral("TF_Preview"));
+        p.NumEdit1->setFocus();
+        QTest::keyClick(p.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), p.KelvorComboBox1) << "Ctrl+Z: the zoom box";
+        QTest::keyClick(p.KelvorComboBox1, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), p.NumEdit1) << "Ctrl+G: the page box";
+        QTest::keyClick(p.NumEdit1, Qt::Key_Escape);
+        result = p.ModalResult();
+        EXPECT_TRUE(p.N1->text().isEmpty()) << "a separator shows no dash";
+    });
+    EXPECT_EQ(result, mrCancel);
 }

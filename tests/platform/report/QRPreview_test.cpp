@@ -4,7 +4,9 @@
 #include "platform/ui/Dialogs.h"
 #include "QtPrinters.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -74,4 +76,47 @@ TEST(QRPreview, OpensMaximisedFitToPageAndNavigates)
     EXPECT_EQ(dialogs.records.back().kind, "save");
     EXPECT_EQ(dialogs.records.front().kind, "modal");
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+// "Configurar" sets the printer's page up without printing; "Salvar" starts in
+// the documents folder, then in the folder the last report went to.
+TEST(QRPreview, SetUpIsNotPrintAndSaveStartsInAFolderOfTheUser)
+{
+    struct Captura : ScriptedDialogs {
+        QStringList pastas;
+        QString SaveFile(const FileDialogOptions& o) override
+        {
+            pastas << o.initialDir;
+            return ScriptedDialogs::SaveFile(o);
+        }
+    };
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    QDir(home.path()).mkpath(QStringLiteral("Documents"));
+    QDir(home.path()).mkpath(QStringLiteral("outra"));
+    TwoPages r;
+    Captura dialogs;
+    dialogs.fileAnswers = {QString(), home.filePath(QStringLiteral("outra/um.pdf")), QString()};
+    dialogs.printerAnswers = {true};
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        click(w, "PrinterSetup");
+        for (int i = 0; i < 3; ++i)
+            click(w, "Save");
+        return int(mrOk);
+    });
+    r.rep.Preview();
+    QStringList kinds;
+    for (const DialogRecord& d : dialogs.records)
+        kinds << d.kind;
+    EXPECT_EQ(kinds, (QStringList{"modal", "pagesetup", "save", "save", "save"}));
+    QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documentos).isDir())
+        documentos = home.path();
+    ASSERT_EQ(dialogs.pastas.size(), 3);
+    EXPECT_EQ(dialogs.pastas[0], documentos) << "never the root folder";
+    EXPECT_EQ(dialogs.pastas[1], documentos) << "a cancelled save changes nothing";
+    EXPECT_EQ(dialogs.pastas[2], home.filePath(QStringLiteral("outra")));
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("outra/um.pdf"))));
+    qputenv("HOME", oldHome);
 }

@@ -120,3 +120,23 @@ TEST_F(DBFixture, CheckBoxClickWritesItsValue)
     check->click();
     EXPECT_EQ(rows.ds.FieldByName(QStringLiteral("ATIVO"))->AsInteger(), 0) << "read-only ignores the click";
 }
+
+TEST_F(DBFixture, AmountIsEditedWithTheDecimalsOfItsFormat)
+{
+    rows.ds.FieldAttributes(QStringLiteral("VALOR")).DisplayFormat = QStringLiteral("#,##0.00");
+    auto* edit = new TDBEdit(&form);
+    edit->SetDataSource(&rows.src);
+    edit->SetDataField(QStringLiteral("VALOR"));
+    EXPECT_EQ(edit->text(), "10,50");
+    form.FocusControl(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("13000,5"));
+    rows.ds.Post();
+    EXPECT_EQ(rows.ds.FieldByName(QStringLiteral("VALOR"))->AsCurrency(), Currency::fromString("13000.5"));
+    EXPECT_EQ(edit->text(), "13000,50");
+    rows.ds.Next();
+    EXPECT_EQ(edit->text(), "20,00");
+    rows.ds.FieldAttributes(QStringLiteral("VALOR")).DisplayFormat.clear();
+    rows.ds.First();
+    EXPECT_EQ(edit->text(), "13000,5") << "without a format the field's own text";
+}

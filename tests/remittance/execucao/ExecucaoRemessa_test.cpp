@@ -21,11 +21,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 #include <fstream>
+#include <optional>
+#include <utility>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -68,8 +73,11 @@ protected:
     static void SetUpTestSuite()
     {
         g_conn = testdb::connect();
-        for (const char* amostra : {"/db/sample/000_company.sql", "/db/sample/100_pagamento_eletronico.sql"})
-            testdb::exec(g_conn, lerArquivo(std::string(ZORVA_SOURCE_DIR) + amostra));
+        // Once per database: the crash tests' suite comes after this one.
+        static bool carregada = false;
+        if (!std::exchange(carregada, true))
+            for (const char* amostra : {"/db/sample/000_company.sql", "/db/sample/100_pagamento_eletronico.sql"})
+                testdb::exec(g_conn, lerArquivo(std::string(ZORVA_SOURCE_DIR) + amostra));
         g_biblioteca = new TDatabase;
         g_biblioteca->SetDatabaseName(QStringLiteral("Data_Base"));
         g_biblioteca->SetAllowOwnConnection(false);
@@ -92,6 +100,17 @@ protected:
     {
         sql(QStringLiteral("ROLLBACK"));
         sql(QStringLiteral("DELETE FROM zorva_fin.log_remessa_pagfor"));
+        sql(QStringLiteral("DELETE FROM zorva_fin.remessa_pendente"));
+    }
+
+    // Markers of runs whose recording a rollback to a savepoint undid: deleted
+    // on a connection of its own, so no lock of the test's transaction is left
+    // on them for the next run's marker.
+    static void limpaPendentes()
+    {
+        PGconn* c = testdb::connect();
+        testdb::exec(c, "DELETE FROM zorva_fin.remessa_pendente");
+        PQfinish(c);
     }
 
     void diretorio(const QString& d)
@@ -129,10 +148,21 @@ protected:
         TF_Enviar_Pagamento_Banco_Senha senha;
     };
 
-    void executa(Tela& tela)
+    // The Banco do Brasil writer under another writer's policy row, for the
+    // steps of the run the policy drives.
+    class EscritorComPolitica : public TEscritorBrasil {
+    public:
+        explicit EscritorComPolitica(TLeiauteRemessa l) : politica_(PoliticaRemessa(l)) {}
+        const TPoliticaRemessa& Politica() const override { return politica_; }
+
+    private:
+        const TPoliticaRemessa& politica_;
+    };
+
+    void executa(Tela& tela, TLeiauteRemessa leiaute = TLeiauteRemessa::BancoDoBrasil, TServicosRemessa s = {})
     {
-        TEscritorBrasil escritor;
-        TExecucaoRemessa(tela.envio, tela.senha, escritor, servicos()).Executa();
+        EscritorComPolitica escritor(leiaute);
+        TExecucaoRemessa(tela.envio, tela.senha, escritor, s.Agora ? s : servicos()).Executa();
     }
 
     QStringList arquivos() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
@@ -222,6 +252,9 @@ TEST_F(ExecucaoRemessa, DailyNumberFollowsTheNamesStoredForThePaymentDay)
         {"primeiro arquivo do dia", nullptr, "PG140300"},
         {"depois do 07", "PG010307", "PG140308"},
         {"depois do 99 vem um número de três dígitos", "PG010399", "PG1403100"},
+        // The host reads the last two digits ("00"); every digit after the
+        // day's prefix counts.
+        {"depois do 100 do dia vem o 101", "PG1403100", "PG1403101"},
     };
     for (const auto& c : casos) {
         sql(QStringLiteral("SAVEPOINT caso"));
@@ -233,20 +266,61 @@ TEST_F(ExecucaoRemessa, DailyNumberFollowsTheNamesStoredForThePaymentDay)
         EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|%1|1").arg(QLatin1String(c.esperado))) << c.nome;
         EXPECT_TRUE(QFile::exists(dir.filePath(QLatin1String(c.esperado) + QStringLiteral(".REM")))) << c.nome;
         sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        limpaPendentes();
         for (const QString& f : arquivos())
             QFile::remove(dir.filePath(f));
     }
 }
 
+TEST_F(ExecucaoRemessa, TwoSendsOnOneDayWithDifferentPaymentDatesGetDifferentNames)
+{
+    sql(QStringLiteral("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
+                       "sequencial_conta_corrente, data_pagamento) VALUES (3, 3, 1, 1, '2025-03-18')"));
+    sql(QStringLiteral("UPDATE zorva_fin.item_pagamento_eletronico SET sequencial_pagamento = 3 WHERE sequencial_item_pagamento = 101"));
+    for (int lote : {1, 3}) {
+        Tela tela(lote);
+        executa(tela);
+    }
+    EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|2"));
+    EXPECT_EQ(estadoDoLote(3), QStringLiteral("E|PG140301|2"));
+    EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("PG140300.REM"), QStringLiteral("PG140301.REM")}));
+    // No existing-file question was needed.
+    EXPECT_EQ(dialogos.messages().size(), 2);
+}
+
 TEST_F(ExecucaoRemessa, DirectoryMustBeSetAndIsJoinedToTheNameAsItStands)
 {
-    for (const QString& vazio : {QString(), QStringLiteral("   ")}) {
-        diretorio(vazio);
-        dialogos.records.clear();
+    // Every writer counts a directory blank after trimming as missing, whether
+    // it tests before or after forming the name.
+    for (TLeiauteRemessa leiaute : {TLeiauteRemessa::BancoDoBrasil, TLeiauteRemessa::BradescoPagFor}) {
+        for (const QString& vazio : {QString(), QStringLiteral("   "), QStringLiteral("\t ")}) {
+            const std::string caso = PoliticaRemessa(leiaute).Nome.toStdString() + " [" + vazio.toStdString() + "]";
+            diretorio(vazio);
+            dialogos.records.clear();
+            Tela tela(1);
+            EXPECT_THROW(executa(tela, leiaute), EAbort) << caso;
+            EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("É necessário parametrizar o diretório do arquivo de remessa!")})
+                << caso;
+            EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0")) << caso;
+            EXPECT_TRUE(arquivos().isEmpty()) << caso;
+        }
+    }
+
+    // A relative directory is joined to the name as it stands: the file goes
+    // under the working folder.
+    {
+        sql(QStringLiteral("SAVEPOINT relativo"));
+        QDir(dir.path()).mkdir(QStringLiteral("relativo"));
+        const QString antes = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        diretorio(QStringLiteral("relativo/"));
         Tela tela(1);
-        EXPECT_THROW(executa(tela), EAbort);
-        EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("É necessário parametrizar o diretório do arquivo de remessa!")});
-        EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0"));
+        executa(tela);
+        QDir::setCurrent(antes);
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("relativo/PG140300.REM"))));
+        EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1"));
+        sql(QStringLiteral("ROLLBACK TO SAVEPOINT relativo"));
+        limpaPendentes();
     }
 
     // Without a trailing separator the name is glued to the last folder, whose
@@ -286,6 +360,18 @@ TEST_F(ExecucaoRemessa, AnExistingFileAsksForAnotherName)
     Tela tela(1);
     executa(tela);
     EXPECT_EQ(dialogos.messages(), (QStringList{aviso, QStringLiteral("Arquivo ") + outro + QStringLiteral(" gerado !")}));
+    dialogos.fileOptions.erase(dialogos.fileOptions.begin());  // the cancelled one
+    // A save dialog, so that a name that does not exist yet can be typed; the
+    // run asks its own question about an existing one.
+    ASSERT_EQ(dialogos.fileOptions.size(), 1u);
+    const FileDialogOptions& o = dialogos.fileOptions.front();
+    EXPECT_TRUE(std::any_of(dialogos.records.begin(), dialogos.records.end(),
+                            [](const DialogRecord& r) { return r.kind == u"save"; }));
+    EXPECT_FALSE(o.confirmOverwrite);
+    EXPECT_EQ(o.title, tela.senha.OpenDialog1->Title);
+    EXPECT_EQ(o.filter, tela.senha.OpenDialog1->Filter);
+    EXPECT_EQ(o.defaultExt, QStringLiteral("REM"));
+    EXPECT_EQ(o.fileName, QStringLiteral("PG140300.REM"));
     EXPECT_EQ(lerArquivo(outro.toStdString()), lerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM"));
     EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|Lote Março|1"));
 }
@@ -313,8 +399,8 @@ TEST_F(ExecucaoRemessa, ARefusedFileIsKeptAsideAndNothingIsRecorded)
         dialogos.records.clear();
         Tela tela(c.lote);
         executa(tela);
-        const QString recusado = dir.filePath(QStringLiteral("~PG140300.REM.recusado"));
-        EXPECT_EQ(arquivos(), QStringList{QStringLiteral("~PG140300.REM.recusado")}) << c.nome;
+        const QString recusado = dir.filePath(QStringLiteral("~PG140300.REM.20250314-103005.recusado"));
+        EXPECT_EQ(arquivos(), QStringList{QFileInfo(recusado).fileName()}) << c.nome;
         const QStringList m = dialogos.messages();
         ASSERT_GE(m.size(), 2) << c.nome;
         EXPECT_EQ(m.first(), c.primeiraMensagem) << c.nome;
@@ -327,6 +413,27 @@ TEST_F(ExecucaoRemessa, ARefusedFileIsKeptAsideAndNothingIsRecorded)
     }
 }
 
+TEST_F(ExecucaoRemessa, EachRefusedFileKeepsANameOfItsOwn)
+{
+    sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET conta_corrente_fornecedor = 1234567890123 "
+                       "WHERE id_titulo_pagar_modalidade = 1"));
+    QStringList guardados;
+    for (int vez = 0; vez < 2; ++vez) {
+        dialogos.records.clear();
+        Tela tela(1);
+        executa(tela);
+        const QString m = dialogos.messages().last();
+        const QString inicio = QStringLiteral("O arquivo recusado não foi enviado e ficou gravado como ");
+        ASSERT_TRUE(m.startsWith(inicio)) << m.toStdString();
+        guardados << m.mid(inicio.size()).chopped(QStringLiteral(" para conferência.").size());
+    }
+    EXPECT_EQ(guardados, (QStringList{dir.filePath(QStringLiteral("~PG140300.REM.20250314-103005.recusado")),
+                                      dir.filePath(QStringLiteral("~PG140300.REM.20250314-103005-2.recusado"))}));
+    for (const QString& g : guardados)
+        EXPECT_TRUE(QFile::exists(g)) << g.toStdString();
+    EXPECT_EQ(arquivos().size(), 2);
+}
+
 TEST_F(ExecucaoRemessa, AnErrorWhileWritingLeavesNoFileAndNothingRecorded)
 {
     sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET valor = -5 WHERE id_titulo_pagar_modalidade = 5"));
@@ -334,6 +441,39 @@ TEST_F(ExecucaoRemessa, AnErrorWhileWritingLeavesNoFileAndNothingRecorded)
     EXPECT_THROW(executa(tela), EConvertError);
     EXPECT_TRUE(arquivos().isEmpty());
     EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0"));
+}
+
+TEST_F(ExecucaoRemessa, ADirectoryThatCannotTakeTheFileIsNamedWithTheFile)
+{
+    struct Caso {
+        const char* nome;
+        QString diretorio;
+        QString motivo;
+    };
+    QDir(dir.path()).mkdir(QStringLiteral("fechado"));
+    QFile::setPermissions(dir.filePath(QStringLiteral("fechado")), QFile::ReadOwner | QFile::ExeOwner);
+    const bool root = getuid() == 0;  // root writes anywhere
+    std::vector<Caso> casos{
+        {"diretório inexistente", dir.filePath(QStringLiteral("nao-existe/")),
+         QStringLiteral("o diretório %1 não existe").arg(dir.filePath(QStringLiteral("nao-existe")))},
+    };
+    if (!root)
+        casos.push_back({"diretório sem permissão", dir.filePath(QStringLiteral("fechado/")),
+                         QStringLiteral("o diretório %1 não permite gravação").arg(dir.filePath(QStringLiteral("fechado")))});
+    for (const Caso& c : casos) {
+        diretorio(c.diretorio);
+        Tela tela(1);
+        try {
+            executa(tela);
+            ADD_FAILURE() << c.nome << ": the run went through";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Não foi possível criar o arquivo %1: %2.")
+                                       .arg(c.diretorio + QStringLiteral("PG140300.REM"), c.motivo))
+                << c.nome;
+        }
+        EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0")) << c.nome;
+    }
+    QFile::setPermissions(dir.filePath(QStringLiteral("fechado")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(ExecucaoRemessa, HostSendsOnlyBatchesNotYetSentThroughTheExport)
@@ -374,6 +514,224 @@ TEST_F(ExecucaoRemessa, WithoutAHostTransactionTheRecordingIsCommittedWhole)
     sql(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL WHERE sequencial_pagamento = 1"));
     sql(QStringLiteral("UPDATE zorva_fin.parametro_pagamento_eletronico SET sequencial_paga_eletronico = 0"));
     sql(QStringLiteral("BEGIN"));
+}
+
+// Crashes and failures at each step of the recording, and what the next run
+// on the workstation makes of them. These runs work outside the test's
+// transaction: a crashed process's work is what its server committed.
+class CrashRemessa : public ExecucaoRemessa {
+protected:
+    void SetUp() override
+    {
+        ExecucaoRemessa::SetUp();
+        sql(QStringLiteral("ROLLBACK"));
+        diretorio(dir.path() + u'/');
+    }
+    void TearDown() override
+    {
+        reinicia();
+        diretorio(QStringLiteral("var/remessa/"));
+        sql(QStringLiteral("BEGIN"));
+        ExecucaoRemessa::TearDown();
+    }
+    void reinicia()
+    {
+        sql(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL WHERE sequencial_pagamento = 1"));
+        sql(QStringLiteral("UPDATE zorva_fin.parametro_pagamento_eletronico SET sequencial_paga_eletronico = 0"));
+        sql(QStringLiteral("DELETE FROM zorva_fin.remessa_pendente"));
+        for (const QString& f : arquivos())
+            QFile::remove(dir.filePath(f));
+    }
+
+    TServicosRemessa semLog(std::function<void(TEtapaRemessa)> falha)
+    {
+        TServicosRemessa s = servicos();
+        s.GravaLog = [](const QString&, double, double) {};
+        s.ExisteLog = [] { return false; };
+        s.LimpaLog = [] {};
+        s.Falha = std::move(falha);
+        return s;
+    }
+
+    static int sessoes()
+    {
+        return valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()")).toInt();
+    }
+
+    // Sends batch 1 in a child process on a session of its own, which dies at
+    // Etapa, or (without one) after a run inside a transaction of its own,
+    // before the COMMIT. Returns once the server has ended the child's sessions.
+    int morreEm(std::optional<TEtapaRemessa> etapa)
+    {
+        const int antes = sessoes();
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            PGconn* c = testdb::connect();
+            g_conn = c;  // the parent's session is never touched
+            g_biblioteca->SetHandle(c);
+            if (!etapa)
+                testdb::exec(c, "BEGIN");
+            try {
+                Tela tela(1);
+                executa(tela, TLeiauteRemessa::BancoDoBrasil, semLog([etapa](TEtapaRemessa e) {
+                            if (etapa && e == *etapa)
+                                _exit(3);
+                        }));
+            } catch (...) {
+                _exit(4);
+            }
+            _exit(etapa ? 0 : 3);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        for (int i = 0; i < 1000 && sessoes() > antes; ++i)
+            usleep(10000);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(CrashRemessa, TheNextRunTellsTheTruthAfterACrashAtEachStep)
+{
+    using E = TEtapaRemessa;
+    const QString final = QStringLiteral("PG140300.REM");
+    const QString interrompido = QStringLiteral("~PG140300.REM.20250314-103005.interrompido");
+    const QString retirado = QStringLiteral("O envio anterior do pagamento 1 foi interrompido antes de ser registrado. O arquivo %1 "
+                                            "foi retirado do diretório e guardado como %2; o pagamento continua não enviado. "
+                                            "Confira no banco se o arquivo já foi transmitido antes de enviar o pagamento de novo.");
+    const QString levado = QStringLiteral("O envio anterior do pagamento 1 foi interrompido antes de ser registrado, e o arquivo %1 "
+                                          "não está mais no diretório: o software do banco pode tê-lo recebido. O pagamento "
+                                          "continua não enviado. Confira no banco se o arquivo foi transmitido antes de enviar "
+                                          "o pagamento de novo.");
+    struct Caso {
+        const char* nome;
+        std::optional<E> etapa;  // none: inside the host's transaction, before its COMMIT
+        bool bancoLevou;         // the bank's software took the file meanwhile
+        QString depoisDaQueda;   // the batch right after the crash
+        QString aviso;           // what the next run says (it then stops); empty: it sends
+        QStringList arquivos;    // the folder after the next run
+    };
+    const Caso casos[] = {
+        {"gravando o temporário", E::Gravando, false, "A||0", {}, {final}},
+        {"arquivo verificado", E::Verificado, false, "A||0", {}, {final}},
+        {"marcador gravado", E::Marcado, false, "A||0", {}, {final}},
+        {"lote atualizado, arquivo fora do lugar", E::Registrado, false, "A||0", {}, {final}},
+        {"arquivo no lugar, sem commit", E::NoLugar, false, "A||0", retirado.arg(dir.filePath(final), dir.filePath(interrompido)),
+         {interrompido}},
+        {"no commit", E::Confirmando, false, "A||0", retirado.arg(dir.filePath(final), dir.filePath(interrompido)), {interrompido}},
+        {"arquivo levado pelo banco", E::NoLugar, true, "A||0", levado.arg(dir.filePath(final)), {}},
+        {"transação do host sem commit", std::nullopt, false, "A||0",
+         retirado.arg(dir.filePath(final), dir.filePath(interrompido)), {interrompido}},
+        {"depois do commit", E::Confirmado, false, "E|PG140300|1", {}, {final}},
+    };
+    for (const Caso& c : casos) {
+        reinicia();
+        ASSERT_EQ(morreEm(c.etapa), 3) << c.nome << ": the child did not die where it should";
+        EXPECT_EQ(estadoDoLote(1), c.depoisDaQueda) << c.nome;
+        if (c.bancoLevou)
+            QFile::remove(dir.filePath(final));
+        dialogos.records.clear();
+        if (c.depoisDaQueda.startsWith(u'E')) {
+            // Sent: the screen no longer offers it, and its file is in place.
+            EXPECT_EQ(arquivos(), c.arquivos) << c.nome;
+            EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("0")) << c.nome;
+            continue;
+        }
+        Tela tela(1);
+        if (c.aviso.isEmpty()) {
+            executa(tela);
+            EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1")) << c.nome;
+        } else {
+            EXPECT_THROW(executa(tela), EAbort) << c.nome;
+            EXPECT_EQ(dialogos.messages(), QStringList{c.aviso}) << c.nome;
+            EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0")) << c.nome;
+        }
+        EXPECT_EQ(arquivos(), c.arquivos) << c.nome;
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("0")) << c.nome;
+        if (!c.aviso.isEmpty()) {
+            // Told once: the run after it sends.
+            Tela outra(1);
+            executa(outra);
+            EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1")) << c.nome;
+        }
+    }
+}
+
+TEST_F(CrashRemessa, ACommitWithoutItsReplyIsSettledByTheBatchReadAfresh)
+{
+    const EDatabaseError perdida(QStringLiteral("server closed the connection unexpectedly"));
+    struct Caso {
+        const char* nome;
+        TEtapaRemessa etapa;  // where the reply is lost
+        QString estado;
+        QStringList arquivos;
+    };
+    const Caso casos[] = {
+        {"o servidor confirmou", TEtapaRemessa::Confirmado, "E|PG140300|1", {"PG140300.REM"}},
+        {"o servidor não confirmou", TEtapaRemessa::Confirmando, "A||0", {"~PG140300.REM.20250314-103005.interrompido"}},
+    };
+    for (const Caso& c : casos) {
+        reinicia();
+        dialogos.records.clear();
+        Tela tela(1);
+        auto falha = [&](TEtapaRemessa e) {
+            if (e == c.etapa)
+                throw perdida;
+        };
+        if (c.estado.startsWith(u'E')) {
+            executa(tela, TLeiauteRemessa::BancoDoBrasil, semLog(falha));
+            EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("Arquivo ") + dir.filePath(QStringLiteral("PG140300.REM")) +
+                                                       QStringLiteral(" gerado !")})
+                << c.nome;
+        } else {
+            try {
+                executa(tela, TLeiauteRemessa::BancoDoBrasil, semLog(falha));
+                ADD_FAILURE() << c.nome << ": no error";
+            } catch (const EDatabaseError& e) {
+                EXPECT_TRUE(e.Message().endsWith(dir.filePath(c.arquivos.first()) + u'.')) << e.what();
+            }
+        }
+        EXPECT_EQ(estadoDoLote(1), c.estado) << c.nome;
+        EXPECT_EQ(arquivos(), c.arquivos) << c.nome;
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("0")) << c.nome;
+    }
+}
+
+TEST_F(CrashRemessa, TheHostsCommitOrRollbackDecides)
+{
+    for (const bool confirma : {true, false}) {
+        reinicia();
+        dialogos.records.clear();
+        sql(QStringLiteral("BEGIN"));
+        {
+            Tela tela(1);
+            executa(tela);
+        }
+        // Until the host decides, another run leaves the file alone.
+        sql(QStringLiteral("SAVEPOINT outro"));
+        {
+            Tela tela(2);
+            EXPECT_THROW(executa(tela), EAbort);
+        }
+        sql(QStringLiteral("ROLLBACK TO SAVEPOINT outro"));
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("PG140300.REM"))));
+        sql(confirma ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        sql(QStringLiteral("DELETE FROM zorva_fin.log_remessa_pagfor"));
+
+        const QString nome = confirma ? "commit" : "rollback";
+        EXPECT_EQ(estadoDoLote(1), confirma ? QStringLiteral("E|PG140300|1") : QStringLiteral("A||0")) << nome.toStdString();
+        if (confirma) {
+            EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("0"));
+            continue;
+        }
+        // Rolled back: the next run takes the file out of the bank's folder.
+        dialogos.records.clear();
+        Tela tela(1);
+        EXPECT_THROW(executa(tela), EAbort);
+        ASSERT_EQ(dialogos.messages().size(), 1);
+        EXPECT_TRUE(dialogos.messages().first().contains(QStringLiteral("foi retirado do diretório")));
+        EXPECT_EQ(arquivos(), QStringList{QStringLiteral("~PG140300.REM.20250314-103005.interrompido")});
+    }
 }
 
 }  // namespace

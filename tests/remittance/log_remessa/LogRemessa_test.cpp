@@ -113,6 +113,43 @@ TEST_F(LogRemessa, ANewHostSessionStartsWithItsOwnLog)
     PQfinish(next);
 }
 
+// A workstation's login, not a superuser: the log's connection reads and clears
+// the rows of the host session it took over, and of no other.
+TEST_F(LogRemessa, AWorkstationsLogReachesItsCheckReportAndClearing)
+{
+    PGconn* estacao = testdb::connectWorkstation();
+    PGconn* vizinha = testdb::connectWorkstation();
+    testdb::exec(vizinha, "INSERT INTO zorva_fin.log_remessa_pagfor (sequencial_titulo_pagar, codigo_fornecedor, observacao)"
+                          " VALUES (11, 5, 'De outra estação')");
+    db_.SetHandle(estacao);
+    db_.StartTransaction();
+    GravaLogRemessa("Título já está liquidado!", 10, 5);
+    EXPECT_TRUE(ExisteLogRemessa());
+    EXPECT_EQ(scalar(estacao, "select count(*) from zorva_fin.log_remessa_pagfor"), 1)
+        << "the host session reads what its log connection wrote";
+
+    ScriptedDialogs dialogs;
+    QStringList lines;
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        if (auto* preview = dynamic_cast<TQRPreview*>(w); preview && preview->Viewer()->PageCount() == 1)
+            lines = preview->Viewer()->Document()->Pages[0].Lines();
+        return int(mrOk);
+    });
+    ExibeRelatorioLogRemessa("Comércio de Ferragens Exemplo Ltda", "7", "05/03/2024");
+    EXPECT_TRUE(lines.contains("10 NF-123/1 5 Ferragens Boa Vista Ltda Título já está liquidado!")) << lines.join('|').toStdString();
+    EXPECT_FALSE(lines.join('|').contains("De outra estação"));
+
+    LimpaLogRemessa();
+    EXPECT_FALSE(ExisteLogRemessa());
+    db_.Rollback();
+    EXPECT_EQ(scalar(vizinha, "select count(*) from zorva_fin.log_remessa_pagfor"), 1)
+        << "the other workstation's row stays";
+    FechaConexaoLogRemessa();
+    db_.SetHandle(host_);
+    PQfinish(estacao);
+    PQfinish(vizinha);
+}
+
 TEST_F(LogRemessa, ReportListsTheRowsUnderTheBatchHeadings)
 {
     GravaLogRemessa("Título já está liquidado!", 10, 5);

@@ -126,6 +126,11 @@ TEST(IdaEVoltaBrasil, RetornoDaRemessaVoltaAosItensCertos)
     QStringList retorno;
     QStringList esperados;  // the items the rows must come back on, in file order
     for (const QString& linha : remessa) {
+        if (linha.mid(7, 1) == u"0") {
+            // The bank's file header says it is a return ("2" in column 143).
+            retorno << em(linha, 143, QStringLiteral("2"));
+            continue;
+        }
         const QString item = itemDoDetalhe(linha);
         const auto r = respostas.find(item);
         retorno << (r == respostas.end() ? linha : retornoDoDetalhe(linha, r->second.ocorrencias));

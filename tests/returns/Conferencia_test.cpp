@@ -1,0 +1,190 @@
+// A return file is checked as a whole before the screen changes: a file in
+// UTF-8, a line wider than the layout, a CNAB 240 header of another bank or
+// of a remittance is refused and the grid keeps the rows of the last reading.
+#include "RetornoTeste.h"
+
+#include "returns/ProcessarRetorno.h"
+
+namespace {
+
+QString cabecalho240(const QString& banco, const QString& remessa = "2")
+{
+    return Linha(240).em(1, banco).em(8, "0").em(143, remessa);
+}
+QString segA(const QString& banco, const QString& item, const QString& nome = "FORNECEDOR")
+{
+    return Linha(240).em(1, banco).em(8, "3").em(14, "A").em(21, "001").em(44, nome).em(74, item)
+        .em(94, "10032024").em(155, "15032024").em(163, "000000000012345").em(231, "00");
+}
+QString trailer240(const QString& banco) { return Linha(240).em(1, banco).em(8, "9"); }
+
+class ConferenciaTeste : public RetornoTeste {
+protected:
+    void dados() override { itensPadrao(); }
+
+    // A first reading that leaves a row, mode 0 and the button on.
+    void leituraAnterior()
+    {
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        le(ProcessarRetornoBrasil, {cabecalho240("001"), segA("001", "101"), trailer240("001")});
+        ASSERT_EQ(linhas(), 1);
+        tela_->ModoRetorno = 7;
+        tela_->Label8->setText("anterior");
+        dialogos_->records.clear();
+    }
+    // The file is refused with one warning holding the texts, nothing changed.
+    void confereRecusa(const std::string& caso, const QStringList& textos)
+    {
+        ASSERT_EQ(dialogos_->records.size(), 1u) << caso;
+        EXPECT_EQ(dialogos_->records[0].type, int(TMsgDlgType::Warning)) << caso;
+        for (const QString& t : textos)
+            EXPECT_TRUE(dialogos_->records[0].text.contains(t))
+                << caso << ": " << dialogos_->records[0].text.toStdString();
+        EXPECT_EQ(linhas(), 1) << caso;
+        EXPECT_EQ(valor(1, "NUMERO_PAGAMENTO"), "101") << caso;
+        EXPECT_EQ(tela_->ModoRetorno, 7) << caso;
+        EXPECT_EQ(tela_->Label8->text(), "anterior") << caso;
+        EXPECT_TRUE(tela_->b_processa->isEnabled()) << caso;
+    }
+};
+
+// Each layout's width: a line as wide reads, one character more is refused;
+// UTF-8 anywhere in the file (a BOM, an accented name) is refused.
+TEST_F(ConferenciaTeste, Utf8ELinhaLargaDemaisRecusadasComAGradeMantida)
+{
+    const QByteArray nomeUtf8 = QString::fromUtf8("JOSÉ DA CONCEIÇÃO").toUtf8();
+    auto comBytes = [](const QString& linha, int coluna, const QByteArray& bytes) {
+        QByteArray b = linha.toLatin1();
+        b.replace(coluna - 1, bytes.size(), bytes);
+        return b;
+    };
+    auto arquivoDe = [](const QList<QByteArray>& linhas) {
+        QByteArray b;
+        for (const QByteArray& l : linhas)
+            b += l + "\r\n";
+        return b;
+    };
+    const QString pagFor0 = Linha(500).em(68, "0").em(106, "1");
+    const QString pagForT = Linha(500).em(1, "9");
+    const QString safra0 = Linha(400).em(1, "0").em(2, "2");
+    const QString safraT = Linha(400).em(1, "9");
+    struct Caso {
+        std::string nome;
+        Leitor leitor;
+        QByteArray conteudo;
+        QStringList textos;  // empty: the file is read
+    };
+    const Caso casos[] = {
+        {"CNAB 240 de 240 colunas é lido", ProcessarRetornoBrasil,
+         arquivoDe({cabecalho240("001").toLatin1(), segA("001", "102").toLatin1(), trailer240("001").toLatin1()}), {}},
+        {"CNAB 240 com linha de 241", ProcessarRetornoBrasil,
+         arquivoDe({cabecalho240("001").toLatin1(), (segA("001", "102") + "X").toLatin1(),
+                    trailer240("001").toLatin1()}),
+         {"linha 2", "241 caracteres", "240"}},
+        {"CNAB 240 com nome em UTF-8", ProcessarRetornoItau,
+         arquivoDe({cabecalho240("341").toLatin1(), comBytes(segA("341", "102"), 44, nomeUtf8),
+                    trailer240("341").toLatin1()}),
+         {"linha 2", "UTF-8"}},
+        {"UTF-8 com BOM na primeira linha", ProcessarRetornoCNAB240,
+         arquivoDe({"\xEF\xBB\xBF" + cabecalho240("001").toLatin1(), trailer240("001").toLatin1()}),
+         {"linha 1", "UTF-8"}},
+        {"PAG-FOR de 500 é lido", ProcessarRetornoBradesco, arquivoDe({pagFor0.toLatin1(), pagForT.toLatin1()}), {}},
+        {"PAG-FOR com linha de 501", ProcessarRetornoBradesco,
+         arquivoDe({pagFor0.toLatin1(), (pagForT + "X").toLatin1()}), {"linha 2", "501 caracteres", "500"}},
+        {"Unibanco com linha de 501", ProcessarRetornoUnibanco,
+         arquivoDe({QString(Linha(500).em(1, "0")).toLatin1(), QByteArray(501, ' ')}),
+         {"linha 2", "501 caracteres", "500"}},
+        {"Safra de 400 é lido", ProcessarRetornoSafra, arquivoDe({safra0.toLatin1(), safraT.toLatin1()}), {}},
+        {"Safra com linha de 401", ProcessarRetornoSafra,
+         arquivoDe({(safra0 + "X").toLatin1(), safraT.toLatin1()}), {"linha 1", "401 caracteres", "400"}},
+        {"Safra com UTF-8 de três bytes", ProcessarRetornoSafra,
+         arquivoDe({safra0.toLatin1(), comBytes(safraT, 10, "\xE2\x82\xAC")}), {"linha 2", "UTF-8"}},
+    };
+    for (const Caso& c : casos) {
+        leituraAnterior();
+        tela_->Edit2->setText(arquivo(c.conteudo));
+        if (c.textos.isEmpty()) {
+            c.leitor(*tela_);
+            EXPECT_TRUE(dialogos_->records.empty()) << c.nome;
+            continue;
+        }
+        EXPECT_THROW(c.leitor(*tela_), EAbort) << c.nome;
+        confereRecusa(c.nome, c.textos);
+    }
+}
+
+// Windows-1252 bytes that are no UTF-8 sequence stay readable text, and a
+// shorter line reads as before.
+TEST_F(ConferenciaTeste, Windows1252ELinhasCurtasSaoLidas)
+{
+    QByteArray linha = segA("001", "101", "").toLatin1();
+    const QByteArray nome = "A\xC7\xC3O \xE9 \xC2";  // Ç followed by Ã, é followed by a blank, Â at the end
+    linha.replace(43, nome.size(), nome);
+    const QByteArray curta = segA("001", "102").left(233).toLatin1();
+    tela_->Edit2->setText(arquivo(cabecalho240("001").toLatin1() + "\r\n" + linha + "\r\n" + curta + "\r\n"
+                                  + trailer240("001").toLatin1() + "\r\n"));
+    ProcessarRetornoBrasil(*tela_);
+    confere("windows-1252 e linha curta",
+            {{{"FORNECEDOR", QString::fromUtf8("AÇÃO é Â")}}, {{"NUMERO_PAGAMENTO", "102"}, {"IR1", "00"}}});
+}
+
+// A CNAB 240 file header naming another bank, or marking a remittance, is
+// refused; the generic reader takes any bank; a file without a header reads.
+TEST_F(ConferenciaTeste, CabecalhoCnab240DeOutroBancoOuDeRemessa)
+{
+    struct Caso {
+        std::string nome;
+        Leitor leitor;
+        QStringList linhas;
+        QStringList textos;
+    };
+    const QString remessa = "Atenção! Não pode ser processado no Retorno um arquivo de Remessa!";
+    const Caso casos[] = {
+        {"Itaú lendo arquivo do Bradesco", ProcessarRetornoItau,
+         {cabecalho240("237"), segA("237", "102"), trailer240("237")}, {"banco 237", "banco 341"}},
+        {"BB lendo arquivo do Santander", ProcessarRetornoBrasil,
+         {cabecalho240("033"), segA("033", "102"), trailer240("033")}, {"banco 033", "banco 001"}},
+        {"HSBC lendo arquivo do BB", ProcessarRetornoHSBC,
+         {cabecalho240("001"), segA("001", "102"), trailer240("001")}, {"banco 001", "banco 399"}},
+        {"remessa do BB", ProcessarRetornoBrasil, {cabecalho240("001", "1"), segA("001", "102"), trailer240("001")},
+         {remessa}},
+        {"remessa no genérico", ProcessarRetornoCNAB240,
+         {cabecalho240("104", "1"), segA("104", "102"), trailer240("104")}, {remessa}},
+        {"remessa do Real", ProcessarRetornoREAL, {cabecalho240("356", "1"), segA("356", "102"), trailer240("356")},
+         {remessa}},
+        {"genérico aceita qualquer banco", ProcessarRetornoCNAB240,
+         {cabecalho240("104"), segA("104", "102"), trailer240("104")}, {}},
+        {"sem cabeçalho nem trailer", ProcessarRetornoBrasil,
+         {segA("237", "102"), segA("237", "104"), segA("237", "104")}, {}},
+    };
+    for (const Caso& c : casos) {
+        leituraAnterior();
+        if (c.textos.isEmpty()) {
+            le(c.leitor, c.linhas);
+            EXPECT_TRUE(dialogos_->records.empty()) << c.nome;
+            EXPECT_EQ(linhas(), 1) << c.nome;
+            EXPECT_EQ(valor(1, "NUMERO_PAGAMENTO"), "102") << c.nome;
+            continue;
+        }
+        EXPECT_THROW(le(c.leitor, c.linhas), EAbort) << c.nome;
+        confereRecusa(c.nome, c.textos);
+    }
+}
+
+// An empty file keeps the conversion error of the readers that need a header,
+// and says the file is empty instead of naming a line 0.
+TEST_F(ConferenciaTeste, ArquivoVazioDizQueEstaVazio)
+{
+    for (const Leitor& leitor : {Leitor(ProcessarRetornoHSBC), Leitor(ProcessarRetornoBradesco)}) {
+        tela_->Edit2->setText(arquivo(QByteArray()));
+        try {
+            leitor(*tela_);
+            ADD_FAILURE() << "sem erro";
+        } catch (const EConvertError& e) {
+            EXPECT_TRUE(e.Message().contains("está vazio")) << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().contains("linha 0")) << e.Message().toStdString();
+        }
+    }
+}
+
+}  // namespace
