@@ -40,5 +40,7 @@ typedef void (*GeraPagamentoEletronicoProc)(TF_Enviar_Pagamento_Banco** Envio, T
 void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 // The Banco Real CNAB 240 payment file of the form's current batch.
 void ex_gera_pagamento_eletronico_real(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
+// The generic CNAB 240 payment file, for a bank with no layout of its own.
+void ex_gera_pagamento_eletronico_cnab240(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 
 }

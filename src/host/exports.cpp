@@ -5,6 +5,7 @@
 #include "host/U_Library.h"
 #include "remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -78,4 +79,8 @@ ZORVA_EXPORT void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco*
 ZORVA_EXPORT void ex_gera_pagamento_eletronico_real(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
 {
     geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoReal);
+}
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_cnab240(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoCnab240);
 }

@@ -67,7 +67,7 @@ const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute)
             // before the file is sent.
             {L::BancoDoBrasil, politica("Banco do Brasil", "7863", false, C::Configuracao, M::DepoisDasProprias, D::AntesDoNome, true)},
             {L::Real, politica("Real", "7863", true, C::Configuracao, M::AntesDasProprias, D::AntesDoNome, true)},
-            {L::Cnab240, politica("CNAB 240", "7863", false, C::Nenhuma, M::AntesDasProprias, D::AntesDoNome, true)},
+            {L::Cnab240, politica("CNAB 240", "7863", false, C::Configuracao, M::AntesDasProprias, D::AntesDoNome, true)},
             {L::BradescoCnab240, politica("Bradesco CNAB 240", "7863", false, C::Nenhuma, M::AntesDasProprias, D::AntesDoNome, true)},
             {L::Itau, politica("Itaú", "7990", false, C::Configuracao, M::DepoisDasProprias, D::AntesDoNome, true)},
             {L::Santander, politica("Santander", "7990", false, C::Configuracao, M::DepoisDasProprias, D::AntesDoNome, true)},
