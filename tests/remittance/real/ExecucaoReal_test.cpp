@@ -84,6 +84,9 @@ protected:
     {
         sql(QStringLiteral("ROLLBACK"));
         sql(QStringLiteral("DELETE FROM zorva_fin.log_remessa_pagfor_dados"));
+        // The rollback undid the recording that deletes the run's marker: the
+        // next run would take it for an interrupted sending.
+        sql(QStringLiteral("DELETE FROM zorva_fin.remessa_pendente"));
     }
 
     struct Tela {
