@@ -52,7 +52,7 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
     renavam, unidade_federativa, codigo_municipio, placa, numero_parcela_notificacao) VALUES
   -- Credit to an account at Real.
   (35601, 35601, 2350.00, '01', 'Crédito Conta Corrente', '20', 356, NULL,
-   NULL, NULL, NULL, 356, 741, '0', 1200345, '7', '1', 'NF',
+   'Auto Peças Real Comércio Ltda', 'J', '45.781.234/0001-51', 356, 741, '0', 1200345, '7', '1', 'NF',
    NULL, 0, NULL, NULL, NULL, NULL, NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, NULL,
    NULL, NULL, NULL, NULL, NULL),
   -- TED to another bank, through the clearing house stored with it.

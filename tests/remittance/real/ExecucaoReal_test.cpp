@@ -123,6 +123,16 @@ TEST_F(ExecucaoReal, SampleBatchPassesTheCheckerWithEveryRecordKindAndIsRecorded
     ASSERT_EQ(arquivos, QStringList{QStringLiteral("PG210300.REM")});
     const std::string escrito = lerArquivo(dir.filePath(arquivos[0]).toStdString());
 
+    // Byte for byte the file built by hand from the layout tables.
+    const std::string esperado = lerArquivo(ZORVA_TESTDATA_DIR "/PG210300.REM");
+    {
+        std::istringstream a(escrito), b(esperado);
+        std::string la, lb;
+        for (int n = 1; std::getline(a, la) && std::getline(b, lb); ++n)
+            EXPECT_EQ(la, lb) << "linha " << n;
+    }
+    EXPECT_TRUE(escrito == esperado);
+
     // Windows-1252 lines of 240 characters ended by CR LF; one segment per kind.
     std::string segmentos;
     std::istringstream linhas(escrito);
