@@ -243,8 +243,12 @@ private:
         const Segmento* s = segmentoTomado(p_, linha);
         if (!s)
             return std::nullopt;
-        const bool transferencia = p_.banco == Banco::Hsbc && lote.servico == u"50";
-        const QString texto = transferencia ? Campo(linha, 74, 89) : Campo(linha, s->item);
+        const bool loteDeTransferencias = p_.banco == Banco::Hsbc && lote.servico == u"50";
+        const QString texto = loteDeTransferencias ? Campo(linha, 74, 89) : Campo(linha, s->item);
+        // The generic file's "seu número" starts with the item's kind: the key
+        // of a transfer ("T") is no title item's, and a title item of the same
+        // number must not take its return.
+        const bool transferencia = loteDeTransferencias || (p_.banco == Banco::Generico && texto.startsWith(u'T'));
         QString numero;
         switch (p_.item) {
         case ConversaoItem::SomenteNumeros: numero = SomenteNumeros(texto); break;

@@ -52,6 +52,29 @@ inline void ConfereBytes(const std::string& escrito, const std::string& esperado
     EXPECT_TRUE(escrito == esperado);
 }
 
+// The host's screen on a batch, with its paying account.
+struct TelaEnvio {
+    TelaEnvio(PGconn* conn, qint64 lote) : banco(conn), envio(&banco.db)
+    {
+        envio.Q_Pagamento->Open();
+        EXPECT_TRUE(envio.Q_Pagamento->Locate(QStringLiteral("SEQUENCIAL_PAGAMENTO"), Variant::fromValue<qlonglong>(lote)));
+        envio.Q_Parametro->ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))
+            .SetValue(envio.Q_Pagamento->FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))->Value());
+        envio.Q_Parametro->Open();
+    }
+    envio_banco_host::BancoHost banco;
+    TF_Enviar_Pagamento_Banco envio;
+    TF_Enviar_Pagamento_Banco_Senha senha;
+};
+
+// The run with the clock fixed.
+inline void Executa(TelaEnvio& tela, TEscritorRemessa& escritor, const QDateTime& agora)
+{
+    TServicosRemessa s = ServicosRemessaPadrao();
+    s.Agora = [agora] { return agora; };
+    TExecucaoRemessa(tela.envio, tela.senha, escritor, s).Executa();
+}
+
 class ExecucaoAmostra : public ::testing::Test {
 protected:
     static inline PGconn* g_conn = nullptr;
@@ -110,26 +133,13 @@ protected:
     }
     static void sql(const QString& comando) { testdb::exec(g_conn, comando.toStdString()); }
 
-    // The host's screen on a batch, with its paying account.
-    struct Tela {
-        explicit Tela(qint64 lote) : banco(g_conn), envio(&banco.db)
-        {
-            envio.Q_Pagamento->Open();
-            EXPECT_TRUE(envio.Q_Pagamento->Locate(QStringLiteral("SEQUENCIAL_PAGAMENTO"), Variant::fromValue<qlonglong>(lote)));
-            envio.Q_Parametro->ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))
-                .SetValue(envio.Q_Pagamento->FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))->Value());
-            envio.Q_Parametro->Open();
-        }
-        envio_banco_host::BancoHost banco;
-        TF_Enviar_Pagamento_Banco envio;
-        TF_Enviar_Pagamento_Banco_Senha senha;
+    struct Tela : TelaEnvio {
+        explicit Tela(qint64 lote) : TelaEnvio(g_conn, lote) {}
     };
 
     static void Executa(Tela& tela, TEscritorRemessa& escritor, const QDateTime& agora)
     {
-        TServicosRemessa s = ServicosRemessaPadrao();
-        s.Agora = [agora] { return agora; };
-        TExecucaoRemessa(tela.envio, tela.senha, escritor, s).Executa();
+        amostra::Executa(tela, escritor, agora);
     }
 
     QStringList arquivos() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
