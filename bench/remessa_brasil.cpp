@@ -1,7 +1,7 @@
 // The Banco do Brasil writer: records rendered per second for a batch of
 // 10,000 items in memory, and the whole run (reload, validation, lotes, file,
 // checks, recording) of such a batch against the database.
-#include "remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 
 #include "ExecucaoNoBanco.h"
 #include "LoteEmMemoria.h"

@@ -1,6 +1,7 @@
 // Named parameters of any SQL text. The pieces of the scan follow each other
 // and cover the text; the parsed text is the original with each ":name" in
-// turn replaced by "$n" of its name, and nothing else changed.
+// turn replaced by "$n" of its name (with a blank on a side where it would
+// glue to the text beside it), and nothing else changed.
 #include "FuzzInput.h"
 #include "platform/db/SqlParams.h"
 
@@ -36,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         }
         FUZZ_CHECK(sql[i] == u':' && ocorrencia < r.occurrences.size());
+        if (t[j] == u' ')
+            ++j;
         const QString& nome = r.occurrences[ocorrencia++];
         FUZZ_CHECK(!nome.isEmpty());
         FUZZ_CHECK(QStringView(sql).mid(i + 1, nome.size()) == nome);
@@ -48,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(QStringView(t).mid(j, marca.size()) == marca);
         i += 1 + nome.size();
         j += marca.size();
+        if (j < t.size() && t[j] == u' ' && (i >= sql.size() || sql[i] != u' '))
+            ++j;
     }
     FUZZ_CHECK(i == sql.size() && j == t.size());
     FUZZ_CHECK(ocorrencia == r.occurrences.size());

@@ -3,8 +3,8 @@
 #include "framework/RotinasTexto.h"
 #include "platform/app/Application.h"
 #include "platform/db/Query.h"
-#include "remittance/Cnab240Brasil.h"
-#include "remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/cnab240/Cnab240Brasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>

@@ -2,7 +2,7 @@
 // The generic CNAB 240 payment file, for a bank with no layout of its own: the
 // bank's code, name, layout version and density come from the bank register
 // (Q_Parametro), so one writer serves every bank that takes the standard file.
-#include "remittance/ExecucaoRemessa.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
 #include "remittance/cnab240/QuadroCnab240.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
 
-#include "remittance/Cnab240Brasil.h"
-#include "remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/cnab240/Cnab240Brasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 #include "platform/db/DataSet.h"
 
 #include <zorva/errors.h>

@@ -8,15 +8,15 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
-#include "remittance/ExecucaoRemessa.h"
-#include "remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 
 #include <zorva/EnviarPagamentoBancoHost.h>
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
 #include <zorva/exports.h>
 
-#include "ExecucaoAmostra.h"
+#include "remittance/support/ExecucaoAmostra.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>

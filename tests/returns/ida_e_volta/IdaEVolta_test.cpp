@@ -6,17 +6,17 @@
 // writer and its reader.
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
-#include "remittance/ExecucaoRemessa.h"
-#include "remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/EnviarPagamentoBancoHost.h>
 #include <zorva/TF_Processar_Retorno.h>
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 
-#include "ExecucaoAmostra.h"
+#include "remittance/support/ExecucaoAmostra.h"
 #include "TestDatabase.h"
 
 #include <QDir>
