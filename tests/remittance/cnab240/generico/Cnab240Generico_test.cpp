@@ -4,6 +4,7 @@
 // whole file in memory checked by its trailers for a bank outside the
 // checker's own tables.
 #include "../brasil/FixturesBrasil.h"
+#include "remittance/support/OraculoRegistros.h"
 
 #include "platform/app/Cp1252.h"
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -212,39 +212,6 @@ ContextoCnab240 contexto(Consultas& q, const Caso& caso)
     return c;
 }
 
-struct Esperado {
-    int inicio;
-    int fim;
-    QString texto;
-};
-
-QMap<QString, std::vector<Esperado>> oraculos()
-{
-    QFile f(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
-    QMap<QString, std::vector<Esperado>> r;
-    QTextStream in(&f);
-    in.setEncoding(QStringConverter::Utf8);
-    while (!in.atEnd()) {
-        const QString linha = in.readLine();
-        if (linha.isEmpty() || linha.startsWith(u'#'))
-            continue;
-        const QStringList p = linha.section(u'"', 0, 0).split(u',');
-        const QString texto = linha.section(u'"', 1, -2);
-        const int inicio = p[1].toInt(), fim = p[2].toInt(), largura = fim - inicio + 1;
-        QString esperado = texto;
-        if (texto == u"b")
-            esperado = QString(largura, u' ');
-        else if (texto == u"z")
-            esperado = QString(largura, u'0');
-        else if (texto.endsWith(u'~'))
-            esperado = texto.chopped(1).leftJustified(largura, u' ');
-        EXPECT_EQ(esperado.size(), largura) << qPrintable(linha);
-        r[p[0]].push_back({inicio, fim, esperado});
-    }
-    return r;
-}
-
 TEST(Cnab240Generico, EveryTableCoversItsRecordExactly)
 {
     for (const RegistroCnab240* r : Registros())
@@ -254,15 +221,12 @@ TEST(Cnab240Generico, EveryTableCoversItsRecordExactly)
 
 TEST(Cnab240Generico, RecordsMatchTheLayoutTables)
 {
-    const auto esperados = oraculos();
+    const auto esperados = oraculo::Carrega(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));
     for (const Caso& caso : casos()) {
         const QString nome = QString::fromLatin1(caso.nome);
         ASSERT_TRUE(esperados.contains(nome)) << caso.nome;
         Consultas q;
-        const QString linha = layout::Renderiza(caso.registro(), contexto(q, caso));
-        EXPECT_EQ(linha.size(), 240) << caso.nome;
-        for (const Esperado& e : esperados[nome])
-            EXPECT_EQ(linha.mid(e.inicio - 1, e.fim - e.inicio + 1), e.texto) << caso.nome << " " << e.inicio << "-" << e.fim;
+        oraculo::Confere(nome, layout::Renderiza(caso.registro(), contexto(q, caso)), esperados[nome], 240);
     }
     EXPECT_EQ(esperados.size(), qsizetype(casos().size()));
 }
