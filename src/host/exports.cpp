@@ -6,6 +6,7 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoHSBC.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -83,4 +84,8 @@ ZORVA_EXPORT void ex_gera_pagamento_eletronico_real(TF_Enviar_Pagamento_Banco** 
 ZORVA_EXPORT void ex_gera_pagamento_eletronico_cnab240(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
 {
     geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoCnab240);
+}
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_hsbc(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoHSBC);
 }

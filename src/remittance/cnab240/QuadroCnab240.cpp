@@ -33,7 +33,8 @@ void TArquivoCnab240::conta(Tipo tipo)
         ++estado_.QtdeRegistrosControleRemessa;
         break;
     case Tipo::OutroDoItem:
-        ++c_.NumeroRegistro;
+        if (!banco_.NumeroPorItem)
+            ++c_.NumeroRegistro;
         [[fallthrough]];
     case Tipo::PrimeiroDoItem:
         ++estado_.QtdeDetalhesRemessa;
@@ -132,7 +133,7 @@ void TEscritorCnab240::Escreve(TExecucaoRemessa& execucao)
 
 QStringList TEscritorCnab240::VerificaArquivo(const QString& caminho)
 {
-    if (const auto m = VerificaTrailersCnab240(caminho, Banco().ValorDoDetalhe))
+    if (const auto m = VerificaTrailersCnab240(caminho, Banco().ValorDoDetalhe, Banco().TotalDoLote))
         return {*m};
     return {};
 }

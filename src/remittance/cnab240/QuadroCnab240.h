@@ -67,6 +67,10 @@ struct TBancoCnab240 {
     TRegistrosDoItem (*RegistrosDoItem)(const ContextoCnab240&);
     // Where a detail record carries the amount the lote trailer adds up.
     std::optional<TPosicoes> (*ValorDoDetalhe)(QStringView registro);
+    // Where the lote trailer states its total.
+    TPosicoes TotalDoLote{24, 41};
+    // The records of one item share its number (else each record has its own).
+    bool NumeroPorItem = false;
 };
 
 // Writes the records of one file to a destination, counting into a run's
