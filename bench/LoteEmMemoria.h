@@ -53,7 +53,8 @@ inline LoteEmMemoria LoteDeCreditos(int Itens, const QString& codigoBanco)
         "DIAS_ATRASO", "CODIGO_BANCO_FORNECEDOR", "CODIGO_COMPENSACAO", "VALOR_DOCUMENTO", "CODIGO_AGENCIA_FORNECEDOR",
         "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE", "DIGITO_CONTA_CORRENTE", "RAZAO_SOCIAL_FAVORECIDO",
         "SEQUENCIAL_ITEM_PAGAMENTO", "TIPO_PESSOA_FAVORECIDO", "CNPJ_FAVORECIDO", "ENDERECO_FORNECEDOR",
-        "BAIRRO_FORNECEDOR", "CIDADE_FORNECEDOR", "CEP_FORNECEDOR", "UF_FORNECEDOR", "DATA_VENCIMENTO_SEM_FORMATO"};
+        "BAIRRO_FORNECEDOR", "CIDADE_FORNECEDOR", "CEP_FORNECEDOR", "UF_FORNECEDOR", "DATA_VENCIMENTO_SEM_FORMATO",
+        "COMP_TIPO_SERVICO", "FINALIDADE_DOC", "TIPO_CONTA_TITULO_PAGAR", "PAGAMENTO_FGTS"};
     const QDateTime dia(QDate(2025, 3, 17), QTime(0, 0));
     auto itens = conjunto(colunas, Itens, [&](TMemDataSet& d, int i) {
         define(d, "TIPO", QStringLiteral("D"));
@@ -75,18 +76,25 @@ inline LoteEmMemoria LoteDeCreditos(int Itens, const QString& codigoBanco)
         define(d, "UF_FORNECEDOR", QStringLiteral("SP"));
         define(d, "DATA_VENCIMENTO_SEM_FORMATO", dia);
         define(d, "DATA_VENCIMENTO_ORIGINAL", dia);
+        define(d, "COMP_TIPO_SERVICO", QStringLiteral("01"));
+        define(d, "FINALIDADE_DOC", QStringLiteral("20"));
     });
     auto parametro = conjunto(QStringList{"TIPO_INSCRICAO_EMPRESA", "CNPJ_EMPRESA", "CODIGO_CONVENIO_PAGAMENTO", "CODIGO_AGENCIA",
                                "DIGITO_AGENCIA", "NUMERO_CONTA", "DIGITO_CONTA", "RAZAO_SOCIAL_EMPRESA", "ENDERECO",
-                               "CIDADE", "CEP", "COMPLEMENTO_CEP", "UF", "CODIGO_BANCO"},
+                               "CIDADE", "CEP", "COMPLEMENTO_CEP", "UF", "CODIGO_BANCO", "BANCO",
+                               "VERSAO_LEIAUTE_ARQUIVO_PAGFOR", "DENSIDADE_GRAVACAO_PAGFOR"},
                               1, [&](TMemDataSet& d, int) {
                                   define(d, "TIPO_INSCRICAO_EMPRESA", QStringLiteral("02"));
                                   define(d, "CNPJ_EMPRESA", QStringLiteral("11222333000181"));
                                   define(d, "RAZAO_SOCIAL_EMPRESA", QStringLiteral("Comércio de Ferragens Exemplo Ltda"));
                                   define(d, "CODIGO_BANCO", codigoBanco);
+                                  define(d, "BANCO", QStringLiteral("BANCO DO FORNECEDOR S.A."));
+                                  define(d, "VERSAO_LEIAUTE_ARQUIVO_PAGFOR", QStringLiteral("089"));
+                                  define(d, "DENSIDADE_GRAVACAO_PAGFOR", QStringLiteral("1600"));
                               });
-    auto pagamento = conjunto({"NUMERO_PAGAMENTO", "DATA_PAGAMENTO"}, 1, [&](TMemDataSet& d, int) {
+    auto pagamento = conjunto({"NUMERO_PAGAMENTO", "DATA_PAGAMENTO", "REMESSA_PIX"}, 1, [&](TMemDataSet& d, int) {
         define(d, "NUMERO_PAGAMENTO", QStringLiteral("1"));
+        define(d, "REMESSA_PIX", QStringLiteral("0"));
         define(d, "DATA_PAGAMENTO", dia);
     });
     auto lote = conjunto({"NUMERO_LOTE", "FINALIDADE_DOC", "MODALIDADE_PAGAMENTO", "QTDE_LOTES"}, 1, [](TMemDataSet& d, int) {

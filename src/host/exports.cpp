@@ -7,6 +7,8 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "platform/app/Application.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoHSBC.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
 #include "returns/ProcessarRetorno.h"
@@ -83,11 +85,17 @@ ZORVA_EXPORT void ex_gera_pagamento_eletronico_itau(TF_Enviar_Pagamento_Banco** 
 {
     geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoItau);
 }
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_real(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoReal);
+}
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_cnab240(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoCnab240);
+}
 ZORVA_EXPORT void ex_gera_pagamento_eletronico_hsbc(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
 {
-    CheckLibraryLoaded();
-    GeraPagamentoEletronicoHSBC(variavelDoHost(__func__, Envio, QStringLiteral("a tela de envio ao banco")),
-                                objetoDoHost(__func__, Senha, QStringLiteral("a tela de senha do envio")));
+    geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoHSBC);
 }
 
 ZORVA_EXPORT void ex_titulo_pagar(void*, std::intptr_t modal)

@@ -177,6 +177,10 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
          "ex_gera_pagamento_eletronico_itau: a tela de envio ao banco não foi informada pelo programa."},
         {"Itaú password form missing", [&] { ex_gera_pagamento_eletronico_itau(&comEnvio, nullptr); },
          "ex_gera_pagamento_eletronico_itau: a tela de senha do envio não foi informada pelo programa."},
+        {"Real send form missing", [&] { ex_gera_pagamento_eletronico_real(&semEnvio, &senha); },
+         "ex_gera_pagamento_eletronico_real: a tela de envio ao banco não foi informada pelo programa."},
+        {"Real password form missing", [&] { ex_gera_pagamento_eletronico_real(&comEnvio, nullptr); },
+         "ex_gera_pagamento_eletronico_real: a tela de senha do envio não foi informada pelo programa."},
         {"database handle missing", [] { DBSync(nullptr, nullptr, nullptr); },
          "DBSync: o programa não informou a conexão com o banco de dados."},
     };
@@ -204,6 +208,7 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
             [&] { ex_gera_pagamento_eletronico_brasil(&comEnvio, &senha); },
             [] { ex_titulo_pagar(nullptr, 0); },
             [&] { ex_gera_pagamento_eletronico_itau(&comEnvio, &senha); },
+            [&] { ex_gera_pagamento_eletronico_real(&comEnvio, &senha); },
         };
         for (const auto& call : calls) {
             try {

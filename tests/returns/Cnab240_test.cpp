@@ -198,6 +198,15 @@ TEST_F(Cnab240Teste, CasosPorBanco)
          umLote(B::Generico, {segA(B::Generico, {"101", "BD"}), segJ(B::Generico, {"102"}, " ", "52")}),
          {{{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}}},
          0, kPagamentos, true},
+        // Title item 101 exists and transfer 101 does not: "T101" must not
+        // land on the title.
+        {"genérico: seu número com T busca a transferência, nunca o título de mesmo número",
+         leitor(B::Generico),
+         umLote(B::Generico, {segA(B::Generico, {"T101"}), segA(B::Generico, {"T201"}), segA(B::Generico, {"D102"})}),
+         {{{"ID", "2"}, {"TIPO", "T"}, {"NUMERO_PAGAMENTO", "201"}, {"NUMERO_TITULO", "201"},
+           {"ID_TITULO_PAGAR_MODALIDADE", "0"}},
+          {{"ID", "3"}, {"TIPO", "D"}, {"NUMERO_PAGAMENTO", "102"}, {"NUMERO_TITULO", "9102"}}},
+         0, kPagamentos, true},
         {"Bradesco: J com 52 nas colunas 18-19 nunca é tomado; número sem zeros à esquerda; sem dígitos não casa",
          leitor(B::Bradesco),
          umLote(B::Bradesco, {segJ(B::Bradesco, {"102"}, "0", "52"), segA(B::Bradesco, {"000000000101"}),

@@ -500,7 +500,9 @@ QString CamaraCentralizadora(const ContextoCnab240& c)
     return QStringLiteral("700");
 }
 
-QString CodigoBarrasSegmentoJ(const ContextoCnab240& c)
+QString CodigoBarrasSegmentoJ(const ContextoCnab240& c) { return CodigoBarrasBoleto(c, "DATA_VENCIMENTO_SEM_FORMATO"); }
+
+QString CodigoBarrasBoleto(const ContextoCnab240& c, const char* colunaVencimento)
 {
     const QString banco = ZerosEsquerda(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), 3);
     const QString campoLivre = BrancosDireita(layout::Trata(texto(c.Item, "CAMPO_LIVRE"), RU, 25), 25);
@@ -509,7 +511,7 @@ QString CodigoBarrasSegmentoJ(const ContextoCnab240& c)
         return banco + QStringLiteral("9") + ZerosEsquerda(caractere(texto(c.Item, "DIGITO_CODIGO_BARRA"), 0), 1) +
                ZerosEsquerda(texto(c.Item, "FATOR_VENCIMENTO"), 4) + ValorCentavos(valorDocumento, 10) + campoLivre;
     }
-    const QString fator = TextoFatorVencimento(momento(c.Item, "DATA_VENCIMENTO_SEM_FORMATO").date());
+    const QString fator = TextoFatorVencimento(momento(c.Item, colunaVencimento).date());
     QString codigo = banco + QStringLiteral("90") + fator + ValorCentavos(dinheiro(c.Item, "VALOR_BRUTO"), 10) + campoLivre;
     // The general check digit goes in the fifth place, over the code as rebuilt.
     codigo.replace(4, 1, QString::number(DigitoCodigoBarras(codigo)));

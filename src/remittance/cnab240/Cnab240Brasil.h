@@ -34,6 +34,8 @@ std::vector<const RegistroCnab240*> Registros();
 // rebuilt with a new general check digit when the payment part holds no
 // document value.
 QString CodigoBarrasSegmentoJ(const ContextoCnab240& c);
+// The same, with the rebuilt code's due factor taken from the given date column.
+QString CodigoBarrasBoleto(const ContextoCnab240& c, const char* colunaVencimento);
 // Clearing house of segment A (positions 18-20), before the zero fill.
 QString CamaraCentralizadora(const ContextoCnab240& c);
 // The share of the payment in the gross revenue of a DARF Simples, in

@@ -213,6 +213,19 @@ F::Fonte dataPagamento() { return [](const C& c) { return data(momento(c.Pagamen
 F::Fonte numeroRegistro() { return [](const C& c) { return QString::number(c.NumeroRegistro); }; }
 F::Fonte pessoa(const char* coluna) { return [coluna](const C& c) { return tipoPessoa(texto(c.Item, coluna)); }; }
 
+std::optional<TPosicoes> ValorDoDetalhe(QStringView r)
+{
+    if (r.size() < 15)
+        return std::nullopt;
+    switch (r[13].unicode()) {
+    case u'A': return TPosicoes{120, 134};
+    case u'J': return r[14] == u' ' ? std::nullopt : std::optional<TPosicoes>(TPosicoes{153, 167});
+    case u'N': return TPosicoes{96, 110};
+    case u'O': return TPosicoes{108, 122};
+    default: return std::nullopt;
+    }
+}
+
 Currency pagamento(const C& c) { return c.ValorPagamento; }
 Currency acrescimos(const C& c) { return c.Valores.Acrescimos; }
 Currency deducoes(const C& c) { return c.Valores.Deducoes; }

@@ -160,6 +160,11 @@ F::Fonte dataPagamento();
 F::Fonte numeroRegistro();
 F::Fonte pessoa(const char* coluna);
 
+// Where the first record of an item carries its payment, in the FEBRABAN
+// segments: A 120-134, J 153-167 (J-52, blank in position 15, carries none),
+// N 96-110, O 108-122; the further records carry none.
+std::optional<TPosicoes> ValorDoDetalhe(QStringView registro);
+
 Currency pagamento(const C& c);
 Currency acrescimos(const C& c);
 Currency deducoes(const C& c);

@@ -13,22 +13,7 @@ Currency dinheiro(const TDataSet& ds, const char* coluna) { return ds.FieldByNam
 
 TAcrescimosDeducoes ValoresItemBrasil(const TDataSet& Item, const QDateTime& DataPagamento, const QDate& Hoje)
 {
-    TValoresItemRemessa v;
-    v.TIPO = texto(Item, "TIPO");
-    v.VALOR_BRUTO = dinheiro(Item, "VALOR_BRUTO");
-    v.DESPESAS = dinheiro(Item, "DESPESAS");
-    v.TAXA_BOLETO = dinheiro(Item, "TAXA_BOLETO");
-    v.MULTA = dinheiro(Item, "MULTA");
-    v.MORA_DIARIA = dinheiro(Item, "MORA_DIARIA");
-    v.VALOR_MORA = dinheiro(Item, "VALOR_MORA");
-    v.ABATIMENTO = dinheiro(Item, "ABATIMENTO");
-    v.TIPO_DESCONTO = texto(Item, "TIPO_DESCONTO");
-    v.DESCONTO = dinheiro(Item, "DESCONTO");
-    v.DESCONTO_DIARIO = dinheiro(Item, "DESCONTO_DIARIO");
-    v.DIAS_ATRASO = int(Item.FieldByName(QStringLiteral("DIAS_ATRASO"))->AsInteger());
-    v.DATA_DESCONTO1 = Item.FieldByName(QStringLiteral("DATA_DESCONTO1"))->AsDateTime();
-    v.DATA_VENCIMENTO_ORIGINAL = Item.FieldByName(QStringLiteral("DATA_VENCIMENTO_ORIGINAL"))->AsDateTime();
-    return AcrescimosDeducoesB(v, DataPagamento, Hoje);
+    return AcrescimosDeducoesB(cnab240::valoresItem(Item), DataPagamento, Hoje);
 }
 
 namespace {
@@ -49,21 +34,6 @@ TRegistrosDoItem registrosDoItem(const ContextoCnab240& c)
     return {};
 }
 
-// Payment amounts of the first record of each item; J-52 (blank in position
-// 15) and the other second records carry none.
-std::optional<TPosicoes> valorDoDetalhe(QStringView r)
-{
-    if (r.size() < 15)
-        return std::nullopt;
-    switch (r[13].unicode()) {
-    case u'A': return TPosicoes{120, 134};
-    case u'J': return r[14] == u' ' ? std::nullopt : std::optional<TPosicoes>(TPosicoes{153, 167});
-    case u'N': return TPosicoes{96, 110};
-    case u'O': return TPosicoes{108, 122};
-    default: return std::nullopt;
-    }
-}
-
 }  // namespace
 
 const TBancoCnab240& BancoBrasil()
@@ -80,7 +50,7 @@ const TBancoCnab240& BancoBrasil()
                                               c.Agora.date());
             },
         .RegistrosDoItem = registrosDoItem,
-        .ValorDoDetalhe = valorDoDetalhe,
+        .ValorDoDetalhe = cnab240::ValorDoDetalhe,
     };
     return banco;
 }

@@ -63,8 +63,9 @@ const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute)
           .Modalidade = M::AntesDasProprias,
           .MensagemModalidade = QStringLiteral("Modalidade/Lançamento de pagamento inválida ou não preenchida!"),
           .Diretorio = D::AntesDoNome}},
+        // The generic file follows the configuration as well.
         {L::Cnab240,
-         {.Nome = QStringLiteral("CNAB 240"), .Tag = QStringLiteral("7863"), .CpfCnpj = C::Nenhuma,
+         {.Nome = QStringLiteral("CNAB 240"), .Tag = QStringLiteral("7863"), .CpfCnpj = C::Configuracao,
           .Modalidade = M::AntesDasProprias, .Diretorio = D::AntesDoNome}},
         {L::BradescoCnab240,
          {.Nome = QStringLiteral("Bradesco CNAB 240"), .Tag = QStringLiteral("7863"), .CpfCnpj = C::Nenhuma,

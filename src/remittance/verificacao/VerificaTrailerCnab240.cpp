@@ -45,6 +45,15 @@ std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TVa
     if (!linhas.isEmpty() && linhas.last().isEmpty())
         linhas.removeLast();
 
+    // A file cut short between two records, or one with no lote at all, must
+    // not pass for a complete one: whatever the bank, it opens with its header,
+    // ends with its trailer and carries at least one lote.
+    const auto tipoDa = [&](qsizetype i) { return linhas[i].size() >= 8 ? linhas[i][7] : QChar(); };
+    if (linhas.isEmpty() || tipoDa(0) != u'0')
+        return QStringLiteral("O arquivo não começa com o registro Header de arquivo! Tente gerá-lo novamente!");
+    if (tipoDa(linhas.size() - 1) != u'9')
+        return QStringLiteral("O arquivo não termina com o registro Trailler de arquivo! Tente gerá-lo novamente!");
+
     qint64 lotes = 0;
     qsizetype inicioLote = -1;
     qint64 totalLote = 0;
@@ -52,10 +61,14 @@ std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TVa
         const QString& l = linhas[i];
         const QChar tipo = l.size() >= 8 ? l[7] : QChar();
         if (tipo == u'1') {
+            if (inicioLote >= 0)
+                return divergencia(i);
             ++lotes;
             inicioLote = i;
             totalLote = 0;
         } else if (tipo == u'3') {
+            if (inicioLote < 0)
+                return divergencia(i + 1);
             if (const auto p = ValorDoDetalhe(l)) {
                 const auto v = numero(l, p->Inicio, p->Fim);
                 if (!v)
@@ -74,5 +87,7 @@ std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TVa
                 return divergencia(i + 1);
         }
     }
+    if (lotes == 0)
+        return QStringLiteral("O arquivo não contém nenhum lote de pagamento! Tente gerá-lo novamente!");
     return std::nullopt;
 }

@@ -2,7 +2,8 @@
 // The counts and totals that a CNAB 240 file states in its trailers, checked
 // against the records the file holds (the common checker compares only the
 // writer's own counters): every lote trailer's record count and amount, and the
-// file trailer's lote and record counts.
+// file trailer's lote and record counts; and that the file opens with its header,
+// ends with its trailer and holds at least one lote, whatever the bank.
 #include <QString>
 #include <QStringView>
 #include <functional>

@@ -118,6 +118,10 @@ struct Perfil {
     // its record type (0 = only the file header's own mark counts).
     int colunaRemessa = 0;
     const char* marcaRemessa = "";
+    // The item number starts with the item's kind, as the generic file writes
+    // its "seu número": "T" is a transfer, whose key is no title item's, and a
+    // title item of the same number must not take its return.
+    bool tipoNoNumero = false;
 };
 
 const Perfil& perfil(Banco b)
@@ -132,6 +136,7 @@ const Perfil& perfil(Banco b)
     static const Perfil generico = [] {
         Perfil p = brasil;
         p.codigo = "";
+        p.tipoNoNumero = true;
         return p;
     }();
     static const Perfil bradesco = [] {
@@ -319,8 +324,10 @@ private:
         const Segmento* s = segmentoTomado(p_, linha);
         if (!s)
             return std::nullopt;
-        const bool transferencia = *p_.servicoTransferencia && lote.servico == QLatin1String(p_.servicoTransferencia);
-        const QString texto = transferencia ? Campo(linha, 74, 89) : Campo(linha, s->item);
+        const bool loteDeTransferencias =
+            *p_.servicoTransferencia && lote.servico == QLatin1String(p_.servicoTransferencia);
+        const QString texto = loteDeTransferencias ? Campo(linha, 74, 89) : Campo(linha, s->item);
+        const bool transferencia = loteDeTransferencias || (p_.tipoNoNumero && texto.startsWith(u'T'));
         QString numero;
         switch (p_.item) {
         case ConversaoItem::SomenteNumeros: numero = SomenteNumeros(texto); break;

@@ -16,6 +16,7 @@
 #include <zorva/errors.h>
 #include <zorva/exports.h>
 
+#include "remittance/support/ExecucaoAmostra.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -134,18 +135,8 @@ protected:
     }
 
     // Builds the host's forms as its screen does, standing on the batch.
-    struct Tela {
-        explicit Tela(int lote) : banco(g_conn), envio(&banco.db)
-        {
-            envio.Q_Pagamento->Open();
-            EXPECT_TRUE(envio.Q_Pagamento->Locate(QStringLiteral("SEQUENCIAL_PAGAMENTO"), Variant::fromValue<qlonglong>(lote)));
-            envio.Q_Parametro->ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))
-                .SetValue(envio.Q_Pagamento->FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))->Value());
-            envio.Q_Parametro->Open();
-        }
-        envio_banco_host::BancoHost banco;
-        TF_Enviar_Pagamento_Banco envio;
-        TF_Enviar_Pagamento_Banco_Senha senha;
+    struct Tela : amostra::TelaEnvio {
+        explicit Tela(int lote) : TelaEnvio(g_conn, lote) {}
     };
 
     // The Banco do Brasil writer under another writer's policy row, for the

@@ -1,17 +1,22 @@
-// A Banco do Brasil remittance written from the sample batch comes back as the
-// bank's return: every detail keeps the item number the writer put in it, the
-// bank adds its occurrence codes, its payment date and amount, and the reader
+// A remittance written from a sample batch comes back as the bank's return:
+// every detail keeps the item number the writer put in it, the bank adds its
+// occurrence codes, its payment date and amount, and the bank's return reader
 // puts each line onto the item, title and payment part it was written from.
+// Banco do Brasil, Banco Real and the generic CNAB 240 file, each with its
+// writer and its reader.
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
-#include "remittance/execucao/ExecucaoRemessa.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/EnviarPagamentoBancoHost.h>
 #include <zorva/TF_Processar_Retorno.h>
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 
+#include "remittance/support/ExecucaoAmostra.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -19,21 +24,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <functional>
 #include <map>
-#include <sstream>
+#include <memory>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-std::string lerArquivo(const std::string& caminho)
-{
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 QString valor(PGconn* c, const QString& sql)
 {
@@ -43,23 +40,14 @@ QString valor(PGconn* c, const QString& sql)
     return v;
 }
 
-// The remittance of sample batch 1, as the remittance run writes it.
-QStringList remessaDoLote1(PGconn* conn, const QString& diretorio)
+// The remittance of a sample batch, as the remittance run writes it.
+QStringList remessaDoLote(PGconn* conn, const QString& diretorio, qint64 lote, TEscritorRemessa& escritor,
+                          const QDateTime& agora)
 {
     testdb::exec(conn, ("UPDATE zorva_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = '"
                         + diretorio + "/'").toStdString());
-    envio_banco_host::BancoHost banco(conn);
-    TF_Enviar_Pagamento_Banco envio(&banco.db);
-    TF_Enviar_Pagamento_Banco_Senha senha;
-    envio.Q_Pagamento->Open();
-    EXPECT_TRUE(envio.Q_Pagamento->Locate(QStringLiteral("SEQUENCIAL_PAGAMENTO"), Variant::fromValue<qlonglong>(1)));
-    envio.Q_Parametro->ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))
-        .SetValue(envio.Q_Pagamento->FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))->Value());
-    envio.Q_Parametro->Open();
-    TServicosRemessa servicos = ServicosRemessaPadrao();
-    servicos.Agora = [] { return QDateTime(QDate(2025, 3, 14), QTime(10, 30, 5)); };
-    TEscritorBrasil escritor;
-    TExecucaoRemessa(envio, senha, escritor, servicos).Executa();
+    amostra::TelaEnvio tela(conn, lote);
+    amostra::Executa(tela, escritor, agora);
 
     const QStringList arquivos = QDir(diretorio).entryList(QDir::Files);
     EXPECT_EQ(arquivos.size(), 1);
@@ -70,7 +58,8 @@ QStringList remessaDoLote1(PGconn* conn, const QString& diretorio)
 
 QString em(QString linha, int coluna, const QString& texto) { return linha.replace(coluna - 1, texto.size(), texto); }
 
-// The item number the writer put into a payment detail; empty for the other records.
+// The item the writer put into a payment detail, as written ("D" or "T" and
+// the key in the generic file); empty for the other records.
 QString itemDoDetalhe(const QString& linha)
 {
     if (linha.mid(7, 1) != u"3")
@@ -95,82 +84,148 @@ QString retornoDoDetalhe(QString linha, const QString& ocorrencias)
     return em(linha, 231, ocorrencias.leftJustified(10));
 }
 
-TEST(IdaEVoltaBrasil, RetornoDaRemessaVoltaAosItensCertos)
+// What the bank answers per item and what the screen must show for it.
+struct Resposta {
+    QString ocorrencias;
+    QString situacao;   // empty: the item was settled before the file came back
+    int agendamento;    // -1: the reader does not write it
+};
+
+struct Caso {
+    const char* nome;
+    qint64 lote;
+    std::function<std::unique_ptr<TEscritorRemessa>()> escritor;
+    void (*leitor)(TF_Processar_Retorno&);
+    QDateTime agora;
+    std::map<QString, Resposta> respostas;  // by the item as written
+    QString liquidado;                      // item settled before the return
+};
+
+std::vector<Caso> casos()
+{
+    return {
+        {"Banco do Brasil", 1, [] { return std::make_unique<TEscritorBrasil>(); }, ProcessarRetornoBrasil,
+         QDateTime(QDate(2025, 3, 14), QTime(10, 30, 5)),
+         {{"101", {"00", "OK", 0}},
+          {"102", {"BD", "OK", 1}},
+          {"103", {"AB", "REJEITADO", 0}},
+          {"104", {"00", "OK", 0}},
+          {"105", {"00", "", 0}},
+          {"106", {"BDZA", "OK", 1}},
+          {"107", {"00", "OK", 0}},
+          {"108", {"HA", "REJEITADO", 0}}},
+         "105"},
+        {"Banco Real", 356, [] { return std::make_unique<TEscritorReal>(); }, ProcessarRetornoREAL,
+         QDateTime(QDate(2025, 3, 21), QTime(9, 15, 0)),
+         {{"35601", {"00", "OK", -1}},
+          {"35602", {"BD", "OK", -1}},
+          {"35603", {"AB", "REJEITADO", -1}},
+          {"35604", {"00", "OK", -1}},
+          {"35605", {"00", "", -1}},
+          {"35606", {"BDZA", "OK", -1}},
+          {"35607", {"00", "OK", -1}},
+          {"35608", {"HA", "REJEITADO", -1}},
+          {"35609", {"00", "OK", -1}}},
+         "35605"},
+        // The transfer's "seu número" finds the transfer, not a title item.
+        {"CNAB 240 genérico", 756, [] { return std::make_unique<TEscritorCnab240Generico>(); }, ProcessarRetornoCNAB240,
+         QDateTime(QDate(2025, 3, 25), QTime(10, 20, 30)),
+         {{"D75601", {"00", "OK", 0}},
+          {"D75602", {"BD", "OK", 1}},
+          {"D75603", {"AB", "REJEITADO", 0}},
+          {"D75604", {"00", "OK", 0}},
+          {"D75605", {"00", "", 0}},
+          {"D75606", {"BDZA", "OK", 1}},
+          {"D75607", {"00", "OK", 0}},
+          {"D75608", {"HA", "REJEITADO", 0}},
+          {"D75609", {"00", "OK", 0}},
+          {"T75610", {"00", "OK", 0}}},
+         "D75605"},
+    };
+}
+
+TEST(IdaEVolta, RetornoDaRemessaVoltaAosItensCertos)
 {
     PGconn* conn = testdb::connect();
-    for (const char* amostra : {"/db/sample/000_company.sql", "/db/sample/100_pagamento_eletronico.sql"})
-        testdb::exec(conn, lerArquivo(std::string(ZORVA_SOURCE_DIR) + amostra));
+    amostra::CarregaAmostras(conn);
     TDatabase db;
     db.SetDatabaseName(QStringLiteral("Data_Base"));
     db.SetAllowOwnConnection(false);
     db.SetHandle(conn);
-    QTemporaryDir dir;
-    ScriptedDialogs dialogos;
-    const QStringList remessa = remessaDoLote1(conn, dir.path());
-    ASSERT_FALSE(remessa.isEmpty());
 
-    // What the bank answers per item and what the screen must show for it;
-    // 105 was settled before the file came back.
-    struct Resposta {
-        QString ocorrencias;
-        QString situacao;
-        int agendamento;
-    };
-    const std::map<QString, Resposta> respostas = {
-        {"101", {"00", "OK", 0}},        {"102", {"BD", "OK", 1}}, {"103", {"AB", "REJEITADO", 0}},
-        {"104", {"00", "OK", 0}},        {"105", {"00", "", 0}},   {"106", {"BDZA", "OK", 1}},
-        {"107", {"00", "OK", 0}},        {"108", {"HA", "REJEITADO", 0}},
-    };
-    testdb::exec(conn, "UPDATE zorva_fin.item_pagamento_eletronico SET retorno = 'O' WHERE sequencial_item_pagamento = 105");
+    for (const Caso& c : casos()) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        ScriptedDialogs dialogos;
+        const std::unique_ptr<TEscritorRemessa> escritor = c.escritor();
+        const QStringList remessa = remessaDoLote(conn, dir.path(), c.lote, *escritor, c.agora);
+        ASSERT_FALSE(remessa.isEmpty());
 
-    QStringList retorno;
-    QStringList esperados;  // the items the rows must come back on, in file order
-    for (const QString& linha : remessa) {
-        if (linha.mid(7, 1) == u"0") {
-            // The bank's file header says it is a return ("2" in column 143).
-            retorno << em(linha, 143, QStringLiteral("2"));
-            continue;
+        const QString chaveLiquidado = c.liquidado.mid(c.liquidado.front().isDigit() ? 0 : 1);
+        testdb::exec(conn, ("UPDATE zorva_fin.item_pagamento_eletronico SET retorno = 'O' WHERE sequencial_item_pagamento = "
+                            + chaveLiquidado).toStdString());
+
+        QStringList retorno;
+        QStringList esperados;  // the items the rows must come back on, in file order
+        QStringList escritos;
+        for (const QString& linha : remessa) {
+            if (linha.mid(7, 1) == u"0") {
+                // The bank's file header says it is a return ("2" in column 143).
+                retorno << em(linha, 143, QStringLiteral("2"));
+                continue;
+            }
+            const QString item = itemDoDetalhe(linha);
+            if (!item.isEmpty())
+                escritos << item;
+            const auto r = c.respostas.find(item);
+            retorno << (r == c.respostas.end() ? linha : retornoDoDetalhe(linha, r->second.ocorrencias));
+            if (r != c.respostas.end() && item != c.liquidado)
+                esperados << item;
         }
-        const QString item = itemDoDetalhe(linha);
-        const auto r = respostas.find(item);
-        retorno << (r == respostas.end() ? linha : retornoDoDetalhe(linha, r->second.ocorrencias));
-        if (r != respostas.end() && item != u"105")
-            esperados << item;
-    }
-    EXPECT_EQ(esperados.size(), 7) << "the remittance carries every title item of the batch";
-    const QString caminho = dir.filePath(QStringLiteral("RETORNO.RET"));
-    {
-        QFile f(caminho);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write((retorno.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
-    }
+        for (const auto& [item, r] : c.respostas)
+            EXPECT_EQ(escritos.count(item), 1) << "the remittance carries item " << item.toStdString() << " once";
+        const QString caminho = dir.filePath(QStringLiteral("RETORNO.RET"));
+        {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write((retorno.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        }
 
-    TF_Processar_Retorno tela;
-    tela.Edit2->setText(caminho);
-    ProcessarRetornoBrasil(tela);
+        TF_Processar_Retorno tela;
+        tela.Edit2->setText(caminho);
+        c.leitor(tela);
 
-    TDataSet& q = *tela.Q_Retorno;
-    ASSERT_EQ(q.RecordCount(), esperados.size());
-    int n = 0;
-    for (q.First(); !q.Eof(); q.Next(), ++n) {
-        const QString item = esperados[n];
-        const QString caso = "item " + item;
-        EXPECT_EQ(q.FieldByName("NUMERO_PAGAMENTO")->AsString(), item) << caso.toStdString();
-        EXPECT_EQ(q.FieldByName("NUMERO_TITULO")->AsString(),
-                  valor(conn, "select sequencial_titulo_pagar from zorva_fin.item_pagamento_eletronico"
-                              " where sequencial_item_pagamento = " + item))
-            << caso.toStdString();
-        EXPECT_EQ(q.FieldByName("ID_TITULO_PAGAR_MODALIDADE")->AsString(),
-                  valor(conn, "select id_titulo_pagar_modalidade from zorva_fin.item_pagamento_eletronico"
-                              " where sequencial_item_pagamento = " + item))
-            << caso.toStdString();
-        const Resposta& r = respostas.at(item);
-        EXPECT_EQ(q.FieldByName("SITUACAO")->AsString(), r.situacao) << caso.toStdString();
-        EXPECT_EQ(q.FieldByName("AGENDAMENTO")->AsInteger(), r.agendamento) << caso.toStdString();
-        EXPECT_EQ(q.FieldByName("DATA_PAGAMENTO")->IsNull(), r.situacao == u"REJEITADO") << caso.toStdString();
-        EXPECT_FALSE(q.FieldByName("VALOR_PAGAMENTO")->IsNull()) << caso.toStdString();
+        TDataSet& q = *tela.Q_Retorno;
+        ASSERT_EQ(q.RecordCount(), esperados.size());
+        int n = 0;
+        for (q.First(); !q.Eof(); q.Next(), ++n) {
+            const QString item = esperados[n];
+            const bool transferencia = item.startsWith(u'T');
+            const QString chave = item.mid(item.front().isDigit() ? 0 : 1);
+            const std::string caso = "item " + item.toStdString();
+            EXPECT_EQ(q.FieldByName("NUMERO_PAGAMENTO")->AsString(), chave) << caso;
+            EXPECT_EQ(q.FieldByName("TIPO")->AsString(), transferencia ? u"T" : u"D") << caso;
+            EXPECT_EQ(q.FieldByName("NUMERO_TITULO")->AsString(),
+                      transferencia ? chave
+                                    : valor(conn, "select sequencial_titulo_pagar from zorva_fin.item_pagamento_eletronico"
+                                                  " where sequencial_item_pagamento = " + chave))
+                << caso;
+            EXPECT_EQ(q.FieldByName("ID_TITULO_PAGAR_MODALIDADE")->AsString(),
+                      transferencia ? QStringLiteral("0")
+                                    : valor(conn, "select id_titulo_pagar_modalidade from zorva_fin.item_pagamento_eletronico"
+                                                  " where sequencial_item_pagamento = " + chave))
+                << caso;
+            const Resposta& r = c.respostas.at(item);
+            EXPECT_EQ(q.FieldByName("SITUACAO")->AsString(), r.situacao) << caso;
+            if (r.agendamento < 0)
+                EXPECT_TRUE(q.FieldByName("AGENDAMENTO")->IsNull()) << caso;
+            else
+                EXPECT_EQ(q.FieldByName("AGENDAMENTO")->AsInteger(), r.agendamento) << caso;
+            EXPECT_EQ(q.FieldByName("DATA_PAGAMENTO")->IsNull(), r.situacao == u"REJEITADO") << caso;
+            EXPECT_FALSE(q.FieldByName("VALOR_PAGAMENTO")->IsNull()) << caso;
+        }
+        EXPECT_TRUE(tela.b_processa->isEnabled());
     }
-    EXPECT_TRUE(tela.b_processa->isEnabled());
     db.SetHandle(nullptr);
     PQfinish(conn);
 }

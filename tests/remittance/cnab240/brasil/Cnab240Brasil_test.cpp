@@ -2,6 +2,7 @@
 // covers its 240 positions, and the values at their positions (data/registros.csv,
 // written from the tables) for the cases the layouts call out.
 #include "FixturesBrasil.h"
+#include "remittance/support/OraculoRegistros.h"
 
 #include "platform/app/Cp1252.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
@@ -227,37 +228,9 @@ std::vector<Caso> casos()
     };
 }
 
-struct Esperado {
-    int inicio;
-    int fim;
-    QString texto;
-};
-
-QMap<QString, std::vector<Esperado>> oraculos()
+QMap<QString, std::vector<oraculo::Esperado>> oraculos()
 {
-    QFile f(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
-    QMap<QString, std::vector<Esperado>> r;
-    QTextStream in(&f);
-    in.setEncoding(QStringConverter::Utf8);
-    while (!in.atEnd()) {
-        const QString linha = in.readLine();
-        if (linha.isEmpty() || linha.startsWith(u'#'))
-            continue;
-        const QStringList p = linha.section(u'"', 0, 0).split(u',');
-        const QString texto = linha.section(u'"', 1, -2);
-        const int inicio = p[1].toInt(), fim = p[2].toInt(), largura = fim - inicio + 1;
-        QString esperado = texto;
-        if (texto == u"b")
-            esperado = QString(largura, u' ');
-        else if (texto == u"z")
-            esperado = QString(largura, u'0');
-        else if (texto.endsWith(u'~'))
-            esperado = texto.chopped(1).leftJustified(largura, u' ');
-        EXPECT_EQ(esperado.size(), largura) << qPrintable(linha);
-        r[p[0]].push_back({inicio, fim, esperado});
-    }
-    return r;
+    return oraculo::Carrega(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));
 }
 
 TEST(Cnab240Brasil, EveryTableCoversItsRecordExactly)
@@ -279,11 +252,8 @@ TEST(Cnab240Brasil, RecordsMatchTheLayoutTables)
             semOraculo << nome;
             continue;
         }
-        const QString linha = renderiza(caso.registro(), caso.item, caso.servico, caso.metodo, caso.numeroLote, caso.ajuste);
-        EXPECT_EQ(linha.size(), 240) << caso.nome;
-        for (const Esperado& e : esperados[nome])
-            EXPECT_EQ(linha.mid(e.inicio - 1, e.fim - e.inicio + 1), e.texto)
-                << caso.nome << " " << e.inicio << "-" << e.fim << "\n" << qPrintable(linha);
+        oraculo::Confere(nome, renderiza(caso.registro(), caso.item, caso.servico, caso.metodo, caso.numeroLote, caso.ajuste),
+                         esperados[nome], 240);
     }
     EXPECT_TRUE(semOraculo.isEmpty()) << qPrintable(semOraculo.join(u' '));
     EXPECT_EQ(esperados.size(), qsizetype(casos().size()));

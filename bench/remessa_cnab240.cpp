@@ -1,0 +1,32 @@
+// The generic CNAB 240 writer: records rendered per second for a lote of
+// 10,000 credits in memory, and the whole run of a batch of 10,000 items
+// against the database.
+#include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
+
+#include "ExecucaoNoBanco.h"
+#include "LoteEmMemoria.h"
+
+namespace {
+
+constexpr int Itens = 10'000;
+
+using namespace bench_remessa;
+
+void RenderizaLoteCnab240EmMemoria(benchmark::State& state)
+{
+    RenderizaLote(state, BancoCnab240Generico(), LoteDeCreditos(Itens, QStringLiteral("756")), Itens);
+}
+
+// Through the sample account at a bank with no layout of its own: 3,333
+// credits (A, B), 3,334 boletos (J, J-52), 3,333 DARFs (N), 3 lotes.
+void ExecucaoCnab240NoBanco(benchmark::State& state)
+{
+    ExecutaNoBanco(state, 756, [] { return std::make_unique<TEscritorCnab240Generico>(); }, 16675);
+}
+
+}  // namespace
+
+BENCHMARK(RenderizaLoteCnab240EmMemoria)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExecucaoCnab240NoBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) { return bench_remessa::Principal(argc, argv); }

@@ -1,0 +1,32 @@
+// The Banco Real writer: records rendered per second for a lote of 10,000
+// credits in memory, and the whole run of a batch of 10,000 items against the
+// database.
+#include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
+
+#include "ExecucaoNoBanco.h"
+#include "LoteEmMemoria.h"
+
+namespace {
+
+constexpr int Itens = 10'000;
+
+using namespace bench_remessa;
+
+void RenderizaLoteRealEmMemoria(benchmark::State& state)
+{
+    RenderizaLote(state, BancoReal(), LoteDeCreditos(Itens, QStringLiteral("356")), Itens);
+}
+
+// Through the sample account at Real: 3,333 credits (A, B), 3,334 boletos (J
+// alone), 3,333 DARFs (N), 3 lotes.
+void ExecucaoRealNoBanco(benchmark::State& state)
+{
+    ExecutaNoBanco(state, 356, [] { return std::make_unique<TEscritorReal>(); }, 13341);
+}
+
+}  // namespace
+
+BENCHMARK(RenderizaLoteRealEmMemoria)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExecucaoRealNoBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) { return bench_remessa::Principal(argc, argv); }

@@ -1,0 +1,566 @@
+#include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
+
+#include "framework/RotinasTexto.h"
+#include "platform/app/Application.h"
+#include "platform/db/Query.h"
+#include "remittance/cnab240/Cnab240Brasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
+
+#include <zorva/U_Enviar_Pagamento_Banco.h>
+#include <zorva/errors.h>
+
+namespace cnab240_generico {
+
+namespace {
+
+using namespace cnab240;
+
+// Every record carries the paying account's bank, the bank the file goes to:
+// one code per file.
+const layout::Campo<C> banco = F::N(1, 3, QStringLiteral("CODIGO_BANCO"), param("CODIGO_BANCO"));
+
+bool em(const QString& valor, std::initializer_list<const char16_t*> lista)
+{
+    for (const char16_t* v : lista)
+        if (valor == QStringView(v))
+            return true;
+    return false;
+}
+
+bool metodoDeCredito(const QString& m) { return em(m, {u"01", u"03", u"05", u"41", u"43"}); }
+// Methods of the first row of the lote version table.
+bool metodoDaVersao45(const QString& m) { return em(m, {u"01", u"02", u"03", u"05", u"41", u"43", u"44", u"45", u"47"}); }
+
+// Positions 1-17 of the first record of an item.
+Campos inicioDetalhe(const char* segmento)
+{
+    return Junta(InicioDetalhe(banco, segmento), {
+        F::Literal(15, 15, QStringLiteral("0")),
+        F::Literal(16, 17, QStringLiteral("00")),
+    });
+}
+
+F::Fonte seuNumero() { return [](const C& c) { return SeuNumero(c); }; }
+F::Fonte primeiro(F::Fonte fonte, int i) { return [fonte, i](const C& c) { return caractere(fonte(c), i); }; }
+Currency moraMaisOutras(const C& c) { return dinheiro(c.Item, "VALOR_MORA") + dinheiro(c.Item, "VALOR_OUTRAS_ENTIDADES"); }
+// Face value of segment J: the payment less the additions plus the deductions.
+Currency valorDocumento(const C& c) { return c.ValorPagamento - c.Valores.Acrescimos + c.Valores.Deducoes; }
+
+// Positions 18-102 of the file and lote headers: the company and its account.
+Campos empresaEConta(layout::Campo<C> convenio)
+{
+    return {
+        F::N(18, 18, QStringLiteral("TIPO_INSCRICAO_EMPRESA"),
+             [](const C& c) { return numero(texto(c.Parametro, "TIPO_INSCRICAO_EMPRESA")); }),
+        F::N(19, 32, QStringLiteral("CNPJ_EMPRESA"), param("CNPJ_EMPRESA"), DigitosCorta),
+        std::move(convenio),
+        F::N(53, 57, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Corta),
+        F::A(58, 58, QStringLiteral("DIGITO_AGENCIA"), primeiro(param("DIGITO_AGENCIA"), 0)),
+        F::N(59, 70, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Corta),
+        F::A(71, 71, QStringLiteral("DIGITO_CONTA (1)"), primeiro(param("DIGITO_CONTA"), 0), U),
+        F::A(72, 72, QStringLiteral("DIGITO_CONTA (2)"), primeiro(param("DIGITO_CONTA"), 1), U),
+        F::A(73, 102, QStringLiteral("RAZAO_SOCIAL_EMPRESA"), param("RAZAO_SOCIAL_EMPRESA"), Nome),
+    };
+}
+
+RegistroCnab240 headerArquivo()
+{
+    return ComInicio("header de arquivo", Junta(InicioControle(banco, "0"), {F::Brancos(9, 17)}), Junta(
+        empresaEConta(F::A(33, 52, QStringLiteral("CODIGO_CONVENIO_PAGAMENTO"), param("CODIGO_CONVENIO_PAGAMENTO"))), {
+            F::A(103, 132, QStringLiteral("BANCO"), param("BANCO"), Nome),
+            F::Brancos(133, 142),
+            F::Literal(143, 143, QStringLiteral("1")),
+            F::N(144, 151, QStringLiteral("data de geração"), [](const C& c) { return data(c.Agora); }),
+            F::N(152, 157, QStringLiteral("hora de geração"),
+                 [](const C& c) { return c.Agora.time().toString(QStringLiteral("HHmmss")); }),
+            F::N(158, 163, QStringLiteral("NUMERO_PAGAMENTO"), [](const C& c) { return texto(c.Pagamento, "NUMERO_PAGAMENTO"); }),
+            F::N(164, 166, QStringLiteral("VERSAO_LEIAUTE_ARQUIVO_PAGFOR"), param("VERSAO_LEIAUTE_ARQUIVO_PAGFOR")),
+            F::N(167, 171, QStringLiteral("DENSIDADE_GRAVACAO_PAGFOR"), param("DENSIDADE_GRAVACAO_PAGFOR")),
+            F::A(172, 191, QStringLiteral("REMESSA_PIX"),
+                 [](const C& c) {
+                     return c.Pagamento->FieldByName(QStringLiteral("REMESSA_PIX"))->AsInteger() == 1 ? QStringLiteral("PIX")
+                                                                                                     : QString();
+                 }),
+            F::Brancos(192, 211),
+            F::Brancos(212, 240),
+        }));
+}
+
+RegistroCnab240 headerLote()
+{
+    return ComInicio("header de lote", Junta(InicioControle(banco, "1"), {
+        F::Literal(9, 9, QStringLiteral("C")),
+        F::N(10, 11, QStringLiteral("FINALIDADE_DOC do lote"), lote("FINALIDADE_DOC")),
+        F::N(12, 13, QStringLiteral("MODALIDADE_PAGAMENTO do lote"), lote("MODALIDADE_PAGAMENTO")),
+        F::N(14, 16, QStringLiteral("versão do lote"),
+             [](const C& c) {
+                 const QString v = VersaoDoLote(texto(c.Lote, "MODALIDADE_PAGAMENTO"), texto(c.Parametro, "CODIGO_BANCO"),
+                                                texto(c.Parametro, "VERSAO_LEIAUTE_ARQUIVO_PAGFOR"));
+                 if (v.isEmpty())
+                     throw EConvertError(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo CNAB 240!")
+                                             .arg(texto(c.Lote, "MODALIDADE_PAGAMENTO")));
+                 return v;
+             }),
+        F::Brancos(17, 17),
+    }), Junta(empresaEConta(F::A(33, 52, QStringLiteral("CODIGO_CONVENIO_PAGAMENTO"),
+                                 [](const C& c) { return ZerosEsquerda(texto(c.Parametro, "CODIGO_CONVENIO_PAGAMENTO").left(9), 9); })), {
+        F::Brancos(103, 142),
+        F::A(143, 172, QStringLiteral("ENDERECO"), param("ENDERECO"), Nome),
+        F::Brancos(173, 177),
+        F::Brancos(178, 192),
+        F::A(193, 212, QStringLiteral("CIDADE"), param("CIDADE"), Nome),
+        F::N(213, 217, QStringLiteral("CEP"), param("CEP")),
+        F::N(218, 220, QStringLiteral("COMPLEMENTO_CEP"), param("COMPLEMENTO_CEP")),
+        F::A(221, 222, QStringLiteral("UF"), param("UF"), Nome),
+        F::A(223, 224, QStringLiteral("forma de lançamento"),
+             [](const C& c) { return metodoDaVersao45(texto(c.Lote, "MODALIDADE_PAGAMENTO")) ? QStringLiteral("01") : QString(); }),
+        F::Brancos(225, 240),
+    }));
+}
+
+RegistroCnab240 trailerLote()
+{
+    return ComInicio("trailer de lote", InicioControle(banco, "5"), {
+        F::Brancos(9, 17),
+        F::N(18, 23, QStringLiteral("registros do lote"), [](const C& c) { return QString::number(c.QtdeRegistrosLote); }),
+        F::N(24, 41, QStringLiteral("total do lote"), [](const C& c) { return ValorCentavos(c.TotalLote, 18); }),
+        F::N(42, 59, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        F::Literal(60, 65, QStringLiteral("000000")),
+        F::Brancos(66, 230),
+        F::Brancos(231, 240),
+    });
+}
+
+RegistroCnab240 trailerArquivo()
+{
+    return ComInicio("trailer de arquivo", InicioControle(banco, "9"), {
+        F::Brancos(9, 17),
+        F::N(18, 23, QStringLiteral("QTDE_LOTES"), [](const C& c) { return c.QtdeLotes; }),
+        F::N(24, 29, QStringLiteral("QtdeRegistrosRemessa"), [](const C& c) { return QString::number(c.QtdeRegistrosArquivo); }),
+        F::Literal(30, 35, QStringLiteral("000000")),
+        F::Brancos(36, 240),
+    });
+}
+
+RegistroCnab240 segmentoA()
+{
+    return ComInicio("segmento A", inicioDetalhe("A"), {
+        F::N(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), item("CODIGO_COMPENSACAO")),
+        F::N(21, 23, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
+        F::N(24, 28, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR")),
+        F::A(29, 29, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), primeiro(item("DIGITO_AGENCIA_FORNECEDOR"), 0)),
+        F::N(30, 41, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE")),
+        F::A(42, 42, QStringLiteral("DIGITO_CONTA_CORRENTE (1)"),
+             [](const C& c) { return caractere(texto(c.Item, "DIGITO_CONTA_CORRENTE").trimmed(), 0); }),
+        F::A(43, 43, QStringLiteral("DIGITO_CONTA_CORRENTE (2)"),
+             [](const C& c) { return caractere(texto(c.Item, "DIGITO_CONTA_CORRENTE").trimmed(), 1); }),
+        F::A(44, 73, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
+        F::A(74, 93, QStringLiteral("seu número"), seuNumero()),
+        F::N(94, 101, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
+        F::Literal(102, 104, QStringLiteral("BRL")),
+        F::N(105, 119, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        F::N(120, 134, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
+        F::Brancos(135, 154),
+        F::N(155, 162, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        F::N(163, 177, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        F::Brancos(178, 217),
+        F::N(218, 219, QStringLiteral("COMP_TIPO_SERVICO"), item("COMP_TIPO_SERVICO")),
+        F::N(220, 224, QStringLiteral("FINALIDADE_DOC"), item("FINALIDADE_DOC")),
+        F::A(225, 226, QStringLiteral("tipo de conta"),
+             [](const C& c) {
+                 if (!em(texto(c.Lote, "MODALIDADE_PAGAMENTO"), {u"41", u"43"}))
+                     return QString();
+                 return em(texto(c.Item, "TIPO_CONTA_TITULO_PAGAR"), {u"02", u"12"}) ? QStringLiteral("PP")
+                                                                                      : QStringLiteral("CC");
+             }),
+        F::Brancos(227, 229),
+        F::Literal(230, 230, QStringLiteral("0")),
+        F::Brancos(231, 240),
+    });
+}
+
+RegistroCnab240 segmentoB()
+{
+    return ComInicio("segmento B", Junta(InicioDetalhe(banco, "B"), {F::Brancos(15, 17)}), {
+        F::A(18, 18, QStringLiteral("TIPO_PESSOA_FAVORECIDO"), pessoa("TIPO_PESSOA_FAVORECIDO")),
+        F::N(19, 32, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosCorta),
+        F::A(33, 62, QStringLiteral("ENDERECO_FORNECEDOR"), item("ENDERECO_FORNECEDOR"), RCortaU),
+        F::Brancos(63, 67),
+        F::Brancos(68, 82),
+        F::A(83, 97, QStringLiteral("BAIRRO_FORNECEDOR"), item("BAIRRO_FORNECEDOR"), RCortaU),
+        F::A(98, 117, QStringLiteral("CIDADE_FORNECEDOR"), item("CIDADE_FORNECEDOR"), RCortaU),
+        F::N(118, 122, QStringLiteral("CEP_FORNECEDOR (1-5)"),
+             [](const C& c) { return SomenteNumeros8(texto(c.Item, "CEP_FORNECEDOR")).left(5); }),
+        F::A(123, 125, QStringLiteral("CEP_FORNECEDOR (6-8)"),
+             [](const C& c) { return SomenteNumeros8(texto(c.Item, "CEP_FORNECEDOR")).mid(5, 3); }),
+        F::A(126, 127, QStringLiteral("UF_FORNECEDOR"), item("UF_FORNECEDOR"), U),
+        F::N(128, 135, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
+        F::N(136, 150, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
+        F::N(151, 165, QStringLiteral("ABATIMENTO"), centavosItem(15, "ABATIMENTO")),
+        F::N(166, 180, QStringLiteral("deduções"), centavos(15, deducoes)),
+        F::N(181, 195, QStringLiteral("VALOR_MORA"), centavosItem(15, "VALOR_MORA")),
+        F::N(196, 210, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        F::Brancos(211, 225),
+        F::Literal(226, 226, QStringLiteral("0")),
+        F::N(227, 232, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        F::Brancos(233, 240),
+    });
+}
+
+RegistroCnab240 segmentoJ()
+{
+    return ComInicio("segmento J", inicioDetalhe("J"), {
+        F::N(18, 61, QStringLiteral("código de barras"), [](const C& c) { return CodigoBarras(c); }, RU),
+        F::A(62, 91, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
+        F::N(92, 99, QStringLiteral("DATA_VENCIMENTO_ORIGINAL"), dataItem("DATA_VENCIMENTO_ORIGINAL")),
+        F::N(100, 114, QStringLiteral("valor do documento"), centavos(15, valorDocumento)),
+        F::N(115, 129, QStringLiteral("deduções"), centavos(15, deducoes)),
+        F::N(130, 144, QStringLiteral("acréscimos"), centavos(15, acrescimos)),
+        F::N(145, 152, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
+        F::N(153, 167, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
+        F::N(168, 182, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        F::A(183, 202, QStringLiteral("seu número"), seuNumero()),
+        F::Brancos(203, 222),
+        F::N(223, 224, QStringLiteral("CODIGO_INDICE"), item("CODIGO_INDICE")),
+        F::Brancos(225, 230),
+        F::Brancos(231, 240),
+    });
+}
+
+RegistroCnab240 segmentoJ52()
+{
+    return ComInicio("segmento J-52", InicioDetalhe(banco, "J"), {
+        F::Brancos(15, 15),
+        F::Literal(16, 17, QStringLiteral("00")),
+        F::Literal(18, 19, QStringLiteral("52")),
+        F::A(20, 20, QStringLiteral("TIPO_PESSOA_PAGADOR"), pessoa("TIPO_PESSOA_PAGADOR")),
+        F::N(21, 35, QStringLiteral("CNPJ_CPF_PAGADOR"), item("CNPJ_CPF_PAGADOR"), DigitosCorta),
+        F::A(36, 75, QStringLiteral("RAZAO_SOCIAL_PAGADOR"), item("RAZAO_SOCIAL_PAGADOR"), RCortaU),
+        F::A(76, 76, QStringLiteral("TIPO_PESSOA_FAVORECIDO"), pessoa("TIPO_PESSOA_FAVORECIDO")),
+        F::N(77, 91, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosCorta),
+        F::A(92, 131, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), RCortaU),
+        F::A(132, 132, QStringLiteral("TIPO_PESSOA_SACADOR"), pessoa("TIPO_PESSOA_SACADOR")),
+        F::N(133, 147, QStringLiteral("CNPJ_CPF_SACADOR"), item("CNPJ_CPF_SACADOR"), DigitosCorta),
+        F::A(148, 187, QStringLiteral("RAZAO_SOCIAL_SACADOR"), item("RAZAO_SOCIAL_SACADOR"), RCortaU),
+        F::Brancos(188, 240),
+    });
+}
+
+RegistroCnab240 segmentoO()
+{
+    return ComInicio("segmento O", inicioDetalhe("O"), {
+        F::A(18, 61, QStringLiteral("CODIGO_BARRA_BOLETO"), item("CODIGO_BARRA_BOLETO"), RCortaU),
+        F::A(62, 91, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
+        F::N(92, 99, QStringLiteral("DATA_VENCIMENTO_BOLETO"), dataItem("DATA_VENCIMENTO_BOLETO")),
+        F::N(100, 107, QStringLiteral("DATA_PAGAMENTO_BOLETO"), dataItem("DATA_PAGAMENTO_BOLETO")),
+        F::N(108, 122, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
+        F::A(123, 142, QStringLiteral("seu número"), seuNumero()),
+        F::A(143, 162, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO"), Corta),
+        F::Brancos(163, 230),
+        F::Brancos(231, 240),
+    });
+}
+
+// The simple W: the FGTS complement with the connectivity seal and no tax
+// identification.
+RegistroCnab240 segmentoW()
+{
+    return ComInicio("segmento W", InicioDetalhe(banco, "W"), {
+        F::Literal(15, 15, QStringLiteral("1")),
+        F::Literal(16, 16, QStringLiteral("1")),
+        F::Brancos(17, 96),
+        F::Brancos(97, 176),
+        F::Literal(177, 178, QStringLiteral("01")),
+        F::Brancos(179, 216),
+        F::N(217, 225, QStringLiteral("NUMERO_LACRE_CONECT_SOCIAL"), item("NUMERO_LACRE_CONECT_SOCIAL"), Corta),
+        F::N(226, 227, QStringLiteral("DIGITO_LACRE_CONECT_SOCIAL"), item("DIGITO_LACRE_CONECT_SOCIAL"), Corta),
+        F::Brancos(228, 240),
+    });
+}
+
+RegistroCnab240 segmentoNComum()
+{
+    return ComInicio("segmento N", inicioDetalhe("N"), {
+        F::A(18, 37, QStringLiteral("seu número"), seuNumero()),
+        F::Brancos(38, 57),
+        F::A(58, 87, QStringLiteral("NOME_CONTRIBUINTE"), item("NOME_CONTRIBUINTE"), Nome),
+        F::N(88, 95, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
+        F::N(96, 110, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
+        F::Brancos(111, 230),
+        F::Brancos(231, 240),
+    });
+}
+
+// Positions 111-134 of every tax form: tax code, taxpayer type, taxpayer and
+// the form's method.
+Campos tributo(Campos resto)
+{
+    return Junta({
+        F::A(111, 116, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO"), Corta),
+        F::N(117, 118, QStringLiteral("TIPO_CONTRIBUINTE"), item("TIPO_CONTRIBUINTE"), Corta),
+        F::N(119, 132, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), DigitosCorta),
+        F::A(133, 134, QStringLiteral("MODALIDADE_PAGAMENTO do lote"), lote("MODALIDADE_PAGAMENTO"), Corta),
+    }, std::move(resto));
+}
+
+RegistroCnab240 darf()
+{
+    return layout::Variante(segmentoNComum(), QStringLiteral("segmento N (DARF)"), tributo({
+        F::N(135, 142, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
+        F::A(143, 159, QStringLiteral("NUMERO_REFERENCIA_TRIBUTO"), item("NUMERO_REFERENCIA_TRIBUTO"), Corta),
+        F::N(160, 174, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
+        F::N(175, 189, QStringLiteral("MULTA"), centavosItem(15, "MULTA")),
+        F::N(190, 204, QStringLiteral("VALOR_MORA + VALOR_OUTRAS_ENTIDADES"), centavos(15, moraMaisOutras)),
+        F::N(205, 212, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
+        F::Brancos(213, 230),
+    }));
+}
+
+RegistroCnab240 gps()
+{
+    return layout::Variante(segmentoNComum(), QStringLiteral("segmento N (GPS)"), tributo({
+        F::N(135, 140, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
+        F::N(141, 155, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
+        F::N(156, 170, QStringLiteral("VALOR_OUTRAS_ENTIDADES"), centavosItem(15, "VALOR_OUTRAS_ENTIDADES")),
+        F::Literal(171, 185, QStringLiteral("000000000000000")),
+        F::Brancos(186, 230),
+    }));
+}
+
+RegistroCnab240 darfSimples()
+{
+    return layout::Variante(segmentoNComum(), QStringLiteral("segmento N (DARF Simples)"), tributo({
+        F::N(135, 142, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
+        F::N(143, 157, QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA"), centavosItem(15, "VALOR_RECEITA_BRUTA_ACUMULADA")),
+        F::N(158, 164, QStringLiteral("percentual da receita bruta"),
+             [](const C& c) {
+                 return cnab240_brasil::PercentualReceitaBruta(c.ValorPagamento,
+                                                               dinheiro(c.Item, "VALOR_RECEITA_BRUTA_ACUMULADA"));
+             }),
+        F::N(165, 179, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
+        F::N(180, 194, QStringLiteral("MULTA"), centavosItem(15, "MULTA")),
+        F::N(195, 209, QStringLiteral("VALOR_MORA + VALOR_OUTRAS_ENTIDADES"), centavos(15, moraMaisOutras)),
+        F::Brancos(210, 230),
+    }));
+}
+
+struct Tabelas {
+    RegistroCnab240 headerArquivo = cnab240_generico::headerArquivo();
+    RegistroCnab240 headerLote = cnab240_generico::headerLote();
+    RegistroCnab240 trailerLote = cnab240_generico::trailerLote();
+    RegistroCnab240 trailerArquivo = cnab240_generico::trailerArquivo();
+    RegistroCnab240 segmentoA = cnab240_generico::segmentoA();
+    RegistroCnab240 segmentoB = cnab240_generico::segmentoB();
+    RegistroCnab240 segmentoJ = cnab240_generico::segmentoJ();
+    RegistroCnab240 segmentoJ52 = cnab240_generico::segmentoJ52();
+    RegistroCnab240 segmentoO = cnab240_generico::segmentoO();
+    RegistroCnab240 segmentoW = cnab240_generico::segmentoW();
+    RegistroCnab240 darf = cnab240_generico::darf();
+    RegistroCnab240 gps = cnab240_generico::gps();
+    RegistroCnab240 darfSimples = cnab240_generico::darfSimples();
+};
+
+const Tabelas& tabelas()
+{
+    static const Tabelas t;
+    return t;
+}
+
+}  // namespace
+
+const RegistroCnab240& HeaderArquivo() { return tabelas().headerArquivo; }
+const RegistroCnab240& HeaderLote() { return tabelas().headerLote; }
+const RegistroCnab240& TrailerLote() { return tabelas().trailerLote; }
+const RegistroCnab240& TrailerArquivo() { return tabelas().trailerArquivo; }
+const RegistroCnab240& SegmentoA() { return tabelas().segmentoA; }
+const RegistroCnab240& SegmentoB() { return tabelas().segmentoB; }
+const RegistroCnab240& SegmentoJ() { return tabelas().segmentoJ; }
+const RegistroCnab240& SegmentoJ52() { return tabelas().segmentoJ52; }
+const RegistroCnab240& SegmentoO() { return tabelas().segmentoO; }
+const RegistroCnab240& SegmentoW() { return tabelas().segmentoW; }
+
+const RegistroCnab240* SegmentoN(const QString& modalidade)
+{
+    if (modalidade == u"16")
+        return &tabelas().darf;
+    if (modalidade == u"17")
+        return &tabelas().gps;
+    if (modalidade == u"18")
+        return &tabelas().darfSimples;
+    return nullptr;
+}
+
+std::vector<const RegistroCnab240*> Registros()
+{
+    const Tabelas& t = tabelas();
+    return {&t.headerArquivo, &t.headerLote, &t.trailerLote, &t.trailerArquivo, &t.segmentoA, &t.segmentoB, &t.segmentoJ,
+            &t.segmentoJ52,   &t.segmentoO,  &t.segmentoW,   &t.darf,           &t.gps,       &t.darfSimples};
+}
+
+TRegistrosDoItem RegistrosDaModalidade(const QString& m, bool fgts)
+{
+    if (metodoDeCredito(m))
+        return {&SegmentoA(), &SegmentoB()};
+    if (em(m, {u"30", u"31"}))
+        return {&SegmentoJ(), &SegmentoJ52()};
+    if (m == u"11")
+        return {&SegmentoO(), fgts ? &SegmentoW() : nullptr};
+    return {SegmentoN(m)};
+}
+
+QString VersaoDoLote(const QString& m, const QString& codigoBanco, const QString& versaoArquivo)
+{
+    if (metodoDaVersao45(m))
+        return numero(codigoBanco) == u"41" ? ZerosEsquerda(versaoArquivo, 3) : QStringLiteral("045");
+    if (em(m, {u"30", u"31"}))
+        return QStringLiteral("040");
+    if (em(m, {u"11", u"16", u"17", u"18", u"21", u"22", u"23", u"24"}))
+        return QStringLiteral("012");
+    return {};
+}
+
+QString SeuNumero(const ContextoCnab240& c)
+{
+    return (texto(c.Item, "TIPO") + texto(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO")).trimmed();
+}
+
+QString CodigoBarras(const ContextoCnab240& c)
+{
+    return cnab240_brasil::CodigoBarrasBoleto(c, "DATA_VENCIMENTO_ORIGINAL");
+}
+
+}  // namespace cnab240_generico
+
+namespace {
+
+using cnab240::dinheiro;
+using cnab240::texto;
+
+QString textoDe(const TDataSet& ds, const char* coluna) { return ds.FieldByName(QLatin1String(coluna))->AsString(); }
+bool vazio(const TDataSet& ds, const char* coluna) { return textoDe(ds, coluna).trimmed().isEmpty(); }
+bool semData(const TDataSet& ds, const char* coluna) { return !ds.FieldByName(QLatin1String(coluna))->AsDateTime().isValid(); }
+
+bool em(const QString& valor, std::initializer_list<const char16_t*> lista)
+{
+    for (const char16_t* v : lista)
+        if (valor == QStringView(v))
+            return true;
+    return false;
+}
+
+// Rule 7: the first ten characters of the title number, less its first "-"
+// and then its first "/", read as a number.
+bool numeroTituloValido(const QString& numeroTitulo)
+{
+    QString t = numeroTitulo.left(10);
+    if (const qsizetype i = t.indexOf(u'-'); i >= 0)
+        t.remove(i, 1);
+    if (const qsizetype i = t.indexOf(u'/'); i >= 0)
+        t.remove(i, 1);
+    if (t.isEmpty())
+        return false;
+    return Currency::parse(t, formatSettings().DecimalSeparator).has_value();
+}
+
+}  // namespace
+
+const TBancoCnab240& BancoCnab240Generico()
+{
+    static const TBancoCnab240 banco{
+        .HeaderArquivo = cnab240_generico::HeaderArquivo,
+        .HeaderLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_generico::HeaderLote(); },
+        .TrailerLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_generico::TrailerLote(); },
+        .TrailerArquivo = cnab240_generico::TrailerArquivo,
+        .ValoresDoItem =
+            [](ContextoCnab240& c) {
+                c.ValorPagamento = dinheiro(c.Item, "VALOR_BRUTO");
+                c.Valores = ValoresItemBrasil(*c.Item, c.Pagamento->FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime(),
+                                              c.Agora.date());
+            },
+        .RegistrosDoItem =
+            [](const ContextoCnab240& c) {
+                return cnab240_generico::RegistrosDaModalidade(
+                    texto(c.Lote, "MODALIDADE_PAGAMENTO"), c.Item->FieldByName(QStringLiteral("PAGAMENTO_FGTS"))->AsInteger() == 1);
+            },
+        .ValorDoDetalhe = cnab240::ValorDoDetalhe,
+    };
+    return banco;
+}
+
+const TPoliticaRemessa& TEscritorCnab240Generico::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Cnab240); }
+
+void TEscritorCnab240Generico::AposRecarga(TExecucaoRemessa& execucao)
+{
+    TEscritorCnab240::AposRecarga(execucao);
+    LeCadastroDoBanco(*execucao.Envio().Q_Parametro);
+}
+
+void TEscritorCnab240Generico::LeCadastroDoBanco(const TDataSet& parametro)
+{
+    codigoBanco_.clear();
+    registroIncompleto_ = true;
+    if (parametro.Active() && !parametro.IsEmpty()) {
+        codigoBanco_ = textoDe(parametro, "CODIGO_BANCO");
+        registroIncompleto_ = vazio(parametro, "VERSAO_LEIAUTE_ARQUIVO_PAGFOR") || vazio(parametro, "DENSIDADE_GRAVACAO_PAGFOR");
+    }
+}
+
+void TEscritorCnab240Generico::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
+{
+    const QString m = textoDe(item, "MODALIDADE_PAGAMENTO");
+    const QString bancoFornecedor = textoDe(item, "CODIGO_BANCO_FORNECEDOR");
+    const bool credito = em(m, {u"01", u"03", u"05", u"41", u"43"});
+    if ((credito || em(m, {u"30", u"31"})) && bancoFornecedor.trimmed().isEmpty())
+        Registra(QStringLiteral("Código banco fornecedor incorreto!"));
+    if (m == u"02" && (vazio(item, "CODIGO_AGENCIA_FORNECEDOR") || vazio(item, "DIGITO_AGENCIA_FORNECEDOR")))
+        Registra(QStringLiteral("Verifique a Agencia e dígito da Agência!"));
+    if (credito && (vazio(item, "CODIGO_AGENCIA_FORNECEDOR") || vazio(item, "DIGITO_AGENCIA_FORNECEDOR") ||
+                    vazio(item, "CONTA_CORRENTE") || vazio(item, "DIGITO_CONTA_CORRENTE")))
+        Registra(QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"));
+    if (m == u"31") {
+        const bool bradesco = !bancoFornecedor.trimmed().isEmpty() && cnab240::numero(bancoFornecedor) == u"237";
+        if (bradesco && vazio(item, "CARTEIRA"))
+            Registra(QStringLiteral("O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"));
+        const QString referencia = textoDe(item, bancoFornecedor == u"237" ? "NOSSO_NUMERO" : "CAMPO_LIVRE");
+        if (referencia.trimmed().size() < 5 || vazio(item, "DIGITO_CODIGO_BARRA") || vazio(item, "CODIGO_INDICE"))
+            Registra(QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"));
+        if (vazio(item, "FATOR_VENCIMENTO"))
+            Registra(QStringLiteral("O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"));
+    }
+    if (textoDe(item, "TIPO") == u"D" && m == u"01" && em(textoDe(item, "TIPO_DOCUMENTO"), {u"01", u"03"}) &&
+        !numeroTituloValido(textoDe(item, "NUMERO_TITULO")))
+        Registra(QStringLiteral("Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"));
+    if (registroIncompleto_)
+        Registra(QStringLiteral("Os campos \"Versão Layout Arquivo\" e \"Densidade Gravação Remessa\" não estão preenchidos "
+                                "corretamente no Cadastro do Banco ") +
+                 codigoBanco_);
+
+    // What the file cannot carry is refused here, before a byte is written:
+    // a method with no detail record in this layout, an item outside every
+    // lote, and a date a record needs but the item lacks (it would go out as
+    // 30/12/1899).
+    if (textoDe(item, "FINALIDADE_DOC").trimmed().isEmpty())
+        Registra(QStringLiteral("Serviço (finalidade) do pagamento não preenchido!"));
+    if (!m.trimmed().isEmpty() && cnab240_generico::RegistrosDaModalidade(m, false).vazio())
+        Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo CNAB 240!").arg(m));
+    const auto exigeData = [&](const char* coluna, const QString& nome) {
+        if (semData(item, coluna))
+            Registra(QStringLiteral("Data de %1 não informada!").arg(nome));
+    };
+    if (credito || m == u"16")
+        exigeData("DATA_VENCIMENTO_SEM_FORMATO", QStringLiteral("vencimento do título"));
+    if (em(m, {u"30", u"31"}))
+        exigeData("DATA_VENCIMENTO_ORIGINAL", QStringLiteral("vencimento original do boleto"));
+    if (m == u"11") {
+        exigeData("DATA_VENCIMENTO_BOLETO", QStringLiteral("vencimento do boleto"));
+        exigeData("DATA_PAGAMENTO_BOLETO", QStringLiteral("pagamento do boleto"));
+    }
+    if (m == u"18" && dinheiro(&item, "VALOR_RECEITA_BRUTA_ACUMULADA") <= Currency())
+        Registra(QStringLiteral("Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!"));
+}
+
+void GeraPagamentoEletronicoCnab240(TF_Enviar_Pagamento_Banco& Envio, TF_Enviar_Pagamento_Banco_Senha& Senha)
+{
+    TEscritorCnab240Generico escritor;
+    TExecucaoRemessa(Envio, Senha, escritor).Executa();
+}

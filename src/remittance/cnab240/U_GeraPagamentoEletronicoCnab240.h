@@ -1,0 +1,64 @@
+#pragma once
+// The generic CNAB 240 payment file, for a bank with no layout of its own: the
+// bank's code, name, layout version and density come from the bank register
+// (Q_Parametro), so one writer serves every bank that takes the standard file.
+#include "remittance/execucao/ExecucaoRemessa.h"
+#include "remittance/cnab240/QuadroCnab240.h"
+
+#include <vector>
+
+class TDataSet;
+class TF_Enviar_Pagamento_Banco;
+class TF_Enviar_Pagamento_Banco_Senha;
+
+namespace cnab240_generico {
+
+const RegistroCnab240& HeaderArquivo();
+const RegistroCnab240& HeaderLote();
+const RegistroCnab240& TrailerLote();
+const RegistroCnab240& TrailerArquivo();
+const RegistroCnab240& SegmentoA();
+const RegistroCnab240& SegmentoB();
+const RegistroCnab240& SegmentoJ();
+const RegistroCnab240& SegmentoJ52();
+const RegistroCnab240& SegmentoO();
+const RegistroCnab240& SegmentoW();
+// Segment N of "16" (DARF), "17" (GPS) and "18" (DARF Simples); nullptr for
+// any other method.
+const RegistroCnab240* SegmentoN(const QString& modalidade);
+
+// Every table, for the check that each covers its 240 positions.
+std::vector<const RegistroCnab240*> Registros();
+
+// The records an item of a lote method gets; none for a method this file
+// cannot carry.
+TRegistrosDoItem RegistrosDaModalidade(const QString& modalidade, bool fgts);
+// Layout version of a lote header (positions 14-16); empty for a method
+// outside the table.
+QString VersaoDoLote(const QString& modalidade, const QString& codigoBanco, const QString& versaoArquivo);
+// "Seu número": TIPO and the item key, the key the return readers look up.
+QString SeuNumero(const ContextoCnab240& c);
+// The 44 characters of the boleto's bar code in segment J.
+QString CodigoBarras(const ContextoCnab240& c);
+
+}  // namespace cnab240_generico
+
+const TBancoCnab240& BancoCnab240Generico();
+
+class TEscritorCnab240Generico : public TEscritorCnab240 {
+public:
+    const TPoliticaRemessa& Politica() const override;
+    const TBancoCnab240& Banco() const override { return BancoCnab240Generico(); }
+    void ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra) override;
+    void AposRecarga(TExecucaoRemessa& execucao) override;
+    // The bank register (the paying account's row), read once per run for the
+    // rule on its version and density that every item logs.
+    void LeCadastroDoBanco(const TDataSet& Parametro);
+
+private:
+    QString codigoBanco_;
+    bool registroIncompleto_ = false;
+};
+
+// The generic CNAB 240 export's body.
+void GeraPagamentoEletronicoCnab240(TF_Enviar_Pagamento_Banco& Envio, TF_Enviar_Pagamento_Banco_Senha& Senha);

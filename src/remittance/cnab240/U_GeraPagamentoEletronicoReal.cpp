@@ -1,0 +1,312 @@
+#include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
+
+#include "remittance/cnab240/Cnab240Brasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
+#include "platform/db/DataSet.h"
+
+#include <zorva/errors.h>
+
+#include <QHash>
+
+namespace cnab240_real {
+
+namespace {
+
+using namespace cnab240;
+namespace bb = cnab240_brasil;
+
+const layout::Campo<C> banco356() { return F::Literal(1, 3, QStringLiteral("356")); }
+
+// A Banco do Brasil record with Real's bank code and the fields that differ.
+RegistroCnab240 doReal(const RegistroCnab240& base, const char* nome, Campos diferencas)
+{
+    diferencas.insert(diferencas.begin(), banco356());
+    return layout::Variante(base, QString::fromUtf8(nome), std::move(diferencas));
+}
+
+// Positions 33-52 of the file and lote headers: the company's agency and
+// account at Real, where Banco do Brasil writes its agreement.
+Campos agenciaEConta()
+{
+    return {
+        F::N(33, 36, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Corta),
+        F::N(37, 43, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Corta),
+        F::Literal(44, 45, QStringLiteral("PG")),
+        F::Brancos(46, 52),
+    };
+}
+
+RegistroCnab240 headerArquivo()
+{
+    return doReal(bb::HeaderArquivo(), "header de arquivo", Junta(agenciaEConta(), {
+        F::A(103, 132, QStringLiteral("\"ABN AMRO REAL S.A.\""), constante(QStringLiteral("ABN AMRO REAL S.A."))),
+        F::Literal(164, 166, QStringLiteral("040")),
+        F::Brancos(212, 240),
+    }));
+}
+
+RegistroCnab240 headerLote()
+{
+    return doReal(bb::HeaderLote(), "header de lote", Junta(agenciaEConta(), {
+        F::N(14, 16, QStringLiteral("versão do lote"),
+             [](const C& c) { return VersaoLote(texto(c.Lote, "MODALIDADE_PAGAMENTO")); }),
+    }));
+}
+
+RegistroCnab240 trailerLote()
+{
+    return doReal(bb::TrailerLote(), "trailer de lote", {F::Literal(60, 65, QStringLiteral("000000"))});
+}
+
+RegistroCnab240 trailerArquivo() { return doReal(bb::TrailerArquivo(), "trailer de arquivo", {}); }
+
+// The payee's whole account for every method, and the clearing house as the
+// item stores it.
+RegistroCnab240 segmentoA()
+{
+    return doReal(bb::SegmentoA(QStringLiteral("01")), "segmento A", {
+        F::N(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), item("CODIGO_COMPENSACAO"), Corta),
+    });
+}
+
+RegistroCnab240 segmentoB()
+{
+    return doReal(bb::SegmentoB(), "segmento B", {
+        F::N(128, 135, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        F::N(136, 150, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        F::N(196, 210, QStringLiteral("MULTA"), centavosItem(15, "MULTA")),
+        F::Brancos(211, 225),
+        F::Literal(226, 226, QStringLiteral("0")),
+        F::Brancos(227, 240),
+    });
+}
+
+RegistroCnab240 segmentoJ() { return doReal(bb::SegmentoJ(), "segmento J", {F::Brancos(223, 224)}); }
+RegistroCnab240 segmentoO() { return doReal(bb::SegmentoO(), "segmento O", {}); }
+RegistroCnab240 segmentoW() { return doReal(bb::SegmentoW(), "segmento W", {}); }
+
+// The tax code is text in every form of this bank.
+layout::Campo<C> codigoReceita()
+{
+    return F::A(111, 116, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO"), Corta);
+}
+
+RegistroCnab240 darf()
+{
+    return doReal(*bb::SegmentoN(QStringLiteral("16")), "segmento N (DARF)", {
+        codigoReceita(),
+        F::N(190, 204, QStringLiteral("VALOR_MORA"), centavosItem(15, "VALOR_MORA")),
+    });
+}
+
+RegistroCnab240 gps()
+{
+    return doReal(*bb::SegmentoN(QStringLiteral("17")), "segmento N (GPS)", {
+        codigoReceita(),
+        F::N(156, 170, QStringLiteral("acréscimos"), centavos(15, acrescimos)),
+    });
+}
+
+RegistroCnab240 darfSimples()
+{
+    return doReal(*bb::SegmentoN(QStringLiteral("18")), "segmento N (DARF Simples)", {
+        codigoReceita(),
+        F::N(195, 209, QStringLiteral("VALOR_MORA"), centavosItem(15, "VALOR_MORA")),
+    });
+}
+
+RegistroCnab240 gare()
+{
+    return doReal(*bb::SegmentoN(QStringLiteral("22")), "segmento N (GARE-SP)", {
+        codigoReceita(),
+        F::A(133, 134, QStringLiteral("MODALIDADE_PAGAMENTO do lote"), lote("MODALIDADE_PAGAMENTO"), Corta),
+        F::N(202, 215, QStringLiteral("VALOR_MORA"), centavosItem(14, "VALOR_MORA")),
+    });
+}
+
+// IPVA, vehicle licensing and DPVAT share one form.
+RegistroCnab240 veiculo()
+{
+    return doReal(bb::SegmentoNComum(), "segmento N (IPVA/licenciamento/DPVAT)", {
+        codigoReceita(),
+        F::N(117, 118, QStringLiteral("TIPO_CONTRIBUINTE"), item("TIPO_CONTRIBUINTE"), Corta),
+        F::N(119, 132, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), DigitosCorta),
+        F::A(133, 134, QStringLiteral("MODALIDADE_PAGAMENTO do lote"), lote("MODALIDADE_PAGAMENTO"), Corta),
+        F::N(135, 138, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
+        F::N(139, 147, QStringLiteral("RENAVAM"), item("RENAVAM"), DigitosCorta),
+        F::A(148, 149, QStringLiteral("UNIDADE_FEDERATIVA"), item("UNIDADE_FEDERATIVA"), Corta),
+        F::N(150, 154, QStringLiteral("CODIGO_MUNICIPIO"), item("CODIGO_MUNICIPIO"), DigitosCorta),
+        F::N(155, 161, QStringLiteral("PLACA"), item("PLACA"), DigitosCorta),
+        F::A(162, 162, QStringLiteral("opção de pagamento"),
+             [](const C& c) { return caractere(texto(c.Item, "NUMERO_PARCELA_NOTIFICACAO"), 0); }),
+        F::A(163, 163, QStringLiteral("licenciamento"),
+             [](const C& c) { return texto(c.Lote, "MODALIDADE_PAGAMENTO") == u"26" ? QStringLiteral("1") : QString(); }),
+        F::Brancos(164, 230),
+    });
+}
+
+struct Tabelas {
+    RegistroCnab240 headerArquivo = cnab240_real::headerArquivo();
+    RegistroCnab240 headerLote = cnab240_real::headerLote();
+    RegistroCnab240 trailerLote = cnab240_real::trailerLote();
+    RegistroCnab240 trailerArquivo = cnab240_real::trailerArquivo();
+    RegistroCnab240 segmentoA = cnab240_real::segmentoA();
+    RegistroCnab240 segmentoB = cnab240_real::segmentoB();
+    RegistroCnab240 segmentoJ = cnab240_real::segmentoJ();
+    RegistroCnab240 segmentoO = cnab240_real::segmentoO();
+    RegistroCnab240 segmentoW = cnab240_real::segmentoW();
+    RegistroCnab240 darf = cnab240_real::darf();
+    RegistroCnab240 gps = cnab240_real::gps();
+    RegistroCnab240 darfSimples = cnab240_real::darfSimples();
+    RegistroCnab240 gare = cnab240_real::gare();
+    RegistroCnab240 veiculo = cnab240_real::veiculo();
+};
+
+const Tabelas& tabelas()
+{
+    static const Tabelas t;
+    return t;
+}
+
+}  // namespace
+
+const RegistroCnab240& HeaderArquivo() { return tabelas().headerArquivo; }
+const RegistroCnab240& HeaderLote() { return tabelas().headerLote; }
+const RegistroCnab240& TrailerLote() { return tabelas().trailerLote; }
+const RegistroCnab240& TrailerArquivo() { return tabelas().trailerArquivo; }
+const RegistroCnab240& SegmentoA() { return tabelas().segmentoA; }
+const RegistroCnab240& SegmentoB() { return tabelas().segmentoB; }
+const RegistroCnab240& SegmentoJ() { return tabelas().segmentoJ; }
+const RegistroCnab240& SegmentoO() { return tabelas().segmentoO; }
+const RegistroCnab240& SegmentoW() { return tabelas().segmentoW; }
+
+const RegistroCnab240* SegmentoN(const QString& m)
+{
+    const Tabelas& t = tabelas();
+    if (m == u"16")
+        return &t.darf;
+    if (m == u"17")
+        return &t.gps;
+    if (m == u"18")
+        return &t.darfSimples;
+    if (m == u"22" || m == u"23" || m == u"24")
+        return &t.gare;
+    if (m == u"25" || m == u"26" || m == u"27")
+        return &t.veiculo;
+    return nullptr;
+}
+
+std::vector<const RegistroCnab240*> Registros()
+{
+    const Tabelas& t = tabelas();
+    return {&t.headerArquivo, &t.headerLote, &t.trailerLote, &t.trailerArquivo, &t.segmentoA,
+            &t.segmentoB,     &t.segmentoJ,  &t.segmentoO,   &t.segmentoW,      &t.darf,
+            &t.gps,           &t.darfSimples, &t.gare,       &t.veiculo};
+}
+
+namespace {
+
+// The lote method as a whole number, or nothing when it is not one.
+std::optional<int> numeroDaModalidade(const QString& modalidade)
+{
+    const QString t = modalidade.trimmed();
+    if (t.isEmpty() || t.size() > 9)
+        return std::nullopt;
+    for (QChar ch : t)
+        if (ch < u'0' || ch > u'9')
+            return std::nullopt;
+    return t.toInt();
+}
+
+}  // namespace
+
+QString VersaoLote(const QString& modalidade)
+{
+    const std::optional<int> m = numeroDaModalidade(modalidade);
+    if (!m)
+        throw EConvertError(QStringLiteral("'%1' não é uma modalidade de pagamento numérica").arg(modalidade));
+    const int n = *m;
+    return n == 11 || (n >= 16 && n <= 20) || (n >= 22 && n <= 27) ? QStringLiteral("010") : QStringLiteral("030");
+}
+
+QString FamiliaDaModalidade(const QString& m)
+{
+    // Method 19 has no form this file can fill, and a method that is not a
+    // number has no lote version: neither can be written.
+    if (!numeroDaModalidade(m) || m == u"19")
+        return {};
+    if (m == u"11")
+        return QStringLiteral("O");
+    if (m == u"30" || m == u"31")
+        return QStringLiteral("J");
+    if (SegmentoN(m))
+        return QStringLiteral("N");
+    return QStringLiteral("A");
+}
+
+}  // namespace cnab240_real
+
+TAcrescimosDeducoes ValoresItemReal(const TDataSet& Item, const QDateTime& DataPagamento, const QDate& Hoje)
+{
+    return AcrescimosDeducoesA(cnab240::valoresItem(Item), DataPagamento, Hoje);
+}
+
+namespace {
+
+TRegistrosDoItem registrosDoItem(const ContextoCnab240& c)
+{
+    using namespace cnab240_real;
+    const QString modalidade = cnab240::texto(c.Lote, "MODALIDADE_PAGAMENTO");
+    const QString familia = FamiliaDaModalidade(modalidade);
+    if (familia == u"A")
+        return {&SegmentoA(), &SegmentoB()};
+    if (familia == u"J")
+        return {&SegmentoJ()};
+    if (familia == u"O")
+        return {&SegmentoO(), c.Item->FieldByName(QStringLiteral("PAGAMENTO_FGTS"))->AsInteger() == 1 ? &SegmentoW() : nullptr};
+    if (familia == u"N")
+        return {SegmentoN(modalidade)};
+    return {};
+}
+
+}  // namespace
+
+const TBancoCnab240& BancoReal()
+{
+    static const TBancoCnab240 banco{
+        .HeaderArquivo = cnab240_real::HeaderArquivo,
+        .HeaderLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_real::HeaderLote(); },
+        .TrailerLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_real::TrailerLote(); },
+        .TrailerArquivo = cnab240_real::TrailerArquivo,
+        .ValoresDoItem =
+            [](ContextoCnab240& c) {
+                // What the batch says is paid goes where the bank reads the
+                // amount to pay, and into the lote total.
+                c.ValorPagamento = cnab240::dinheiro(c.Item, "VALOR_BRUTO");
+                c.Valores = ValoresItemReal(*c.Item, cnab240::momento(c.Pagamento, "DATA_PAGAMENTO"), c.Agora.date());
+            },
+        .RegistrosDoItem = registrosDoItem,
+        // Segments A, J, N and O carry their amount where Banco do Brasil's do.
+        .ValorDoDetalhe = BancoBrasil().ValorDoDetalhe,
+    };
+    return banco;
+}
+
+const TPoliticaRemessa& TEscritorReal::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Real); }
+
+void TEscritorReal::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
+{
+    const QString metodo = cnab240::texto(&item, "MODALIDADE_PAGAMENTO");
+    // An item outside every lote, or of a method this file cannot carry, would
+    // be left unpaid in a batch recorded as sent.
+    if (cnab240::texto(&item, "FINALIDADE_DOC").trimmed().isEmpty())
+        Registra(QStringLiteral("Serviço (finalidade) do pagamento não preenchido!"));
+    if (!metodo.trimmed().isEmpty() && cnab240_real::FamiliaDaModalidade(metodo).isEmpty())
+        Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Banco Real!").arg(metodo));
+}
+
+void GeraPagamentoEletronicoReal(TF_Enviar_Pagamento_Banco& Envio, TF_Enviar_Pagamento_Banco_Senha& Senha)
+{
+    TEscritorReal escritor;
+    TExecucaoRemessa(Envio, Senha, escritor).Executa();
+}

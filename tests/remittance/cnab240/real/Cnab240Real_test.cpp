@@ -1,0 +1,316 @@
+// The Banco Real records against the bank's layout tables (data/registros.csv,
+// written from Banco do Brasil's tables and Real's differences), the lote
+// versions, the records of each method, the validation and the frame's counts
+// and totals with the trailer check.
+#include "../brasil/FixturesBrasil.h"
+#include "remittance/support/OraculoRegistros.h"
+
+#include "platform/app/Cp1252.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
+
+#include <zorva/errors.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using namespace cnab240_real;
+
+// The vehicle tax columns besides the Banco do Brasil ones.
+std::unique_ptr<TMemDataSet> itens(const std::vector<QVariantMap>& linhas)
+{
+    return fixture::conjunto(fixture::colunasItem() + QStringList{"RENAVAM", "UNIDADE_FEDERATIVA", "CODIGO_MUNICIPIO", "PLACA"},
+                             linhas);
+}
+
+QVariantMap com(QVariantMap base, const QVariantMap& mudancas)
+{
+    for (auto it = mudancas.begin(); it != mudancas.end(); ++it)
+        base[it.key()] = it.value();
+    return base;
+}
+
+struct Caso {
+    const char* nome;
+    const RegistroCnab240& (*registro)();
+    QVariantMap item;
+    QString servico = QStringLiteral("20");
+    QString metodo = QStringLiteral("01");
+    int numeroLote = 1;
+    std::function<void(ContextoCnab240&)> ajuste = {};
+};
+
+QString renderiza(const Caso& caso)
+{
+    auto parametro = fixture::parametro();
+    auto pagamento = fixture::pagamento();
+    auto lote = fixture::lote(caso.servico, caso.metodo, caso.numeroLote);
+    auto item = itens({caso.item});
+    ContextoCnab240 c;
+    c.Parametro = parametro.get();
+    c.Pagamento = pagamento.get();
+    c.Lote = lote.get();
+    c.Item = item.get();
+    c.Agora = fixture::agora();
+    c.NumeroRegistro = 1;
+    BancoReal().ValoresDoItem(c);
+    if (caso.ajuste)
+        caso.ajuste(c);
+    return layout::Renderiza(caso.registro(), c);
+}
+
+const RegistroCnab240& darf() { return *SegmentoN(QStringLiteral("16")); }
+const RegistroCnab240& gps() { return *SegmentoN(QStringLiteral("17")); }
+const RegistroCnab240& darfSimples() { return *SegmentoN(QStringLiteral("18")); }
+const RegistroCnab240& gare() { return *SegmentoN(QStringLiteral("22")); }
+const RegistroCnab240& ipva() { return *SegmentoN(QStringLiteral("25")); }
+
+const QVariantMap conta{{"TIPO", "D"},
+                        {"CODIGO_BANCO_FORNECEDOR", 1},
+                        {"VALOR_BRUTO", "7000.00"},
+                        {"MODALIDADE_PAGAMENTO", "01"},
+                        {"CODIGO_AGENCIA_FORNECEDOR", "452"},
+                        {"DIGITO_AGENCIA_FORNECEDOR", "3"},
+                        {"CONTA_CORRENTE", "103347"},
+                        {"DIGITO_CONTA_CORRENTE", "0"},
+                        {"RAZAO_SOCIAL_FAVORECIDO", "Distribuidora Paraná de Aço Ltda"},
+                        {"SEQUENCIAL_ITEM_PAGAMENTO", 101}};
+
+// A title paid as 95.00 with a rebate of 5.00.
+const QVariantMap abatimento{{"TIPO", "D"},          {"VALOR_BRUTO", "95.00"},    {"ABATIMENTO", "5.00"},
+                             {"MULTA", "1.90"},      {"UF_FORNECEDOR", "sp"},     {"DATA_VENCIMENTO_SEM_FORMATO", "2025-03-20"},
+                             {"DATA_VENCIMENTO_ORIGINAL", "2025-03-20"}};
+
+const QVariantMap boleto{{"TIPO", "D"},
+                         {"MODALIDADE_PAGAMENTO", "31"},
+                         {"CODIGO_BANCO_FORNECEDOR", 237},
+                         {"VALOR_DOCUMENTO", "0"},
+                         {"DATA_VENCIMENTO_SEM_FORMATO", "2025-03-20"},
+                         {"DATA_VENCIMENTO_ORIGINAL", "2025-03-20"},
+                         {"VALOR_BRUTO", "312.45"},
+                         {"CAMPO_LIVRE", "3381090009876543200123450"},
+                         {"CODIGO_INDICE", 9}};
+
+const QVariantMap tributo{{"TIPO", "D"},
+                          {"SEQUENCIAL_ITEM_PAGAMENTO", 107},
+                          {"NOME_CONTRIBUINTE", "Comércio de Ferragens Exemplo Ltda"},
+                          {"CODIGO_RECEITA_TRIBUTO", "0561"},
+                          {"TIPO_CONTRIBUINTE", "01"},
+                          {"ID_CONTRIBUINTE", "11.222.333/0001-81"},
+                          {"DATA_VENCIMENTO_SEM_FORMATO", "2025-03-20"},
+                          {"DATA_VENCIMENTO_ORIGINAL", "2025-03-20"},
+                          {"MULTA", "2.50"},
+                          {"VALOR_MORA", "3.75"},
+                          {"VALOR_OUTRAS_ENTIDADES", "1.00"},
+                          {"VALOR_BRUTO", "500.00"}};
+
+const QVariantMap veiculo = com(tributo, {{"CODIGO_RECEITA_TRIBUTO", "1234"}, {"EXERCICIO", "2025"},
+                                          {"RENAVAM", "987654321"}, {"UNIDADE_FEDERATIVA", "SP"},
+                                          {"CODIGO_MUNICIPIO", "3543402"}, {"PLACA", "ABC1234"},
+                                          {"NUMERO_PARCELA_NOTIFICACAO", "1"}, {"VALOR_BRUTO", "1287.45"}});
+
+std::vector<Caso> casos()
+{
+    return {
+        {"header_arquivo", HeaderArquivo, {}},
+        {"header_lote_credito", HeaderLote, {}},
+        {"header_lote_contas", HeaderLote, {}, "98", "11"},
+        {"header_lote_sem_formulario", HeaderLote, {}, "22", "19"},
+        {"header_lote_ipva", HeaderLote, {}, "22", "25"},
+        {"header_lote_darj_como_credito", HeaderLote, {}, "22", "21"},
+        {"header_lote_boletos", HeaderLote, {}, "98", "31"},
+        {"trailer_lote_creditos", TrailerLote, {}, "20", "01", 1,
+         [](ContextoCnab240& c) {
+             c.QtdeRegistrosLote = 4;
+             c.TotalLote = Currency::fromString(QStringLiteral("10.00"));
+         }},
+        {"trailer_arquivo", TrailerArquivo, {}, "20", "01", 1,
+         [](ContextoCnab240& c) {
+             c.QtdeLotes = QStringLiteral("2");
+             c.QtdeRegistrosArquivo = 9;
+         }},
+        {"segA_doc_outro_banco", SegmentoA,
+         com(conta, {{"CODIGO_BANCO_FORNECEDOR", 341}, {"CODIGO_AGENCIA_FORNECEDOR", "445"}, {"DIGITO_AGENCIA_FORNECEDOR", "9"},
+                     {"CODIGO_COMPENSACAO", "018"}, {"MODALIDADE_PAGAMENTO", "03"}, {"VALOR_BRUTO", "4999.99"}}),
+         "20", "03"},
+        {"segA_ordem_de_pagamento", SegmentoA, com(conta, {{"MODALIDADE_PAGAMENTO", "10"}}), "20", "10"},
+        {"segA_com_abatimento", SegmentoA, com(conta, abatimento)},
+        {"segB_com_abatimento", SegmentoB, abatimento, "20", "01", 1, [](ContextoCnab240& c) { c.NumeroRegistro = 2; }},
+        {"segJ_codigo_lido", SegmentoJ,
+         com(boleto, {{"VALOR_DOCUMENTO", "100.00"}, {"DIGITO_CODIGO_BARRA", "3"}, {"FATOR_VENCIMENTO", "1023"},
+                      {"VALOR_BRUTO", "95.00"}, {"ABATIMENTO", "5.00"}, {"CAMPO_LIVRE", "3381090001234567800123450"},
+                      {"RAZAO_SOCIAL_FAVORECIDO", "Gráfica Rápida Impressos Ltda"},
+                      {"DATA_VENCIMENTO_SEM_FORMATO", "2025-03-17"}, {"DATA_VENCIMENTO_ORIGINAL", "2025-03-17"},
+                      {"SEQUENCIAL_ITEM_PAGAMENTO", 103}, {"NOSSO_NUMERO", "00012345678"}}),
+         "98", "31"},
+        {"segJ_codigo_reconstruido", SegmentoJ, boleto, "98", "31"},
+        {"segO_conta", SegmentoO,
+         {{"TIPO", "D"},
+          {"CODIGO_BARRA_BOLETO", "83670000002893700190000123456789012345678901"},
+          {"RAZAO_SOCIAL_FAVORECIDO", "Companhia Paulista de Força e Luz"},
+          {"DATA_VENCIMENTO_SEM_FORMATO", "2025-03-18"},
+          {"VALOR_BRUTO", "289.37"},
+          {"SEQUENCIAL_ITEM_PAGAMENTO", 105}},
+         "98", "11", 6},
+        {"segW_fgts", SegmentoW,
+         {{"TIPO", "D"},
+          {"CODIGO_RECEITA_TRIBUTO", "0115"},
+          {"TIPO_CONTRIBUINTE", "01"},
+          {"ID_CONTRIBUINTE", "11.222.333/0001-81"},
+          {"ID_FGTS", "0011222333000181"}},
+         "22", "11", 3, [](ContextoCnab240& c) { c.NumeroRegistro = 2; }},
+        {"segN_darf", darf,
+         com(tributo, {{"VALOR_BRUTO", "1843.20"}, {"EXERCICIO", "28022025"}, {"NUMERO_REFERENCIA_TRIBUTO", ""}}), "22", "16"},
+        // Expenses with the fine, late: the additions of variant A.
+        {"segN_gps", gps,
+         com(tributo, {{"CODIGO_RECEITA_TRIBUTO", "2100"}, {"EXERCICIO", "022025"}, {"VALOR_BRUTO", "4435.00"},
+                       {"VALOR_OUTRAS_ENTIDADES", "315.00"}, {"DESPESAS", "1.00"}, {"DIAS_ATRASO", "3"}}),
+         "22", "17"},
+        {"segN_darf_simples", darfSimples,
+         com(tributo, {{"VALOR_BRUTO", "450.00"}, {"VALOR_RECEITA_BRUTA_ACUMULADA", "10000.00"}}), "22", "18"},
+        {"segN_gare", gare, tributo, "22", "22"},
+        {"segN_ipva", ipva, veiculo, "22", "25"},
+        {"segN_licenciamento", ipva, com(veiculo, {{"PLACA", "FRX4B21"}, {"NUMERO_PARCELA_NOTIFICACAO", "3ª cota"}}), "22", "26"},
+    };
+}
+
+TEST(Cnab240Real, EveryTableCoversItsRecordExactly)
+{
+    for (const RegistroCnab240* r : Registros()) {
+        EXPECT_EQ(r->Largura, 240) << qPrintable(r->Nome);
+        EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
+            << qPrintable(layout::ProblemasDoRegistro(*r).join(QStringLiteral("\n")));
+    }
+}
+
+TEST(Cnab240Real, RecordsMatchTheLayoutTables)
+{
+    const auto esperados = oraculo::Carrega(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));
+    QStringList semOraculo;
+    for (const Caso& caso : casos()) {
+        const QString nome = QString::fromLatin1(caso.nome);
+        if (!esperados.contains(nome))
+            semOraculo << nome;
+        else
+            oraculo::Confere(nome, renderiza(caso), esperados[nome], 240);
+    }
+    EXPECT_TRUE(semOraculo.isEmpty()) << qPrintable(semOraculo.join(u' '));
+    EXPECT_EQ(esperados.size(), qsizetype(casos().size()));
+}
+
+TEST(Cnab240Real, LoteVersionAndRecordsOfEachMethod)
+{
+    struct {
+        const char* metodo;
+        const char* versao;
+        const char* familia;
+    } casos[] = {
+        {"01", "030", "A"}, {"03", "030", "A"}, {"10", "030", "A"}, {"21", "030", "A"}, {"20", "010", "A"},
+        {"11", "010", "O"}, {"16", "010", "N"}, {"17", "010", "N"}, {"18", "010", "N"}, {"22", "010", "N"},
+        {"24", "010", "N"}, {"25", "010", "N"}, {"26", "010", "N"}, {"27", "010", "N"}, {"30", "030", "J"},
+        {"31", "030", "J"}, {"19", "010", ""},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(VersaoLote(QLatin1String(c.metodo)), QLatin1String(c.versao)) << c.metodo;
+        EXPECT_EQ(FamiliaDaModalidade(QLatin1String(c.metodo)), QLatin1String(c.familia)) << c.metodo;
+    }
+    for (const char* m : {"A1", "", "1.5"}) {
+        EXPECT_THROW(VersaoLote(QLatin1String(m)), EConvertError) << m;
+        EXPECT_EQ(FamiliaDaModalidade(QLatin1String(m)), QString()) << m;
+    }
+}
+
+TEST(Cnab240Real, ValidationRefusesWhatTheFileCannotCarry)
+{
+    struct {
+        const char* nome;
+        QVariantMap item;
+        QStringList mensagens;
+    } casos[] = {
+        {"crédito", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "20"}}, {}},
+        {"DARJ como crédito", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "21"}, {"FINALIDADE_DOC", "22"}}, {}},
+        {"boleto sem as regras do Banco do Brasil", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "31"}, {"FINALIDADE_DOC", "20"}}, {}},
+        {"modalidade 19 sem formulário",
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "19"}, {"FINALIDADE_DOC", "22"}},
+         {"Modalidade de pagamento 19 não é aceita no arquivo do Banco Real!"}},
+        {"modalidade que não é número",
+         {{"TIPO", "T"}, {"MODALIDADE_PAGAMENTO", "A1"}, {"FINALIDADE_DOC", "20"}},
+         {"Modalidade de pagamento A1 não é aceita no arquivo do Banco Real!"}},
+        {"sem serviço", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "01"}}, {"Serviço (finalidade) do pagamento não preenchido!"}},
+    };
+    TEscritorReal escritor;
+    for (const auto& c : casos) {
+        auto item = itens({c.item});
+        QStringList registradas;
+        escritor.ValidaItem(*item, [&](const QString& m) { registradas << m; });
+        EXPECT_EQ(registradas, c.mensagens) << c.nome;
+    }
+    const TPoliticaRemessa& p = escritor.Politica();
+    EXPECT_TRUE(p.EsvaziaLog);
+    EXPECT_EQ(p.CpfCnpj, TRegraCpfCnpj::Configuracao);
+    EXPECT_EQ(p.MensagemModalidade, QStringLiteral("Modalidade/Lançamento de pagamento inválida ou não preenchida!"));
+}
+
+struct Quadro {
+    TSaidaMemoria saida;
+    TRemessaEstado estado;
+    std::unique_ptr<TMemDataSet> parametro = fixture::parametro();
+    std::unique_ptr<TMemDataSet> pagamento = fixture::pagamento();
+    TArquivoCnab240 arquivo{BancoReal(), saida, estado, *parametro, *pagamento, fixture::agora()};
+    QString campo(int registro, int inicio, int fim) const { return saida.Registros[registro].mid(inicio - 1, fim - inicio + 1); }
+};
+
+QString gravaArquivo(const QTemporaryDir& dir, const QStringList& linhas)
+{
+    const QString caminho = dir.filePath(QStringLiteral("PG.REM"));
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    for (const QString& l : linhas)
+        f.write(toCp1252(l) + "\r\n");
+    return caminho;
+}
+
+// What the batch pays is what the file carries: the lines, the lote totals and
+// the run's generated total agree, and the trailer check holds on the file.
+TEST(Cnab240Real, BoletosCreditsAndTaxesAddUpToWhatTheBatchPays)
+{
+    Quadro q;
+    auto boletos = fixture::lote("98", "31", 1, 3);
+    auto doisBoletos = itens({com(boleto, {{"VALOR_BRUTO", "95.00"}, {"ABATIMENTO", "5.00"}}), boleto});
+    q.arquivo.EscreveLote(*boletos, *doisBoletos);
+    auto creditos = fixture::lote("20", "21", 2, 3);
+    auto umCredito = itens({com(conta, abatimento)});
+    q.arquivo.EscreveLote(*creditos, *umCredito);
+    auto veiculos = fixture::lote("22", "26", 3, 3);
+    auto licenciamento = itens({veiculo});
+    q.arquivo.EscreveLote(*veiculos, *licenciamento);
+    q.arquivo.EscreveTrailer(veiculos.get());
+
+    QString segmentos;
+    for (const QString& r : q.saida.Registros)
+        segmentos += r[7] == u'3' ? r.mid(13, 1) : r.mid(7, 1);
+    // One J per boleto (the lote holds items plus 2), the "21" credit as A and B.
+    EXPECT_EQ(segmentos, QStringLiteral("01JJ51AB51N59"));
+    EXPECT_EQ(q.campo(4, 18, 23), QStringLiteral("000004"));
+    EXPECT_EQ(q.campo(4, 24, 41), QStringLiteral("000000000000040745"));
+    EXPECT_EQ(q.campo(8, 24, 41), QStringLiteral("000000000000009500"));
+    EXPECT_EQ(q.campo(11, 24, 41), QStringLiteral("000000000000128745"));
+    EXPECT_EQ(q.campo(12, 18, 29), QStringLiteral("000003000013"));
+    EXPECT_EQ(q.estado.ValorGeradoRemessa, Currency::fromString("1789.90"));
+    for (const QString& r : q.saida.Registros)
+        EXPECT_EQ(r.size(), 240) << qPrintable(r);
+
+    QTemporaryDir dir;
+    TEscritorReal escritor;
+    EXPECT_TRUE(escritor.VerificaArquivo(gravaArquivo(dir, q.saida.Registros)).isEmpty());
+    QStringList alterado = q.saida.Registros;
+    alterado[2].replace(152, 15, QStringLiteral("000000000010000"));  // the first boleto's amount paid
+    EXPECT_EQ(escritor.VerificaArquivo(gravaArquivo(dir, alterado)).size(), 1);
+}
+
+}  // namespace
