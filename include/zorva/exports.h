@@ -38,5 +38,9 @@ typedef void (*GeraPagamentoEletronicoProc)(TF_Enviar_Pagamento_Banco** Envio, T
 
 // The Banco do Brasil CNAB 240 payment file of the form's current batch.
 void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
+// The Safra 400 payment file.
+void ex_gera_pagamento_eletronico_safra(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
+// The Citibank payment file ("PAY" and "TRL" records).
+void ex_gera_pagamento_eletronico_citibank(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 
 }

@@ -4,6 +4,8 @@
 
 #include "host/U_Library.h"
 #include "remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
+#include "remittance/safra/U_GeraPagamentoEletronicoSafra.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -65,4 +67,19 @@ ZORVA_EXPORT void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco*
     CheckLibraryLoaded();
     GeraPagamentoEletronicoBrasil(variavelDoHost(__func__, Envio, QStringLiteral("a tela de envio ao banco")),
                                   objetoDoHost(__func__, Senha, QStringLiteral("a tela de senha do envio")));
+}
+
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_safra(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    CheckLibraryLoaded();
+    GeraPagamentoEletronicoSafra(variavelDoHost(__func__, Envio, QStringLiteral("a tela de envio ao banco")),
+                                 objetoDoHost(__func__, Senha, QStringLiteral("a tela de senha do envio")));
+}
+
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_citibank(TF_Enviar_Pagamento_Banco** Envio,
+                                                        TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    CheckLibraryLoaded();
+    GeraPagamentoEletronicoCitibank(variavelDoHost(__func__, Envio, QStringLiteral("a tela de envio ao banco")),
+                                    objetoDoHost(__func__, Senha, QStringLiteral("a tela de senha do envio")));
 }

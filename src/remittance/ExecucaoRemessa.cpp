@@ -61,7 +61,15 @@ const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute)
     static const std::vector<std::pair<L, TPoliticaRemessa>> tabela = [] {
         std::vector<std::pair<L, TPoliticaRemessa>> t{
             {L::BradescoPagFor, politica("Bradesco PAG-FOR", "7326", false, C::Configuracao, M::AntesDasProprias, D::DepoisDoNome, false)},
-            {L::Safra, politica("Safra", "7326", false, C::Configuracao, M::SomenteTitulos, D::DepoisDoNome, false)},
+            {L::Safra, TPoliticaRemessa{.Nome = QStringLiteral("Safra"),
+                                        .Tag = QStringLiteral("7326"),
+                                        .EsvaziaLog = false,
+                                        .CpfCnpj = C::Configuracao,
+                                        .Modalidade = M::SomenteTitulos,
+                                        .Diretorio = D::DepoisDoNome,
+                                        .Extensao = QStringLiteral(".REM"),
+                                        .Lotes = false,
+                                        .SemItens = TLoteSemItens::NadaAntesDoNome}},
             // The CPF and CNPJ of the suppliers follow the configuration, as in
             // the other writers: a payee document the bank refuses is caught
             // before the file is sent.
@@ -72,7 +80,15 @@ const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute)
             {L::Itau, politica("Itaú", "7990", false, C::Configuracao, M::DepoisDasProprias, D::AntesDoNome, true)},
             {L::Santander, politica("Santander", "7990", false, C::Configuracao, M::DepoisDasProprias, D::AntesDoNome, true)},
             {L::Hsbc, politica("HSBC", "7325", false, C::Configuracao, M::AntesDasProprias, D::AntesDoNome, true)},
-            {L::Citibank, politica("Citibank", "7977", false, C::ConfiguracaoInteiro, M::DepoisDasProprias, D::DepoisDoNome, false)},
+            {L::Citibank, TPoliticaRemessa{.Nome = QStringLiteral("Citibank"),
+                                           .Tag = QStringLiteral("7977"),
+                                           .EsvaziaLog = false,
+                                           .CpfCnpj = C::ConfiguracaoInteiro,
+                                           .Modalidade = M::DepoisDasProprias,
+                                           .Diretorio = D::DepoisDoNome,
+                                           .Extensao = QStringLiteral(".REM"),
+                                           .Lotes = false,
+                                           .SemItens = TLoteSemItens::NadaDepoisDoNome}},
             {L::Unibanco, politica("Unibanco", "7968", true, C::Configuracao, M::DepoisDasProprias, D::DepoisDoNome, false)},
         };
         for (auto& [l, p] : t) {
@@ -193,7 +209,12 @@ void TExecucaoRemessa::Executa()
     escritor_.AposRecarga(*this);
     validaItens();
     verificaLog();
+    const bool semItens = envio_.Q_Arquivo->IsEmpty();
+    if (semItens && politica_.SemItens == TLoteSemItens::NadaAntesDoNome)
+        return;
     nomeiaArquivo();
+    if (semItens && politica_.SemItens == TLoteSemItens::NadaDepoisDoNome)
+        return;
     grava();
     if (verifica())
         registra();
@@ -223,10 +244,10 @@ void TExecucaoRemessa::validaItens()
         validaDocumento = VarToStr(servicos_.ValorConfiguracao(QStringLiteral("validar_cnpj_cpf"))).trimmed() == u"1";
         break;
     case TRegraCpfCnpj::ConfiguracaoInteiro: {
+        // A switch never set reads as off, as in the other writers, instead of
+        // ending the run with a conversion error.
         const Variant v = servicos_.ValorConfiguracao(QStringLiteral("validar_cnpj_cpf"));
-        if (VarIsNull(v))
-            throw EConvertError(QStringLiteral("'' não é um valor inteiro válido"));
-        validaDocumento = VarToInt(v) == 1;
+        validaDocumento = !VarIsNull(v) && VarToInt(v) == 1;
         break;
     }
     }

@@ -4,6 +4,7 @@
 // writer's own counters): every lote trailer's record count and amount, and the
 // file trailer's lote and record counts.
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <functional>
 #include <optional>
@@ -21,3 +22,13 @@ using TValorDoDetalhe = std::function<std::optional<TPosicoes>(QStringView regis
 // when every trailer agrees. The file is read in Windows-1252; a file that
 // cannot be read raises EInOutError.
 std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TValorDoDetalhe& ValorDoDetalhe);
+
+// Pieces every layout's trailer check reads the file with.
+// The lines of a file read in Windows-1252, without their ends; EInOutError
+// when it cannot be read.
+QStringList LinhasDoArquivo(const QString& Arquivo);
+// Positions (1-based, inclusive) read as a whole number; nothing when the line
+// is shorter or they are not all digits.
+std::optional<qint64> NumeroNasPosicoes(QStringView Linha, int Inicio, int Fim);
+// The message for a trailer that disagrees with the records, naming its line.
+QString DivergenciaTrailer(qsizetype Linha);
