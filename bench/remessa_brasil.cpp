@@ -2,7 +2,7 @@
 // 10,000 items in memory, and the whole run (reload, validation, lotes, file,
 // checks, recording) of such a batch against the database.
 #include "BancoBench.h"
-#include "remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 
 namespace {
 

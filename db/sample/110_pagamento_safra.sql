@@ -10,12 +10,12 @@ INSERT INTO zorva_fin.banco (codigo_banco, nome, remessa_pagamento_eletronico, r
 
 INSERT INTO zorva_fin.agencia (sequencial_agencia, codigo_banco, codigo_agencia, digito_agencia, nome) VALUES
   (422, 422, '0201', '5', 'Safra Paulista');
-SELECT setval('zorva_fin.sq_agencia', (SELECT max(sequencial_agencia) FROM zorva_fin.agencia));
+SELECT setval('zorva_fin.sq_agencia', (SELECT max(sequencial_agencia) FROM zorva_fin.agencia)::bigint);
 
 INSERT INTO zorva_fin.conta_corrente (sequencial_conta_corrente, sequencial_agencia, codigo_empresa, numero_conta,
                                       digito_conta, nome, identificacao_empresa) VALUES
   (422, 422, 1, '0045871', '3', 'Movimento Banco Safra', '12345678');
-SELECT setval('zorva_fin.sq_conta_corrente', (SELECT max(sequencial_conta_corrente) FROM zorva_fin.conta_corrente));
+SELECT setval('zorva_fin.sq_conta_corrente', (SELECT max(sequencial_conta_corrente) FROM zorva_fin.conta_corrente)::bigint);
 
 INSERT INTO zorva_fin.parametro_pagamento_eletronico (sequencial_conta_corrente, diretorio_arquivo_remessa,
                                                       diretorio_arquivo_retorno, sequencial_paga_eletronico) VALUES
@@ -29,7 +29,7 @@ INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, num
   (4223, 1, 'NF 4611/2',    NULL,          12, '2025-02-25', '2025-03-18', '2025-03-18', 845.90,  0,    0,    0, 0, NULL, 'N'),
   (4224, 1, 'DUP 9950-A',   '00012345678', 12, '2025-02-27', '2025-03-20', '2025-03-20', 410.00,  3.00, 1.00, 0, 0, NULL, 'N'),
   (4225, 1, 'DUP 9951-B',   '00098765432', 12, '2025-02-28', '2025-03-21', '2025-03-21', 312.45,  0,    5.00, 0, 0, NULL, 'N');
-SELECT setval('zorva_fin.sq_titulo_pagar', (SELECT max(sequencial_titulo_pagar) FROM zorva_fin.titulo_pagar));
+SELECT setval('zorva_fin.sq_titulo_pagar', (SELECT max(sequencial_titulo_pagar) FROM zorva_fin.titulo_pagar)::bigint);
 
 INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor,
     modalidade_pagamento, descricao_modalidade, codigo_banco_modalidade, razao_social_favorecido,
@@ -54,24 +54,24 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
    NULL, NULL, NULL, '1', 'DUP', '31', 0, 237, '00098765432',
    '23794102900000312453381090009876543200123450');
 SELECT setval('zorva_fin.sq_titulo_pagar_modalidade',
-              (SELECT max(id_titulo_pagar_modalidade) FROM zorva_fin.titulo_pagar_modalidade));
+              (SELECT max(id_titulo_pagar_modalidade) FROM zorva_fin.titulo_pagar_modalidade)::bigint);
 
 INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa,
                                             sequencial_conta_corrente, data_pagamento, tipo, situacao, remessa_pix,
                                             observacao) VALUES
   (422, 42, 1, 422, '2025-03-17', 'E', 'A', 0, 'Fornecedores pelo Banco Safra');
-SELECT setval('zorva_fin.sq_pagamento_eletronico', (SELECT max(sequencial_pagamento) FROM zorva_fin.pagamento_eletronico));
+SELECT setval('zorva_fin.sq_pagamento_eletronico', (SELECT max(sequencial_pagamento) FROM zorva_fin.pagamento_eletronico)::bigint);
 
 INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento,
                                                  sequencial_titulo_pagar, id_titulo_pagar_modalidade) VALUES
   (4221, 422, 4221, 4221), (4222, 422, 4222, 4222), (4223, 422, 4223, 4223), (4224, 422, 4224, 4224),
   (4225, 422, 4225, 4225);
 SELECT setval('zorva_fin.sq_item_pagamento_eletronico',
-              (SELECT max(sequencial_item_pagamento) FROM zorva_fin.item_pagamento_eletronico));
+              (SELECT max(sequencial_item_pagamento) FROM zorva_fin.item_pagamento_eletronico)::bigint);
 
 INSERT INTO zorva_fin.item_pagamento_transferencia (id_item_pagamento_transf, sequencial_pagamento,
     sequencial_conta_destino, documento, complemento, valor, modalidade_pagamento, finalidade_doc, tipo_doc,
     tipo_conta) VALUES
   (4229, 422, 2, 'TRF-0317', '2', 5000.00, 'TED', '20', NULL, '1');
 SELECT setval('zorva_fin.sq_item_pagamento_transf',
-              (SELECT max(id_item_pagamento_transf) FROM zorva_fin.item_pagamento_transferencia));
+              (SELECT max(id_item_pagamento_transf) FROM zorva_fin.item_pagamento_transferencia)::bigint);

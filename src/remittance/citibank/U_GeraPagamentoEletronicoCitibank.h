@@ -2,9 +2,9 @@
 // Citibank's payment file: one "PAY" record of 600 columns per item and one
 // closing "TRL" record of 100, no header; the records are numbered from 2.
 #include "platform/app/Currency.h"
-#include "remittance/EstadoRemessa.h"
-#include "remittance/ExecucaoRemessa.h"
-#include "remittance/LayoutRegistro.h"
+#include "remittance/execucao/EstadoRemessa.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
+#include "remittance/layout/LayoutRegistro.h"
 
 #include <QDateTime>
 #include <optional>

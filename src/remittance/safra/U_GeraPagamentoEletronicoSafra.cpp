@@ -2,9 +2,9 @@
 
 #include "framework/RotinasTexto.h"
 #include "platform/db/Query.h"
-#include "remittance/ArquivoSequencial.h"
-#include "remittance/FontesRegistro.h"
-#include "remittance/VerificaTrailerCnab240.h"
+#include "remittance/layout/ArquivoSequencial.h"
+#include "remittance/layout/FontesRegistro.h"
+#include "remittance/verificacao/VerificaTrailerCnab240.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>

@@ -4,10 +4,10 @@
 // method: account credits, cheques, boletos) and a trailer with the boletos'
 // additions and deductions, every record numbered in positions 395-400.
 #include "platform/app/Currency.h"
-#include "remittance/EstadoRemessa.h"
-#include "remittance/ExecucaoRemessa.h"
-#include "remittance/FormatacaoRemessa.h"
-#include "remittance/LayoutRegistro.h"
+#include "remittance/execucao/EstadoRemessa.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
+#include "remittance/layout/FormatacaoRemessa.h"
+#include "remittance/layout/LayoutRegistro.h"
 
 #include <QDateTime>
 #include <optional>

@@ -88,10 +88,14 @@ TEST_F(ExecucaoSafra, TheBanksReturnOfTheFileComesBackOntoItsItems)
         l = em(l, 109, r.ocorrencia);
         if (r.ocorrencia == u"11")
             l = em(em(l, 166, QStringLiteral("001") + QString(105, u' ')), 169, QStringLiteral("002"));
-        // The amount and the date the bank paid, where the letter puts them.
+        // The payee's account, the amount and the date the bank paid, where
+        // the letter puts them.
         if (r.letra == u"L") {
+            l = em(l, 247, l.mid(142, 10) + QStringLiteral("000") + l.mid(155, 10));
             l = em(l, 218, l.mid(366, 13));
             l = em(l, 385, QStringLiteral("170325"));
+        } else if (r.letra == u"C") {
+            l = em(l, 346, QString(17, u'0'));
         } else if (r.letra == u"K") {
             l = em(l, 358, l.mid(366, 13));
             l = em(l, 371, QStringLiteral("170325"));

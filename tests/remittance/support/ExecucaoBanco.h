@@ -5,7 +5,7 @@
 // the clock fixed at Friday 14/03/2025 10:30:05.
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
-#include "remittance/ExecucaoRemessa.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
 
 #include <zorva/EnviarPagamentoBancoHost.h>
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -42,16 +42,16 @@ protected:
     static void SetUpTestSuite()
     {
         conn_ = testdb::connect();
+        biblioteca_ = new TDatabase;
+        biblioteca_->SetDatabaseName(QStringLiteral("Data_Base"));
+        biblioteca_->SetAllowOwnConnection(false);
+        biblioteca_->SetHandle(conn_);
         static bool carregada = false;
         if (!std::exchange(carregada, true)) {
             QDir amostras(QStringLiteral(ZORVA_SOURCE_DIR "/db/sample"));
             for (const QString& f : amostras.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
                 testdb::exec(conn_, LerArquivo(amostras.filePath(f)));
         }
-        biblioteca_ = new TDatabase;
-        biblioteca_->SetDatabaseName(QStringLiteral("Data_Base"));
-        biblioteca_->SetAllowOwnConnection(false);
-        biblioteca_->SetHandle(conn_);
     }
     static void TearDownTestSuite()
     {
