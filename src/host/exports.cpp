@@ -3,8 +3,9 @@
 #include <zorva/exports.h>
 
 #include "host/U_Library.h"
-#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 #include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoHSBC.h"
 #include "remittance/safra/U_GeraPagamentoEletronicoSafra.h"
 #include "returns/ProcessarRetorno.h"
 
@@ -82,4 +83,11 @@ ZORVA_EXPORT void ex_gera_pagamento_eletronico_citibank(TF_Enviar_Pagamento_Banc
     CheckLibraryLoaded();
     GeraPagamentoEletronicoCitibank(variavelDoHost(__func__, Envio, QStringLiteral("a tela de envio ao banco")),
                                     objetoDoHost(__func__, Senha, QStringLiteral("a tela de senha do envio")));
+}
+
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_hsbc(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    CheckLibraryLoaded();
+    GeraPagamentoEletronicoHSBC(variavelDoHost(__func__, Envio, QStringLiteral("a tela de envio ao banco")),
+                                objetoDoHost(__func__, Senha, QStringLiteral("a tela de senha do envio")));
 }

@@ -41,7 +41,8 @@ QStringList LinhasDoArquivo(const QString& Arquivo)
     return linhas;
 }
 
-std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TValorDoDetalhe& ValorDoDetalhe)
+std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TValorDoDetalhe& ValorDoDetalhe,
+                                               TPosicoes TotalDoLote)
 {
     const QStringList linhas = LinhasDoArquivo(Arquivo);
     qint64 lotes = 0;
@@ -63,7 +64,7 @@ std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TVa
             }
         } else if (tipo == u'5') {
             if (inicioLote < 0 || NumeroNasPosicoes(l, 18, 23) != qint64(i - inicioLote + 1) ||
-                NumeroNasPosicoes(l, 24, 41) != totalLote)
+                NumeroNasPosicoes(l, TotalDoLote.Inicio, TotalDoLote.Fim) != totalLote)
                 return DivergenciaTrailer(i + 1);
             inicioLote = -1;
         } else if (tipo == u'9') {
