@@ -138,7 +138,7 @@ CREATE TABLE zorva_fin.titulo_pagar_modalidade (
   id_titulo_pagar_modalidade    numeric(15) PRIMARY KEY,
   sequencial_titulo_pagar       numeric(15) NOT NULL REFERENCES zorva_fin.titulo_pagar,
   valor                         numeric(15,2) DEFAULT 0,
-  modalidade_pagamento          varchar(2) DEFAULT '01',
+  modalidade_pagamento          varchar(3) DEFAULT '01',  -- Safra's and Citibank's codes have three characters ("TED", "071")
   razao_social_favorecido       varchar(100),
   tipo_pessoa_favorecido        varchar(1),
   cnpj_cpf_favorecido           varchar(20),
@@ -252,7 +252,7 @@ CREATE TABLE zorva_fin.item_pagamento_transferencia (
   documento                varchar(30),
   complemento              varchar(30),
   valor                    numeric(15,2) NOT NULL,
-  modalidade_pagamento     varchar(2),
+  modalidade_pagamento     varchar(3),
   finalidade_doc           varchar(3),
   tipo_doc                 varchar(25),
   tipo_conta               varchar(2),

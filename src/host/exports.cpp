@@ -6,11 +6,13 @@
 #include "host/U_Library.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "platform/app/Application.h"
+#include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoHSBC.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
+#include "remittance/safra/U_GeraPagamentoEletronicoSafra.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -92,6 +94,14 @@ ZORVA_EXPORT void ex_gera_pagamento_eletronico_real(TF_Enviar_Pagamento_Banco** 
 ZORVA_EXPORT void ex_gera_pagamento_eletronico_cnab240(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
 {
     geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoCnab240);
+}
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_safra(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoSafra);
+}
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_citibank(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoCitibank);
 }
 ZORVA_EXPORT void ex_gera_pagamento_eletronico_hsbc(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
 {

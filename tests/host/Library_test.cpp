@@ -181,6 +181,10 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
          "ex_gera_pagamento_eletronico_real: a tela de envio ao banco não foi informada pelo programa."},
         {"Real password form missing", [&] { ex_gera_pagamento_eletronico_real(&comEnvio, nullptr); },
          "ex_gera_pagamento_eletronico_real: a tela de senha do envio não foi informada pelo programa."},
+        {"Safra send form missing", [&] { ex_gera_pagamento_eletronico_safra(&semEnvio, &senha); },
+         "ex_gera_pagamento_eletronico_safra: a tela de envio ao banco não foi informada pelo programa."},
+        {"Citibank password form missing", [&] { ex_gera_pagamento_eletronico_citibank(&comEnvio, nullptr); },
+         "ex_gera_pagamento_eletronico_citibank: a tela de senha do envio não foi informada pelo programa."},
         {"database handle missing", [] { DBSync(nullptr, nullptr, nullptr); },
          "DBSync: o programa não informou a conexão com o banco de dados."},
     };

@@ -158,26 +158,6 @@ QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByName(Q
 Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsCurrency(); }
 QDateTime momento(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsDateTime(); }
 
-TValoresItemRemessa valoresItem(const TDataSet& item)
-{
-    TValoresItemRemessa v;
-    v.TIPO = texto(&item, "TIPO");
-    v.VALOR_BRUTO = dinheiro(&item, "VALOR_BRUTO");
-    v.DESPESAS = dinheiro(&item, "DESPESAS");
-    v.TAXA_BOLETO = dinheiro(&item, "TAXA_BOLETO");
-    v.MULTA = dinheiro(&item, "MULTA");
-    v.MORA_DIARIA = dinheiro(&item, "MORA_DIARIA");
-    v.VALOR_MORA = dinheiro(&item, "VALOR_MORA");
-    v.ABATIMENTO = dinheiro(&item, "ABATIMENTO");
-    v.TIPO_DESCONTO = texto(&item, "TIPO_DESCONTO");
-    v.DESCONTO = dinheiro(&item, "DESCONTO");
-    v.DESCONTO_DIARIO = dinheiro(&item, "DESCONTO_DIARIO");
-    v.DIAS_ATRASO = int(item.FieldByName(QStringLiteral("DIAS_ATRASO"))->AsInteger());
-    v.DATA_DESCONTO1 = momento(&item, "DATA_DESCONTO1");
-    v.DATA_VENCIMENTO_ORIGINAL = momento(&item, "DATA_VENCIMENTO_ORIGINAL");
-    return v;
-}
-
 QString numero(const QString& valor)
 {
     const QString t = valor.trimmed();

@@ -135,8 +135,6 @@ extern const layout::Tratamentos RU;
 QString texto(const TDataSet* ds, const char* coluna);
 Currency dinheiro(const TDataSet* ds, const char* coluna);
 QDateTime momento(const TDataSet* ds, const char* coluna);
-// The columns of an item that its additions and deductions are worked out from.
-TValoresItemRemessa valoresItem(const TDataSet& item);
 
 // Number: the column read as a number and written as its shortest decimal
 // text ("02" gives "2"); a null or empty value reads as 0.

@@ -13,7 +13,7 @@ Currency dinheiro(const TDataSet& ds, const char* coluna) { return ds.FieldByNam
 
 TAcrescimosDeducoes ValoresItemBrasil(const TDataSet& Item, const QDateTime& DataPagamento, const QDate& Hoje)
 {
-    return AcrescimosDeducoesB(cnab240::valoresItem(Item), DataPagamento, Hoje);
+    return AcrescimosDeducoesB(LeValoresItemRemessa(Item), DataPagamento, Hoje);
 }
 
 namespace {
@@ -34,6 +34,21 @@ TRegistrosDoItem registrosDoItem(const ContextoCnab240& c)
     return {};
 }
 
+// Payment amounts of the first record of each item; J-52 (blank in position
+// 15) and the other second records carry none.
+std::optional<TPosicoes> valorDoDetalhe(QStringView r)
+{
+    if (r.size() < 15)
+        return std::nullopt;
+    switch (r[13].unicode()) {
+    case u'A': return TPosicoes{120, 134};
+    case u'J': return r[14] == u' ' ? std::nullopt : std::optional<TPosicoes>(TPosicoes{153, 167});
+    case u'N': return TPosicoes{96, 110};
+    case u'O': return TPosicoes{108, 122};
+    default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 const TBancoCnab240& BancoBrasil()
@@ -50,7 +65,7 @@ const TBancoCnab240& BancoBrasil()
                                               c.Agora.date());
             },
         .RegistrosDoItem = registrosDoItem,
-        .ValorDoDetalhe = cnab240::ValorDoDetalhe,
+        .ValorDoDetalhe = valorDoDetalhe,
     };
     return banco;
 }

@@ -304,7 +304,7 @@ bool ModalidadeAceita(const QString& m)
 
 TAcrescimosDeducoes ValoresItemHSBC(const TDataSet& Item, const QDateTime& DataPagamento, const QDate& Hoje)
 {
-    return AcrescimosDeducoesA(cnab240::valoresItem(Item), DataPagamento, Hoje);
+    return AcrescimosDeducoesA(LeValoresItemRemessa(Item), DataPagamento, Hoje);
 }
 
 namespace {

@@ -639,7 +639,7 @@ qint64 PercentualDarfSimples(Currency valorDocumento, Currency receitaBruta)
 
 TAcrescimosDeducoes ValoresItemItau(const TDataSet& Item, const QDateTime& DataPagamento, const QDate& Hoje)
 {
-    return AcrescimosDeducoesA(cnab240::valoresItem(Item), DataPagamento, Hoje,
+    return AcrescimosDeducoesA(LeValoresItemRemessa(Item), DataPagamento, Hoje,
                                TDescontoDiarioSemAbatimento::SomenteAntesDoVencimento);
 }
 

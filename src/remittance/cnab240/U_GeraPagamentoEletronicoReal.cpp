@@ -248,7 +248,7 @@ QString FamiliaDaModalidade(const QString& m)
 
 TAcrescimosDeducoes ValoresItemReal(const TDataSet& Item, const QDateTime& DataPagamento, const QDate& Hoje)
 {
-    return AcrescimosDeducoesA(cnab240::valoresItem(Item), DataPagamento, Hoje);
+    return AcrescimosDeducoesA(LeValoresItemRemessa(Item), DataPagamento, Hoje);
 }
 
 namespace {

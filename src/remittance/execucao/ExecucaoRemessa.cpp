@@ -51,7 +51,8 @@ const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute)
           .Modalidade = M::AntesDasProprias, .Diretorio = D::DepoisDoNome, .Lotes = false}},
         {L::Safra,
          {.Nome = QStringLiteral("Safra"), .Tag = QStringLiteral("7326"), .CpfCnpj = C::Configuracao,
-          .Modalidade = M::SomenteTitulos, .Diretorio = D::DepoisDoNome, .Lotes = false}},
+          .Modalidade = M::SomenteTitulos, .Diretorio = D::DepoisDoNome, .Lotes = false,
+          .SemItens = TLoteSemItens::NadaAntesDoNome}},
         // The CPF and CNPJ of the suppliers follow the configuration, as in the
         // other writers: a payee document the bank refuses is caught before
         // the file is sent.
@@ -82,7 +83,8 @@ const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute)
           .Modalidade = M::AntesDasProprias, .Diretorio = D::AntesDoNome}},
         {L::Citibank,
          {.Nome = QStringLiteral("Citibank"), .Tag = QStringLiteral("7977"), .CpfCnpj = C::ConfiguracaoInteiro,
-          .Modalidade = M::DepoisDasProprias, .Diretorio = D::DepoisDoNome, .Lotes = false}},
+          .Modalidade = M::DepoisDasProprias, .Diretorio = D::DepoisDoNome, .Lotes = false,
+          .SemItens = TLoteSemItens::NadaDepoisDoNome}},
         {L::Unibanco,
          {.Nome = QStringLiteral("Unibanco"), .Tag = QStringLiteral("7968"), .EsvaziaLog = true,
           .CpfCnpj = C::Configuracao, .Modalidade = M::DepoisDasProprias, .Diretorio = D::DepoisDoNome,
@@ -196,7 +198,12 @@ void TExecucaoRemessa::Executa()
     escritor_.AposRecarga(*this);
     validaItens();
     verificaLog();
+    const bool semItens = envio_.Q_Arquivo->IsEmpty();
+    if (semItens && politica_.SemItens == TLoteSemItens::NadaAntesDoNome)
+        return;
     nomeiaArquivo();
+    if (semItens && politica_.SemItens == TLoteSemItens::NadaDepoisDoNome)
+        return;
     grava();
     if (verifica())
         registra();
@@ -226,10 +233,10 @@ void TExecucaoRemessa::validaItens()
         validaDocumento = VarToStr(servicos_.ValorConfiguracao(QStringLiteral("validar_cnpj_cpf"))).trimmed() == u"1";
         break;
     case TRegraCpfCnpj::ConfiguracaoInteiro: {
+        // A switch never set reads as off, as in the other writers, instead of
+        // ending the run with a conversion error.
         const Variant v = servicos_.ValorConfiguracao(QStringLiteral("validar_cnpj_cpf"));
-        if (VarIsNull(v))
-            throw EConvertError(QStringLiteral("'' não é um valor inteiro válido"));
-        validaDocumento = VarToInt(v) == 1;
+        validaDocumento = !VarIsNull(v) && VarToInt(v) == 1;
         break;
     }
     }

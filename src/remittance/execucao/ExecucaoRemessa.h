@@ -40,7 +40,7 @@ enum class TLeiauteRemessa {
 enum class TRegraCpfCnpj {
     Nenhuma,              // not checked
     Configuracao,         // when validar_cnpj_cpf is 1
-    ConfiguracaoInteiro,  // the same, read once as a whole number (a null value is an error)
+    ConfiguracaoInteiro,  // the same, read once as a whole number (a null value is not set)
 };
 
 enum class TRegraModalidade {
@@ -52,6 +52,13 @@ enum class TRegraModalidade {
 enum class TTesteDiretorio {
     AntesDoNome,   // no parameter row or a blank directory is missing; tested before the name
     DepoisDoNome,  // only an empty text is missing; tested after the name
+};
+
+// What a batch without items gives.
+enum class TLoteSemItens {
+    PorLote,          // the writer decides, lote by lote
+    NadaAntesDoNome,  // nothing named, written or recorded; no message
+    NadaDepoisDoNome, // named (an existing file is asked about), nothing written or recorded
 };
 
 // One row of the table of writer differences.
@@ -66,6 +73,7 @@ struct TPoliticaRemessa {
     QString Extensao = QStringLiteral(".REM");
     bool Lotes = true;
     QString SufixoGerado = QStringLiteral(" gerado !");
+    TLoteSemItens SemItens = TLoteSemItens::PorLote;
 };
 
 const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute);

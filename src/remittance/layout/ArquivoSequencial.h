@@ -1,8 +1,9 @@
 #pragma once
 // The frame of the files that are not CNAB 240 (400, 500, 320 and 600
 // columns): one header, the details, one trailer, every record carrying a
-// running number that starts at 1 with the header. The writer's context holds
-// the number (NumeroRegistro) so its tables can write it.
+// running number that starts at 1 with the header (a file without a header
+// may start it elsewhere). The writer's context holds the number
+// (NumeroRegistro) so its tables can write it.
 #include "platform/app/Currency.h"
 #include "remittance/execucao/EstadoRemessa.h"
 #include "remittance/execucao/ExecucaoRemessa.h"
@@ -11,10 +12,10 @@
 template <class Contexto>
 class TArquivoSequencial {
 public:
-    TArquivoSequencial(TSaidaRemessa& Saida, TRemessaEstado& Estado, Contexto& Ctx)
+    TArquivoSequencial(TSaidaRemessa& Saida, TRemessaEstado& Estado, Contexto& Ctx, qint64 PrimeiroNumero = 1)
         : saida_(Saida), estado_(Estado), c_(Ctx)
     {
-        c_.NumeroRegistro = 0;
+        c_.NumeroRegistro = PrimeiroNumero - 1;
     }
 
     void Header(const layout::Registro<Contexto>& registro) { controle(registro); }

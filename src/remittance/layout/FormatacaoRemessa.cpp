@@ -1,6 +1,7 @@
 #include "remittance/layout/FormatacaoRemessa.h"
 
 #include "framework/RotinasTexto.h"
+#include "platform/db/DataSet.h"
 
 #include <zorva/errors.h>
 
@@ -46,6 +47,28 @@ TAcrescimosDeducoes soma(const TValoresItemRemessa& i, Currency acrescimos, Curr
 }
 
 }  // namespace
+
+TValoresItemRemessa LeValoresItemRemessa(const TDataSet& Item)
+{
+    auto texto = [&](const char* coluna) { return Item.FieldByName(QLatin1String(coluna))->AsString(); };
+    auto dinheiro = [&](const char* coluna) { return Item.FieldByName(QLatin1String(coluna))->AsCurrency(); };
+    TValoresItemRemessa v;
+    v.TIPO = texto("TIPO");
+    v.VALOR_BRUTO = dinheiro("VALOR_BRUTO");
+    v.DESPESAS = dinheiro("DESPESAS");
+    v.TAXA_BOLETO = dinheiro("TAXA_BOLETO");
+    v.MULTA = dinheiro("MULTA");
+    v.MORA_DIARIA = dinheiro("MORA_DIARIA");
+    v.VALOR_MORA = dinheiro("VALOR_MORA");
+    v.ABATIMENTO = dinheiro("ABATIMENTO");
+    v.TIPO_DESCONTO = texto("TIPO_DESCONTO");
+    v.DESCONTO = dinheiro("DESCONTO");
+    v.DESCONTO_DIARIO = dinheiro("DESCONTO_DIARIO");
+    v.DIAS_ATRASO = int(Item.FieldByName(QStringLiteral("DIAS_ATRASO"))->AsInteger());
+    v.DATA_DESCONTO1 = Item.FieldByName(QStringLiteral("DATA_DESCONTO1"))->AsDateTime();
+    v.DATA_VENCIMENTO_ORIGINAL = Item.FieldByName(QStringLiteral("DATA_VENCIMENTO_ORIGINAL"))->AsDateTime();
+    return v;
+}
 
 QString ZerosEsquerda(const QString& Texto, int Tamanho) { return RepeteCaractere(u'0', Tamanho - int(Texto.size())) + Texto; }
 QString BrancosDireita(const QString& Texto, int Tamanho) { return Texto + Espacos(Tamanho - int(Texto.size())); }

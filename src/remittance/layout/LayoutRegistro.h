@@ -152,6 +152,24 @@ QString Renderiza(const Registro<C>& registro, const C& contexto)
     return linha;
 }
 
+// The fields whose content, as the record would render it, is longer than the
+// field: each would widen the line. A writer asks before it writes, so that the
+// item is refused with the field named instead of the file being refused.
+template <class C>
+std::vector<const Campo<C>*> CamposQueNaoCabem(const Registro<C>& registro, const C& contexto)
+{
+    std::vector<const Campo<C>*> excedentes;
+    for (const Campo<C>& campo : registro.Campos) {
+        if (campo.Forma != Formato::N && campo.Forma != Formato::A)
+            continue;
+        QString linha;
+        RenderizaCampo(campo, contexto, linha);
+        if (linha.size() > campo.Largura())
+            excedentes.push_back(&campo);
+    }
+    return excedentes;
+}
+
 // A variant of a record: every field of the base that overlaps one of the new
 // fields gives way to them. The variant must still cover the record whole
 // (ProblemasDoRegistro says so when it does not).

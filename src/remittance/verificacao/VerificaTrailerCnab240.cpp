@@ -7,10 +7,7 @@
 #include <QFile>
 #include <QStringList>
 
-namespace {
-
-// Positions read as a whole number; nothing when they are not all digits.
-std::optional<qint64> numero(QStringView linha, int inicio, int fim)
+std::optional<qint64> NumeroNasPosicoes(QStringView linha, int inicio, int fim)
 {
     if (linha.size() < fim)
         return std::nullopt;
@@ -24,17 +21,14 @@ std::optional<qint64> numero(QStringView linha, int inicio, int fim)
     return n;
 }
 
-QString divergencia(qsizetype linha)
+QString DivergenciaTrailer(qsizetype linha)
 {
     return QStringLiteral("Os totais do registro Trailler(linha %1) não conferem com os registros do arquivo! "
                           "Tente gerá-lo novamente!")
         .arg(linha);
 }
 
-}  // namespace
-
-std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TValorDoDetalhe& ValorDoDetalhe,
-                                               TPosicoes TotalDoLote, const TTotalDoTrailer& TotalDoTrailer)
+QStringList LinhasDoArquivo(const QString& Arquivo)
 {
     QFile f(Arquivo);
     if (!f.open(QIODevice::ReadOnly))
@@ -44,6 +38,13 @@ std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TVa
     QStringList linhas = texto.split(u'\n');
     if (!linhas.isEmpty() && linhas.last().isEmpty())
         linhas.removeLast();
+    return linhas;
+}
+
+std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TValorDoDetalhe& ValorDoDetalhe,
+                                               TPosicoes TotalDoLote, const TTotalDoTrailer& TotalDoTrailer)
+{
+    const QStringList linhas = LinhasDoArquivo(Arquivo);
 
     // A file cut short between two records, or one with no lote at all, must
     // not pass for a complete one: whatever the bank, it opens with its header,
@@ -62,29 +63,31 @@ std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TVa
         const QChar tipo = l.size() >= 8 ? l[7] : QChar();
         if (tipo == u'1') {
             if (inicioLote >= 0)
-                return divergencia(i);
+                return DivergenciaTrailer(i);
             ++lotes;
             inicioLote = i;
             totalLote = 0;
         } else if (tipo == u'3') {
             if (inicioLote < 0)
-                return divergencia(i + 1);
+                return DivergenciaTrailer(i + 1);
             if (const auto p = ValorDoDetalhe(l)) {
-                const auto v = numero(l, p->Inicio, p->Fim);
+                const auto v = NumeroNasPosicoes(l, p->Inicio, p->Fim);
                 if (!v)
-                    return divergencia(i + 1);
+                    return DivergenciaTrailer(i + 1);
                 totalLote += *v;
             }
         } else if (tipo == u'5') {
             if (inicioLote < 0)
-                return divergencia(i + 1);
+                return DivergenciaTrailer(i + 1);
             const TPosicoes total = TotalDoTrailer ? TotalDoTrailer(linhas[inicioLote]) : TotalDoLote;
-            if (numero(l, 18, 23) != qint64(i - inicioLote + 1) || numero(l, total.Inicio, total.Fim) != totalLote)
-                return divergencia(i + 1);
+            if (NumeroNasPosicoes(l, 18, 23) != qint64(i - inicioLote + 1) ||
+                NumeroNasPosicoes(l, total.Inicio, total.Fim) != totalLote)
+                return DivergenciaTrailer(i + 1);
             inicioLote = -1;
         } else if (tipo == u'9') {
-            if (inicioLote >= 0 || i != linhas.size() - 1 || numero(l, 18, 23) != lotes || numero(l, 24, 29) != qint64(linhas.size()))
-                return divergencia(i + 1);
+            if (inicioLote >= 0 || i != linhas.size() - 1 || NumeroNasPosicoes(l, 18, 23) != lotes ||
+                NumeroNasPosicoes(l, 24, 29) != qint64(linhas.size()))
+                return DivergenciaTrailer(i + 1);
         }
     }
     if (lotes == 0)

@@ -5,6 +5,7 @@
 // file trailer's lote and record counts; and that the file opens with its header,
 // ends with its trailer and holds at least one lote, whatever the bank.
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <functional>
 #include <optional>
@@ -30,3 +31,13 @@ using TTotalDoTrailer = std::function<TPosicoes(QStringView headerLote)>;
 std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TValorDoDetalhe& ValorDoDetalhe,
                                                TPosicoes TotalDoLote = {24, 41},
                                                const TTotalDoTrailer& TotalDoTrailer = {});
+
+// Pieces every layout's trailer check reads the file with.
+// The lines of a file read in Windows-1252, without their ends; EInOutError
+// when it cannot be read.
+QStringList LinhasDoArquivo(const QString& Arquivo);
+// Positions (1-based, inclusive) read as a whole number; nothing when the line
+// is shorter or they are not all digits.
+std::optional<qint64> NumeroNasPosicoes(QStringView Linha, int Inicio, int Fim);
+// The message for a trailer that disagrees with the records, naming its line.
+QString DivergenciaTrailer(qsizetype Linha);

@@ -46,10 +46,12 @@ inline QMap<QString, std::vector<Esperado>> Carrega(const QString& caminho)
     return r;
 }
 
-// Every expected field of a case against the rendered line.
-inline void Confere(const QString& caso, const QString& linha, const std::vector<Esperado>& esperados, int largura)
+// Every expected field of a case against the rendered line (and its width,
+// when given).
+inline void Confere(const QString& caso, const QString& linha, const std::vector<Esperado>& esperados, int largura = -1)
 {
-    EXPECT_EQ(linha.size(), largura) << qPrintable(caso);
+    if (largura >= 0)
+        EXPECT_EQ(linha.size(), largura) << qPrintable(caso);
     for (const Esperado& e : esperados)
         EXPECT_EQ(linha.mid(e.inicio - 1, e.fim - e.inicio + 1), e.texto)
             << qPrintable(caso) << " " << e.inicio << "-" << e.fim << "\n" << qPrintable(linha);

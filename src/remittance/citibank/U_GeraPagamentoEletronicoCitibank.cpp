@@ -1,0 +1,219 @@
+#include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
+
+#include "framework/RotinasTexto.h"
+#include "platform/db/Query.h"
+#include "remittance/layout/ArquivoSequencial.h"
+#include "remittance/layout/FontesRegistro.h"
+#include "remittance/verificacao/VerificaTrailerCnab240.h"
+
+#include <zorva/U_Enviar_Pagamento_Banco.h>
+
+namespace citibank {
+
+namespace {
+
+using C = ContextoCitibank;
+using F = layout::Campos<C>;
+using fontes::Corta;
+using fontes::DigitosCorta;
+using fontes::Nome;
+using fontes::texto;
+
+const auto param = fontes::param<C>;
+const auto item = fontes::item<C>;
+
+// A payee with its account at Citibank itself.
+bool contaCitibank(const C& c) { return texto(c.Item, "CODIGO_BANCO_FORNECEDOR").trimmed() == u"745"; }
+
+// The item's column for a payee at another bank, the text given for one at Citibank.
+F::Fonte outroBanco(const char* coluna, const QString& citibank)
+{
+    return [coluna, citibank](const C& c) { return contaCitibank(c) ? citibank : texto(c.Item, coluna); };
+}
+
+RegistroCitibank pagamento()
+{
+    return RegistroCitibank{QStringLiteral("PAY"), 600, {
+        F::Literal(1, 3, QStringLiteral("PAY")),
+        F::Literal(4, 6, QStringLiteral("076")),
+        F::N(7, 16, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Corta),
+        F::N(17, 22, QStringLiteral("DATA_PAGAMENTO"),
+             [](const C& c) {
+                 return c.Pagamento->FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime().toString(QStringLiteral("yyMMdd"));
+             }),
+        // The payment method tells the bank what to do with the item (DOC,
+        // transfer between its accounts, cashier's cheque, boleto, TED); the
+        // clearing code is cleared for Citibank's payment parts.
+        F::N(23, 25, QStringLiteral("MODALIDADE_PAGAMENTO"), [](const C& c) { return texto(c.Item, "MODALIDADE_PAGAMENTO").trimmed(); }),
+        F::N(26, 40, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"),
+             [](const C& c) { return texto(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO").trimmed(); }),
+        F::N(41, 48, QStringLiteral("número do registro"), fontes::numeroRegistro<C>()),
+        F::N(49, 62, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosCorta),
+        F::Literal(63, 65, QStringLiteral("BRL")),
+        F::Brancos(66, 75),
+        // What the batch pays (VALOR_BRUTO), as the trailer adds it up.
+        F::N(76, 90, QStringLiteral("VALOR_BRUTO"),
+             [](const C& c) { return ValorCentavos(fontes::dinheiro(c.Item, "VALOR_BRUTO"), 15); }),
+        F::Literal(91, 96, QStringLiteral("000000")),
+        F::Brancos(97, 156),
+        F::Literal(157, 162, QStringLiteral("000000")),
+        F::N(163, 164, QStringLiteral("TIPO_DOCUMENTO"), [](const C& c) { return texto(c.Item, "TIPO_DOCUMENTO").trimmed(); }),
+        F::Literal(165, 166, QStringLiteral("01")),
+        F::A(167, 246, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
+        F::A(247, 276, QStringLiteral("ENDERECO_FORNECEDOR"), item("ENDERECO_FORNECEDOR"), Nome),
+        F::A(277, 291, QStringLiteral("CIDADE_FORNECEDOR"), item("CIDADE_FORNECEDOR"), Nome),
+        F::A(292, 293, QStringLiteral("UF_FORNECEDOR"), item("UF_FORNECEDOR"), Nome),
+        F::N(294, 301, QStringLiteral("CEP_FORNECEDOR"), [](const C& c) { return SomenteNumeros8(texto(c.Item, "CEP_FORNECEDOR")); }),
+        F::Literal(302, 312, QString(11, u'0')),
+        F::N(313, 315, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), outroBanco("CODIGO_BANCO_FORNECEDOR", QStringLiteral("000")), Corta),
+        F::N(316, 319, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), outroBanco("CODIGO_AGENCIA_FORNECEDOR", QStringLiteral("0000")),
+             Corta),
+        F::Brancos(320, 323),
+        F::N(324, 338, QStringLiteral("CONTA_CORRENTE"), outroBanco("CONTA_CORRENTE", QString(15, u'0')), Corta),
+        F::Brancos(339, 339),
+        F::Literal(340, 341, QStringLiteral("01")),
+        F::Brancos(342, 388),
+        F::Literal(389, 433, QString(45, u'0')),
+        F::N(434, 443, QStringLiteral("CONTA_CORRENTE no Citibank"),
+             [](const C& c) { return contaCitibank(c) ? texto(c.Item, "CONTA_CORRENTE") : QString(10, u'0'); }, Corta),
+        F::N(444, 445, QStringLiteral("conta no Citibank"),
+             [](const C& c) { return contaCitibank(c) ? QStringLiteral("01") : QStringLiteral("00"); }),
+        F::N(446, 448, QStringLiteral("CODIGO_FILIAL"), item("CODIGO_FILIAL"), Corta),
+        F::N(449, 498, QStringLiteral("LINHA_DIGITAVEL_BOLETO"), item("LINHA_DIGITAVEL_BOLETO"), Corta),
+        F::Brancos(499, 600),
+    }};
+}
+
+RegistroCitibank trailer()
+{
+    return RegistroCitibank{QStringLiteral("TRL"), 100, {
+        F::Literal(1, 3, QStringLiteral("TRL")),
+        F::N(4, 18, QStringLiteral("QTD_PAGAMENTOS"), [](const C& c) { return c.QtdPagamentos; }, Corta),
+        F::N(19, 33, QStringLiteral("ValorGeradoRemessa"), [](const C& c) { return ValorCentavos(c.ValorGerado); }),
+        F::Literal(34, 48, QString(15, u'0')),
+        F::N(49, 63, QStringLiteral("QTD_PAGAMENTOS"), [](const C& c) { return c.QtdPagamentos; }, Corta),
+        F::Brancos(64, 100),
+    }};
+}
+
+}  // namespace
+
+bool ModalidadeCitibank(const QString& modalidade)
+{
+    static const QStringList codigos{QStringLiteral("071"), QStringLiteral("072"), QStringLiteral("073"),
+                                     QStringLiteral("081"), QStringLiteral("083")};
+    return codigos.contains(modalidade.trimmed());
+}
+
+const RegistroCitibank& Pagamento()
+{
+    static const RegistroCitibank r = pagamento();
+    return r;
+}
+
+const RegistroCitibank& Trailer()
+{
+    static const RegistroCitibank r = trailer();
+    return r;
+}
+
+std::vector<const RegistroCitibank*> Registros() { return {&Pagamento(), &Trailer()}; }
+
+std::optional<QString> VerificaTrailerCitibank(const QString& arquivo)
+{
+    const QStringList linhas = LinhasDoArquivo(arquivo);
+    const qsizetype n = linhas.size();
+    if (n < 1)
+        return DivergenciaTrailer(n);
+    qint64 total = 0;
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        const QString& l = linhas[i];
+        const auto valor = NumeroNasPosicoes(l, 76, 90);
+        // The records are numbered from 2, one more per "PAY" record.
+        if (!l.startsWith(u"PAY") || NumeroNasPosicoes(l, 41, 48) != qint64(i + 2) || !valor)
+            return DivergenciaTrailer(n);
+        total += *valor;
+    }
+    const QString& t = linhas[n - 1];
+    if (!t.startsWith(u"TRL") || NumeroNasPosicoes(t, 4, 18) != qint64(n - 1) || NumeroNasPosicoes(t, 49, 63) != qint64(n - 1) ||
+        NumeroNasPosicoes(t, 19, 33) != total)
+        return DivergenciaTrailer(n);
+    return std::nullopt;
+}
+
+}  // namespace citibank
+
+TArquivoCitibank::TArquivoCitibank(TSaidaRemessa& Saida, TRemessaEstado& Estado, const TDataSet& Parametro,
+                                   const TDataSet& Pagamento)
+    : saida_(Saida), estado_(Estado)
+{
+    c_.Parametro = &Parametro;
+    c_.Pagamento = &Pagamento;
+}
+
+void TArquivoCitibank::Escreve(TDataSet& Itens)
+{
+    // No header: the first "PAY" record carries number 2.
+    TArquivoSequencial<ContextoCitibank> arquivo(saida_, estado_, c_, 2);
+    Itens.First();
+    c_.QtdPagamentos = Itens.IsEmpty() ? QStringLiteral("0") : fontes::texto(&Itens, "QTD_PAGAMENTOS");
+    for (; !Itens.Eof(); Itens.Next()) {
+        c_.Item = &Itens;
+        arquivo.Detalhe(citibank::Pagamento(), fontes::dinheiro(&Itens, "VALOR_BRUTO"));
+    }
+    c_.Item = nullptr;
+    c_.ValorGerado = estado_.ValorGeradoRemessa;
+    arquivo.Trailer(citibank::Trailer());
+}
+
+const TPoliticaRemessa& TEscritorCitibank::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Citibank); }
+
+void TEscritorCitibank::AposRecarga(TExecucaoRemessa& execucao)
+{
+    Base = ContextoCitibank();
+    Base.Parametro = execucao.Envio().Q_Parametro;
+    Base.Pagamento = execucao.Envio().Q_Pagamento;
+}
+
+void TEscritorCitibank::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
+{
+    using fontes::texto;
+    const QString modalidade = texto(&item, "MODALIDADE_PAGAMENTO");
+    if (texto(&item, "TIPO") == u"D" && modalidade == u"073" && texto(&item, "CODIGO_FILIAL").isEmpty())
+        Registra(QStringLiteral("Na Modalidade (Cheque Administrativo) deve ser informado a \"Filial de Destino\"!"));
+    // A method of another bank would reach Citibank as a code it does not
+    // know (the empty one the common rule reports).
+    if (!modalidade.trimmed().isEmpty() && !citibank::ModalidadeCitibank(modalidade)) {
+        Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Citibank!").arg(modalidade));
+        return;
+    }
+    ContextoCitibank c = Base;
+    c.Item = &item;
+    c.NumeroRegistro = 2;
+    for (const QString& m : fontes::ValoresQueNaoCabem(
+             citibank::Pagamento(), c, QStringLiteral("O conteúdo de %1 não cabe nas posições %2 a %3 do arquivo do Citibank!")))
+        Registra(m);
+}
+
+void TEscritorCitibank::Escreve(TExecucaoRemessa& execucao)
+{
+    TF_Enviar_Pagamento_Banco& envio = execucao.Envio();
+    TQuery& itens = *envio.Q_Arquivo;
+    TRemessaEstado& estado = execucao.Estado();
+    itens.First();
+    estado.ValorTotalRemessa = itens.FieldByName(QStringLiteral("VALOR_TOTAL"))->AsCurrency();
+    TArquivoCitibank(execucao.Saida(), estado, *envio.Q_Parametro, *envio.Q_Pagamento).Escreve(itens);
+}
+
+QStringList TEscritorCitibank::VerificaArquivo(const QString& caminho)
+{
+    if (const auto m = citibank::VerificaTrailerCitibank(caminho))
+        return {*m};
+    return {};
+}
+
+void GeraPagamentoEletronicoCitibank(TF_Enviar_Pagamento_Banco& Envio, TF_Enviar_Pagamento_Banco_Senha& Senha)
+{
+    TEscritorCitibank escritor;
+    TExecucaoRemessa(Envio, Senha, escritor).Executa();
+}

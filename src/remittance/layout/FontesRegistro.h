@@ -1,0 +1,66 @@
+#pragma once
+// Sources of the fields of the files written from the host's queries, for any
+// writer's context that holds the paying account (Parametro) and the item
+// (Item) on their current rows, and the treatments the layouts name.
+#include "platform/app/Currency.h"
+#include "platform/db/DataSet.h"
+#include "remittance/layout/FormatacaoRemessa.h"
+#include "remittance/layout/LayoutRegistro.h"
+
+#include <zorva/errors.h>
+
+namespace fontes {
+
+inline const layout::Tratamentos Corta{layout::Tratamento::Corta};
+inline const layout::Tratamentos DigitosCorta{layout::Tratamento::Digitos, layout::Tratamento::Corta};
+// Upper case without accents.
+inline const layout::Tratamentos Plano{layout::Tratamento::Maiusculas, layout::Tratamento::SemAcentos};
+// Cut to the width, upper case without accents.
+inline const layout::Tratamentos Nome{layout::Tratamento::Corta, layout::Tratamento::Maiusculas,
+                                      layout::Tratamento::SemAcentos};
+
+inline QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsString(); }
+inline Currency dinheiro(const TDataSet* ds, const char* coluna)
+{
+    return ds->FieldByName(QLatin1String(coluna))->AsCurrency();
+}
+
+template <class C>
+typename layout::Campos<C>::Fonte param(const char* coluna)
+{
+    return [coluna](const C& c) { return texto(c.Parametro, coluna); };
+}
+template <class C>
+typename layout::Campos<C>::Fonte item(const char* coluna)
+{
+    return [coluna](const C& c) { return texto(c.Item, coluna); };
+}
+// An amount in centavos, never cut: one that does not fit widens the line.
+template <class C>
+typename layout::Campos<C>::Fonte centavos(Currency (*valor)(const C&))
+{
+    return [valor](const C& c) { return ValorCentavos(valor(c)); };
+}
+template <class C>
+typename layout::Campos<C>::Fonte numeroRegistro()
+{
+    return [](const C& c) { return QString::number(c.NumeroRegistro); };
+}
+
+// Each field of the record that the item's values would widen, as the message
+// that refuses the item ("%1" the field, "%2" and "%3" its positions); a
+// negative amount, as the message of its conversion.
+template <class C>
+QStringList ValoresQueNaoCabem(const layout::Registro<C>& registro, const C& contexto, const QString& mensagem)
+{
+    QStringList r;
+    try {
+        for (const layout::Campo<C>* campo : layout::CamposQueNaoCabem(registro, contexto))
+            r << mensagem.arg(campo->Descricao).arg(campo->Inicio).arg(campo->Fim);
+    } catch (const EConvertError& e) {
+        r << e.Message();
+    }
+    return r;
+}
+
+}  // namespace fontes

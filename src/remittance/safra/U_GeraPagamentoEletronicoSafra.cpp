@@ -1,0 +1,413 @@
+#include "remittance/safra/U_GeraPagamentoEletronicoSafra.h"
+
+#include "framework/RotinasTexto.h"
+#include "platform/db/Query.h"
+#include "remittance/layout/ArquivoSequencial.h"
+#include "remittance/layout/FontesRegistro.h"
+#include "remittance/verificacao/VerificaTrailerCnab240.h"
+
+#include <zorva/U_Enviar_Pagamento_Banco.h>
+#include <zorva/errors.h>
+
+namespace safra {
+
+namespace {
+
+using C = ContextoSafra;
+using F = layout::Campos<C>;
+using Campos = std::vector<layout::Campo<C>>;
+using layout::Tratamento;
+
+using fontes::Corta;
+using fontes::DigitosCorta;
+using fontes::dinheiro;
+using fontes::Nome;
+using fontes::Plano;
+using fontes::texto;
+
+// Null as the host's database means it: a text never stored, or stored empty.
+bool nulo(const TDataSet* ds, const char* coluna) { return texto(ds, coluna).isEmpty(); }
+
+// DDMMYY; a missing date is all zeros.
+QString data(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000"); }
+
+const auto param = fontes::param<C>;
+const auto item = fontes::item<C>;
+const auto centavos = fontes::centavos<C>;
+
+F::Fonte dataItem(const char* coluna)
+{
+    return [coluna](const C& c) { return data(c.Item->FieldByName(QLatin1String(coluna))->AsDateTime()); };
+}
+Currency bruto(const C& c) { return c.ValorBruto; }
+Currency acrescimos(const C& c) { return c.Valores.Acrescimos; }
+Currency deducoes(const C& c) { return c.Valores.Deducoes; }
+
+// The payee: the supplier's own data when the payment part names no payee.
+bool semFavorecido(const C& c) { return nulo(c.Item, "RAZAO_SOCIAL_FAVORECIDO"); }
+QString nomeFavorecido(const C& c)
+{
+    return texto(c.Item, semFavorecido(c) ? "RAZAO_SOCIAL_FORNECEDOR" : "RAZAO_SOCIAL_FAVORECIDO");
+}
+
+Familia familiaDoItem(const C& c) { return FamiliaDaModalidade(texto(c.Item, "MODALIDADE_PAGAMENTO")); }
+
+const QString Zeros16 = QString(16, u'0');
+const QString Zeros13 = QString(13, u'0');
+
+// Positions 264-293, the payee's name, in every family.
+layout::Campo<C> favorecido()
+{
+    return F::A(264, 293, QStringLiteral("nome do favorecido"), nomeFavorecido, Nome);
+}
+
+// Positions 361-383 of every family: the batch's payment date, the gross
+// amount and the currency.
+Campos dataValorMoeda()
+{
+    return {
+        F::N(361, 366, QStringLiteral("DATA_PAGAMENTO_SEM_FORMATO"), dataItem("DATA_PAGAMENTO_SEM_FORMATO")),
+        F::N(367, 379, QStringLiteral("valor bruto"), centavos(bruto)),
+        F::Literal(380, 383, QStringLiteral("R$  ")),
+    };
+}
+
+layout::Campo<C> numeroRegistro()
+{
+    return F::N(395, 400, QStringLiteral("número do registro"), fontes::numeroRegistro<C>());
+}
+
+Campos junta(std::initializer_list<Campos> partes)
+{
+    Campos r;
+    for (const Campos& p : partes)
+        r.insert(r.end(), p.begin(), p.end());
+    return r;
+}
+
+RegistroSafra registro(const char* nome, Campos campos) { return RegistroSafra{QString::fromUtf8(nome), 400, std::move(campos)}; }
+
+RegistroSafra header()
+{
+    return registro("header", {
+        F::Literal(1, 1, QStringLiteral("0")),
+        F::Literal(2, 2, QStringLiteral("1")),
+        F::Literal(3, 9, QStringLiteral("REMESSA")),
+        F::Literal(10, 11, QStringLiteral("11")),
+        F::Literal(12, 26, QStringLiteral("PAGTOS FORNECED")),
+        F::N(27, 34, QStringLiteral("IDENTIFICACAO_EMPRESA"), param("IDENTIFICACAO_EMPRESA"), Corta),
+        F::Literal(35, 35, QStringLiteral("S")),
+        F::Brancos(36, 37),
+        F::N(38, 44, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Corta),
+        F::Brancos(45, 46),
+        F::A(47, 76, QStringLiteral("RAZAO_SOCIAL_EMPRESA"), param("RAZAO_SOCIAL_EMPRESA"), Nome),
+        F::N(77, 79, QStringLiteral("CODIGO_BANCO"), param("CODIGO_BANCO"), Corta),
+        F::A(80, 94, QStringLiteral("BANCO"), param("BANCO"), Nome),
+        F::N(95, 100, QStringLiteral("data de geração"), [](const C& c) { return data(c.Agora); }),
+        F::Brancos(101, 387),
+        F::Literal(388, 388, QStringLiteral("S")),
+        F::N(389, 394, QStringLiteral("NUMERO_PAGAMENTO"), [](const C& c) { return texto(c.Pagamento, "NUMERO_PAGAMENTO"); },
+             Corta),
+        F::Literal(395, 400, QStringLiteral("000001")),
+    });
+}
+
+// Positions 1-142, the same for every item.
+Campos inicioDetalhe()
+{
+    return {
+        F::Literal(1, 1, QStringLiteral("1")),
+        F::N(2, 3, QStringLiteral("TIPO_INSCRICAO_EMPRESA"), param("TIPO_INSCRICAO_EMPRESA")),
+        F::N(4, 17, QStringLiteral("CNPJ_EMPRESA"), param("CNPJ_EMPRESA"), DigitosCorta),
+        F::N(18, 25, QStringLiteral("IDENTIFICACAO_EMPRESA"), param("IDENTIFICACAO_EMPRESA"), Corta),
+        F::Brancos(26, 28),
+        F::N(29, 35, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Corta),
+        F::Brancos(36, 37),
+        // The item's own number, which the bank returns.
+        F::A(38, 62, QStringLiteral("TIPO e SEQUENCIAL_ITEM_PAGAMENTO"),
+             [](const C& c) { return texto(c.Item, "TIPO") + ZerosEsquerda(texto(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO").trimmed(), 24); }),
+        // The document whole: a CNPJ as its 14 digits, a CPF as its 11 digits
+        // zero-filled to 14 (the first 14 characters of the 15-character form
+        // would lose a CNPJ's last digit and a CPF's last check digit).
+        F::N(63, 76, QStringLiteral("CPF/CNPJ do favorecido"),
+             [](const C& c) { return texto(c.Item, semFavorecido(c) ? "CGC_FORNECEDOR" : "CNPJ_FAVORECIDO"); },
+             {Tratamento::Digitos}),
+        F::A(77, 79, QStringLiteral("TIPO_DOCUMENTO"), item("TIPO_DOCUMENTO"), Plano),
+        F::A(80, 89, QStringLiteral("NUMERO_TITULO"), [](const C& c) { return NumeroTitulo(texto(c.Item, "NUMERO_TITULO")); }),
+        F::Literal(90, 90, QStringLiteral("1")),
+        F::Brancos(91, 106),
+        F::A(107, 107, QStringLiteral("tipo de pessoa do favorecido"),
+             [](const C& c) {
+                 if (familiaDoItem(c) != Familia::Credito)
+                     return QStringLiteral(" ");
+                 const QString tipo = texto(c.Item, semFavorecido(c) ? "TIPO_PESSOA" : "TIPO_PESSOA_FAVORECIDO");
+                 return tipo == u"F" ? QStringLiteral("1") : QStringLiteral("2");
+             }),
+        F::Literal(108, 108, QStringLiteral("C")),
+        F::N(109, 110, QStringLiteral("INDICATIVO_FORMA_PAGAMENTO"), item("INDICATIVO_FORMA_PAGAMENTO")),
+        F::N(111, 120, QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), item("SEQUENCIAL_TITULO_PAGAR")),
+        F::N(121, 126, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
+        F::N(127, 139, QStringLiteral("valor do pagamento"),
+             centavos([](const C& c) {
+                 return PagaValorBruto(texto(c.Item, "MODALIDADE_PAGAMENTO")) ? c.ValorBruto : c.Valores.ValorDocumento;
+             })),
+        F::A(140, 142, QStringLiteral("MODALIDADE_PAGAMENTO"), item("MODALIDADE_PAGAMENTO"), Corta),
+    };
+}
+
+RegistroSafra detalheCredito()
+{
+    return registro("detalhe de crédito em conta", junta({inicioDetalhe(), {
+        F::N(143, 145, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
+        F::N(146, 152, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR"), Corta),
+        F::Literal(153, 155, QStringLiteral("000")),
+        F::N(156, 165, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Corta),
+        F::Brancos(166, 185),
+        F::N(186, 192, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Corta),
+        F::Brancos(193, 208),
+        F::N(209, 216, QStringLiteral("CODIGO_ISPB"), item("CODIGO_ISPB"), Corta),
+        F::Brancos(217, 247),
+        F::Literal(248, 263, Zeros16),
+        favorecido(),
+        F::Brancos(294, 347),
+        F::Literal(348, 360, Zeros13),
+    }, dataValorMoeda(), {
+        F::Brancos(384, 391),
+        F::A(392, 392, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), item("DIGITO_AGENCIA_FORNECEDOR"), Corta),
+        F::Brancos(393, 394),
+        numeroRegistro(),
+    }}));
+}
+
+RegistroSafra detalheCheque()
+{
+    return registro("detalhe de cheque", junta({inicioDetalhe(), {
+        F::Literal(143, 165, QString(23, u'0')),
+        F::Brancos(166, 185),
+        F::Literal(186, 192, QStringLiteral("0000000")),
+        F::Brancos(193, 247),
+        F::Literal(248, 263, Zeros16),
+        favorecido(),
+        F::Brancos(294, 347),
+        F::Literal(348, 360, Zeros13),
+    }, dataValorMoeda(), {
+        F::Brancos(384, 394),
+        numeroRegistro(),
+    }}));
+}
+
+RegistroSafra detalheBoleto()
+{
+    return registro("detalhe de boleto", junta({inicioDetalhe(), {
+        F::N(143, 145, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR"), Corta),
+        F::Literal(146, 152, QStringLiteral("0000000")),
+        F::Literal(153, 155, QStringLiteral("000")),
+        F::Literal(156, 165, QStringLiteral("0000000000")),
+        F::Brancos(166, 185),
+        F::N(186, 192, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Corta),
+        F::N(193, 208, QStringLiteral("NOSSO_NUMERO a partir do 16º caractere"),
+             [](const C& c) { return texto(c.Item, "NOSSO_NUMERO").mid(15); }),
+        F::Brancos(209, 247),
+        F::N(248, 250, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
+        F::N(251, 263, QStringLiteral("deduções"), centavos(deducoes)),
+        favorecido(),
+        F::Brancos(294, 303),
+        F::N(304, 347, QStringLiteral("CODIGO_BARRA_BOLETO"), item("CODIGO_BARRA_BOLETO"), Corta),
+        F::N(348, 360, QStringLiteral("acréscimos"), centavos(acrescimos)),
+    }, dataValorMoeda(), {
+        F::Brancos(384, 394),
+        numeroRegistro(),
+    }}));
+}
+
+RegistroSafra trailer()
+{
+    return registro("trailer", {
+        F::Literal(1, 1, QStringLiteral("9")),
+        F::Brancos(2, 124),
+        F::N(125, 139, QStringLiteral("ValorGeradoRemessa"), centavos([](const C& c) { return c.ValorGerado; })),
+        F::Brancos(140, 248),
+        F::N(249, 263, QStringLiteral("total de acréscimos"), centavos([](const C& c) { return c.TotalAcrescimos; })),
+        F::Brancos(264, 345),
+        F::N(346, 360, QStringLiteral("total de deduções"), centavos([](const C& c) { return c.TotalDeducoes; })),
+        F::Brancos(361, 364),
+        F::N(365, 379, QStringLiteral("ValorGeradoRemessa"), centavos([](const C& c) { return c.ValorGerado; })),
+        F::Brancos(380, 394),
+        numeroRegistro(),
+    });
+}
+
+// A code occurs in a list when it stands in it as one piece; an empty code
+// occurs in none.
+bool ocorreEm(const QString& codigo, QStringView lista) { return !codigo.isEmpty() && lista.contains(codigo); }
+
+}  // namespace
+
+Familia FamiliaDaModalidade(const QString& modalidade)
+{
+    if (ocorreEm(modalidade, u"CC, DOC, TED"))
+        return Familia::Credito;
+    if (ocorreEm(modalidade, u"CHQ"))
+        return Familia::Cheque;
+    return Familia::Boleto;
+}
+
+bool PagaValorBruto(const QString& modalidade) { return ocorreEm(modalidade, u"CC, DOC, TED, CHQ"); }
+
+const RegistroSafra& Header()
+{
+    static const RegistroSafra r = header();
+    return r;
+}
+
+const RegistroSafra& Detalhe(Familia familia)
+{
+    static const RegistroSafra credito = detalheCredito(), cheque = detalheCheque(), boleto = detalheBoleto();
+    switch (familia) {
+    case Familia::Credito: return credito;
+    case Familia::Cheque: return cheque;
+    case Familia::Boleto: break;
+    }
+    return boleto;
+}
+
+const RegistroSafra& Trailer()
+{
+    static const RegistroSafra r = trailer();
+    return r;
+}
+
+std::vector<const RegistroSafra*> Registros()
+{
+    return {&Header(), &Detalhe(Familia::Credito), &Detalhe(Familia::Cheque), &Detalhe(Familia::Boleto), &Trailer()};
+}
+
+void ValoresDoItem(ContextoSafra& c)
+{
+    c.ValorBruto = dinheiro(c.Item, "VALOR_BRUTO");
+    c.Valores = AcrescimosDeducoesA(LeValoresItemRemessa(*c.Item),
+                                    c.Pagamento->FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime(), c.Agora.date());
+    const QString modalidade = texto(c.Item, "MODALIDADE_PAGAMENTO");
+    if (texto(c.Item, "TIPO") == u"D" && (modalidade == u"COB" || modalidade == u"CAB") &&
+        dinheiro(c.Item, "VALOR_DOCUMENTO").isZero())
+        c.Valores = {Currency(), Currency(), c.ValorBruto};
+}
+
+QString NumeroTitulo(const QString& numero)
+{
+    QString s = numero.left(10);
+    for (QChar separador : {u'-', u'/'}) {
+        const qsizetype i = s.indexOf(separador);
+        if (i >= 0)
+            s.remove(i, 1);
+    }
+    return s;
+}
+
+std::optional<QString> VerificaTrailerSafra(const QString& arquivo)
+{
+    const QStringList linhas = LinhasDoArquivo(arquivo);
+    const qsizetype n = linhas.size();
+    if (n < 2)
+        return DivergenciaTrailer(n);
+    qint64 bruto = 0, acrescimos = 0, deducoes = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString& l = linhas[i];
+        // Every record carries its own line number.
+        if (NumeroNasPosicoes(l, 395, 400) != qint64(i + 1))
+            return DivergenciaTrailer(n);
+        if (i == 0 || i == n - 1)
+            continue;
+        const auto b = NumeroNasPosicoes(l, 367, 379), a = NumeroNasPosicoes(l, 348, 360), d = NumeroNasPosicoes(l, 251, 263);
+        if (!l.startsWith(u'1') || !b || !a || !d)
+            return DivergenciaTrailer(n);
+        // Credits and cheques carry zeros where a boleto has its additions and
+        // deductions, so every detail adds up.
+        bruto += *b;
+        acrescimos += *a;
+        deducoes += *d;
+    }
+    const QString& t = linhas[n - 1];
+    if (!t.startsWith(u'9') || NumeroNasPosicoes(t, 125, 139) != bruto || NumeroNasPosicoes(t, 365, 379) != bruto ||
+        NumeroNasPosicoes(t, 249, 263) != acrescimos || NumeroNasPosicoes(t, 346, 360) != deducoes)
+        return DivergenciaTrailer(n);
+    return std::nullopt;
+}
+
+}  // namespace safra
+
+TArquivoSafra::TArquivoSafra(TSaidaRemessa& Saida, TRemessaEstado& Estado, const TDataSet& Parametro,
+                             const TDataSet& Pagamento, const QDateTime& Agora)
+    : saida_(Saida), estado_(Estado)
+{
+    c_.Parametro = &Parametro;
+    c_.Pagamento = &Pagamento;
+    c_.Agora = Agora;
+}
+
+void TArquivoSafra::Escreve(TDataSet& Itens)
+{
+    TArquivoSequencial<ContextoSafra> arquivo(saida_, estado_, c_);
+    arquivo.Header(safra::Header());
+    c_.TotalAcrescimos = c_.TotalDeducoes = Currency();
+    for (Itens.First(); !Itens.Eof(); Itens.Next()) {
+        c_.Item = &Itens;
+        safra::ValoresDoItem(c_);
+        const safra::Familia familia = safra::FamiliaDaModalidade(Itens.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->AsString());
+        // The totals add what the lines carry, in centavos.
+        if (familia == safra::Familia::Boleto) {
+            c_.TotalAcrescimos += c_.Valores.Acrescimos.roundedToCents();
+            c_.TotalDeducoes += c_.Valores.Deducoes.roundedToCents();
+        }
+        arquivo.Detalhe(safra::Detalhe(familia), c_.ValorBruto);
+    }
+    c_.Item = nullptr;
+    c_.ValorGerado = estado_.ValorGeradoRemessa;
+    arquivo.Trailer(safra::Trailer());
+}
+
+const TPoliticaRemessa& TEscritorSafra::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Safra); }
+
+void TEscritorSafra::AposRecarga(TExecucaoRemessa& execucao)
+{
+    Base = ContextoSafra();
+    Base.Parametro = execucao.Envio().Q_Parametro;
+    Base.Pagamento = execucao.Envio().Q_Pagamento;
+    Base.Agora = execucao.Agora();
+}
+
+void TEscritorSafra::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
+{
+    ContextoSafra c = Base;
+    c.Item = &item;
+    c.NumeroRegistro = 2;
+    safra::ValoresDoItem(c);
+    const RegistroSafra& detalhe =
+        safra::Detalhe(safra::FamiliaDaModalidade(item.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->AsString()));
+    for (const QString& m : fontes::ValoresQueNaoCabem(
+             detalhe, c, QStringLiteral("O conteúdo de %1 não cabe nas posições %2 a %3 do arquivo do Safra!")))
+        Registra(m);
+}
+
+void TEscritorSafra::Escreve(TExecucaoRemessa& execucao)
+{
+    TF_Enviar_Pagamento_Banco& envio = execucao.Envio();
+    TQuery& itens = *envio.Q_Arquivo;
+    TRemessaEstado& estado = execucao.Estado();
+    itens.First();
+    estado.ValorTotalRemessa = itens.FieldByName(QStringLiteral("VALOR_TOTAL"))->AsCurrency();
+    TArquivoSafra(execucao.Saida(), estado, *envio.Q_Parametro, *envio.Q_Pagamento, execucao.Agora()).Escreve(itens);
+}
+
+QStringList TEscritorSafra::VerificaArquivo(const QString& caminho)
+{
+    if (const auto m = safra::VerificaTrailerSafra(caminho))
+        return {*m};
+    return {};
+}
+
+void GeraPagamentoEletronicoSafra(TF_Enviar_Pagamento_Banco& Envio, TF_Enviar_Pagamento_Banco_Senha& Senha)
+{
+    TEscritorSafra escritor;
+    TExecucaoRemessa(Envio, Senha, escritor).Executa();
+}

@@ -1,0 +1,100 @@
+#pragma once
+// Banco Safra's supplier-payment file of 400 columns: a header, one detail per
+// item (its first part common, its second part by the family of its payment
+// method: account credits, cheques, boletos) and a trailer with the boletos'
+// additions and deductions, every record numbered in positions 395-400.
+#include "platform/app/Currency.h"
+#include "remittance/execucao/EstadoRemessa.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
+#include "remittance/layout/FormatacaoRemessa.h"
+#include "remittance/layout/LayoutRegistro.h"
+
+#include <QDateTime>
+#include <optional>
+#include <vector>
+
+class TDataSet;
+class TF_Enviar_Pagamento_Banco;
+class TF_Enviar_Pagamento_Banco_Senha;
+
+// What a record is written from: the host's queries on their current rows and
+// the writer's numbers at that moment.
+struct ContextoSafra {
+    const TDataSet* Parametro = nullptr;  // paying account (Q_Parametro)
+    const TDataSet* Pagamento = nullptr;  // the batch (Q_Pagamento)
+    const TDataSet* Item = nullptr;       // the item (Q_Arquivo)
+    QDateTime Agora;                      // the clock when the file is written
+
+    qint64 NumeroRegistro = 0;
+    Currency ValorBruto;          // what the item pays
+    TAcrescimosDeducoes Valores;  // its additions and deductions, and its face value
+
+    Currency ValorGerado;  // what the details carry, for the trailer
+    Currency TotalAcrescimos;
+    Currency TotalDeducoes;
+};
+
+using RegistroSafra = layout::Registro<ContextoSafra>;
+
+namespace safra {
+
+enum class Familia { Credito, Cheque, Boleto };
+
+// The family of a payment method: its code found whole inside "CC, DOC, TED"
+// (tested first) or "CHQ"; any other method, an empty one included, pays a
+// boleto.
+Familia FamiliaDaModalidade(const QString& modalidade);
+// Whether positions 127-139 carry the gross amount (the code found inside
+// "CC, DOC, TED, CHQ") rather than the face value.
+bool PagaValorBruto(const QString& modalidade);
+
+const RegistroSafra& Header();
+const RegistroSafra& Detalhe(Familia familia);
+const RegistroSafra& Trailer();
+// Every table, for the check that each covers its 400 positions.
+std::vector<const RegistroSafra*> Registros();
+
+// The current item's amounts (variant A; none for a transfer; none either for
+// a "COB" or "CAB" title without a document value).
+void ValoresDoItem(ContextoSafra& c);
+// Positions 80-89: the title number cut at 10, less its first "-" and its
+// first "/".
+QString NumeroTitulo(const QString& numero);
+
+// The trailer's counts and totals against the records of the written file;
+// the message for the first that disagrees.
+std::optional<QString> VerificaTrailerSafra(const QString& arquivo);
+
+}  // namespace safra
+
+// Writes a whole file from the host's queries on any source (the run's, or
+// memory in tests and benchmarks), counting into the run's state.
+class TArquivoSafra {
+public:
+    TArquivoSafra(TSaidaRemessa& Saida, TRemessaEstado& Estado, const TDataSet& Parametro, const TDataSet& Pagamento,
+                  const QDateTime& Agora);
+    void Escreve(TDataSet& Itens);
+
+private:
+    TSaidaRemessa& saida_;
+    TRemessaEstado& estado_;
+    ContextoSafra c_;
+};
+
+class TEscritorSafra : public TEscritorRemessa {
+public:
+    const TPoliticaRemessa& Politica() const override;
+    void AposRecarga(TExecucaoRemessa& execucao) override;
+    // Besides the rules of every writer: an item whose amounts or values the
+    // file cannot carry whole is refused.
+    void ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra) override;
+    void Escreve(TExecucaoRemessa& execucao) override;
+    QStringList VerificaArquivo(const QString& caminho) override;
+
+    // The batch and the clock the items are validated under (set after the
+    // items are reloaded).
+    ContextoSafra Base;
+};
+
+// The Safra export's body.
+void GeraPagamentoEletronicoSafra(TF_Enviar_Pagamento_Banco& Envio, TF_Enviar_Pagamento_Banco_Senha& Senha);

@@ -1,0 +1,229 @@
+// Citibank's records against the bank's layout tables (data/registros.csv,
+// written from the tables), the items the file cannot carry, the numbering of
+// a whole file and the trailer check on a written file.
+#include "platform/app/Cp1252.h"
+#include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
+#include "remittance/support/ConjuntosRemessa.h"
+#include "remittance/support/OraculoRegistros.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+using conjuntos::Com;
+using conjuntos::dinheiro;
+
+const QStringList colunasItem{
+    "TIPO", "SEQUENCIAL_ITEM_PAGAMENTO", "SEQUENCIAL_TITULO_PAGAR", "MODALIDADE_PAGAMENTO", "CNPJ_FAVORECIDO",
+    "VALOR_BRUTO", "DESPESAS", "ABATIMENTO", "TIPO_DOCUMENTO", "RAZAO_SOCIAL_FAVORECIDO", "ENDERECO_FORNECEDOR",
+    "CIDADE_FORNECEDOR", "UF_FORNECEDOR", "CEP_FORNECEDOR", "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR",
+    "CONTA_CORRENTE", "CODIGO_FILIAL", "LINHA_DIGITAVEL_BOLETO", "QTD_PAGAMENTOS"};
+
+std::unique_ptr<TMemDataSet> parametro() { return conjuntos::Conjunto({"NUMERO_CONTA"}, {{{"NUMERO_CONTA", "87654321"}}}); }
+std::unique_ptr<TMemDataSet> pagamento()
+{
+    return conjuntos::Conjunto({"DATA_PAGAMENTO"}, {{{"DATA_PAGAMENTO", QDate(2025, 3, 17)}}});
+}
+
+const QVariantMap ted{{"TIPO", "D"},
+                      {"SEQUENCIAL_ITEM_PAGAMENTO", 7451},
+                      {"MODALIDADE_PAGAMENTO", "083"},
+                      {"CNPJ_FAVORECIDO", "529.982.247-25"},
+                      {"VALOR_BRUTO", dinheiro("7250.00")},
+                      {"TIPO_DOCUMENTO", " 1 "},
+                      {"RAZAO_SOCIAL_FAVORECIDO", "João Antônio Ribeiro"},
+                      {"ENDERECO_FORNECEDOR", "Rua Tiradentes 45"},
+                      {"CIDADE_FORNECEDOR", "São José do Rio Preto"},
+                      {"UF_FORNECEDOR", "mg"},
+                      {"CEP_FORNECEDOR", "38400-120"},
+                      {"CODIGO_BANCO_FORNECEDOR", 341},
+                      {"CODIGO_AGENCIA_FORNECEDOR", "445"},
+                      {"CONTA_CORRENTE", "78901"},
+                      {"QTD_PAGAMENTOS", 2}};
+
+const QVariantMap citibank{Com(ted, {{"MODALIDADE_PAGAMENTO", "072"},
+                                     {"CNPJ_FAVORECIDO", "45.781.234/0001-51"},
+                                     {"VALOR_BRUTO", dinheiro("100.00")},
+                                     {"DESPESAS", dinheiro("2.00")},
+                                     {"ABATIMENTO", dinheiro("0.50")},
+                                     {"CODIGO_BANCO_FORNECEDOR", 745},
+                                     {"CODIGO_AGENCIA_FORNECEDOR", "1"},
+                                     {"CONTA_CORRENTE", "5566778"}})};
+
+struct Caso {
+    const char* nome;
+    const RegistroCitibank& (*registro)();
+    QVariantMap item;
+    std::function<void(ContextoCitibank&)> ajuste = {};
+};
+
+std::vector<Caso> casos()
+{
+    return {
+        {"pay_outro_banco", citibank::Pagamento, ted},
+        {"pay_citibank", citibank::Pagamento, citibank},
+        {"pay_cheque_administrativo", citibank::Pagamento,
+         Com(ted, {{"MODALIDADE_PAGAMENTO", "073"}, {"CODIGO_FILIAL", "12"}})},
+        {"pay_boleto", citibank::Pagamento,
+         Com(ted, {{"MODALIDADE_PAGAMENTO", "081"},
+                   {"LINHA_DIGITAVEL_BOLETO", "23793381099000123456578001234501110280000041000"}})},
+        {"trl", citibank::Trailer, {},
+         [](ContextoCitibank& c) {
+             c.QtdPagamentos = QStringLiteral("2");
+             c.ValorGerado = Currency::fromString(QStringLiteral("7350.00"));
+         }},
+    };
+}
+
+QString renderiza(const RegistroCitibank& registro, const QVariantMap& item,
+                  const std::function<void(ContextoCitibank&)>& ajuste)
+{
+    auto p = parametro();
+    auto g = pagamento();
+    auto i = conjuntos::Conjunto(colunasItem, {item});
+    ContextoCitibank c;
+    c.Parametro = p.get();
+    c.Pagamento = g.get();
+    c.Item = i.get();
+    c.NumeroRegistro = 2;
+    if (ajuste)
+        ajuste(c);
+    return layout::Renderiza(registro, c);
+}
+
+TEST(Citibank, EveryTableCoversItsRecordExactly)
+{
+    for (const RegistroCitibank* r : citibank::Registros())
+        EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
+            << qPrintable(layout::ProblemasDoRegistro(*r).join(QStringLiteral("\n")));
+    EXPECT_EQ(citibank::Pagamento().Largura, 600);
+    EXPECT_EQ(citibank::Trailer().Largura, 100);
+}
+
+TEST(Citibank, RecordsMatchTheLayoutTables)
+{
+    const auto esperados = oraculo::Carrega(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));
+    for (const Caso& caso : casos()) {
+        const QString nome = QString::fromLatin1(caso.nome);
+        ASSERT_TRUE(esperados.contains(nome)) << caso.nome;
+        const QString linha = renderiza(caso.registro(), caso.item, caso.ajuste);
+        EXPECT_EQ(linha.size(), caso.registro().Largura) << caso.nome;
+        oraculo::Confere(nome, linha, esperados[nome]);
+    }
+    EXPECT_EQ(esperados.size(), qsizetype(casos().size()));
+}
+
+TEST(Citibank, ItemsTheFileCannotCarryAreRefused)
+{
+    struct {
+        const char* nome;
+        QVariantMap item;
+        QStringList mensagens;
+    } casos[] = {
+        {"TED que cabe", ted, {}},
+        {"cheque administrativo com filial", Com(ted, {{"MODALIDADE_PAGAMENTO", "073"}, {"CODIGO_FILIAL", "12"}}), {}},
+        {"cheque administrativo sem filial",
+         Com(ted, {{"MODALIDADE_PAGAMENTO", "073"}}),
+         {"Na Modalidade (Cheque Administrativo) deve ser informado a \"Filial de Destino\"!"}},
+        {"transferência de cheque administrativo sem filial",
+         Com(ted, {{"TIPO", "T"}, {"MODALIDADE_PAGAMENTO", "073"}}), {}},
+        {"modalidade de outro banco",
+         Com(ted, {{"MODALIDADE_PAGAMENTO", "01"}}),
+         {"Modalidade de pagamento 01 não é aceita no arquivo do Citibank!"}},
+        {"modalidade vazia, da regra de todo item", Com(ted, {{"MODALIDADE_PAGAMENTO", " "}}), {}},
+        {"tipo de documento de letras",
+         Com(ted, {{"TIPO_DOCUMENTO", "DUP"}}),
+         {"O conteúdo de TIPO_DOCUMENTO não cabe nas posições 163 a 164 do arquivo do Citibank!"}},
+        {"valor de 16 dígitos",
+         Com(ted, {{"VALOR_BRUTO", dinheiro("10000000000000.00")}}),
+         {"O conteúdo de VALOR_BRUTO não cabe nas posições 76 a 90 do arquivo do Citibank!"}},
+        {"maior valor de 15 dígitos", Com(ted, {{"VALOR_BRUTO", dinheiro("9999999999999.99")}}), {}},
+    };
+    auto p = parametro();
+    auto g = pagamento();
+    TEscritorCitibank escritor;
+    escritor.Base.Parametro = p.get();
+    escritor.Base.Pagamento = g.get();
+    for (const auto& c : casos) {
+        auto itens = conjuntos::Conjunto(colunasItem, {c.item});
+        QStringList registradas;
+        escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
+        EXPECT_EQ(registradas, c.mensagens) << c.nome;
+    }
+}
+
+struct Arquivo {
+    explicit Arquivo(const std::vector<QVariantMap>& itens)
+    {
+        auto lidos = conjuntos::Conjunto(colunasItem, itens);
+        TArquivoCitibank(saida, estado, *p, *g).Escreve(*lidos);
+    }
+    QString campo(int registro, int inicio, int fim) const { return saida.Registros[registro].mid(inicio - 1, fim - inicio + 1); }
+    std::unique_ptr<TMemDataSet> p = parametro();
+    std::unique_ptr<TMemDataSet> g = pagamento();
+    TSaidaMemoria saida;
+    TRemessaEstado estado;
+};
+
+TEST(Citibank, TwoItemsWriteTwoPayRecordsNumberedFromTwoAndTheTrailer)
+{
+    Arquivo a({ted, citibank});
+    ASSERT_EQ(a.saida.Registros.size(), 3);
+    EXPECT_EQ(a.campo(0, 41, 48), QStringLiteral("00000002"));
+    EXPECT_EQ(a.campo(1, 41, 48), QStringLiteral("00000003"));
+    EXPECT_EQ(a.campo(2, 4, 18), QStringLiteral("000000000000002"));
+    EXPECT_EQ(a.campo(2, 49, 63), QStringLiteral("000000000000002"));
+    // The trailer's total is the sum of the lines: 7250.00 + 100.00.
+    EXPECT_EQ(a.campo(2, 19, 33), QStringLiteral("000000000735000"));
+    EXPECT_EQ(a.estado.ValorGeradoRemessa, Currency::fromString(QStringLiteral("7350.00")));
+    EXPECT_EQ(a.estado.QtdeDetalhesRemessa, 2);
+    EXPECT_EQ(a.estado.QtdeRegistrosControleRemessa, 1);
+}
+
+QString gravaArquivo(const QTemporaryDir& dir, const QStringList& linhas)
+{
+    const QString caminho = dir.filePath(QStringLiteral("PG.REM"));
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    for (const QString& l : linhas)
+        f.write(toCp1252(l) + "\r\n");
+    return caminho;
+}
+
+TEST(Citibank, TrailerCountAndTotalAreCheckedAgainstThePayRecords)
+{
+    const Arquivo a({ted, citibank});
+    const QStringList bom = a.saida.Registros;
+    auto troca = [&](int linha, int inicio, const QString& texto) {
+        QStringList l = bom;
+        l[linha].replace(inicio - 1, texto.size(), texto);
+        return l;
+    };
+    QTemporaryDir dir;
+    TEscritorCitibank escritor;
+    struct {
+        const char* nome;
+        QStringList linhas;
+        bool aprovado;
+    } casos[] = {
+        {"arquivo como gravado", bom, true},
+        {"valor de um PAY alterado", troca(0, 76, "000000000725001"), false},
+        {"segunda quantidade do trailer diferente", troca(2, 49, "000000000000003"), false},
+        {"número de registro repetido", troca(1, 41, "00000002"), false},
+        {"PAY a menos", [&] { QStringList l = bom; l.removeAt(0); return l; }(), false},
+    };
+    for (const auto& c : casos) {
+        const QStringList m = escritor.VerificaArquivo(gravaArquivo(dir, c.linhas));
+        if (c.aprovado)
+            EXPECT_TRUE(m.isEmpty()) << c.nome << ": " << qPrintable(m.join(u' '));
+        else
+            EXPECT_EQ(m, QStringList{QStringLiteral("Os totais do registro Trailler(linha %1) não conferem com os registros "
+                                                    "do arquivo! Tente gerá-lo novamente!")
+                                         .arg(c.linhas.size())})
+                << c.nome;
+    }
+}
+
+}  // namespace
