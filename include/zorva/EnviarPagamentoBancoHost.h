@@ -12,7 +12,18 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 
+#include "platform/app/FormatFloat.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -21,6 +32,7 @@ typedef struct pg_conn PGconn;
 struct TLoteEnvio {
     qint64 SequencialPagamento = 0;
     qint64 NumeroPagamento = 0;
+    qint64 SequencialContaCorrente = 0;  // the paying account
     QString DataPagamento;  // as the screen shows it
     QString Empresa;
     qint64 CodigoBanco = 0;
@@ -65,6 +77,7 @@ inline std::vector<TLoteEnvio> LotesParaEnvio(PGconn* Conexao)
         TLoteEnvio l;
         l.SequencialPagamento = q.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->AsInteger();
         l.NumeroPagamento = q.FieldByName(QStringLiteral("NUMERO_PAGAMENTO"))->AsInteger();
+        l.SequencialContaCorrente = q.FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))->AsInteger();
         l.DataPagamento = q.FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsString();
         l.Empresa = q.FieldByName(QStringLiteral("RAZAO_SOCIAL_EMPRESA"))->AsString();
         l.CodigoBanco = q.FieldByName(QStringLiteral("CODIGO_BANCO"))->AsInteger();
@@ -119,3 +132,125 @@ inline TResultadoEnvio EnviaPagamentoBanco(PGconn* Conexao, qint64 SequencialPag
     }
     return r;
 }
+
+// The remittance directory of a paying account, empty when none is set.
+inline QString DiretorioRemessa(PGconn* Conexao, qint64 SequencialContaCorrente)
+{
+    envio_banco_host::BancoHost banco(Conexao);
+    TQuery q;
+    q.SetDatabase(&banco.db);
+    q.SQL().SetText(QStringLiteral("SELECT DIRETORIO_ARQUIVO_REMESSA FROM ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO\n"
+                                   " WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE"));
+    q.ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).SetAsInteger(SequencialContaCorrente);
+    q.Open();
+    return q.Eof() ? QString() : q.FieldByName(QStringLiteral("DIRETORIO_ARQUIVO_REMESSA"))->AsString();
+}
+
+// Stores the remittance directory of a paying account as typed, trimmed; an
+// empty one, or an account without electronic-payment parameters, is refused.
+inline void AlteraDiretorioRemessa(PGconn* Conexao, qint64 SequencialContaCorrente, const QString& Diretorio)
+{
+    const QString d = Diretorio.trimmed();
+    if (d.isEmpty())
+        throw Exception(QStringLiteral("Informe o diretório do arquivo de remessa."));
+    envio_banco_host::BancoHost banco(Conexao);
+    TQuery q;
+    q.SetDatabase(&banco.db);
+    q.SQL().SetText(QStringLiteral("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO\n"
+                                   "   SET DIRETORIO_ARQUIVO_REMESSA = :DIRETORIO_ARQUIVO_REMESSA\n"
+                                   " WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE"));
+    q.ParamByName(QStringLiteral("DIRETORIO_ARQUIVO_REMESSA")).SetAsString(d);
+    q.ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).SetAsInteger(SequencialContaCorrente);
+    q.ExecSQL();
+    if (q.RowsAffected() != 1)
+        throw Exception(QStringLiteral("A conta corrente %1 não tem parâmetros de pagamento eletrônico.").arg(SequencialContaCorrente));
+}
+
+// The send form: the batches not yet sent, the paying account's remittance
+// directory with a button to change it, "Enviar" and "Cancelar". Shown through
+// the dialog seam, so tests script it.
+class TF_Escolher_Lote_Envio : public QDialog {
+public:
+    TF_Escolher_Lote_Envio(PGconn* conexao, std::vector<TLoteEnvio> lotes, QWidget* parent = nullptr)
+        : QDialog(parent), Lotes(std::move(lotes)), conexao_(conexao)
+    {
+        setObjectName(QStringLiteral("F_Escolher_Lote_Envio"));
+        setWindowTitle(QStringLiteral("Enviar pagamento ao banco"));
+        CB_Lote = new QComboBox(this);
+        CB_Lote->setObjectName(QStringLiteral("CB_Lote"));
+        for (const TLoteEnvio& l : Lotes)
+            CB_Lote->addItem(QStringLiteral("%1 - nº %2 - %3 - %4 - %5 pagamento(s) - R$ %6")
+                                 .arg(l.SequencialPagamento)
+                                 .arg(l.NumeroPagamento)
+                                 .arg(l.DataPagamento, l.Banco)
+                                 .arg(l.QtdePagamentos)
+                                 .arg(FormatFloat(QStringLiteral("#,##0.00"), l.ValorPagamentos)));
+        E_Diretorio = new QLineEdit(this);
+        E_Diretorio->setObjectName(QStringLiteral("E_Diretorio"));
+        E_Diretorio->setReadOnly(true);
+        E_Diretorio->setMinimumWidth(360);
+        B_Diretorio = new QPushButton(QStringLiteral("Alterar diretório..."), this);
+        B_Diretorio->setObjectName(QStringLiteral("B_Diretorio"));
+        B_Diretorio->setAutoDefault(false);
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(E_Diretorio, 1);
+        linha->addWidget(B_Diretorio);
+        auto* botoes = new QDialogButtonBox(this);
+        B_Enviar = botoes->addButton(QStringLiteral("Enviar"), QDialogButtonBox::AcceptRole);
+        B_Enviar->setObjectName(QStringLiteral("B_Enviar"));
+        B_Enviar->setDefault(true);
+        B_Cancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+        B_Cancelar->setObjectName(QStringLiteral("B_Cancelar"));
+        auto* form = new QFormLayout(this);
+        form->addRow(QStringLiteral("Lote:"), CB_Lote);
+        form->addRow(QStringLiteral("Diretório de remessa:"), linha);
+        form->addRow(botoes);
+        connect(botoes, &QDialogButtonBox::accepted, this, [this] { accept(); });
+        connect(botoes, &QDialogButtonBox::rejected, this, [this] { reject(); });
+        connect(CB_Lote, &QComboBox::currentIndexChanged, this, [this] { mostraDiretorio(); });
+        connect(B_Diretorio, &QPushButton::clicked, this, [this] { AlterarDiretorio(); });
+        mostraDiretorio();
+    }
+
+    // The batch chosen, or nullptr when there is none.
+    const TLoteEnvio* Lote() const
+    {
+        const int i = CB_Lote->currentIndex();
+        return i >= 0 && size_t(i) < Lotes.size() ? &Lotes[size_t(i)] : nullptr;
+    }
+
+    // Asks for the paying account's new directory and stores it; a refusal is
+    // said in a message and leaves the stored directory as it was.
+    void AlterarDiretorio()
+    {
+        const TLoteEnvio* l = Lote();
+        if (!l)
+            return;
+        QString d = E_Diretorio->text();
+        if (!InputQuery(QStringLiteral("Diretório de remessa"), QStringLiteral("Diretório do arquivo de remessa:"), d))
+            return;
+        try {
+            AlteraDiretorioRemessa(conexao_, l->SequencialContaCorrente, d);
+        } catch (const Exception& e) {
+            MessageDlg(e.Message(), TMsgDlgType::Error, mbOK);
+        }
+        mostraDiretorio();
+    }
+
+    std::vector<TLoteEnvio> Lotes;
+    QComboBox* CB_Lote;
+    QLineEdit* E_Diretorio;
+    QPushButton* B_Diretorio;
+    QPushButton* B_Enviar;
+    QPushButton* B_Cancelar;
+
+private:
+    void mostraDiretorio()
+    {
+        const TLoteEnvio* l = Lote();
+        E_Diretorio->setText(l ? DiretorioRemessa(conexao_, l->SequencialContaCorrente) : QString());
+        E_Diretorio->setCursorPosition(0);
+    }
+
+    PGconn* conexao_;
+};

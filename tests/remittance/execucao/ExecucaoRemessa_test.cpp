@@ -16,6 +16,7 @@
 #include <zorva/errors.h>
 #include <zorva/exports.h>
 
+#include "Screenshot.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -500,6 +501,85 @@ TEST_F(ExecucaoRemessa, HostSendsOnlyBatchesNotYetSentThroughTheExport)
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("O pagamento 1 não existe ou já foi enviado ao banco."));
     }
+}
+
+// The send form shows the paying account's directory and changes it in the
+// database; the typed text is bound, never part of the statement.
+TEST_F(ExecucaoRemessa, SendFormShowsAndChangesThePayingAccountsDirectory)
+{
+    auto lotes = LotesParaEnvio(g_conn);
+    ASSERT_FALSE(lotes.empty());
+    const qint64 conta = lotes[0].SequencialContaCorrente;
+    const QString guardado = QStringLiteral("SELECT diretorio_arquivo_remessa FROM zorva_fin.parametro_pagamento_eletronico "
+                                            "WHERE sequencial_conta_corrente = %1").arg(conta);
+    TF_Escolher_Lote_Envio tela(g_conn, lotes);
+    EXPECT_EQ(tela.E_Diretorio->text(), dir.path() + u'/');
+    EXPECT_EQ(tela.B_Enviar->text(), QStringLiteral("Enviar"));
+    EXPECT_EQ(tela.B_Cancelar->text(), QStringLiteral("Cancelar"));
+
+    struct Caso {
+        const char* nome;
+        QString digitado;  // null: the clerk cancels
+        QString guardado;  // what the account then has
+        QString mensagem;  // error shown, empty for none
+    };
+    const QString antes = dir.path() + u'/';
+    const QString ataque = QStringLiteral("/tmp/x'; UPDATE zorva_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = '/; --\\$$/");
+    const Caso casos[] = {
+        {"cancelled", QString(), antes, {}},
+        {"blank", QStringLiteral("   "), antes, QStringLiteral("Informe o diretório do arquivo de remessa.")},
+        {"new directory, trimmed", QStringLiteral("  /srv/remessa/banco/ \r\n"), QStringLiteral("/srv/remessa/banco/"), {}},
+        {"quotes and dollar quoting kept as text", ataque, ataque, {}},
+    };
+    for (const Caso& c : casos) {
+        dialogos.records.clear();
+        dialogos.inputAnswers.push_back(c.digitado);
+        if (!c.mensagem.isEmpty())
+            dialogos.messageAnswers.push_back(mrOk);
+        tela.B_Diretorio->click();
+        EXPECT_EQ(valor(guardado), c.guardado) << c.nome;
+        EXPECT_EQ(tela.E_Diretorio->text(), c.guardado) << c.nome;
+        const QStringList m = dialogos.messages();
+        EXPECT_EQ(m.isEmpty() ? QString() : m.last(), c.mensagem) << c.nome;
+    }
+    // Only the paying account changed.
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.parametro_pagamento_eletronico "
+                                   "WHERE diretorio_arquivo_remessa = '%1'").arg(antes)),
+              valor(QStringLiteral("SELECT count(*) - 1 FROM zorva_fin.parametro_pagamento_eletronico")));
+    try {
+        AlteraDiretorioRemessa(g_conn, -1, QStringLiteral("/srv/"));
+        ADD_FAILURE() << "an account without parameters was accepted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("A conta corrente -1 não tem parâmetros de pagamento eletrônico."));
+    }
+    ExpectNotBlank(&tela, QStringLiteral("envio_lote"));
+}
+
+// The menu's picker goes through the dialog seam: a script chooses the second
+// batch and sends it; cancelling chooses none.
+TEST_F(ExecucaoRemessa, SendFormIsScriptedThroughTheDialogSeam)
+{
+    auto lotes = LotesParaEnvio(g_conn);
+    ASSERT_EQ(lotes.size(), 2u);
+    TF_Escolher_Lote_Envio tela(g_conn, lotes);
+    dialogos.modalScripts.push_back([](QWidget* f) {
+        auto* t = static_cast<TF_Escolher_Lote_Envio*>(f);
+        t->CB_Lote->setCurrentIndex(1);
+        t->B_Enviar->click();
+        return t->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+    });
+    ASSERT_EQ(Dialogs().ShowModal(&tela), mrOk);
+    ASSERT_NE(tela.Lote(), nullptr);
+    EXPECT_EQ(tela.Lote()->SequencialPagamento, 2);
+    EXPECT_EQ(dialogos.records.back().text, QStringLiteral("F_Escolher_Lote_Envio"));
+    EXPECT_TRUE(tela.CB_Lote->itemText(0).contains(QStringLiteral("pagamento(s) - R$ "))) << tela.CB_Lote->itemText(0).toStdString();
+
+    dialogos.modalScripts.push_back([](QWidget* f) {
+        static_cast<TF_Escolher_Lote_Envio*>(f)->B_Cancelar->click();
+        return int(mrCancel);
+    });
+    EXPECT_EQ(Dialogs().ShowModal(&tela), mrCancel);
+    EXPECT_EQ(tela.result(), QDialog::Rejected);
 }
 
 TEST_F(ExecucaoRemessa, WithoutAHostTransactionTheRecordingIsCommittedWhole)
