@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the project needs from Debian's packages, when it is missing.
+# With --sanitizers also the compiler of the sanitized build and the fuzzers.
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config
-      qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
+      qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
       libpq-dev postgresql-15 postgresql-client-15
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-dejavu-core poppler-utils util-linux
       qt6-translations-l10n)
+if [ "${1:-}" = --sanitizers ]; then
+  pkgs+=(clang-14 libclang-rt-14-dev)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -415,6 +415,10 @@ public:
         AjustaColunas();
         DBGrid1->viewport()->update();
     }
+    // The grid's model outlives the form's own part of the object (Qt frees
+    // children later), so it must no longer call back into it.
+    ~TF_Processar_Retorno() override { gridModel_->AposRecarregar = nullptr; }
+
     TRetornoGridModel* Grade() const { return gridModel_; }
 
     TComboBox* CB_Banco;         // bank (the host's; readers do not touch it)

@@ -28,6 +28,12 @@
 #include <dlfcn.h>
 #include <libpq-fe.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORVA_LEAK_CHECKED
+#endif
+#endif
+
 namespace {
 
 
@@ -80,7 +86,12 @@ TEST(SharedLibrary, LoadsBindsAndReleasesTheHostSession)
     EXPECT_EQ(PQstatus(host), CONNECTION_OK);
     EXPECT_EQ(testdb::scalar(host, "select 1"), "1");
     PQfinish(host);
+#ifndef ZORVA_LEAK_CHECKED
+    // Under the leak checker the library stays loaded: its application object
+    // lives as long as the library, and once unloaded the only pointer to it
+    // would be gone with the library's memory and read as a leak.
     dlclose(lib);
+#endif
 }
 
 class DBSyncTest : public ::testing::Test {

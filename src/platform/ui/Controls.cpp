@@ -386,6 +386,14 @@ TPageControl::TPageControl(QWidget* parent, const QString& name) : QTabWidget(pa
     });
 }
 
+// The pages are Qt children, freed only after this object's members: they must
+// not reach back into the page list then.
+TPageControl::~TPageControl()
+{
+    for (TTabSheet* p : pages_)
+        p->pageControl_ = nullptr;
+}
+
 QList<QWidget*> TPageControl::Controls() const
 {
     QList<QWidget*> out;

@@ -238,6 +238,7 @@ class TTabSheet;
 class TPageControl : public QTabWidget, public TControl {
 public:
     explicit TPageControl(QWidget* parent = nullptr, const QString& name = QString());
+    ~TPageControl() override;
     bool IsContainer() const override { return true; }
     QList<QWidget*> Controls() const override;
     int PageCount() const { return int(pages_.size()); }
@@ -268,6 +269,7 @@ public:
     int PageIndex() const;
 
 private:
+    friend class TPageControl;
     QPointer<TPageControl> pageControl_;
     QString caption_;
     bool tabVisible_ = true;

@@ -244,3 +244,26 @@ TEST(ControlKinds, KindOfAndExactlyTellTheClassesApart)
     EXPECT_FALSE(IsExactly<TEdit>(c)) << "a descendant is no exact match";
     EXPECT_EQ(ClassName(d), "TDBEdit");
 }
+
+// A page leaves its control's list when it is freed first; a control freed with
+// its pages frees them without reaching back into its freed list (the
+// sanitized build catches that).
+TEST(PageControl, PagesAndControlFreeEachOtherInEitherOrder)
+{
+    auto* form = new TForm(nullptr, QStringLiteral("F_Paginas"));
+    auto* paginas = new TPageControl(form, QStringLiteral("PageControl1"));
+    auto* p1 = new TTabSheet(paginas, QStringLiteral("TabSheet1"));
+    auto* p2 = new TTabSheet(paginas, QStringLiteral("TabSheet2"));
+    auto* p3 = new TTabSheet(paginas, QStringLiteral("TabSheet3"));
+    p2->SetCaption(QStringLiteral("Critérios"));
+    ASSERT_EQ(paginas->PageCount(), 3);
+
+    delete p1;
+    ASSERT_EQ(paginas->PageCount(), 2);
+    EXPECT_EQ(paginas->Pages(0), p2);
+    EXPECT_EQ(p3->PageIndex(), 1);
+
+    QPointer<TTabSheet> restante(p3);
+    delete form;
+    EXPECT_TRUE(restante.isNull());
+}

@@ -1,0 +1,92 @@
+// The pieces of a return line the readers take apart: columns, item numbers,
+// amounts and dates of any text, at any columns.
+#include "FuzzInput.h"
+#include "platform/app/Cp1252.h"
+#include "returns/LeitorRetorno.h"
+
+#include <zorva/errors.h>
+
+#include <QRegularExpression>
+
+using namespace retorno;
+
+namespace {
+
+bool soDigitos(const QString& t)
+{
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+void confereValores(const QString& texto, const QString& decimais)
+{
+    try {
+        const Currency v = ValorCentavos(texto);
+        FUZZ_CHECK(!v.isNegative());
+        FUZZ_CHECK(v.roundedCents() == texto.trimmed().toLongLong());
+    } catch (const EConvertError&) {
+    }
+    try {
+        const Currency v = ValorUnidadesDecimais(texto, decimais);
+        FUZZ_CHECK(!v.isNegative());
+        FUZZ_CHECK(v.truncatedUnits() >= texto.trimmed().toLongLong());
+    } catch (const EConvertError&) {
+    }
+}
+
+void confereData(const QString& texto)
+{
+    struct Formato {
+        FormatoData formato;
+        const char* leitura;  // for QDate::toString; "yy" years only by their last two digits
+    };
+    static const Formato formatos[] = {
+        {FormatoData::DDMMAAAA, "ddMMyyyy"}, {FormatoData::AAAAMMDD, "yyyyMMdd"},
+        {FormatoData::DDMMAA, "ddMMyy"},     {FormatoData::AAMMDD, "yyMMdd"},
+        {FormatoData::DDMMAA2000, "ddMMyy"},
+    };
+    for (const Formato& f : formatos) {
+        const std::optional<QDate> d = LeData(texto, f.formato);
+        if (!d)
+            continue;
+        FUZZ_CHECK(d->isValid());
+        FUZZ_CHECK(d->toString(QString::fromLatin1(f.leitura)) == texto);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzInput in(data, size);
+    const int inicio = in.Word() % 700 - 50;
+    const int fim = in.Word() % 700 - 50;
+    const QString texto = fromCp1252(in.Rest());
+
+    int linhas = 0;
+    for (const QString& linha : texto.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        if (++linhas > 64)
+            break;
+        const QString copia = Copia(linha, inicio, fim);
+        FUZZ_CHECK(copia.size() <= qMax(0, fim - inicio + 1));
+        FUZZ_CHECK(inicio < 1 || fim < inicio || copia == linha.mid(inicio - 1, fim - inicio + 1));
+        const QString campo = Campo(linha, Faixa{inicio, fim});
+        FUZZ_CHECK(campo.size() <= copia.size());
+
+        const QString numeros = SomenteNumerosValor(copia);
+        FUZZ_CHECK(soDigitos(numeros));
+        FUZZ_CHECK(numeros.size() == 1 || numeros[0] != u'0');
+        if (const std::optional<QString> item = NumeroItem(copia)) {
+            FUZZ_CHECK(soDigitos(*item) && item->size() <= 20);
+            FUZZ_CHECK(item->size() == 1 || (*item)[0] != u'0');
+        }
+        confereValores(copia, campo.right(2));
+        confereData(copia);
+        FUZZ_CHECK(!SoZeros(copia) || soDigitos(copia));
+    }
+    return 0;
+}
