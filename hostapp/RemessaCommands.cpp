@@ -7,6 +7,8 @@
 
 #include "platform/ui/Dialogs.h"
 
+#include <optional>
+
 namespace {
 
 QString exportName(const QString& bank) { return QStringLiteral("ex_gera_pagamento_eletronico_") + bank; }
@@ -61,13 +63,17 @@ void remessaMenu(HostContext& ctx)
     std::vector<TLoteEnvio> lotes = LotesParaEnvio(ctx.session.conn());
     if (lotes.empty())
         throw Exception(QStringLiteral("Não há lote a enviar."));
-    TF_Escolher_Lote_Envio picker(ctx.session.conn(), std::move(lotes));
-    const TLoteEnvio* l = Dialogs().ShowModal(&picker) == mrOk ? picker.Lote() : nullptr;
-    if (!l) {
+    auto* tela = CreateForm<TF_Escolher_Lote_Envio>(ctx.session.conn(), std::move(lotes));
+    std::optional<TLoteEnvio> escolhido;
+    if (tela->ShowModal() == mrOk && tela->Lote())
+        escolhido = *tela->Lote();
+    tela->Free();
+    if (!escolhido) {
         ctx.status = QStringLiteral("Envio cancelado");
         return;
     }
-    send(ctx, l->Remessa.isEmpty() ? QStringLiteral("brasil") : l->Remessa, l->SequencialPagamento);
+    send(ctx, escolhido->Remessa.isEmpty() ? QStringLiteral("brasil") : escolhido->Remessa,
+         escolhido->SequencialPagamento);
 }
 
 HostRegistrar c1("remessa", "remessa BANCO [--lote N]", remessa);

@@ -15,15 +15,8 @@
 #include "platform/app/FormatFloat.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QPushButton>
+#include <QGridLayout>
 #include <QString>
-#include <QStringList>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -146,13 +139,17 @@ inline QString DiretorioRemessa(PGconn* Conexao, qint64 SequencialContaCorrente)
     return q.Eof() ? QString() : q.FieldByName(QStringLiteral("DIRETORIO_ARQUIVO_REMESSA"))->AsString();
 }
 
-// Stores the remittance directory of a paying account as typed, trimmed; an
-// empty one, or an account without electronic-payment parameters, is refused.
+// Stores the remittance directory of a paying account as typed, trimmed and
+// ending in "/" (the run joins the file's name to it, so "/srv/remessa" would
+// otherwise put "/srv/remessaPG..." beside the folder); an empty one, or an
+// account without electronic-payment parameters, is refused.
 inline void AlteraDiretorioRemessa(PGconn* Conexao, qint64 SequencialContaCorrente, const QString& Diretorio)
 {
-    const QString d = Diretorio.trimmed();
+    QString d = Diretorio.trimmed();
     if (d.isEmpty())
         throw Exception(QStringLiteral("Informe o diretório do arquivo de remessa."));
+    if (!d.endsWith(u'/'))
+        d += u'/';
     envio_banco_host::BancoHost banco(Conexao);
     TQuery q;
     q.SetDatabase(&banco.db);
@@ -166,18 +163,29 @@ inline void AlteraDiretorioRemessa(PGconn* Conexao, qint64 SequencialContaCorren
         throw Exception(QStringLiteral("A conta corrente %1 não tem parâmetros de pagamento eletrônico.").arg(SequencialContaCorrente));
 }
 
-// The send form: the batches not yet sent, the paying account's remittance
-// directory with a button to change it, "Enviar" and "Cancelar". Shown through
-// the dialog seam, so tests script it.
-class TF_Escolher_Lote_Envio : public QDialog {
+// The send screen: the batches not yet sent with their number of payments and
+// amount, the paying account's remittance directory with a button to change
+// it, "Enviar" and the exit of every form (Esc). Shown modally through the
+// dialog seam, so tests script it; "Enviar" ends the showing with mrOk.
+class TF_Escolher_Lote_Envio : public TF_Single_Form {
 public:
-    TF_Escolher_Lote_Envio(PGconn* conexao, std::vector<TLoteEnvio> lotes, QWidget* parent = nullptr)
-        : QDialog(parent), Lotes(std::move(lotes)), conexao_(conexao)
+    TF_Escolher_Lote_Envio(PGconn* conexao, std::vector<TLoteEnvio> lotes, QObject* owner = nullptr)
+        : TF_Single_Form(owner, QStringLiteral("F_Escolher_Lote_Envio")), Lotes(std::move(lotes)), conexao_(conexao)
     {
-        setObjectName(QStringLiteral("F_Escolher_Lote_Envio"));
-        setWindowTitle(QStringLiteral("Enviar pagamento ao banco"));
-        CB_Lote = new QComboBox(this);
-        CB_Lote->setObjectName(QStringLiteral("CB_Lote"));
+        SetCaption(QStringLiteral("Enviar Pagamento ao Banco"));
+        SetClientSize(720, 124);
+        B_Enviar = BotaoBarra(ToolBar1, QStringLiteral("B_Enviar"), QStringLiteral("&Enviar"),
+                              QStringLiteral("Envia o lote escolhido ao banco"), 80, 26);
+        B_Enviar->OnClick = [this](QObject*) { SetModalResult(mrOk); };
+        B_Enviar->SetTabOrder(0);
+        ToolBar1->Arrange();
+
+        auto* painel = new TPanel(this, QStringLiteral("Panel1"));
+        painel->SetAlign(TAlign::alClient);
+        auto* campos = new QGridLayout(painel);
+        campos->setContentsMargins(10, 10, 10, 10);
+        CB_Lote = new TComboBox(painel, QStringLiteral("CB_Lote"));
+        CB_Lote->SetDropDownList(true);
         for (const TLoteEnvio& l : Lotes)
             CB_Lote->addItem(QStringLiteral("%1 - nº %2 - %3 - %4 - %5 pagamento(s) - R$ %6")
                                  .arg(l.SequencialPagamento)
@@ -185,30 +193,23 @@ public:
                                  .arg(l.DataPagamento, l.Banco)
                                  .arg(l.QtdePagamentos)
                                  .arg(FormatFloat(QStringLiteral("#,##0.00"), l.ValorPagamentos)));
-        E_Diretorio = new QLineEdit(this);
-        E_Diretorio->setObjectName(QStringLiteral("E_Diretorio"));
-        E_Diretorio->setReadOnly(true);
-        E_Diretorio->setMinimumWidth(360);
-        B_Diretorio = new QPushButton(QStringLiteral("Alterar diretório..."), this);
-        B_Diretorio->setObjectName(QStringLiteral("B_Diretorio"));
-        B_Diretorio->setAutoDefault(false);
-        auto* linha = new QHBoxLayout;
-        linha->addWidget(E_Diretorio, 1);
-        linha->addWidget(B_Diretorio);
-        auto* botoes = new QDialogButtonBox(this);
-        B_Enviar = botoes->addButton(QStringLiteral("Enviar"), QDialogButtonBox::AcceptRole);
-        B_Enviar->setObjectName(QStringLiteral("B_Enviar"));
-        B_Enviar->setDefault(true);
-        B_Cancelar = botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-        B_Cancelar->setObjectName(QStringLiteral("B_Cancelar"));
-        auto* form = new QFormLayout(this);
-        form->addRow(QStringLiteral("Lote:"), CB_Lote);
-        form->addRow(QStringLiteral("Diretório de remessa:"), linha);
-        form->addRow(botoes);
-        connect(botoes, &QDialogButtonBox::accepted, this, [this] { accept(); });
-        connect(botoes, &QDialogButtonBox::rejected, this, [this] { reject(); });
-        connect(CB_Lote, &QComboBox::currentIndexChanged, this, [this] { mostraDiretorio(); });
-        connect(B_Diretorio, &QPushButton::clicked, this, [this] { AlterarDiretorio(); });
+        CB_Lote->OnChange = [this](QObject*) { mostraDiretorio(); };
+        E_Diretorio = new TEdit(painel, QStringLiteral("E_Diretorio"));
+        E_Diretorio->SetReadOnly(true);
+        B_Diretorio = new TButton(painel, QStringLiteral("B_Diretorio"));
+        B_Diretorio->SetCaption(QStringLiteral("Alterar diretório..."));
+        B_Diretorio->OnClick = [this](QObject*) { AlterarDiretorio(); };
+        auto* rotuloLote = new TLabel(painel, QStringLiteral("Label1"));
+        rotuloLote->SetCaption(QStringLiteral("Lote"));
+        auto* rotuloDiretorio = new TLabel(painel, QStringLiteral("Label2"));
+        rotuloDiretorio->SetCaption(QStringLiteral("Diretório de remessa"));
+        campos->addWidget(rotuloLote, 0, 0);
+        campos->addWidget(CB_Lote, 0, 1, 1, 2);
+        campos->addWidget(rotuloDiretorio, 1, 0);
+        campos->addWidget(E_Diretorio, 1, 1);
+        campos->addWidget(B_Diretorio, 1, 2);
+        campos->setColumnStretch(1, 1);
+        campos->setRowStretch(2, 1);
         mostraDiretorio();
     }
 
@@ -238,11 +239,10 @@ public:
     }
 
     std::vector<TLoteEnvio> Lotes;
-    QComboBox* CB_Lote;
-    QLineEdit* E_Diretorio;
-    QPushButton* B_Diretorio;
-    QPushButton* B_Enviar;
-    QPushButton* B_Cancelar;
+    TComboBox* CB_Lote;
+    TEdit* E_Diretorio;
+    TButton* B_Diretorio;
+    TSpeedButton* B_Enviar;
 
 private:
     void mostraDiretorio()

@@ -21,12 +21,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <QFileInfo>
 #include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <sstream>
@@ -514,8 +517,6 @@ TEST_F(ExecucaoRemessa, SendFormShowsAndChangesThePayingAccountsDirectory)
                                             "WHERE sequencial_conta_corrente = %1").arg(conta);
     TF_Escolher_Lote_Envio tela(g_conn, lotes);
     EXPECT_EQ(tela.E_Diretorio->text(), dir.path() + u'/');
-    EXPECT_EQ(tela.B_Enviar->text(), QStringLiteral("Enviar"));
-    EXPECT_EQ(tela.B_Cancelar->text(), QStringLiteral("Cancelar"));
 
     struct Caso {
         const char* nome;
@@ -529,6 +530,7 @@ TEST_F(ExecucaoRemessa, SendFormShowsAndChangesThePayingAccountsDirectory)
         {"cancelled", QString(), antes, {}},
         {"blank", QStringLiteral("   "), antes, QStringLiteral("Informe o diretório do arquivo de remessa.")},
         {"new directory, trimmed", QStringLiteral("  /srv/remessa/banco/ \r\n"), QStringLiteral("/srv/remessa/banco/"), {}},
+        {"without the closing slash", QStringLiteral("/srv/remessa"), QStringLiteral("/srv/remessa/"), {}},
         {"quotes and dollar quoting kept as text", ataque, ataque, {}},
     };
     for (const Caso& c : casos) {
@@ -555,31 +557,87 @@ TEST_F(ExecucaoRemessa, SendFormShowsAndChangesThePayingAccountsDirectory)
     ExpectNotBlank(&tela, QStringLiteral("envio_lote"));
 }
 
-// The menu's picker goes through the dialog seam: a script chooses the second
-// batch and sends it; cancelling chooses none.
+// The send screen goes through the dialog seam: a script chooses the second
+// batch and sends it; leaving by the exit button or Esc chooses none.
 TEST_F(ExecucaoRemessa, SendFormIsScriptedThroughTheDialogSeam)
 {
     auto lotes = LotesParaEnvio(g_conn);
     ASSERT_EQ(lotes.size(), 2u);
-    TF_Escolher_Lote_Envio tela(g_conn, lotes);
+    auto* tela = CreateForm<TF_Escolher_Lote_Envio>(g_conn, lotes);
     dialogos.modalScripts.push_back([](QWidget* f) {
         auto* t = static_cast<TF_Escolher_Lote_Envio*>(f);
         t->CB_Lote->setCurrentIndex(1);
-        t->B_Enviar->click();
-        return t->result() == QDialog::Accepted ? int(mrOk) : int(mrCancel);
+        t->B_Enviar->Click();
+        return int(mrNone);
     });
-    ASSERT_EQ(Dialogs().ShowModal(&tela), mrOk);
-    ASSERT_NE(tela.Lote(), nullptr);
-    EXPECT_EQ(tela.Lote()->SequencialPagamento, 2);
+    ASSERT_EQ(tela->ShowModal(), mrOk);
+    ASSERT_NE(tela->Lote(), nullptr);
+    EXPECT_EQ(tela->Lote()->SequencialPagamento, 2);
     EXPECT_EQ(dialogos.records.back().text, QStringLiteral("F_Escolher_Lote_Envio"));
-    EXPECT_TRUE(tela.CB_Lote->itemText(0).contains(QStringLiteral("pagamento(s) - R$ "))) << tela.CB_Lote->itemText(0).toStdString();
+    EXPECT_TRUE(tela->CB_Lote->itemText(0).contains(QStringLiteral("pagamento(s) - R$ "))) << tela->CB_Lote->itemText(0).toStdString();
 
-    dialogos.modalScripts.push_back([](QWidget* f) {
-        static_cast<TF_Escolher_Lote_Envio*>(f)->B_Cancelar->click();
-        return int(mrCancel);
-    });
-    EXPECT_EQ(Dialogs().ShowModal(&tela), mrCancel);
-    EXPECT_EQ(tela.result(), QDialog::Rejected);
+    struct Saida {
+        const char* nome;
+        std::function<void(TF_Escolher_Lote_Envio&)> sai;
+    };
+    const Saida saidas[] = {
+        {"exit button", [](TF_Escolher_Lote_Envio& t) { t.B_Sair->Click(); }},
+        {"Esc on the batch list", [](TF_Escolher_Lote_Envio& t) { QTest::keyClick(t.CB_Lote, Qt::Key_Escape); }},
+    };
+    for (const Saida& s : saidas) {
+        dialogos.modalScripts.push_back([&s](QWidget* f) {
+            s.sai(*static_cast<TF_Escolher_Lote_Envio*>(f));
+            return int(mrNone);
+        });
+        EXPECT_EQ(tela->ShowModal(), mrCancel) << s.nome;
+        EXPECT_FALSE(tela->Visible()) << s.nome;
+    }
+    tela->Free();
+}
+
+// The host's send-to-bank forms are forms of the form layer: Esc closes each
+// of them, whatever control has the focus, and Enter moves on to the next
+// control rather than sending.
+TEST_F(ExecucaoRemessa, EscClosesTheHostsSendForms)
+{
+    struct Caso {
+        const char* nome;
+        std::function<TF_Single_Form*()> cria;
+        std::function<QWidget*(TF_Single_Form&)> foco;
+    };
+    const Caso casos[] = {
+        {"send-to-bank form", [] { return CreateForm<TF_Enviar_Pagamento_Banco>(g_biblioteca); },
+         [](TF_Single_Form& f) -> QWidget* { return &f; }},
+        {"password form", [] { return CreateForm<TF_Enviar_Pagamento_Banco_Senha>(); },
+         [](TF_Single_Form& f) -> QWidget* { return &f; }},
+        {"send screen, directory", [] { return CreateForm<TF_Escolher_Lote_Envio>(g_conn, LotesParaEnvio(g_conn)); },
+         [](TF_Single_Form& f) -> QWidget* { return static_cast<TF_Escolher_Lote_Envio&>(f).E_Diretorio; }},
+        {"send screen, button", [] { return CreateForm<TF_Escolher_Lote_Envio>(g_conn, LotesParaEnvio(g_conn)); },
+         [](TF_Single_Form& f) -> QWidget* { return static_cast<TF_Escolher_Lote_Envio&>(f).B_Diretorio; }},
+    };
+    for (const Caso& c : casos) {
+        TF_Single_Form* f = c.cria();
+        f->Show();
+        QApplication::processEvents();
+        ASSERT_TRUE(f->Visible()) << c.nome;
+        QWidget* alvo = c.foco(*f);
+        if (auto* controle = dynamic_cast<TControl*>(alvo); controle && alvo != f)
+            controle->SetFocus();
+        QTest::keyClick(alvo, Qt::Key_Escape);
+        EXPECT_FALSE(f->Visible()) << c.nome;
+        f->Free();
+    }
+
+    auto* tela = CreateForm<TF_Escolher_Lote_Envio>(g_conn, LotesParaEnvio(g_conn));
+    tela->Show();
+    QApplication::processEvents();
+    tela->CB_Lote->SetFocus();
+    QTest::keyClick(tela->CB_Lote, Qt::Key_Return);
+    EXPECT_TRUE(tela->Visible());
+    EXPECT_EQ(tela->ActiveControl(), static_cast<TControl*>(tela->E_Diretorio));
+    EXPECT_EQ(tela->ModalResult(), mrNone);
+    ExpectNotBlank(tela, QStringLiteral("envio_tela"));
+    tela->Free();
 }
 
 TEST_F(ExecucaoRemessa, WithoutAHostTransactionTheRecordingIsCommittedWhole)
