@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "BancoDeBenchmark.h"
 #include <libpq-fe.h>
 
 #include <cstdlib>
@@ -117,28 +119,12 @@ void RenderizaLoteEmMemoria(benchmark::State& state)
 
 // A private database with the schema, the sample and a batch of 10,000 items
 // (credits, boletos and DARFs in equal parts), or ZORVA_BENCH_DB.
-class BancoDeTeste {
+class BancoDeTeste : public BancoDeBenchmark {
 public:
-    BancoDeTeste()
+    BancoDeTeste() : BancoDeBenchmark("zorva-benchpg")
     {
-        std::string conninfo;
-        if (const char* dado = std::getenv("ZORVA_BENCH_DB")) {
-            conninfo = dado;
-        } else {
-            pasta_ = "/tmp/zorva-benchpg-" + std::to_string(getpid());
-            const std::string cluster = std::string(ZORVA_SOURCE_DIR) + "/db/cluster.sh";
-            if (std::system((cluster + " start " + pasta_ + " >/dev/null && " + cluster + " template " + pasta_ +
-                             " zorva_bench >/dev/null 2>&1 && " + cluster + " sample " + pasta_ + " zorva_bench >/dev/null")
-                                .c_str()) != 0)
-                return;
-            conninfo = "host=" + pasta_ + " dbname=zorva_bench user=postgres";
-        }
-        conn = PQconnectdb(conninfo.c_str());
-        if (PQstatus(conn) != CONNECTION_OK) {
-            PQfinish(conn);
-            conn = nullptr;
+        if (!conn)
             return;
-        }
         exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
              "sequencial_conta_corrente, data_pagamento) VALUES (900, 900, 1, 1, '2025-03-17')");
         exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
@@ -160,22 +146,6 @@ public:
              "SELECT 100000 + g, 900, 100000 + g, 100000 + g FROM generate_series(1, 10000) g");
         exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
     }
-    ~BancoDeTeste()
-    {
-        if (conn)
-            PQfinish(conn);
-        if (!pasta_.empty())
-            std::system((std::string(ZORVA_SOURCE_DIR) + "/db/cluster.sh stop " + pasta_ + " && rm -rf " + pasta_).c_str());
-    }
-    void exec(const char* sql)
-    {
-        PGresult* r = PQexec(conn, sql);
-        PQclear(r);
-    }
-    PGconn* conn = nullptr;
-
-private:
-    std::string pasta_;
 };
 
 void ExecucaoCompletaNoBanco(benchmark::State& state)

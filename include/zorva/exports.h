@@ -2,6 +2,8 @@
 // The library's exported procedures, as the host resolves them by name.
 // Arguments are positional; "by reference" arguments are the address of the
 // host's own variable that holds the object.
+#include <cstdint>
+
 class TF_Processar_Retorno;
 class TF_Enviar_Pagamento_Banco;
 class TF_Enviar_Pagamento_Banco_Senha;
@@ -36,7 +38,18 @@ void ex_processar_retorno_safra(TF_Processar_Retorno** form);
 // of its variable holding the form) and its password form.
 typedef void (*GeraPagamentoEletronicoProc)(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 
+// The HSBC CNAB 240 payment file of the form's current batch.
+void ex_gera_pagamento_eletronico_hsbc(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
+
 // The Banco do Brasil CNAB 240 payment file of the form's current batch.
 void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
+// The Itaú CNAB 240 payment file of the form's current batch.
+void ex_gera_pagamento_eletronico_itau(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
+
+// The payable-title list. The first argument is not used; the lowest byte of
+// the second is the modal flag (not 0: shown modally and freed afterwards;
+// 0: left open, owned by the library's application object).
+typedef void (*TituloPagarProc)(void* unused, std::intptr_t modal);
+void ex_titulo_pagar(void* unused, std::intptr_t modal);
 
 }

@@ -129,3 +129,21 @@ int DigitoModulo(const QString& Numero, int Modulo)
         return 10 - resto;
     return resto == 1 ? 0 : 11 - resto;
 }
+
+bool ValidaLinhaDigitavelArrecadacao(const QString& Linha)
+{
+    if (Linha.size() != 48)
+        return false;
+    for (QChar c : Linha)
+        if (c < u'0' || c > u'9')
+            return false;
+    const int modulo = Linha[2] == u'6' || Linha[2] == u'7' ? 10 : 11;
+    QString codigoBarras;
+    for (int bloco = 0; bloco < 4; ++bloco) {
+        const QString digitos = Linha.mid(bloco * 12, 11);
+        if (DigitoModulo(digitos, modulo) != Linha[bloco * 12 + 11].unicode() - u'0')
+            return false;
+        codigoBarras += digitos;
+    }
+    return DigitoModulo(codigoBarras.left(3) + codigoBarras.mid(4), modulo) == codigoBarras[3].unicode() - u'0';
+}

@@ -26,3 +26,10 @@ QString DigitoAgenciaConta(const QString& Numero);
 // Check digit 0..9 of Numero read right to left, non-digits skipped, for Modulo
 // 10 or 11; any other modulus gives 0.
 int DigitoModulo(const QString& Numero, int Modulo);
+
+// The typed line of a bill or tax collection (first digit 8): four blocks of 11
+// digits, each followed by its own check digit. Right when each block's digit
+// and the general digit (position 4 of the bar code the blocks give) agree,
+// modulo 10 when position 3 is 6 or 7, else modulo 11. Only 48 digits make
+// such a line: any other text is not valid.
+bool ValidaLinhaDigitavelArrecadacao(const QString& Linha);

@@ -176,8 +176,20 @@ double ProximoSequencial(const QString& Sequencia)
     return lq.q.FieldByName(QStringLiteral("SEQUENCIAL"))->AsFloat();
 }
 
+namespace {
+std::function<QDateTime()>& relogioServidor()
+{
+    static std::function<QDateTime()> r;
+    return r;
+}
+}  // namespace
+
+void DefineRelogioServidor(std::function<QDateTime()> Relogio) { relogioServidor() = std::move(Relogio); }
+
 QDateTime DataServidor()
 {
+    if (relogioServidor())
+        return relogioServidor()();
     LocalQuery lq;
     lq.line(QStringLiteral("SELECT clock_timestamp()::timestamp AS Data"));
     lq.q.Open();

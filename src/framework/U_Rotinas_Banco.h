@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -65,6 +66,9 @@ void SubstituiSQL(TQuery& Query, const QString& Procura, const QString& Substitu
 double ProximoSequencial(const QString& Sequencia);
 // The server's wall clock.
 QDateTime DataServidor();
+// Fixes what DataServidor answers (tests of date rules); an empty function
+// gives the server's clock back.
+void DefineRelogioServidor(std::function<QDateTime()> Relogio);
 bool RegistroAlterado(TDataSet* Query);
 void LimpaClausulaIn(int Chave);
 void InsereClausulaIn(int Chave, const Variant& Valor);

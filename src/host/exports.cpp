@@ -2,8 +2,13 @@
 // that does the work.
 #include <zorva/exports.h>
 
+#include "host/ExibeFormulario.h"
 #include "host/U_Library.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "platform/app/Application.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoHSBC.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -34,6 +39,16 @@ TF_Processar_Retorno& telaRetorno(const char* exportacao, TF_Processar_Retorno**
     return variavelDoHost(exportacao, form, QStringLiteral("a tela de retorno"));
 }
 
+// A remittance export: the load, the send-to-bank form and its password form
+// checked before the writer runs.
+void geraRemessa(const char* exportacao, TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha,
+                 void (*Gera)(TF_Enviar_Pagamento_Banco&, TF_Enviar_Pagamento_Banco_Senha&))
+{
+    CheckLibraryLoaded();
+    Gera(variavelDoHost(exportacao, Envio, QStringLiteral("a tela de envio ao banco")),
+         objetoDoHost(exportacao, Senha, QStringLiteral("a tela de senha do envio")));
+}
+
 }  // namespace
 
 #define ZORVA_EXPORT extern "C" __attribute__((visibility("default")))
@@ -62,7 +77,22 @@ ZORVA_EXPORT void ex_processar_retorno_safra(TF_Processar_Retorno** form) { Proc
 
 ZORVA_EXPORT void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
 {
+    geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoBrasil);
+}
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_itau(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoItau);
+}
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_hsbc(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
     CheckLibraryLoaded();
-    GeraPagamentoEletronicoBrasil(variavelDoHost(__func__, Envio, QStringLiteral("a tela de envio ao banco")),
-                                  objetoDoHost(__func__, Senha, QStringLiteral("a tela de senha do envio")));
+    GeraPagamentoEletronicoHSBC(variavelDoHost(__func__, Envio, QStringLiteral("a tela de envio ao banco")),
+                                objetoDoHost(__func__, Senha, QStringLiteral("a tela de senha do envio")));
+}
+
+ZORVA_EXPORT void ex_titulo_pagar(void*, std::intptr_t modal)
+{
+    CheckLibraryLoaded();
+    F_Titulo_Pagar = CreateForm<TF_Titulo_Pagar>(&TApplication::instance());
+    ExibeFormulario(F_Titulo_Pagar, modal);
 }

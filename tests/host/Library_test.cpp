@@ -1,6 +1,7 @@
 #include "framework/U_Datamodule_Library.h"
 #include "framework/U_Rotinas_Banco.h"
 #include "host/U_Library.h"
+#include "payables/U_Titulo_Pagar.h"
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal5Report.h"
 #include "framework/U_Erro.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QString>
@@ -39,7 +41,7 @@ namespace {
 
 // The exports the host may resolve; nothing else is visible but the type
 // information of the exceptions the host catches.
-const QSet<QString> kExports = {"DBSync", "LibExit"};
+const QSet<QString> kExports = {"DBSync", "LibExit", "ex_titulo_pagar"};
 
 TEST(SharedLibrary, ExportsExactlyTheEntryPoints)
 {
@@ -171,6 +173,10 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
          "ex_gera_pagamento_eletronico_brasil: a tela de envio ao banco não foi informada pelo programa."},
         {"password form missing", [&] { ex_gera_pagamento_eletronico_brasil(&comEnvio, nullptr); },
          "ex_gera_pagamento_eletronico_brasil: a tela de senha do envio não foi informada pelo programa."},
+        {"Itaú send form missing", [&] { ex_gera_pagamento_eletronico_itau(&semEnvio, &senha); },
+         "ex_gera_pagamento_eletronico_itau: a tela de envio ao banco não foi informada pelo programa."},
+        {"Itaú password form missing", [&] { ex_gera_pagamento_eletronico_itau(&comEnvio, nullptr); },
+         "ex_gera_pagamento_eletronico_itau: a tela de senha do envio não foi informada pelo programa."},
         {"database handle missing", [] { DBSync(nullptr, nullptr, nullptr); },
          "DBSync: o programa não informou a conexão com o banco de dados."},
     };
@@ -196,6 +202,8 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
         const std::function<void()> calls[] = {
             [] { ex_processar_retorno_itau(nullptr); },
             [&] { ex_gera_pagamento_eletronico_brasil(&comEnvio, &senha); },
+            [] { ex_titulo_pagar(nullptr, 0); },
+            [&] { ex_gera_pagamento_eletronico_itau(&comEnvio, &senha); },
         };
         for (const auto& call : calls) {
             try {
@@ -209,6 +217,31 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
     // DBSync after LibExit brings the library back.
     Library_DBSync(host);
     EXPECT_NO_THROW(CheckLibraryLoaded());
+}
+
+// The payable-title list: modeless (only the flag's lowest byte counts) it
+// stays open, owned by the application; modal it is shown and freed.
+TEST_F(DBSyncTest, PayableTitleListOpensModelessOrModally)
+{
+    Library_DBSync(host);
+    ScriptedDialogs dialogs;
+    ex_titulo_pagar(nullptr, 0x100);
+    QPointer<TF_Titulo_Pagar> lista = F_Titulo_Pagar;
+    ASSERT_TRUE(lista);
+    EXPECT_TRUE(lista->Visible());
+    EXPECT_EQ(lista->Owner(), &TApplication::instance());
+    EXPECT_TRUE(lista->Q_TituloPagar->Active());
+    lista->Close();
+    lista->Free();
+
+    QString mostrada;
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        mostrada = w->objectName();
+        return int(mrCancel);
+    });
+    ex_titulo_pagar(nullptr, 1);
+    EXPECT_EQ(mostrada, QStringLiteral("F_Titulo_Pagar"));
+    EXPECT_EQ(F_Titulo_Pagar, nullptr);
 }
 
 // Errors raised in a library form's event reach the error form while the

@@ -33,7 +33,8 @@ void TArquivoCnab240::conta(Tipo tipo)
         ++estado_.QtdeRegistrosControleRemessa;
         break;
     case Tipo::OutroDoItem:
-        ++c_.NumeroRegistro;
+        if (!banco_.NumeroPorItem)
+            ++c_.NumeroRegistro;
         [[fallthrough]];
     case Tipo::PrimeiroDoItem:
         ++estado_.QtdeDetalhesRemessa;
@@ -72,6 +73,8 @@ void TArquivoCnab240::EscreveLote(const TDataSet& Lote, TDataSet& Itens)
             estado_.ValorGeradoRemessa += c_.ValorPagamento.roundedToCents();
         conta(Tipo::PrimeiroDoItem);
         c_.TotalLote += c_.ValorPagamento;
+        c_.AcrescimosLote += c_.Valores.Acrescimos;
+        c_.DeducoesLote += c_.Valores.Deducoes;
         Itens.Next();
     }
     c_.Item = nullptr;
@@ -80,6 +83,8 @@ void TArquivoCnab240::EscreveLote(const TDataSet& Lote, TDataSet& Itens)
     grava(banco_.TrailerLote(c_));
     c_.QtdeRegistrosLote = 1;
     c_.TotalLote = Currency();
+    c_.AcrescimosLote = Currency();
+    c_.DeducoesLote = Currency();
 }
 
 void TArquivoCnab240::EscreveTrailer(const TDataSet* Lote)
@@ -132,7 +137,7 @@ void TEscritorCnab240::Escreve(TExecucaoRemessa& execucao)
 
 QStringList TEscritorCnab240::VerificaArquivo(const QString& caminho)
 {
-    if (const auto m = VerificaTrailersCnab240(caminho, Banco().ValorDoDetalhe))
+    if (const auto m = VerificaTrailersCnab240(caminho, Banco().ValorDoDetalhe, Banco().TotalDoLote))
         return {*m};
     return {};
 }
@@ -152,6 +157,26 @@ const layout::Tratamentos RU{Tratamento::SemAcentos, Tratamento::Maiusculas};
 QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsString(); }
 Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsCurrency(); }
 QDateTime momento(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsDateTime(); }
+
+TValoresItemRemessa valoresItem(const TDataSet& item)
+{
+    TValoresItemRemessa v;
+    v.TIPO = texto(&item, "TIPO");
+    v.VALOR_BRUTO = dinheiro(&item, "VALOR_BRUTO");
+    v.DESPESAS = dinheiro(&item, "DESPESAS");
+    v.TAXA_BOLETO = dinheiro(&item, "TAXA_BOLETO");
+    v.MULTA = dinheiro(&item, "MULTA");
+    v.MORA_DIARIA = dinheiro(&item, "MORA_DIARIA");
+    v.VALOR_MORA = dinheiro(&item, "VALOR_MORA");
+    v.ABATIMENTO = dinheiro(&item, "ABATIMENTO");
+    v.TIPO_DESCONTO = texto(&item, "TIPO_DESCONTO");
+    v.DESCONTO = dinheiro(&item, "DESCONTO");
+    v.DESCONTO_DIARIO = dinheiro(&item, "DESCONTO_DIARIO");
+    v.DIAS_ATRASO = int(item.FieldByName(QStringLiteral("DIAS_ATRASO"))->AsInteger());
+    v.DATA_DESCONTO1 = momento(&item, "DATA_DESCONTO1");
+    v.DATA_VENCIMENTO_ORIGINAL = momento(&item, "DATA_VENCIMENTO_ORIGINAL");
+    return v;
+}
 
 QString numero(const QString& valor)
 {

@@ -30,6 +30,8 @@ struct ContextoCnab240 {
     qint64 NumeroRegistro = 0;        // of the detail record within its lote
     qint64 QtdeRegistrosLote = 0;     // lote header, details and lote trailer
     Currency TotalLote;
+    Currency AcrescimosLote;          // additions of the lote's items
+    Currency DeducoesLote;            // deductions of the lote's items
     QString QtdeLotes;                // QTDE_LOTES of the last lote, as read
     qint64 QtdeRegistrosArquivo = 0;  // every record, the file trailer included
 
@@ -41,7 +43,7 @@ using RegistroCnab240 = layout::Registro<ContextoCnab240>;
 
 // The records of one item, first and further, in the order they are written.
 struct TRegistrosDoItem {
-    std::array<const RegistroCnab240*, 3> Registros{};
+    std::array<const RegistroCnab240*, 4> Registros{};
     int Quantidade = 0;
 
     TRegistrosDoItem() = default;
@@ -67,6 +69,10 @@ struct TBancoCnab240 {
     TRegistrosDoItem (*RegistrosDoItem)(const ContextoCnab240&);
     // Where a detail record carries the amount the lote trailer adds up.
     std::optional<TPosicoes> (*ValorDoDetalhe)(QStringView registro);
+    // Where the lote trailer states its total.
+    TPosicoes TotalDoLote{24, 41};
+    // The records of one item share its number (else each record has its own).
+    bool NumeroPorItem = false;
 };
 
 // Writes the records of one file to a destination, counting into a run's
@@ -129,6 +135,8 @@ extern const layout::Tratamentos RU;
 QString texto(const TDataSet* ds, const char* coluna);
 Currency dinheiro(const TDataSet* ds, const char* coluna);
 QDateTime momento(const TDataSet* ds, const char* coluna);
+// The columns of an item that its additions and deductions are worked out from.
+TValoresItemRemessa valoresItem(const TDataSet& item);
 
 // Number: the column read as a number and written as its shortest decimal
 // text ("02" gives "2"); a null or empty value reads as 0.

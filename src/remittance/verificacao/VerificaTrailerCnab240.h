@@ -17,7 +17,15 @@ struct TPosicoes {
 // carry none (a second record of an item).
 using TValorDoDetalhe = std::function<std::optional<TPosicoes>(QStringView registro)>;
 
+// Where a lote trailer carries the lote's total, told by the lote's header (a
+// bank whose trailer form depends on the lote's method).
+using TTotalDoTrailer = std::function<TPosicoes(QStringView headerLote)>;
+
 // The message for the first trailer that disagrees, naming its line; nothing
-// when every trailer agrees. The file is read in Windows-1252; a file that
-// cannot be read raises EInOutError.
-std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TValorDoDetalhe& ValorDoDetalhe);
+// when every trailer agrees. TotalDoLote: where a lote trailer states its
+// total; TotalDoTrailer, when given, says it from the lote's header instead.
+// The file is read in Windows-1252; a file that cannot be read raises
+// EInOutError.
+std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TValorDoDetalhe& ValorDoDetalhe,
+                                               TPosicoes TotalDoLote = {24, 41},
+                                               const TTotalDoTrailer& TotalDoTrailer = {});

@@ -90,3 +90,36 @@ TEST(DigitosVerificadores, AgencyAccountAndModulo)
     for (const auto& c : modulos)
         EXPECT_EQ(DigitoModulo(QString::fromLatin1(c.number), c.modulo), c.digit) << c.name;
 }
+
+// Bill lines built from their bar codes: each block's own digit, then the
+// general digit of the bar code the blocks give.
+TEST(DigitosVerificadores, BillTypedLine)
+{
+    const QString mod10 = QStringLiteral("836700000026893700190000012345678903123456789015");
+    const QString mod11 = QStringLiteral("858900000344128801790014122233300012812025030013");
+    auto troca = [](QString s, int posicao, QChar c) {
+        s[posicao - 1] = c;
+        return s;
+    };
+    struct Caso {
+        const char* nome;
+        QString linha;
+        bool valida;
+    };
+    const Caso casos[] = {
+        {"energia, módulo 10", mod10, true},
+        {"FGTS, módulo 11", mod11, true},
+        {"dígito do bloco 1 errado", troca(mod10, 12, u'7'), false},
+        {"dígito do bloco 2 errado", troca(mod10, 24, u'1'), false},
+        {"dígito do bloco 3 errado", troca(mod11, 36, u'9'), false},
+        {"dígito do bloco 4 errado", troca(mod11, 48, u'4'), false},
+        // Position 4 changed with its block's digit mended: only the general
+        // digit is wrong.
+        {"dígito geral errado", troca(troca(mod10, 4, u'8'), 12, u'5'), false},
+        {"47 dígitos", mod10.left(47), false},
+        {"com espaço", troca(mod10, 13, u' '), false},
+        {"vazia", QString(), false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ValidaLinhaDigitavelArrecadacao(c.linha), c.valida) << c.nome;
+}

@@ -13,7 +13,8 @@ inline TFieldType tipoDa(const QString& coluna)
 {
     static const QStringList dinheiro{"VALOR_BRUTO", "DESPESAS", "TAXA_BOLETO", "VALOR_MORA", "MULTA", "MORA_DIARIA",
                                       "ABATIMENTO", "DESCONTO", "DESCONTO_DIARIO", "VALOR_DOCUMENTO",
-                                      "VALOR_OUTRAS_ENTIDADES", "VALOR_RECEITA_BRUTA_ACUMULADA", "VALOR_TOTAL"};
+                                      "VALOR_OUTRAS_ENTIDADES", "VALOR_RECEITA_BRUTA_ACUMULADA", "VALOR_TOTAL",
+                                      "VALOR_HONORARIO"};
     static const QStringList inteiros{"SEQUENCIAL_TITULO_PAGAR", "CODIGO_FORNECEDOR", "DIAS_ATRASO",
                                       "CODIGO_BANCO_FORNECEDOR", "SEQUENCIAL_ITEM_PAGAMENTO", "CODIGO_INDICE",
                                       "PAGAMENTO_FGTS", "QTD_PAGAMENTOS", "NUMERO_LOTE", "QTDE_LOTES", "CODIGO_BANCO",

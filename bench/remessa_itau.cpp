@@ -1,0 +1,46 @@
+// The Itaú writer: records rendered per second for a lote of 10,000 credits
+// in memory (segments A and B, with the columns Itaú's records read).
+#include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
+
+#include "LoteEmMemoria.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Itens = 10'000;
+
+void RenderizaLoteItauEmMemoria(benchmark::State& state)
+{
+    using namespace bench_remessa;
+    LoteEmMemoria m = LoteDeCreditos(Itens, QStringLiteral("341"));
+    const std::unique_ptr<TMemDataSet> base = std::move(m.itens);
+    QStringList colunas;
+    for (int i = 0; i < base->FieldCount(); ++i)
+        colunas << base->Field(i)->FieldName();
+    colunas << QStringLiteral("DATA_PAGAMENTO_SEM_FORMATO") << QStringLiteral("EMAIL_FORNECEDOR");
+    // The same credits, with the payment date and the e-mail of segment B.
+    base->First();
+    m.itens = conjunto(colunas, Itens, [&](TMemDataSet& d, int) {
+        for (int i = 0; i < base->FieldCount(); ++i)
+            d.FieldByName(base->Field(i)->FieldName())->SetValue(base->Field(i)->Value());
+        define(d, "DATA_PAGAMENTO_SEM_FORMATO", m.dia);
+        define(d, "EMAIL_FORNECEDOR", QStringLiteral("financeiro@fornecedor.com.br"));
+        base->Next();
+    });
+    RenderizaLote(state, BancoItau(), m, Itens);
+}
+
+}  // namespace
+
+BENCHMARK(RenderizaLoteItauEmMemoria)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

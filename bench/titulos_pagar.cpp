@@ -1,0 +1,140 @@
+// The payable-title list over 100,000 titles, 3,000 of them open and not yet
+// due (the default search): from the search's start to the grid filled with
+// those rows, and the bare statement with the same text and values beside it.
+// Goal: the search within 1 s.
+#include "framework/U_Rotinas_Banco.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "platform/app/Application.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <string>
+
+#include "BancoDeBenchmark.h"
+
+namespace {
+
+constexpr int Titulos = 100'000;
+constexpr int AbertosAVencer = 3'000;
+
+// The schema, the sample and the titles.
+class BancoDeTeste : public BancoDeBenchmark {
+public:
+    BancoDeTeste() : BancoDeBenchmark("zorva-benchtp")
+    {
+        if (!conn)
+            return;
+        // Open and not yet due, then settled (a payment each), then open and overdue.
+        exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local, numero_titulo,"
+             " codigo_fornecedor, sequencial_especie_titulo, origem, usuario_criacao, codigo_indice, data_emissao,"
+             " data_vencimento_original, data_vencimento, data_baixa, valor, valor_pago, multa, mora_diaria)"
+             " SELECT 1000000 + g, 1, 1, 'BENCH ' || g, 501 + g % 3, 1, 'D', upper(session_user::text), 1, CURRENT_DATE - 30,"
+             " d, d, CASE WHEN g > " + std::to_string(AbertosAVencer) + " AND g <= 50000 THEN CURRENT_DATE - 5 END,"
+             " 100 + g % 1000, 0, 5, 0.25"
+             " FROM (SELECT g, CASE WHEN g <= " + std::to_string(AbertosAVencer) + " THEN CURRENT_DATE + g % 60"
+             " WHEN g <= 50000 THEN CURRENT_DATE - 10 ELSE CURRENT_DATE - 1 - g % 300 END AS d"
+             " FROM generate_series(1, " + std::to_string(Titulos) + ") g) x");
+        exec("INSERT INTO zorva_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar, data, valor_bruto, valor_liquido)"
+             " SELECT sequencial_titulo_pagar, sequencial_titulo_pagar, data_baixa, valor, valor FROM zorva_fin.titulo_pagar"
+             " WHERE sequencial_titulo_pagar >= 1000000 AND data_baixa IS NOT NULL");
+        exec("ANALYZE");
+    }
+};
+
+BancoDeTeste& banco()
+{
+    static BancoDeTeste b;
+    return b;
+}
+
+// The library's "Data_Base" on the benchmark's session, its dialogs scripted.
+struct Biblioteca {
+    Biblioteca()
+    {
+        db.SetDatabaseName(QStringLiteral("Data_Base"));
+        db.SetAllowOwnConnection(false);
+        db.SetHandle(banco().conn);
+        PQclear(PQexec(banco().conn, "SELECT zorva.pkg_zorva__set_empresa(1)"));
+    }
+    ~Biblioteca()
+    {
+        db.CloseDataSets();
+        db.SetHandle(nullptr);
+    }
+    TDatabase db;
+    ScriptedDialogs dialogos;
+};
+
+// The list form over the benchmark's database; nullptr (the benchmark
+// skipped) when there is none.
+TF_Titulo_Pagar* lista(benchmark::State& state)
+{
+    if (!banco().conn) {
+        state.SkipWithError("no database (set ZORVA_BENCH_DB or install PostgreSQL)");
+        return nullptr;
+    }
+    return CreateForm<TF_Titulo_Pagar>(&TApplication::instance());
+}
+
+void PesquisaPadrao(benchmark::State& state)
+{
+    Biblioteca biblioteca;
+    TF_Titulo_Pagar* f = lista(state);
+    if (!f)
+        return;
+    int linhas = 0;
+    for (auto _ : state) {
+        f->B_PesquisaClick(nullptr);
+        QApplication::processEvents();
+        linhas = f->DBGrid1->model()->rowCount();
+    }
+    if (linhas < AbertosAVencer)
+        state.SkipWithError("the search did not list the open titles");
+    state.counters["linhas"] = linhas;
+    f->Free();
+}
+
+// The statement the search ran, with its values, on a query of its own.
+void DeclaracaoNua(benchmark::State& state)
+{
+    Biblioteca biblioteca;
+    TF_Titulo_Pagar* f = lista(state);
+    if (!f)
+        return;
+    f->B_PesquisaClick(nullptr);
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SQL().SetText(f->Q_TituloPagar->SQL().Text());
+    for (int i = 0; i < q.Params().Count(); ++i) {
+        const TParam& p = f->Q_TituloPagar->ParamByName(q.Params()[i].Name());
+        q.Params()[i].SetDataType(p.DataType());
+        q.Params()[i].SetValue(p.Value());
+    }
+    f->Free();
+    int linhas = 0;
+    for (auto _ : state) {
+        q.Close();
+        q.Open();
+        linhas = q.RecordCount();
+    }
+    state.counters["linhas"] = linhas;
+}
+
+}  // namespace
+
+BENCHMARK(PesquisaPadrao)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(DeclaracaoNua)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The Itaú CNAB 240 payment file: its file and lote headers, its three forms of
+// lote trailer, segments A and B (credits and PIX transfers by key), J and J-52
+// (boletos and PIX QR-code payments), O (bills by typed line) and N with the
+// tax segment B (its own tax forms), its rules and its table for the CNAB 240
+// frame. Santander's file takes the run, the three rules, the amount rule and
+// J-52 from here.
+#include "remittance/cnab240/QuadroCnab240.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDataSet;
+class TMemDataSet;
+class TF_Enviar_Pagamento_Banco;
+class TF_Enviar_Pagamento_Banco_Senha;
+
+namespace cnab240_itau {
+
+const RegistroCnab240& HeaderArquivo();
+const RegistroCnab240& HeaderLote();
+// The lote trailer in the form of the lote's method: bills ("13", "19", "28"),
+// taxes ("16", "17", "18", "22", "25", "27") or the standard one.
+const RegistroCnab240& TrailerLote(const QString& modalidadeLote);
+const RegistroCnab240& TrailerArquivo();
+
+// Segment A of the current item: the bank, agency and account block follows
+// the lote's method and the payee's bank.
+const RegistroCnab240& SegmentoA(const ContextoCnab240& c);
+// Segment B after A or J-52: the PIX key for method "45", else the e-mail.
+const RegistroCnab240& SegmentoB(const QString& modalidadeLote);
+// Segment J: the boleto's bar code from its split columns, or 44 zeros for a
+// PIX QR-code payment ("47").
+const RegistroCnab240& SegmentoJ(const QString& modalidadeLote);
+// Segment J-52: payer and payee, then the drawer of a boleto or the QR text
+// and key of method "47".
+const RegistroCnab240& SegmentoJ52(const QString& modalidadeLote);
+const RegistroCnab240& SegmentoO();
+// Segment N of a tax form ("16", "17", "18", "22", "25", "27"); nullptr for
+// any other method.
+const RegistroCnab240* SegmentoN(const QString& modalidade);
+// The tax segment B after every N.
+const RegistroCnab240& SegmentoBTributo();
+
+// Positions 1-131 of J-52 (payer and payee) and its drawer part (132-240),
+// which Santander's J-52 varies.
+cnab240::Campos InicioSegmentoJ52(layout::Campo<ContextoCnab240> banco);
+cnab240::Campos ParteSacadorJ52();
+
+std::vector<const RegistroCnab240*> Registros();
+
+// The records of an item of a lote method, in the order they are written;
+// none when this file has no record for the method.
+TRegistrosDoItem RegistrosDoItem(const ContextoCnab240& c);
+
+// The bill's typed line as the file carries it: trimmed.
+QString LinhaDigitavel(const ContextoCnab240& c);
+
+// The DARF Simples share of the document value in the gross revenue, in
+// hundredths of a per cent, half to even (10000 or more does not fit the file).
+qint64 PercentualDarfSimples(Currency valorDocumento, Currency receitaBruta);
+
+}  // namespace cnab240_itau
+
+// Additions and deductions of an item of the items query: variant A, with the
+// daily discount without a rebate only while today is before the original due
+// date.
+TAcrescimosDeducoes ValoresItemItau(const TDataSet& Item, const QDateTime& DataPagamento, const QDate& Hoje);
+
+// The three rules of the Itaú writer for title items, in their order: method,
+// service type, typed line of a bill.
+void RegrasItau(const TDataSet& item, const std::function<void(const QString&)>& Registra);
+
+const TBancoCnab240& BancoItau();
+
+class TEscritorItau : public TEscritorCnab240 {
+public:
+    TEscritorItau();
+    ~TEscritorItau() override;
+    const TPoliticaRemessa& Politica() const override;
+    const TBancoCnab240& Banco() const override { return BancoItau(); }
+    void AposRecarga(TExecucaoRemessa& execucao) override;
+    // The three rules, then what the file cannot carry: a method without a
+    // record, a PIX key out of the shape of its kind, a QR text or key longer
+    // than its field, a bill's typed line that fails its check digits, a DARF
+    // Simples without gross revenue or out of its fields, any other value
+    // longer than a field that is not cut.
+    void ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra) override;
+    QStringList VerificaArquivo(const QString& caminho) override;
+
+    // The batch and paying account the items are checked against (set by
+    // AposRecarga from the run; tests set them directly).
+    void Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora);
+
+private:
+    ContextoCnab240 contexto_;
+    std::unique_ptr<TMemDataSet> lote_;
+};
+
+// The Itaú export's body.
+void GeraPagamentoEletronicoItau(TF_Enviar_Pagamento_Banco& Envio, TF_Enviar_Pagamento_Banco_Senha& Senha);

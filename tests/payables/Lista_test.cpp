@@ -1,0 +1,303 @@
+// The title list's search: the status boxes, the word search with its
+// operators and case, the reopenings that keep them, the user's rights, the
+// bank items, the exchange contracts; its colours and its report.
+#include "TitulosFixture.h"
+
+#include "payables/U_Relatorio_Titulo_Pagar.h"
+
+#include "Screenshot.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace {
+
+// The titles of company 4 around 2026-06-15.
+const char* const kTitulos[] = {
+    // A: open, due after today; B: open, due today; C: open, overdue;
+    // D: settled, due later; E: settled, due earlier.
+    "7501, 501, 'A-1', '2026-06-20', NULL, 50",
+    "7502, 502, 'ab-2', '2026-06-15', NULL, 100",
+    "7503, 503, 'AB-3', '2026-06-10', NULL, 150",
+    "7504, 501, 'XY-AB', '2026-06-20', '2026-06-01', 200",
+    "7505, 502, 'E-5', '2026-06-05', '2026-06-04', 250",
+};
+
+}  // namespace
+
+class ListaTest : public TitulosTest {
+protected:
+    void SetUp() override
+    {
+        TitulosTest::SetUp();
+        exec("INSERT INTO zorva_fis.empresa (codigo_empresa, razao_social) VALUES (4, 'Empresa da Pesquisa Ltda')");
+        exec("INSERT INTO zorva.empresa_permitida_usuario VALUES (upper(session_user::text), 4)");
+        for (const char* t : kTitulos)
+            exec(std::string("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, numero_titulo,"
+                             " data_vencimento, data_baixa, valor, codigo_empresa, codigo_empresa_local, sequencial_especie_titulo,"
+                             " origem, usuario_criacao, codigo_indice, data_emissao) VALUES (") +
+                 t + ", 4, 4, 1, 'D', 'POSTGRES', 1, '2026-06-01')");
+        f = lista();
+        f->Show();
+        f->Combo_Empresa->SetKeyValue(Variant(4));
+    }
+    void TearDown() override
+    {
+        f->Close();
+        TitulosTest::TearDown();
+    }
+    // Status boxes, then the search; the numbers listed.
+    QStringList pesquisa(bool abertos, bool liquidados, bool vencidos)
+    {
+        f->CheckBox1->SetChecked(abertos);
+        f->CheckBox2->SetChecked(liquidados);
+        f->CheckBox3->SetChecked(vencidos);
+        f->B_PesquisaClick(nullptr);
+        return numeros();
+    }
+    QStringList numeros()
+    {
+        QStringList n;
+        TQuery* q = f->Q_TituloPagar;
+        for (q->First(); !q->Eof(); q->Next())
+            n << q->FieldByName(QStringLiteral("NUMERO_TITULO"))->AsString();
+        n.sort();
+        return n;
+    }
+    void palavra(int campo, const QString& operador, const QString& texto)
+    {
+        f->ComboBox1->SetItemIndex(campo);
+        f->ComboBox1Change(nullptr);
+        f->ComboBox2->SetItemIndex(f->ComboBox2->Items().indexOf(operador));
+        f->Word_Search->setText(texto);
+    }
+    TF_Titulo_Pagar* f = nullptr;
+};
+
+TEST_F(ListaTest, StatusBoxesSelectTheTitles)
+{
+    struct Caso {
+        bool abertos, liquidados, vencidos;
+        QStringList esperados;
+    };
+    const QStringList todos = {"A-1", "AB-3", "E-5", "XY-AB", "ab-2"};
+    const std::vector<Caso> casos = {
+        {true, false, false, {"A-1", "ab-2"}},
+        {true, true, false, {"A-1", "E-5", "XY-AB", "ab-2"}},
+        {true, false, true, {"A-1", "AB-3", "ab-2"}},
+        {false, true, false, {"E-5", "XY-AB"}},
+        {false, true, true, {"AB-3", "E-5"}},
+        {false, false, true, {"AB-3"}},
+        {true, true, true, todos},
+        {false, false, false, todos},
+    };
+    for (const Caso& c : casos) {
+        QStringList esperados = c.esperados;
+        esperados.sort();
+        EXPECT_EQ(pesquisa(c.abertos, c.liquidados, c.vencidos), esperados)
+            << c.abertos << c.liquidados << c.vencidos;
+    }
+    EXPECT_EQ(f->HojeDaLista(), Hoje());
+}
+
+TEST_F(ListaTest, WordSearchAppliesOperatorAndCase)
+{
+    struct Caso {
+        const char* nome;
+        int campo;
+        const char* operador;
+        const char* texto;
+        int caixa;  // 0 upper, 1 lower, 2 as typed
+        QStringList esperados;
+    };
+    const std::vector<Caso> casos = {
+        {"número contendo, maiúsculas", 0, "Contendo", "  ab", 0, {"AB-3", "XY-AB"}},
+        {"número contendo, minúsculas", 0, "Contendo", "AB", 1, {"ab-2"}},
+        {"número iniciado, idêntico", 0, "Iniciado", "ab", 2, {"ab-2"}},
+        {"número finalizado", 0, "Finalizado", "ab", 0, {"XY-AB"}},
+        {"número igual", 0, "=", "a-1", 0, {"A-1"}},
+        {"número diferente", 0, "<>", "a-1", 0, {"AB-3", "E-5", "XY-AB", "ab-2"}},
+        {"valor maior ou igual", 9, ">=", "150", 0, {"AB-3", "E-5", "XY-AB"}},
+        {"valor menor, vírgula decimal", 9, "<", "100,01", 0, {"A-1", "ab-2"}},
+        {"chave", 1, "=", "7503", 0, {"AB-3"}},
+        {"vencimento", 7, "<=", "10/06/2026", 0, {"AB-3", "E-5"}},
+        {"código do fornecedor contendo", 10, "Contendo", "02", 0, {"E-5", "ab-2"}},
+        {"código do fornecedor iniciado", 10, "Iniciado", "50", 0, {"A-1", "AB-3", "E-5", "XY-AB", "ab-2"}},
+    };
+    for (const Caso& c : casos) {
+        palavra(c.campo, QString::fromUtf8(c.operador), QString::fromUtf8(c.texto));
+        (c.caixa == 0 ? f->RadioMaiuscula : c.caixa == 1 ? f->RadioMinuscula : f->RadioIdentico)->SetChecked(true);
+        QStringList esperados = c.esperados;
+        esperados.sort();
+        EXPECT_EQ(pesquisa(true, true, true), esperados) << c.nome;
+    }
+}
+
+TEST_F(ListaTest, BadSearchValueKeepsTheList)
+{
+    pesquisa(true, false, false);
+    for (int campo : {9, 1, 7}) {
+        palavra(campo, QStringLiteral("="), QStringLiteral("abc"));
+        mensagens();
+        EXPECT_THROW(f->B_PesquisaClick(nullptr), EAbort);
+        EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Valor inválido para pesquisa em ") + f->ComboBox1->Text() + u'!'});
+        EXPECT_TRUE(f->Q_TituloPagar->Active());
+        EXPECT_EQ(numeros(), (QStringList{"A-1", "ab-2"}));
+    }
+}
+
+TEST_F(ListaTest, SortFilterAndCompanyKeepTheComparison)
+{
+    palavra(9, QStringLiteral(">="), QStringLiteral("150"));
+    const QStringList maiores = {"AB-3", "E-5", "XY-AB"};
+    ASSERT_EQ(pesquisa(true, true, true), maiores);
+    auto comparacao = [this] {
+        const QString sql = f->Q_TituloPagar->SQL().Text();
+        const qsizetype i = sql.indexOf(QStringLiteral("/*CRITERIO-09(I)*/"));
+        return sql.mid(i, sql.indexOf(QStringLiteral("/*CRITERIO-09(F)*/")) - i);
+    };
+    EXPECT_TRUE(comparacao().contains(QStringLiteral("T.VALOR >= :VALOR"))) << comparacao().toStdString();
+
+    f->OnCliqueTitulo(f->DBGrid1->ColumnByFieldName(QStringLiteral("VALOR")));
+    EXPECT_EQ(numeros(), maiores);
+    // In order of value now (by due date they were 250, 150, 200).
+    QList<qint64> valores;
+    for (f->Q_TituloPagar->First(); !f->Q_TituloPagar->Eof(); f->Q_TituloPagar->Next())
+        valores << f->Q_TituloPagar->FieldByName(QStringLiteral("VALOR"))->AsCurrency().truncatedUnits();
+    EXPECT_TRUE(valores == (QList<qint64>{150, 200, 250}) || valores == (QList<qint64>{250, 200, 150}));
+    EXPECT_TRUE(comparacao().contains(QStringLiteral("T.VALOR >= :VALOR"))) << comparacao().toStdString();
+
+    f->AplicaFiltro(QStringLiteral("\"numero_titulo\" <> 'E-5'"));
+    EXPECT_EQ(numeros(), (QStringList{"AB-3", "XY-AB"}));
+    f->OnCliqueTitulo(f->DBGrid1->ColumnByFieldName(QStringLiteral("VALOR")));
+    EXPECT_EQ(numeros(), (QStringList{"AB-3", "XY-AB"}));
+    EXPECT_TRUE(comparacao().contains(QStringLiteral("T.VALOR >= :VALOR"))) << comparacao().toStdString();
+
+    // Another company: the same comparison, from the designed statement.
+    f->Combo_Empresa->SetKeyValue(Variant(1));
+    f->Combo_EmpresaCloseUp(nullptr);
+    EXPECT_TRUE(comparacao().contains(QStringLiteral("T.VALOR >= :VALOR")));
+    EXPECT_FALSE(numeros().contains(QStringLiteral("AB-3")));
+}
+
+TEST_F(ListaTest, UserRightsBankItemsAndExchangeContracts)
+{
+    exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, numero_titulo, data_vencimento, valor,"
+         " codigo_empresa, codigo_empresa_local, sequencial_especie_titulo, origem, usuario_criacao, codigo_indice, id_contrato_cambio)"
+         " VALUES (7506, 501, 'OUTRO-6', '2026-06-20', 10, 4, 4, 1, 'D', 'OUTRO', 1, NULL),"
+         " (7507, 501, 'NF-7', '2026-06-20', 10, 4, 4, 3, 'D', 'POSTGRES', 1, NULL),"
+         " (7508, 501, 'USD-8', '2026-06-20', 1000, 4, 4, 1, 'T', 'POSTGRES', 2, 95),"
+         " (7509, 501, 'USD-9', '2026-06-20', 1000, 4, 4, 1, 'T', 'POSTGRES', 2, NULL)");
+    exec("INSERT INTO zorva_fin.contrato_cambio (id_contrato_cambio, sequencial_titulo_pagar, valor_cambio) VALUES"
+         " (94, 7508, 5.0), (95, 7508, 5.25), (96, 7509, 5.5), (97, 7509, 4.75)");
+    // Only the species allowed, the others' titles too while the employee may see them.
+    EXPECT_EQ(pesquisa(true, false, false), (QStringList{"A-1", "OUTRO-6", "USD-8", "USD-9", "ab-2"}));
+    TQuery* q = f->Q_TituloPagar;
+    ASSERT_TRUE(q->Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("USD-8")));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("VALOR_CAMBIO"))->AsCurrency().toString(4), QStringLiteral("5.2500"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("CONTRATO_CAMBIO"))->AsInteger(), 2);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("VALOR_TITULO"))->AsCurrency().toString(2), QStringLiteral("5250.00"));
+    ASSERT_TRUE(q->Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("USD-9")));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("VALOR_CAMBIO"))->AsCurrency().toString(4), QStringLiteral("5.5000"));
+
+    exec("DELETE FROM zorva_rh.funcionario");
+    EXPECT_EQ(pesquisa(true, false, false), (QStringList{"A-1", "USD-8", "USD-9", "ab-2"}));
+
+    exec("INSERT INTO zorva_fin.banco (codigo_banco, nome) VALUES (999, 'Banco Teste')");
+    exec("INSERT INTO zorva_fin.agencia (sequencial_agencia, codigo_banco, codigo_agencia) VALUES (9990, 999, '1')");
+    exec("INSERT INTO zorva_fin.conta_corrente (sequencial_conta_corrente, sequencial_agencia, codigo_empresa, numero_conta)"
+         " VALUES (9990, 9990, 1, '1')");
+    exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa,"
+         " sequencial_conta_corrente, data_pagamento) VALUES (9990, 1, 1, 9990, '2026-06-15')");
+    exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, sequencial_titulo_pagar,"
+         " retorno) VALUES (1, 9990, 7501, NULL), (2, 9990, 7502, 'O'), (3, 9990, 7503, NULL), (4, 9990, 7504, NULL)");
+    f->CheckBox4->SetChecked(true);
+    f->CheckBox4Click(nullptr);
+    EXPECT_TRUE(f->CheckBox1->Checked() && f->CheckBox3->Checked() && !f->CheckBox2->Checked());
+    f->B_PesquisaClick(nullptr);
+    EXPECT_EQ(numeros(), (QStringList{"A-1", "AB-3"}));
+    ASSERT_TRUE(q->Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("A-1")));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("RETORNO"))->AsInteger(), 1);
+    f->CheckBox2->SetChecked(true);
+    f->CheckBox2Click(nullptr);
+    EXPECT_FALSE(f->CheckBox4->Checked());
+}
+
+TEST_F(ListaTest, RowsColourByTheListsDateAndTheScreenIsDrawn)
+{
+    pesquisa(true, true, true);
+    TQuery* q = f->Q_TituloPagar;
+    auto cor = [&](const char* numero) {
+        EXPECT_TRUE(q->Locate(QStringLiteral("NUMERO_TITULO"), QString::fromLatin1(numero))) << numero;
+        TGridDrawArgs a;
+        a.DataSet = q;
+        a.RecNo = q->RecNo();
+        a.Column = f->DBGrid1->ColumnByFieldName(QStringLiteral("NUMERO_TITULO"));
+        a.FontColor = Qt::black;
+        f->DBGrid1DrawColumnCell(f->DBGrid1, a);
+        return a.FontColor;
+    };
+    EXPECT_EQ(cor("AB-3"), clRed);
+    EXPECT_EQ(cor("ab-2"), QColor(Qt::blue));  // due today is not overdue
+    EXPECT_EQ(cor("E-5"), QColor(Qt::black));
+    f->CheckBox1->SetChecked(true);
+    ExpectNotBlank(f, QStringLiteral("titulos_pagar_lista"));
+    ASSERT_TRUE(q->Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("A-1")));
+    dialogs.modalScripts.push_back([&](QWidget* e) {
+        ExpectNotBlank(e, QStringLiteral("titulos_pagar_editor"));
+        return int(mrCancel);
+    });
+    f->B_AlteraClick(nullptr);
+}
+
+TEST_F(ListaTest, NewTitleThroughTheEditor)
+{
+    pesquisa(true, false, false);
+    qint64 chave = 0;
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+        TQuery* q = f->Q_TituloPagar;
+        EXPECT_EQ(q->FieldByName(QStringLiteral("CODIGO_EMPRESA"))->AsInteger(), 4);
+        chave = q->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->AsInteger();
+        q->FieldByName(QStringLiteral("CODIGO_EMPRESA_LOCAL"))->SetAsInteger(4);
+        q->FieldByName(QStringLiteral("CODIGO_FORNECEDOR"))->SetAsInteger(502);
+        e->DBEdit2->OnExit(e->DBEdit2);
+        EXPECT_EQ(q->FieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"))->AsString(), QStringLiteral("Transportes Rio Claro Ltda"));
+        q->FieldByName(QStringLiteral("NUMERO_TITULO"))->SetAsString(QStringLiteral("NOVO-9"));
+        q->FieldByName(QStringLiteral("DATA_VENCIMENTO"))->SetAsDateTime(QDateTime(QDate(2026, 6, 30), QTime()));
+        q->FieldByName(QStringLiteral("VALOR"))->SetAsCurrency(Currency::fromInteger(80));
+        e->B_Grava->Click();
+        return int(mrOk);
+    });
+    f->B_NovoClick(nullptr);
+    ASSERT_NE(chave, 0);
+    EXPECT_EQ(scalar("SELECT concat_ws('|', codigo_empresa, codigo_fornecedor, numero_titulo, valor) FROM zorva_fin.titulo_pagar"
+                     " WHERE sequencial_titulo_pagar = " + std::to_string(chave)),
+              QStringLiteral("4|502|NOVO-9|80.00"));
+    EXPECT_TRUE(numeros().contains(QStringLiteral("NOVO-9")));
+}
+
+TEST_F(ListaTest, ReportListsTheTitlesWithTotals)
+{
+    pesquisa(true, false, true);
+    TF_Relatorio_Titulo_Pagar rel;
+    rel.Prepara(*f->Q_TituloPagar, true, false, true, false, QStringLiteral("(04) Empresa da Pesquisa Ltda"));
+    rel.SetDataImpressao(QDateTime(QDate(2026, 6, 5), QTime(14, 5, 9)));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
+    rel.ExportToPdf(pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* esperado : {"Listagem de Títulos a Pagar", "[X] Abertos", "[ ] Liquidados", "[X] Vencidos", "[ ] PagFor",
+                                 "Empresa: (04) Empresa da Pesquisa Ltda", "Vr. Atualizado", "AB-3", "ab-2", "A-1", "Total",
+                                 "300,00", "05/06/2026 14:05:09", "Usuário: POSTGRES", "Sistemas Corporativos"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("XY-AB")));
+    const QByteArray fotos = qgetenv("ZORVA_SHOTS_DIR");
+    if (!fotos.isEmpty())
+        QFile::copy(pdf, QString::fromLocal8Bit(fotos) + QStringLiteral("/titulos_pagar_relatorio.pdf"));
+}
