@@ -5,10 +5,9 @@
 
 #include <zorva/EnviarPagamentoBancoHost.h>
 
-#include <QInputDialog>
-
-#include "platform/app/FormatFloat.h"
 #include "platform/ui/Dialogs.h"
+
+#include <optional>
 
 namespace {
 
@@ -61,29 +60,20 @@ int remessa(HostContext& ctx)
 
 void remessaMenu(HostContext& ctx)
 {
-    QStringList items;
     std::vector<TLoteEnvio> lotes = LotesParaEnvio(ctx.session.conn());
-    for (const TLoteEnvio& l : lotes)
-        items << QStringLiteral("%1 - nº %2 - %3 - %4 - %5 pagamento(s) - R$ %6")
-                     .arg(l.SequencialPagamento)
-                     .arg(l.NumeroPagamento)
-                     .arg(l.DataPagamento, l.Banco)
-                     .arg(l.QtdePagamentos)
-                     .arg(FormatFloat(QStringLiteral("#,##0.00"), l.ValorPagamentos));
-    if (items.isEmpty())
+    if (lotes.empty())
         throw Exception(QStringLiteral("Não há lote a enviar."));
-    QInputDialog picker;
-    picker.setWindowTitle(QStringLiteral("Enviar pagamento ao banco"));
-    picker.setLabelText(QStringLiteral("Lote:"));
-    picker.setComboBoxItems(items);
-    picker.setOkButtonText(QStringLiteral("Enviar"));
-    picker.setCancelButtonText(QStringLiteral("Cancelar"));
-    if (picker.exec() != QDialog::Accepted) {
+    auto* tela = CreateForm<TF_Escolher_Lote_Envio>(ctx.session.conn(), std::move(lotes));
+    std::optional<TLoteEnvio> escolhido;
+    if (tela->ShowModal() == mrOk && tela->Lote())
+        escolhido = *tela->Lote();
+    tela->Free();
+    if (!escolhido) {
         ctx.status = QStringLiteral("Envio cancelado");
         return;
     }
-    const TLoteEnvio& l = lotes[size_t(items.indexOf(picker.textValue()))];
-    send(ctx, l.Remessa.isEmpty() ? QStringLiteral("brasil") : l.Remessa, l.SequencialPagamento);
+    send(ctx, escolhido->Remessa.isEmpty() ? QStringLiteral("brasil") : escolhido->Remessa,
+         escolhido->SequencialPagamento);
 }
 
 HostRegistrar c1("remessa", "remessa BANCO [--lote N]", remessa);

@@ -12,6 +12,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 
+#include "platform/app/FormatFloat.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QGridLayout>
 #include <QString>
 #include <vector>
 
@@ -21,6 +25,7 @@ typedef struct pg_conn PGconn;
 struct TLoteEnvio {
     qint64 SequencialPagamento = 0;
     qint64 NumeroPagamento = 0;
+    qint64 SequencialContaCorrente = 0;  // the paying account
     QString DataPagamento;  // as the screen shows it
     QString Empresa;
     qint64 CodigoBanco = 0;
@@ -65,6 +70,7 @@ inline std::vector<TLoteEnvio> LotesParaEnvio(PGconn* Conexao)
         TLoteEnvio l;
         l.SequencialPagamento = q.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->AsInteger();
         l.NumeroPagamento = q.FieldByName(QStringLiteral("NUMERO_PAGAMENTO"))->AsInteger();
+        l.SequencialContaCorrente = q.FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))->AsInteger();
         l.DataPagamento = q.FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsString();
         l.Empresa = q.FieldByName(QStringLiteral("RAZAO_SOCIAL_EMPRESA"))->AsString();
         l.CodigoBanco = q.FieldByName(QStringLiteral("CODIGO_BANCO"))->AsInteger();
@@ -119,3 +125,132 @@ inline TResultadoEnvio EnviaPagamentoBanco(PGconn* Conexao, qint64 SequencialPag
     }
     return r;
 }
+
+// The remittance directory of a paying account, empty when none is set.
+inline QString DiretorioRemessa(PGconn* Conexao, qint64 SequencialContaCorrente)
+{
+    envio_banco_host::BancoHost banco(Conexao);
+    TQuery q;
+    q.SetDatabase(&banco.db);
+    q.SQL().SetText(QStringLiteral("SELECT DIRETORIO_ARQUIVO_REMESSA FROM ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO\n"
+                                   " WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE"));
+    q.ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).SetAsInteger(SequencialContaCorrente);
+    q.Open();
+    return q.Eof() ? QString() : q.FieldByName(QStringLiteral("DIRETORIO_ARQUIVO_REMESSA"))->AsString();
+}
+
+// Stores the remittance directory of a paying account as typed, trimmed and
+// ending in "/" (the run joins the file's name to it, so "/srv/remessa" would
+// otherwise put "/srv/remessaPG..." beside the folder); an empty one, or an
+// account without electronic-payment parameters, is refused.
+inline void AlteraDiretorioRemessa(PGconn* Conexao, qint64 SequencialContaCorrente, const QString& Diretorio)
+{
+    QString d = Diretorio.trimmed();
+    if (d.isEmpty())
+        throw Exception(QStringLiteral("Informe o diretório do arquivo de remessa."));
+    if (!d.endsWith(u'/'))
+        d += u'/';
+    envio_banco_host::BancoHost banco(Conexao);
+    TQuery q;
+    q.SetDatabase(&banco.db);
+    q.SQL().SetText(QStringLiteral("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO\n"
+                                   "   SET DIRETORIO_ARQUIVO_REMESSA = :DIRETORIO_ARQUIVO_REMESSA\n"
+                                   " WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE"));
+    q.ParamByName(QStringLiteral("DIRETORIO_ARQUIVO_REMESSA")).SetAsString(d);
+    q.ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).SetAsInteger(SequencialContaCorrente);
+    q.ExecSQL();
+    if (q.RowsAffected() != 1)
+        throw Exception(QStringLiteral("A conta corrente %1 não tem parâmetros de pagamento eletrônico.").arg(SequencialContaCorrente));
+}
+
+// The send screen: the batches not yet sent with their number of payments and
+// amount, the paying account's remittance directory with a button to change
+// it, "Enviar" and the exit of every form (Esc). Shown modally through the
+// dialog seam, so tests script it; "Enviar" ends the showing with mrOk.
+class TF_Escolher_Lote_Envio : public TF_Single_Form {
+public:
+    TF_Escolher_Lote_Envio(PGconn* conexao, std::vector<TLoteEnvio> lotes, QObject* owner = nullptr)
+        : TF_Single_Form(owner, QStringLiteral("F_Escolher_Lote_Envio")), Lotes(std::move(lotes)), conexao_(conexao)
+    {
+        SetCaption(QStringLiteral("Enviar Pagamento ao Banco"));
+        SetClientSize(720, 124);
+        B_Enviar = BotaoBarra(ToolBar1, QStringLiteral("B_Enviar"), QStringLiteral("&Enviar"),
+                              QStringLiteral("Envia o lote escolhido ao banco"), 80, 26);
+        B_Enviar->OnClick = [this](QObject*) { SetModalResult(mrOk); };
+        B_Enviar->SetTabOrder(0);
+        ToolBar1->Arrange();
+
+        auto* painel = new TPanel(this, QStringLiteral("Panel1"));
+        painel->SetAlign(TAlign::alClient);
+        auto* campos = new QGridLayout(painel);
+        campos->setContentsMargins(10, 10, 10, 10);
+        CB_Lote = new TComboBox(painel, QStringLiteral("CB_Lote"));
+        CB_Lote->SetDropDownList(true);
+        for (const TLoteEnvio& l : Lotes)
+            CB_Lote->addItem(QStringLiteral("%1 - nº %2 - %3 - %4 - %5 pagamento(s) - R$ %6")
+                                 .arg(l.SequencialPagamento)
+                                 .arg(l.NumeroPagamento)
+                                 .arg(l.DataPagamento, l.Banco)
+                                 .arg(l.QtdePagamentos)
+                                 .arg(FormatFloat(QStringLiteral("#,##0.00"), l.ValorPagamentos)));
+        CB_Lote->OnChange = [this](QObject*) { mostraDiretorio(); };
+        E_Diretorio = new TEdit(painel, QStringLiteral("E_Diretorio"));
+        E_Diretorio->SetReadOnly(true);
+        B_Diretorio = new TButton(painel, QStringLiteral("B_Diretorio"));
+        B_Diretorio->SetCaption(QStringLiteral("Alterar diretório..."));
+        B_Diretorio->OnClick = [this](QObject*) { AlterarDiretorio(); };
+        auto* rotuloLote = new TLabel(painel, QStringLiteral("Label1"));
+        rotuloLote->SetCaption(QStringLiteral("Lote"));
+        auto* rotuloDiretorio = new TLabel(painel, QStringLiteral("Label2"));
+        rotuloDiretorio->SetCaption(QStringLiteral("Diretório de remessa"));
+        campos->addWidget(rotuloLote, 0, 0);
+        campos->addWidget(CB_Lote, 0, 1, 1, 2);
+        campos->addWidget(rotuloDiretorio, 1, 0);
+        campos->addWidget(E_Diretorio, 1, 1);
+        campos->addWidget(B_Diretorio, 1, 2);
+        campos->setColumnStretch(1, 1);
+        campos->setRowStretch(2, 1);
+        mostraDiretorio();
+    }
+
+    // The batch chosen, or nullptr when there is none.
+    const TLoteEnvio* Lote() const
+    {
+        const int i = CB_Lote->currentIndex();
+        return i >= 0 && size_t(i) < Lotes.size() ? &Lotes[size_t(i)] : nullptr;
+    }
+
+    // Asks for the paying account's new directory and stores it; a refusal is
+    // said in a message and leaves the stored directory as it was.
+    void AlterarDiretorio()
+    {
+        const TLoteEnvio* l = Lote();
+        if (!l)
+            return;
+        QString d = E_Diretorio->text();
+        if (!InputQuery(QStringLiteral("Diretório de remessa"), QStringLiteral("Diretório do arquivo de remessa:"), d))
+            return;
+        try {
+            AlteraDiretorioRemessa(conexao_, l->SequencialContaCorrente, d);
+        } catch (const Exception& e) {
+            MessageDlg(e.Message(), TMsgDlgType::Error, mbOK);
+        }
+        mostraDiretorio();
+    }
+
+    std::vector<TLoteEnvio> Lotes;
+    TComboBox* CB_Lote;
+    TEdit* E_Diretorio;
+    TButton* B_Diretorio;
+    TSpeedButton* B_Enviar;
+
+private:
+    void mostraDiretorio()
+    {
+        const TLoteEnvio* l = Lote();
+        E_Diretorio->setText(l ? DiretorioRemessa(conexao_, l->SequencialContaCorrente) : QString());
+        E_Diretorio->setCursorPosition(0);
+    }
+
+    PGconn* conexao_;
+};

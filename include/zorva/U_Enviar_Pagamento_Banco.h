@@ -2,7 +2,9 @@
 // The host's send-to-bank form and its password form, as the remittance
 // exports receive them. Both the host program and the library compile these
 // classes (each links its own copy of the platform code), so the library reaches
-// the members directly and never casts between Qt meta-objects.
+// the members directly and never casts between Qt meta-objects. They are
+// plain forms of the form layer, so Enter, Esc and the exit button behave as on
+// every other screen.
 //
 // The form's queries are designed here as the host designs them: the batches
 // not yet sent, the paying account's parameters, the items of a batch (title
@@ -10,11 +12,11 @@
 // the same on every run), the daily file number and the lotes.
 #include "framework/CheckCGC.h"
 #include "framework/CheckCPF.h"
+#include "framework/C_Form.h"
 #include "platform/app/Currency.h"
 #include "platform/db/Query.h"
 
 #include <QString>
-#include <QWidget>
 
 // A file-open dialog's settings; the library shows it through its dialog seam.
 class TOpenDialog : public QObject {
@@ -223,11 +225,11 @@ inline const char* const Lote =
 
 }  // namespace host_sql
 
-class TF_Enviar_Pagamento_Banco : public QWidget {
+class TF_Enviar_Pagamento_Banco : public TF_Single_Form {
 public:
     // The queries run on the host's own database component.
-    explicit TF_Enviar_Pagamento_Banco(TDatabase* database, QWidget* parent = nullptr)
-        : QWidget(parent),
+    explicit TF_Enviar_Pagamento_Banco(TDatabase* database, QObject* owner = nullptr)
+        : TF_Single_Form(owner, QStringLiteral("F_Enviar_Pagamento_Banco")),
           Q_Pagamento(consulta(database, "Q_Pagamento", host_sql::Pagamento)),
           Q_Parametro(consulta(database, "Q_Parametro", host_sql::Parametro)),
           Q_Arquivo(consulta(database, "Q_Arquivo", host_sql::Arquivo)),
@@ -235,8 +237,7 @@ public:
           Q_Lote(consulta(database, "Q_Lote", host_sql::Lote)),
           SQL_INICIAL_Arquivo(Q_Arquivo->SQL().Text())
     {
-        setObjectName(QStringLiteral("F_Enviar_Pagamento_Banco"));
-        setWindowTitle(QStringLiteral("Enviar Pagamento ao Banco"));
+        SetCaption(QStringLiteral("Enviar Pagamento ao Banco"));
     }
 
     TQuery* Q_Pagamento;
@@ -258,13 +259,13 @@ private:
     }
 };
 
-class TF_Enviar_Pagamento_Banco_Senha : public QWidget {
+class TF_Enviar_Pagamento_Banco_Senha : public TF_Single_Form {
 public:
-    explicit TF_Enviar_Pagamento_Banco_Senha(QWidget* parent = nullptr)
-        : QWidget(parent), OpenDialog1(new TOpenDialog(this)), CheckCPF1(new TCheckCPF(this)), CheckCGC1(new TCheckCGC(this))
+    explicit TF_Enviar_Pagamento_Banco_Senha(QObject* owner = nullptr)
+        : TF_Single_Form(owner, QStringLiteral("F_Enviar_Pagamento_Banco_Senha")),
+          OpenDialog1(new TOpenDialog(this)), CheckCPF1(new TCheckCPF(this)), CheckCGC1(new TCheckCGC(this))
     {
-        setObjectName(QStringLiteral("F_Enviar_Pagamento_Banco_Senha"));
-        setWindowTitle(QStringLiteral("Confirmação"));
+        SetCaption(QStringLiteral("Confirmação"));
     }
 
     TOpenDialog* OpenDialog1;

@@ -3,6 +3,9 @@
 #include "platform/db/Query.h"
 #include "remittance/execucao/U_Log_Remessa.h"
 
+#include <algorithm>
+#include <cmath>
+
 TF_Relatorio_Log_Remessa_Pagfor::TF_Relatorio_Log_Remessa_Pagfor(QObject* owner) : TF_Relatorio_Default(owner)
 {
     setObjectName(QStringLiteral("F_Relatorio_Log_Remessa_Pagfor"));
@@ -15,30 +18,48 @@ TF_Relatorio_Log_Remessa_Pagfor::TF_Relatorio_Log_Remessa_Pagfor(QObject* owner)
     QRLabel3 = QRBand2->AddLabel(0, 92, QString());
     QRShape3 = QRBand2->AddShape(0, 110, QRBand2->Width(), 6, TQRShapeType::HorLine);
 
+    // Columns side by side within the band, a gap of twice the padding between
+    // them. The keys hold ten digits on a line; every column wraps what does
+    // not fit its width (a long name, a title number, a longer key), so nothing
+    // is cut and nothing runs into the next column or off the page.
+    constexpr double folga = 3;
+    struct Coluna {
+        const char* titulo;  // heading over the column, none for the supplier's name
+        const char* campo;
+        double left;
+        double width;
+    };
+    const double largura = QRBand2->Width();
+    const Coluna colunas[] = {
+        {"Chave", "SEQUENCIAL_TITULO_PAGAR", 0, 92},
+        {"Título", "NUMERO_TITULO", 92, 104},
+        {"Fornecedor", "CODIGO_FORNECEDOR", 196, 92},
+        {nullptr, "RAZAO_SOCIAL", 288, 190},
+        {"Observação", "OBSERVACAO", 478, largura - 478},
+    };
+
     ColumnHeaderBand1 = AddBand(TQRBandType::ColumnHeader);
-    ColumnHeaderBand1->Height = 24;
     QFont bold = Font;
     bold.setBold(true);
-    struct Coluna {
-        const char* titulo;
-        double left;
-    };
-    for (const Coluna& c : {Coluna{"Chave", 0}, Coluna{"Título", 66}, Coluna{"Fornecedor", 176}, Coluna{"Observação", 426}}) {
-        TQRLabel* l = ColumnHeaderBand1->AddLabel(c.left, 2, QString::fromUtf8(c.titulo));
-        l->Font = bold;
-    }
-    ColumnHeaderBand1->AddShape(0, 18, ColumnHeaderBand1->Width(), 6, TQRShapeType::HorLine);
-
+    ColumnHeaderBand1->Height = 0;
     DetailBand1 = AddBand(TQRBandType::Detail);
-    DetailBand1->Height = 18;
-    DetailBand1->AddDBText(0, 1, 60, QStringLiteral("SEQUENCIAL_TITULO_PAGAR"));
-    DetailBand1->AddDBText(66, 1, 104, QStringLiteral("NUMERO_TITULO"));
-    DetailBand1->AddDBText(176, 1, 50, QStringLiteral("CODIGO_FORNECEDOR"));
-    DetailBand1->AddDBText(230, 1, 190, QStringLiteral("RAZAO_SOCIAL"));
-    TQRDBText* observacao = DetailBand1->AddDBText(426, 1, DetailBand1->Width() - 426, QStringLiteral("OBSERVACAO"));
-    // A long message wraps rather than being cut.
-    observacao->WordWrap = true;
-    observacao->AutoStretch = true;
+    DetailBand1->Height = 0;
+    for (const Coluna& c : colunas) {
+        if (c.titulo) {
+            TQRLabel* l = ColumnHeaderBand1->AddLabel(c.left, 2, QString::fromUtf8(c.titulo));
+            l->Font = bold;
+            l->Padding = folga;
+            l->Height = l->LineHeight();
+            ColumnHeaderBand1->Height = std::max(ColumnHeaderBand1->Height, std::ceil(l->Top + l->Height) + 6);
+        }
+        TQRDBText* t = DetailBand1->AddDBText(c.left, 1, c.width, QString::fromLatin1(c.campo));
+        t->Padding = folga;
+        t->WordWrap = true;
+        t->AutoStretch = true;
+        t->Height = t->LineHeight();
+        DetailBand1->Height = std::max(DetailBand1->Height, std::ceil(t->Top + t->Height + 2));
+    }
+    ColumnHeaderBand1->AddShape(0, ColumnHeaderBand1->Height - 6, ColumnHeaderBand1->Width(), 6, TQRShapeType::HorLine);
 
     Q_Relatorio = new TQuery(this);
     Q_Relatorio->SetName(QStringLiteral("Q_Relatorio"));

@@ -17,16 +17,20 @@
 #include <zorva/exports.h>
 
 #include "remittance/support/ExecucaoAmostra.h"
+#include "Screenshot.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <QFileInfo>
 #include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <sstream>
@@ -491,6 +495,140 @@ TEST_F(ExecucaoRemessa, HostSendsOnlyBatchesNotYetSentThroughTheExport)
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("O pagamento 1 não existe ou já foi enviado ao banco."));
     }
+}
+
+// The send form shows the paying account's directory and changes it in the
+// database; the typed text is bound, never part of the statement.
+TEST_F(ExecucaoRemessa, SendFormShowsAndChangesThePayingAccountsDirectory)
+{
+    auto lotes = LotesParaEnvio(g_conn);
+    ASSERT_FALSE(lotes.empty());
+    const qint64 conta = lotes[0].SequencialContaCorrente;
+    const QString guardado = QStringLiteral("SELECT diretorio_arquivo_remessa FROM zorva_fin.parametro_pagamento_eletronico "
+                                            "WHERE sequencial_conta_corrente = %1").arg(conta);
+    TF_Escolher_Lote_Envio tela(g_conn, lotes);
+    EXPECT_EQ(tela.E_Diretorio->text(), dir.path() + u'/');
+
+    struct Caso {
+        const char* nome;
+        QString digitado;  // null: the clerk cancels
+        QString guardado;  // what the account then has
+        QString mensagem;  // error shown, empty for none
+    };
+    const QString antes = dir.path() + u'/';
+    const QString ataque = QStringLiteral("/tmp/x'; UPDATE zorva_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = '/; --\\$$/");
+    const Caso casos[] = {
+        {"cancelled", QString(), antes, {}},
+        {"blank", QStringLiteral("   "), antes, QStringLiteral("Informe o diretório do arquivo de remessa.")},
+        {"new directory, trimmed", QStringLiteral("  /srv/remessa/banco/ \r\n"), QStringLiteral("/srv/remessa/banco/"), {}},
+        {"without the closing slash", QStringLiteral("/srv/remessa"), QStringLiteral("/srv/remessa/"), {}},
+        {"quotes and dollar quoting kept as text", ataque, ataque, {}},
+    };
+    for (const Caso& c : casos) {
+        dialogos.records.clear();
+        dialogos.inputAnswers.push_back(c.digitado);
+        if (!c.mensagem.isEmpty())
+            dialogos.messageAnswers.push_back(mrOk);
+        tela.B_Diretorio->click();
+        EXPECT_EQ(valor(guardado), c.guardado) << c.nome;
+        EXPECT_EQ(tela.E_Diretorio->text(), c.guardado) << c.nome;
+        const QStringList m = dialogos.messages();
+        EXPECT_EQ(m.isEmpty() ? QString() : m.last(), c.mensagem) << c.nome;
+    }
+    // Only the paying account changed.
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.parametro_pagamento_eletronico "
+                                   "WHERE diretorio_arquivo_remessa = '%1'").arg(antes)),
+              valor(QStringLiteral("SELECT count(*) - 1 FROM zorva_fin.parametro_pagamento_eletronico")));
+    try {
+        AlteraDiretorioRemessa(g_conn, -1, QStringLiteral("/srv/"));
+        ADD_FAILURE() << "an account without parameters was accepted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("A conta corrente -1 não tem parâmetros de pagamento eletrônico."));
+    }
+    ExpectNotBlank(&tela, QStringLiteral("envio_lote"));
+}
+
+// The send screen goes through the dialog seam: a script chooses the second
+// batch and sends it; leaving by the exit button or Esc chooses none.
+TEST_F(ExecucaoRemessa, SendFormIsScriptedThroughTheDialogSeam)
+{
+    auto lotes = LotesParaEnvio(g_conn);
+    ASSERT_EQ(lotes.size(), 2u);
+    auto* tela = CreateForm<TF_Escolher_Lote_Envio>(g_conn, lotes);
+    dialogos.modalScripts.push_back([](QWidget* f) {
+        auto* t = static_cast<TF_Escolher_Lote_Envio*>(f);
+        t->CB_Lote->setCurrentIndex(1);
+        t->B_Enviar->Click();
+        return int(mrNone);
+    });
+    ASSERT_EQ(tela->ShowModal(), mrOk);
+    ASSERT_NE(tela->Lote(), nullptr);
+    EXPECT_EQ(tela->Lote()->SequencialPagamento, 2);
+    EXPECT_EQ(dialogos.records.back().text, QStringLiteral("F_Escolher_Lote_Envio"));
+    EXPECT_TRUE(tela->CB_Lote->itemText(0).contains(QStringLiteral("pagamento(s) - R$ "))) << tela->CB_Lote->itemText(0).toStdString();
+
+    struct Saida {
+        const char* nome;
+        std::function<void(TF_Escolher_Lote_Envio&)> sai;
+    };
+    const Saida saidas[] = {
+        {"exit button", [](TF_Escolher_Lote_Envio& t) { t.B_Sair->Click(); }},
+        {"Esc on the batch list", [](TF_Escolher_Lote_Envio& t) { QTest::keyClick(t.CB_Lote, Qt::Key_Escape); }},
+    };
+    for (const Saida& s : saidas) {
+        dialogos.modalScripts.push_back([&s](QWidget* f) {
+            s.sai(*static_cast<TF_Escolher_Lote_Envio*>(f));
+            return int(mrNone);
+        });
+        EXPECT_EQ(tela->ShowModal(), mrCancel) << s.nome;
+        EXPECT_FALSE(tela->Visible()) << s.nome;
+    }
+    tela->Free();
+}
+
+// The host's send-to-bank forms are forms of the form layer: Esc closes each
+// of them, whatever control has the focus, and Enter moves on to the next
+// control rather than sending.
+TEST_F(ExecucaoRemessa, EscClosesTheHostsSendForms)
+{
+    struct Caso {
+        const char* nome;
+        std::function<TF_Single_Form*()> cria;
+        std::function<QWidget*(TF_Single_Form&)> foco;
+    };
+    const Caso casos[] = {
+        {"send-to-bank form", [] { return CreateForm<TF_Enviar_Pagamento_Banco>(g_biblioteca); },
+         [](TF_Single_Form& f) -> QWidget* { return &f; }},
+        {"password form", [] { return CreateForm<TF_Enviar_Pagamento_Banco_Senha>(); },
+         [](TF_Single_Form& f) -> QWidget* { return &f; }},
+        {"send screen, directory", [] { return CreateForm<TF_Escolher_Lote_Envio>(g_conn, LotesParaEnvio(g_conn)); },
+         [](TF_Single_Form& f) -> QWidget* { return static_cast<TF_Escolher_Lote_Envio&>(f).E_Diretorio; }},
+        {"send screen, button", [] { return CreateForm<TF_Escolher_Lote_Envio>(g_conn, LotesParaEnvio(g_conn)); },
+         [](TF_Single_Form& f) -> QWidget* { return static_cast<TF_Escolher_Lote_Envio&>(f).B_Diretorio; }},
+    };
+    for (const Caso& c : casos) {
+        TF_Single_Form* f = c.cria();
+        f->Show();
+        QApplication::processEvents();
+        ASSERT_TRUE(f->Visible()) << c.nome;
+        QWidget* alvo = c.foco(*f);
+        if (auto* controle = dynamic_cast<TControl*>(alvo); controle && alvo != f)
+            controle->SetFocus();
+        QTest::keyClick(alvo, Qt::Key_Escape);
+        EXPECT_FALSE(f->Visible()) << c.nome;
+        f->Free();
+    }
+
+    auto* tela = CreateForm<TF_Escolher_Lote_Envio>(g_conn, LotesParaEnvio(g_conn));
+    tela->Show();
+    QApplication::processEvents();
+    tela->CB_Lote->SetFocus();
+    QTest::keyClick(tela->CB_Lote, Qt::Key_Return);
+    EXPECT_TRUE(tela->Visible());
+    EXPECT_EQ(tela->ActiveControl(), static_cast<TControl*>(tela->E_Diretorio));
+    EXPECT_EQ(tela->ModalResult(), mrNone);
+    ExpectNotBlank(tela, QStringLiteral("envio_tela"));
+    tela->Free();
 }
 
 TEST_F(ExecucaoRemessa, WithoutAHostTransactionTheRecordingIsCommittedWhole)

@@ -1,14 +1,21 @@
 #include "platform/db/Query.h"
 #include "platform/report/QRPreview.h"
+#include "platform/report/QuickRep.h"
+#include "platform/report/ReportDocument.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/Dialogs.h"
 #include "remittance/execucao/U_Log_Remessa.h"
+#include "remittance/execucao/U_Relatorio_Log_Remessa_Pagfor.h"
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 
 #include <zorva/errors.h>
 
 #include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
+#include <algorithm>
+#include <vector>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -186,15 +193,82 @@ TEST_F(LogRemessa, ReportListsTheRowsUnderTheBatchHeadings)
     }));
     // In the order written; a transfer row has no title number and no supplier
     // name; a message too long for its column wraps onto the next line.
-    EXPECT_EQ(lines.mid(5, 6), (QStringList{
+    EXPECT_EQ(lines.mid(5, 7), (QStringList{
         "10 NF-123/1 5 Ferragens Boa Vista Ltda Título já está liquidado!",
-        "11 NF-124/1 5 Ferragens Boa Vista Ltda CNPJ 11.222.333/0001-00 está inválido!",
-        "0 3 Modalidade de pagamento inválida ou não",
-        "preenchida!",
-        "10 NF-123/1 5 Ferragens Boa Vista Ltda Modalidade de pagamento inválida ou não",
-        "preenchida!",
+        "11 NF-124/1 5 Ferragens Boa Vista Ltda CNPJ 11.222.333/0001-00 está",
+        "inválido!",
+        "0 3 Modalidade de pagamento",
+        "inválida ou não preenchida!",
+        "10 NF-123/1 5 Ferragens Boa Vista Ltda Modalidade de pagamento",
+        "inválida ou não preenchida!",
     }));
-    ASSERT_EQ(lines.size(), 12);
-    EXPECT_TRUE(lines[11].startsWith("ZORVA - Sistemas Corporativos Emissão: ")) << lines[11].toStdString();
-    EXPECT_TRUE(lines[11].endsWith(" Página: 1")) << lines[11].toStdString();
+    ASSERT_EQ(lines.size(), 13);
+    EXPECT_TRUE(lines[12].startsWith("ZORVA - Sistemas Corporativos Emissão: ")) << lines[12].toStdString();
+    EXPECT_TRUE(lines[12].endsWith(" Página: 1")) << lines[12].toStdString();
+}
+
+// A text's width in report pixels, measured as the report lays it out (a font
+// ten times larger on a 96 dpi page, for fractional widths).
+double larguraImpressa(QFont fonte, const QString& texto)
+{
+    static QImage pagina = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(3780);
+        i.setDotsPerMeterY(3780);
+        return i;
+    }();
+    fonte.setPointSizeF(fonte.pointSizeF() * 10);
+    return QFontMetricsF(fonte, &pagina).horizontalAdvance(texto) / 10;
+}
+
+// The widest values the log's columns can hold stay inside the page and inside
+// their own column: a long name or title number wraps, a long key is not cut.
+TEST_F(LogRemessa, ReportColumnsHoldTheirWidestValuesInsideThePage)
+{
+    testdb::exec(other_,
+                 "INSERT INTO zorva_mat.fornecedor VALUES (9999999999, 'Comércio de Ferragens, Ferramentas, Tintas e "
+                 "Materiais de Construção Boa Vista do Norte Ltda - EPP') ON CONFLICT DO NOTHING;"
+                 "INSERT INTO zorva_fin.titulo_pagar VALUES (987654321, 'NF-0001234567/2024-A-000000001', 9999999999, 1)"
+                 " ON CONFLICT DO NOTHING;");
+    GravaLogRemessa("Modalidade de pagamento inválida ou não preenchida!", 987654321, 9999999999);
+
+    TF_Relatorio_Log_Remessa_Pagfor rep;
+    rep.QRLabel2->Caption = QStringLiteral("Empresa: Comércio de Ferragens Exemplo Ltda");
+    rep.Q_Relatorio->Open();
+    const TReportPage& page = rep.Prepare().Pages[0];
+    if (const QByteArray dir = qgetenv("ZORVA_REPORT_SHOTS"); !dir.isEmpty()) {
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        rep.Document().PageImage(0, 1.5).save(QString::fromLocal8Bit(dir) + "/log-remessa-largo.png");
+    }
+    const double margem = rep.Page.LeftMargin * kReportPixelsPerMm;
+    std::vector<QRectF> linha;  // what the detail row prints
+    for (const TReportOp& op : page.ops) {
+        if (op.kind != TReportOp::Text || op.lines.isEmpty())
+            continue;
+        const QString texto = op.lines.join(' ');
+        double largura = 0;
+        for (const QString& l : op.lines)
+            largura = std::max(largura, larguraImpressa(op.font, l));
+        // Where the text's ink goes, from its alignment in its box.
+        const double esquerda = op.alignment & Qt::AlignRight ? op.rect.right() - largura
+                                : op.alignment & Qt::AlignHCenter ? op.rect.center().x() - largura / 2
+                                                                  : op.rect.left();
+        QRectF tinta(esquerda, op.rect.top(), largura, op.lines.size() * op.lineHeight);
+        EXPECT_GE(tinta.left(), margem - 0.5) << texto.toStdString();
+        EXPECT_LE(tinta.right(), page.size.width() - margem + 0.5) << texto.toStdString();
+        if (op.clip.isValid()) {
+            EXPECT_TRUE(op.clip.adjusted(-0.5, -0.5, 0.5, 0.5).contains(tinta)) << texto.toStdString() << " is cut";
+        }
+        for (const char* valor : {"987654321", "NF-00012345", "9999999999", "Comércio de Ferragens,", "Modalidade"})
+            if (texto.startsWith(QString::fromUtf8(valor))) {
+                linha.push_back(tinta);
+                if (texto.size() <= 10) {
+                    EXPECT_EQ(op.lines.size(), 1) << texto.toStdString() << ": a key of ten digits on one line";
+                }
+            }
+    }
+    ASSERT_EQ(linha.size(), 5u);
+    for (size_t i = 0; i < linha.size(); ++i)
+        for (size_t j = i + 1; j < linha.size(); ++j)
+            EXPECT_FALSE(linha[i].intersects(linha[j])) << "columns " << i << " and " << j << " run into each other";
 }
