@@ -88,11 +88,11 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(QObject* owner) : TF_DetailGrid2(owner, QStri
     Rotulo(this, "L_Versao", "Versão Layout Arquivo", 12, 166, 170);
     E_Versao = CampoDe<TDBEdit>(this, "E_Versao", DS_Banco, "versao_leiaute_arquivo_pagfor", 12, 184, 150);
     E_Versao->SetMaxLength(3);
-    Rotulo(this, "L_Densidade", "Densidade Gravação Remessa", 170, 166, 190);
-    E_Densidade = CampoDe<TDBEdit>(this, "E_Densidade", DS_Banco, "densidade_gravacao_pagfor", 170, 184, 150);
+    Rotulo(this, "L_Densidade", "Densidade Gravação Remessa", 184, 166, 200);
+    E_Densidade = CampoDe<TDBEdit>(this, "E_Densidade", DS_Banco, "densidade_gravacao_pagfor", 184, 184, 150);
     E_Densidade->SetMaxLength(5);
-    Rotulo(this, "L_NumeroInicial", "Número Inícial Remessa", 328, 166, 170);
-    E_NumeroInicial = CampoDe<TDBEdit>(this, "E_NumeroInicial", DS_Banco, "numero_inicial_remessa_pagfor", 328, 184, 110);
+    Rotulo(this, "L_NumeroInicial", "Número Inícial Remessa", 400, 166, 170);
+    E_NumeroInicial = CampoDe<TDBEdit>(this, "E_NumeroInicial", DS_Banco, "numero_inicial_remessa_pagfor", 400, 184, 110);
     E_NumeroInicial->SetMaxLength(5);
 
     PageControl1 = new TPageControl(this, QStringLiteral("PageControl1"));
@@ -123,7 +123,8 @@ void TF_Banco_Detalhe::montaCheque(QWidget* tab)
 {
     P_Cheque = new TPanel(tab, QStringLiteral("P_Cheque"));
     P_Cheque->SetBounds(10, 10, 718, 240);
-    P_Cheque->setStyleSheet(QStringLiteral("TPanel#P_Cheque { background: #fffdf2; border: 1px solid #9a9a9a; }"));
+    P_Cheque->SetColor(QColor(0xff, 0xfd, 0xf2));
+    P_Cheque->SetBevelOuter(TBevelCut::bvLowered);
     auto clique = [this](QObject* s) { ChequeClick(s); };
     B_Vencimento = campoCheque(P_Cheque, "B_Vencimento", S("&Vencimento"), 12, 12, 110, clique);
     B_Valor = campoCheque(P_Cheque, "B_Valor", S("&R$ 1.234,78"), 560, 12, 140, clique);
@@ -188,7 +189,7 @@ void TF_Banco_Detalhe::montaTipoCodBar(QWidget* tab)
     G_TipoCodBar->OnTitleClick = [](QObject*, TGridColumn* c) { OrdenaColunaGrid(c->Grid(), c); };
     auto* legenda = new TPanel(tab, QStringLiteral("P_Legenda"));
     legenda->SetBounds(10, 318, 14, 14);
-    legenda->setStyleSheet(QStringLiteral("TPanel#P_Legenda { background: #000080; border: none; }"));
+    legenda->SetColor(clNavy);
     Rotulo(tab, "L_Legenda", "Código de Barra Padrão", 30, 317, 200);
 
     bt_AdicionaTpCodBar = Botao(tab, "bt_AdicionaTpCodBar", "Adiciona", 612, 10, 116, 26, [this](QObject* s) { TipoCodBarClick(s); });
@@ -242,11 +243,11 @@ void TF_Banco_Detalhe::montaExtrato(QWidget* tab)
     Q_HistConcBanco->SetUpdateObject(U_HistConcBanco);
     DS_HistConcBanco = new TDataSource(this, Q_HistConcBanco);
     G_HistConcBanco = grade(tab, "G_HistConcBanco", DS_HistConcBanco, 10, 10, 590, 322);
-    G_HistConcBanco->AddColumn(QStringLiteral("historico_correspondente"), S("Descrição Extrato"), 170);
-    G_HistConcBanco->AddColumn(QStringLiteral("codigo_historico_bancario"), S("Histórico Crédito"), 100);
-    G_HistConcBanco->AddColumn(QStringLiteral("desc_hist_cre"), S("Descrição"), 110);
-    G_HistConcBanco->AddColumn(QStringLiteral("codigo_historico_bancario_deb"), S("Histórico Débito"), 100);
-    G_HistConcBanco->AddColumn(QStringLiteral("desc_hist_deb"), S("Descrição"), 110);
+    G_HistConcBanco->AddColumn(QStringLiteral("historico_correspondente"), S("Descrição Extrato"), 140);
+    G_HistConcBanco->AddColumn(QStringLiteral("codigo_historico_bancario"), S("Histórico Crédito"), 112);
+    G_HistConcBanco->AddColumn(QStringLiteral("desc_hist_cre"), S("Descrição"), 92);
+    G_HistConcBanco->AddColumn(QStringLiteral("codigo_historico_bancario_deb"), S("Histórico Débito"), 112);
+    G_HistConcBanco->AddColumn(QStringLiteral("desc_hist_deb"), S("Descrição"), 92);
     G_HistConcBanco->OnTitleClick = [](QObject*, TGridColumn* c) { OrdenaColunaGrid(c->Grid(), c); };
     auto clique = [this](QObject* s) { HistConcBancoClick(s); };
     b_adiciona = Botao(tab, "b_adiciona", "Adiciona", 612, 10, 116, 26, clique);
@@ -305,6 +306,7 @@ void TF_Banco_Detalhe::FormDestroy(QObject* Sender)
 void TF_Banco_Detalhe::FormShow(QObject* Sender)
 {
     TF_DetailGrid2::FormShow(Sender);
+    codigoVerificado_.clear();
     AbreSubConsultas();
     LiberaEdicaoBanco();
 }
@@ -333,13 +335,16 @@ void TF_Banco_Detalhe::E_CodigoExit(QObject*)
     if (!MainTable || MainTable->State() != TDataSetState::Insert)
         return;
     TField* codigo = MainTable->FieldByName(QStringLiteral("codigo_banco"));
-    if (codigo->IsNull())
+    // Only a code typed since the last check is looked up: leaving the edit
+    // again (the save does) must not clear a name typed after it.
+    if (codigo->IsNull() || codigo->AsString() == codigoVerificado_)
         return;
     auto banco = BuscaRegistro("zorva_fin.banco", "nome, home_page", QStringLiteral("codigo_banco"), "", codigo->Value());
     if (banco) {
         MessageDlg(QStringLiteral("Banco %1 já cadastrado!").arg(codigo->AsString()), TMsgDlgType::Error, mbOK);
         Abort();
     }
+    codigoVerificado_ = codigo->AsString();
     MainTable->FieldByName(QStringLiteral("nome"))->Clear();
     MainTable->FieldByName(QStringLiteral("home_page"))->Clear();
 }

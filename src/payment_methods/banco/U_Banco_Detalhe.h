@@ -84,6 +84,7 @@ private:
     void montaExtrato(QWidget* tab);
     void montaProdutos(QWidget* tab);
     void aplicaProdutos();
+    QString codigoVerificado_;
 };
 
 extern TF_Banco_Detalhe* F_Banco_Detalhe;

@@ -11,7 +11,7 @@
 TF_Copia_Config_Boleto::TF_Copia_Config_Boleto(QObject* owner) : TFilter(owner, QStringLiteral("F_Copia_Config_Boleto"))
 {
     SetCaption(QStringLiteral("Copiar Configuração do Boleto de um Banco para Outro"));
-    SetClientSize(520, 200);
+    SetClientSize(520, 150);
     Rotulo(this, "L_BancoOrigem", "Banco Origem", 12, 48, 110);
     L_Origem = Rotulo(this, "L_Origem", "", 130, 48, 380);
     L_Origem->SetFontBold(true);

@@ -63,7 +63,7 @@ TF_Detalhe_Banco_Cheque_Data::TF_Detalhe_Banco_Cheque_Data(QObject* owner)
 }
 
 TF_Detalhe_Banco_Cheque_Ano::TF_Detalhe_Banco_Cheque_Ano(QObject* owner)
-    : TF_Detalhe_Banco_Cheque(owner, "F_Detalhe_Banco_Cheque_Ano", "Detalhes do Ano...", "linha_ano", "coluna_ano", 200)
+    : TF_Detalhe_Banco_Cheque(owner, "F_Detalhe_Banco_Cheque_Ano", "Detalhes do Ano...", "linha_ano", "coluna_ano", 160)
 {
     T_Casas = new TMemDataSet(this);
     T_Casas->SetName(QStringLiteral("T_Casas"));
@@ -92,7 +92,7 @@ void TF_Detalhe_Banco_Cheque_Ano::FormShow(QObject* Sender)
 
 TF_Detalhe_Banco_Cheque_Vencimento::TF_Detalhe_Banco_Cheque_Vencimento(QObject* owner)
     : TF_Detalhe_Banco_Cheque(owner, "F_Detalhe_Banco_Cheque_Vencimento", "Detalhes Vencimento", "linha_vencimento",
-                              "coluna_vencimento", 200)
+                              "coluna_vencimento", 160)
 {
     // This dialog sets no focus of its own when shown.
     focaLinha_ = false;

@@ -35,6 +35,7 @@ TEST_F(BancoTest, NewBankStartsWithItsDefaultsAndStoresTheFirstRemittanceNumberA
             EXPECT_EQ(q->FieldByName("banco_correspondente")->AsInteger(), 0) << c.name;
             EXPECT_FALSE(d->E_Codigo->ReadOnly()) << c.name << ": a new bank is unlocked";
             q->FieldByName("codigo_banco")->SetAsInteger(codigo);
+            EXPECT_TRUE(foca(d, d->E_Nome)) << c.name;
             q->FieldByName("nome")->SetAsString("NOVO");
             if (!c.numero)
                 q->FieldByName("numero_inicial_remessa_pagfor")->Clear();
@@ -78,7 +79,8 @@ TEST_F(BancoTest, IdentityIsLockedByEitherHomologationPathAndAStoredCodeAlways)
     };
     for (const Case& c : cases) {
         exec("DELETE FROM zorva_fin.homologacao_boleto; UPDATE zorva_fin.conta_corrente SET seq_conta_correspondente = NULL");
-        exec(c.preparo);
+        if (*c.preparo)
+            exec(c.preparo);
         EXPECT_EQ(BancoPossuiHomologacaoBoleto(1), c.travado) << c.name;
         altera(1, [&](TF_Banco_Detalhe* d) {
             EXPECT_TRUE(d->E_Codigo->ReadOnly()) << c.name << ": a stored bank's code";

@@ -42,7 +42,8 @@ TEST_F(BancoTest, ChequeDialogsHandTheTypedValueToTheRow)
             auto* f = dynamic_cast<TF_Detalhe_Banco_Cheque_Ano*>(w);
             EXPECT_EQ(f->CB_Casas->count(), 2);
             EXPECT_EQ(f->CB_Casas->itemText(1), "2 - AA");
-            f->CB_Casas->SetKeyValue(2);
+            f->CB_Casas->setCurrentIndex(1);
+            Q_EMIT f->CB_Casas->activated(1);
             f->B_Sair->Click();
             return int(mrCancel);
         });
