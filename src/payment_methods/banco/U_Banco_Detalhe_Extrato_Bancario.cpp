@@ -29,7 +29,7 @@ TF_Banco_Detalhe_Extrato_Bancario::TF_Banco_Detalhe_Extrato_Bancario(QObject* ow
     : TF_DetailGrid2(owner, QStringLiteral("F_Banco_Detalhe_Extrato_Bancario"))
 {
     SetCaption(QStringLiteral("Banco Extrato Bancário"));
-    SetClientSize(520, 300);
+    SetClientSize(520, 250);
     auto* banco = dynamic_cast<TF_Banco_Detalhe*>(owner);
     DS_HistConcBanco = banco ? banco->DS_HistConcBanco : nullptr;
     if (banco)

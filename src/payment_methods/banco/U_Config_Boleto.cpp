@@ -9,7 +9,7 @@
 TF_Config_Boleto::TF_Config_Boleto(QObject* owner) : TF_DetailGrid2(owner, QStringLiteral("F_Config_Boleto"))
 {
     SetCaption(QStringLiteral("Detalhes Pagamento Eletrônico"));
-    SetClientSize(470, 260);
+    SetClientSize(470, 210);
     auto* tipo = dynamic_cast<TF_TipoCodBar*>(owner);
     DS_Config_Boleto = tipo ? tipo->DS_Config_Boleto : nullptr;
 

@@ -73,13 +73,23 @@ TEST_F(BancoTest, Pictures)
             ExpectNotBlank(d, QStringLiteral("banco-detalhe-%1").arg(i + 1));
         }
         d->PageControl1->SetActivePageIndex(1);
-        dialogs.modalScripts.push_back([](QWidget* w) {
+        dialogs.modalScripts.push_back([this](QWidget* w) {
             auto* t = dynamic_cast<TF_TipoCodBar*>(w);
             ExpectNotBlank(t, QStringLiteral("tipo-codbar"));
+            dialogs.modalScripts.push_back([](QWidget* c) {
+                ExpectNotBlank(c, QStringLiteral("config-boleto"));
+                return int(mrCancel);
+            });
+            t->B_Modifica->Click();
             return int(mrCancel);
         });
         d->bt_ModificaTpCodBar->Click();
-        for (TSpeedButton* b : {d->B_Ano, d->B_Vencimento}) {
+        dialogs.modalScripts.push_back([](QWidget* e) {
+            ExpectNotBlank(e, QStringLiteral("extrato-bancario"));
+            return int(mrCancel);
+        });
+        d->b_modifica->Click();
+        for (TSpeedButton* b : {d->B_Valor, d->B_Ano, d->B_Vencimento}) {
             dialogs.modalScripts.push_back([b](QWidget* w) {
                 ExpectNotBlank(w, QStringLiteral("cheque-") + b->objectName());
                 return int(mrCancel);
