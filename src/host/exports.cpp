@@ -4,6 +4,7 @@
 
 #include "host/U_Library.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoHSBC.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -65,4 +66,10 @@ ZORVA_EXPORT void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco*
     CheckLibraryLoaded();
     GeraPagamentoEletronicoBrasil(variavelDoHost(__func__, Envio, QStringLiteral("a tela de envio ao banco")),
                                   objetoDoHost(__func__, Senha, QStringLiteral("a tela de senha do envio")));
+}
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_hsbc(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    CheckLibraryLoaded();
+    GeraPagamentoEletronicoHSBC(variavelDoHost(__func__, Envio, QStringLiteral("a tela de envio ao banco")),
+                                objetoDoHost(__func__, Senha, QStringLiteral("a tela de senha do envio")));
 }
