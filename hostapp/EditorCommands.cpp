@@ -1,5 +1,6 @@
 // The sample register: the host's own list form on the library's browse-list
 // and record-editor bases, in the host's copy of them, on the host's session.
+#include "BancoDoHost.h"
 #include "HostCommands.h"
 #include "HostSession.h"
 #include "HostWindow.h"
@@ -12,28 +13,6 @@
 #include <QApplication>
 
 namespace {
-
-// The host's forms find the session under the same name as the library's.
-class BancoDoHost {
-public:
-    explicit BancoDoHost(HostSession& session)
-    {
-        db_.SetDatabaseName(QStringLiteral("Data_Base"));
-        db_.SetAllowOwnConnection(false);
-        db_.SetHandle(session.conn());
-        if (!TApplication::instance().HasExceptionHandler())
-            TApplication::instance().SetOnException(
-                [&session](const std::exception& e) { MostraErroDoHost(session, e); });
-    }
-    ~BancoDoHost()
-    {
-        db_.CloseDataSets();
-        db_.SetHandle(nullptr);
-    }
-
-private:
-    TDatabase db_;
-};
 
 int listaExemplo(HostContext& ctx)
 {

@@ -28,3 +28,6 @@ GRANT SELECT ON zorva.dual, zorva.exemplo_cadastro TO zorva_criterio;
 GRANT EXECUTE ON FUNCTION zorva.sessao_atual(), zorva.pkg_zorva__get_empresa(),
   zorva.pkg_zorva__get_no_insert(), zorva.pkg_zorva__get_no_update(),
   zorva.pkg_zorva__get_no_delete() TO zorva_criterio;
+
+-- The bank register's list (its filter reads the bank and its own account).
+GRANT SELECT ON zorva_fin.banco, zorva_fin.conta_corrente TO zorva_criterio;

@@ -624,3 +624,44 @@ void TcxDBRadioGroup::itemChosen(int index)
         Click();
     });
 }
+
+// ---------------------------------------------------------------- TRxDBSpinEdit
+
+TRxDBSpinEdit::TRxDBSpinEdit(QWidget* parent, const QString& name) : TSpinEdit(parent, name)
+{
+    setRange(0, 99999);
+    link_.OnDataChange = [this] {
+        loading_ = true;
+        TField* f = Field();
+        setValue(f && !f->IsNull() ? int(f->AsInteger()) : 0);
+        loading_ = false;
+    };
+    link_.OnUpdateData = [this] {
+        interpretText();
+        Field()->SetAsInteger(value());
+    };
+    QObject::connect(this, &QSpinBox::valueChanged, this, [this](int) {
+        if (!loading_)
+            link_.Modified();
+    });
+}
+
+void TRxDBSpinEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (IsEditingKey(e) && !BeginEdit(link_, isReadOnly()))
+        return;
+    TSpinEdit::keyPressEvent(e);
+}
+
+void TRxDBSpinEdit::stepBy(int steps)
+{
+    if (!BeginEdit(link_, isReadOnly()))
+        return;
+    TSpinEdit::stepBy(steps);
+}
+
+void TRxDBSpinEdit::DoExit()
+{
+    link_.UpdateRecord();
+    TSpinEdit::DoExit();
+}

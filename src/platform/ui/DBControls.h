@@ -543,3 +543,18 @@ public:
 protected:
     void itemChosen(int index) override;
 };
+
+// RxLib's data-aware spin edit: a whole number; typing or stepping puts the
+// data set into edit, leaving the edit (or the data set posting) writes it.
+class TRxDBSpinEdit : public TSpinEdit, public TDBControl {
+public:
+    explicit TRxDBSpinEdit(QWidget* parent = nullptr, const QString& name = QString());
+    void DoExit() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void stepBy(int steps) override;
+
+private:
+    bool loading_ = false;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// Small builders for the register's forms: a caption above a control, a
+// control bound to a field, a button with its handler.
+#include "platform/ui/Controls.h"
+#include "platform/ui/DBControls.h"
+
+class TF_PesquisaGlobal;
+class TF_PesquisaGlobal5;
+
+inline TLabel* Rotulo(QWidget* parent, const QString& name, const QString& caption, int x, int y, int w = 160)
+{
+    auto* l = new TLabel(parent, name);
+    l->SetCaption(caption);
+    l->SetBounds(x, y, w, 16);
+    return l;
+}
+
+template <class T>
+T* CampoDe(QWidget* parent, const QString& name, TDataSource* ds, const QString& field, int x, int y, int w, int h = 22)
+{
+    auto* c = new T(parent, name);
+    c->SetDataSource(ds);
+    c->SetDataField(field);
+    c->SetBounds(x, y, w, h);
+    return c;
+}
+
+template <class T = TSpeedButton>
+T* Botao(QWidget* parent, const QString& name, const QString& caption, int x, int y, int w, int h, TNotifyEvent click)
+{
+    auto* b = new T(parent, name);
+    b->SetCaption(caption);
+    b->SetBounds(x, y, w, h);
+    b->OnClick = std::move(click);
+    return b;
+}
+
+// An identity field locked or free (read-only in the menu colour, or editable).
+inline void TravaCampo(TDBEdit* e, bool travado)
+{
+    e->SetReadOnly(travado);
+    e->SetTabStop(!travado);
+    e->SetColor(travado ? clMenu : clWindow);
+}
+
+// The shared lookups, made on first use where the library was not started
+// (the host's own copy of these forms).
+TF_PesquisaGlobal* PesquisaGlobal();
+TF_PesquisaGlobal5* PesquisaGlobal5();
