@@ -15,7 +15,9 @@ UPDATE zorva_fin.banco SET home_page = 'www.itau.com.br' WHERE codigo_banco = 34
 
 INSERT INTO zorva_fin.banco (codigo_banco, nome, home_page, leiaute_pagfor, codigo_ispb) VALUES
   (33,  'BANCO SANTANDER (BRASIL) S.A.', 'www.santander.com.br', 'CNAB 240', '90400888'),
-  (756, 'BANCO COOPERATIVO SICOOB S.A.', 'www.sicoob.com.br',    'CNAB 240', '02038232');
+  (756, 'BANCO COOPERATIVO SICOOB S.A.', 'www.sicoob.com.br',    'CNAB 240', '02038232')
+  -- a bank another sample already registered keeps its row and gains its page
+  ON CONFLICT (codigo_banco) DO UPDATE SET home_page = EXCLUDED.home_page;
 
 INSERT INTO zorva_fin.homologacao_boleto (sequencial_conta_corrente, data_homologacao) VALUES (1, '2024-03-01');
 
