@@ -148,7 +148,7 @@ Currency ValorLiquidoTitulo(const TDataSet& t, const QDate& hoje)
 TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner) : TF_DetailGrid2(owner, QStringLiteral("F_Titulo_Pagar_Detalhe"))
 {
     SetCaption(QStringLiteral("Título Pagar Detalhe"));
-    SetClientSize(800, 620);
+    SetClientSize(900, 660);
     montaCabecalho();
     PageControl1 = new TPageControl(this, QStringLiteral("PageControl1"));
     PageControl1->SetAlign(TAlign::alClient);
@@ -159,6 +159,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner) : TF_DetailGrid
     b_parcela = BotaoBarra(ToolBar1, QStringLiteral("b_parcela"), QStringLiteral("G&erar Parcelas"),
                            QStringLiteral("Gera as parcelas do Título"), 110, 26);
     b_parcela->OnClick = [this](QObject* s) { b_parcelaClick(s); };
+    // Shown once the instalment form is there to generate them.
+    b_parcela->SetVisible(false);
     ToolBar1->Arrange();
 
     Q_Baixa = new TQuery(this);
@@ -192,43 +194,43 @@ void TF_Titulo_Pagar_Detalhe::montaCabecalho()
 {
     Panel1 = new TPanel(this, QStringLiteral("Panel1"));
     Panel1->SetAlign(TAlign::alTop);
-    Panel1->SetHeight(160);
+    Panel1->SetHeight(198);
     Panel1->SetBevelOuter(TBevelCut::bvNone);
     QWidget* p = Panel1;
     Label1 = rotulo(p, "Label1", "Chave", 12, 6, 70);
     DBText1 = texto(p, "DBText1", "SEQUENCIAL_TITULO_PAGAR", 12, 24, 70);
     DBText1->SetFontBold(true);
-    Label2 = rotulo(p, "Label2", "Local", 92, 6);
-    DBEdit13 = campo<TDBEdit>(p, "DBEdit13", "CODIGO_EMPRESA_LOCAL", 92, 22, 50);
-    B_Local = botao(p, "B_Local", "...", "Local de cobrança", 144, 22);
-    DBText16 = texto(p, "DBText16", "RAZAO_SOCIAL_LOCAL", 172, 24, 210);
-    Label3 = rotulo(p, "Label3", "Empresa", 392, 6);
-    DBEdit20 = campo<TDBEdit>(p, "DBEdit20", "CODIGO_EMPRESA", 392, 22, 50);
-    b_Empresa = botao(p, "b_Empresa", "...", "Empresa do título", 444, 22);
-    DBText2 = texto(p, "DBText2", "RAZAO_SOCIAL_EMPRESA", 472, 24, 316);
-
-    Label4 = rotulo(p, "Label4", "Espécie", 12, 52);
-    DBEdit15 = campo<TDBEdit>(p, "DBEdit15", "CODIGO_ESPECIE", 12, 68, 50);
+    Label3 = rotulo(p, "Label3", "Empresa", 92, 6);
+    DBEdit20 = campo<TDBEdit>(p, "DBEdit20", "CODIGO_EMPRESA", 92, 22, 50);
+    b_Empresa = botao(p, "b_Empresa", "...", "Empresa do título", 144, 22);
+    DBText2 = texto(p, "DBText2", "RAZAO_SOCIAL_EMPRESA", 172, 24, 340);
+    Label4 = rotulo(p, "Label4", "Espécie", 522, 6);
+    DBEdit15 = campo<TDBEdit>(p, "DBEdit15", "CODIGO_ESPECIE", 522, 22, 50);
     DBEdit15->SetUpperCase(true);
-    B_Especie = botao(p, "B_Especie", "...", "Espécie do título", 64, 68);
-    DBText3 = texto(p, "DBText3", "DESCRICAO_ESPECIE_TITULO", 92, 70, 150);
-    Label5 = rotulo(p, "Label5", "Número", 252, 52);
-    DBEdit1 = campo<TDBEdit>(p, "DBEdit1", "NUMERO_TITULO", 252, 68, 130);
-    Label6 = rotulo(p, "Label6", "Fornecedor", 392, 52);
-    DBEdit2 = campo<TDBEdit>(p, "DBEdit2", "CODIGO_FORNECEDOR", 392, 68, 60);
-    b_Fornecedor = botao(p, "b_Fornecedor", "...", "Fornecedor do título", 454, 68);
-    DBText4 = texto(p, "DBText4", "RAZAO_SOCIAL_FORNECEDOR", 482, 70, 306);
+    B_Especie = botao(p, "B_Especie", "...", "Espécie do título", 574, 22);
+    DBText3 = texto(p, "DBText3", "DESCRICAO_ESPECIE_TITULO", 602, 24, 286);
 
-    Label32 = rotulo(p, "Label32", "Documento", 12, 98);
-    DBEdit18 = campo<TDBEdit>(p, "DBEdit18", "DOCUMENTO", 12, 114, 110);
-    B_Contrato = botao(p, "B_Contrato", "...", "Contrato do título", 124, 114);
-    b_Matricula = botao(p, "b_Matricula", "...", "Matrícula do título", 124, 114);
-    dbdtDocumento = campo<TDBDateEdit>(p, "dbdtDocumento", "DATA_EMISSAO", 152, 114, 110);
+    Label5 = rotulo(p, "Label5", "Número", 12, 52);
+    DBEdit1 = campo<TDBEdit>(p, "DBEdit1", "NUMERO_TITULO", 12, 68, 130);
+    Label2 = rotulo(p, "Label2", "Local", 152, 52);
+    DBEdit13 = campo<TDBEdit>(p, "DBEdit13", "CODIGO_EMPRESA_LOCAL", 152, 68, 50);
+    B_Local = botao(p, "B_Local", "...", "Local de cobrança", 204, 68);
+    DBText16 = texto(p, "DBText16", "RAZAO_SOCIAL_LOCAL", 232, 70, 280);
+    Label32 = rotulo(p, "Label32", "Documento", 522, 52);
+    DBEdit18 = campo<TDBEdit>(p, "DBEdit18", "DOCUMENTO", 522, 68, 120);
+    B_Contrato = botao(p, "B_Contrato", "...", "Contrato do título", 644, 68);
+    b_Matricula = botao(p, "b_Matricula", "...", "Matrícula do título", 644, 68);
+    dbdtDocumento = campo<TDBDateEdit>(p, "dbdtDocumento", "DATA_EMISSAO", 672, 68, 110);
     dbdtDocumento->SetVisible(false);
-    Label33 = rotulo(p, "Label33", "CNPJ", 152, 98);
-    DBText25 = texto(p, "DBText25", "CGC_FORNECEDOR", 152, 116, 170);
 
-    RG_Origem = campo<TDBRadioGroup>(p, "RG_Origem", "ORIGEM", 330, 94, 458, 62);
+    Label6 = rotulo(p, "Label6", "Fornecedor", 12, 98);
+    DBEdit2 = campo<TDBEdit>(p, "DBEdit2", "CODIGO_FORNECEDOR", 12, 114, 60);
+    b_Fornecedor = botao(p, "b_Fornecedor", "...", "Fornecedor do título", 74, 114);
+    DBText4 = texto(p, "DBText4", "RAZAO_SOCIAL_FORNECEDOR", 102, 116, 410);
+    Label33 = rotulo(p, "Label33", "CNPJ", 522, 98);
+    DBText25 = texto(p, "DBText25", "CGC_FORNECEDOR", 522, 116, 200);
+
+    RG_Origem = campo<TDBRadioGroup>(p, "RG_Origem", "ORIGEM", 12, 140, 876, 54);
     RG_Origem->SetCaption(QStringLiteral("Origem"));
     RG_Origem->SetColumns(4);
 }
@@ -238,17 +240,17 @@ void TF_Titulo_Pagar_Detalhe::montaDocumento()
     TabSheet1 = pagina(PageControl1, "TabSheet1", "Documento");
     QWidget* d = TabSheet1;
     Label10 = rotulo(d, "Label10", "Emissão", 12, 8);
-    DBDateEdit1 = campo<TDBDateEdit>(d, "DBDateEdit1", "DATA_EMISSAO", 12, 24, 110);
-    Label11 = rotulo(d, "Label11", "Vencimento Original", 132, 8, 130);
-    DBDateEdit2 = campo<TDBDateEdit>(d, "DBDateEdit2", "DATA_VENCIMENTO_ORIGINAL", 132, 24, 110);
-    Label12 = rotulo(d, "Label12", "Vencimento", 252, 8);
-    DBDateEdit3 = campo<TDBDateEdit>(d, "DBDateEdit3", "DATA_VENCIMENTO", 252, 24, 110);
-    Label13 = rotulo(d, "Label13", "Valor", 372, 8);
-    DBEdit7 = valor(d, "DBEdit7", "VALOR", 372, 24, 110);
-    Label14 = rotulo(d, "Label14", "Moeda", 492, 8);
-    DBEdit4 = campo<TDBEdit>(d, "DBEdit4", "CODIGO_INDICE", 492, 24, 44);
-    b_indice = botao(d, "b_indice", "...", "Moeda do título", 538, 24);
-    DBText5 = texto(d, "DBText5", "DESCRICAO_INDICE", 566, 26, 220);
+    DBDateEdit1 = campo<TDBDateEdit>(d, "DBDateEdit1", "DATA_EMISSAO", 12, 24, 120);
+    Label11 = rotulo(d, "Label11", "Vencimento Original", 146, 8, 134);
+    DBDateEdit2 = campo<TDBDateEdit>(d, "DBDateEdit2", "DATA_VENCIMENTO_ORIGINAL", 146, 24, 120);
+    Label12 = rotulo(d, "Label12", "Vencimento", 290, 8);
+    DBDateEdit3 = campo<TDBDateEdit>(d, "DBDateEdit3", "DATA_VENCIMENTO", 290, 24, 120);
+    Label13 = rotulo(d, "Label13", "Valor", 424, 8);
+    DBEdit7 = valor(d, "DBEdit7", "VALOR", 424, 24, 120);
+    Label14 = rotulo(d, "Label14", "Moeda", 558, 8);
+    DBEdit4 = campo<TDBEdit>(d, "DBEdit4", "CODIGO_INDICE", 558, 24, 44);
+    b_indice = botao(d, "b_indice", "...", "Moeda do título", 604, 24);
+    DBText5 = texto(d, "DBText5", "DESCRICAO_INDICE", 632, 26, 250);
 
     Label15 = rotulo(d, "Label15", "Multa", 12, 52);
     DBEdit8 = valor(d, "DBEdit8", "MULTA", 12, 68, 80);
@@ -313,7 +315,7 @@ void TF_Titulo_Pagar_Detalhe::montaDocumento()
     }
 
     pgcObservacao = new TPageControl(d, QStringLiteral("pgcObservacao"));
-    pgcObservacao->SetBounds(404, 160, 384, 190);
+    pgcObservacao->SetBounds(404, 160, 484, 200);
     tsObservacao = pagina(pgcObservacao, "tsObservacao", "Observação");
     edmObservacao = campo<TDBMemo>(tsObservacao, "edmObservacao", "OBSERVACAO", 0, 0, 10, 10);
     edmObservacao->SetAlign(TAlign::alClient);
@@ -555,6 +557,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
 {
     const Variant chave = MainTable->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->Value();
     const QString origem = MainTable->FieldByName(QStringLiteral("ORIGEM"))->AsString();
+    b_parcela->SetVisible(bool(GeraParcelas));
+    ToolBar1->Arrange();
     // 1, 2. Observation page; the invoice page or, for an advance, the compensation.
     pgcObservacao->SetActivePage(tsObservacao);
     TabSheet6->SetCaption(origem == u"A" ? QStringLiteral("Compensação") : QStringLiteral("Nota Entrada"));
