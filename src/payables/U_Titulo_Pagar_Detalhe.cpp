@@ -534,6 +534,9 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
     RG_Origem->SetItems(itens);
     RG_Origem->SetValues(valores);
     RG_Origem->Buttons(int(codigosOrigem_.indexOf(u'A')))->setEnabled(false);
+    // Each showing starts from the controls as designed, whatever the last
+    // one, its closing or a viewing lock left.
+    desenho_ = estadoAtual();
 }
 
 void TF_Titulo_Pagar_Detalhe::FormDestroy(QObject*)
@@ -557,6 +560,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
 {
     const Variant chave = MainTable->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->Value();
     const QString origem = MainTable->FieldByName(QStringLiteral("ORIGEM"))->AsString();
+    aplica(desenho_);
     b_parcela->SetVisible(bool(GeraParcelas));
     ToolBar1->Arrange();
     // 1, 2. Observation page; the invoice page or, for an advance, the compensation.
@@ -754,8 +758,9 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
         Lista->Word_Search->setText(QString());
         Lista->B_PesquisaClick(Lista->B_Pesquisa);
     }
-    // 3. The summary captions are the payments page's. 4. The header as designed.
-    EstadoTravas e = estadoAtual();
+    // 3. The summary captions are the payments page's. 4. The header, and every
+    // other control, as designed.
+    EstadoTravas e = desenho_;
     LiberaCabecalho(e);
     aplica(e);
     // 5.
@@ -937,7 +942,7 @@ EstadoTravas TF_Titulo_Pagar_Detalhe::estadoAtual()
         if (!w)
             continue;
         c.tipo = ehEdicao(w) ? EstadoControle::Tipo::Edicao : EstadoControle::Tipo::Outro;
-        c.enabled = w->isEnabled();
+        c.enabled = !w->testAttribute(Qt::WA_ForceDisabled);
         if (auto* t = dynamic_cast<TTabSheet*>(w))
             c.visible = t->TabVisible();
         else
@@ -951,7 +956,7 @@ EstadoTravas TF_Titulo_Pagar_Detalhe::estadoAtual()
         if (auto* m = findChild<TMenuItem*>(QString::fromLatin1(n)))
             e[QString::fromLatin1(n)].enabled = m->Enabled();
     for (int k = 0; k < int(codigosOrigem_.size()) && k < int(RG_Origem->Items().size()); ++k)
-        e.origens[codigosOrigem_[k]] = RG_Origem->Buttons(k)->isEnabled();
+        e.origens[codigosOrigem_[k]] = !RG_Origem->Buttons(k)->testAttribute(Qt::WA_ForceDisabled);
     return e;
 }
 

@@ -189,6 +189,7 @@ private:
     void abreBaixas(bool SemParcelas);
     bool consultando() const { return SaveObjectsNow || SavedObjectsCount > 0; }
     QString codigosOrigem_;
+    EstadoTravas desenho_;
     QString sql_baixa;
     bool custoPendente_ = false;
     bool fechandoBarra_ = false;

@@ -344,3 +344,30 @@ TEST_F(DetalheTest, PaymentsTotalLeavesOutPaymentPartsAndNetsReversals)
     EXPECT_EQ(linhas, (QStringList{QStringLiteral("0 100.00 (TED) EST-PG1"), QStringLiteral("1 100.00 (EST) EST-ES1"),
                                    QStringLiteral("0 60.00 (TED) EST-PG2")}));
 }
+
+TEST_F(DetalheTest, TheNextShowingStartsFromTheDesign)
+{
+    exec(InsereTitulo(7211));
+    // The tax title of an incoming invoice locks its pages as a whole.
+    const int imposto = scalar("SELECT sequencial_titulo_pagar FROM zorva_fin.titulo_pagar WHERE numero_titulo = 'TRAVA-IMPOSTO'").toInt();
+    abre(imposto);
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+        EXPECT_TRUE(e->DBEdit8->ReadOnly());
+        EXPECT_TRUE(e->DBGrid1->testAttribute(Qt::WA_ForceDisabled));
+        EXPECT_FALSE(e->b_modifica->testAttribute(Qt::WA_ForceDisabled));
+        EXPECT_FALSE(e->edmObservacao->ReadOnly());
+        return int(mrCancel);
+    });
+    f->B_AlteraClick(nullptr);
+    abre(7211);
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+        EXPECT_FALSE(e->DBEdit8->ReadOnly());
+        EXPECT_FALSE(e->DBGrid1->testAttribute(Qt::WA_ForceDisabled));
+        EXPECT_FALSE(e->edtFavorecido->ReadOnly());
+        return int(mrCancel);
+    });
+    f->B_AlteraClick(nullptr);
+    EXPECT_EQ(dialogs.modalScripts.size(), 0u);
+}
