@@ -362,7 +362,11 @@ void RegrasTituloPagar::confereAprovado(TDataSet* ds)
         return;
     for (const auto& t : kTravadas) {
         TField* f = campo(ds, t.coluna);
-        if (!MesmoValor(f->DataType(), f->Value(), gravado.Valor(QString::fromLatin1(t.coluna))))
+        Variant antes = gravado.Valor(QString::fromLatin1(t.coluna));
+        // A title stored without a discount kind gets the amount kind from the post itself.
+        if (VarIsNull(antes) && qstrcmp(t.coluna, "TIPO_DESCONTO") == 0)
+            antes = QStringLiteral("V");
+        if (!MesmoValor(f->DataType(), f->Value(), antes))
             recusa(QStringLiteral("Atenção! O campo ") + QString::fromUtf8(t.rotulo) +
                        QStringLiteral(" não pode ser alterado em título aprovado ou vistado!"),
                    TMsgDlgType::Error);

@@ -92,12 +92,15 @@ QColor corDe(EstadoControle::Cor c)
     return {};
 }
 
-bool ehEdicao(QWidget* w) { return IsKindOf<TEdit>(w) || IsKindOf<TDBEdit>(w) || IsKindOf<TDBMemo>(w); }
+// What the tax title's whole lock takes, as HabilitaComponentes does: edits
+// become read-only; the other edits, buttons, radio groups, check boxes and
+// lookup combos are disabled; grids and combo boxes keep their state.
+bool ehEdicao(QWidget* w) { return IsKindOf<TEdit>(w) || IsKindOf<TDBEdit>(w); }
 
-bool ehCampoDeDados(QWidget* w)
+bool ehTravavel(QWidget* w)
 {
-    return ehEdicao(w) || IsKindOf<TDBDateEdit>(w) || IsKindOf<TDBComboBox>(w) || IsKindOf<TDBRadioGroup>(w) ||
-           IsKindOf<TSpeedButton>(w) || IsKindOf<TCustomDBGrid>(w) || IsKindOf<TButton>(w) || IsKindOf<TCheckBox>(w);
+    return ehEdicao(w) || IsKindOf<TCustomEdit>(w) || IsKindOf<TButton>(w) || IsKindOf<TSpeedButton>(w) ||
+           IsKindOf<TCustomRadioGroup>(w) || IsKindOf<TCheckBox>(w) || IsKindOf<TDBCheckBox>(w) || IsKindOf<TDBLookupComboBox>(w);
 }
 
 // Every control the locks name, with the state it has now.
@@ -430,7 +433,7 @@ QStringList TF_Titulo_Pagar_Detalhe::SqlBaixa()
 {
     // The marker stands alone in the first source's conditions, so a total can
     // keep only the payments made without a payment part.
-    return {
+    QStringList linhas = {
         QStringLiteral("SELECT /*PRG #4044*/ B.ESTORNO, B.SITUACAO, B.DATA, B.CODIGO_TIPO_BAIXA, B.USUARIO, B.DATA_CRIACAO, B.CODIGO_BANCO,"),
         QStringLiteral("       B.CODIGO_AGENCIA, B.NUMERO_CONTA, COALESCE(B.DOCUMENTO_DEVOLUCAO, B.DOCUMENTO_ORIGEM) AS DOCUMENTO,"),
         QStringLiteral("       B.ACRESCIMOS, B.DESCONTOS, B.VALOR_LIQUIDO, B.VALOR_BRUTO, B.DESCONTO_DIARIO, B.CONCILIADO, B.CIFRA,"),
@@ -461,58 +464,62 @@ QStringList TF_Titulo_Pagar_Detalhe::SqlBaixa()
         QStringLiteral("    LEFT JOIN ZORVA_FIN.INDICE I ON I.CODIGO_INDICE = PAGAMENTO_TITULO.MOEDA_PAGAMENTO"),
         QStringLiteral("   WHERE PAGAMENTO_TITULO.SEQUENCIAL_TITULO_PAGAR = :sequencial"),
         QStringLiteral("/*FILTRO*/"),
-        // 2: invoice payments; 3: those awaiting approval in the workflow.
-        QStringLiteral("  UNION ALL"),
-        QStringLiteral("  SELECT 0, CAST('Aprovado' AS VARCHAR(30)), F.DATA, F.CODIGO_TIPO_BAIXA, F.USUARIO, F.DATA_CRIACAO, 0, '', '0',"),
-        QStringLiteral("         '(' || E.CODIGO_ESPECIE || ') ' || T.NUMERO_TITULO,"),
-        QStringLiteral("         COALESCE(F.ACRESCIMO1, 0) + COALESCE(F.ACRESCIMO2, 0), COALESCE(F.DESCONTO1, 0) + COALESCE(F.DESCONTO2, 0),"),
-        QStringLiteral("         F.VALOR_LIQUIDO, F.VALOR_BRUTO, T.DESCONTO_DIARIO, '', I.CIFRA,"),
-        QStringLiteral("         (SELECT '(DEV-NF: ' || ND.NUMERO_NOTA_SAIDA || ')' FROM ZORVA_MAT.NOTA_DEVOLUCAO_ABATIMENTO NA"),
-        QStringLiteral("            JOIN ZORVA_MAT.NOTA_DEVOLUCAO ND ON ND.ID_NOTA_DEVOLUCAO = NA.ID_NOTA_DEVOLUCAO"),
-        QStringLiteral("           WHERE NA.ID_PAGAMENTO_FATURA = F.ID_PAGAMENTO_FATURA ORDER BY ND.ID_NOTA_DEVOLUCAO LIMIT 1),"),
-        QStringLiteral("         0, F.OBSERVACAO, T.CODIGO_INDICE, T.VALOR, T.SEQUENCIAL_TITULO_PAGAR"),
-        QStringLiteral("    FROM ZORVA_FIN.PAGAMENTO_FATURA F"),
-        QStringLiteral("    JOIN ZORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = F.SEQUENCIAL_TITULO_PAGAR"),
-        QStringLiteral("    JOIN ZORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO"),
-        QStringLiteral("    CROSS JOIN (SELECT MOEDA_NACIONAL, MOEDA_ESTRANGEIRA1 FROM ZORVA.CONFIG_ZORVA LIMIT 1) C"),
-        QStringLiteral("    LEFT JOIN ZORVA_FIN.INDICE I ON I.CODIGO_INDICE = CASE WHEN T.CODIGO_INDICE = C.MOEDA_ESTRANGEIRA1 THEN T.CODIGO_INDICE ELSE C.MOEDA_NACIONAL END"),
-        QStringLiteral("   WHERE F.SEQUENCIAL_TITULO_PAGAR = :sequencial"),
-        QStringLiteral("  UNION ALL"),
-        QStringLiteral("  SELECT 0, CAST('Aguardando Aprovação' AS VARCHAR(30)), W.DATA, W.CODIGO_TIPO_BAIXA, W.USUARIO, W.DATA_CRIACAO, 0, '', '0',"),
-        QStringLiteral("         '(' || E.CODIGO_ESPECIE || ') ' || T.NUMERO_TITULO,"),
-        QStringLiteral("         COALESCE(W.ACRESCIMO1, 0) + COALESCE(W.ACRESCIMO2, 0), COALESCE(W.DESCONTO1, 0) + COALESCE(W.DESCONTO2, 0),"),
-        QStringLiteral("         W.VALOR_LIQUIDO, W.VALOR_BRUTO, T.DESCONTO_DIARIO, '', I.CIFRA, CAST(NULL AS VARCHAR(60)),"),
-        QStringLiteral("         0, W.OBSERVACAO, T.CODIGO_INDICE, T.VALOR, T.SEQUENCIAL_TITULO_PAGAR"),
-        QStringLiteral("    FROM ZORVA_GER.PAGAMENTO_FATURA_WF W"),
-        QStringLiteral("    JOIN ZORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = W.SEQUENCIAL_TITULO_PAGAR"),
-        QStringLiteral("    JOIN ZORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO"),
-        QStringLiteral("    CROSS JOIN (SELECT MOEDA_NACIONAL, MOEDA_ESTRANGEIRA1 FROM ZORVA.CONFIG_ZORVA LIMIT 1) C"),
-        QStringLiteral("    LEFT JOIN ZORVA_FIN.INDICE I ON I.CODIGO_INDICE = CASE WHEN T.CODIGO_INDICE = C.MOEDA_ESTRANGEIRA1 THEN T.CODIGO_INDICE ELSE C.MOEDA_NACIONAL END"),
-        QStringLiteral("   WHERE W.SEQUENCIAL_TITULO_PAGAR = :sequencial AND W.SITUACAO = 'P'"),
-        // 4: reversed payments, as the reversed movement; 5: their reversals.
-        QStringLiteral("  UNION ALL"),
-        QStringLiteral("  SELECT R.ESTORNO, CAST('Aprovado' AS VARCHAR(30)), CASE R.ESTORNO WHEN 0 THEN MB.DATA ELSE EP.DATA END,"),
-        QStringLiteral("         EPT.CODIGO_TIPO_BAIXA, CASE R.ESTORNO WHEN 0 THEN MB.USUARIO_CRIACAO ELSE EP.USUARIO_CRIACAO END,"),
-        QStringLiteral("         CASE R.ESTORNO WHEN 0 THEN MB.DATA_CRIACAO ELSE EP.DATA_CRIACAO END,"),
-        QStringLiteral("         COALESCE(AG.CODIGO_BANCO, 0), COALESCE(AG.CODIGO_AGENCIA, '0'), COALESCE(CC.NUMERO_CONTA, '0'),"),
-        QStringLiteral("         '(' || COALESCE(MB.CODIGO_ESPECIE_MOVIMENTO, '0') || ') ' || COALESCE(MB.DOCUMENTO, '0'),"),
-        QStringLiteral("         COALESCE(EPT.ACRESCIMO1, 0) + COALESCE(EPT.ACRESCIMO2, 0), COALESCE(EPT.DESCONTO1, 0) + COALESCE(EPT.DESCONTO2, 0),"),
-        QStringLiteral("         EPT.VALOR_LIQUIDO, EPT.VALOR_BRUTO, T.DESCONTO_DIARIO, '', I.CIFRA, CAST(NULL AS VARCHAR(60)),"),
-        QStringLiteral("         EPT.VALOR_COTACAO, CAST(NULL AS VARCHAR(200)), T.CODIGO_INDICE, T.VALOR, T.SEQUENCIAL_TITULO_PAGAR"),
-        QStringLiteral("    FROM ZORVA_FIN.ESTORNO_PAGAMENTO EP"),
-        QStringLiteral("    JOIN ZORVA_FIN.ESTORNO_PAGAMENTO_TITULO EPT ON EPT.ID_ESTORNO_PAGAMENTO = EP.ID_ESTORNO_PAGAMENTO"),
-        QStringLiteral("    JOIN ZORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = EPT.SEQUENCIAL_TITULO_PAGAR"),
-        QStringLiteral("    CROSS JOIN (VALUES (0), (1)) R(ESTORNO)"),
-        QStringLiteral("    LEFT JOIN ZORVA_FIN.MOVIMENTO_BANCARIO MB ON MB.SEQUENCIAL_MOVIMENTO_BANCARIO ="),
-        QStringLiteral("         CASE R.ESTORNO WHEN 0 THEN EP.ID_MOVIMENTO_ESTORNADO ELSE EP.ID_MOVIMENTO_GERADO END"),
-        QStringLiteral("    LEFT JOIN ZORVA_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = MB.SEQUENCIAL_CONTA_CORRENTE"),
-        QStringLiteral("    LEFT JOIN ZORVA_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA"),
-        QStringLiteral("    LEFT JOIN ZORVA_FIN.INDICE I ON I.CODIGO_INDICE = EPT.MOEDA_PAGAMENTO"),
-        QStringLiteral("   WHERE EPT.SEQUENCIAL_TITULO_PAGAR = :sequencial"),
+    };
+    // 2: invoice payments; 3: those awaiting approval in the workflow.
+    const auto fatura = [](const char* situacao, const char* devolucao, const char* origem, const char* condicao) {
+        return QStringList{
+            QStringLiteral("  UNION ALL"),
+            QStringLiteral("  SELECT 0, CAST('%1' AS VARCHAR(30)), F.DATA, F.CODIGO_TIPO_BAIXA, F.USUARIO, F.DATA_CRIACAO, 0, '', '0',")
+                .arg(QString::fromUtf8(situacao)),
+            QStringLiteral("         '(' || E.CODIGO_ESPECIE || ') ' || T.NUMERO_TITULO,"),
+            QStringLiteral("         COALESCE(F.ACRESCIMO1, 0) + COALESCE(F.ACRESCIMO2, 0), COALESCE(F.DESCONTO1, 0) + COALESCE(F.DESCONTO2, 0),"),
+            QStringLiteral("         F.VALOR_LIQUIDO, F.VALOR_BRUTO, T.DESCONTO_DIARIO, '', I.CIFRA,"),
+            QString::fromLatin1(devolucao),
+            QStringLiteral("         0, F.OBSERVACAO, T.CODIGO_INDICE, T.VALOR, T.SEQUENCIAL_TITULO_PAGAR"),
+            QStringLiteral("    FROM %1 F").arg(QString::fromLatin1(origem)),
+            QStringLiteral("    JOIN ZORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = F.SEQUENCIAL_TITULO_PAGAR"),
+            QStringLiteral("    JOIN ZORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO"),
+            QStringLiteral("    CROSS JOIN (SELECT MOEDA_NACIONAL, MOEDA_ESTRANGEIRA1 FROM ZORVA.CONFIG_ZORVA LIMIT 1) C"),
+            QStringLiteral("    LEFT JOIN ZORVA_FIN.INDICE I ON I.CODIGO_INDICE = CASE WHEN T.CODIGO_INDICE = C.MOEDA_ESTRANGEIRA1 THEN T.CODIGO_INDICE ELSE C.MOEDA_NACIONAL END"),
+            QStringLiteral("   WHERE F.SEQUENCIAL_TITULO_PAGAR = :sequencial%1").arg(QString::fromLatin1(condicao)),
+        };
+    };
+    // 4: reversed payments, as the reversed movement; 5: their reversals, as
+    // the movement the reversal generated.
+    const auto estorno = [](const char* estorno, const char* data, const char* usuario, const char* criacao, const char* movimento) {
+        return QStringList{
+            QStringLiteral("  UNION ALL"),
+            QStringLiteral("  SELECT %1, CAST('Aprovado' AS VARCHAR(30)), %2, EPT.CODIGO_TIPO_BAIXA, %3, %4,")
+                .arg(QString::fromLatin1(estorno), QString::fromLatin1(data), QString::fromLatin1(usuario), QString::fromLatin1(criacao)),
+            QStringLiteral("         COALESCE(AG.CODIGO_BANCO, 0), COALESCE(AG.CODIGO_AGENCIA, '0'), COALESCE(CC.NUMERO_CONTA, '0'),"),
+            QStringLiteral("         '(' || COALESCE(MB.CODIGO_ESPECIE_MOVIMENTO, '0') || ') ' || COALESCE(MB.DOCUMENTO, '0'),"),
+            QStringLiteral("         COALESCE(EPT.ACRESCIMO1, 0) + COALESCE(EPT.ACRESCIMO2, 0), COALESCE(EPT.DESCONTO1, 0) + COALESCE(EPT.DESCONTO2, 0),"),
+            QStringLiteral("         EPT.VALOR_LIQUIDO, EPT.VALOR_BRUTO, T.DESCONTO_DIARIO, '', I.CIFRA, CAST(NULL AS VARCHAR(60)),"),
+            QStringLiteral("         EPT.VALOR_COTACAO, CAST(NULL AS VARCHAR(200)), T.CODIGO_INDICE, T.VALOR, T.SEQUENCIAL_TITULO_PAGAR"),
+            QStringLiteral("    FROM ZORVA_FIN.ESTORNO_PAGAMENTO EP"),
+            QStringLiteral("    JOIN ZORVA_FIN.ESTORNO_PAGAMENTO_TITULO EPT ON EPT.ID_ESTORNO_PAGAMENTO = EP.ID_ESTORNO_PAGAMENTO"),
+            QStringLiteral("    JOIN ZORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = EPT.SEQUENCIAL_TITULO_PAGAR"),
+            QStringLiteral("    LEFT JOIN ZORVA_FIN.MOVIMENTO_BANCARIO MB ON MB.SEQUENCIAL_MOVIMENTO_BANCARIO = EP.%1").arg(QString::fromLatin1(movimento)),
+            QStringLiteral("    LEFT JOIN ZORVA_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = MB.SEQUENCIAL_CONTA_CORRENTE"),
+            QStringLiteral("    LEFT JOIN ZORVA_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA"),
+            QStringLiteral("    LEFT JOIN ZORVA_FIN.INDICE I ON I.CODIGO_INDICE = EPT.MOEDA_PAGAMENTO"),
+            QStringLiteral("   WHERE EPT.SEQUENCIAL_TITULO_PAGAR = :sequencial"),
+        };
+    };
+    linhas << fatura("Aprovado",
+                     "         (SELECT '(DEV-NF: ' || ND.NUMERO_NOTA_SAIDA || ')' FROM ZORVA_MAT.NOTA_DEVOLUCAO_ABATIMENTO NA"
+                     " JOIN ZORVA_MAT.NOTA_DEVOLUCAO ND ON ND.ID_NOTA_DEVOLUCAO = NA.ID_NOTA_DEVOLUCAO"
+                     " WHERE NA.ID_PAGAMENTO_FATURA = F.ID_PAGAMENTO_FATURA ORDER BY ND.ID_NOTA_DEVOLUCAO LIMIT 1),",
+                     "ZORVA_FIN.PAGAMENTO_FATURA", "")
+           << fatura("Aguardando Aprovação", "         CAST(NULL AS VARCHAR(60)),", "ZORVA_GER.PAGAMENTO_FATURA_WF", " AND F.SITUACAO = 'P'")
+           << estorno("0", "MB.DATA", "MB.USUARIO_CRIACAO", "MB.DATA_CRIACAO", "ID_MOVIMENTO_ESTORNADO")
+           << estorno("1", "EP.DATA", "EP.USUARIO_CRIACAO", "EP.DATA_CRIACAO", "ID_MOVIMENTO_GERADO")
+           << QStringList{
         QStringLiteral("  ) B"),
         QStringLiteral("  CROSS JOIN (SELECT MOEDA_NACIONAL FROM ZORVA.CONFIG_ZORVA LIMIT 1) CZ"),
         QStringLiteral(" ORDER BY B.DATA, B.DATA_CRIACAO"),
     };
+    return linhas;
 }
 
 void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
@@ -779,6 +786,8 @@ void TF_Titulo_Pagar_Detalhe::Gravar(TQuery* Tabela)
             Tabela->Post();
             Tabela->ApplyUpdates();
             // What the post left due is written with it, or not at all.
+            if (custoPendente_ && GravaCustoPendente)
+                GravaCustoPendente();
             OnCommit(false);
         },
         [Tabela] {
@@ -930,7 +939,7 @@ EstadoTravas TF_Titulo_Pagar_Detalhe::estadoAtual()
     };
     // Every data-entry control of the header and the pages, for the tax title's whole lock.
     for (QWidget* w : findChildren<QWidget*>()) {
-        if (w->objectName().isEmpty() || !ehCampoDeDados(w) || !(dentro(w, Panel1) || dentro(w, PageControl1)))
+        if (w->objectName().isEmpty() || !ehTravavel(w) || !(dentro(w, Panel1) || dentro(w, PageControl1)))
             continue;
         EstadoControle& c = e[w->objectName()];
         c.cabecalho = true;

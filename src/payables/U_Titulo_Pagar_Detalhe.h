@@ -164,8 +164,10 @@ public:
     void DesabilitaOrigem(QChar Codigo) override;
     void DesabilitaOrigens() override;
     void GeraCustoTituloPagar() override { custoPendente_ = true; }
-    // The split the post marked due; written by the cost-split screen.
+    // The split the post marked due, and what writes it inside Gravar's unit
+    // of work (the cost-split screen's generation).
     bool CustoPendente() const { return custoPendente_; }
+    std::function<void()> GravaCustoPendente;
 
     void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;

@@ -101,6 +101,7 @@ TEST_F(DetalheTest, ApprovalReachedWhileOpenKeepsItsColumns)
         const char* origem;
         std::function<void(TQuery*)> altera;
         const char* recusa;  // nullptr: the post passes
+        bool semTipoDesconto = false;
     };
     const std::vector<Caso> casos = {
         {"valor alterado", 1, "A", "D", [](TQuery* q) { campo(q, "VALOR")->SetAsCurrency(Currency::fromInteger(150)); },
@@ -109,6 +110,7 @@ TEST_F(DetalheTest, ApprovalReachedWhileOpenKeepsItsColumns)
          [](TQuery* q) { campo(q, "DATA_VENCIMENTO")->SetAsDateTime(QDateTime(QDate(2026, 6, 22), QTime())); },
          "Atenção! O campo Vencimento não pode ser alterado em título aprovado ou vistado!"},
         {"sem alteração", 1, "A", "D", [](TQuery*) {}, nullptr},
+        {"sem alteração, gravado sem tipo de desconto", 1, "A", "D", [](TQuery*) {}, nullptr, true},
         {"observação", 1, "A", "D", [](TQuery* q) { campo(q, "OBSERVACAO")->SetAsString(QStringLiteral("Pagar na sexta")); }, nullptr},
         {"local de cobrança", 1, "A", "D", [](TQuery* q) { campo(q, "CODIGO_EMPRESA_LOCAL")->SetAsInteger(2); }, nullptr},
         {"previsão", 1, "A", "P", [](TQuery* q) { campo(q, "VALOR")->SetAsCurrency(Currency::fromInteger(150)); }, nullptr},
@@ -118,7 +120,7 @@ TEST_F(DetalheTest, ApprovalReachedWhileOpenKeepsItsColumns)
     int chave = 7300;
     for (const Caso& c : casos) {
         exec("UPDATE zorva.config_zorva SET aprovacao_pagamento = " + std::to_string(c.aprovacao));
-        exec(InsereTitulo(++chave, "origem", std::string("'") + c.origem + "'"));
+        exec(InsereTitulo(++chave, "origem, tipo_desconto", std::string("'") + c.origem + (c.semTipoDesconto ? "', NULL" : "', 'V'")));
         TQuery* q = abre(chave);
         q->Edit();
         // Approved by someone else while the title was open.
@@ -268,16 +270,21 @@ TEST_F(DetalheTest, GravarWritesAllOrNothingInsideTheHostsWork)
     TQuery* q = abre(7601);
     q->Edit();
     campo(q, "DESPESAS")->SetAsCurrency(Currency::fromInteger(5));
-    editor()->OnCommit = [](bool) { throw Exception(QStringLiteral("Falha depois de gravar o título")); };
+    // The cost split the post marked due fails after the title was applied.
+    editor()->GravaCustoPendente = [] { throw Exception(QStringLiteral("Falha ao gerar a distribuição do título")); };
     EXPECT_THROW(editor()->Gravar(q), Exception);
     EXPECT_EQ(scalar("SELECT despesas FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7601"), QStringLiteral("0.00"));
     EXPECT_EQ(q->State(), TDataSetState::Edit);
     EXPECT_TRUE(q->UpdatesPending());
     EXPECT_EQ(campo(q, "DESPESAS")->AsCurrency(), Currency::fromInteger(5));
     EXPECT_EQ(scalar("SELECT count(*) FROM zorva_fin.ocorrencia_pagar WHERE id_ocorrencia_pagar = 76"), QStringLiteral("1"));
+    EXPECT_TRUE(editor()->CustoPendente());
     // Once the after-post work succeeds, all of it is stored and the row stays in edit.
-    editor()->OnCommit = [](bool) {};
+    int geracoes = 0;
+    editor()->GravaCustoPendente = [&] { ++geracoes; };
     editor()->Gravar(q);
+    EXPECT_EQ(geracoes, 1);
+    EXPECT_FALSE(editor()->CustoPendente());
     EXPECT_EQ(scalar("SELECT despesas FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7601"), QStringLiteral("5.00"));
     EXPECT_EQ(q->State(), TDataSetState::Edit);
     q->Cancel();
@@ -354,7 +361,8 @@ TEST_F(DetalheTest, TheNextShowingStartsFromTheDesign)
     dialogs.modalScripts.push_back([&](QWidget* w) {
         auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
         EXPECT_TRUE(e->DBEdit8->ReadOnly());
-        EXPECT_TRUE(e->DBGrid1->testAttribute(Qt::WA_ForceDisabled));
+        EXPECT_TRUE(e->SpeedButton1->testAttribute(Qt::WA_ForceDisabled));
+        EXPECT_TRUE(e->edtFavorecido->ReadOnly());
         EXPECT_FALSE(e->b_modifica->testAttribute(Qt::WA_ForceDisabled));
         EXPECT_FALSE(e->edmObservacao->ReadOnly());
         return int(mrCancel);
@@ -364,7 +372,7 @@ TEST_F(DetalheTest, TheNextShowingStartsFromTheDesign)
     dialogs.modalScripts.push_back([&](QWidget* w) {
         auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
         EXPECT_FALSE(e->DBEdit8->ReadOnly());
-        EXPECT_FALSE(e->DBGrid1->testAttribute(Qt::WA_ForceDisabled));
+        EXPECT_FALSE(e->SpeedButton1->testAttribute(Qt::WA_ForceDisabled));
         EXPECT_FALSE(e->edtFavorecido->ReadOnly());
         return int(mrCancel);
     });

@@ -20,7 +20,8 @@ EstadoTravas inicial(bool academico)
         c.tipo = EstadoControle::Tipo::Edicao;
         c.cabecalho = true;
     }
-    for (const char* n : {"RG_Origem", "DBDateEdit1", "DBDateEdit2", "DBDateEdit3", "DBDateEdit4", "DBComboBox1", "b_Empresa",
+    e[QStringLiteral("DBComboBox1")];
+    for (const char* n : {"RG_Origem", "DBDateEdit1", "DBDateEdit2", "DBDateEdit3", "DBDateEdit4", "b_Empresa",
                           "B_Local", "B_Especie", "b_Fornecedor", "b_indice", "b_Banco", "b_adiciona", "b_modifica", "b_exclui",
                           "SpeedButton2", "SpeedButton3", "b_add_ocorrencia", "b_del_ocorrencia", "TabSheet5"})
         e[QString::fromLatin1(n)].cabecalho = true;
@@ -173,7 +174,7 @@ TEST(TravasTituloPagar, EachCaseGivesItsControlsAndOrigins)
          },
          {"b_modifica", "SpeedButton2", "SpeedButton3", "edmObservacao", "edmObservacaoPagEletronico", "TabSheet5",
           "b_add_ocorrencia", "b_del_ocorrencia"},
-         {"b_adiciona", "b_exclui", "b_parcela", "RG_Origem", "DBDateEdit1", "DBComboBox1", "b_Banco"},
+         {"b_adiciona", "b_exclui", "b_parcela", "RG_Origem", "DBDateEdit1", "DBDateEdit3", "b_Banco"},
          {"edmObservacao", "edmObservacaoPagEletronico"},
          {"DBEdit8", "DBEdit9", "DBEdit14", "DBEdit10", "dbEdtTaxaBoleto"},
          {}},
