@@ -132,7 +132,7 @@ void listaNaClausula(int chave, const std::vector<qint64>& valores)
 {
     LimpaClausulaIn(chave);
     for (qint64 v : valores)
-        InsereClausulaIn(chave, Variant::fromValue<qlonglong>(v));
+        InsereClausulaIn(chave, Variant(double(v)));
 }
 
 QString situacoes(HostSession& s, const QString& coluna, const std::vector<qint64>& titulos)
