@@ -1,5 +1,6 @@
 #include "ImpressaoFixture.h"
 
+#include "platform/app/Application.h"
 #include "platform/db/Query.h"
 #include "printing/U_Imprime_Boletos_Nota_Saida.h"
 
@@ -385,4 +386,26 @@ TEST_F(BoletosTest, InsideTheHostsTransactionOnlyTheNumbersAreWrittenAndNothingI
                                     " WHERE sequencial_titulo_receber = 3001"),
               "-");
     PQfinish(outra);
+}
+
+TEST_F(BoletosTest, AmountsAndDatesStayBrazilianWhateverTheSettings)
+{
+    FormatSettings& fs = formatSettings();
+    const FormatSettings antes = fs;
+    fs.DecimalSeparator = u'.';
+    fs.ThousandSeparator = u',';
+    fs.ShortDateFormat = QStringLiteral("yyyy-mm-dd");
+    TMemDataSet dados;
+    Preenche(dados, {{3001, 1234, "1234.56"}});
+    TRDprint p;
+    paraArquivo(p);
+    U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, p);
+    fs = antes;
+    const auto paginas = RunsImpressos(le(saida()), PaperSize::of(p.Formato()));
+    ASSERT_EQ(paginas.size(), 1u);
+    QStringList textos;
+    for (const ReadRun& r : paginas[0])
+        textos << r.text;
+    for (const char* t : {"15/01/2027", "1.234,56", "1.234", "Permanencia por dia: R$ 0,41"})
+        EXPECT_TRUE(textos.contains(QLatin1String(t))) << t << " em " << textos.join(u'|').toStdString();
 }
