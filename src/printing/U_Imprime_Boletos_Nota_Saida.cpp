@@ -7,7 +7,7 @@
 #include <zorva/RDprint.h>
 #include <zorva/errors.h>
 
-#include <map>
+#include <algorithm>
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <algorithm>
 
 using namespace textprint;
 
