@@ -285,3 +285,19 @@ TEST_F(DuplicatasTest, VelmoraniSetupCancelledLeavesTheTitleAndABlankAnswerIsAsk
     for (const ReadRun& r : paginas[0])
         EXPECT_NE(r.y, 13 * 12) << r.text.toStdString();
 }
+
+TEST_F(DuplicatasTest, OstrafieldACharacterOutsideTheCodePageSendsAndMarksNothing)
+{
+    exec("UPDATE zorva_fin.cliente SET razao_social = 'Mercado Ωmega Ltda' WHERE codigo_cliente = 701");
+    escolhe(0, {9002});
+    auto nota = formulario();
+    QFile::remove(arquivo(QStringLiteral("job")));
+    try {
+        U_Impressao_Duplicata_Ostrafield(*nota);
+        ADD_FAILURE() << "o caractere foi aceito";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("A duplicata tem um caractere que a impressora não imprime: \"Mercado Ωmega Ltda\"."));
+    }
+    EXPECT_FALSE(QFile::exists(arquivo(QStringLiteral("job"))));
+    EXPECT_EQ(situacao(3002), QStringLiteral("G"));
+}
