@@ -52,8 +52,14 @@ void TArquivoCnab240::EscreveLote(const TDataSet& Lote, TDataSet& Itens)
         grava(banco_.HeaderArquivo());
         headerGravado_ = true;
     }
-    conta(Tipo::HeaderLote);
-    grava(banco_.HeaderLote(c_));
+    bool headerLote = false;
+    auto gravaHeaderLote = [&] {
+        conta(Tipo::HeaderLote);
+        grava(banco_.HeaderLote(c_));
+        headerLote = true;
+    };
+    if (!banco_.HeaderLoteNoPrimeiroDetalhe)
+        gravaHeaderLote();
 
     Itens.First();
     if (!Itens.IsEmpty())
@@ -63,18 +69,22 @@ void TArquivoCnab240::EscreveLote(const TDataSet& Lote, TDataSet& Itens)
         ++c_.NumeroRegistro;
         banco_.ValoresDoItem(c_);
         const TRegistrosDoItem registros = banco_.RegistrosDoItem(c_);
+        if (!headerLote && !registros.vazio())
+            gravaHeaderLote();
         for (int i = 0; i < registros.Quantidade; ++i) {
             if (i > 0)
                 conta(Tipo::OutroDoItem);
             grava(*registros.Registros[i]);
         }
-        // What the file carries as paid, from what was written.
-        if (!registros.vazio())
+        // What the file carries as paid and counts, from what was written: an
+        // item without records adds nothing.
+        if (!registros.vazio()) {
             estado_.ValorGeradoRemessa += c_.ValorPagamento.roundedToCents();
-        conta(Tipo::PrimeiroDoItem);
-        c_.TotalLote += c_.ValorPagamento;
-        c_.AcrescimosLote += c_.Valores.Acrescimos;
-        c_.DeducoesLote += c_.Valores.Deducoes;
+            conta(Tipo::PrimeiroDoItem);
+            c_.TotalLote += c_.ValorPagamento;
+            c_.AcrescimosLote += c_.Valores.Acrescimos;
+            c_.DeducoesLote += c_.Valores.Deducoes;
+        }
         Itens.Next();
     }
     c_.Item = nullptr;

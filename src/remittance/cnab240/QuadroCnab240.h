@@ -73,6 +73,9 @@ struct TBancoCnab240 {
     TPosicoes TotalDoLote{24, 41};
     // The records of one item share its number (else each record has its own).
     bool NumeroPorItem = false;
+    // The lote header goes in front of the lote's first detail record (else it
+    // opens the lote at once): a lote whose items got no record has none.
+    bool HeaderLoteNoPrimeiroDetalhe = false;
 };
 
 // Writes the records of one file to a destination, counting into a run's

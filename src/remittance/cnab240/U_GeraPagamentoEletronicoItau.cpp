@@ -244,8 +244,9 @@ RegistroCnab240 segmentoA(const char* nome, Campos bloco, bool comPix)
     })));
 }
 
-// Positions 18-127 of both segments B: the payee's document and address.
-Campos documentoEEndereco(bool doFavorecido)
+}  // namespace
+
+Campos DocumentoEEndereco(bool doFavorecido)
 {
     Campos c;
     if (doFavorecido) {
@@ -265,6 +266,8 @@ Campos documentoEEndereco(bool doFavorecido)
     });
 }
 
+namespace {
+
 RegistroCnab240 segmentoB(bool comChave)
 {
     // The PIX key goes as stored: the bank matches it with the key registered
@@ -276,7 +279,7 @@ RegistroCnab240 segmentoB(bool comChave)
         ? F::A(128, 227, QStringLiteral("CHAVE_PIX"), item("CHAVE_PIX"))
         : F::A(128, 227, QStringLiteral("EMAIL_FORNECEDOR"), item("EMAIL_FORNECEDOR"), RCortaU);
     return ComInicio(comChave ? "segmento B (PIX)" : "segmento B", Junta(InicioDetalhe(banco341, "B"), std::move(tipo)),
-                     Junta(documentoEEndereco(true), {
+                     Junta(DocumentoEEndereco(true), {
         std::move(destino),
         F::Brancos(228, 230),
         F::Brancos(231, 240),
@@ -483,7 +486,7 @@ RegistroCnab240 segmentoBTributo(bool gareSp)
         coluna14(153, "VALOR_HONORARIO"),
     } : Campos{F::Brancos(128, 166)};
     return ComInicio(gareSp ? "segmento B (GARE-SP)" : "segmento B (tributo)", InicioDetalhe(banco341, "B"),
-                     Junta(Junta({F::Brancos(15, 17)}, documentoEEndereco(false)), Junta(std::move(resto), {
+                     Junta(Junta({F::Brancos(15, 17)}, DocumentoEEndereco(false)), Junta(std::move(resto), {
         F::Brancos(167, 240),
     })));
 }
@@ -526,10 +529,10 @@ const Tabelas& tabelas()
 
 }  // namespace
 
-Campos InicioSegmentoJ52(layout::Campo<C> banco)
+Campos InicioSegmentoJ52(layout::Campo<C> banco, const char* posicoes15a17)
 {
     return Junta(InicioDetalhe(std::move(banco), "J"), {
-        F::Literal(15, 17, QStringLiteral("000")),
+        F::Literal(15, 17, QLatin1String(posicoes15a17)),
         F::Literal(18, 19, QStringLiteral("52")),
         F::A(20, 20, QStringLiteral("TIPO_PESSOA_PAGADOR"), pessoa("TIPO_PESSOA_PAGADOR")),
         F::N(21, 35, QStringLiteral("CNPJ_CPF_PAGADOR"), item("CNPJ_CPF_PAGADOR"), DigitosCorta),

@@ -46,9 +46,12 @@ const RegistroCnab240* SegmentoN(const QString& modalidade);
 const RegistroCnab240& SegmentoBTributo();
 
 // Positions 1-131 of J-52 (payer and payee) and its drawer part (132-240),
-// which Santander's J-52 varies.
-cnab240::Campos InicioSegmentoJ52(layout::Campo<ContextoCnab240> banco);
+// which Santander's J-52 varies (its bank and positions 15-17).
+cnab240::Campos InicioSegmentoJ52(layout::Campo<ContextoCnab240> banco, const char* posicoes15a17 = "000");
 cnab240::Campos ParteSacadorJ52();
+// Positions 18-127 of segment B: the payee's document (blanks when not
+// doFavorecido) and address; Santander's B carries them too.
+cnab240::Campos DocumentoEEndereco(bool doFavorecido);
 
 std::vector<const RegistroCnab240*> Registros();
 
