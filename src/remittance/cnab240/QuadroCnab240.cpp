@@ -152,6 +152,44 @@ QStringList TEscritorCnab240::VerificaArquivo(const QString& caminho)
     return {};
 }
 
+TValidacaoCnab240::TValidacaoCnab240() : lote_(std::make_unique<TMemDataSet>())
+{
+    lote_->AddFieldDef(QStringLiteral("NUMERO_LOTE"), TFieldType::LargeInt, 0);
+    lote_->AddFieldDef(QStringLiteral("FINALIDADE_DOC"), TFieldType::String, 0);
+    lote_->AddFieldDef(QStringLiteral("MODALIDADE_PAGAMENTO"), TFieldType::String, 0);
+    lote_->Open();
+    lote_->Append();
+    lote_->FieldByName(QStringLiteral("NUMERO_LOTE"))->SetValue(Variant::fromValue<qlonglong>(1));
+    lote_->Post();
+}
+
+TValidacaoCnab240::~TValidacaoCnab240() = default;
+
+void TValidacaoCnab240::Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora)
+{
+    c_.Parametro = Parametro;
+    c_.Pagamento = Pagamento;
+    c_.Agora = Agora;
+}
+
+void TValidacaoCnab240::Contexto(TExecucaoRemessa& Execucao)
+{
+    Contexto(Execucao.Envio().Q_Parametro, Execucao.Envio().Q_Pagamento, Execucao.Agora());
+}
+
+ContextoCnab240 TValidacaoCnab240::DoItem(const TDataSet& Item, const QString& Metodo)
+{
+    ContextoCnab240 c = c_;
+    c.Item = &Item;
+    c.NumeroRegistro = 1;
+    lote_->Edit();
+    lote_->FieldByName(QStringLiteral("FINALIDADE_DOC"))->SetValue(Item.FieldByName(QStringLiteral("FINALIDADE_DOC"))->Value());
+    lote_->FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->SetValue(Metodo);
+    lote_->Post();
+    c.Lote = lote_.get();
+    return c;
+}
+
 namespace cnab240 {
 
 using layout::Tratamento;
@@ -264,6 +302,15 @@ Campos InicioControle(layout::Campo<C> banco, const char* tipo)
         campos.push_back(F::N(4, 7, QStringLiteral("NUMERO_LOTE"), lote("NUMERO_LOTE")));
     campos.push_back(F::Literal(8, 8, t));
     return campos;
+}
+
+Campos InicioTrailerArquivo(layout::Campo<C> banco)
+{
+    return Junta(InicioControle(std::move(banco), "9"), {
+        F::Brancos(9, 17),
+        F::N(18, 23, QStringLiteral("QTDE_LOTES"), [](const C& c) { return c.QtdeLotes; }),
+        F::N(24, 29, QStringLiteral("quantidade de registros"), [](const C& c) { return QString::number(c.QtdeRegistrosArquivo); }),
+    });
 }
 
 }  // namespace cnab240

@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -117,6 +118,27 @@ public:
     QStringList VerificaArquivo(const QString& caminho) override;
 };
 
+class TMemDataSet;
+
+// What a CNAB 240 writer checks an item against before a byte is written: the
+// run's paying account, batch and clock, and the lote the item would go in, so
+// that its records can be rendered.
+class TValidacaoCnab240 {
+public:
+    TValidacaoCnab240();
+    ~TValidacaoCnab240();
+    void Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora);
+    void Contexto(TExecucaoRemessa& Execucao);
+    // The item as the first record of a lote of its service type and of
+    // Metodo.
+    ContextoCnab240 DoItem(const TDataSet& Item, const QString& Metodo);
+    const ContextoCnab240& Base() const { return c_; }
+
+private:
+    ContextoCnab240 c_;
+    std::unique_ptr<TMemDataSet> lote_;
+};
+
 // Pieces the banks' tables are made of.
 namespace cnab240 {
 
@@ -182,5 +204,8 @@ Campos InicioDetalhe(layout::Campo<C> banco, const char* segmento);
 // Positions 1-8 of a control record: bank, lote ("0000" and "9999" for the file
 // records) and record type.
 Campos InicioControle(layout::Campo<C> banco, const char* tipo);
+// Positions 1-29 of the file trailer most banks share: bank, "9999", "9",
+// blanks, QTDE_LOTES and the file's record count.
+Campos InicioTrailerArquivo(layout::Campo<C> banco);
 
 }  // namespace cnab240

@@ -161,15 +161,7 @@ RegistroCnab240 trailerLoteTributos()
     });
 }
 
-RegistroCnab240 trailerArquivo()
-{
-    return ComInicio("trailer de arquivo", InicioControle(banco341, "9"), {
-        F::Brancos(9, 17),
-        F::N(18, 23, QStringLiteral("QTDE_LOTES"), [](const C& c) { return c.QtdeLotes; }),
-        F::N(24, 29, QStringLiteral("quantidade de registros"), [](const C& c) { return QString::number(c.QtdeRegistrosArquivo); }),
-        F::Brancos(30, 240),
-    });
-}
+RegistroCnab240 trailerArquivo() { return ComInicio("trailer de arquivo", InicioTrailerArquivo(banco341), {F::Brancos(30, 240)}); }
 
 Campos inicioDetalhe(const char* segmento)
 {
@@ -816,34 +808,17 @@ const TBancoCnab240& BancoItau()
     return banco;
 }
 
-TEscritorItau::TEscritorItau() : lote_(std::make_unique<TMemDataSet>())
-{
-    // The lote an item would go in, for rendering its records while it is
-    // checked.
-    lote_->AddFieldDef(QStringLiteral("NUMERO_LOTE"), TFieldType::LargeInt, 0);
-    lote_->AddFieldDef(QStringLiteral("FINALIDADE_DOC"), TFieldType::String, 0);
-    lote_->AddFieldDef(QStringLiteral("MODALIDADE_PAGAMENTO"), TFieldType::String, 0);
-    lote_->Open();
-    lote_->Append();
-    lote_->FieldByName(QStringLiteral("NUMERO_LOTE"))->SetValue(Variant::fromValue<qlonglong>(1));
-    lote_->Post();
-}
-
-TEscritorItau::~TEscritorItau() = default;
-
 const TPoliticaRemessa& TEscritorItau::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Itau); }
 
 void TEscritorItau::Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora)
 {
-    contexto_.Parametro = Parametro;
-    contexto_.Pagamento = Pagamento;
-    contexto_.Agora = Agora;
+    validacao_.Contexto(Parametro, Pagamento, Agora);
 }
 
 void TEscritorItau::AposRecarga(TExecucaoRemessa& execucao)
 {
     TEscritorCnab240::AposRecarga(execucao);
-    Contexto(execucao.Envio().Q_Parametro, execucao.Envio().Q_Pagamento, execucao.Agora());
+    validacao_.Contexto(execucao);
 }
 
 void TEscritorItau::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
@@ -852,14 +827,7 @@ void TEscritorItau::ValidaItem(const TDataSet& item, const std::function<void(co
     const QString metodo = cnab240::texto(&item, "MODALIDADE_PAGAMENTO");
     if (metodo.trimmed().isEmpty())
         return;  // the rules above and the common one say so
-    ContextoCnab240 c = contexto_;
-    c.Item = &item;
-    c.NumeroRegistro = 1;
-    lote_->Edit();
-    lote_->FieldByName(QStringLiteral("FINALIDADE_DOC"))->SetValue(item.FieldByName(QStringLiteral("FINALIDADE_DOC"))->Value());
-    lote_->FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->SetValue(metodo);
-    lote_->Post();
-    c.Lote = lote_.get();
+    ContextoCnab240 c = validacao_.DoItem(item, metodo);
     if (cnab240_itau::RegistrosDoItem(c).vazio()) {
         Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Itaú!").arg(metodo));
         return;

@@ -14,7 +14,6 @@
 #include <vector>
 
 class TDataSet;
-class TMemDataSet;
 class TF_Enviar_Pagamento_Banco;
 class TF_Enviar_Pagamento_Banco_Senha;
 
@@ -81,8 +80,6 @@ const TBancoCnab240& BancoItau();
 
 class TEscritorItau : public TEscritorCnab240 {
 public:
-    TEscritorItau();
-    ~TEscritorItau() override;
     const TPoliticaRemessa& Politica() const override;
     const TBancoCnab240& Banco() const override { return BancoItau(); }
     void AposRecarga(TExecucaoRemessa& execucao) override;
@@ -99,8 +96,7 @@ public:
     void Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora);
 
 private:
-    ContextoCnab240 contexto_;
-    std::unique_ptr<TMemDataSet> lote_;
+    TValidacaoCnab240 validacao_;
 };
 
 // The Itaú export's body.

@@ -148,15 +148,7 @@ RegistroCnab240 trailerLote()
     });
 }
 
-RegistroCnab240 trailerArquivo()
-{
-    return ComInicio("trailer de arquivo", InicioControle(banco033, "9"), {
-        F::Brancos(9, 17),
-        F::N(18, 23, QStringLiteral("QTDE_LOTES"), [](const C& c) { return c.QtdeLotes; }),
-        F::N(24, 29, QStringLiteral("quantidade de registros"), [](const C& c) { return QString::number(c.QtdeRegistrosArquivo); }),
-        F::Brancos(30, 240),
-    });
-}
+RegistroCnab240 trailerArquivo() { return ComInicio("trailer de arquivo", InicioTrailerArquivo(banco033), {F::Brancos(30, 240)}); }
 
 Campos inicioDetalhe(const char* segmento)
 {
@@ -555,34 +547,17 @@ const TBancoCnab240& BancoSantander()
     return banco;
 }
 
-TEscritorSantander::TEscritorSantander() : lote_(std::make_unique<TMemDataSet>())
-{
-    // The lote an item would go in, for rendering its records while it is
-    // checked.
-    lote_->AddFieldDef(QStringLiteral("NUMERO_LOTE"), TFieldType::LargeInt, 0);
-    lote_->AddFieldDef(QStringLiteral("FINALIDADE_DOC"), TFieldType::String, 0);
-    lote_->AddFieldDef(QStringLiteral("MODALIDADE_PAGAMENTO"), TFieldType::String, 0);
-    lote_->Open();
-    lote_->Append();
-    lote_->FieldByName(QStringLiteral("NUMERO_LOTE"))->SetValue(Variant::fromValue<qlonglong>(1));
-    lote_->Post();
-}
-
-TEscritorSantander::~TEscritorSantander() = default;
-
 const TPoliticaRemessa& TEscritorSantander::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Santander); }
 
 void TEscritorSantander::Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora)
 {
-    contexto_.Parametro = Parametro;
-    contexto_.Pagamento = Pagamento;
-    contexto_.Agora = Agora;
+    validacao_.Contexto(Parametro, Pagamento, Agora);
 }
 
 void TEscritorSantander::AposRecarga(TExecucaoRemessa& execucao)
 {
     TEscritorCnab240::AposRecarga(execucao);
-    Contexto(execucao.Envio().Q_Parametro, execucao.Envio().Q_Pagamento, execucao.Agora());
+    validacao_.Contexto(execucao);
 }
 
 void TEscritorSantander::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
@@ -603,24 +578,17 @@ void TEscritorSantander::ValidaItem(const TDataSet& item, const std::function<vo
     QStringList problemas;
     if (const auto p = problemaCodigoBarras(item, metodo))
         problemas << *p;
-    if (metodo == u"35" && contexto_.Parametro &&
-        !cnab240_santander::ConvenioSegmentoI(texto(contexto_.Parametro, "CODIGO_CONVENIO_SANTANDER")))
+    const TDataSet* parametro = validacao_.Base().Parametro;
+    if (metodo == u"35" && parametro && !cnab240_santander::ConvenioSegmentoI(texto(parametro, "CODIGO_CONVENIO_SANTANDER")))
         problemas << QStringLiteral("Código de convênio Santander %1 da conta: o número do convênio não cabe nas 9 "
                                     "posições do segmento I (OCT)!")
-                         .arg(texto(contexto_.Parametro, "CODIGO_CONVENIO_SANTANDER").trimmed());
+                         .arg(texto(parametro, "CODIGO_CONVENIO_SANTANDER").trimmed());
     if (metodo == u"16" && !somenteDigitos(texto(&item, "NUMERO_REFERENCIA_TRIBUTO").trimmed()))
         problemas << QStringLiteral("Número de referência do DARF deve conter somente dígitos!");
     if (metodo == u"18" && cnab240::dinheiro(&item, "VALOR_RECEITA_BRUTA_ACUMULADA") <= Currency())
         problemas << QStringLiteral("Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!");
-    if (problemas.isEmpty() && contexto_.Pagamento && contexto_.Parametro) {
-        ContextoCnab240 c = contexto_;
-        c.Item = &item;
-        c.NumeroRegistro = 1;
-        lote_->Edit();
-        lote_->FieldByName(QStringLiteral("FINALIDADE_DOC"))->SetValue(item.FieldByName(QStringLiteral("FINALIDADE_DOC"))->Value());
-        lote_->FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->SetValue(metodo);
-        lote_->Post();
-        c.Lote = lote_.get();
+    if (problemas.isEmpty() && parametro && validacao_.Base().Pagamento) {
+        ContextoCnab240 c = validacao_.DoItem(item, metodo);
         try {
             valoresDoItem(c);
         } catch (const EConvertError& e) {

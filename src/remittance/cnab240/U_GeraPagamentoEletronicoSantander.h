@@ -9,12 +9,10 @@
 
 #include <QDateTime>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
 class TDataSet;
-class TMemDataSet;
 class TF_Enviar_Pagamento_Banco;
 class TF_Enviar_Pagamento_Banco_Senha;
 
@@ -46,8 +44,6 @@ const TBancoCnab240& BancoSantander();
 
 class TEscritorSantander : public TEscritorCnab240 {
 public:
-    TEscritorSantander();
-    ~TEscritorSantander() override;
     const TPoliticaRemessa& Politica() const override;
     const TBancoCnab240& Banco() const override { return BancoSantander(); }
     void AposRecarga(TExecucaoRemessa& execucao) override;
@@ -63,8 +59,7 @@ public:
     void Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora);
 
 private:
-    ContextoCnab240 contexto_;
-    std::unique_ptr<TMemDataSet> lote_;
+    TValidacaoCnab240 validacao_;
 };
 
 // The Santander export's body.

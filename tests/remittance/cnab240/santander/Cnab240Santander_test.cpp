@@ -4,6 +4,7 @@
 // O above all), and the trailer check.
 #include "../brasil/FixturesBrasil.h"
 #include "remittance/support/OraculoRegistros.h"
+#include "remittance/support/VerificacaoTrailers.h"
 
 #include "platform/app/Cp1252.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoSantander.h"
@@ -22,7 +23,7 @@ using Escolha = std::function<const RegistroCnab240&(const ContextoCnab240&)>;
 const QStringList& colunasSantander()
 {
     static const QStringList c = fixture::colunasItem() + QStringList{
-        "DATA_PAGAMENTO_SEM_FORMATO", "OBSERVACAO_PAGFOR", "RENAVAM", "NOVO_RENAVAM", "UNIDADE_FEDERATIVA",
+        "DATA_PAGAMENTO_SEM_FORMATO", "OBSERVACAO_PAGFOR", "LINHA_DIGITAVEL_BOLETO", "RENAVAM", "NOVO_RENAVAM", "UNIDADE_FEDERATIVA",
         "CODIGO_MUNICIPIO", "PLACA"};
     return c;
 }
@@ -354,35 +355,37 @@ TEST(Cnab240Santander, StoredBarCodesAreWrittenOrRefused)
 
 TEST(Cnab240Santander, ItemsTheFileCannotCarryAreRefused)
 {
+    const QString convenio = QStringLiteral("0334417000008812345");
     struct {
         const char* nome;
         QVariantMap item;
-        QString convenio = QStringLiteral("0334417000008812345");
         QStringList mensagens;
+        QString convenio;
     } casos[] = {
-        {"crédito que cabe", com(credito, {{"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "20"}})},
-        {"sem modalidade nem serviço", {{"TIPO", "D"}}, {},
-         {"Modalidade/Lançamento de pagamento inválida ou não preenchida!", "\"Tipo de Serviço\" inválido ou não preenchido!"}},
-        {"transferência sem serviço", {{"TIPO", "T"}, {"MODALIDADE_PAGAMENTO", "01"}}, {},
-         {"\"Tipo de Serviço\" inválido ou não preenchido!"}},
-        {"modalidade sem registro neste arquivo", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "13"}, {"FINALIDADE_DOC", "98"},
-                                                   {"LINHA_DIGITAVEL_BOLETO", "8367"}}, {},
-         {"Modalidade de pagamento 13 não é aceita no arquivo do Santander!"}},
-        {"PIX, que este arquivo não tem", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "45"}, {"FINALIDADE_DOC", "20"}}, {},
-         {"Modalidade de pagamento 45 não é aceita no arquivo do Santander!"}},
-        {"OCT com convênio que cabe", com(credito, {{"MODALIDADE_PAGAMENTO", "35"}, {"FINALIDADE_DOC", "20"}})},
+        {"crédito que cabe", com(credito, {{"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "20"}}), {}, convenio},
+        {"sem modalidade nem serviço", {{"TIPO", "D"}},
+         {"Modalidade/Lançamento de pagamento inválida ou não preenchida!", "\"Tipo de Serviço\" inválido ou não preenchido!"},
+         convenio},
+        {"transferência sem serviço", {{"TIPO", "T"}, {"MODALIDADE_PAGAMENTO", "01"}},
+         {"\"Tipo de Serviço\" inválido ou não preenchido!"}, convenio},
+        {"modalidade sem registro neste arquivo",
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "13"}, {"FINALIDADE_DOC", "98"}, {"LINHA_DIGITAVEL_BOLETO", "8367"}},
+         {"Modalidade de pagamento 13 não é aceita no arquivo do Santander!"}, convenio},
+        {"PIX, que este arquivo não tem", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "45"}, {"FINALIDADE_DOC", "20"}},
+         {"Modalidade de pagamento 45 não é aceita no arquivo do Santander!"}, convenio},
+        {"OCT com convênio que cabe", com(credito, {{"MODALIDADE_PAGAMENTO", "35"}, {"FINALIDADE_DOC", "20"}}), {}, convenio},
         {"OCT com convênio de 10 dígitos", com(credito, {{"MODALIDADE_PAGAMENTO", "35"}, {"FINALIDADE_DOC", "20"}}),
-         "0334417001234567890",
          {"Código de convênio Santander 0334417001234567890 da conta: o número do convênio não cabe nas 9 posições do "
-          "segmento I (OCT)!"}},
-        {"DARF Simples sem receita", com(tributo, {{"MODALIDADE_PAGAMENTO", "18"}, {"FINALIDADE_DOC", "22"}}), {},
-         {"Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!"}},
+          "segmento I (OCT)!"},
+         "0334417001234567890"},
+        {"DARF Simples sem receita", com(tributo, {{"MODALIDADE_PAGAMENTO", "18"}, {"FINALIDADE_DOC", "22"}}),
+         {"Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!"}, convenio},
         {"DARF com referência não numérica",
-         com(tributo, {{"MODALIDADE_PAGAMENTO", "16"}, {"FINALIDADE_DOC", "22"}, {"NUMERO_REFERENCIA_TRIBUTO", "12-A"}}), {},
-         {"Número de referência do DARF deve conter somente dígitos!"}},
+         com(tributo, {{"MODALIDADE_PAGAMENTO", "16"}, {"FINALIDADE_DOC", "22"}, {"NUMERO_REFERENCIA_TRIBUTO", "12-A"}}),
+         {"Número de referência do DARF deve conter somente dígitos!"}, convenio},
         {"nosso número de 21 dígitos",
-         com(credito, {{"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "20"}, {"NOSSO_NUMERO", QString(21, u'1')}}), {},
-         {"NOSSO_NUMERO não cabe nas posições 135 a 154 do segmento A do arquivo do Santander!"}},
+         com(credito, {{"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "20"}, {"NOSSO_NUMERO", QString(21, u'1')}}),
+         {"NOSSO_NUMERO não cabe nas posições 135 a 154 do segmento A do arquivo do Santander!"}, convenio},
     };
     auto pagamento = fixture::pagamento();
     for (const auto& c : casos) {
@@ -394,16 +397,6 @@ TEST(Cnab240Santander, ItemsTheFileCannotCarryAreRefused)
         escritor.ValidaItem(*item, [&](const QString& m) { registradas << m; });
         EXPECT_EQ(registradas, c.mensagens) << c.nome;
     }
-}
-
-QString gravaArquivo(const QTemporaryDir& dir, const QStringList& linhas)
-{
-    const QString caminho = dir.filePath(QStringLiteral("PG.TXT"));
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    for (const QString& l : linhas)
-        f.write(toCp1252(l) + "\r\n");
-    return caminho;
 }
 
 // The trailers of a file of OCT, boleto and tax lotes against what their
@@ -424,37 +417,16 @@ TEST(Cnab240Santander, TrailerCheckReadsWhatEachDetailPays)
     const QStringList bom = q.saida.Registros;
     ASSERT_EQ(q.segmentos(), QStringLiteral("01I51JJ51NB59"));
 
-    auto troca = [&](int linha, int inicio, const QString& texto) {
-        QStringList l = bom;
-        l[linha].replace(inicio - 1, texto.size(), texto);
-        return l;
-    };
-    QTemporaryDir dir;
+    auto troca = [&](int linha, int inicio, const QString& texto) { return verificacao::Troca(bom, linha, inicio, texto); };
     TEscritorSantander escritor;
-    struct {
-        const char* nome;
-        QStringList linhas;
-        int linhaDaMensagem;  // 0: passes
-    } casos[] = {
+    verificacao::Confere(escritor, {
         {"arquivo como gravado", bom, 0},
         {"valor do segmento I alterado", troca(2, 113, "000000000248001"), 4},
         {"valor pago do segmento J alterado", troca(5, 153, "000000000009501"), 8},
         {"valor do título no segmento J não é o que se paga", troca(5, 100, "000000000009600"), 0},
         {"valor pago do segmento N alterado", troca(9, 96, "000000000026001"), 12},
         {"trailer de lote com outro total", troca(11, 24, "000000000000026001"), 12},
-    };
-    for (const auto& c : casos) {
-        const QStringList m = escritor.VerificaArquivo(gravaArquivo(dir, c.linhas));
-        if (c.linhaDaMensagem == 0) {
-            EXPECT_TRUE(m.isEmpty()) << c.nome << ": " << qPrintable(m.join(u' '));
-        } else {
-            ASSERT_EQ(m.size(), 1) << c.nome;
-            EXPECT_EQ(m[0], QStringLiteral("Os totais do registro Trailler(linha %1) não conferem com os registros do "
-                                           "arquivo! Tente gerá-lo novamente!")
-                                .arg(c.linhaDaMensagem))
-                << c.nome;
-        }
-    }
+    });
 }
 
 }  // namespace

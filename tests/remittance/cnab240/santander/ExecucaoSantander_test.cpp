@@ -25,7 +25,7 @@ protected:
     QStringList log()
     {
         PGresult* r = PQexec(Conexao(), "SELECT sequencial_titulo_pagar || '|' || observacao FROM zorva_fin.log_remessa_pagfor "
-                                        "ORDER BY 1, 2");
+                                        "ORDER BY 1");
         QStringList linhas;
         for (int i = 0; i < PQntuples(r); ++i)
             linhas << QString::fromUtf8(PQgetvalue(r, i, 0));
