@@ -190,6 +190,17 @@ ContextoCnab240 TValidacaoCnab240::DoItem(const TDataSet& Item, const QString& M
     return c;
 }
 
+void TEscritorCnab240Validado::AposRecarga(TExecucaoRemessa& execucao)
+{
+    TEscritorCnab240::AposRecarga(execucao);
+    validacao_.Contexto(execucao);
+}
+
+void TEscritorCnab240Validado::Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora)
+{
+    validacao_.Contexto(Parametro, Pagamento, Agora);
+}
+
 namespace cnab240 {
 
 using layout::Tratamento;

@@ -139,6 +139,18 @@ private:
     std::unique_ptr<TMemDataSet> lote_;
 };
 
+// A CNAB 240 writer whose rules render the item's records before a byte is
+// written: the run's paying account, batch and clock are taken after the
+// reload (tests set them directly).
+class TEscritorCnab240Validado : public TEscritorCnab240 {
+public:
+    void AposRecarga(TExecucaoRemessa& execucao) override;
+    void Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora);
+
+protected:
+    TValidacaoCnab240 validacao_;
+};
+
 // Pieces the banks' tables are made of.
 namespace cnab240 {
 

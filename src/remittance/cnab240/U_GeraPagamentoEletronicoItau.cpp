@@ -810,17 +810,6 @@ const TBancoCnab240& BancoItau()
 
 const TPoliticaRemessa& TEscritorItau::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Itau); }
 
-void TEscritorItau::Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora)
-{
-    validacao_.Contexto(Parametro, Pagamento, Agora);
-}
-
-void TEscritorItau::AposRecarga(TExecucaoRemessa& execucao)
-{
-    TEscritorCnab240::AposRecarga(execucao);
-    validacao_.Contexto(execucao);
-}
-
 void TEscritorItau::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
 {
     RegrasItau(item, Registra);

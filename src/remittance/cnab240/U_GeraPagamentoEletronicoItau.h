@@ -78,11 +78,10 @@ void RegrasItau(const TDataSet& item, const std::function<void(const QString&)>&
 
 const TBancoCnab240& BancoItau();
 
-class TEscritorItau : public TEscritorCnab240 {
+class TEscritorItau : public TEscritorCnab240Validado {
 public:
     const TPoliticaRemessa& Politica() const override;
     const TBancoCnab240& Banco() const override { return BancoItau(); }
-    void AposRecarga(TExecucaoRemessa& execucao) override;
     // The three rules, then what the file cannot carry: a method without a
     // record, a PIX key out of the shape of its kind, a QR text or key longer
     // than its field, a bill's typed line that fails its check digits, a DARF
@@ -90,13 +89,6 @@ public:
     // longer than a field that is not cut.
     void ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra) override;
     QStringList VerificaArquivo(const QString& caminho) override;
-
-    // The batch and paying account the items are checked against (set by
-    // AposRecarga from the run; tests set them directly).
-    void Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora);
-
-private:
-    TValidacaoCnab240 validacao_;
 };
 
 // The Itaú export's body.

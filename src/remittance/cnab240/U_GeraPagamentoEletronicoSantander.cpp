@@ -549,17 +549,6 @@ const TBancoCnab240& BancoSantander()
 
 const TPoliticaRemessa& TEscritorSantander::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Santander); }
 
-void TEscritorSantander::Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora)
-{
-    validacao_.Contexto(Parametro, Pagamento, Agora);
-}
-
-void TEscritorSantander::AposRecarga(TExecucaoRemessa& execucao)
-{
-    TEscritorCnab240::AposRecarga(execucao);
-    validacao_.Contexto(execucao);
-}
-
 void TEscritorSantander::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
 {
     using cnab240::texto;

@@ -42,24 +42,16 @@ std::optional<QString> ConvenioSegmentoI(const QString& codigoConvenio);
 
 const TBancoCnab240& BancoSantander();
 
-class TEscritorSantander : public TEscritorCnab240 {
+class TEscritorSantander : public TEscritorCnab240Validado {
 public:
     const TPoliticaRemessa& Politica() const override;
     const TBancoCnab240& Banco() const override { return BancoSantander(); }
-    void AposRecarga(TExecucaoRemessa& execucao) override;
     // Itaú's three rules, then what the file cannot carry: an item with no
     // service type or of a method without a record, a bar code that is not
     // the boleto's (J) or the bill's (O) or fails its check digit, an OCT
     // whose agreement does not fit segment I, a DARF Simples without gross
     // revenue, any other value longer than a field that is not cut.
     void ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra) override;
-
-    // The batch and paying account the items are checked against (set by
-    // AposRecarga from the run; tests set them directly).
-    void Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora);
-
-private:
-    TValidacaoCnab240 validacao_;
 };
 
 // The Santander export's body.
