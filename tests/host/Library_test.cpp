@@ -41,7 +41,7 @@ namespace {
 
 // The exports the host may resolve; nothing else is visible but the type
 // information of the exceptions the host catches.
-const QSet<QString> kExports = {"DBSync", "LibExit", "ex_titulo_pagar"};
+const QSet<QString> kExports = {"DBSync", "LibExit", "ex_titulo_pagar", "ex_gera_pagamento_eletronico_bradescocnab240"};
 
 TEST(SharedLibrary, ExportsExactlyTheEntryPoints)
 {
@@ -183,6 +183,8 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
          "ex_gera_pagamento_eletronico_real: a tela de senha do envio não foi informada pelo programa."},
         {"Safra send form missing", [&] { ex_gera_pagamento_eletronico_safra(&semEnvio, &senha); },
          "ex_gera_pagamento_eletronico_safra: a tela de envio ao banco não foi informada pelo programa."},
+        {"Bradesco CNAB 240 send form missing", [&] { ex_gera_pagamento_eletronico_bradescocnab240(&semEnvio, &senha); },
+         "ex_gera_pagamento_eletronico_bradescocnab240: a tela de envio ao banco não foi informada pelo programa."},
         {"Citibank password form missing", [&] { ex_gera_pagamento_eletronico_citibank(&comEnvio, nullptr); },
          "ex_gera_pagamento_eletronico_citibank: a tela de senha do envio não foi informada pelo programa."},
         {"database handle missing", [] { DBSync(nullptr, nullptr, nullptr); },
@@ -213,6 +215,7 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
             [] { ex_titulo_pagar(nullptr, 0); },
             [&] { ex_gera_pagamento_eletronico_itau(&comEnvio, &senha); },
             [&] { ex_gera_pagamento_eletronico_real(&comEnvio, &senha); },
+            [&] { ex_gera_pagamento_eletronico_bradescocnab240(&comEnvio, &senha); },
         };
         for (const auto& call : calls) {
             try {

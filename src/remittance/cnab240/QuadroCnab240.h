@@ -13,10 +13,12 @@
 
 #include <QDateTime>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class TDataSet;
+class TMemDataSet;
 
 // What a record of the file is written from: the host's queries on their
 // current rows and the writer's numbers at that moment.
@@ -73,6 +75,18 @@ struct TBancoCnab240 {
     TPosicoes TotalDoLote{24, 41};
     // The records of one item share its number (else each record has its own).
     bool NumeroPorItem = false;
+};
+
+// A lote of one item's purpose and method (number 1), so that the item's
+// records can be rendered while it is validated, before any lote is read.
+class TLoteDoItem {
+public:
+    TLoteDoItem();
+    ~TLoteDoItem();
+    const TDataSet& Do(const TDataSet& Item);
+
+private:
+    std::unique_ptr<TMemDataSet> lote_;
 };
 
 // Writes the records of one file to a destination, counting into a run's
@@ -166,6 +180,11 @@ std::optional<TPosicoes> ValorDoDetalhe(QStringView registro);
 Currency pagamento(const C& c);
 Currency acrescimos(const C& c);
 Currency deducoes(const C& c);
+
+// Each field of an item's records that its values would widen, as the
+// message that refuses the item: the field, its positions and record, and
+// how many characters it got for how many.
+QStringList CamposQueNaoCabem(const TRegistrosDoItem& registros, const C& c);
 
 // A record of 240 positions.
 RegistroCnab240 Registro(const char* nome, Campos campos);

@@ -727,28 +727,6 @@ QStringList problemasDoItem(const TDataSet& item, const QString& metodo)
 
 // Every field of the item's records rendered on its own: one that does not
 // keep its width would widen the line.
-QStringList camposQueNaoCabem(const ContextoCnab240& c)
-{
-    QStringList p;
-    const TRegistrosDoItem registros = cnab240_itau::RegistrosDoItem(c);
-    for (int i = 0; i < registros.Quantidade; ++i) {
-        const RegistroCnab240& r = *registros.Registros[i];
-        for (const auto& campo : r.Campos) {
-            QString valor;
-            layout::RenderizaCampo(campo, c, valor);
-            if (valor.size() != campo.Largura())
-                p << QStringLiteral("%1 não cabe nas posições %2 a %3 do %4 (%5 caracteres para %6)!")
-                         .arg(campo.Descricao)
-                         .arg(campo.Inicio)
-                         .arg(campo.Fim)
-                         .arg(r.Nome)
-                         .arg(valor.size())
-                         .arg(campo.Largura());
-        }
-    }
-    return p;
-}
-
 // The lote totals are read where each trailer form carries them.
 TPosicoes totalDoTrailer(QStringView headerLote)
 {
@@ -813,18 +791,7 @@ const TBancoCnab240& BancoItau()
     return banco;
 }
 
-TEscritorItau::TEscritorItau() : lote_(std::make_unique<TMemDataSet>())
-{
-    // The lote an item would go in, for rendering its records while it is
-    // checked.
-    lote_->AddFieldDef(QStringLiteral("NUMERO_LOTE"), TFieldType::LargeInt, 0);
-    lote_->AddFieldDef(QStringLiteral("FINALIDADE_DOC"), TFieldType::String, 0);
-    lote_->AddFieldDef(QStringLiteral("MODALIDADE_PAGAMENTO"), TFieldType::String, 0);
-    lote_->Open();
-    lote_->Append();
-    lote_->FieldByName(QStringLiteral("NUMERO_LOTE"))->SetValue(Variant::fromValue<qlonglong>(1));
-    lote_->Post();
-}
+TEscritorItau::TEscritorItau() = default;
 
 TEscritorItau::~TEscritorItau() = default;
 
@@ -852,11 +819,7 @@ void TEscritorItau::ValidaItem(const TDataSet& item, const std::function<void(co
     ContextoCnab240 c = contexto_;
     c.Item = &item;
     c.NumeroRegistro = 1;
-    lote_->Edit();
-    lote_->FieldByName(QStringLiteral("FINALIDADE_DOC"))->SetValue(item.FieldByName(QStringLiteral("FINALIDADE_DOC"))->Value());
-    lote_->FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->SetValue(metodo);
-    lote_->Post();
-    c.Lote = lote_.get();
+    c.Lote = &lote_.Do(item);
     if (cnab240_itau::RegistrosDoItem(c).vazio()) {
         Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Itaú!").arg(metodo));
         return;
@@ -869,7 +832,7 @@ void TEscritorItau::ValidaItem(const TDataSet& item, const std::function<void(co
                 if (const auto p = problemaPercentual(c))
                     problemas << *p;
             if (problemas.isEmpty())
-                problemas = camposQueNaoCabem(c);
+                problemas = cnab240::CamposQueNaoCabem(cnab240_itau::RegistrosDoItem(c), c);
         } catch (const EConvertError& e) {
             problemas << QString::fromUtf8(e.what());
         }

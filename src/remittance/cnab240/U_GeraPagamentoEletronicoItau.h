@@ -97,7 +97,7 @@ public:
 
 private:
     ContextoCnab240 contexto_;
-    std::unique_ptr<TMemDataSet> lote_;
+    TLoteDoItem lote_;
 };
 
 // The Itaú export's body.
