@@ -113,7 +113,12 @@ CREATE TABLE zorva_fin.conta_corrente (
   identificacao_empresa     varchar(20),
   codigo_convenio_pagamento varchar(20),
   codigo_convenio_santander varchar(20),
-  conta_complementar        varchar(20)
+  conta_complementar        varchar(20),
+  -- An account sent in another of its bank's layouts (Bradesco's CNAB 240
+  -- beside its PAG-FOR): the layout and routine of its batches, else the
+  -- bank's.
+  leiaute_pagfor               varchar(10),
+  remessa_pagamento_eletronico varchar(60)
 );
 
 -- Electronic-payment parameters, one row per current account.
@@ -268,8 +273,9 @@ CREATE VIEW zorva_fin.v_pagamento_eletronico AS
          pe.sequencial_conta_corrente, pe.data_pagamento, pe.tipo, pe.situacao,
          pe.nome_arquivo, pe.remessa_pix, pe.data_cadastro, pe.observacao,
          e.razao_social AS razao_social_empresa,
-         a.codigo_banco, b.nome AS nome_banco, b.leiaute_pagfor,
-         b.remessa_pagamento_eletronico,
+         a.codigo_banco, b.nome AS nome_banco,
+         COALESCE(cc.leiaute_pagfor, b.leiaute_pagfor) AS leiaute_pagfor,
+         COALESCE(cc.remessa_pagamento_eletronico, b.remessa_pagamento_eletronico) AS remessa_pagamento_eletronico,
          a.codigo_agencia, cc.numero_conta, cc.digito_conta
     FROM zorva_fin.pagamento_eletronico pe
     JOIN zorva_fis.empresa e ON e.codigo_empresa = pe.codigo_empresa

@@ -60,6 +60,8 @@ void ex_titulo_pagar(void* unused, std::intptr_t modal);
 void ex_gera_pagamento_eletronico_real(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 // The generic CNAB 240 payment file, for a bank with no layout of its own.
 void ex_gera_pagamento_eletronico_cnab240(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
+// The Bradesco CNAB 240 payment file (the other Bradesco layout is PAG-FOR).
+void ex_gera_pagamento_eletronico_bradescocnab240(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 // The Safra 400 payment file.
 void ex_gera_pagamento_eletronico_safra(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 // The Citibank payment file ("PAY" and "TRL" records).

@@ -1,5 +1,8 @@
 #include "framework/ChavePix.h"
 
+#include "framework/CheckCGC.h"
+#include "framework/CheckCPF.h"
+
 namespace {
 
 bool digitos(QStringView s)
@@ -91,6 +94,8 @@ std::optional<QString> ProblemaChavePix(const QString& TipoChave, const QString&
         return QStringLiteral("O padrão do Tipo Chave E-mail está incorreto!");
     if (tipo == u"03" && !(digitos(Chave) && (Chave.size() == 11 || Chave.size() == 14)))
         return QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 dígitos!");
+    if (tipo == u"03" && !(Chave.size() == 11 ? TCheckCPF::IsValid(Chave) : TCheckCGC::IsValid(Chave)))
+        return QStringLiteral("Chave PIX %1 com dígito verificador incorreto!").arg(Chave.size() == 11 ? QStringLiteral("CPF") : QStringLiteral("CNPJ"));
     if (tipo == u"04" && !aleatoria(Chave))
         return QStringLiteral("Chave PIX aleatória fora do padrão (32 dígitos hexadecimais no formato 8-4-4-4-12)!");
     return std::nullopt;

@@ -15,6 +15,6 @@ int TamanhoMaximoChavePix(const QString& TipoChave);
 //   "01": "+" and 12 or 13 digits (country, area code, number), or the area
 //         code and number alone (10 or 11 digits);
 //   "02": one "@" between a name and a domain with a dot, no blanks, up to 77;
-//   "03": 11 or 14 digits;
+//   "03": a CPF (11 digits) or CNPJ (14) whose check digits pass;
 //   "04": 8-4-4-4-12 hexadecimal digits joined by "-".
 std::optional<QString> ProblemaChavePix(const QString& TipoChave, const QString& Chave);

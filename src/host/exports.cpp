@@ -10,6 +10,7 @@
 #include "printing/U_Imprime_Boletos_Nota_Saida.h"
 #include "platform/app/Application.h"
 #include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBradescoCnab240.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
@@ -114,6 +115,11 @@ ZORVA_EXPORT void ex_gera_pagamento_eletronico_real(TF_Enviar_Pagamento_Banco** 
 ZORVA_EXPORT void ex_gera_pagamento_eletronico_cnab240(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
 {
     geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoCnab240);
+}
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_bradescocnab240(TF_Enviar_Pagamento_Banco** Envio,
+                                                               TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoBradescoCnab240);
 }
 ZORVA_EXPORT void ex_gera_pagamento_eletronico_safra(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
 {

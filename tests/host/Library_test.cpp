@@ -45,7 +45,7 @@ const QSet<QString> kExports = {"DBSync", "LibExit", "ex_titulo_pagar",
                                 "ex_imprime_boletos_nota_saida_banco_do_brasil", "ex_imprime_boletos_nota_saida_bradesco",
                                 "ex_imprime_boletos_nota_saida_credinosp", "ex_imprime_boletos_nota_saida_real",
                                 "ex_impressao_boleto_quendal", "ex_impressao_duplicata_ostrafield",
-                                "ex_impressao_duplicata_velmorani"};
+                                "ex_impressao_duplicata_velmorani", "ex_gera_pagamento_eletronico_bradescocnab240"};
 
 TEST(SharedLibrary, ExportsExactlyTheEntryPoints)
 {
@@ -187,6 +187,8 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
          "ex_gera_pagamento_eletronico_real: a tela de senha do envio não foi informada pelo programa."},
         {"Safra send form missing", [&] { ex_gera_pagamento_eletronico_safra(&semEnvio, &senha); },
          "ex_gera_pagamento_eletronico_safra: a tela de envio ao banco não foi informada pelo programa."},
+        {"Bradesco CNAB 240 send form missing", [&] { ex_gera_pagamento_eletronico_bradescocnab240(&semEnvio, &senha); },
+         "ex_gera_pagamento_eletronico_bradescocnab240: a tela de envio ao banco não foi informada pelo programa."},
         {"Citibank password form missing", [&] { ex_gera_pagamento_eletronico_citibank(&comEnvio, nullptr); },
          "ex_gera_pagamento_eletronico_citibank: a tela de senha do envio não foi informada pelo programa."},
         {"Santander send form missing", [&] { ex_gera_pagamento_eletronico_santander(&semEnvio, &senha); },
@@ -222,6 +224,7 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
             [&] { ex_gera_pagamento_eletronico_itau(&comEnvio, &senha); },
             [&] { ex_gera_pagamento_eletronico_real(&comEnvio, &senha); },
             [&] { ex_gera_pagamento_eletronico_santander(&comEnvio, &senha); },
+            [&] { ex_gera_pagamento_eletronico_bradescocnab240(&comEnvio, &senha); },
         };
         for (const auto& call : calls) {
             try {

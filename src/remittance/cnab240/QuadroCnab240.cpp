@@ -258,11 +258,37 @@ std::optional<TPosicoes> ValorDoDetalhe(QStringView r)
         return std::nullopt;
     switch (r[13].unicode()) {
     case u'A': return TPosicoes{120, 134};
-    case u'J': return r[14] == u' ' ? std::nullopt : std::optional<TPosicoes>(TPosicoes{153, 167});
+    case u'J':
+        // J-52 (blank in 15) carries none; nor does the J of a PIX item (its
+        // bar code all zeros), which repeats the amount of its A.
+        if (r[14] == u' ' || (r.size() >= 61 && r.mid(17, 44) == QString(44, u'0')))
+            return std::nullopt;
+        return TPosicoes{153, 167};
     case u'N': return TPosicoes{96, 110};
     case u'O': return TPosicoes{108, 122};
     default: return std::nullopt;
     }
+}
+
+QStringList CamposQueNaoCabem(const TRegistrosDoItem& registros, const C& c)
+{
+    QStringList p;
+    for (int i = 0; i < registros.Quantidade; ++i) {
+        const RegistroCnab240& r = *registros.Registros[i];
+        for (const auto& campo : r.Campos) {
+            QString valor;
+            layout::RenderizaCampo(campo, c, valor);
+            if (valor.size() != campo.Largura())
+                p << QStringLiteral("%1 não cabe nas posições %2 a %3 do %4 (%5 caracteres para %6)!")
+                         .arg(campo.Descricao)
+                         .arg(campo.Inicio)
+                         .arg(campo.Fim)
+                         .arg(r.Nome)
+                         .arg(valor.size())
+                         .arg(campo.Largura());
+        }
+    }
+    return p;
 }
 
 Currency pagamento(const C& c) { return c.ValorPagamento; }

@@ -18,6 +18,7 @@
 #include <vector>
 
 class TDataSet;
+class TMemDataSet;
 
 // What a record of the file is written from: the host's queries on their
 // current rows and the writer's numbers at that moment.
@@ -203,6 +204,11 @@ std::optional<TPosicoes> ValorDoDetalhe(QStringView registro);
 Currency pagamento(const C& c);
 Currency acrescimos(const C& c);
 Currency deducoes(const C& c);
+
+// Each field of an item's records that its values would widen, as the
+// message that refuses the item: the field, its positions and record, and
+// how many characters it got for how many.
+QStringList CamposQueNaoCabem(const TRegistrosDoItem& registros, const C& c);
 
 // A record of 240 positions.
 RegistroCnab240 Registro(const char* nome, Campos campos);

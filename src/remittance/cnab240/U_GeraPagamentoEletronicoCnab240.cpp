@@ -429,27 +429,14 @@ QString CodigoBarras(const ContextoCnab240& c)
     return cnab240_brasil::CodigoBarrasBoleto(c, "DATA_VENCIMENTO_ORIGINAL");
 }
 
-}  // namespace cnab240_generico
-
 namespace {
-
-using cnab240::dinheiro;
-using cnab240::texto;
 
 QString textoDe(const TDataSet& ds, const char* coluna) { return ds.FieldByName(QLatin1String(coluna))->AsString(); }
 bool vazio(const TDataSet& ds, const char* coluna) { return textoDe(ds, coluna).trimmed().isEmpty(); }
 bool semData(const TDataSet& ds, const char* coluna) { return !ds.FieldByName(QLatin1String(coluna))->AsDateTime().isValid(); }
 
-bool em(const QString& valor, std::initializer_list<const char16_t*> lista)
-{
-    for (const char16_t* v : lista)
-        if (valor == QStringView(v))
-            return true;
-    return false;
-}
-
-// Rule 7: the first ten characters of the title number, less its first "-"
-// and then its first "/", read as a number.
+// The first ten characters of the title number, less its first "-" and then
+// its first "/", read as a number.
 bool numeroTituloValido(const QString& numeroTitulo)
 {
     QString t = numeroTitulo.left(10);
@@ -463,6 +450,54 @@ bool numeroTituloValido(const QString& numeroTitulo)
 }
 
 }  // namespace
+
+bool CodigoBarrasIncompleto(const TDataSet& item)
+{
+    const QString referencia = textoDe(item, textoDe(item, "CODIGO_BANCO_FORNECEDOR") == u"237" ? "NOSSO_NUMERO" : "CAMPO_LIVRE");
+    return referencia.trimmed().size() < 5 || vazio(item, "DIGITO_CODIGO_BARRA") || vazio(item, "CODIGO_INDICE");
+}
+
+bool NumeroTituloInvalido(const TDataSet& item)
+{
+    return textoDe(item, "TIPO") == u"D" && textoDe(item, "MODALIDADE_PAGAMENTO") == u"01" &&
+           em(textoDe(item, "TIPO_DOCUMENTO"), {u"01", u"03"}) && !numeroTituloValido(textoDe(item, "NUMERO_TITULO"));
+}
+
+void RecusaOQueOArquivoNaoLeva(const TDataSet& item, const TRegistrosDoItem& registros, const QString& arquivo,
+                               const std::function<void(const QString&)>& Registra)
+{
+    const QString m = textoDe(item, "MODALIDADE_PAGAMENTO");
+    if (textoDe(item, "FINALIDADE_DOC").trimmed().isEmpty())
+        Registra(QStringLiteral("Serviço (finalidade) do pagamento não preenchido!"));
+    if (m.trimmed().isEmpty())
+        return;  // the common rule says so
+    if (registros.vazio()) {
+        Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo %2!").arg(m, arquivo));
+        return;
+    }
+    // A date a record carries but the item lacks would go out as zeros.
+    static const std::pair<const char*, const char*> datas[] = {
+        {"DATA_VENCIMENTO_SEM_FORMATO", "vencimento do título"},
+        {"DATA_VENCIMENTO_ORIGINAL", "vencimento original do boleto"},
+        {"DATA_VENCIMENTO_BOLETO", "vencimento do boleto"},
+        {"DATA_PAGAMENTO_BOLETO", "pagamento do boleto"},
+    };
+    for (const auto& [coluna, nome] : datas) {
+        bool usada = false;
+        for (int i = 0; i < registros.Quantidade && !usada; ++i)
+            for (const auto& campo : registros.Registros[i]->Campos)
+                usada = usada || campo.Descricao == QLatin1String(coluna);
+        if (usada && semData(item, coluna))
+            Registra(QStringLiteral("Data de %1 não informada!").arg(QString::fromUtf8(nome)));
+    }
+    if (m == u"18" && dinheiro(&item, "VALOR_RECEITA_BRUTA_ACUMULADA") <= Currency())
+        Registra(QStringLiteral("Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!"));
+}
+
+}  // namespace cnab240_generico
+
+using cnab240::dinheiro;
+using cnab240::texto;
 
 const TBancoCnab240& BancoCnab240Generico()
 {
@@ -500,63 +535,43 @@ void TEscritorCnab240Generico::LeCadastroDoBanco(const TDataSet& parametro)
     codigoBanco_.clear();
     registroIncompleto_ = true;
     if (parametro.Active() && !parametro.IsEmpty()) {
-        codigoBanco_ = textoDe(parametro, "CODIGO_BANCO");
-        registroIncompleto_ = vazio(parametro, "VERSAO_LEIAUTE_ARQUIVO_PAGFOR") || vazio(parametro, "DENSIDADE_GRAVACAO_PAGFOR");
+        codigoBanco_ = texto(&parametro, "CODIGO_BANCO");
+        registroIncompleto_ = texto(&parametro, "VERSAO_LEIAUTE_ARQUIVO_PAGFOR").trimmed().isEmpty() ||
+                              texto(&parametro, "DENSIDADE_GRAVACAO_PAGFOR").trimmed().isEmpty();
     }
 }
 
 void TEscritorCnab240Generico::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
 {
-    const QString m = textoDe(item, "MODALIDADE_PAGAMENTO");
-    const QString bancoFornecedor = textoDe(item, "CODIGO_BANCO_FORNECEDOR");
-    const bool credito = em(m, {u"01", u"03", u"05", u"41", u"43"});
-    if ((credito || em(m, {u"30", u"31"})) && bancoFornecedor.trimmed().isEmpty())
+    using namespace cnab240_generico;
+    const auto vazio = [&](const char* coluna) { return texto(&item, coluna).trimmed().isEmpty(); };
+    const QString m = texto(&item, "MODALIDADE_PAGAMENTO");
+    const QString bancoFornecedor = texto(&item, "CODIGO_BANCO_FORNECEDOR");
+    const bool credito = m == u"01" || m == u"03" || m == u"05" || m == u"41" || m == u"43";
+    if ((credito || m == u"30" || m == u"31") && bancoFornecedor.trimmed().isEmpty())
         Registra(QStringLiteral("Código banco fornecedor incorreto!"));
-    if (m == u"02" && (vazio(item, "CODIGO_AGENCIA_FORNECEDOR") || vazio(item, "DIGITO_AGENCIA_FORNECEDOR")))
+    if (m == u"02" && (vazio("CODIGO_AGENCIA_FORNECEDOR") || vazio("DIGITO_AGENCIA_FORNECEDOR")))
         Registra(QStringLiteral("Verifique a Agencia e dígito da Agência!"));
-    if (credito && (vazio(item, "CODIGO_AGENCIA_FORNECEDOR") || vazio(item, "DIGITO_AGENCIA_FORNECEDOR") ||
-                    vazio(item, "CONTA_CORRENTE") || vazio(item, "DIGITO_CONTA_CORRENTE")))
+    if (credito && (vazio("CODIGO_AGENCIA_FORNECEDOR") || vazio("DIGITO_AGENCIA_FORNECEDOR") || vazio("CONTA_CORRENTE") ||
+                    vazio("DIGITO_CONTA_CORRENTE")))
         Registra(QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"));
     if (m == u"31") {
         const bool bradesco = !bancoFornecedor.trimmed().isEmpty() && cnab240::numero(bancoFornecedor) == u"237";
-        if (bradesco && vazio(item, "CARTEIRA"))
+        if (bradesco && vazio("CARTEIRA"))
             Registra(QStringLiteral("O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"));
-        const QString referencia = textoDe(item, bancoFornecedor == u"237" ? "NOSSO_NUMERO" : "CAMPO_LIVRE");
-        if (referencia.trimmed().size() < 5 || vazio(item, "DIGITO_CODIGO_BARRA") || vazio(item, "CODIGO_INDICE"))
+        if (CodigoBarrasIncompleto(item))
             Registra(QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"));
-        if (vazio(item, "FATOR_VENCIMENTO"))
+        if (vazio("FATOR_VENCIMENTO"))
             Registra(QStringLiteral("O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"));
     }
-    if (textoDe(item, "TIPO") == u"D" && m == u"01" && em(textoDe(item, "TIPO_DOCUMENTO"), {u"01", u"03"}) &&
-        !numeroTituloValido(textoDe(item, "NUMERO_TITULO")))
+    if (NumeroTituloInvalido(item))
         Registra(QStringLiteral("Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"));
     if (registroIncompleto_)
         Registra(QStringLiteral("Os campos \"Versão Layout Arquivo\" e \"Densidade Gravação Remessa\" não estão preenchidos "
                                 "corretamente no Cadastro do Banco ") +
                  codigoBanco_);
-
-    // What the file cannot carry is refused here, before a byte is written:
-    // a method with no detail record in this layout, an item outside every
-    // lote, and a date a record needs but the item lacks (it would go out as
-    // 30/12/1899).
-    if (textoDe(item, "FINALIDADE_DOC").trimmed().isEmpty())
-        Registra(QStringLiteral("Serviço (finalidade) do pagamento não preenchido!"));
-    if (!m.trimmed().isEmpty() && cnab240_generico::RegistrosDaModalidade(m, false).vazio())
-        Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo CNAB 240!").arg(m));
-    const auto exigeData = [&](const char* coluna, const QString& nome) {
-        if (semData(item, coluna))
-            Registra(QStringLiteral("Data de %1 não informada!").arg(nome));
-    };
-    if (credito || m == u"16")
-        exigeData("DATA_VENCIMENTO_SEM_FORMATO", QStringLiteral("vencimento do título"));
-    if (em(m, {u"30", u"31"}))
-        exigeData("DATA_VENCIMENTO_ORIGINAL", QStringLiteral("vencimento original do boleto"));
-    if (m == u"11") {
-        exigeData("DATA_VENCIMENTO_BOLETO", QStringLiteral("vencimento do boleto"));
-        exigeData("DATA_PAGAMENTO_BOLETO", QStringLiteral("pagamento do boleto"));
-    }
-    if (m == u"18" && dinheiro(&item, "VALOR_RECEITA_BRUTA_ACUMULADA") <= Currency())
-        Registra(QStringLiteral("Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!"));
+    RecusaOQueOArquivoNaoLeva(item, RegistrosDaModalidade(m, item.FieldByName(QStringLiteral("PAGAMENTO_FGTS"))->AsInteger() == 1),
+                              QStringLiteral("CNAB 240"), Registra);
 }
 
 void GeraPagamentoEletronicoCnab240(TF_Enviar_Pagamento_Banco& Envio, TF_Enviar_Pagamento_Banco_Senha& Senha)

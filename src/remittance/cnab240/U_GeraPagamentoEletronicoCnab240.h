@@ -41,6 +41,21 @@ QString SeuNumero(const ContextoCnab240& c);
 // The 44 characters of the boleto's bar code in segment J.
 QString CodigoBarras(const ContextoCnab240& c);
 
+// Rules the files that vary this one share.
+// A boleto's bar code read incompletely: its reference (NOSSO_NUMERO for a
+// payee bank "237", else CAMPO_LIVRE) under 5 characters, or no check digit or
+// index.
+bool CodigoBarrasIncompleto(const TDataSet& Item);
+// A title of method "01" and document type "01" or "03" whose number does not
+// read as a number.
+bool NumeroTituloInvalido(const TDataSet& Item);
+// What the file cannot carry, refused before a byte is written: an item
+// without a service purpose, a method with no detail record here (Arquivo
+// names the file in the message), a date a record needs but the item lacks,
+// a DARF Simples without gross revenue.
+void RecusaOQueOArquivoNaoLeva(const TDataSet& Item, const TRegistrosDoItem& Registros, const QString& Arquivo,
+                               const std::function<void(const QString&)>& Registra);
+
 }  // namespace cnab240_generico
 
 const TBancoCnab240& BancoCnab240Generico();

@@ -722,28 +722,6 @@ QStringList problemasDoItem(const TDataSet& item, const QString& metodo)
 
 // Every field of the item's records rendered on its own: one that does not
 // keep its width would widen the line.
-QStringList camposQueNaoCabem(const ContextoCnab240& c)
-{
-    QStringList p;
-    const TRegistrosDoItem registros = cnab240_itau::RegistrosDoItem(c);
-    for (int i = 0; i < registros.Quantidade; ++i) {
-        const RegistroCnab240& r = *registros.Registros[i];
-        for (const auto& campo : r.Campos) {
-            QString valor;
-            layout::RenderizaCampo(campo, c, valor);
-            if (valor.size() != campo.Largura())
-                p << QStringLiteral("%1 não cabe nas posições %2 a %3 do %4 (%5 caracteres para %6)!")
-                         .arg(campo.Descricao)
-                         .arg(campo.Inicio)
-                         .arg(campo.Fim)
-                         .arg(r.Nome)
-                         .arg(valor.size())
-                         .arg(campo.Largura());
-        }
-    }
-    return p;
-}
-
 // The lote totals are read where each trailer form carries them.
 TPosicoes totalDoTrailer(QStringView headerLote)
 {
@@ -829,7 +807,7 @@ void TEscritorItau::ValidaItem(const TDataSet& item, const std::function<void(co
                 if (const auto p = problemaPercentual(c))
                     problemas << *p;
             if (problemas.isEmpty())
-                problemas = camposQueNaoCabem(c);
+                problemas = cnab240::CamposQueNaoCabem(cnab240_itau::RegistrosDoItem(c), c);
         } catch (const EConvertError& e) {
             problemas << QString::fromUtf8(e.what());
         }

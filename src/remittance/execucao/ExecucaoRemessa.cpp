@@ -68,8 +68,10 @@ const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute)
         {L::Cnab240,
          {.Nome = QStringLiteral("CNAB 240"), .Tag = QStringLiteral("7863"), .CpfCnpj = C::Configuracao,
           .Modalidade = M::AntesDasProprias, .Diretorio = D::AntesDoNome}},
+        // As the generic file it varies: the payees' documents follow the
+        // configuration.
         {L::BradescoCnab240,
-         {.Nome = QStringLiteral("Bradesco CNAB 240"), .Tag = QStringLiteral("7863"), .CpfCnpj = C::Nenhuma,
+         {.Nome = QStringLiteral("Bradesco CNAB 240"), .Tag = QStringLiteral("7863"), .CpfCnpj = C::Configuracao,
           .Modalidade = M::AntesDasProprias, .Diretorio = D::AntesDoNome}},
         {L::Itau,
          {.Nome = QStringLiteral("Itaú"), .Tag = QStringLiteral("7990"), .CpfCnpj = C::Configuracao,

@@ -36,6 +36,8 @@ TEST(ChavePix, ShapeOfTheKeyForItsKind)
         {"CNPJ", "03", "11222333000181", nullptr},
         {"CNPJ com pontuação", "03", "11.222.333/01", documentoErrado},
         {"documento de 12 dígitos", "03", "529982247250", documentoErrado},
+        {"CPF com dígito errado", "03", "52998224724", "Chave PIX CPF com dígito verificador incorreto!"},
+        {"CNPJ com dígito errado", "03", "11222333000182", "Chave PIX CNPJ com dígito verificador incorreto!"},
         {"aleatória minúscula", "04", "123e4567-e89b-12d3-a456-426614174000", nullptr},
         {"aleatória maiúscula de antes", "04", "123E4567-E89B-12D3-A456-426614174000", nullptr},
         {"aleatória sem hífens", "04", "123e4567e89b12d3a456426614174000", aleatoriaErrada},

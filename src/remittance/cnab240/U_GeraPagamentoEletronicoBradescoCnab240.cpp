@@ -1,0 +1,426 @@
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBradescoCnab240.h"
+
+#include "framework/ChavePix.h"
+#include "platform/db/Query.h"
+#include "remittance/cnab240/Cnab240Brasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
+
+#include <zorva/U_Enviar_Pagamento_Banco.h>
+#include <zorva/errors.h>
+
+namespace cnab240_bradesco {
+
+namespace {
+
+using namespace cnab240;
+
+bool em(const QString& valor, std::initializer_list<const char16_t*> lista)
+{
+    for (const char16_t* v : lista)
+        if (valor == QStringView(v))
+            return true;
+    return false;
+}
+
+bool pix(const QString& m) { return em(m, {u"45", u"47"}); }
+
+// The payee's bank read as a number is Bradesco; a code that is no number is not.
+bool bancoBradesco(const QString& banco)
+{
+    if (banco.trimmed().isEmpty())
+        return false;
+    try {
+        return numero(banco) == u"237";
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
+QString metodoDoLote(const C& c) { return texto(c.Lote, "MODALIDADE_PAGAMENTO"); }
+
+// A generic record with Bradesco's code in positions 1-3 and its other
+// differences.
+RegistroCnab240 com237(const RegistroCnab240& base, const char* nome, Campos diferencas = {})
+{
+    diferencas.insert(diferencas.begin(), F::Literal(1, 3, QStringLiteral("237")));
+    return layout::Variante(base, QString::fromUtf8(nome), std::move(diferencas));
+}
+
+// The fields of a record within the positions given.
+Campos camposEntre(const RegistroCnab240& r, int inicio, int fim)
+{
+    Campos campos;
+    for (const auto& campo : r.Campos)
+        if (campo.Inicio >= inicio && campo.Fim <= fim)
+            campos.push_back(campo);
+    return campos;
+}
+
+RegistroCnab240 headerArquivo()
+{
+    return com237(cnab240_generico::HeaderArquivo(), "header de arquivo", {
+        F::A(103, 132, QStringLiteral("\"BANCO BRADESCO\""), constante(QStringLiteral("BANCO BRADESCO"))),
+        F::Literal(164, 166, QStringLiteral("089")),
+        F::Literal(167, 171, QStringLiteral("01600")),
+    });
+}
+
+RegistroCnab240 headerLote()
+{
+    return com237(cnab240_generico::HeaderLote(), "header de lote", {
+        F::N(14, 16, QStringLiteral("versão do lote"),
+             [](const C& c) {
+                 const QString v = VersaoDoLote(metodoDoLote(c));
+                 if (v.isEmpty())
+                     throw EConvertError(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo CNAB 240 do Bradesco!")
+                                             .arg(metodoDoLote(c)));
+                 return v;
+             }),
+        F::A(33, 52, QStringLiteral("CODIGO_CONVENIO_PAGAMENTO"),
+             [](const C& c) { return texto(c.Parametro, "CODIGO_CONVENIO_PAGAMENTO").left(9); }),
+        F::Literal(223, 224, QStringLiteral("01")),
+    });
+}
+
+RegistroCnab240 segmentoA()
+{
+    return com237(cnab240_generico::SegmentoA(), "segmento A", {
+        F::A(18, 20, QStringLiteral("código de compensação"),
+             [](const C& c) { return CodigoCompensacao(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), metodoDoLote(c)); }),
+        F::Brancos(178, 217),
+        F::A(218, 219, QStringLiteral("FINALIDADE_DOC (DOC)"),
+             [](const C& c) { return metodoDoLote(c) == u"03" ? ZerosEsquerda(texto(c.Item, "FINALIDADE_DOC"), 2) : QString(); }),
+        F::A(220, 224, QStringLiteral("FINALIDADE_DOC (TED)"),
+             [](const C& c) {
+                 return em(metodoDoLote(c), {u"41", u"43", u"44"}) ? ZerosEsquerda(texto(c.Item, "FINALIDADE_DOC"), 5) : QString();
+             }),
+        F::A(225, 226, QStringLiteral("tipo de conta"),
+             [](const C& c) {
+                 if (!em(metodoDoLote(c), {u"03", u"41", u"43", u"44"}))
+                     return QString();
+                 return em(texto(c.Item, "TIPO_CONTA_TITULO_PAGAR"), {u"02", u"12"}) ? QStringLiteral("PP")
+                                                                                      : QStringLiteral("CC");
+             }),
+    });
+}
+
+// A PIX item goes to a key or a QR code, not to an account.
+RegistroCnab240 segmentoAPix(const RegistroCnab240& a)
+{
+    return layout::Variante(a, QStringLiteral("segmento A (PIX)"), {
+        F::Brancos(21, 43),
+        F::A(178, 217, QStringLiteral("INFORMACAO_PIX"), item("INFORMACAO_PIX")),
+    });
+}
+
+RegistroCnab240 segmentoB() { return com237(cnab240_generico::SegmentoB(), "segmento B", {F::Brancos(227, 240)}); }
+
+// The key and the PIX information where the payee's address, due date and
+// amounts stand for a credit; the key type in 15-17. Keys are written as
+// stored, never cut.
+RegistroCnab240 segmentoBPix(const RegistroCnab240& b)
+{
+    return layout::Variante(b, QStringLiteral("segmento B (PIX)"), {
+        F::A(15, 17, QStringLiteral("TIPO_CHAVE"), item("TIPO_CHAVE")),
+        F::A(63, 127, QStringLiteral("INFORMACAO_PIX"), item("INFORMACAO_PIX")),
+        F::A(128, 226, QStringLiteral("CHAVE_PIX"), item("CHAVE_PIX")),
+    });
+}
+
+RegistroCnab240 segmentoBQrCode(const RegistroCnab240& bPix)
+{
+    return layout::Variante(bPix, QStringLiteral("segmento B (PIX QR Code)"), {
+        F::A(33, 62, QStringLiteral("PIX_QRCODE"), item("PIX_QRCODE")),
+    });
+}
+
+RegistroCnab240 segmentoJPix(const RegistroCnab240& j)
+{
+    return layout::Variante(j, QStringLiteral("segmento J (PIX)"), {F::Literal(18, 61, QString(44, u'0'))});
+}
+
+RegistroCnab240 segmentoJ52Pix(const RegistroCnab240& j52)
+{
+    return layout::Variante(j52, QStringLiteral("segmento J-52 (PIX)"), {
+        F::Literal(16, 17, QStringLiteral("01")),
+        F::Brancos(132, 240),
+    });
+}
+
+RegistroCnab240 segmentoJ52QrCode(const RegistroCnab240& j52Pix)
+{
+    return layout::Variante(j52Pix, QStringLiteral("segmento J-52 (PIX QR Code)"), {
+        F::A(132, 210, QStringLiteral("PIX_QRCODE"), item("PIX_QRCODE")),
+        F::A(211, 240, QStringLiteral("CHAVE_PIX"), item("CHAVE_PIX")),
+    });
+}
+
+// Banco do Brasil's full W, with the tax identification and the FGTS
+// identifier beside the connectivity seal.
+RegistroCnab240 segmentoW() { return com237(cnab240_brasil::SegmentoW(), "segmento W"); }
+
+// The state forms take positions 111-230 of Banco do Brasil's, with the
+// revenue code as text.
+RegistroCnab240 formaEstadual(const char* nome, const QString& modalidade)
+{
+    const RegistroCnab240 r =
+        com237(*cnab240_generico::SegmentoN(QStringLiteral("16")), nome, camposEntre(*cnab240_brasil::SegmentoN(modalidade), 111, 230));
+    return layout::Variante(r, r.Nome, {F::A(111, 116, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO"), Corta)});
+}
+
+struct Tabelas {
+    RegistroCnab240 headerArquivo = cnab240_bradesco::headerArquivo();
+    RegistroCnab240 headerLote = cnab240_bradesco::headerLote();
+    RegistroCnab240 trailerLote = com237(cnab240_generico::TrailerLote(), "trailer de lote");
+    RegistroCnab240 trailerArquivo = com237(cnab240_generico::TrailerArquivo(), "trailer de arquivo");
+    RegistroCnab240 segmentoA = cnab240_bradesco::segmentoA();
+    RegistroCnab240 segmentoAPix = cnab240_bradesco::segmentoAPix(segmentoA);
+    RegistroCnab240 segmentoB = cnab240_bradesco::segmentoB();
+    RegistroCnab240 segmentoBPix = cnab240_bradesco::segmentoBPix(segmentoB);
+    RegistroCnab240 segmentoBQrCode = cnab240_bradesco::segmentoBQrCode(segmentoBPix);
+    RegistroCnab240 segmentoJ = com237(cnab240_generico::SegmentoJ(), "segmento J");
+    RegistroCnab240 segmentoJ52 = com237(cnab240_generico::SegmentoJ52(), "segmento J-52");
+    RegistroCnab240 segmentoJPix = cnab240_bradesco::segmentoJPix(segmentoJ);
+    RegistroCnab240 segmentoJ52Pix = cnab240_bradesco::segmentoJ52Pix(segmentoJ52);
+    RegistroCnab240 segmentoJ52QrCode = cnab240_bradesco::segmentoJ52QrCode(segmentoJ52Pix);
+    RegistroCnab240 segmentoO = com237(cnab240_generico::SegmentoO(), "segmento O");
+    RegistroCnab240 segmentoW = cnab240_bradesco::segmentoW();
+    RegistroCnab240 darf = com237(*cnab240_generico::SegmentoN(QStringLiteral("16")), "segmento N (DARF)");
+    RegistroCnab240 gps = com237(*cnab240_generico::SegmentoN(QStringLiteral("17")), "segmento N (GPS)");
+    RegistroCnab240 darfSimples = com237(*cnab240_generico::SegmentoN(QStringLiteral("18")), "segmento N (DARF Simples)");
+    RegistroCnab240 darj = formaEstadual("segmento N (DARJ)", QStringLiteral("21"));
+    RegistroCnab240 gare = formaEstadual("segmento N (GARE-SP)", QStringLiteral("22"));
+};
+
+const Tabelas& tabelas()
+{
+    static const Tabelas t;
+    return t;
+}
+
+}  // namespace
+
+const RegistroCnab240& HeaderArquivo() { return tabelas().headerArquivo; }
+const RegistroCnab240& HeaderLote() { return tabelas().headerLote; }
+const RegistroCnab240& TrailerLote() { return tabelas().trailerLote; }
+const RegistroCnab240& TrailerArquivo() { return tabelas().trailerArquivo; }
+const RegistroCnab240& SegmentoA() { return tabelas().segmentoA; }
+const RegistroCnab240& SegmentoAPix() { return tabelas().segmentoAPix; }
+const RegistroCnab240& SegmentoB() { return tabelas().segmentoB; }
+const RegistroCnab240& SegmentoBPix() { return tabelas().segmentoBPix; }
+const RegistroCnab240& SegmentoBQrCode() { return tabelas().segmentoBQrCode; }
+const RegistroCnab240& SegmentoJ() { return tabelas().segmentoJ; }
+const RegistroCnab240& SegmentoJ52() { return tabelas().segmentoJ52; }
+const RegistroCnab240& SegmentoJPix() { return tabelas().segmentoJPix; }
+const RegistroCnab240& SegmentoJ52Pix() { return tabelas().segmentoJ52Pix; }
+const RegistroCnab240& SegmentoJ52QrCode() { return tabelas().segmentoJ52QrCode; }
+const RegistroCnab240& SegmentoO() { return tabelas().segmentoO; }
+const RegistroCnab240& SegmentoW() { return tabelas().segmentoW; }
+
+const RegistroCnab240* SegmentoN(const QString& m)
+{
+    const Tabelas& t = tabelas();
+    if (m == u"16")
+        return &t.darf;
+    if (m == u"17")
+        return &t.gps;
+    if (m == u"18")
+        return &t.darfSimples;
+    if (m == u"21")
+        return &t.darj;
+    if (em(m, {u"22", u"23", u"24"}))
+        return &t.gare;
+    return nullptr;
+}
+
+std::vector<const RegistroCnab240*> Registros()
+{
+    const Tabelas& t = tabelas();
+    return {&t.headerArquivo, &t.headerLote,   &t.trailerLote,    &t.trailerArquivo,    &t.segmentoA,
+            &t.segmentoAPix,  &t.segmentoB,    &t.segmentoBPix,   &t.segmentoBQrCode,   &t.segmentoJ,
+            &t.segmentoJ52,   &t.segmentoJPix, &t.segmentoJ52Pix, &t.segmentoJ52QrCode, &t.segmentoO,
+            &t.segmentoW,     &t.darf,         &t.gps,            &t.darfSimples,       &t.darj,
+            &t.gare};
+}
+
+TRegistrosDoItem RegistrosDaModalidade(const QString& m, bool fgts)
+{
+    if (em(m, {u"01", u"02", u"03", u"41", u"43", u"44"}))
+        return {&SegmentoA(), &SegmentoB()};
+    if (m == u"45")
+        return {&SegmentoAPix(), &SegmentoBPix(), &SegmentoJPix(), &SegmentoJ52Pix()};
+    if (m == u"47")
+        return {&SegmentoAPix(), &SegmentoBQrCode(), &SegmentoJPix(), &SegmentoJ52QrCode()};
+    if (em(m, {u"30", u"31"}))
+        return {&SegmentoJ(), &SegmentoJ52()};
+    if (m == u"11")
+        return {&SegmentoO(), fgts ? &SegmentoW() : nullptr};
+    return {SegmentoN(m)};
+}
+
+QString VersaoDoLote(const QString& m)
+{
+    if (em(m, {u"01", u"02", u"03", u"41", u"43", u"44", u"45", u"47"}))
+        return QStringLiteral("045");
+    if (em(m, {u"30", u"31"}))
+        return QStringLiteral("040");
+    if (em(m, {u"11", u"16", u"17", u"18", u"21", u"22", u"23", u"24"}))
+        return QStringLiteral("012");
+    return {};
+}
+
+QString CodigoCompensacao(const QString& bancoFornecedor, const QString& m)
+{
+    if (pix(m))
+        return QStringLiteral("009");
+    if (bancoBradesco(bancoFornecedor))
+        return QStringLiteral("000");
+    // DOC no longer runs between banks, but the layout keeps its code; TEDs
+    // go as "41" or "43".
+    if (m == u"03")
+        return QStringLiteral("700");
+    if (em(m, {u"41", u"43", u"44"}))
+        return QStringLiteral("018");
+    return QStringLiteral("000");
+}
+
+void RegrasBradescoCnab240(const TDataSet& item, const std::function<void(const QString&)>& Registra)
+{
+    const auto vazio = [&](const char* coluna) { return texto(&item, coluna).trimmed().isEmpty(); };
+    const QString m = texto(&item, "MODALIDADE_PAGAMENTO");
+    const bool boletoBradesco = m == u"31" && bancoBradesco(texto(&item, "CODIGO_BANCO_FORNECEDOR"));
+    const bool contaCompleta = !vazio("CODIGO_AGENCIA_FORNECEDOR") && !vazio("DIGITO_AGENCIA_FORNECEDOR") &&
+                               !vazio("CONTA_CORRENTE") && !vazio("DIGITO_CONTA_CORRENTE");
+    const QString contaIncompleta =
+        QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!");
+    const bool outroBanco = em(m, {u"03", u"41", u"43", u"44"});
+
+    if ((outroBanco || m == u"31") && vazio("CODIGO_BANCO_FORNECEDOR"))
+        Registra(QStringLiteral("Código banco fornecedor incorreto!"));
+    if (boletoBradesco && !contaCompleta)
+        Registra(contaIncompleta);
+    if (m == u"02" && (vazio("CODIGO_AGENCIA_FORNECEDOR") || vazio("DIGITO_AGENCIA_FORNECEDOR")))
+        Registra(QStringLiteral("Verifique a Agencia e dígito da Agência!"));
+    if (em(m, {u"01", u"05"}) && !contaCompleta)
+        Registra(contaIncompleta);
+    if (outroBanco && (vazio("CODIGO_AGENCIA_FORNECEDOR") || vazio("CONTA_CORRENTE") || vazio("DIGITO_CONTA_CORRENTE")))
+        Registra(QStringLiteral("Verifique a Agencia, Conta corrente e dígito da Conta_Corrente!"));
+    if (boletoBradesco && vazio("CARTEIRA"))
+        Registra(QStringLiteral("O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"));
+    if (boletoBradesco && vazio("NOSSO_NUMERO"))
+        Registra(QStringLiteral("O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!"));
+    if (cnab240_generico::NumeroTituloInvalido(item))
+        Registra(QStringLiteral("Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"));
+    if (m == u"31" && cnab240_generico::CodigoBarrasIncompleto(item))
+        Registra(QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"));
+    if (m == u"31" && vazio("FATOR_VENCIMENTO"))
+        Registra(QStringLiteral("O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"));
+}
+
+}  // namespace cnab240_bradesco
+
+namespace {
+
+using cnab240::texto;
+
+// A text for a field too short for it, never cut: the item is refused with
+// the field named.
+QString naoCabe(const QString& oQue, qsizetype tamanho, const char* segmento, int inicio, int fim)
+{
+    return QStringLiteral("%1 com %2 caracteres não cabe no %3 do arquivo CNAB 240 do Bradesco (posições %4 a %5, %6 caracteres)!")
+        .arg(oQue)
+        .arg(tamanho)
+        .arg(QString::fromUtf8(segmento))
+        .arg(inicio)
+        .arg(fim)
+        .arg(fim - inicio + 1);
+}
+
+// The PIX key's shape for its kind (whatever its case) and the PIX texts
+// against their fields. Nothing is changed: the file carries them as stored.
+QStringList problemasPix(const TDataSet& item, const QString& m)
+{
+    QStringList p;
+    const QString tipo = texto(&item, "TIPO_CHAVE").trimmed();
+    const QString chave = texto(&item, "CHAVE_PIX");
+    const auto confereChave = [&] {
+        if (tipo == u"05")
+            p << QStringLiteral("Tipo da chave PIX 05 (dados bancários) não é aceito no arquivo CNAB 240 do Bradesco!");
+        else if (const auto problema = ProblemaChavePix(tipo, chave))
+            p << *problema;
+    };
+    if (m == u"45") {
+        confereChave();
+        return p;
+    }
+    const QString qr = texto(&item, "PIX_QRCODE");
+    if (qr.trimmed().isEmpty())
+        p << QStringLiteral("Pagamento PIX por QR Code sem o texto do QR Code!");
+    if (qr.size() > 30)
+        p << naoCabe(QStringLiteral("Texto do QR Code PIX"), qr.size(), "segmento B", 33, 62);
+    if (qr.size() > 79)
+        p << naoCabe(QStringLiteral("Texto do QR Code PIX"), qr.size(), "segmento J-52", 132, 210);
+    if (!chave.isEmpty()) {
+        confereChave();
+        if (chave.size() > 30)
+            p << naoCabe(QStringLiteral("Chave PIX"), chave.size(), "segmento J-52", 211, 240);
+    }
+    return p;
+}
+
+}  // namespace
+
+const TBancoCnab240& BancoBradescoCnab240()
+{
+    static const TBancoCnab240 banco{
+        .HeaderArquivo = cnab240_bradesco::HeaderArquivo,
+        .HeaderLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_bradesco::HeaderLote(); },
+        .TrailerLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_bradesco::TrailerLote(); },
+        .TrailerArquivo = cnab240_bradesco::TrailerArquivo,
+        .ValoresDoItem = BancoCnab240Generico().ValoresDoItem,
+        .RegistrosDoItem =
+            [](const ContextoCnab240& c) {
+                return cnab240_bradesco::RegistrosDaModalidade(
+                    texto(c.Lote, "MODALIDADE_PAGAMENTO"), c.Item->FieldByName(QStringLiteral("PAGAMENTO_FGTS"))->AsInteger() == 1);
+            },
+        .ValorDoDetalhe = cnab240::ValorDoDetalhe,
+    };
+    return banco;
+}
+
+const TPoliticaRemessa& TEscritorBradescoCnab240::Politica() const { return PoliticaRemessa(TLeiauteRemessa::BradescoCnab240); }
+
+void TEscritorBradescoCnab240::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
+{
+    cnab240_bradesco::RegrasBradescoCnab240(item, Registra);
+    const QString m = texto(&item, "MODALIDADE_PAGAMENTO");
+    const TRegistrosDoItem registros =
+        cnab240_bradesco::RegistrosDaModalidade(m, item.FieldByName(QStringLiteral("PAGAMENTO_FGTS"))->AsInteger() == 1);
+    QStringList problemas;
+    cnab240_generico::RecusaOQueOArquivoNaoLeva(item, registros, QStringLiteral("CNAB 240 do Bradesco"),
+                                                [&](const QString& p) { problemas << p; });
+    if (m.trimmed().isEmpty() || registros.vazio()) {
+        for (const QString& p : problemas)
+            Registra(p);
+        return;
+    }
+    if (m == u"45" || m == u"47")
+        problemas << problemasPix(item, m);
+    if (problemas.isEmpty() && validacao_.Base().Pagamento && validacao_.Base().Parametro) {
+        ContextoCnab240 c = validacao_.DoItem(item, m);
+        try {
+            Banco().ValoresDoItem(c);
+            problemas = cnab240::CamposQueNaoCabem(registros, c);
+        } catch (const EConvertError& e) {
+            problemas << e.Message();
+        }
+    }
+    for (const QString& p : problemas)
+        Registra(p);
+}
+
+void GeraPagamentoEletronicoBradescoCnab240(TF_Enviar_Pagamento_Banco& Envio, TF_Enviar_Pagamento_Banco_Senha& Senha)
+{
+    TEscritorBradescoCnab240 escritor;
+    TExecucaoRemessa(Envio, Senha, escritor).Executa();
+}

@@ -1,0 +1,406 @@
+// The Bradesco CNAB 240 records against the layout tables of the generic file
+// and Bradesco's differences: every table covers its 240 positions, the values
+// at their positions (data/registros.csv, written from the tables), the records
+// of each lote method, the clearing codes, the writer's ten rules, and the PIX
+// keys and QR texts each written as stored or refused with their message.
+#include "../brasil/FixturesBrasil.h"
+#include "remittance/support/OraculoRegistros.h"
+
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBradescoCnab240.h"
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using namespace cnab240_bradesco;
+
+const QStringList colunasItem =
+    fixture::colunasItem() + QStringList{"TIPO_CONTA_TITULO_PAGAR", "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO",
+                                         "TIPO_DOCUMENTO", "CARTEIRA", "INFORMACAO_PIX", "TIPO_CHAVE", "CHAVE_PIX",
+                                         "PIX_QRCODE"};
+
+// The paying account, with a bank register that holds another bank's values:
+// Bradesco's are fixed in the file.
+std::unique_ptr<TMemDataSet> parametro()
+{
+    const QVariantMap p{{"TIPO_INSCRICAO_EMPRESA", "02"},
+                        {"CNPJ_EMPRESA", "11.222.333/0001-81"},
+                        {"CODIGO_CONVENIO_PAGAMENTO", "123456789012"},
+                        {"CODIGO_AGENCIA", "2856"},
+                        {"DIGITO_AGENCIA", "7"},
+                        {"NUMERO_CONTA", "98765"},
+                        {"DIGITO_CONTA", "4"},
+                        {"RAZAO_SOCIAL_EMPRESA", "Comércio de Ferragens Exemplo Ltda"},
+                        {"ENDERECO", "Rua das Palmeiras 120"},
+                        {"CIDADE", "Ribeirão Preto"},
+                        {"CEP", "14010"},
+                        {"COMPLEMENTO_CEP", "060"},
+                        {"UF", "SP"},
+                        {"CODIGO_BANCO", 756},
+                        {"BANCO", "Outro Banco"},
+                        {"VERSAO_LEIAUTE_ARQUIVO_PAGFOR", QVariant()},
+                        {"DENSIDADE_GRAVACAO_PAGFOR", QVariant()}};
+    return fixture::conjunto(p.keys(), {p});
+}
+
+std::unique_ptr<TMemDataSet> pagamento()
+{
+    return fixture::conjunto({"SEQUENCIAL_PAGAMENTO", "NUMERO_PAGAMENTO", "DATA_PAGAMENTO", "REMESSA_PIX", "CODIGO_BANCO"},
+                             {{{"SEQUENCIAL_PAGAMENTO", 1}, {"NUMERO_PAGAMENTO", 7}, {"DATA_PAGAMENTO", "2025-03-27"},
+                               {"REMESSA_PIX", "1"}, {"CODIGO_BANCO", 237}}});
+}
+
+QVariantMap com(QVariantMap base, const QVariantMap& mais)
+{
+    for (auto it = mais.begin(); it != mais.end(); ++it)
+        base[it.key()] = it.value();
+    return base;
+}
+
+const QVariantMap credito{{"TIPO", "D"},
+                          {"SEQUENCIAL_ITEM_PAGAMENTO", 7},
+                          {"MODALIDADE_PAGAMENTO", "01"},
+                          {"FINALIDADE_DOC", "20"},
+                          {"CODIGO_COMPENSACAO", "018"},
+                          {"CODIGO_BANCO_FORNECEDOR", 237},
+                          {"CODIGO_AGENCIA_FORNECEDOR", "3381"},
+                          {"DIGITO_AGENCIA_FORNECEDOR", "0"},
+                          {"CONTA_CORRENTE", "12345"},
+                          {"DIGITO_CONTA_CORRENTE", "6"},
+                          {"RAZAO_SOCIAL_FAVORECIDO", "Gráfica Rápida Impressos Ltda"},
+                          {"VALOR_BRUTO", "1200.00"},
+                          {"TIPO_PESSOA_FAVORECIDO", "J"},
+                          {"CNPJ_FAVORECIDO", "60.812.345/0001-71"},
+                          {"ENDERECO_FORNECEDOR", "Rua Voluntários da Pátria 88"},
+                          {"BAIRRO_FORNECEDOR", "Santana"},
+                          {"CIDADE_FORNECEDOR", "São Paulo"},
+                          {"CEP_FORNECEDOR", "02011-000"},
+                          {"UF_FORNECEDOR", "SP"},
+                          {"TIPO_CONTA_TITULO_PAGAR", "1"},
+                          {"CODIGO_INDICE", 9},
+                          {"DATA_VENCIMENTO_SEM_FORMATO", "2025-03-27"},
+                          {"DATA_VENCIMENTO_ORIGINAL", "2025-03-27"}};
+
+// A DOC to another bank without the agency digit, and a TED to a savings
+// account.
+const QVariantMap doc = com(credito, {{"MODALIDADE_PAGAMENTO", "03"}, {"CODIGO_BANCO_FORNECEDOR", 341},
+                                      {"DIGITO_AGENCIA_FORNECEDOR", QVariant()}});
+const QVariantMap ted = com(credito, {{"MODALIDADE_PAGAMENTO", "41"}, {"CODIGO_BANCO_FORNECEDOR", 1},
+                                      {"TIPO_CONTA_TITULO_PAGAR", "02"}});
+
+// A PIX transfer to a key at another bank; the account columns, filled, stay
+// out of the file.
+const QVariantMap pix = com(credito, {{"MODALIDADE_PAGAMENTO", "45"},
+                                      {"CODIGO_BANCO_FORNECEDOR", 341},
+                                      {"VALOR_BRUTO", "720.00"},
+                                      {"INFORMACAO_PIX", "00052998224725607011901"},
+                                      {"TIPO_CHAVE", "02"},
+                                      {"CHAVE_PIX", "Financeiro@ParanaAco.com.br"}});
+const QVariantMap qrcode = com(pix, {{"MODALIDADE_PAGAMENTO", "47"},
+                                     {"CHAVE_PIX", "pix.exemplo@banco.com.br"},
+                                     {"PIX_QRCODE", "pix.graficarapida.com.br/7f3a9"}});
+
+const QVariantMap fgts{{"TIPO", "D"},
+                       {"SEQUENCIAL_ITEM_PAGAMENTO", 16},
+                       {"MODALIDADE_PAGAMENTO", "11"},
+                       {"FINALIDADE_DOC", "22"},
+                       {"VALOR_BRUTO", "3520.41"},
+                       {"PAGAMENTO_FGTS", 1},
+                       {"CODIGO_RECEITA_TRIBUTO", "0115"},
+                       {"TIPO_CONTRIBUINTE", "01"},
+                       {"ID_CONTRIBUINTE", "11.222.333/0001-81"},
+                       {"ID_FGTS", "FGTS0225-0001234-EXTRA"},
+                       {"NUMERO_LACRE_CONECT_SOCIAL", "9876543210"},
+                       {"DIGITO_LACRE_CONECT_SOCIAL", "04"}};
+
+const QVariantMap tributo{{"TIPO", "D"},
+                          {"SEQUENCIAL_ITEM_PAGAMENTO", 21},
+                          {"MODALIDADE_PAGAMENTO", "22"},
+                          {"FINALIDADE_DOC", "22"},
+                          {"VALOR_BRUTO", "2735.60"},
+                          {"VALOR_MORA", "3.00"},
+                          {"VALOR_OUTRAS_ENTIDADES", "1.50"},
+                          {"MULTA", "12.25"},
+                          {"NOME_CONTRIBUINTE", "Comércio de Ferragens Exemplo Ltda"},
+                          {"CODIGO_RECEITA_TRIBUTO", "046-2"},
+                          {"TIPO_CONTRIBUINTE", "01"},
+                          {"ID_CONTRIBUINTE", "11.222.333/0001-81"},
+                          {"EXERCICIO", "2025"},
+                          {"INSCRICAO_ESTADUAL_TRIBUTO", "582.101.234.110"},
+                          {"CODIGO_DIVIDA_ATIVA", "1.234.567.890"},
+                          {"NUMERO_PARCELA_NOTIFICACAO", "000/2025-07"},
+                          {"NUMERO_TITULO", "2025/0004567"},
+                          {"DATA_VENCIMENTO_SEM_FORMATO", "2025-03-31"}};
+const QVariantMap darj = com(tributo, {{"MODALIDADE_PAGAMENTO", "21"}, {"INSCRICAO_ESTADUAL_TRIBUTO", "87.654.32-1"}});
+
+struct Caso {
+    const char* nome;
+    const RegistroCnab240& (*registro)();
+    QVariantMap item = credito;
+    QString metodo = QStringLiteral("01");
+    int numero = 1;
+};
+
+const RegistroCnab240& gare() { return *SegmentoN(QStringLiteral("22")); }
+const RegistroCnab240& darjN() { return *SegmentoN(QStringLiteral("21")); }
+
+const std::vector<Caso>& casos()
+{
+    static const std::vector<Caso> c{
+        {"header_arquivo", HeaderArquivo},
+        {"header_lote_pix", HeaderLote, pix, "45"},
+        {"header_lote_boletos", HeaderLote, credito, "30"},
+        {"header_lote_tributos", HeaderLote, tributo, "21"},
+        {"segmento_a_bradesco", SegmentoA},
+        {"segmento_a_doc", SegmentoA, doc, "03"},
+        {"segmento_a_ted", SegmentoA, ted, "41"},
+        {"segmento_a_pix", SegmentoAPix, pix, "45"},
+        {"segmento_b", SegmentoB, credito, "01", 2},
+        {"segmento_b_pix", SegmentoBPix, pix, "45", 2},
+        {"segmento_b_qrcode", SegmentoBQrCode, qrcode, "47", 2},
+        {"segmento_j_pix", SegmentoJPix, pix, "45", 3},
+        {"segmento_j52_pix", SegmentoJ52Pix, pix, "45", 4},
+        {"segmento_j52_qrcode", SegmentoJ52QrCode, qrcode, "47", 4},
+        {"segmento_w", SegmentoW, fgts, "11", 2},
+        {"segmento_n_gare", gare, tributo, "22"},
+        {"segmento_n_darj", darjN, darj, "21"},
+    };
+    return c;
+}
+
+struct Consultas {
+    std::unique_ptr<TMemDataSet> parametro, pagamento, lote, itens;
+};
+
+ContextoCnab240 contexto(Consultas& q, const QVariantMap& item, const QString& metodo)
+{
+    q.parametro = parametro();
+    q.pagamento = pagamento();
+    q.lote = fixture::lote(item.value("FINALIDADE_DOC").toString(), metodo, 3);
+    q.itens = fixture::conjunto(colunasItem, {item});
+    ContextoCnab240 c;
+    c.Parametro = q.parametro.get();
+    c.Pagamento = q.pagamento.get();
+    c.Lote = q.lote.get();
+    c.Item = q.itens.get();
+    c.Agora = QDateTime(QDate(2025, 3, 27), QTime(8, 45, 10));
+    c.NumeroRegistro = 1;
+    BancoBradescoCnab240().ValoresDoItem(c);
+    return c;
+}
+
+TEST(Cnab240Bradesco, EveryTableCoversItsRecordExactly)
+{
+    for (const RegistroCnab240* r : Registros())
+        EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
+            << qPrintable(r->Nome) << ": " << qPrintable(layout::ProblemasDoRegistro(*r).join(u"; "));
+}
+
+TEST(Cnab240Bradesco, RecordsMatchTheLayoutTables)
+{
+    const auto esperados = oraculo::Carrega(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));
+    for (const Caso& caso : casos()) {
+        const QString nome = QString::fromLatin1(caso.nome);
+        ASSERT_TRUE(esperados.contains(nome)) << caso.nome;
+        Consultas q;
+        ContextoCnab240 c = contexto(q, caso.item, caso.metodo);
+        c.NumeroRegistro = caso.numero;
+        oraculo::Confere(nome, layout::Renderiza(caso.registro(), c), esperados[nome], 240);
+    }
+    EXPECT_EQ(esperados.size(), qsizetype(casos().size()));
+}
+
+TEST(Cnab240Bradesco, RecordsVersionAndClearingCodeOfEachLoteMethod)
+{
+    struct M {
+        const char* metodo;
+        bool fgts;
+        std::vector<const RegistroCnab240*> registros;
+        const char* versao;
+    };
+    const RegistroCnab240* a = &SegmentoA();
+    const RegistroCnab240* b = &SegmentoB();
+    const std::vector<M> tabela{
+        {"01", false, {a, b}, "045"}, {"02", false, {a, b}, "045"}, {"03", false, {a, b}, "045"},
+        {"41", false, {a, b}, "045"}, {"43", false, {a, b}, "045"}, {"44", false, {a, b}, "045"},
+        {"45", false, {&SegmentoAPix(), &SegmentoBPix(), &SegmentoJPix(), &SegmentoJ52Pix()}, "045"},
+        {"47", false, {&SegmentoAPix(), &SegmentoBQrCode(), &SegmentoJPix(), &SegmentoJ52QrCode()}, "045"},
+        {"30", false, {&SegmentoJ(), &SegmentoJ52()}, "040"}, {"31", false, {&SegmentoJ(), &SegmentoJ52()}, "040"},
+        {"11", false, {&SegmentoO()}, "012"}, {"11", true, {&SegmentoO(), &SegmentoW()}, "012"},
+        {"16", false, {SegmentoN("16")}, "012"}, {"17", false, {SegmentoN("17")}, "012"},
+        {"18", false, {SegmentoN("18")}, "012"}, {"21", false, {SegmentoN("21")}, "012"},
+        {"22", false, {SegmentoN("22")}, "012"}, {"23", false, {SegmentoN("22")}, "012"},
+        {"24", false, {SegmentoN("22")}, "012"},
+        {"05", false, {}, ""}, {"10", false, {}, ""}, {"25", false, {}, ""},
+    };
+    for (const M& m : tabela) {
+        const QString metodo = QString::fromLatin1(m.metodo);
+        const TRegistrosDoItem r = RegistrosDaModalidade(metodo, m.fgts);
+        ASSERT_EQ(r.Quantidade, int(m.registros.size())) << m.metodo;
+        for (int i = 0; i < r.Quantidade; ++i)
+            EXPECT_EQ(r.Registros[i], m.registros[i]) << m.metodo << " " << i;
+        EXPECT_EQ(VersaoDoLote(metodo), QString::fromLatin1(m.versao)) << m.metodo;
+    }
+
+    struct Compensacao {
+        const char* banco;
+        const char* metodo;
+        const char* codigo;
+    };
+    for (const Compensacao& k : std::initializer_list<Compensacao>{
+             {"237", "45", "009"}, {"237", "47", "009"}, {"0237", "01", "000"}, {"237", "03", "000"}, {"237", "41", "000"},
+             {"341", "03", "700"}, {"341", "45", "009"}, {"1", "47", "009"}, {"341", "41", "018"}, {"1", "43", "018"},
+             {"104", "44", "018"}, {"341", "01", "000"}, {"341", "02", "000"}, {"", "03", "700"}})
+        EXPECT_EQ(CodigoCompensacao(QString::fromLatin1(k.banco), QString::fromLatin1(k.metodo)), QString::fromLatin1(k.codigo))
+            << k.banco << " " << k.metodo;
+}
+
+// The writer's rules and refusals on one item, against the paying account.
+QStringList problemas(const QVariantMap& item)
+{
+    auto conta = parametro();
+    auto pag = pagamento();
+    auto itens = fixture::conjunto(colunasItem, {item});
+    TEscritorBradescoCnab240 escritor;
+    escritor.Contexto(conta.get(), pag.get(), QDateTime(QDate(2025, 3, 27), QTime(8, 45, 10)));
+    QStringList r;
+    escritor.ValidaItem(*itens, [&](const QString& m) { r << m; });
+    return r;
+}
+
+TEST(Cnab240Bradesco, TheTenRulesInTheirOrder)
+{
+    const QString conta4 = QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!");
+    const QString nosso = QStringLiteral("O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!");
+    const QString barras = QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!");
+    const QVariantMap boleto = com(credito, {{"MODALIDADE_PAGAMENTO", "31"},
+                                             {"FINALIDADE_DOC", "98"},
+                                             {"CAMPO_LIVRE", "1090000001234567890123456"},
+                                             {"NOSSO_NUMERO", "00012345678"},
+                                             {"CARTEIRA", "09"},
+                                             {"DIGITO_CODIGO_BARRA", "7"},
+                                             {"FATOR_VENCIMENTO", "1037"},
+                                             {"VALOR_DOCUMENTO", "845.90"}});
+    struct R {
+        const char* nome;
+        QVariantMap item;
+        QStringList esperado;
+    };
+    const std::vector<R> tabela{
+        {"crédito completo", credito, {}},
+        {"DOC sem dígito da agência", doc, {}},
+        {"crédito sem dígito da agência", com(credito, {{"DIGITO_AGENCIA_FORNECEDOR", QVariant()}}), {conta4}},
+        {"TED sem banco", com(ted, {{"CODIGO_BANCO_FORNECEDOR", QVariant()}}), {"Código banco fornecedor incorreto!"}},
+        {"TED sem conta", com(ted, {{"CONTA_CORRENTE", " "}}),
+         {"Verifique a Agencia, Conta corrente e dígito da Conta_Corrente!"}},
+        {"ordem de pagamento sem agência", com(credito, {{"MODALIDADE_PAGAMENTO", "02"}, {"CODIGO_AGENCIA_FORNECEDOR", ""}}),
+         {"Verifique a Agencia e dígito da Agência!"}},
+        {"boleto completo", boleto, {}},
+        {"boleto do Bradesco sem nosso número", com(boleto, {{"NOSSO_NUMERO", QVariant()}}), {nosso, barras}},
+        {"boleto do Bradesco sem conta nem carteira", com(boleto, {{"CONTA_CORRENTE", QVariant()}, {"CARTEIRA", ""}}),
+         {conta4, "O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"}},
+        {"boleto de outro banco sem nosso número nem conta",
+         com(boleto, {{"CODIGO_BANCO_FORNECEDOR", 341}, {"NOSSO_NUMERO", QVariant()}, {"CONTA_CORRENTE", QVariant()}}), {}},
+        {"boleto sem fator nem dígito", com(boleto, {{"FATOR_VENCIMENTO", ""}, {"DIGITO_CODIGO_BARRA", ""}}),
+         {barras, "O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"}},
+        {"número de título inválido", com(credito, {{"TIPO_DOCUMENTO", "01"}, {"NUMERO_TITULO", "12A-4/5"}}),
+         {"Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"}},
+        {"método 05", com(credito, {{"MODALIDADE_PAGAMENTO", "05"}}),
+         {"Modalidade de pagamento 05 não é aceita no arquivo CNAB 240 do Bradesco!"}},
+        {"método 05 sem conta", com(credito, {{"MODALIDADE_PAGAMENTO", "05"}, {"CONTA_CORRENTE", QVariant()}}),
+         {conta4, "Modalidade de pagamento 05 não é aceita no arquivo CNAB 240 do Bradesco!"}},
+        {"sem serviço", com(credito, {{"FINALIDADE_DOC", QVariant()}}), {"Serviço (finalidade) do pagamento não preenchido!"}},
+        {"crédito sem vencimento", com(credito, {{"DATA_VENCIMENTO_SEM_FORMATO", QVariant()}}),
+         {"Data de vencimento do título não informada!"}},
+        {"GARE completa", tributo, {}},
+        {"agência de seis dígitos", com(credito, {{"CODIGO_AGENCIA_FORNECEDOR", "338100"}}),
+         {"CODIGO_AGENCIA_FORNECEDOR não cabe nas posições 24 a 28 do segmento A (6 caracteres para 5)!"}},
+    };
+    for (const R& r : tabela)
+        EXPECT_EQ(problemas(r.item), r.esperado) << r.nome;
+}
+
+// PIX keys of each kind, well formed in lower and in upper case, malformed
+// and too long, and QR texts: what passes is written as stored, what does not
+// is refused with its message.
+TEST(Cnab240Bradesco, PixKeysAndQrTextsWrittenAsStoredOrRefused)
+{
+    const QString aleatoria = QStringLiteral("123e4567-e89b-12d3-a456-426614174000");
+    const QString qr30 = QStringLiteral("pix.graficarapida.com.br/7f3a9");
+    const QString qrReal = QStringLiteral("00020126580014br.gov.bcb.pix0136123e4567-e89b-12d3-a456-4266141740005204000053039865802BR"
+                                          "5913Grafica Rapida6009SAO PAULO62070503***6304ABCD");
+    struct K {
+        const char* nome;
+        const char* metodo;
+        const char* tipo;
+        QString chave;
+        QString qr;
+        QStringList esperado;  // empty: written as stored
+    };
+    const std::vector<K> tabela{
+        {"telefone", "45", "01", "+5534991234567", {}, {}},
+        {"telefone sem o país", "45", "01", "34991234567", {}, {}},
+        {"e-mail minúsculo", "45", "02", "financeiro@paranaaco.com.br", {}, {}},
+        {"e-mail maiúsculo de antes", "45", "02", "FINANCEIRO@PARANAACO.COM.BR", {}, {}},
+        {"CPF", "45", "03", "52998224725", {}, {}},
+        {"CNPJ", "45", "03", "60812345000171", {}, {}},
+        {"aleatória minúscula", "45", "04", aleatoria, {}, {}},
+        {"aleatória maiúscula de antes", "45", "04", aleatoria.toUpper(), {}, {}},
+        {"telefone com letras", "45", "01", "+55349912345AB", {},
+         {"Chave PIX de telefone inválida: informe o DDD e o número, só com dígitos (com +55 à frente, se houver)!"}},
+        {"e-mail sem arroba", "45", "02", "financeiro.paranaaco.com.br", {}, {"O padrão do Tipo Chave E-mail está incorreto!"}},
+        {"e-mail de 78 caracteres", "45", "02", QString(66, u'a') + QStringLiteral("@exemplo.com"), {},
+         {"Chave PIX com mais de 77 caracteres!"}},
+        {"CPF com dígito errado", "45", "03", "52998224724", {}, {"Chave PIX CPF com dígito verificador incorreto!"}},
+        {"CNPJ pontuado", "45", "03", "60.812.345/0001-71", {}, {"Chave PIX com mais de 14 caracteres!"}},
+        {"aleatória sem hífens", "45", "04", "123e4567e89b12d3a456426614174000", {},
+         {"Chave PIX aleatória fora do padrão (32 dígitos hexadecimais no formato 8-4-4-4-12)!"}},
+        {"dados bancários", "45", "05", "", {},
+         {"Tipo da chave PIX 05 (dados bancários) não é aceito no arquivo CNAB 240 do Bradesco!"}},
+        {"tipo desconhecido", "45", "07", "52998224725", {}, {"Tipo da chave PIX 07 inválido!"}},
+        {"sem chave", "45", "02", "", {}, {"Chave PIX não informada!"}},
+        {"QR Code de 30", "47", "02", "vendas@graficarapida.com.br", qr30, {}},
+        {"QR Code sem chave", "47", "", "", qr30, {}},
+        {"QR Code de 31", "47", "02", "vendas@graficarapida.com.br", qr30 + u'x',
+         {"Texto do QR Code PIX com 31 caracteres não cabe no segmento B do arquivo CNAB 240 do Bradesco (posições 33 a 62, 30 "
+          "caracteres)!"}},
+        {"QR Code de verdade", "47", "02", "vendas@graficarapida.com.br", qrReal,
+         {QStringLiteral("Texto do QR Code PIX com %1 caracteres não cabe no segmento B do arquivo CNAB 240 do Bradesco "
+                         "(posições 33 a 62, 30 caracteres)!").arg(qrReal.size()),
+          QStringLiteral("Texto do QR Code PIX com %1 caracteres não cabe no segmento J-52 do arquivo CNAB 240 do Bradesco "
+                         "(posições 132 a 210, 79 caracteres)!").arg(qrReal.size())}},
+        {"QR Code sem texto", "47", "02", "vendas@graficarapida.com.br", "  ",
+         {"Pagamento PIX por QR Code sem o texto do QR Code!"}},
+        {"QR Code com chave aleatória", "47", "04", aleatoria, qr30,
+         {"Chave PIX com 36 caracteres não cabe no segmento J-52 do arquivo CNAB 240 do Bradesco (posições 211 a 240, 30 "
+          "caracteres)!"}},
+        {"QR Code com chave malformada", "47", "02", "vendas.graficarapida", qr30,
+         {"O padrão do Tipo Chave E-mail está incorreto!"}},
+    };
+    for (const K& k : tabela) {
+        const QVariantMap item = com(qrcode, {{"MODALIDADE_PAGAMENTO", k.metodo},
+                                              {"TIPO_CHAVE", k.tipo},
+                                              {"CHAVE_PIX", k.chave},
+                                              {"PIX_QRCODE", k.qr}});
+        EXPECT_EQ(problemas(item), k.esperado) << k.nome;
+        if (!k.esperado.isEmpty())
+            continue;
+        Consultas q;
+        ContextoCnab240 c = contexto(q, item, QString::fromLatin1(k.metodo));
+        const TRegistrosDoItem r = RegistrosDaModalidade(QString::fromLatin1(k.metodo), false);
+        const QString b = layout::Renderiza(*r.Registros[1], c);
+        const QString j52 = layout::Renderiza(*r.Registros[3], c);
+        ASSERT_EQ(b.size(), 240) << k.nome;
+        ASSERT_EQ(j52.size(), 240) << k.nome;
+        EXPECT_EQ(b.mid(127, 99).trimmed(), k.chave) << k.nome;
+        if (QLatin1String(k.metodo) == u"47") {
+            EXPECT_EQ(b.mid(32, 30).trimmed(), k.qr) << k.nome;
+            EXPECT_EQ(j52.mid(131, 79).trimmed(), k.qr) << k.nome;
+            EXPECT_EQ(j52.mid(210, 30).trimmed(), k.chave) << k.nome;
+        }
+    }
+}
+
+}  // namespace
