@@ -13,6 +13,7 @@
 #include <zorva/errors.h>
 
 #include <QObject>
+#include <functional>
 #include <optional>
 
 // Lines per inch.
@@ -42,6 +43,9 @@ public:
     std::optional<TFonteTamanhoPadrao> FonteTamanhoPadrao;
     // Where Fechar sends the job: chosen in Setup, or set by the host.
     textprint::Destination Destino;
+    // Set by a host that runs without windows: Setup asks it for the
+    // destination instead of showing the dialog (true: confirmed).
+    std::function<bool(textprint::Destination&)> AoConfigurar;
 
     // Starts a job with one empty page (a job still open is dropped).
     void Abrir()
@@ -56,7 +60,8 @@ public:
     // It may come before or after the pages are composed.
     bool Setup()
     {
-        const bool confirmado = textprint::runSetupDialog(Destino, ConfiguracaoImpressoraTexto());
+        const bool confirmado =
+            AoConfigurar ? AoConfigurar(Destino) : textprint::runSetupDialog(Destino, ConfiguracaoImpressoraTexto());
         cancelado_ = !confirmado;
         return confirmado;
     }

@@ -41,7 +41,7 @@ namespace {
 
 // The exports the host may resolve; nothing else is visible but the type
 // information of the exceptions the host catches.
-const QSet<QString> kExports = {"DBSync", "LibExit", "ex_titulo_pagar"};
+const QSet<QString> kExports = {"DBSync", "LibExit", "ex_titulo_pagar", "ex_impressao_cheque_drumeta"};
 
 TEST(SharedLibrary, ExportsExactlyTheEntryPoints)
 {
@@ -211,6 +211,7 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
             [] { ex_processar_retorno_itau(nullptr); },
             [&] { ex_gera_pagamento_eletronico_brasil(&comEnvio, &senha); },
             [] { ex_titulo_pagar(nullptr, 0); },
+            [] { ex_impressao_cheque_drumeta(nullptr, 0); },
             [&] { ex_gera_pagamento_eletronico_itau(&comEnvio, &senha); },
             [&] { ex_gera_pagamento_eletronico_real(&comEnvio, &senha); },
         };
