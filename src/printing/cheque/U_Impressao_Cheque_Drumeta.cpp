@@ -85,11 +85,6 @@ TF_Impressao_Cheque_Drumeta::TF_Impressao_Cheque_Drumeta(QObject* owner)
     b_relacao = botaoTopo("b_relacao", "&Relação", nullptr, 70, [this](QObject* s) { b_relacaoClick(s); });
     SpeedButton2 = botaoTopo("SpeedButton2", "Reci&bo", "Imprime recibo", 70, [this](QObject* s) { SpeedButton2Click(s); });
     B_selecionar = botaoTopo("B_selecionar", "Selecio&nar Todos", nullptr, 120, [this](QObject* s) { B_selecionarClick(s); });
-    // The exit button closes the row of buttons.
-    B_Sair->setParent(nullptr);
-    B_Sair->setParent(ToolBar1);
-    B_Sair->show();
-    ToolBar1->Arrange();
 
     Rotulo(this, "L_Banco", "Banco", 8, 48, 60);
     E_Banco = new TSpinEdit(this, QStringLiteral("E_Banco"));

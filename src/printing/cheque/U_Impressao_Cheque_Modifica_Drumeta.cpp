@@ -6,7 +6,7 @@ TF_Impressao_Cheque_Modifica_Drumeta::TF_Impressao_Cheque_Modifica_Drumeta(QObje
     : TF_Detail_Grid(owner, QStringLiteral("F_Impressao_Cheque_Modifica_Drumeta"))
 {
     SetCaption(QStringLiteral("Modificar Cheque"));
-    SetClientSize(430, 170);
+    SetClientSize(430, 150);
     DS_Work_Cheque = new TDataSource(this);
     Rotulo(this, "L_Documento", "Nº", 12, 44, 100);
     E_Documento = CampoDe<TDBEdit>(this, "E_Documento", DS_Work_Cheque, QStringLiteral("documento"), 12, 60, 100);

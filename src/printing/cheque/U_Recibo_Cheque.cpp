@@ -51,9 +51,9 @@ TF_Recibo_Cheque::TF_Recibo_Cheque(QObject* owner) : TQuickRep(owner)
     rotulo(110, 39, "CNPJ/CPF");
     campo(130, 39, 50, "CGC");
     rotulo(5, 47, "A Importância de :", true);
-    R_Extenso = Detalhe->AddRichText(mm(40), mm(47), w - mm(45), mm(12));
+    R_Extenso = Detalhe->AddRichText(mm(50), mm(47), w - mm(55), mm(12));
     rotulo(5, 62, "Referente a:", true);
-    TQRDBText* relacao = campo(30, 62, 150, "RELACAO_TITULOS");
+    TQRDBText* relacao = campo(35, 62, 145, "RELACAO_TITULOS");
     relacao->WordWrap = true;
     relacao->AutoStretch = true;
 
@@ -72,7 +72,7 @@ TF_Recibo_Cheque::TF_Recibo_Cheque(QObject* owner) : TQuickRep(owner)
         y += 6;
     }
     rotulo(110, 76, "NUMERO DO CHEQUE:", true);
-    campo(150, 76, 30, "DOCUMENTO");
+    campo(160, 76, 25, "DOCUMENTO");
     rotulo(110, 82, "Banco: ", true);
     campo(125, 82, 60, "NOME_BANCO");
     L_LocalData = rotulo(5, 115, "");
@@ -101,7 +101,7 @@ void TF_Recibo_Cheque::Prepara(const std::vector<qint64>& Movimentos, qint64 Con
         " sum(p.valor_bruto) valor_bruto, sum(p.acrescimo1) acrescimo1, sum(p.acrescimo2) acrescimo2,"
         " sum(p.desconto1) desconto1, sum(p.desconto2) desconto2, sum(p.valor_liquido) valor_liquido, m.valor liquido,"
         " zorva_fin.descricao_titulo(t.sequencial_titulo_pagar) razao_social,"
-        " trim(coalesce(f.endereco, '') || ', ' || coalesce(f.numero, '')) endereco, f.uf, f.cidade, f.cgc,"
+        " nullif(concat_ws(', ', trim(f.endereco), trim(f.numero)), '') endereco, f.uf, f.cidade, f.cgc,"
         " emp.razao_social razao_social_empresa, emp.cidade cidade_empresa,"
         " zorva_fin.f_titulos_pagos_cheque(m.sequencial_movimento_bancario) relacao_titulos,"
         " b.codigo_banco || ' - ' || b.nome nome_banco /*PRG cheques*/"

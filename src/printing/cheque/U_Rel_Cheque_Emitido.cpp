@@ -13,12 +13,12 @@ struct Coluna {
     bool valor;
 };
 const Coluna kColunas[] = {
-    {"Cta. Contabil", "CODIGO_CONTA_CONTABIL", 0, 70, false},
-    {"No. Título", "NUMERO_TITULO", 74, 80, false},
-    {"No. Tit. Banco", "NUMERO_TITULO_BANCO", 158, 80, false},
-    {"Data", "DATA", 242, 60, false},
-    {"Cheque", "DOCUMENTO", 306, 50, false},
-    {"Favorecido", "NOMINAL", 360, 240, false},
+    {"Cta. Contabil", "CODIGO_CONTA_CONTABIL", 0, 80, false},
+    {"No. Título", "NUMERO_TITULO", 86, 80, false},
+    {"No. Tit. Banco", "NUMERO_TITULO_BANCO", 172, 90, false},
+    {"Data", "DATA", 268, 62, false},
+    {"Cheque", "DOCUMENTO", 336, 50, false},
+    {"Favorecido", "NOMINAL", 392, 208, false},
     {"Valor", "VALOR", 604, 100, true},
 };
 const char* const kMascara = "###,###,##0.00";
@@ -66,7 +66,7 @@ TF_Rel_Cheque_Emitido::TF_Rel_Cheque_Emitido(QObject* owner) : TF_Relatorio_Defa
     GrupoFornecedor = AddGroup(QStringLiteral("CODIGO_FORNECEDOR"), rodapeGrupo);
     GrupoFornecedor->Height = 18;
     GrupoFornecedor->AddLabel(0, 3, QStringLiteral("Fornecedor"))->Font.setBold(true);
-    GrupoFornecedor->AddDBText(70, 3, 400, QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"))->Font.setBold(true);
+    GrupoFornecedor->AddDBText(86, 3, 400, QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"))->Font.setBold(true);
     TQRBand* detalhe = AddBand(TQRBandType::Detail);
     detalhe->Height = 14;
     for (const Coluna& c : kColunas) {
@@ -116,5 +116,4 @@ void TF_Rel_Cheque_Emitido::Prepara(const std::vector<qint64>& Movimentos, const
     LigaValores(*Q_Relatorio, {{QStringLiteral("movimentos"), ListaDeChaves(Movimentos)}});
     Q_Relatorio->Open();
     Q_Relatorio->FieldAttributes(QStringLiteral("valor")).DisplayFormat = QString::fromLatin1(kMascara);
-    Q_Relatorio->FieldAttributes(QStringLiteral("data")).DisplayFormat = QStringLiteral("dd/mm/yyyy");
 }

@@ -404,7 +404,8 @@ TEST_F(ChequeTest, ListAndReceiptsOfAPrint)
     recibo.Prepara({1, 2}, 1);
     EXPECT_EQ(recibo.Q_Recibo->RecordCount(), 3);
     const QString recibos = textoPdf(recibo, QStringLiteral("recibos_cheque"));
-    for (const char* esperado : {"R E C I B O", "Recebemos de FERRAGENS EXEMPLO LTDA", "CENTO E CINQUENTA REAIS",
+    // The spaced title comes out of the PDF text with its letters joined.
+    for (const char* esperado : {"RECIBO", "Recebemos de FERRAGENS EXEMPLO LTDA", "CENTO E CINQUENTA REAIS",
                                  "DUZENTOS REAIS", "OITENTA REAIS", "FRANCA, 15 de DEZEMBRO de 2026", "JOSE SEM TITULO",
                                  "NUMERO DO CHEQUE:", "1 - BANCO DO BRASIL S.A."})
         EXPECT_TRUE(recibos.contains(QString::fromUtf8(esperado))) << esperado << "\n" << recibos.toStdString();

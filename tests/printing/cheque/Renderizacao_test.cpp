@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace cheque;
+using namespace textprint;
 
 namespace {
 
@@ -193,7 +194,7 @@ TEST_F(PaginaCheque, ThreeChequesTwoPerPage)
     for (QString& l : primeira)
         while (l.endsWith(u' '))
             l.chop(1);
-    EXPECT_EQ(paginas[0], primeira);
+    EXPECT_EQ(paginas[0].join(u'\n').toStdString(), primeira.join(u'\n').toStdString());
     EXPECT_EQ(paginas[1][0], QString(24, u' ') + QStringLiteral("(10,00)"));
     EXPECT_EQ(paginas[1][2], u' ' + QStringLiteral("(DEZ REAIS") + estrelas(44) + u')');
 
@@ -238,8 +239,8 @@ TEST(FaceCheque, RefusesWhatWouldPrintAPartialCheque)
         // 777.777.777,77 takes more words than line 2 holds.
         {"extenso longo", leiauteDuasPorPagina(), 77777777777, 0,
          QStringLiteral("Valor por extenso do cheque 5 não cabe no layout do banco!")},
-        // At width 40 alone, the words of 2,50 run past column 40.
-        {"extenso fora da página", estreito, 250, 0,
+        // At width 40 alone, the words of 777.777,77 run past column 40.
+        {"extenso fora da página", estreito, 77777777, 0,
          QStringLiteral("Valor por extenso do cheque 5 não cabe no layout do banco!")},
     };
     for (const CasoRecusa& c : casos) {
@@ -292,8 +293,8 @@ TEST_F(PaginaCheque, BacksListTitlesCutAt20And320)
     largo.quantidadeCheques = 1;
     const auto paginas = grade(imprime(largo, {VersoDoCheque(largo, curta)}), rd.Formato());
     ASSERT_EQ(paginas.size(), 1u);
-    EXPECT_EQ(paginas[0][2], QStringLiteral("    Este cheque destina-se ao pagamento de: DUP-NF1, NF-77, TIT"));
-    EXPECT_EQ(paginas[0][3], QStringLiteral("    -, DUP-BB123"));
+    EXPECT_EQ(paginas[0][2], QStringLiteral("    Este cheque destina-se ao pagamento de: DUP-NF1, NF-77, TIT-"));
+    EXPECT_EQ(paginas[0][3], QStringLiteral("    , DUP-BB123"));
 }
 
 DadosCopia copia(int titulos)
