@@ -43,6 +43,9 @@ public:
     std::optional<TFonteTamanhoPadrao> FonteTamanhoPadrao;
     // Where Fechar sends the job: chosen in Setup, or set by the host.
     textprint::Destination Destino;
+    // False when the host chose Destino itself (a command given its file or
+    // queue): Setup then confirms it without showing the dialog.
+    bool PerguntaDestino = true;
     // Set by a host that runs without windows: Setup asks it for the
     // destination instead of showing the dialog (true: confirmed).
     std::function<bool(textprint::Destination&)> AoConfigurar;
@@ -60,8 +63,8 @@ public:
     // It may come before or after the pages are composed.
     bool Setup()
     {
-        const bool confirmado =
-            AoConfigurar ? AoConfigurar(Destino) : textprint::runSetupDialog(Destino, ConfiguracaoImpressoraTexto());
+        const bool confirmado = AoConfigurar ? AoConfigurar(Destino)
+                                             : !PerguntaDestino || textprint::runSetupDialog(Destino, ConfiguracaoImpressoraTexto());
         cancelado_ = !confirmado;
         return confirmado;
     }

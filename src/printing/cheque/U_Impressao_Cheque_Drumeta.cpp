@@ -733,7 +733,8 @@ void TF_Impressao_Cheque_Drumeta::ImprimeCopias(const std::vector<LinhaWorkChequ
     const QByteArray arquivo = cheque::ArquivoDeCopias(linhas);
     // The copies go as a prepared file to the queue, unless the user sends
     // them elsewhere; a refused job keeps its file and names it.
-    RDprint1->Destino.kind = textprint::DestinationKind::Queue;
+    if (RDprint1->PerguntaDestino && !RDprint1->AoConfigurar)
+        RDprint1->Destino.kind = textprint::DestinationKind::Queue;
     if (!RDprint1->Setup())
         return;
     RDprint1->EnviaArquivo(arquivo, cheque::LinhasPorFolhaCopia);
