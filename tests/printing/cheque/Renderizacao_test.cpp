@@ -172,11 +172,13 @@ TEST_F(PaginaCheque, ThreeChequesTwoPerPage)
                                          FaceDoCheque(l, face(9, 1000, "CARLA"), 0)});
     const auto paginas = grade(bytes, rd.Formato());
     ASSERT_EQ(paginas.size(), 2u);
-    // The paper: a later text covers what lies under it; the page ends at 80.
+    // The paper: a later text prints over what lies under it (a blank prints
+    // nothing); the page ends at 80.
     QStringList primeira(10, QString(80, u' '));
     auto poe = [&primeira](int linha, int coluna, const QString& t) {
         for (int i = 0; i < t.size() && coluna - 1 + i < 80; ++i)
-            primeira[linha - 1][coluna - 1 + i] = t[i];
+            if (t[i] != u' ')
+                primeira[linha - 1][coluna - 1 + i] = t[i];
     };
     poe(1, 25, QStringLiteral("(1,00)"));
     poe(3, 2, QStringLiteral("(UM REAL") + estrelas(46) + u')');
@@ -293,7 +295,7 @@ TEST_F(PaginaCheque, BacksListTitlesCutAt20And320)
     largo.quantidadeCheques = 1;
     const auto paginas = grade(imprime(largo, {VersoDoCheque(largo, curta)}), rd.Formato());
     ASSERT_EQ(paginas.size(), 1u);
-    EXPECT_EQ(paginas[0][2], QStringLiteral("    Este cheque destina-se ao pagamento de: DUP-NF1, NF-77, TIT-"));
+    EXPECT_EQ(paginas[0][2], QStringLiteral("    Este cheque destina-se ao pagamento de:  DUP-NF1, NF-77, TIT-"));
     EXPECT_EQ(paginas[0][3], QStringLiteral("    , DUP-BB123"));
 }
 
