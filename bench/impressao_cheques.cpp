@@ -75,17 +75,30 @@ void ImprimeMilCheques(benchmark::State& state)
         };
         f->E_Banco->SetValue(1);
         f->E_BancoExit(nullptr);
+        f->E_Agencia->SetText(QStringLiteral("3065"));
+        f->E_AgenciaExit(nullptr);
+        f->E_Conta->SetValue(45120);
+        f->E_ContaExit(nullptr);
         f->b_executaClick(nullptr);
         f->E_Inicial->SetValue(1);
         dialogos.messageAnswers = {mrYes, mrYes, mrYes, mrNo};
         dialogos.modalScripts.push_back([](QWidget*) { return int(mrOk); });
         state.ResumeTiming();
-        f->B_PrintClick(nullptr);
+        QString erro;
+        try {
+            f->B_PrintClick(nullptr);
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
+        }
         state.PauseTiming();
         numerados = int(f->clausula_in_movimento.size());
-        if (trabalho != 3)
-            state.SkipWithError("faces, backs and copies were not all printed");
         f->Free();
+        if (trabalho != 3 || !erro.isEmpty()) {
+            const std::string motivo = "faces, backs and copies were not all printed: " + std::to_string(trabalho) + " jobs "
+                                       + erro.toStdString() + " " + dialogos.messages().join(u'|').toStdString();
+            state.SkipWithError(motivo.c_str());
+            break;
+        }
         state.ResumeTiming();
     }
     if (numerados != Cheques)
