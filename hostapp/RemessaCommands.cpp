@@ -12,6 +12,9 @@
 namespace {
 
 QString exportName(const QString& bank) { return QStringLiteral("ex_gera_pagamento_eletronico_") + bank; }
+// The extension of the file a bank's routine names: Santander's files are
+// ".TXT", every other bank's ".REM".
+QString extension(const QString& bank) { return bank == u"santander" ? QStringLiteral(".TXT") : QStringLiteral(".REM"); }
 
 // Sends a batch and says what became of it: on standard output, in the
 // window's status bar and, from the window, in a message.
@@ -20,7 +23,7 @@ int send(HostContext& ctx, const QString& bank, qint64 lote)
     auto proc = ctx.lib.proc<GeraPagamentoEletronicoProc>(exportName(bank).toLatin1().constData());
     QString desfecho;
     try {
-        TResultadoEnvio r = EnviaPagamentoBanco(ctx.session.conn(), lote, proc);
+        TResultadoEnvio r = EnviaPagamentoBanco(ctx.session.conn(), lote, proc, extension(bank));
         ctx.out << "Lote " << lote << ": situação " << (r.Situacao.isEmpty() ? QStringLiteral("(não enviado)") : r.Situacao)
                 << ", arquivo " << r.Caminho << Qt::endl;
         if (r.Situacao == u"E") {

@@ -48,6 +48,8 @@ void ex_gera_pagamento_eletronico_hsbc(TF_Enviar_Pagamento_Banco** Envio, TF_Env
 void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 // The Itaú CNAB 240 payment file of the form's current batch.
 void ex_gera_pagamento_eletronico_itau(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
+// The Santander CNAB 240 payment file of the form's current batch.
+void ex_gera_pagamento_eletronico_santander(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 
 // The payable-title list. The first argument is not used; the lowest byte of
 // the second is the modal flag (not 0: shown modally and freed afterwards;

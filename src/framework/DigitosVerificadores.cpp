@@ -130,13 +130,36 @@ int DigitoModulo(const QString& Numero, int Modulo)
     return resto == 1 ? 0 : 11 - resto;
 }
 
-bool ValidaLinhaDigitavelArrecadacao(const QString& Linha)
+namespace {
+
+// Position 4 of a collection bar code of 44 digits: modulo 10 when position 3
+// is 6 or 7, else modulo 11, over the other 43.
+bool digitoGeralArrecadacaoConfere(const QString& codigoBarras)
 {
-    if (Linha.size() != 48)
-        return false;
-    for (QChar c : Linha)
+    const int modulo = codigoBarras[2] == u'6' || codigoBarras[2] == u'7' ? 10 : 11;
+    return DigitoModulo(codigoBarras.left(3) + codigoBarras.mid(4), modulo) == codigoBarras[3].unicode() - u'0';
+}
+
+bool somenteDigitos(const QString& s)
+{
+    for (QChar c : s)
         if (c < u'0' || c > u'9')
             return false;
+    return true;
+}
+
+}  // namespace
+
+bool ValidaCodigoBarrasArrecadacao(const QString& CodigoBarras)
+{
+    return CodigoBarras.size() == 44 && somenteDigitos(CodigoBarras) && CodigoBarras[0] == u'8' &&
+           digitoGeralArrecadacaoConfere(CodigoBarras);
+}
+
+bool ValidaLinhaDigitavelArrecadacao(const QString& Linha)
+{
+    if (Linha.size() != 48 || !somenteDigitos(Linha))
+        return false;
     const int modulo = Linha[2] == u'6' || Linha[2] == u'7' ? 10 : 11;
     QString codigoBarras;
     for (int bloco = 0; bloco < 4; ++bloco) {
@@ -145,5 +168,5 @@ bool ValidaLinhaDigitavelArrecadacao(const QString& Linha)
             return false;
         codigoBarras += digitos;
     }
-    return DigitoModulo(codigoBarras.left(3) + codigoBarras.mid(4), modulo) == codigoBarras[3].unicode() - u'0';
+    return digitoGeralArrecadacaoConfere(codigoBarras);
 }

@@ -33,3 +33,8 @@ int DigitoModulo(const QString& Numero, int Modulo);
 // modulo 10 when position 3 is 6 or 7, else modulo 11. Only 48 digits make
 // such a line: any other text is not valid.
 bool ValidaLinhaDigitavelArrecadacao(const QString& Linha);
+
+// The bar code of a bill or tax collection: 44 digits, the first 8, with its
+// general check digit at position 4 (modulo 10 when position 3 is 6 or 7,
+// else modulo 11). A boleto's bar code is not one.
+bool ValidaCodigoBarrasArrecadacao(const QString& CodigoBarras);

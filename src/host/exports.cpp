@@ -15,6 +15,7 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoHSBC.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoSantander.h"
 #include "remittance/safra/U_GeraPagamentoEletronicoSafra.h"
 #include "printing/cheque/U_Impressao_Cheque_Drumeta.h"
 #include "returns/ProcessarRetorno.h"
@@ -126,6 +127,10 @@ ZORVA_EXPORT void ex_gera_pagamento_eletronico_citibank(TF_Enviar_Pagamento_Banc
 ZORVA_EXPORT void ex_gera_pagamento_eletronico_hsbc(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
 {
     geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoHSBC);
+}
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_santander(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoSantander);
 }
 
 ZORVA_EXPORT void ex_titulo_pagar(void*, std::intptr_t modal)

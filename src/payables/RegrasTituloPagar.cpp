@@ -324,6 +324,112 @@ void RegrasTituloPagar::Q_TituloPagarBeforePost(TDataSet* ds)
                 .toString() == u"A")
         recusa(QStringLiteral("Atenção! O Favorecido não pode ser alterado com o Título Aprovado, caso necessário desfaça o processo de aprovação!"),
                TMsgDlgType::Error);
+    // 17, 18. Approval reached while the title was open; the minimum due term.
+    confereAprovado(ds);
+    conferePrazoMinimo(ds);
+}
+
+void RegrasTituloPagar::confereAprovado(TDataSet* ds)
+{
+    if (ds->State() != TDataSetState::Edit || !configuracaoLigada("APROVACAO_PAGAMENTO"))
+        return;
+    // The columns an approval locks in an edit, with the captions the editor shows them under.
+    static const struct {
+        const char* coluna;
+        const char* rotulo;
+    } kTravadas[] = {
+        {"ORIGEM", "Origem"},
+        {"SEQUENCIAL_ESPECIE_TITULO", "Espécie"},
+        {"DATA_EMISSAO", "Emissão"},
+        {"DATA_VENCIMENTO_ORIGINAL", "Vencimento Original"},
+        {"DATA_VENCIMENTO", "Vencimento"},
+        {"CODIGO_INDICE", "Moeda"},
+        {"VALOR", "Valor"},
+        {"CODIGO_FORNECEDOR", "Fornecedor"},
+        {"DESCONTO", "Desconto"},
+        {"TIPO_DESCONTO", "Tipo do Desconto"},
+        {"DATA_DESCONTO", "Data do Desconto"},
+    };
+    ConsultaTitulo gravado(
+        "SELECT SITUACAO_APROVACAO AS SITUACAO_GRAVADA, ORIGEM, SEQUENCIAL_ESPECIE_TITULO, DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL,"
+        " DATA_VENCIMENTO, CODIGO_INDICE, VALOR, CODIGO_FORNECEDOR, DESCONTO, TIPO_DESCONTO, DATA_DESCONTO"
+        " FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE",
+        {{QStringLiteral("CHAVE"), campo(ds, "SEQUENCIAL_TITULO_PAGAR")->Value()}});
+    if (gravado.Vazia())
+        return;
+    const QString situacao = VarToStr(gravado.Valor(0)).trimmed();
+    if ((situacao != u"A" && situacao != u"V") || VarToStr(gravado.Valor(1)).trimmed() == u"P")
+        return;
+    for (const auto& t : kTravadas) {
+        TField* f = campo(ds, t.coluna);
+        Variant antes = gravado.Valor(QString::fromLatin1(t.coluna));
+        // A title stored without a discount kind gets the amount kind from the post itself.
+        if (VarIsNull(antes) && qstrcmp(t.coluna, "TIPO_DESCONTO") == 0)
+            antes = QStringLiteral("V");
+        if (!MesmoValor(f->DataType(), f->Value(), antes))
+            recusa(QStringLiteral("Atenção! O campo ") + QString::fromUtf8(t.rotulo) +
+                       QStringLiteral(" não pode ser alterado em título aprovado ou vistado!"),
+                   TMsgDlgType::Error);
+    }
+}
+
+int RegrasTituloPagar::PrazoMinimoVencimento(const Variant& Chave, const Variant& EmpresaLocal, const Variant& Empresa)
+{
+    const Variant v = ConsultaTitulo("SELECT ZORVA_FIN.PRAZO_MINIMO_VENCIMENTO(CAST(:LOCAL AS NUMERIC), CAST(:EMPRESA AS NUMERIC),"
+                                     " ARRAY(SELECT CODIGO_EMPENHO FROM ZORVA_FIN.CUSTO_TITULO_PAGAR"
+                                     " WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE AND CODIGO_EMPENHO IS NOT NULL))",
+                                     {{QStringLiteral("LOCAL"), EmpresaLocal},
+                                      {QStringLiteral("EMPRESA"), Empresa},
+                                      {QStringLiteral("CHAVE"), Chave}})
+                          .Valor();
+    return vazio(v) ? 0 : int(VarToInt(v));
+}
+
+void RegrasTituloPagar::conferePrazoMinimo(TDataSet* ds)
+{
+    const Variant chave = campo(ds, "SEQUENCIAL_TITULO_PAGAR")->Value();
+    const QDate vencimento = campo(ds, "DATA_VENCIMENTO")->AsDate();
+    if (ds->State() == TDataSetState::Edit) {
+        // An open title whose due date is the stored one keeps its term.
+        ConsultaTitulo gravado("SELECT DATA_VENCIMENTO, DATA_BAIXA FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE",
+                               {{QStringLiteral("CHAVE"), chave}});
+        if (!gravado.Vazia() && (!VarIsNull(gravado.Valor(1)) || VarToDateTime(gravado.Valor(0)).date() == vencimento))
+            return;
+    }
+    const int minimo = PrazoMinimoVencimento(chave, campo(ds, "CODIGO_EMPRESA_LOCAL")->Value(), campo(ds, "CODIGO_EMPRESA")->Value());
+    const QDate emissao = campo(ds, "DATA_EMISSAO")->AsDate();
+    const qint64 dias = emissao.isValid() && vencimento.isValid() ? emissao.daysTo(vencimento) : 0;
+    if (minimo <= 0 || dias >= minimo)
+        return;
+    if (!ConsultaTitulo("SELECT 1 FROM ZORVA_FIN.ITEM_CONVERSAO_PAGAR WHERE SEQUENCIAL_TITULO_DESTINO = :CHAVE",
+                        {{QStringLiteral("CHAVE"), chave}})
+             .Vazia())
+        return;
+    if (vencimento.isValid() &&
+        LiberacaoVencimento(VarToFloat(campo(ds, "CODIGO_EMPRESA")->Value()), VarToFloat(campo(ds, "CODIGO_FORNECEDOR")->Value()),
+                            campo(ds, "NUMERO_TITULO")->AsString(), UsuarioAtual(), QDateTime(vencimento, QTime())) != 0)
+        return;
+    if (editor_)
+        editor_->FocaVencimentoOriginal();
+    recusa(QStringLiteral("O prazo de vencimento deve ser maior que ") + QString::number(minimo) + QStringLiteral(" dias!"),
+           TMsgDlgType::Information);
+}
+
+bool MesmoValor(TFieldType Tipo, const Variant& Linha, const Variant& Gravado)
+{
+    const bool nuloLinha = VarIsNull(Linha) || (IsTextType(Tipo) && VarToStr(Linha).trimmed().isEmpty());
+    const bool nuloGravado = VarIsNull(Gravado) || (IsTextType(Tipo) && VarToStr(Gravado).trimmed().isEmpty());
+    if (nuloLinha || nuloGravado)
+        return nuloLinha == nuloGravado;
+    switch (Tipo) {
+    case TFieldType::Date:
+    case TFieldType::DateTime:
+    case TFieldType::Time: return VarToDateTime(Linha) == VarToDateTime(Gravado);
+    default: break;
+    }
+    if (IsNumericType(Tipo))
+        return VarToCurrency(Linha) == VarToCurrency(Gravado);
+    return VarToStr(Linha).trimmed() == VarToStr(Gravado).trimmed();
 }
 
 void RegrasTituloPagar::Q_TituloPagarAfterPost(TDataSet* ds)

@@ -12,6 +12,11 @@
 // - A title that was paid, or that is in an electronic payment batch, is never
 //   deleted; any other takes its occurrences, approval acts, attachments,
 //   payment parts and cost split with it, in the delete's own unit of work.
+// - A title approved or checked while it was open keeps, at the post, the
+//   columns its approval locks (compared with the stored row, read then).
+// - The minimum due term is checked whenever a new title, or an open one
+//   whose due date changed, is posted; a released due date and the
+//   destination of a conversion are exempt.
 // - A value that cannot be read (an unknown species, an enrolment that is not
 //   a number, a stored complement that is not a number) stops the post with
 //   the rule's own message.
@@ -31,6 +36,8 @@ public:
     // Focus to the discount-limit date (DBDateEdit4) or the species (DBEdit15), when they can take it.
     virtual void FocaDataDesconto() = 0;
     virtual void FocaEspecie() = 0;
+    // The "Documento" page shown and the original due date (DBDateEdit2) focused.
+    virtual void FocaVencimentoOriginal() = 0;
     // The emission date (DBDateEdit1) passed the window: disabled and greyed.
     virtual void TravaDataEmissao() = 0;
     // The company field (DBEdit20) read-only and greyed, its lookup (b_Empresa) disabled.
@@ -42,6 +49,10 @@ public:
     // The title's cost split is to be generated (after a post).
     virtual void GeraCustoTituloPagar() = 0;
 };
+
+// A row's value and the stored one are the same (empty text is no value;
+// numbers compared as amounts, dates as dates).
+bool MesmoValor(TFieldType Tipo, const Variant& Linha, const Variant& Gravado);
 
 class RegrasTituloPagar {
 public:
@@ -68,6 +79,9 @@ public:
     static bool PermiteAlterarAprovado(const Variant& CodigoEmpresa);
     // The server's date, without the time.
     static QDate Hoje();
+    // The minimum due term of a title: the paying location's, replaced by the
+    // smallest non-negative minimum of the commitments of its cost split.
+    static int PrazoMinimoVencimento(const Variant& Chave, const Variant& EmpresaLocal, const Variant& Empresa);
 
 private:
     int DiasEmissaoTituloAvulso();
@@ -76,6 +90,8 @@ private:
     void opcoesOrigem(TDataSet* DataSet);
     void abatimentoDasOcorrencias(TDataSet* DataSet);
     void excluiDependentes(const Variant& Chave);
+    void confereAprovado(TDataSet* DataSet);
+    void conferePrazoMinimo(TDataSet* DataSet);
 
     TQuery* titulo_;
     std::function<int()> empresa_;

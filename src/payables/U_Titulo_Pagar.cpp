@@ -537,6 +537,7 @@ void TF_Titulo_Pagar::FormCreate(QObject* Sender)
     MainTable = Q_TituloPagar;
     Grid = DBGrid1;
     F_Titulo_Pagar_Detalhe->MainTable = Q_TituloPagar;
+    F_Titulo_Pagar_Detalhe->Lista = this;
     F_Titulo_Pagar_Detalhe->Liga(DS_TituloPagar);
     Regras.SetEditor(F_Titulo_Pagar_Detalhe);
     sql_titulo_pagar = Q_TituloPagar->SQL().Text();

@@ -1,11 +1,20 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 
+#include "framework/HabilitaControles.h"
 #include "payables/ConsultaTitulo.h"
+#include "payables/U_Titulo_Pagar.h"
 #include "platform/app/Application.h"
+#include "platform/ui/Dialogs.h"
+
+#include <zorva/errors.h>
+
+#include <QTabWidget>
+
+TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe = nullptr;
 
 namespace {
 
-TLabel* rotulo(QWidget* pai, const char* nome, const char* texto, int x, int y, int w = 120)
+TLabel* rotulo(QWidget* pai, const char* nome, const char* texto, int x, int y, int w = 110)
 {
     auto* l = new TLabel(pai, QString::fromUtf8(nome));
     l->SetCaption(QString::fromUtf8(texto));
@@ -29,210 +38,88 @@ TDBText* texto(QWidget* pai, const char* nome, const char* field, int x, int y, 
     return t;
 }
 
+TDBEdit* valor(QWidget* pai, const char* nome, const char* field, int x, int y, int w)
+{
+    auto* e = campo<TDBEdit>(pai, nome, field, x, y, w);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+// A lookup or action button whose screen comes later: there, but hidden.
+TSpeedButton* botao(QWidget* pai, const char* nome, const char* texto, const char* dica, int x, int y, int w = 24)
+{
+    auto* b = new TSpeedButton(pai, QString::fromLatin1(nome));
+    b->SetCaption(QString::fromUtf8(texto));
+    b->SetHint(QString::fromUtf8(dica));
+    b->SetBounds(x, y, w, 22);
+    b->SetVisible(false);
+    return b;
+}
+
+TDBGrid* grade(QWidget* pai, const char* nome, std::initializer_list<std::pair<const char*, const char*>> colunas)
+{
+    auto* g = new TDBGrid(pai, QString::fromLatin1(nome));
+    g->SetAlign(TAlign::alClient);
+    g->SetReadOnly(true);
+    for (const auto& [f, c] : colunas)
+        g->AddColumn(QString::fromLatin1(f), QString::fromUtf8(c), 90);
+    return g;
+}
+
+TTabSheet* pagina(TPageControl* pc, const char* nome, const char* titulo)
+{
+    auto* t = new TTabSheet(pc, QString::fromLatin1(nome));
+    t->SetCaption(QString::fromUtf8(titulo));
+    return t;
+}
+
+bool ligado(const char* nome)
+{
+    const Variant v = ValorConfiguracao(QString::fromLatin1(nome));
+    return !VarIsNull(v) && !VarToStr(v).trimmed().isEmpty() && VarToInt(v) == 1;
+}
+
 Currency positivo(const TField* f) { return f->AsCurrency() > Currency() ? f->AsCurrency() : Currency(); }
+
+QColor corDe(EstadoControle::Cor c)
+{
+    switch (c) {
+    case EstadoControle::Cor::Branco: return clWindow;
+    case EstadoControle::Cor::Cinza: return clBtnFace;
+    case EstadoControle::Cor::Menu: return clMenu;
+    case EstadoControle::Cor::Nenhuma: break;
+    }
+    return {};
+}
+
+// What the tax title's whole lock takes, as HabilitaComponentes does: edits
+// become read-only; the other edits, buttons, radio groups, check boxes and
+// lookup combos are disabled; grids and combo boxes keep their state.
+bool ehEdicao(QWidget* w) { return IsKindOf<TEdit>(w) || IsKindOf<TDBEdit>(w); }
+
+bool ehTravavel(QWidget* w)
+{
+    return ehEdicao(w) || IsKindOf<TCustomEdit>(w) || IsKindOf<TButton>(w) || IsKindOf<TSpeedButton>(w) ||
+           IsKindOf<TCustomRadioGroup>(w) || IsKindOf<TCheckBox>(w) || IsKindOf<TDBCheckBox>(w) || IsKindOf<TDBLookupComboBox>(w);
+}
+
+// Every control the locks name, with the state it has now.
+const char* const kTravados[] = {
+    "RG_Origem", "DBEdit13", "B_Local", "DBEdit20", "b_Empresa", "DBEdit15", "B_Especie", "DBEdit1", "DBEdit2", "b_Fornecedor",
+    "DBEdit18", "B_Contrato", "b_Matricula", "dbdtDocumento", "Label32", "DBDateEdit1", "DBDateEdit2", "DBDateEdit3",
+    "DBDateEdit4", "DBEdit4", "b_indice", "DBEdit7", "DBEdit8", "dbMultaPerc", "DBEdit9", "dbMoraPerc", "DBEdit12",
+    "KelvorDBCalcEdit4", "DBComboBox1", "DBEdit16", "DBEdit14", "DBEdit11", "DBEdit10", "b_Banco", "dbEdtTaxaBoleto",
+    "edmObservacao", "edmObservacaoPagEletronico", "TabSheet5", "TabSheet6", "Panel12", "b_adiciona", "b_modifica", "b_exclui",
+    "SpeedButton2", "SpeedButton3", "b_add_ocorrencia", "b_del_ocorrencia", "cxGridAnexos", "B_Novo", "b_parcela",
+};
 
 }  // namespace
 
-TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner) : TF_DetailGrid2(owner, QStringLiteral("F_Titulo_Pagar_Detalhe"))
+Currency ValorLiquidoTitulo(const TDataSet& t, const QDate& hoje)
 {
-    SetCaption(QStringLiteral("Título a Pagar"));
-    SetClientSize(760, 520);
-
-    Panel1 = new TPanel(this, QStringLiteral("Panel1"));
-    Panel1->SetAlign(TAlign::alTop);
-    Panel1->SetHeight(206);
-    Panel1->SetBevelOuter(TBevelCut::bvNone);
-    Label1 = rotulo(Panel1, "Label1", "Chave", 12, 6, 60);
-    DBTextChave = texto(Panel1, "DBTextChave", "SEQUENCIAL_TITULO_PAGAR", 12, 24, 80);
-    DBTextChave->SetFontBold(true);
-    Label2 = rotulo(Panel1, "Label2", "Local de cobrança", 100, 6);
-    DBEdit13 = campo<TDBEdit>(Panel1, "DBEdit13", "CODIGO_EMPRESA_LOCAL", 100, 24, 60);
-    DBTextLocal = texto(Panel1, "DBTextLocal", "RAZAO_SOCIAL_LOCAL", 166, 24, 210);
-    Label3 = rotulo(Panel1, "Label3", "Empresa", 384, 6);
-    DBEdit20 = campo<TDBEdit>(Panel1, "DBEdit20", "CODIGO_EMPRESA", 384, 24, 60);
-    b_Empresa = new TSpeedButton(Panel1, QStringLiteral("b_Empresa"));
-    b_Empresa->SetCaption(QStringLiteral("..."));
-    b_Empresa->SetHint(QStringLiteral("Empresa do título"));
-    b_Empresa->SetBounds(446, 24, 24, 22);
-    // Its lookup comes with the header fields' own rules.
-    b_Empresa->SetVisible(false);
-    DBTextEmpresa = texto(Panel1, "DBTextEmpresa", "RAZAO_SOCIAL_EMPRESA", 450, 24, 298);
-
-    Label4 = rotulo(Panel1, "Label4", "Espécie", 12, 52);
-    DBEdit15 = campo<TDBEdit>(Panel1, "DBEdit15", "CODIGO_ESPECIE", 12, 70, 60);
-    DBEdit15->SetUpperCase(true);
-    DBTextEspecie = texto(Panel1, "DBTextEspecie", "DESCRICAO_ESPECIE_TITULO", 78, 70, 150);
-    Label5 = rotulo(Panel1, "Label5", "Número", 236, 52);
-    DBEdit1 = campo<TDBEdit>(Panel1, "DBEdit1", "NUMERO_TITULO", 236, 70, 140);
-    Label6 = rotulo(Panel1, "Label6", "Fornecedor", 384, 52);
-    DBEdit2 = campo<TDBEdit>(Panel1, "DBEdit2", "CODIGO_FORNECEDOR", 384, 70, 60);
-    DBTextFornecedor = texto(Panel1, "DBTextFornecedor", "RAZAO_SOCIAL_FORNECEDOR", 450, 70, 298);
-    Label7 = rotulo(Panel1, "Label7", "Documento", 12, 98);
-    DBEdit18 = campo<TDBEdit>(Panel1, "DBEdit18", "DOCUMENTO", 12, 116, 140);
-
-    RG_Origem = campo<TDBRadioGroup>(Panel1, "RG_Origem", "ORIGEM", 160, 98, 588, 102);
-    RG_Origem->SetCaption(QStringLiteral("Origem"));
-    RG_Origem->SetColumns(3);
-
-    PageControl1 = new TPageControl(this, QStringLiteral("PageControl1"));
-    PageControl1->SetAlign(TAlign::alClient);
-    TabSheet1 = new TTabSheet(PageControl1, QStringLiteral("TabSheet1"));
-    TabSheet1->SetCaption(QStringLiteral("Documento"));
-    QWidget* d = TabSheet1;
-    Label10 = rotulo(d, "Label10", "Emissão", 12, 10);
-    DBDateEdit1 = campo<TDBDateEdit>(d, "DBDateEdit1", "DATA_EMISSAO", 12, 28, 120);
-    Label11 = rotulo(d, "Label11", "Vencto. original", 146, 10);
-    DBDateEdit2 = campo<TDBDateEdit>(d, "DBDateEdit2", "DATA_VENCIMENTO_ORIGINAL", 146, 28, 120);
-    Label12 = rotulo(d, "Label12", "Vencimento", 280, 10);
-    DBDateEdit3 = campo<TDBDateEdit>(d, "DBDateEdit3", "DATA_VENCIMENTO", 280, 28, 120);
-    Label13 = rotulo(d, "Label13", "Valor", 414, 10);
-    DBEdit4 = campo<TDBEdit>(d, "DBEdit4", "VALOR", 414, 28, 120);
-    DBEdit4->setAlignment(Qt::AlignRight);
-    Label14 = rotulo(d, "Label14", "Moeda", 548, 10);
-    DBEdit7 = campo<TDBEdit>(d, "DBEdit7", "CODIGO_INDICE", 548, 28, 50);
-    DBTextIndice = texto(d, "DBTextIndice", "DESCRICAO_INDICE", 604, 28, 140);
-
-    Label15 = rotulo(d, "Label15", "Multa", 12, 60);
-    DBEdit8 = campo<TDBEdit>(d, "DBEdit8", "MULTA", 12, 78, 120);
-    Label16 = rotulo(d, "Label16", "Mora diária", 146, 60);
-    DBEdit9 = campo<TDBEdit>(d, "DBEdit9", "MORA_DIARIA", 146, 78, 120);
-    Label17 = rotulo(d, "Label17", "Desconto", 280, 60);
-    KelvorDBCalcEdit4 = campo<TDBEdit>(d, "KelvorDBCalcEdit4", "DESCONTO", 280, 78, 72);
-    DBComboBox1 = campo<TDBComboBox>(d, "DBComboBox1", "DESC_TIPO_DESCONTO", 354, 78, 46);
-    DBComboBox1->SetItems({QStringLiteral("%"), QStringLiteral("$")});
-    Label18 = rotulo(d, "Label18", "Limite do desconto", 414, 60, 130);
-    DBDateEdit4 = campo<TDBDateEdit>(d, "DBDateEdit4", "DATA_DESCONTO", 414, 78, 120);
-    Label19 = rotulo(d, "Label19", "Abatimento", 548, 60);
-    DBEdit10 = campo<TDBEdit>(d, "DBEdit10", "ABATIMENTO", 548, 78, 120);
-    DBEdit10->SetReadOnly(true);
-    DBEdit10->SetTabStop(false);
-    DBEdit10->SetColor(clMenu);
-
-    Label20 = rotulo(d, "Label20", "Despesas", 12, 110);
-    DBEdit11 = campo<TDBEdit>(d, "DBEdit11", "DESPESAS", 12, 128, 120);
-    Label21 = rotulo(d, "Label21", "Taxa do boleto", 146, 110);
-    dbEdtTaxaBoleto = campo<TDBEdit>(d, "dbEdtTaxaBoleto", "TAXA_BOLETO", 146, 128, 120);
-    Label22 = rotulo(d, "Label22", "Nº título banco", 280, 110);
-    DBEdit16 = campo<TDBEdit>(d, "DBEdit16", "NUMERO_TITULO_BANCO", 280, 128, 160);
-    rotulo(d, "Label23", "Observação", 12, 160);
-    DBMemo1 = campo<TDBMemo>(d, "DBMemo1", "OBSERVACAO", 12, 178, 726, 60);
-
-    b_parcela = BotaoBarra(ToolBar1, QStringLiteral("b_parcela"), QStringLiteral("&Parcelas"),
-                           QStringLiteral("Gera as parcelas do título"), 67, 26);
-    ToolBar1->Arrange();
-
-    // Codes show their names as they are left, so the checks see what the user sees.
-    DBEdit2->OnExit = [this](QObject*) {
-        nomeDe(DBEdit2, "SELECT RAZAO_SOCIAL FROM ZORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CODIGO", "RAZAO_SOCIAL_FORNECEDOR");
-    };
-    DBEdit15->OnExit = [this](QObject*) {
-        nomeDe(DBEdit15, "SELECT DESCRICAO FROM ZORVA_FIN.ESPECIE_TITULO WHERE CODIGO_ESPECIE = :CODIGO", "DESCRICAO_ESPECIE_TITULO");
-    };
-    DBEdit20->OnExit = [this](QObject*) {
-        nomeDe(DBEdit20, "SELECT RAZAO_SOCIAL FROM ZORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO", "RAZAO_SOCIAL_EMPRESA");
-    };
-    DBEdit13->OnExit = [this](QObject*) {
-        nomeDe(DBEdit13, "SELECT RAZAO_SOCIAL FROM ZORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO", "RAZAO_SOCIAL_LOCAL");
-    };
-    DBEdit7->OnExit = [this](QObject*) {
-        nomeDe(DBEdit7, "SELECT DESCRICAO FROM ZORVA_FIN.INDICE WHERE CODIGO_INDICE = CAST(:CODIGO AS NUMERIC)", "DESCRICAO_INDICE");
-    };
-    FirstTabField = RG_Origem;
-}
-
-void TF_Titulo_Pagar_Detalhe::Liga(TDataSource* Fonte)
-{
-    for (QObject* o : findChildren<QObject*>())
-        if (auto* c = dynamic_cast<TDBControl*>(o))
-            c->SetDataSource(Fonte);
-}
-
-void TF_Titulo_Pagar_Detalhe::nomeDe(TDBEdit* Codigo, SqlText Sql, const char* Campo)
-{
-    TField* f = Codigo->Field();
-    if (!f || !MainTable || (MainTable->State() != TDataSetState::Edit && MainTable->State() != TDataSetState::Insert))
-        return;
-    const Variant nome = f->IsNull() ? Variant() : ConsultaTitulo(Sql, {{QStringLiteral("CODIGO"), f->AsString()}}).Valor();
-    MainTable->FieldByName(QString::fromLatin1(Campo))->SetValue(nome);
-}
-
-void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
-{
-    TF_DetailGrid2::FormCreate(Sender);
-    // Origins in the order of the group; "Acadêmico" by the configuration.
-    const Variant academico = ValorConfiguracao(QStringLiteral("utiliza_academico"));
-    const bool comAcademico = !VarIsNull(academico) && VarToInt(academico) == 1;
-    QStringList itens = {QStringLiteral("Notas de Entrada"), QStringLiteral("Contratos"), QStringLiteral("Adiantamento"),
-                         QStringLiteral("Outras Despesas"), QStringLiteral("Previsões")};
-    codigosOrigem_ = QStringLiteral("MTADP");
-    if (comAcademico) {
-        itens << QStringLiteral("Acadêmico");
-        codigosOrigem_ += u'C';
-    }
-    itens << QStringLiteral("Conversão") << QStringLiteral("Folha Pagamento");
-    codigosOrigem_ += QStringLiteral("OL");
-    QStringList valores;
-    for (QChar c : codigosOrigem_)
-        valores << QString(c);
-    RG_Origem->SetItems(itens);
-    RG_Origem->SetValues(valores);
-}
-
-void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
-{
-    // A new title starts with every origin offered; a changed one keeps what
-    // its entry into edit allowed.
-    if (MainTable && MainTable->State() == TDataSetState::Insert) {
-        RG_Origem->SetEnabled(true);
-        for (int i = 0; i < int(RG_Origem->Items().size()); ++i)
-            RG_Origem->Buttons(i)->setEnabled(true);
-        DBDateEdit1->SetEnabled(true);
-        DBDateEdit1->SetColor(clWindow);
-    }
-    PageControl1->SetActivePageIndex(0);
-    TF_DetailGrid2::FormShow(Sender);
-}
-
-void TF_Titulo_Pagar_Detalhe::FocaDataDesconto()
-{
-    if (DBDateEdit4->CanFocus())
-        DBDateEdit4->SetFocus();
-}
-
-void TF_Titulo_Pagar_Detalhe::FocaEspecie()
-{
-    if (DBEdit15->CanFocus())
-        DBEdit15->SetFocus();
-}
-
-void TF_Titulo_Pagar_Detalhe::TravaDataEmissao()
-{
-    DBDateEdit1->SetEnabled(false);
-    DBDateEdit1->SetColor(clBtnFace);
-}
-
-void TF_Titulo_Pagar_Detalhe::TravaEmpresa()
-{
-    DBEdit20->SetReadOnly(true);
-    DBEdit20->SetColor(clMenu);
-    b_Empresa->SetEnabled(false);
-}
-
-void TF_Titulo_Pagar_Detalhe::DesabilitaOrigem(QChar Codigo)
-{
-    const qsizetype i = codigosOrigem_.indexOf(Codigo);
-    if (i >= 0 && i < RG_Origem->Items().size())
-        RG_Origem->Buttons(int(i))->setEnabled(false);
-}
-
-void TF_Titulo_Pagar_Detalhe::DesabilitaOrigens() { RG_Origem->SetEnabled(false); }
-
-Currency TF_Titulo_Pagar_Detalhe::ValorLiquidoTitulo(const QDate& hoje) const
-{
-    const TDataSet* t = MainTable;
-    if (!t || !t->FieldByName(QStringLiteral("DATA_BAIXA"))->IsNull())
+    auto f = [&t](const char* nome) { return t.FieldByName(QString::fromLatin1(nome)); };
+    if (!f("DATA_BAIXA")->IsNull())
         return Currency();
-    auto f = [t](const char* nome) { return t->FieldByName(QString::fromLatin1(nome)); };
     const Currency valor = f("VALOR")->AsCurrency();
     const Currency abatimento = f("ABATIMENTO")->AsCurrency();
     const Currency base = valor - positivo(f("ABATIMENTO"));
@@ -260,3 +147,926 @@ Currency TF_Titulo_Pagar_Detalhe::ValorLiquidoTitulo(const QDate& hoje) const
         liquido = datado > Currency() ? bruto - datado : bruto - diario;
     return liquido + f("TAXA_BOLETO")->AsCurrency();
 }
+
+TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner) : TF_DetailGrid2(owner, QStringLiteral("F_Titulo_Pagar_Detalhe"))
+{
+    SetCaption(QStringLiteral("Título Pagar Detalhe"));
+    SetClientSize(900, 660);
+    montaCabecalho();
+    PageControl1 = new TPageControl(this, QStringLiteral("PageControl1"));
+    PageControl1->SetAlign(TAlign::alClient);
+    montaDocumento();
+    montaPaginas();
+
+    ToolButton1 = new TToolButton(ToolBar1, QStringLiteral("ToolButton1"));
+    b_parcela = BotaoBarra(ToolBar1, QStringLiteral("b_parcela"), QStringLiteral("G&erar Parcelas"),
+                           QStringLiteral("Gera as parcelas do Título"), 110, 26);
+    b_parcela->OnClick = [this](QObject* s) { b_parcelaClick(s); };
+    // Shown once the instalment form is there to generate them.
+    b_parcela->SetVisible(false);
+    ToolBar1->Arrange();
+
+    Q_Baixa = new TQuery(this);
+    Q_Baixa->SetName(QStringLiteral("Q_Baixa"));
+    Q_Baixa->SetDatabaseName(QStringLiteral("Data_Base"));
+    Q_Baixa->SQL().SetLines(SqlBaixa());
+    DSQ_Baixa = new TDataSource(this, Q_Baixa);
+    DBGrid1->SetDataSource(DSQ_Baixa);
+
+    // Codes show their names as they are left, so the checks see what the user sees.
+    DBEdit2->OnExit = [this](QObject*) {
+        nomeDe(DBEdit2, "SELECT RAZAO_SOCIAL FROM ZORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CODIGO", "RAZAO_SOCIAL_FORNECEDOR");
+    };
+    DBEdit15->OnExit = [this](QObject*) {
+        nomeDe(DBEdit15, "SELECT DESCRICAO FROM ZORVA_FIN.ESPECIE_TITULO WHERE CODIGO_ESPECIE = :CODIGO", "DESCRICAO_ESPECIE_TITULO");
+    };
+    DBEdit20->OnExit = [this](QObject*) {
+        nomeDe(DBEdit20, "SELECT RAZAO_SOCIAL FROM ZORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO", "RAZAO_SOCIAL_EMPRESA");
+    };
+    DBEdit13->OnExit = [this](QObject*) {
+        nomeDe(DBEdit13, "SELECT RAZAO_SOCIAL FROM ZORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO", "RAZAO_SOCIAL_LOCAL");
+    };
+    DBEdit4->OnExit = [this](QObject*) {
+        nomeDe(DBEdit4, "SELECT DESCRICAO FROM ZORVA_FIN.INDICE WHERE CODIGO_INDICE = CAST(:CODIGO AS NUMERIC)", "DESCRICAO_INDICE");
+    };
+    QObject::connect(PageControl1, &QTabWidget::currentChanged, PageControl1, [this](int) { PageControl1Change(PageControl1); });
+    FirstTabField = RG_Origem;
+}
+
+void TF_Titulo_Pagar_Detalhe::montaCabecalho()
+{
+    Panel1 = new TPanel(this, QStringLiteral("Panel1"));
+    Panel1->SetAlign(TAlign::alTop);
+    Panel1->SetHeight(198);
+    Panel1->SetBevelOuter(TBevelCut::bvNone);
+    QWidget* p = Panel1;
+    Label1 = rotulo(p, "Label1", "Chave", 12, 6, 70);
+    DBText1 = texto(p, "DBText1", "SEQUENCIAL_TITULO_PAGAR", 12, 24, 70);
+    DBText1->SetFontBold(true);
+    Label3 = rotulo(p, "Label3", "Empresa", 92, 6);
+    DBEdit20 = campo<TDBEdit>(p, "DBEdit20", "CODIGO_EMPRESA", 92, 22, 50);
+    b_Empresa = botao(p, "b_Empresa", "...", "Empresa do título", 144, 22);
+    DBText2 = texto(p, "DBText2", "RAZAO_SOCIAL_EMPRESA", 172, 24, 340);
+    Label4 = rotulo(p, "Label4", "Espécie", 522, 6);
+    DBEdit15 = campo<TDBEdit>(p, "DBEdit15", "CODIGO_ESPECIE", 522, 22, 50);
+    DBEdit15->SetUpperCase(true);
+    B_Especie = botao(p, "B_Especie", "...", "Espécie do título", 574, 22);
+    DBText3 = texto(p, "DBText3", "DESCRICAO_ESPECIE_TITULO", 602, 24, 286);
+
+    Label5 = rotulo(p, "Label5", "Número", 12, 52);
+    DBEdit1 = campo<TDBEdit>(p, "DBEdit1", "NUMERO_TITULO", 12, 68, 130);
+    Label2 = rotulo(p, "Label2", "Local", 152, 52);
+    DBEdit13 = campo<TDBEdit>(p, "DBEdit13", "CODIGO_EMPRESA_LOCAL", 152, 68, 50);
+    B_Local = botao(p, "B_Local", "...", "Local de cobrança", 204, 68);
+    DBText16 = texto(p, "DBText16", "RAZAO_SOCIAL_LOCAL", 232, 70, 280);
+    Label32 = rotulo(p, "Label32", "Documento", 522, 52);
+    DBEdit18 = campo<TDBEdit>(p, "DBEdit18", "DOCUMENTO", 522, 68, 120);
+    B_Contrato = botao(p, "B_Contrato", "...", "Contrato do título", 644, 68);
+    b_Matricula = botao(p, "b_Matricula", "...", "Matrícula do título", 644, 68);
+    dbdtDocumento = campo<TDBDateEdit>(p, "dbdtDocumento", "DATA_EMISSAO", 672, 68, 110);
+    dbdtDocumento->SetVisible(false);
+
+    Label6 = rotulo(p, "Label6", "Fornecedor", 12, 98);
+    DBEdit2 = campo<TDBEdit>(p, "DBEdit2", "CODIGO_FORNECEDOR", 12, 114, 60);
+    b_Fornecedor = botao(p, "b_Fornecedor", "...", "Fornecedor do título", 74, 114);
+    DBText4 = texto(p, "DBText4", "RAZAO_SOCIAL_FORNECEDOR", 102, 116, 410);
+    Label33 = rotulo(p, "Label33", "CNPJ", 522, 98);
+    DBText25 = texto(p, "DBText25", "CGC_FORNECEDOR", 522, 116, 200);
+
+    RG_Origem = campo<TDBRadioGroup>(p, "RG_Origem", "ORIGEM", 12, 140, 876, 54);
+    RG_Origem->SetCaption(QStringLiteral("Origem"));
+    RG_Origem->SetColumns(4);
+}
+
+void TF_Titulo_Pagar_Detalhe::montaDocumento()
+{
+    TabSheet1 = pagina(PageControl1, "TabSheet1", "Documento");
+    QWidget* d = TabSheet1;
+    Label10 = rotulo(d, "Label10", "Emissão", 12, 8);
+    DBDateEdit1 = campo<TDBDateEdit>(d, "DBDateEdit1", "DATA_EMISSAO", 12, 24, 120);
+    Label11 = rotulo(d, "Label11", "Vencimento Original", 146, 8, 134);
+    DBDateEdit2 = campo<TDBDateEdit>(d, "DBDateEdit2", "DATA_VENCIMENTO_ORIGINAL", 146, 24, 120);
+    Label12 = rotulo(d, "Label12", "Vencimento", 290, 8);
+    DBDateEdit3 = campo<TDBDateEdit>(d, "DBDateEdit3", "DATA_VENCIMENTO", 290, 24, 120);
+    Label13 = rotulo(d, "Label13", "Valor", 424, 8);
+    DBEdit7 = valor(d, "DBEdit7", "VALOR", 424, 24, 120);
+    Label14 = rotulo(d, "Label14", "Moeda", 558, 8);
+    DBEdit4 = campo<TDBEdit>(d, "DBEdit4", "CODIGO_INDICE", 558, 24, 44);
+    b_indice = botao(d, "b_indice", "...", "Moeda do título", 604, 24);
+    DBText5 = texto(d, "DBText5", "DESCRICAO_INDICE", 632, 26, 250);
+
+    Label15 = rotulo(d, "Label15", "Multa", 12, 52);
+    DBEdit8 = valor(d, "DBEdit8", "MULTA", 12, 68, 80);
+    rotulo(d, "Label26", "%", 96, 52, 20);
+    dbMultaPerc = valor(d, "dbMultaPerc", "JUROS_MULTA", 96, 68, 44);
+    Label16 = rotulo(d, "Label16", "Mora Diária", 150, 52);
+    DBEdit9 = valor(d, "DBEdit9", "MORA_DIARIA", 150, 68, 80);
+    rotulo(d, "Label27", "%", 234, 52, 20);
+    dbMoraPerc = valor(d, "dbMoraPerc", "JUROS_MORA", 234, 68, 44);
+    Label17 = rotulo(d, "Label17", "Valor Juros", 288, 52);
+    DBEdit12 = valor(d, "DBEdit12", "VALOR_JUROS", 288, 68, 90);
+    Label18 = rotulo(d, "Label18", "Desconto", 388, 52);
+    KelvorDBCalcEdit4 = valor(d, "KelvorDBCalcEdit4", "DESCONTO", 388, 68, 80);
+    DBComboBox1 = campo<TDBComboBox>(d, "DBComboBox1", "DESC_TIPO_DESCONTO", 470, 68, 46);
+    DBComboBox1->SetItems({QStringLiteral("%"), QStringLiteral("$")});
+    Label19 = rotulo(d, "Label19", "Até", 526, 52);
+    DBDateEdit4 = campo<TDBDateEdit>(d, "DBDateEdit4", "DATA_DESCONTO", 526, 68, 110);
+    Label20 = rotulo(d, "Label20", "Desconto Diário", 646, 52, 140);
+    DBEdit16 = valor(d, "DBEdit16", "DESCONTO_DIARIO", 646, 68, 90);
+    DBEdit16->SetHint(QStringLiteral("Até Vencimento"));
+
+    Label21 = rotulo(d, "Label21", "Despesas", 12, 96);
+    DBEdit14 = valor(d, "DBEdit14", "DESPESAS", 12, 112, 90);
+    Label22 = rotulo(d, "Label22", "Abatimento", 112, 96);
+    DBText26 = texto(d, "DBText26", "ABATIMENTO", 112, 114, 90);
+    DBText26->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label23 = rotulo(d, "Label23", "Nº Título Banco", 212, 96, 120);
+    DBEdit11 = campo<TDBEdit>(d, "DBEdit11", "NUMERO_TITULO_BANCO", 212, 112, 120);
+    Label24 = rotulo(d, "Label24", "Banco Portador", 342, 96, 120);
+    DBEdit10 = campo<TDBEdit>(d, "DBEdit10", "CODIGO_BANCO", 342, 112, 50);
+    b_Banco = botao(d, "b_Banco", "...", "Banco portador", 394, 112);
+    DBText6 = texto(d, "DBText6", "NOME_BANCO", 422, 114, 130);
+    Label25 = rotulo(d, "Label25", "Taxa de Boleto", 562, 96);
+    dbEdtTaxaBoleto = valor(d, "dbEdtTaxaBoleto", "TAXA_BOLETO", 562, 112, 90);
+    rotulo(d, "Label28", "Valor Atualizado", 662, 96, 126);
+    DBText7 = texto(d, "DBText7", "VALOR_ATUALIZADO", 662, 114, 100);
+    DBText7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    DBText7->SetFontBold(true);
+    Label45 = rotulo(d, "Label45", "Cotação Dia", 12, 142, 90);
+    DBText28 = texto(d, "DBText28", "COTACAO_DIA", 104, 142, 200);
+
+    gbUsuarios = new TGroupBox(d, QStringLiteral("gbUsuarios"));
+    gbUsuarios->SetCaption(QStringLiteral("Usuários"));
+    gbUsuarios->SetBounds(12, 166, 380, 132);
+    const struct {
+        const char* rotulo;
+        const char* usuario;
+        const char* data;
+    } kUsuarios[] = {{"Criação", "USUARIO_CRIACAO", "DATA_CRIACAO"},
+                     {"Visto", "USUARIO_VISTO", "DATA_VISTO"},
+                     {"Aprovação", "USUARIO_APROVACAO", "DATA_APROVACAO"},
+                     {"Redirecionamento", "USUARIO_REDIRECIONAMENTO", "DATA_HORA_REDIRECIONAMENTO"}};
+    int y = 24;
+    int n = 0;
+    for (const auto& u : kUsuarios) {
+        const QByteArray nome = "LabelUsuario" + QByteArray::number(n);
+        rotulo(gbUsuarios, nome.constData(), u.rotulo, 10, y, 112);
+        texto(gbUsuarios, ("DBTextUsuario" + QByteArray::number(n)).constData(), u.usuario, 124, y, 110);
+        texto(gbUsuarios, ("DBTextData" + QByteArray::number(n)).constData(), u.data, 236, y, 138);
+        y += 26;
+        ++n;
+    }
+
+    pgcObservacao = new TPageControl(d, QStringLiteral("pgcObservacao"));
+    pgcObservacao->SetBounds(404, 160, 484, 200);
+    tsObservacao = pagina(pgcObservacao, "tsObservacao", "Observação");
+    edmObservacao = campo<TDBMemo>(tsObservacao, "edmObservacao", "OBSERVACAO", 0, 0, 10, 10);
+    edmObservacao->SetAlign(TAlign::alClient);
+    edmObservacao->SetMaxLength(1024);
+    tsObservacaoPagEletronico = pagina(pgcObservacao, "tsObservacaoPagEletronico", "Observação Pagamento Eletrônico");
+    edmObservacaoPagEletronico = campo<TDBMemo>(tsObservacaoPagEletronico, "edmObservacaoPagEletronico", "OBSERVACAO_PAGFOR", 0, 0, 10, 10);
+    edmObservacaoPagEletronico->SetAlign(TAlign::alClient);
+    edmObservacaoPagEletronico->SetMaxLength(40);
+}
+
+void TF_Titulo_Pagar_Detalhe::montaPaginas()
+{
+    TabSheet2 = pagina(PageControl1, "TabSheet2", "Distribuição Financeira");
+    Panel12 = new TPanel(TabSheet2, QStringLiteral("Panel12"));
+    Panel12->SetAlign(TAlign::alTop);
+    Panel12->SetHeight(30);
+    Panel12->SetBevelOuter(TBevelCut::bvNone);
+    rotulo(Panel12, "Label40", "Tabela de rateio", 8, 8, 200);
+    auto* barraCusto = new TPanel(TabSheet2, QStringLiteral("Panel13"));
+    barraCusto->SetAlign(TAlign::alBottom);
+    barraCusto->SetHeight(30);
+    barraCusto->SetBevelOuter(TBevelCut::bvNone);
+    b_adiciona = botao(barraCusto, "b_adiciona", "&Adiciona", "Adiciona uma linha da distribuição", 8, 4, 90);
+    b_modifica = botao(barraCusto, "b_modifica", "&Modifica", "Modifica a linha da distribuição", 104, 4, 90);
+    b_exclui = botao(barraCusto, "b_exclui", "&Exclui", "Exclui a linha da distribuição", 200, 4, 90);
+    DBGrid2 = grade(TabSheet2, "DBGrid2", {{"CODIGO_OBJETO_CUSTO", "Objeto de Custo"}, {"DESCRICAO", "Descrição"},
+                                            {"CODIGO_EMPENHO", "Empenho"}, {"VALOR", "Valor"}, {"PERCENTUAL", "%"}});
+
+    tbFavorecido = pagina(PageControl1, "tbFavorecido", "Favorecido");
+    QWidget* f = tbFavorecido;
+    rotulo(f, "Label41", "Favorecido", 12, 8);
+    edtFavorecido = campo<TDBEdit>(f, "edtFavorecido", "CODIGO_FAVORECIDO", 12, 24, 60);
+    btnFavorecido = botao(f, "btnFavorecido", "...", "Favorecido do título", 74, 24);
+    txtFavorecido = texto(f, "txtFavorecido", "RAZAO_FAVORECIDO", 102, 26, 400);
+    lblCNPJ = rotulo(f, "lblCNPJ", "CNPJ", 12, 54);
+    txtCNPJ = texto(f, "txtCNPJ", "CGC_FAVORECIDO", 12, 70, 180);
+    rotulo(f, "Label42", "Banco", 202, 54);
+    txtBanco = texto(f, "txtBanco", "BANCO_FAV", 202, 70, 220);
+    rotulo(f, "Label43", "Agência", 432, 54);
+    txtAgencia = texto(f, "txtAgencia", "CODIGO_AGENCIA_FAV", 432, 70, 110);
+    rotulo(f, "Label44", "Conta", 552, 54);
+    txtConta = texto(f, "txtConta", "CONTA_CORRENTE_FAV", 552, 70, 180);
+
+    TabSheet4 = pagina(PageControl1, "TabSheet4", "Modalidade Pagamento");
+    SpeedButton1 = botao(TabSheet4, "SpeedButton1", "&Adiciona", "Adiciona uma modalidade de pagamento", 8, 4, 90);
+    SpeedButton2 = botao(TabSheet4, "SpeedButton2", "&Modifica", "Modifica a modalidade de pagamento", 104, 4, 90);
+    SpeedButton3 = botao(TabSheet4, "SpeedButton3", "&Exclui", "Exclui a modalidade de pagamento", 200, 4, 90);
+    DBGrid3 = grade(TabSheet4, "DBGrid3", {{"CODIGO_BANCO_MODALIDADE", "Banco"}, {"MODALIDADE_PAGAMENTO", "Modalidade"},
+                                            {"DESCRICAO_MODALIDADE", "Descrição"}, {"VALOR", "Valor"}});
+
+    TabSheet3 = pagina(PageControl1, "TabSheet3", "Histórico Pagamento");
+    b_imprimir = botao(TabSheet3, "b_imprimir", "Im&prime", "Imprime Histórico Pagamento", 8, 4, 90);
+    DBGrid1 = grade(TabSheet3, "DBGrid1", {{"CONCILIADO", "Conc."}, {"DATA", "Data"}, {"CODIGO_TIPO_BAIXA", "Tipo"},
+                                            {"CIFRA", "Moeda"}, {"VALOR_BRUTO", "Bruto"}, {"ACRESCIMOS", "Acréscimos"},
+                                            {"DESCONTOS", "Descontos"}, {"VALOR_LIQUIDO", "Líquido"}, {"VALOR_COTACAO", "Cotação"},
+                                            {"CODIGO_BANCO", "Banco"}, {"CODIGO_AGENCIA", "Agência"}, {"NUMERO_CONTA", "Conta"},
+                                            {"SITUACAO", "Situação"}, {"DOCUMENTO", "Documento"}, {"OBSERVACAO", "Observações"},
+                                            {"USUARIO", "Usuário"}, {"DATA_CRIACAO", "Data Criação"}});
+
+    TabSheet5 = pagina(PageControl1, "TabSheet5", "Ocorrências");
+    b_add_ocorrencia = botao(TabSheet5, "b_add_ocorrencia", "&Adiciona", "Adiciona uma ocorrência", 8, 4, 90);
+    b_del_ocorrencia = botao(TabSheet5, "b_del_ocorrencia", "&Exclui", "Exclui a ocorrência", 104, 4, 90);
+    DBGrid4 = grade(TabSheet5, "DBGrid4", {{"DATA_CRIACAO", "Data"}, {"USUARIO", "Usuário"}, {"ID_OCORRENCIA_PAGAR", "Código"},
+                                            {"COMPLEMENTO", "Complemento"}, {"DESCRICAO", "Descrição"}});
+
+    tabAnexos = pagina(PageControl1, "tabAnexos", "Anexos");
+    B_AdicionaAnexos = botao(tabAnexos, "B_AdicionaAnexos", "&Adiciona", "Adiciona um anexo", 8, 4, 90);
+    B_ModificaAnexos = botao(tabAnexos, "B_ModificaAnexos", "&Modifica", "Modifica o anexo", 104, 4, 90);
+    B_ExcluiAnexos = botao(tabAnexos, "B_ExcluiAnexos", "&Exclui", "Exclui o anexo", 200, 4, 90);
+    cxGridAnexos = grade(tabAnexos, "cxGridAnexos", {{"NOME_ARQUIVO", "Arquivo"}, {"DESCRICAO", "Descrição"},
+                                                      {"USUARIO", "Usuário"}, {"DATA_CRIACAO", "Data"}});
+
+    TabSheet6 = pagina(PageControl1, "TabSheet6", "Nota Entrada");
+    DBGrid5 = grade(TabSheet6, "DBGrid5", {{"NUMERO_NOTA", "Nota"}, {"SERIE", "Série"}, {"DATA_ENTRADA", "Entrada"},
+                                            {"VALOR_TOTAL", "Valor"}});
+    TabSheet7 = pagina(PageControl1, "TabSheet7", "Histórico Cancelamento PagFor");
+    DBGrid6 = grade(TabSheet7, "DBGrid6", {{"SEQUENCIAL_PAGAMENTO", "Chave"}, {"NUMERO_PAGAMENTO", "Número Pagamento"},
+                                            {"DATA_PAGAMENTO", "Data Pagamento"}, {"MODALIDADE", "Modalidade"},
+                                            {"RETORNO", "Retorno"}, {"DATA_BAIXA", "Data Baixa"},
+                                            {"USUARIO_CANCELAMENTO", "Usuário"}, {"DATA_CANCELAMENTO", "Data"}});
+    tbs_Conversao = pagina(PageControl1, "tbs_Conversao", "Conversão");
+    DBGridConversao = grade(tbs_Conversao, "DBGridConversao", {{"SEQUENCIAL_TITULO_PAGAR", "Chave"}, {"NUMERO_TITULO", "Número"},
+                                                                {"VALOR", "Valor"}});
+    tabTitulosAdiantamento = pagina(PageControl1, "tabTitulosAdiantamento", "Títulos de Adiantamento");
+    DBGridAdiantamento = grade(tabTitulosAdiantamento, "DBGridAdiantamento",
+                               {{"SEQUENCIAL_TITULO_PAGAR", "Chave"}, {"NUMERO_TITULO", "Número"}, {"VALOR", "Valor"}});
+    tbHistoricoCancelamentoBaixa = pagina(PageControl1, "tbHistoricoCancelamentoBaixa", "Hist. Cancelamento Baixa");
+    DBGridCancelamento = grade(tbHistoricoCancelamentoBaixa, "DBGridCancelamento",
+                               {{"DATA_CRIACAO", "Cancelamento"}, {"USUARIO", "Usuário"}, {"DATA", "Baixa"}, {"VALOR", "Valor"}});
+    // Shown only when they have rows; their data come with their own screens.
+    for (TTabSheet* t : {TabSheet7, tbs_Conversao, tabTitulosAdiantamento})
+        t->SetTabVisible(false);
+}
+
+void TF_Titulo_Pagar_Detalhe::Liga(TDataSource* Fonte)
+{
+    for (QObject* o : findChildren<QObject*>())
+        if (auto* c = dynamic_cast<TDBControl*>(o))
+            c->SetDataSource(Fonte);
+}
+
+void TF_Titulo_Pagar_Detalhe::nomeDe(TDBEdit* Codigo, SqlText Sql, const char* Campo)
+{
+    TField* f = Codigo->Field();
+    if (!f || !MainTable || (MainTable->State() != TDataSetState::Edit && MainTable->State() != TDataSetState::Insert))
+        return;
+    const Variant nome = f->IsNull() ? Variant() : ConsultaTitulo(Sql, {{QStringLiteral("CODIGO"), f->AsString()}}).Valor();
+    MainTable->FieldByName(QString::fromLatin1(Campo))->SetValue(nome);
+}
+
+QStringList TF_Titulo_Pagar_Detalhe::SqlBaixa()
+{
+    // The marker stands alone in the first source's conditions, so a total can
+    // keep only the payments made without a payment part.
+    QStringList linhas = {
+        QStringLiteral("SELECT /*PRG #4044*/ B.ESTORNO, B.SITUACAO, B.DATA, B.CODIGO_TIPO_BAIXA, B.USUARIO, B.DATA_CRIACAO, B.CODIGO_BANCO,"),
+        QStringLiteral("       B.CODIGO_AGENCIA, B.NUMERO_CONTA, COALESCE(B.DOCUMENTO_DEVOLUCAO, B.DOCUMENTO_ORIGEM) AS DOCUMENTO,"),
+        QStringLiteral("       B.ACRESCIMOS, B.DESCONTOS, B.VALOR_LIQUIDO, B.VALOR_BRUTO, B.DESCONTO_DIARIO, B.CONCILIADO, B.CIFRA,"),
+        QStringLiteral("       B.DOCUMENTO_DEVOLUCAO, B.VALOR_COTACAO, B.OBSERVACAO, B.CODIGO_INDICE, B.VALOR, B.SEQUENCIAL_TITULO_PAGAR,"),
+        QStringLiteral("       CASE WHEN B.CODIGO_INDICE <> CZ.MOEDA_NACIONAL"),
+        QStringLiteral("            THEN (B.VALOR - ROUND(ZORVA_FIN.PKG_TITULO_PAGAR__VALOR_LIQUIDADO(B.SEQUENCIAL_TITULO_PAGAR, :HOJE, B.CODIGO_INDICE), 2))"),
+        QStringLiteral("                 * ZORVA_FIN.VALOR_INDICE(B.CODIGO_INDICE, :HOJE)"),
+        QStringLiteral("            ELSE ZORVA_FIN.PKG_TITULO_PAGAR__VALOR_ABERTO(B.SEQUENCIAL_TITULO_PAGAR, :HOJE) END AS VALOR_ABERTO,"),
+        QStringLiteral("       SUM(CASE WHEN B.SITUACAO = 'Aprovado' THEN B.VALOR_LIQUIDO ELSE 0 END) OVER () AS VALOR_LIQUIDADO"),
+        QStringLiteral("  FROM ("),
+        // 1: direct payments.
+        QStringLiteral("  SELECT 0 AS ESTORNO, CAST('Aprovado' AS VARCHAR(30)) AS SITUACAO, PAGAMENTO_TITULO.DATA, PAGAMENTO_TITULO.CODIGO_TIPO_BAIXA,"),
+        QStringLiteral("         CAST(PAGAMENTO_TITULO.USUARIO AS VARCHAR(60)) AS USUARIO, PAGAMENTO_TITULO.DATA_CRIACAO,"),
+        QStringLiteral("         COALESCE(AG.CODIGO_BANCO, 0) AS CODIGO_BANCO, CAST(COALESCE(AG.CODIGO_AGENCIA, '0') AS VARCHAR(10)) AS CODIGO_AGENCIA,"),
+        QStringLiteral("         CAST(COALESCE(CC.NUMERO_CONTA, '0') AS VARCHAR(20)) AS NUMERO_CONTA,"),
+        QStringLiteral("         CAST('(' || COALESCE(MB.CODIGO_ESPECIE_MOVIMENTO, '0') || ') ' || COALESCE(MB.DOCUMENTO, '0') AS VARCHAR(60)) AS DOCUMENTO_ORIGEM,"),
+        QStringLiteral("         COALESCE(PAGAMENTO_TITULO.ACRESCIMO1, 0) + COALESCE(PAGAMENTO_TITULO.ACRESCIMO2, 0) AS ACRESCIMOS,"),
+        QStringLiteral("         COALESCE(PAGAMENTO_TITULO.DESCONTO1, 0) + COALESCE(PAGAMENTO_TITULO.DESCONTO2, 0) AS DESCONTOS,"),
+        QStringLiteral("         PAGAMENTO_TITULO.VALOR_LIQUIDO, PAGAMENTO_TITULO.VALOR_BRUTO, T.DESCONTO_DIARIO,"),
+        QStringLiteral("         CAST(CASE WHEN MB.SITUACAO = 'C' THEN '*' ELSE '' END AS VARCHAR(1)) AS CONCILIADO, I.CIFRA,"),
+        QStringLiteral("         CAST(NULL AS VARCHAR(60)) AS DOCUMENTO_DEVOLUCAO, PAGAMENTO_TITULO.VALOR_COTACAO,"),
+        QStringLiteral("         CAST(PAGAMENTO_TITULO.OBSERVACAO AS VARCHAR(200)) AS OBSERVACAO, T.CODIGO_INDICE, T.VALOR, T.SEQUENCIAL_TITULO_PAGAR"),
+        QStringLiteral("    FROM ZORVA_FIN.PAGAMENTO_TITULO"),
+        QStringLiteral("    JOIN ZORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = PAGAMENTO_TITULO.SEQUENCIAL_TITULO_PAGAR"),
+        QStringLiteral("    LEFT JOIN ZORVA_FIN.MOVIMENTO_BANCARIO MB ON MB.SEQUENCIAL_MOVIMENTO_BANCARIO = PAGAMENTO_TITULO.SEQUENCIAL_MOVIMENTO_BANCARIO"),
+        QStringLiteral("    LEFT JOIN ZORVA_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = MB.SEQUENCIAL_CONTA_CORRENTE"),
+        QStringLiteral("    LEFT JOIN ZORVA_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA"),
+        QStringLiteral("    LEFT JOIN ZORVA_FIN.INDICE I ON I.CODIGO_INDICE = PAGAMENTO_TITULO.MOEDA_PAGAMENTO"),
+        QStringLiteral("   WHERE PAGAMENTO_TITULO.SEQUENCIAL_TITULO_PAGAR = :sequencial"),
+        QStringLiteral("/*FILTRO*/"),
+    };
+    // 2: invoice payments; 3: those awaiting approval in the workflow.
+    const auto fatura = [](const char* situacao, const char* devolucao, const char* origem, const char* condicao) {
+        return QStringList{
+            QStringLiteral("  UNION ALL"),
+            QStringLiteral("  SELECT 0, CAST('%1' AS VARCHAR(30)), F.DATA, F.CODIGO_TIPO_BAIXA, F.USUARIO, F.DATA_CRIACAO, 0, '', '0',")
+                .arg(QString::fromUtf8(situacao)),
+            QStringLiteral("         '(' || E.CODIGO_ESPECIE || ') ' || T.NUMERO_TITULO,"),
+            QStringLiteral("         COALESCE(F.ACRESCIMO1, 0) + COALESCE(F.ACRESCIMO2, 0), COALESCE(F.DESCONTO1, 0) + COALESCE(F.DESCONTO2, 0),"),
+            QStringLiteral("         F.VALOR_LIQUIDO, F.VALOR_BRUTO, T.DESCONTO_DIARIO, '', I.CIFRA,"),
+            QString::fromLatin1(devolucao),
+            QStringLiteral("         0, F.OBSERVACAO, T.CODIGO_INDICE, T.VALOR, T.SEQUENCIAL_TITULO_PAGAR"),
+            QStringLiteral("    FROM %1 F").arg(QString::fromLatin1(origem)),
+            QStringLiteral("    JOIN ZORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = F.SEQUENCIAL_TITULO_PAGAR"),
+            QStringLiteral("    JOIN ZORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO"),
+            QStringLiteral("    CROSS JOIN (SELECT MOEDA_NACIONAL, MOEDA_ESTRANGEIRA1 FROM ZORVA.CONFIG_ZORVA LIMIT 1) C"),
+            QStringLiteral("    LEFT JOIN ZORVA_FIN.INDICE I ON I.CODIGO_INDICE = CASE WHEN T.CODIGO_INDICE = C.MOEDA_ESTRANGEIRA1 THEN T.CODIGO_INDICE ELSE C.MOEDA_NACIONAL END"),
+            QStringLiteral("   WHERE F.SEQUENCIAL_TITULO_PAGAR = :sequencial%1").arg(QString::fromLatin1(condicao)),
+        };
+    };
+    // 4: reversed payments, as the reversed movement; 5: their reversals, as
+    // the movement the reversal generated.
+    const auto estorno = [](const char* estorno, const char* data, const char* usuario, const char* criacao, const char* movimento) {
+        return QStringList{
+            QStringLiteral("  UNION ALL"),
+            QStringLiteral("  SELECT %1, CAST('Aprovado' AS VARCHAR(30)), %2, EPT.CODIGO_TIPO_BAIXA, %3, %4,")
+                .arg(QString::fromLatin1(estorno), QString::fromLatin1(data), QString::fromLatin1(usuario), QString::fromLatin1(criacao)),
+            QStringLiteral("         COALESCE(AG.CODIGO_BANCO, 0), COALESCE(AG.CODIGO_AGENCIA, '0'), COALESCE(CC.NUMERO_CONTA, '0'),"),
+            QStringLiteral("         '(' || COALESCE(MB.CODIGO_ESPECIE_MOVIMENTO, '0') || ') ' || COALESCE(MB.DOCUMENTO, '0'),"),
+            QStringLiteral("         COALESCE(EPT.ACRESCIMO1, 0) + COALESCE(EPT.ACRESCIMO2, 0), COALESCE(EPT.DESCONTO1, 0) + COALESCE(EPT.DESCONTO2, 0),"),
+            QStringLiteral("         EPT.VALOR_LIQUIDO, EPT.VALOR_BRUTO, T.DESCONTO_DIARIO, '', I.CIFRA, CAST(NULL AS VARCHAR(60)),"),
+            QStringLiteral("         EPT.VALOR_COTACAO, CAST(NULL AS VARCHAR(200)), T.CODIGO_INDICE, T.VALOR, T.SEQUENCIAL_TITULO_PAGAR"),
+            QStringLiteral("    FROM ZORVA_FIN.ESTORNO_PAGAMENTO EP"),
+            QStringLiteral("    JOIN ZORVA_FIN.ESTORNO_PAGAMENTO_TITULO EPT ON EPT.ID_ESTORNO_PAGAMENTO = EP.ID_ESTORNO_PAGAMENTO"),
+            QStringLiteral("    JOIN ZORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = EPT.SEQUENCIAL_TITULO_PAGAR"),
+            QStringLiteral("    LEFT JOIN ZORVA_FIN.MOVIMENTO_BANCARIO MB ON MB.SEQUENCIAL_MOVIMENTO_BANCARIO = EP.%1").arg(QString::fromLatin1(movimento)),
+            QStringLiteral("    LEFT JOIN ZORVA_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = MB.SEQUENCIAL_CONTA_CORRENTE"),
+            QStringLiteral("    LEFT JOIN ZORVA_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA"),
+            QStringLiteral("    LEFT JOIN ZORVA_FIN.INDICE I ON I.CODIGO_INDICE = EPT.MOEDA_PAGAMENTO"),
+            QStringLiteral("   WHERE EPT.SEQUENCIAL_TITULO_PAGAR = :sequencial"),
+        };
+    };
+    linhas << fatura("Aprovado",
+                     "         (SELECT '(DEV-NF: ' || ND.NUMERO_NOTA_SAIDA || ')' FROM ZORVA_MAT.NOTA_DEVOLUCAO_ABATIMENTO NA"
+                     " JOIN ZORVA_MAT.NOTA_DEVOLUCAO ND ON ND.ID_NOTA_DEVOLUCAO = NA.ID_NOTA_DEVOLUCAO"
+                     " WHERE NA.ID_PAGAMENTO_FATURA = F.ID_PAGAMENTO_FATURA ORDER BY ND.ID_NOTA_DEVOLUCAO LIMIT 1),",
+                     "ZORVA_FIN.PAGAMENTO_FATURA", "")
+           << fatura("Aguardando Aprovação", "         CAST(NULL AS VARCHAR(60)),", "ZORVA_GER.PAGAMENTO_FATURA_WF", " AND F.SITUACAO = 'P'")
+           << estorno("0", "MB.DATA", "MB.USUARIO_CRIACAO", "MB.DATA_CRIACAO", "ID_MOVIMENTO_ESTORNADO")
+           << estorno("1", "EP.DATA", "EP.USUARIO_CRIACAO", "EP.DATA_CRIACAO", "ID_MOVIMENTO_GERADO")
+           << QStringList{
+        QStringLiteral("  ) B"),
+        QStringLiteral("  CROSS JOIN (SELECT MOEDA_NACIONAL FROM ZORVA.CONFIG_ZORVA LIMIT 1) CZ"),
+        QStringLiteral(" ORDER BY B.DATA, B.DATA_CRIACAO"),
+    };
+    return linhas;
+}
+
+void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
+{
+    TF_DetailGrid2::FormCreate(Sender);
+    nao_gravou = false;
+    F_Titulo_Pagar_Detalhe = this;
+    // Origins in the order of the group; "Acadêmico" by the configuration.
+    const bool academico = ligado("utiliza_academico");
+    codigosOrigem_ = CodigosOrigem(academico);
+    static const std::map<QChar, const char*> kNomes = {
+        {u'M', "Notas de Entradas"}, {u'T', "Contratos"}, {u'A', "Adiantamento"}, {u'D', "Outras Despesas"},
+        {u'P', "Previsões"},         {u'C', "Acadêmico"}, {u'O', "Conversão"},    {u'L', "Folha Pagamento"}};
+    QStringList itens, valores;
+    for (QChar c : codigosOrigem_) {
+        itens << QString::fromUtf8(kNomes.at(c));
+        valores << QString(c);
+    }
+    RG_Origem->SetItems(itens);
+    RG_Origem->SetValues(valores);
+    RG_Origem->Buttons(int(codigosOrigem_.indexOf(u'A')))->setEnabled(false);
+    // Each showing starts from the controls as designed, whatever the last
+    // one, its closing or a viewing lock left.
+    desenho_ = estadoAtual();
+}
+
+void TF_Titulo_Pagar_Detalhe::FormDestroy(QObject*)
+{
+    if (F_Titulo_Pagar_Detalhe == this)
+        F_Titulo_Pagar_Detalhe = nullptr;
+}
+
+void TF_Titulo_Pagar_Detalhe::abreBaixas(bool SemParcelas)
+{
+    Q_Baixa->Close();
+    Q_Baixa->SQL().SetText(sql_baixa.isEmpty() ? SqlBaixa().join(u'\n') : sql_baixa);
+    if (SemParcelas)
+        SubstituiSQL(*Q_Baixa, QStringLiteral("/*FILTRO*/"), QStringLiteral("AND pagamento_titulo.id_titulo_pagar_modalidade is null"));
+    Q_Baixa->ParamByName(QStringLiteral("sequencial")).SetValue(MainTable->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->Value());
+    Q_Baixa->ParamByName(QStringLiteral("HOJE")).SetAsDate(RegrasTituloPagar::Hoje());
+    Q_Baixa->Open();
+}
+
+void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
+{
+    const Variant chave = MainTable->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->Value();
+    const QString origem = MainTable->FieldByName(QStringLiteral("ORIGEM"))->AsString();
+    aplica(desenho_);
+    b_parcela->SetVisible(bool(GeraParcelas));
+    ToolBar1->Arrange();
+    // 1, 2. Observation page; the invoice page or, for an advance, the compensation.
+    pgcObservacao->SetActivePage(tsObservacao);
+    TabSheet6->SetCaption(origem == u"A" ? QStringLiteral("Compensação") : QStringLiteral("Nota Entrada"));
+    // 3, 4.
+    sql_baixa = SqlBaixa().join(u'\n');
+    const Variant calculo = ValorConfiguracao(QStringLiteral("CALCULO_FATURAMENTO"));
+    Label10->SetCaption(VarToStr(calculo).trimmed() == u"METODO_C" ? QStringLiteral("Movimento") : QStringLiteral("Emissão"));
+    // 5. First field, then the base's showing.
+    if (RG_Origem->Enabled())
+        FirstTabField = RG_Origem;
+    else if (DBEdit13->Enabled())
+        FirstTabField = DBEdit13;
+    else if (DBEdit20->Enabled())
+        FirstTabField = DBEdit20;
+    else
+        FirstTabField = DBEdit15;
+    TF_DetailGrid2::FormShow(Sender);
+    // 6, 7.
+    const Variant plano = ValorConfiguracao(QStringLiteral("plano_contas_unificado"));
+    plano_contas_unificado = VarIsNull(plano) || VarToStr(plano).trimmed().isEmpty() ? 0 : int(VarToInt(plano));
+    PageControl1->SetActivePage(TabSheet1);
+    const QString formato = MainTable->FieldAttributes(QStringLiteral("VALOR")).DisplayFormat;
+    for (const char* nome : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESCONTO", "DESCONTO_DIARIO"})
+        MainTable->FieldAttributes(QString::fromLatin1(nome)).DisplayFormat = formato;
+    // 8. The payments page's currency captions come with that page's summary.
+    // 9. The day's exchange, for a currency neither national nor the first foreign one.
+    const Variant indice = MainTable->FieldByName(QStringLiteral("CODIGO_INDICE"))->Value();
+    const bool outraMoeda = !VarIsNull(indice) && VarToStr(indice) != VarToStr(ValorConfiguracao(QStringLiteral("MOEDA_NACIONAL"))) &&
+                            VarToStr(indice) != VarToStr(ValorConfiguracao(QStringLiteral("MOEDA_ESTRANGEIRA1")));
+    Label45->SetVisible(outraMoeda);
+    DBText28->SetVisible(outraMoeda);
+    // 10. Payments, as designed.
+    abreBaixas(false);
+    b_imprimir->SetEnabled(!Q_Baixa->IsEmpty());
+    // 11, 12. The summary, exchange, cost-split, payment-part, occurrence,
+    // attachment and cancellation data sets open with their pages.
+    // 13.
+    if ((MainTable->State() == TDataSetState::Edit || MainTable->State() == TDataSetState::Insert) && origem.isEmpty())
+        MainTable->FieldByName(QStringLiteral("ORIGEM"))->SetAsString(QStringLiteral("M"));
+    // 14. Cheque request.
+    if (VarToStr(ConsultaTitulo("SELECT PEDIDO_CHEQUE FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE",
+                                {{QStringLiteral("CHAVE"), chave}})
+                     .Valor()) == u"1")
+        MessageDlg(QStringLiteral("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !"), TMsgDlgType::Information, mbOK);
+    // 15, 16.
+    gerou_parcela = 0;
+    aplica(CalculaTravas(EntradasDasTravas(), estadoAtual()));
+    // 17. Conversions, advance titles and cancelled settlements load with their pages.
+}
+
+void TF_Titulo_Pagar_Detalhe::FormActivate(QObject* Sender)
+{
+    const bool trava = SaveObjectsNow;
+    TF_DetailGrid2::FormActivate(Sender);
+    if (!trava)
+        return;
+    // The viewing lock leaves what the locked view still offers: the
+    // instalments and, for whom may change it, the cost split.
+    b_parcela->SetEnabled(true);
+    for (TSpeedButton* b : {b_adiciona, b_modifica, b_exclui})
+        b->SetEnabled(altera_distribuicao);
+}
+
+void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*)
+{
+    TTabSheet* ativa = PageControl1->ActivePage();
+    // 1, 2. Payment parts and cost split reopen with their screens.
+    // 3.
+    desabilita_origem_avulso();
+    // 4. The currency panels come with the payments page's summary.
+    if (ativa == TabSheet3 && MainTable &&
+        (MainTable->State() == TDataSetState::Edit || MainTable->State() == TDataSetState::Insert) &&
+        MainTable->FieldByName(QStringLiteral("VALOR_ABERTO"))->AsCurrency().isZero())
+        MainTable->FieldByName(QStringLiteral("COTACAO_HOJE"))->SetAsCurrency(Currency());
+    // 5.
+    if (ativa == tbFavorecido && MainTable)
+        lblCNPJ->SetCaption(MainTable->FieldByName(QStringLiteral("TIPO_PESSOA_FAVORECIDO_CCE"))->AsString() == u"J" ? QStringLiteral("CNPJ")
+                                                                                                                    : QStringLiteral("CPF"));
+}
+
+void TF_Titulo_Pagar_Detalhe::B_GravaClick(QObject* Sender)
+{
+    if (MainTable->FieldByName(QStringLiteral("NUMERO_TITULO"))->AsString().isEmpty()) {
+        MessageDlg(QStringLiteral("Numero do Titulo Precisa Ser Preenchido !"), TMsgDlgType::Error, mbOK);
+        Abort();
+    }
+    if (MainTable->FieldByName(QStringLiteral("CODIGO_ESPECIE"))->AsString().isEmpty()) {
+        MessageDlg(QStringLiteral("Espécie de Título não permitida para o usuário! Por favor, verifique!"), TMsgDlgType::Error, mbOK);
+        Abort();
+    }
+    if (MainTable->State() != TDataSetState::Edit && MainTable->State() != TDataSetState::Insert)
+        MainTable->Edit();
+    TF_DetailGrid2::B_GravaClick(Sender);
+}
+
+void TF_Titulo_Pagar_Detalhe::B_NovoClick(QObject* Sender)
+{
+    // 1. The cost split and its check come with the cost-split screen.
+    if (MainTable->State() != TDataSetState::Edit && MainTable->State() != TDataSetState::Insert)
+        MainTable->Edit();
+    TF_DetailGrid2::B_NovoClick(Sender);
+    b_parcela->SetEnabled(true);
+    if (B_Novo->Enabled() && RG_Origem->CanFocus())
+        RG_Origem->SetFocus();
+    DBEdit20->SetEnabled(true);
+    DBEdit20->SetReadOnly(false);
+    DBEdit20->SetColor(clWindow);
+    for (QWidget* w : std::initializer_list<QWidget*>{b_Empresa, KelvorDBCalcEdit4, DBDateEdit4, edmObservacao, edmObservacaoPagEletronico})
+        w->setEnabled(true);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_parcelaClick(QObject*)
+{
+    if (MainTable->FieldByName(QStringLiteral("VALOR"))->IsNull() || DBEdit7->Text().trimmed().isEmpty()) {
+        MessageDlg(QStringLiteral("Valor deve ser digitado !"), TMsgDlgType::Error, mbOK);
+        if (DBEdit4->CanFocus())
+            DBEdit4->SetFocus();
+        return;
+    }
+    // 2. The cost split comes with its screen.
+    if (AtivaOuDesativa && MainTable->FieldByName(QStringLiteral("DATA_BAIXA"))->IsNull() &&
+        (MainTable->State() == TDataSetState::Edit || MainTable->State() == TDataSetState::Insert))
+        Grava();
+    // 4. The instalment form; what it generates is its own.
+    const qint64 nova = GeraParcelas ? GeraParcelas() : 0;
+    ReabreNaParcela(nova);
+}
+
+void TF_Titulo_Pagar_Detalhe::ReabreNaParcela(qint64 NovaChave)
+{
+    const qint64 origem = MainTable->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->AsInteger();
+    // The generated instalment when it is there, else the title it came from.
+    auto existe = [](qint64 chave) {
+        return chave != 0 && !ConsultaTitulo("SELECT 1 FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE",
+                                             {{QStringLiteral("CHAVE"), chave}})
+                                  .Vazia();
+    };
+    const qint64 chave = existe(NovaChave) ? NovaChave : origem;
+    if (!existe(chave))
+        return;
+    if (MainTable->State() == TDataSetState::Edit || MainTable->State() == TDataSetState::Insert)
+        MainTable->Cancel();
+    MainTable->Close();
+    if (Lista && !Lista->sql_titulo_pagar.isEmpty())
+        MainTable->SQL().SetText(Lista->sql_titulo_pagar);
+    if (Lista) {
+        // The list's own opening reads its boxes: all states, the one key.
+        Lista->CheckBox1->SetChecked(true);
+        Lista->CheckBox2->SetChecked(true);
+        Lista->CheckBox3->SetChecked(true);
+    }
+    MainTable->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(0);
+    MainTable->ParamByName(QStringLiteral("USUARIO")).SetAsString(UsuarioAtual());
+    MainTable->ParamByName(QStringLiteral("CHAVE")).SetAsInteger(chave);
+    MainTable->ParamByName(QStringLiteral("ABERTO")).SetAsString(QStringLiteral("S"));
+    MainTable->ParamByName(QStringLiteral("LIQUIDADO")).SetAsString(QStringLiteral("S"));
+    MainTable->ParamByName(QStringLiteral("VENCIDO")).SetAsString(QStringLiteral("S"));
+    MainTable->Open();
+    if (MainTable->IsEmpty())
+        return;
+    MainTable->Edit();
+    PageControl1->SetActivePage(TabSheet1);
+    if (DBDateEdit2->CanFocus())
+        DBDateEdit2->SetFocus();
+    gerou_parcela = 1;
+}
+
+void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
+{
+    // 1. Unsaved changes.
+    if (temAlteracaoPermitida()) {
+        switch (MessageDlg(perguntaGravacao(), TMsgDlgType::Confirmation, mbYesNoCancel)) {
+        case mrYes: Grava(); break;
+        case mrNo:
+            Cancela();
+            nao_gravou = true;
+            break;
+        default: Action = TCloseAction::caNone; return;
+        }
+    }
+    // 2. The cost-split check comes with its screen; the minimum due term is
+    // checked at every post. After instalments the list's search starts over.
+    if (AtivaOuDesativa && gerou_parcela == 1 && Lista) {
+        MainTable->Close();
+        MainTable->ParamByName(QStringLiteral("CHAVE")).SetAsInteger(0);
+        Lista->Combo_Empresa->SetKeyValue(Variant(0));
+        Lista->CheckBox1->SetChecked(true);
+        Lista->CheckBox2->SetChecked(false);
+        Lista->CheckBox3->SetChecked(false);
+        Lista->ComboBox1->SetItemIndex(0);
+        Lista->ComboBox1Change(Lista->ComboBox1);
+        Lista->ComboBox2->SetItemIndex(0);
+        Lista->Word_Search->setText(QString());
+        Lista->B_PesquisaClick(Lista->B_Pesquisa);
+    }
+    // 3. The summary captions are the payments page's. 4. The header, and every
+    // other control, as designed.
+    EstadoTravas e = desenho_;
+    LiberaCabecalho(e);
+    aplica(e);
+    // 5.
+    if (MainTable->Active() && (MainTable->State() == TDataSetState::Edit || MainTable->State() == TDataSetState::Insert))
+        MainTable->Cancel();
+}
+
+void TF_Titulo_Pagar_Detalhe::Gravar(TQuery* Tabela)
+{
+    MainTable = Tabela;
+    if (Tabela->State() != TDataSetState::Edit && Tabela->State() != TDataSetState::Insert)
+        Tabela->Edit();
+    exigeDireitosDaGravacao(Tabela, false);
+    unidadeDeTrabalho(
+        [this, Tabela] {
+            Tabela->Post();
+            Tabela->ApplyUpdates();
+            // What the post left due is written with it, or not at all.
+            if (custoPendente_ && GravaCustoPendente)
+                GravaCustoPendente();
+            OnCommit(false);
+        },
+        [Tabela] {
+            if (Tabela->Active() && !Tabela->IsEmpty() && Tabela->State() == TDataSetState::Browse)
+                Tabela->Edit();
+        });
+    custoPendente_ = false;
+    Tabela->Edit();
+}
+
+Currency TF_Titulo_Pagar_Detalhe::TotalBaixasTitulo()
+{
+    // A query of its own: the history keeps its statement as designed.
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SQL().SetText(sql_baixa.isEmpty() ? SqlBaixa().join(u'\n') : sql_baixa);
+    SubstituiSQL(q, QStringLiteral("/*FILTRO*/"), QStringLiteral("AND pagamento_titulo.id_titulo_pagar_modalidade is null"));
+    q.ParamByName(QStringLiteral("sequencial")).SetValue(MainTable->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->Value());
+    q.ParamByName(QStringLiteral("HOJE")).SetAsDate(RegrasTituloPagar::Hoje());
+    q.Open();
+    Currency total;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const Currency bruto = q.FieldByName(QStringLiteral("VALOR_BRUTO"))->AsCurrency();
+        total = VarToInt(q.FieldByName(QStringLiteral("ESTORNO"))->Value()) != 0 ? total - bruto : total + bruto;
+    }
+    return total;
+}
+
+Currency TF_Titulo_Pagar_Detalhe::ValorLiquidoTitulo() const { return ::ValorLiquidoTitulo(*MainTable, RegrasTituloPagar::Hoje()); }
+
+void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido()
+{
+    if (MainTable->State() != TDataSetState::Edit && MainTable->State() != TDataSetState::Insert)
+        return;
+    const Variant atualizado = ConsultaTitulo("SELECT ZORVA_FIN.PKG_TITULO_PAGAR__VALOR_ATUALIZADO(:CHAVE, CAST(:HOJE AS DATE))",
+                                              {{QStringLiteral("CHAVE"), MainTable->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->Value()},
+                                               {QStringLiteral("HOJE"), RegrasTituloPagar::Hoje()}})
+                                   .Valor();
+    MainTable->FieldByName(QStringLiteral("VALOR_ATUALIZADO"))->SetValue(atualizado);
+    MainTable->FieldByName(QStringLiteral("VALOR_LIQUIDO"))->SetAsCurrency(ValorLiquidoTitulo());
+}
+
+namespace {
+
+// The stored title as the reload reads it.
+constexpr SqlText kRecarga(
+    "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_OBJETO_CUSTO, T.CODIGO_EMPENHO, T.CODIGO_FORNECEDOR, T.DATA_EMISSAO,"
+    " T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO, T.VALOR, T.NUMERO_TITULO, T.MULTA, T.MORA_DIARIA, T.DESCONTO, T.DATA_DESCONTO,"
+    " T.DATA_BAIXA, T.VALOR_PAGO, T.SEQUENCIAL_ESPECIE_TITULO, T.ORIGEM, T.JUSTIFICATIVA, T.USUARIO_BAIXA, T.ABATIMENTO, T.DESPESAS,"
+    " T.CODIGO_EMPRESA, T.CODIGO_INDICE, T.NUMERO_TITULO_BANCO, T.CODIGO_TIPO_BAIXA, T.NUMERO_RECNO_DATAFLEX, T.CODIGO_USUARIO,"
+    " T.CODIGO_BANCO, T.DESCONTO_DIARIO, T.SEQUENCIAL_NOTA_ENTRADA, T.JUROS_MULTA, T.JUROS_MORA, T.FINALIDADE_CHEQUE, T.OBSERVACAO,"
+    " T.FINALIDADE_TITULO, T.CODIGO_REPRESENTANTE, T.CODIGO_CLIENTE, T.PEDIDO_CHEQUE, T.CODIGO_BANCO_FORNECEDOR,"
+    " T.CODIGO_AGENCIA_FORNECEDOR, T.DIGITO_AGENCIA_FORNECEDOR, T.CONTA_CORRENTE_FORNECEDOR, T.DIGITO_CONTA_FORNECEDOR,"
+    " T.NOSSO_NUMERO, T.ANO_NOSSO_NUMERO, T.STATUS_PAGFOR, T.DATA_BAIXA_PAGFOR, T.CARTEIRA, T.VALOR_DOCUMENTO, T.FATOR_VENCIMENTO,"
+    " T.MODALIDADE_PAGAMENTO, T.CAMPO_LIVRE, T.FINALIDADE_DOC, T.DIGITO_CODIGO_BARRA, T.TIPO_DOCUMENTO, T.USUARIO_APROVACAO_PAGTO,"
+    " T.DATA_APROVACAO_PAGTO, T.INSTRUCAO, T.ID_CONTRATO, T.VALOR_JUROS, T.SITUACAO_APROVACAO, T.DOCUMENTO, T.USUARIO_CRIACAO,"
+    " T.CODIGO_EMPRESA_LOCAL, T.TIPO_CONTA, T.USUARIO_REDIRECIONAMENTO, T.DATA_INTEGRACAO, T.DATA_ENVIO, T.DATA_CRIACAO,"
+    " T.RAZAO_SOCIAL_FAVORECIDO, T.TIPO_PESSOA_FAVORECIDO, T.CNPJ_CPF_FAVORECIDO, T.VALOR_CARTEIRA, T.EXCLUIR_FLUXO_CAIXA,"
+    " T.DATA_REDIRECIONAMENTO, T.TAXA_BOLETO, T.TIPO_DESCONTO, T.DATA_FECHAMENTO_CAMBIO, T.VALOR_FECHAMENTO_CAMBIO,"
+    " T.COMPRA_GADO_APROVADA, T.ID_INTEGRACAO_CONTABIL, T.ID_BOLETIM_OCORRENCIA_DEV, T.ID_BOLETIM_OCORRENCIA_GNRE,"
+    " T.SEQUENCIAL_TRIBUTACAO_ENTRADA, T.CODIGO_FAVORECIDO, T.ID_CTE_VIAGEM, T.TITULO_ICMS_FRETE, T.ID_ADIANTAMENTO_FORNECEDOR,"
+    " T.PAGAMENTO_ANTECIPADO_LIBERADO, T.SEQUENCIAL_ROMANEIO, T.OBSERVACAO_PAGFOR, E.CODIGO_ESPECIE,"
+    " CASE T.TIPO_DESCONTO WHEN 'P' THEN '%' WHEN 'V' THEN '$' END AS DESC_TIPO_DESCONTO,"
+    " ZORVA_FIN.PKG_TITULO_PAGAR__VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, CAST(:HOJE AS DATE)) AS VALOR_LIQUIDO,"
+    " ZORVA_FIN.PKG_TITULO_PAGAR__VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, CAST(:HOJE AS DATE)) AS VALOR_ATUALIZADO"
+    " FROM ZORVA_FIN.TITULO_PAGAR T"
+    " JOIN ZORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO"
+    " WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE");
+
+}  // namespace
+
+void TF_Titulo_Pagar_Detalhe::RecarregaTitulo()
+{
+    struct Trava {
+        TF_Titulo_Pagar_Detalhe* f;
+        ~Trava()
+        {
+            EstadoTravas e = f->estadoAtual();
+            TravaCabecalhoRecarregado(f->EntradasDasTravas(), e);
+            f->aplica(e);
+        }
+    } trava{this};
+    TQuery* t = MainTable;
+    if (!t->Active() || t->IsEmpty())
+        return;
+    const Variant chave = t->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->Value();
+    if (ConsultaTitulo("SELECT 1 FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE", {{QStringLiteral("CHAVE"), chave}})
+            .Vazia())
+        return;
+    // The edits of the row give way to the stored values; nothing stays pending.
+    if (t->State() == TDataSetState::Edit || t->State() == TDataSetState::Insert)
+        t->Cancel();
+    t->RevertUpdate(t->GetBookmark());
+    TParams p;
+    p.CreateParam(TFieldType::Integer, QStringLiteral("CHAVE")).SetValue(chave);
+    p.CreateParam(TFieldType::Date, QStringLiteral("HOJE")).SetAsDate(RegrasTituloPagar::Hoje());
+    t->RefreshRecord(kRecarga.str(), p);
+}
+
+EntradasTravas TF_Titulo_Pagar_Detalhe::EntradasDasTravas()
+{
+    EntradasTravas i;
+    TQuery* t = MainTable;
+    auto f = [t](const char* nome) { return t->FieldByName(QString::fromLatin1(nome)); };
+    i.estado = t->State() == TDataSetState::Insert ? EntradasTravas::Estado::Insert
+               : t->State() == TDataSetState::Edit ? EntradasTravas::Estado::Edit
+                                                   : EntradasTravas::Estado::Browse;
+    i.origem = f("ORIGEM")->AsString().trimmed();
+    i.situacaoAprovacao = f("SITUACAO_APROVACAO")->AsString().trimmed();
+    i.integrado = !f("DATA_INTEGRACAO")->IsNull() && VarToInt(f("NUMERO_RECNO_DATAFLEX")->Value()) != 0;
+    i.tributacaoEntrada = !f("SEQUENCIAL_TRIBUTACAO_ENTRADA")->IsNull();
+    i.ativaOuDesativa = AtivaOuDesativa;
+    i.aprovacaoPagamento = ligado("APROVACAO_PAGAMENTO");
+    i.replicacaoDados = ligado("utiliza_replicacao_dados");
+    i.academico = codigosOrigem_.contains(u'C');
+    i.metodoC = VarToStr(ValorConfiguracao(QStringLiteral("CALCULO_FATURAMENTO"))).trimmed() == u"METODO_C";
+    // The change rule of the title's own company.
+    i.alteraTituloPagar = RegrasTituloPagar::PermiteAlterarAprovado(f("CODIGO_EMPRESA")->Value());
+    ConsultaTitulo funcionario("SELECT ALTERAR_DISTRIBUICAO FROM ZORVA_RH.FUNCIONARIO WHERE USERNAME = :USUARIO",
+                               {{QStringLiteral("USUARIO"), UsuarioAtual().trimmed()}});
+    if (!funcionario.Vazia())
+        i.alterarDistribuicao = VarToInt(funcionario.Valor()) != 0;
+    i.temBaixas = Q_Baixa->Active() && !Q_Baixa->IsEmpty();
+    i.listaVisivel = Lista && Lista->Visible();
+    i.planoContasUnificado = plano_contas_unificado == 1;
+    i.habilitarDataEmissao = Lista ? Lista->habilitarDataEmissao(t) : false;
+    if (i.metodoC) {
+        ConsultaTitulo gravado("SELECT NUMERO_RECNO_DATAFLEX, CAST(:VENCIMENTO AS DATE) - CAST(:HOJE AS DATE), SITUACAO_APROVACAO"
+                               " FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE",
+                               {{QStringLiteral("VENCIMENTO"), f("DATA_VENCIMENTO_ORIGINAL")->Value()},
+                                {QStringLiteral("HOJE"), RegrasTituloPagar::Hoje()},
+                                {QStringLiteral("CHAVE"), f("SEQUENCIAL_TITULO_PAGAR")->Value()}});
+        i.recnoGravado = !VarToStr(gravado.Valor(0)).trimmed().isEmpty();
+        i.diasVencimentoOriginal = int(VarToInt(gravado.Valor(1)));
+        i.situacaoGravada = VarToStr(gravado.Valor(2)).trimmed();
+    }
+    return i;
+}
+
+EstadoTravas TF_Titulo_Pagar_Detalhe::estadoAtual()
+{
+    EstadoTravas e;
+    e.alteraDistribuicao = altera_distribuicao;
+    auto dentro = [](QWidget* w, QWidget* c) {
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (p == c)
+                return true;
+        return false;
+    };
+    // Every data-entry control of the header and the pages, for the tax title's whole lock.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || !ehTravavel(w) || !(dentro(w, Panel1) || dentro(w, PageControl1)))
+            continue;
+        EstadoControle& c = e[w->objectName()];
+        c.cabecalho = true;
+    }
+    for (const char* n : kTravados)
+        e[QString::fromLatin1(n)];
+    for (auto& [nome, c] : e.controles) {
+        auto* w = findChild<QWidget*>(nome);
+        if (!w)
+            continue;
+        c.tipo = ehEdicao(w) ? EstadoControle::Tipo::Edicao : EstadoControle::Tipo::Outro;
+        c.enabled = !w->testAttribute(Qt::WA_ForceDisabled);
+        if (auto* t = dynamic_cast<TTabSheet*>(w))
+            c.visible = t->TabVisible();
+        else
+            c.visible = !w->isHidden();
+        if (auto* ed = dynamic_cast<TCustomEdit*>(w))
+            c.readOnly = ed->ReadOnly();
+        else if (auto* rg = dynamic_cast<TDBRadioGroup*>(w))
+            c.readOnly = rg->ReadOnly();
+    }
+    for (const char* n : {"Novo1", "Adiciona1", "Modifica1", "Exclui1"})
+        if (auto* m = findChild<TMenuItem*>(QString::fromLatin1(n)))
+            e[QString::fromLatin1(n)].enabled = m->Enabled();
+    for (int k = 0; k < int(codigosOrigem_.size()) && k < int(RG_Origem->Items().size()); ++k)
+        e.origens[codigosOrigem_[k]] = !RG_Origem->Buttons(k)->testAttribute(Qt::WA_ForceDisabled);
+    return e;
+}
+
+void TF_Titulo_Pagar_Detalhe::aplica(const EstadoTravas& e)
+{
+    for (const auto& [nome, c] : e.controles) {
+        if (auto* m = findChild<TMenuItem*>(nome)) {
+            m->SetEnabled(c.enabled);
+            m->SetVisible(c.visible);
+            continue;
+        }
+        auto* w = findChild<QWidget*>(nome);
+        if (!w)
+            continue;
+        if (auto* t = dynamic_cast<TTabSheet*>(w)) {
+            t->SetTabVisible(c.visible);
+            t->setEnabled(c.enabled);
+            continue;
+        }
+        w->setEnabled(c.enabled);
+        if (auto* ed = dynamic_cast<TCustomEdit*>(w))
+            ed->SetReadOnly(c.readOnly);
+        else if (auto* rg = dynamic_cast<TDBRadioGroup*>(w))
+            rg->SetReadOnly(c.readOnly);
+        else if (auto* cb = dynamic_cast<TDBComboBox*>(w))
+            cb->SetReadOnly(c.readOnly);
+        // Buttons whose screens come later stay hidden whatever their state.
+        const bool adiado = IsKindOf<TSpeedButton>(w) && w != B_Novo && w != B_Grava && w != B_Sair;
+        if (!adiado)
+            w->setVisible(c.visible);
+        if (c.cor != EstadoControle::Cor::Nenhuma)
+            if (auto* ctl = dynamic_cast<TControl*>(w))
+                ctl->SetColor(corDe(c.cor));
+    }
+    for (const auto& [codigo, habilitado] : e.origens) {
+        const qsizetype k = codigosOrigem_.indexOf(codigo);
+        if (k >= 0 && k < RG_Origem->Items().size())
+            RG_Origem->Buttons(int(k))->setEnabled(habilitado);
+    }
+    altera_distribuicao = e.alteraDistribuicao;
+    DBGrid2->Columns(2)->SetCaption(e.contaContabil ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
+    if (e.barraContrato) {
+        // No new title from a contract's: the menu item loses its shortcut too.
+        Novo1->SetShortCut(QKeySequence());
+        ToolBar1->Arrange();
+    } else if (B_Novo->isVisible() && Novo1->ShortCut().isEmpty()) {
+        Novo1->SetShortCut(QKeySequence(Qt::Key_Insert));
+        ToolBar1->Arrange();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::travas(const std::function<void(const EntradasTravas&, EstadoTravas&)>& passo)
+{
+    if (!MainTable || !MainTable->Active())
+        return;
+    EstadoTravas e = estadoAtual();
+    passo(EntradasDasTravas(), e);
+    aplica(e);
+}
+
+void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle() { travas(::AtivaDesativaControle); }
+void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso() { travas(::desabilita_origem_avulso); }
+void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao() { travas(::habilita_origem_previsao); }
+
+void TF_Titulo_Pagar_Detalhe::FocaDataDesconto()
+{
+    if (DBDateEdit4->CanFocus())
+        DBDateEdit4->SetFocus();
+}
+
+void TF_Titulo_Pagar_Detalhe::FocaEspecie()
+{
+    if (DBEdit15->CanFocus())
+        DBEdit15->SetFocus();
+}
+
+void TF_Titulo_Pagar_Detalhe::FocaVencimentoOriginal()
+{
+    PageControl1->SetActivePage(TabSheet1);
+    if (DBDateEdit2->CanFocus())
+        DBDateEdit2->SetFocus();
+}
+
+void TF_Titulo_Pagar_Detalhe::TravaDataEmissao()
+{
+    DBDateEdit1->SetEnabled(false);
+    DBDateEdit1->SetColor(clBtnFace);
+}
+
+void TF_Titulo_Pagar_Detalhe::TravaEmpresa()
+{
+    DBEdit20->SetReadOnly(true);
+    DBEdit20->SetColor(clMenu);
+    b_Empresa->SetEnabled(false);
+}
+
+void TF_Titulo_Pagar_Detalhe::DesabilitaOrigem(QChar Codigo)
+{
+    const qsizetype i = codigosOrigem_.indexOf(Codigo);
+    if (i >= 0 && i < RG_Origem->Items().size())
+        RG_Origem->Buttons(int(i))->setEnabled(false);
+}
+
+void TF_Titulo_Pagar_Detalhe::DesabilitaOrigens() { RG_Origem->SetEnabled(false); }

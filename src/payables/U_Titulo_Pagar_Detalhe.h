@@ -1,86 +1,200 @@
 #pragma once
-// The payable-title editor: the header of the title and its "Documento" page,
-// bound to the current row of the list's query, saved, created and closed
-// through the record-editor base. It answers the record rules through the
-// narrow interface they need (focus, the emission date, the company field,
-// the origin choices, the cost split).
+// The payable-title editor: the header of the title and its twelve pages,
+// bound to the current row of the list's query (the editor holds no copy of
+// the title), with its showing, page change, save, new and instalment
+// buttons, closing and the operations the title's sub-forms call. What each
+// control allows comes from the lock table (TravasTituloPagar.h); the pages
+// of the cost split, payment parts, occurrences, attachments and linked
+// documents get their data and buttons with their own screens, and until
+// then their steps run as nothing, in the order they keep.
+//
+// Decisions kept here:
+// - Gravar writes the post, the applied change and what the post left due
+//   (the cost split) in one unit of work of its own, or a savepoint inside
+//   the host's: on failure nothing is stored, the change stays pending and
+//   the row returns to edit.
+// - RecarregaTitulo reads the stored title by the data layer's row refresh:
+//   nothing is written, nothing is left pending, the row ends in browse
+//   state with the stored values.
+// - The instalment button reopens the list only on a title that exists (the
+//   last instalment created, else the title it came from), and puts into
+//   edit only a row that is there.
+// - "Today" is the server's date, for the net amount as for the payments.
 #include "framework/C_DetailGrid2.h"
 #include "framework/U_Rotinas_Banco.h"
 #include "payables/RegrasTituloPagar.h"
+#include "payables/TravasTituloPagar.h"
 #include "platform/app/Currency.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/Grids.h"
 
 #include <QDate>
+
+class TF_Titulo_Pagar;
+
+// The net amount payable on that day, from the row's current values (edits
+// included): 0 for a settled title; no rounding beyond the money unit.
+Currency ValorLiquidoTitulo(const TDataSet& Titulo, const QDate& Hoje);
 
 class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2, public EditorTituloPagar {
 public:
     explicit TF_Titulo_Pagar_Detalhe(QObject* owner = nullptr);
 
+    // Header.
     TPanel* Panel1;
-    TLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7;
-    TDBText* DBTextChave;
+    TLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label32, *Label33;
+    TDBText *DBText1, *DBText16, *DBText2, *DBText3, *DBText4, *DBText25;
     TDBEdit* DBEdit13;  // paying location
-    TDBText* DBTextLocal;
     TDBEdit* DBEdit20;  // company
-    TSpeedButton* b_Empresa;
-    TDBText* DBTextEmpresa;
     TDBEdit* DBEdit15;  // species code
-    TDBText* DBTextEspecie;
     TDBEdit* DBEdit1;   // number
     TDBEdit* DBEdit2;   // supplier
-    TDBText* DBTextFornecedor;
-    TDBEdit* DBEdit18;  // document (the enrolment of an academic title)
+    TDBEdit* DBEdit18;  // contract or document of the origin
+    TDBDateEdit* dbdtDocumento;
+    TSpeedButton *B_Local, *b_Empresa, *B_Especie, *b_Fornecedor, *B_Contrato, *b_Matricula;
     TDBRadioGroup* RG_Origem;
+
     TPageControl* PageControl1;
-    TTabSheet* TabSheet1;
+    TTabSheet *TabSheet1, *TabSheet2, *tbFavorecido, *TabSheet4, *TabSheet3, *TabSheet5, *tabAnexos, *TabSheet6, *TabSheet7,
+        *tbs_Conversao, *tabTitulosAdiantamento, *tbHistoricoCancelamentoBaixa;
+
+    // "Documento".
     TLabel *Label10, *Label11, *Label12, *Label13, *Label14, *Label15, *Label16, *Label17, *Label18, *Label19, *Label20,
-        *Label21, *Label22;
+        *Label21, *Label22, *Label23, *Label24, *Label25, *Label45;
     TDBDateEdit* DBDateEdit1;  // emission
     TDBDateEdit* DBDateEdit2;  // original due date
     TDBDateEdit* DBDateEdit3;  // due date
-    TDBEdit* DBEdit4;          // value
-    TDBEdit* DBEdit7;          // currency
-    TDBText* DBTextIndice;
-    TDBEdit* DBEdit8;          // fine
-    TDBEdit* DBEdit9;          // daily late interest
-    TDBEdit* KelvorDBCalcEdit4;  // discount
-    TDBComboBox* DBComboBox1;  // discount kind
-    TDBDateEdit* DBDateEdit4;  // discount limit
-    TDBEdit* DBEdit10;         // rebate (derived)
-    TDBEdit* DBEdit11;         // expenses
+    TDBEdit* DBEdit7;          // value
+    TDBEdit* DBEdit4;          // currency
+    TDBText* DBText5;
+    TSpeedButton* b_indice;
+    TDBEdit *DBEdit8, *dbMultaPerc;  // fine, its percentage
+    TDBEdit *DBEdit9, *dbMoraPerc;   // daily late interest, its percentage
+    TDBEdit* DBEdit12;               // interest
+    TDBEdit* KelvorDBCalcEdit4;      // discount
+    TDBComboBox* DBComboBox1;        // discount kind
+    TDBDateEdit* DBDateEdit4;        // discount limit
+    TDBEdit* DBEdit16;               // daily discount
+    TDBEdit* DBEdit14;               // expenses
+    TDBText* DBText26;               // rebate (derived)
+    TDBEdit* DBEdit11;               // the bank's number of the title
+    TDBEdit* DBEdit10;               // bank
+    TDBText* DBText6;
+    TSpeedButton* b_Banco;
     TDBEdit* dbEdtTaxaBoleto;
-    TDBEdit* DBEdit16;         // bank's number of the title
-    TDBMemo* DBMemo1;          // note
+    TDBText* DBText7;   // updated value
+    TDBText* DBText28;  // the day's exchange
+    TGroupBox* gbUsuarios;
+    TPageControl* pgcObservacao;
+    TTabSheet *tsObservacao, *tsObservacaoPagEletronico;
+    TDBMemo* edmObservacao;
+    TDBMemo* edmObservacaoPagEletronico;
+
+    // Other pages: their data sets and buttons come with their own screens.
+    TPanel* Panel12;
+    TDBGrid* DBGrid2;  // cost split
+    TSpeedButton *b_adiciona, *b_modifica, *b_exclui;
+    TLabel* lblCNPJ;
+    TDBEdit* edtFavorecido;
+    TSpeedButton* btnFavorecido;
+    TDBText *txtFavorecido, *txtCNPJ, *txtBanco, *txtAgencia, *txtConta;
+    TDBGrid* DBGrid3;  // payment parts
+    TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3;
+    TDBGrid* DBGrid1;  // payments
+    TSpeedButton* b_imprimir;
+    TDBGrid* DBGrid4;  // occurrences
+    TSpeedButton *b_add_ocorrencia, *b_del_ocorrencia;
+    TDBGrid* cxGridAnexos;
+    TSpeedButton *B_AdicionaAnexos, *B_ModificaAnexos, *B_ExcluiAnexos;
+    TDBGrid *DBGrid5, *DBGrid6, *DBGridConversao, *DBGridAdiantamento, *DBGridCancelamento;
+
+    TToolButton* ToolButton1;
     TSpeedButton* b_parcela;
 
-    // Whether the editor opens for change (true) or for viewing only.
-    bool AtivaOuDesativa = true;
+    // Payments of the title (its history page and the total below).
+    TQuery* Q_Baixa;
+    TDataSource* DSQ_Baixa;
 
-    // Binds the controls to the list's data source.
+    // Set by the list before each opening: true when the title may be changed.
+    bool AtivaOuDesativa = true;
+    int gerou_parcela = 0;
+    bool altera_distribuicao = false;
+    int plano_contas_unificado = 0;
+    bool nao_gravou = false;
+    TF_Titulo_Pagar* Lista = nullptr;
+
+    // Binds the header and its pages to the list's data source.
     void Liga(TDataSource* Fonte);
-    // Net amount payable on that day for an open title, 0 for a settled one,
-    // from the row's current values (edits included).
-    Currency ValorLiquidoTitulo(const QDate& Hoje) const;
-    Currency ValorLiquidoTitulo() const { return ValorLiquidoTitulo(RegrasTituloPagar::Hoje()); }
-    // The split was asked for after a post and waits for the cost-split editor.
-    bool CustoPendente() const { return custoPendente_; }
+
+    // Saves the row in a unit of work of its own and leaves it in edit.
+    void Gravar(TQuery* Tabela);
+    // The title's payments not made through a payment part (reversals subtract).
+    Currency TotalBaixasTitulo();
+    // Net amount payable today (the server's date).
+    Currency ValorLiquidoTitulo() const;
+    // VALOR_ATUALIZADO and VALOR_LIQUIDO of a row being edited or inserted.
+    void Calcula_Valor_Liquido();
+    // The row takes the stored title's values; nothing is written.
+    void RecarregaTitulo();
+
+    // The locks.
+    void AtivaDesativaControle();
+    void desabilita_origem_avulso() override;
+    void habilita_origem_previsao();
+    // The inputs of the locks as the row, the configuration and the user give them now.
+    EntradasTravas EntradasDasTravas();
+
+    // The instalment form's result: the key of the last instalment created, 0
+    // for none. Nothing until the instalment form is built.
+    std::function<qint64()> GeraParcelas;
+    // The list reopened on a title after the instalments (the generated one
+    // when it exists, else the source), in edit.
+    void ReabreNaParcela(qint64 NovaChave);
+
+    // The statement of the payments as designed (its filter marker kept).
+    static QStringList SqlBaixa();
 
     // EditorTituloPagar
     int LinhasCustoTituloPagar() override { return 0; }
     void FocaDataDesconto() override;
     void FocaEspecie() override;
+    void FocaVencimentoOriginal() override;
     void TravaDataEmissao() override;
     void TravaEmpresa() override;
     void DesabilitaOrigem(QChar Codigo) override;
     void DesabilitaOrigens() override;
-    void desabilita_origem_avulso() override {}
     void GeraCustoTituloPagar() override { custoPendente_ = true; }
+    // The split the post marked due, and what writes it inside Gravar's unit
+    // of work (the cost-split screen's generation).
+    bool CustoPendente() const { return custoPendente_; }
+    std::function<void()> GravaCustoPendente;
 
     void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;
+    void FormActivate(QObject* Sender) override;
+    void FormClose(QObject* Sender, TCloseAction& Action) override;
+    void FormDestroy(QObject* Sender) override;
+    void PageControl1Change(QObject* Sender);
+    void B_GravaClick(QObject* Sender) override;
+    void B_NovoClick(QObject* Sender) override;
+    void b_parcelaClick(QObject* Sender);
 
 private:
+    void montaCabecalho();
+    void montaDocumento();
+    void montaPaginas();
     void nomeDe(TDBEdit* Codigo, SqlText Sql, const char* Campo);
+    // The pass's result put on the controls.
+    EstadoTravas estadoAtual();
+    void aplica(const EstadoTravas& Estado);
+    void travas(const std::function<void(const EntradasTravas&, EstadoTravas&)>& Passo);
+    void abreBaixas(bool SemParcelas);
+    bool consultando() const { return SaveObjectsNow || SavedObjectsCount > 0; }
     QString codigosOrigem_;
+    EstadoTravas desenho_;
+    QString sql_baixa;
     bool custoPendente_ = false;
+    bool fechandoBarra_ = false;
 };
+
+extern TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;

@@ -189,6 +189,10 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
          "ex_gera_pagamento_eletronico_safra: a tela de envio ao banco não foi informada pelo programa."},
         {"Citibank password form missing", [&] { ex_gera_pagamento_eletronico_citibank(&comEnvio, nullptr); },
          "ex_gera_pagamento_eletronico_citibank: a tela de senha do envio não foi informada pelo programa."},
+        {"Santander send form missing", [&] { ex_gera_pagamento_eletronico_santander(&semEnvio, &senha); },
+         "ex_gera_pagamento_eletronico_santander: a tela de envio ao banco não foi informada pelo programa."},
+        {"Santander password form missing", [&] { ex_gera_pagamento_eletronico_santander(&comEnvio, nullptr); },
+         "ex_gera_pagamento_eletronico_santander: a tela de senha do envio não foi informada pelo programa."},
         {"database handle missing", [] { DBSync(nullptr, nullptr, nullptr); },
          "DBSync: o programa não informou a conexão com o banco de dados."},
     };
@@ -218,6 +222,7 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
             [] { ex_impressao_cheque_drumeta(nullptr, 0); },
             [&] { ex_gera_pagamento_eletronico_itau(&comEnvio, &senha); },
             [&] { ex_gera_pagamento_eletronico_real(&comEnvio, &senha); },
+            [&] { ex_gera_pagamento_eletronico_santander(&comEnvio, &senha); },
         };
         for (const auto& call : calls) {
             try {

@@ -31,15 +31,17 @@ TEST_F(TitulosTest, UpdatedAmountIsTheEditorsNetAmount)
          "10, 3, 'V', '2026-06-20', 1", segunda, "87.0000"},
         {"abatimento sem datado: o diário", "abatimento, desconto_diario", "10, 1", segunda, "85.0000"},
         {"juros e taxa do boleto", "valor_juros, taxa_boleto", "12.34, 3.5", segunda, "115.8400"},
-        {"liquidado", "data_baixa, valor_pago", "'2026-06-02', 100", segunda, "0.0000"},
+        {"percentual de 10 sobre 250 no limite", "valor, desconto, tipo_desconto, data_desconto", "250, 10, 'P', '2026-06-15'",
+         segunda, "225.0000"},
+        {"percentual de 10 sobre 250 no dia seguinte", "valor, desconto, tipo_desconto, data_desconto", "250, 10, 'P', '2026-06-15'",
+         segunda.addDays(1), "250.0000"},
+        {"liquidado com encargos", "data_baixa, valor_pago, multa, mora_diaria, data_vencimento_original", "'2026-06-02', 100, 20, 1.5, '2026-06-01'",
+         segunda, "0.0000"},
     };
-    auto* editor = CreateForm<TF_Titulo_Pagar_Detalhe>(&TApplication::instance());
-    forms.push_back(editor);
     TQuery linha;
     linha.SetDatabaseName(QStringLiteral("Data_Base"));
     linha.SQL().Add(QStringLiteral("SELECT T.*, CASE T.TIPO_DESCONTO WHEN 'P' THEN '%' ELSE '$' END AS DESC_TIPO_DESCONTO"
                                    " FROM zorva_fin.titulo_pagar T WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE"));
-    editor->MainTable = &linha;
     int chave = 7000;
     for (const CasoValor& c : casos) {
         exec(InsereTitulo(++chave, c.colunas, c.valores));
@@ -50,7 +52,7 @@ TEST_F(TitulosTest, UpdatedAmountIsTheEditorsNetAmount)
         linha.Close();
         linha.ParamByName(QStringLiteral("CHAVE")).SetAsInteger(chave);
         linha.Open();
-        EXPECT_EQ(editor->ValorLiquidoTitulo(c.hoje).toString(4), QString::fromLatin1(c.esperado)) << c.nome;
+        EXPECT_EQ(ValorLiquidoTitulo(linha, c.hoje).toString(4), QString::fromLatin1(c.esperado)) << c.nome;
     }
 }
 

@@ -21,6 +21,7 @@ void TitulosTest::SetUpTestSuite()
     if (testdb::scalar(c, "SELECT count(*) FROM zorva_fin.especie_titulo") == "0") {
         testdb::exec(c, arquivo("db/sample/000_company.sql"));
         testdb::exec(c, arquivo("db/sample/200_titulos_pagar.sql"));
+        testdb::exec(c, arquivo("db/sample/210_titulo_pagar_detalhe.sql"));
     }
     PQfinish(c);
 }

@@ -52,8 +52,14 @@ void TArquivoCnab240::EscreveLote(const TDataSet& Lote, TDataSet& Itens)
         grava(banco_.HeaderArquivo());
         headerGravado_ = true;
     }
-    conta(Tipo::HeaderLote);
-    grava(banco_.HeaderLote(c_));
+    bool headerLote = false;
+    auto gravaHeaderLote = [&] {
+        conta(Tipo::HeaderLote);
+        grava(banco_.HeaderLote(c_));
+        headerLote = true;
+    };
+    if (!banco_.HeaderLoteNoPrimeiroDetalhe)
+        gravaHeaderLote();
 
     Itens.First();
     if (!Itens.IsEmpty())
@@ -63,18 +69,22 @@ void TArquivoCnab240::EscreveLote(const TDataSet& Lote, TDataSet& Itens)
         ++c_.NumeroRegistro;
         banco_.ValoresDoItem(c_);
         const TRegistrosDoItem registros = banco_.RegistrosDoItem(c_);
+        if (!headerLote && !registros.vazio())
+            gravaHeaderLote();
         for (int i = 0; i < registros.Quantidade; ++i) {
             if (i > 0)
                 conta(Tipo::OutroDoItem);
             grava(*registros.Registros[i]);
         }
-        // What the file carries as paid, from what was written.
-        if (!registros.vazio())
+        // What the file carries as paid and counts, from what was written: an
+        // item without records adds nothing.
+        if (!registros.vazio()) {
             estado_.ValorGeradoRemessa += c_.ValorPagamento.roundedToCents();
-        conta(Tipo::PrimeiroDoItem);
-        c_.TotalLote += c_.ValorPagamento;
-        c_.AcrescimosLote += c_.Valores.Acrescimos;
-        c_.DeducoesLote += c_.Valores.Deducoes;
+            conta(Tipo::PrimeiroDoItem);
+            c_.TotalLote += c_.ValorPagamento;
+            c_.AcrescimosLote += c_.Valores.Acrescimos;
+            c_.DeducoesLote += c_.Valores.Deducoes;
+        }
         Itens.Next();
     }
     c_.Item = nullptr;
@@ -140,6 +150,55 @@ QStringList TEscritorCnab240::VerificaArquivo(const QString& caminho)
     if (const auto m = VerificaTrailersCnab240(caminho, Banco().ValorDoDetalhe, Banco().TotalDoLote))
         return {*m};
     return {};
+}
+
+TValidacaoCnab240::TValidacaoCnab240() : lote_(std::make_unique<TMemDataSet>())
+{
+    lote_->AddFieldDef(QStringLiteral("NUMERO_LOTE"), TFieldType::LargeInt, 0);
+    lote_->AddFieldDef(QStringLiteral("FINALIDADE_DOC"), TFieldType::String, 0);
+    lote_->AddFieldDef(QStringLiteral("MODALIDADE_PAGAMENTO"), TFieldType::String, 0);
+    lote_->Open();
+    lote_->Append();
+    lote_->FieldByName(QStringLiteral("NUMERO_LOTE"))->SetValue(Variant::fromValue<qlonglong>(1));
+    lote_->Post();
+}
+
+TValidacaoCnab240::~TValidacaoCnab240() = default;
+
+void TValidacaoCnab240::Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora)
+{
+    c_.Parametro = Parametro;
+    c_.Pagamento = Pagamento;
+    c_.Agora = Agora;
+}
+
+void TValidacaoCnab240::Contexto(TExecucaoRemessa& Execucao)
+{
+    Contexto(Execucao.Envio().Q_Parametro, Execucao.Envio().Q_Pagamento, Execucao.Agora());
+}
+
+ContextoCnab240 TValidacaoCnab240::DoItem(const TDataSet& Item, const QString& Metodo)
+{
+    ContextoCnab240 c = c_;
+    c.Item = &Item;
+    c.NumeroRegistro = 1;
+    lote_->Edit();
+    lote_->FieldByName(QStringLiteral("FINALIDADE_DOC"))->SetValue(Item.FieldByName(QStringLiteral("FINALIDADE_DOC"))->Value());
+    lote_->FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->SetValue(Metodo);
+    lote_->Post();
+    c.Lote = lote_.get();
+    return c;
+}
+
+void TEscritorCnab240Validado::AposRecarga(TExecucaoRemessa& execucao)
+{
+    TEscritorCnab240::AposRecarga(execucao);
+    validacao_.Contexto(execucao);
+}
+
+void TEscritorCnab240Validado::Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora)
+{
+    validacao_.Contexto(Parametro, Pagamento, Agora);
 }
 
 namespace cnab240 {
@@ -254,6 +313,15 @@ Campos InicioControle(layout::Campo<C> banco, const char* tipo)
         campos.push_back(F::N(4, 7, QStringLiteral("NUMERO_LOTE"), lote("NUMERO_LOTE")));
     campos.push_back(F::Literal(8, 8, t));
     return campos;
+}
+
+Campos InicioTrailerArquivo(layout::Campo<C> banco)
+{
+    return Junta(InicioControle(std::move(banco), "9"), {
+        F::Brancos(9, 17),
+        F::N(18, 23, QStringLiteral("QTDE_LOTES"), [](const C& c) { return c.QtdeLotes; }),
+        F::N(24, 29, QStringLiteral("quantidade de registros"), [](const C& c) { return QString::number(c.QtdeRegistrosArquivo); }),
+    });
 }
 
 }  // namespace cnab240

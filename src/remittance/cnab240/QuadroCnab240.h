@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -73,6 +74,9 @@ struct TBancoCnab240 {
     TPosicoes TotalDoLote{24, 41};
     // The records of one item share its number (else each record has its own).
     bool NumeroPorItem = false;
+    // The lote header goes in front of the lote's first detail record (else it
+    // opens the lote at once): a lote whose items got no record has none.
+    bool HeaderLoteNoPrimeiroDetalhe = false;
 };
 
 // Writes the records of one file to a destination, counting into a run's
@@ -112,6 +116,39 @@ public:
     void AposRecarga(TExecucaoRemessa& execucao) override;
     void Escreve(TExecucaoRemessa& execucao) override;
     QStringList VerificaArquivo(const QString& caminho) override;
+};
+
+class TMemDataSet;
+
+// What a CNAB 240 writer checks an item against before a byte is written: the
+// run's paying account, batch and clock, and the lote the item would go in, so
+// that its records can be rendered.
+class TValidacaoCnab240 {
+public:
+    TValidacaoCnab240();
+    ~TValidacaoCnab240();
+    void Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora);
+    void Contexto(TExecucaoRemessa& Execucao);
+    // The item as the first record of a lote of its service type and of
+    // Metodo.
+    ContextoCnab240 DoItem(const TDataSet& Item, const QString& Metodo);
+    const ContextoCnab240& Base() const { return c_; }
+
+private:
+    ContextoCnab240 c_;
+    std::unique_ptr<TMemDataSet> lote_;
+};
+
+// A CNAB 240 writer whose rules render the item's records before a byte is
+// written: the run's paying account, batch and clock are taken after the
+// reload (tests set them directly).
+class TEscritorCnab240Validado : public TEscritorCnab240 {
+public:
+    void AposRecarga(TExecucaoRemessa& execucao) override;
+    void Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora);
+
+protected:
+    TValidacaoCnab240 validacao_;
 };
 
 // Pieces the banks' tables are made of.
@@ -179,5 +216,8 @@ Campos InicioDetalhe(layout::Campo<C> banco, const char* segmento);
 // Positions 1-8 of a control record: bank, lote ("0000" and "9999" for the file
 // records) and record type.
 Campos InicioControle(layout::Campo<C> banco, const char* tipo);
+// Positions 1-29 of the file trailer most banks share: bank, "9999", "9",
+// blanks, QTDE_LOTES and the file's record count.
+Campos InicioTrailerArquivo(layout::Campo<C> banco);
 
 }  // namespace cnab240

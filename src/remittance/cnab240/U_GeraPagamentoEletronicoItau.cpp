@@ -161,15 +161,7 @@ RegistroCnab240 trailerLoteTributos()
     });
 }
 
-RegistroCnab240 trailerArquivo()
-{
-    return ComInicio("trailer de arquivo", InicioControle(banco341, "9"), {
-        F::Brancos(9, 17),
-        F::N(18, 23, QStringLiteral("QTDE_LOTES"), [](const C& c) { return c.QtdeLotes; }),
-        F::N(24, 29, QStringLiteral("quantidade de registros"), [](const C& c) { return QString::number(c.QtdeRegistrosArquivo); }),
-        F::Brancos(30, 240),
-    });
-}
+RegistroCnab240 trailerArquivo() { return ComInicio("trailer de arquivo", InicioTrailerArquivo(banco341), {F::Brancos(30, 240)}); }
 
 Campos inicioDetalhe(const char* segmento)
 {
@@ -244,8 +236,9 @@ RegistroCnab240 segmentoA(const char* nome, Campos bloco, bool comPix)
     })));
 }
 
-// Positions 18-127 of both segments B: the payee's document and address.
-Campos documentoEEndereco(bool doFavorecido)
+}  // namespace
+
+Campos DocumentoEEndereco(bool doFavorecido)
 {
     Campos c;
     if (doFavorecido) {
@@ -265,6 +258,8 @@ Campos documentoEEndereco(bool doFavorecido)
     });
 }
 
+namespace {
+
 RegistroCnab240 segmentoB(bool comChave)
 {
     // The PIX key goes as stored: the bank matches it with the key registered
@@ -276,7 +271,7 @@ RegistroCnab240 segmentoB(bool comChave)
         ? F::A(128, 227, QStringLiteral("CHAVE_PIX"), item("CHAVE_PIX"))
         : F::A(128, 227, QStringLiteral("EMAIL_FORNECEDOR"), item("EMAIL_FORNECEDOR"), RCortaU);
     return ComInicio(comChave ? "segmento B (PIX)" : "segmento B", Junta(InicioDetalhe(banco341, "B"), std::move(tipo)),
-                     Junta(documentoEEndereco(true), {
+                     Junta(DocumentoEEndereco(true), {
         std::move(destino),
         F::Brancos(228, 230),
         F::Brancos(231, 240),
@@ -483,7 +478,7 @@ RegistroCnab240 segmentoBTributo(bool gareSp)
         coluna14(153, "VALOR_HONORARIO"),
     } : Campos{F::Brancos(128, 166)};
     return ComInicio(gareSp ? "segmento B (GARE-SP)" : "segmento B (tributo)", InicioDetalhe(banco341, "B"),
-                     Junta(Junta({F::Brancos(15, 17)}, documentoEEndereco(false)), Junta(std::move(resto), {
+                     Junta(Junta({F::Brancos(15, 17)}, DocumentoEEndereco(false)), Junta(std::move(resto), {
         F::Brancos(167, 240),
     })));
 }
@@ -526,10 +521,10 @@ const Tabelas& tabelas()
 
 }  // namespace
 
-Campos InicioSegmentoJ52(layout::Campo<C> banco)
+Campos InicioSegmentoJ52(layout::Campo<C> banco, const char* posicoes15a17)
 {
     return Junta(InicioDetalhe(std::move(banco), "J"), {
-        F::Literal(15, 17, QStringLiteral("000")),
+        F::Literal(15, 17, QLatin1String(posicoes15a17)),
         F::Literal(18, 19, QStringLiteral("52")),
         F::A(20, 20, QStringLiteral("TIPO_PESSOA_PAGADOR"), pessoa("TIPO_PESSOA_PAGADOR")),
         F::N(21, 35, QStringLiteral("CNPJ_CPF_PAGADOR"), item("CNPJ_CPF_PAGADOR"), DigitosCorta),
@@ -813,35 +808,7 @@ const TBancoCnab240& BancoItau()
     return banco;
 }
 
-TEscritorItau::TEscritorItau() : lote_(std::make_unique<TMemDataSet>())
-{
-    // The lote an item would go in, for rendering its records while it is
-    // checked.
-    lote_->AddFieldDef(QStringLiteral("NUMERO_LOTE"), TFieldType::LargeInt, 0);
-    lote_->AddFieldDef(QStringLiteral("FINALIDADE_DOC"), TFieldType::String, 0);
-    lote_->AddFieldDef(QStringLiteral("MODALIDADE_PAGAMENTO"), TFieldType::String, 0);
-    lote_->Open();
-    lote_->Append();
-    lote_->FieldByName(QStringLiteral("NUMERO_LOTE"))->SetValue(Variant::fromValue<qlonglong>(1));
-    lote_->Post();
-}
-
-TEscritorItau::~TEscritorItau() = default;
-
 const TPoliticaRemessa& TEscritorItau::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Itau); }
-
-void TEscritorItau::Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora)
-{
-    contexto_.Parametro = Parametro;
-    contexto_.Pagamento = Pagamento;
-    contexto_.Agora = Agora;
-}
-
-void TEscritorItau::AposRecarga(TExecucaoRemessa& execucao)
-{
-    TEscritorCnab240::AposRecarga(execucao);
-    Contexto(execucao.Envio().Q_Parametro, execucao.Envio().Q_Pagamento, execucao.Agora());
-}
 
 void TEscritorItau::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
 {
@@ -849,14 +816,7 @@ void TEscritorItau::ValidaItem(const TDataSet& item, const std::function<void(co
     const QString metodo = cnab240::texto(&item, "MODALIDADE_PAGAMENTO");
     if (metodo.trimmed().isEmpty())
         return;  // the rules above and the common one say so
-    ContextoCnab240 c = contexto_;
-    c.Item = &item;
-    c.NumeroRegistro = 1;
-    lote_->Edit();
-    lote_->FieldByName(QStringLiteral("FINALIDADE_DOC"))->SetValue(item.FieldByName(QStringLiteral("FINALIDADE_DOC"))->Value());
-    lote_->FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->SetValue(metodo);
-    lote_->Post();
-    c.Lote = lote_.get();
+    ContextoCnab240 c = validacao_.DoItem(item, metodo);
     if (cnab240_itau::RegistrosDoItem(c).vazio()) {
         Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Itaú!").arg(metodo));
         return;

@@ -14,7 +14,6 @@
 #include <vector>
 
 class TDataSet;
-class TMemDataSet;
 class TF_Enviar_Pagamento_Banco;
 class TF_Enviar_Pagamento_Banco_Senha;
 
@@ -46,9 +45,12 @@ const RegistroCnab240* SegmentoN(const QString& modalidade);
 const RegistroCnab240& SegmentoBTributo();
 
 // Positions 1-131 of J-52 (payer and payee) and its drawer part (132-240),
-// which Santander's J-52 varies.
-cnab240::Campos InicioSegmentoJ52(layout::Campo<ContextoCnab240> banco);
+// which Santander's J-52 varies (its bank and positions 15-17).
+cnab240::Campos InicioSegmentoJ52(layout::Campo<ContextoCnab240> banco, const char* posicoes15a17 = "000");
 cnab240::Campos ParteSacadorJ52();
+// Positions 18-127 of segment B: the payee's document (blanks when not
+// doFavorecido) and address; Santander's B carries them too.
+cnab240::Campos DocumentoEEndereco(bool doFavorecido);
 
 std::vector<const RegistroCnab240*> Registros();
 
@@ -76,13 +78,10 @@ void RegrasItau(const TDataSet& item, const std::function<void(const QString&)>&
 
 const TBancoCnab240& BancoItau();
 
-class TEscritorItau : public TEscritorCnab240 {
+class TEscritorItau : public TEscritorCnab240Validado {
 public:
-    TEscritorItau();
-    ~TEscritorItau() override;
     const TPoliticaRemessa& Politica() const override;
     const TBancoCnab240& Banco() const override { return BancoItau(); }
-    void AposRecarga(TExecucaoRemessa& execucao) override;
     // The three rules, then what the file cannot carry: a method without a
     // record, a PIX key out of the shape of its kind, a QR text or key longer
     // than its field, a bill's typed line that fails its check digits, a DARF
@@ -90,14 +89,6 @@ public:
     // longer than a field that is not cut.
     void ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra) override;
     QStringList VerificaArquivo(const QString& caminho) override;
-
-    // The batch and paying account the items are checked against (set by
-    // AposRecarga from the run; tests set them directly).
-    void Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora);
-
-private:
-    ContextoCnab240 contexto_;
-    std::unique_ptr<TMemDataSet> lote_;
 };
 
 // The Itaú export's body.

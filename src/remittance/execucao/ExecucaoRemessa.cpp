@@ -77,7 +77,7 @@ const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute)
         {L::Santander,
          {.Nome = QStringLiteral("Santander"), .Tag = QStringLiteral("7990"), .CpfCnpj = C::Configuracao,
           .Modalidade = M::DepoisDasProprias, .Diretorio = D::AntesDoNome, .Extensao = QStringLiteral(".TXT"),
-          .SufixoGerado = QStringLiteral(" gerado!")}},
+          .SufixoGerado = QStringLiteral(" gerado!"), .SemItens = TLoteSemItens::AvisoAntesDoNome}},
         {L::Hsbc,
          {.Nome = QStringLiteral("HSBC"), .Tag = QStringLiteral("7325"), .CpfCnpj = C::Configuracao,
           .Modalidade = M::AntesDasProprias, .Diretorio = D::AntesDoNome}},
@@ -201,6 +201,10 @@ void TExecucaoRemessa::Executa()
     const bool semItens = envio_.Q_Arquivo->IsEmpty();
     if (semItens && politica_.SemItens == TLoteSemItens::NadaAntesDoNome)
         return;
+    if (semItens && politica_.SemItens == TLoteSemItens::AvisoAntesDoNome) {
+        mensagem(QStringLiteral("O lote não tem pagamentos a enviar: nenhum arquivo foi gerado!"));
+        Abort();
+    }
     nomeiaArquivo();
     if (semItens && politica_.SemItens == TLoteSemItens::NadaDepoisDoNome)
         return;

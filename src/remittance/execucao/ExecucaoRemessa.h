@@ -59,6 +59,7 @@ enum class TLoteSemItens {
     PorLote,          // the writer decides, lote by lote
     NadaAntesDoNome,  // nothing named, written or recorded; no message
     NadaDepoisDoNome, // named (an existing file is asked about), nothing written or recorded
+    AvisoAntesDoNome, // nothing named, written or recorded; a message says so and the run is abandoned
 };
 
 // One row of the table of writer differences.

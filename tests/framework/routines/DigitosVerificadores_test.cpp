@@ -123,3 +123,27 @@ TEST(DigitosVerificadores, BillTypedLine)
     for (const Caso& c : casos)
         EXPECT_EQ(ValidaLinhaDigitavelArrecadacao(c.linha), c.valida) << c.nome;
 }
+
+// The bar codes of the same bills: position 4 is their general digit.
+TEST(DigitosVerificadores, BillBarCode)
+{
+    const QString mod10 = QStringLiteral("83670000002893700190000123456789012345678901");
+    const QString mod11 = QStringLiteral("85890000034128801790011222333000181202503001");
+    struct Caso {
+        const char* nome;
+        QString codigo;
+        bool valido;
+    };
+    const Caso casos[] = {
+        {"energia, módulo 10", mod10, true},
+        {"FGTS, módulo 11", mod11, true},
+        {"dígito geral errado", mod10.left(3) + u'8' + mod10.mid(4), false},
+        {"43 dígitos", mod10.left(43), false},
+        {"45 dígitos", mod10 + u'0', false},
+        {"com letra", mod11.left(43) + u'A', false},
+        {"boleto", QStringLiteral("23792102300000845903381090001234567800123450"), false},
+        {"vazio", QString(), false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ValidaCodigoBarrasArrecadacao(c.codigo), c.valido) << c.nome;
+}

@@ -3,6 +3,7 @@
 // written from the tables) for the cases the layouts call out.
 #include "FixturesBrasil.h"
 #include "remittance/support/OraculoRegistros.h"
+#include "remittance/support/VerificacaoTrailers.h"
 
 #include "platform/app/Cp1252.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
@@ -414,17 +415,6 @@ TEST(Cnab240Brasil, ValidationRulesOfTheWriter)
     }
 }
 
-// A small file of known records, for the trailer check.
-QString gravaArquivo(const QTemporaryDir& dir, const QStringList& linhas)
-{
-    const QString caminho = dir.filePath(QStringLiteral("PG.REM"));
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    for (const QString& l : linhas)
-        f.write(toCp1252(l) + "\r\n");
-    return caminho;
-}
-
 TEST(Cnab240Brasil, TrailerCountsAndTotalsAreCheckedAgainstTheRecords)
 {
     Quadro q;
@@ -434,37 +424,16 @@ TEST(Cnab240Brasil, TrailerCountsAndTotalsAreCheckedAgainstTheRecords)
     q.arquivo.EscreveTrailer(lote.get());
     const QStringList bom = q.saida.Registros;  // header, lote header, A B A B, lote trailer, trailer
 
-    auto troca = [&](int linha, int inicio, const QString& texto) {
-        QStringList l = bom;
-        l[linha].replace(inicio - 1, texto.size(), texto);
-        return l;
-    };
-    QTemporaryDir dir;
+    auto troca = [&](int linha, int inicio, const QString& texto) { return verificacao::Troca(bom, linha, inicio, texto); };
     TEscritorBrasil escritor;
-    struct {
-        const char* nome;
-        QStringList linhas;
-        int linhaDaMensagem;  // 0: passes
-    } casos[] = {
+    verificacao::Confere(escritor, {
         {"arquivo como gravado", bom, 0},
         {"trailer de lote com um registro a mais", troca(6, 18, "000007"), 7},
         {"valor de um segmento A alterado", troca(2, 120, "000000000001001"), 7},
         {"quantidade de lotes errada", troca(7, 18, "000002"), 8},
         {"quantidade de registros errada", troca(7, 24, "000009"), 8},
         {"registro a menos", [&] { QStringList l = bom; l.removeAt(4); return l; }(), 6},
-    };
-    for (const auto& c : casos) {
-        const QStringList m = escritor.VerificaArquivo(gravaArquivo(dir, c.linhas));
-        if (c.linhaDaMensagem == 0) {
-            EXPECT_TRUE(m.isEmpty()) << c.nome << ": " << qPrintable(m.join(u' '));
-        } else {
-            ASSERT_EQ(m.size(), 1) << c.nome;
-            EXPECT_EQ(m[0], QStringLiteral("Os totais do registro Trailler(linha %1) não conferem com os registros do "
-                                           "arquivo! Tente gerá-lo novamente!")
-                                .arg(c.linhaDaMensagem))
-                << c.nome;
-        }
-    }
+    });
 }
 
 }  // namespace

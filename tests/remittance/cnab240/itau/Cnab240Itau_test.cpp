@@ -3,6 +3,7 @@
 // trailer forms, the writer's rules and what it refuses, and the trailer check.
 #include "../brasil/FixturesBrasil.h"
 #include "remittance/support/OraculoRegistros.h"
+#include "remittance/support/VerificacaoTrailers.h"
 
 #include "platform/app/Cp1252.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
@@ -441,16 +442,6 @@ TEST(Cnab240Itau, ValuesThatWouldWidenTheLineAreRefused)
     }
 }
 
-QString gravaArquivo(const QTemporaryDir& dir, const QStringList& linhas)
-{
-    const QString caminho = dir.filePath(QStringLiteral("PG.REM"));
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    for (const QString& l : linhas)
-        f.write(toCp1252(l) + "\r\n");
-    return caminho;
-}
-
 // The trailers of a file of every detail kind, read where each form carries
 // its totals, against what its records pay.
 TEST(Cnab240Itau, TrailerCheckReadsEachFormWhereItCarriesItsTotal)
@@ -469,18 +460,9 @@ TEST(Cnab240Itau, TrailerCheckReadsEachFormWhereItCarriesItsTotal)
     const QStringList bom = q.saida.Registros;
     ASSERT_EQ(q.segmentos(), QStringLiteral("01ABJJ51O51NB59"));
 
-    auto troca = [&](int linha, int inicio, const QString& texto) {
-        QStringList l = bom;
-        l[linha].replace(inicio - 1, texto.size(), texto);
-        return l;
-    };
-    QTemporaryDir dir;
+    auto troca = [&](int linha, int inicio, const QString& texto) { return verificacao::Troca(bom, linha, inicio, texto); };
     TEscritorItau escritor;
-    struct {
-        const char* nome;
-        QStringList linhas;
-        int linhaDaMensagem;  // 0: passes
-    } casos[] = {
+    verificacao::Confere(escritor, {
         {"arquivo como gravado", bom, 0},
         {"valor pago do segmento J do QR Code não conta", troca(4, 153, "000000000000001"), 0},
         {"valor do segmento A alterado", troca(2, 120, "000000000150001"), 7},
@@ -488,19 +470,7 @@ TEST(Cnab240Itau, TrailerCheckReadsEachFormWhereItCarriesItsTotal)
         {"total da GPS alterado", troca(11, 86, "00000000026001"), 14},
         {"principal da GPS não é o que se paga", troca(11, 44, "00000000026000"), 0},
         {"trailer de tributos com outro total", troca(13, 24, "00000000026001"), 14},
-    };
-    for (const auto& c : casos) {
-        const QStringList m = escritor.VerificaArquivo(gravaArquivo(dir, c.linhas));
-        if (c.linhaDaMensagem == 0) {
-            EXPECT_TRUE(m.isEmpty()) << c.nome << ": " << qPrintable(m.join(u' '));
-        } else {
-            ASSERT_EQ(m.size(), 1) << c.nome;
-            EXPECT_EQ(m[0], QStringLiteral("Os totais do registro Trailler(linha %1) não conferem com os registros do "
-                                           "arquivo! Tente gerá-lo novamente!")
-                                .arg(c.linhaDaMensagem))
-                << c.nome;
-        }
-    }
+    });
 }
 
 }  // namespace

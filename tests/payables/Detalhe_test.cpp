@@ -1,0 +1,381 @@
+// The payable-title editor over the list's row: its locks on screen, the
+// approval reached while it was open, the closing question, the minimum due
+// term, the save of the sub-forms, the reload, the instalment reopening and
+// the payments total; a picture of every page.
+#include "TitulosFixture.h"
+
+#include "Screenshot.h"
+
+#include <zorva/errors.h>
+
+namespace {
+
+TField* campo(TQuery* q, const char* nome) { return q->FieldByName(QString::fromLatin1(nome)); }
+
+}  // namespace
+
+class DetalheTest : public TitulosTest {
+protected:
+    // The list on screen with every title of the companies, on that one.
+    TQuery* abre(int chave)
+    {
+        if (!f) {
+            f = lista();
+            f->Show();
+        }
+        f->CheckBox1->SetChecked(true);
+        f->CheckBox2->SetChecked(true);
+        f->CheckBox3->SetChecked(true);
+        f->B_PesquisaClick(nullptr);
+        TQuery* q = f->Q_TituloPagar;
+        EXPECT_TRUE(q->Locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), Variant(chave))) << chave;
+        return q;
+    }
+    void TearDown() override
+    {
+        if (f)
+            f->Close();
+        TitulosTest::TearDown();
+    }
+    TF_Titulo_Pagar_Detalhe* editor() { return f->F_Titulo_Pagar_Detalhe; }
+    TF_Titulo_Pagar* f = nullptr;
+};
+
+TEST_F(DetalheTest, ChangeFromTheListLocksTheHeaderAndClosingFreesIt)
+{
+    exec(InsereTitulo(7201));
+    TQuery* q = abre(7201);
+    const char* const travadas[] = {"CODIGO_EMPRESA", "CODIGO_ESPECIE", "NUMERO_TITULO", "CODIGO_FORNECEDOR",
+                                    "DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO", "CODIGO_INDICE", "VALOR"};
+    bool mostrou = false;
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+        mostrou = true;
+        EXPECT_EQ(q->State(), TDataSetState::Edit);
+        for (QWidget* c : std::initializer_list<QWidget*>{e->DBEdit20, e->DBEdit15, e->DBEdit1, e->DBEdit2, e->DBDateEdit2, e->DBDateEdit3,
+                                                          e->DBEdit4, e->DBEdit7, e->DBEdit11, e->RG_Origem, e->KelvorDBCalcEdit4,
+                                                          e->DBDateEdit4})
+            EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+        for (QWidget* c : std::initializer_list<QWidget*>{e->DBEdit8, e->DBEdit9, e->DBEdit16, e->DBEdit14, e->DBEdit10,
+                                                          e->dbEdtTaxaBoleto})
+            EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+        // "Outras Despesas" is the only other origin a manual title may take.
+        for (int i = 0; i < int(e->RG_Origem->Items().size()); ++i)
+            EXPECT_EQ(!e->RG_Origem->Buttons(i)->testAttribute(Qt::WA_ForceDisabled), e->RG_Origem->Items()[i] == u"Outras Despesas") << i;
+        // Leaving the locked fields writes none of the columns they lock.
+        QStringList antes;
+        for (const char* c : travadas)
+            antes << VarToStr(campo(q, c)->Value());
+        for (TDBEdit* c : {e->DBEdit20, e->DBEdit15, e->DBEdit1, e->DBEdit2, e->DBEdit4, e->DBEdit7})
+            if (c->OnExit)
+                c->OnExit(c);
+        QStringList depois;
+        for (const char* c : travadas)
+            depois << VarToStr(campo(q, c)->Value());
+        EXPECT_EQ(depois, antes);
+        // Every page, as the user sees it.
+        for (int i = 0; i < e->PageControl1->PageCount(); ++i) {
+            TTabSheet* t = e->PageControl1->Pages(i);
+            const bool visivel = t->TabVisible();
+            t->SetTabVisible(true);
+            e->PageControl1->SetActivePage(t);
+            ExpectNotBlank(e, QStringLiteral("titulo_detalhe_") + t->objectName());
+            t->SetTabVisible(visivel);
+        }
+        e->PageControl1->SetActivePage(e->TabSheet1);
+        return int(mrCancel);
+    });
+    f->B_AlteraClick(nullptr);
+    ASSERT_TRUE(mostrou);
+    for (QWidget* c : std::initializer_list<QWidget*>{editor()->DBEdit20, editor()->DBEdit7, editor()->DBEdit2, editor()->RG_Origem})
+        EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_NE(q->State(), TDataSetState::Edit);
+}
+
+TEST_F(DetalheTest, ApprovalReachedWhileOpenKeepsItsColumns)
+{
+    struct Caso {
+        const char* nome;
+        int aprovacao;
+        const char* situacao;
+        const char* origem;
+        std::function<void(TQuery*)> altera;
+        const char* recusa;  // nullptr: the post passes
+        bool semTipoDesconto = false;
+    };
+    const std::vector<Caso> casos = {
+        {"valor alterado", 1, "A", "D", [](TQuery* q) { campo(q, "VALOR")->SetAsCurrency(Currency::fromInteger(150)); },
+         "Atenção! O campo Valor não pode ser alterado em título aprovado ou vistado!"},
+        {"vencimento de um vistado", 1, "V", "D",
+         [](TQuery* q) { campo(q, "DATA_VENCIMENTO")->SetAsDateTime(QDateTime(QDate(2026, 6, 22), QTime())); },
+         "Atenção! O campo Vencimento não pode ser alterado em título aprovado ou vistado!"},
+        {"sem alteração", 1, "A", "D", [](TQuery*) {}, nullptr},
+        {"sem alteração, gravado sem tipo de desconto", 1, "A", "D", [](TQuery*) {}, nullptr, true},
+        {"observação", 1, "A", "D", [](TQuery* q) { campo(q, "OBSERVACAO")->SetAsString(QStringLiteral("Pagar na sexta")); }, nullptr},
+        {"local de cobrança", 1, "A", "D", [](TQuery* q) { campo(q, "CODIGO_EMPRESA_LOCAL")->SetAsInteger(2); }, nullptr},
+        {"previsão", 1, "A", "P", [](TQuery* q) { campo(q, "VALOR")->SetAsCurrency(Currency::fromInteger(150)); }, nullptr},
+        {"controle de aprovação desligado", 0, "A", "D",
+         [](TQuery* q) { campo(q, "VALOR")->SetAsCurrency(Currency::fromInteger(150)); }, nullptr},
+    };
+    int chave = 7300;
+    for (const Caso& c : casos) {
+        exec("UPDATE zorva.config_zorva SET aprovacao_pagamento = " + std::to_string(c.aprovacao));
+        exec(InsereTitulo(++chave, "origem, tipo_desconto", std::string("'") + c.origem + (c.semTipoDesconto ? "', NULL" : "', 'V'")));
+        TQuery* q = abre(chave);
+        q->Edit();
+        // Approved by someone else while the title was open.
+        exec(std::string("UPDATE zorva_fin.titulo_pagar SET situacao_aprovacao = '") + c.situacao +
+             "' WHERE sequencial_titulo_pagar = " + std::to_string(chave));
+        c.altera(q);
+        mensagens();
+        bool passou = true;
+        try {
+            q->Post();
+        } catch (const EAbort&) {
+            passou = false;
+        }
+        if (c.recusa) {
+            EXPECT_FALSE(passou) << c.nome;
+            EXPECT_EQ(mensagens(), QStringList{QString::fromUtf8(c.recusa)}) << c.nome;
+        } else {
+            EXPECT_TRUE(passou) << c.nome << ": " << mensagens().join(u'|').toStdString();
+        }
+        if (q->State() != TDataSetState::Browse)
+            q->Cancel();
+        q->CancelUpdates();
+    }
+    // The locked view's cost-split save posts the approved row unchanged.
+    exec("UPDATE zorva.config_zorva SET aprovacao_pagamento = 1");
+    TQuery* q = abre(7301);
+    editor()->AtivaOuDesativa = false;
+    EXPECT_NO_THROW(editor()->Gravar(q));
+    EXPECT_EQ(q->State(), TDataSetState::Edit);
+    EXPECT_EQ(scalar("SELECT valor FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7301"), QStringLiteral("100.00"));
+    q->Cancel();
+}
+
+TEST_F(DetalheTest, ClosingAsksAndLeavesTheHeaderFree)
+{
+    struct Caso {
+        const char* nome;
+        int resposta;
+        const char* despesas;  // stored afterwards
+        bool naoGravou;
+    };
+    const Caso casos[] = {
+        {"Sim grava", mrYes, "7.00", false},
+        {"Não descarta", mrNo, "0.00", true},
+        {"Cancelar mantém aberto", mrCancel, "0.00", true},
+    };
+    int chave = 7400;
+    for (const Caso& c : casos) {
+        exec(InsereTitulo(++chave, "despesas", "0"));
+        TQuery* q = abre(chave);
+        editor()->nao_gravou = false;
+        dialogs.modalScripts.push_back([&](QWidget* w) {
+            auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+            campo(q, "DESPESAS")->SetAsCurrency(Currency::fromInteger(7));
+            dialogs.messageAnswers.push_back(c.resposta);
+            TCloseAction acao = TCloseAction::caHide;
+            e->FormClose(e, acao);
+            if (c.resposta == mrCancel) {
+                EXPECT_EQ(acao, TCloseAction::caNone) << c.nome;
+                EXPECT_EQ(q->State(), TDataSetState::Edit) << c.nome;
+                EXPECT_EQ(campo(q, "DESPESAS")->AsCurrency(), Currency::fromInteger(7)) << c.nome;
+                // Then the user gives up on the change.
+                dialogs.messageAnswers.push_back(mrNo);
+            }
+            return int(mrCancel);
+        });
+        f->B_AlteraClick(nullptr);
+        EXPECT_EQ(scalar("SELECT despesas FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = " + std::to_string(chave)),
+                  QString::fromLatin1(c.despesas))
+            << c.nome;
+        EXPECT_EQ(editor()->nao_gravou, c.naoGravou) << c.nome;
+        EXPECT_TRUE(editor()->DBEdit7->isEnabled()) << c.nome;
+        EXPECT_TRUE(editor()->RG_Origem->isEnabled()) << c.nome;
+    }
+}
+
+TEST_F(DetalheTest, MinimumDueTermAtEveryPostThatSetsTheDueDate)
+{
+    exec("UPDATE zorva_fin.parametros SET dias_minimo_vencimento = 10 WHERE codigo_empresa = 1");
+    const QString mensagem = QStringLiteral("O prazo de vencimento deve ser maior que 10 dias!");
+    struct Caso {
+        const char* nome;
+        std::string preparo;
+        std::function<void(TQuery*)> altera;
+        bool recusa;
+    };
+    const QDateTime dia5(QDate(2026, 6, 5), QTime());
+    const std::vector<Caso> casos = {
+        {"vencimento alterado para 4 dias", "", [&](TQuery* q) { campo(q, "DATA_VENCIMENTO")->SetAsDateTime(dia5); }, true},
+        {"observação de um título curto", "UPDATE zorva_fin.titulo_pagar SET data_vencimento = '2026-06-05' WHERE sequencial_titulo_pagar = 7502",
+         [](TQuery* q) { campo(q, "OBSERVACAO")->SetAsString(QStringLiteral("Ligar antes")); }, false},
+        {"vencimento liberado",
+         "INSERT INTO zorva_fin.liberacao_vencimento VALUES (1, 501, 'T-7503', upper(session_user::text), '2026-06-05')",
+         [&](TQuery* q) { campo(q, "DATA_VENCIMENTO")->SetAsDateTime(dia5); }, false},
+        {"destino de conversão",
+         "INSERT INTO zorva_fin.item_conversao_pagar (id_item_conversao_pagar, sequencial_titulo_origem, sequencial_titulo_destino)"
+         " VALUES (1, 101, 7504)",
+         [&](TQuery* q) { campo(q, "DATA_VENCIMENTO")->SetAsDateTime(dia5); }, false},
+        {"empenho de 3 dias na distribuição",
+         "INSERT INTO zorva_fin.parametros_empenho VALUES (1, 55, 3), (1, 56, -1);"
+         " INSERT INTO zorva_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho, valor)"
+         " VALUES (1, 7505, 55, 60), (2, 7505, 56, 40)",
+         [&](TQuery* q) { campo(q, "DATA_VENCIMENTO")->SetAsDateTime(dia5); }, false},
+    };
+    int chave = 7500;
+    for (const Caso& c : casos) {
+        exec(InsereTitulo(++chave));
+        if (!c.preparo.empty())
+            exec(c.preparo);
+        TQuery* q = abre(chave);
+        q->Edit();
+        c.altera(q);
+        mensagens();
+        bool passou = true;
+        try {
+            q->Post();
+        } catch (const EAbort&) {
+            passou = false;
+        }
+        EXPECT_EQ(passou, !c.recusa) << c.nome << ": " << mensagens().join(u'|').toStdString();
+        if (c.recusa)
+            EXPECT_EQ(mensagens(), QStringList{mensagem}) << c.nome;
+        if (q->State() != TDataSetState::Browse)
+            q->Cancel();
+        q->CancelUpdates();
+    }
+    // A new title is always checked: due 5 days after today's emission.
+    TQuery* q = abre(7501);
+    q->Append();
+    campo(q, "CODIGO_FORNECEDOR")->SetAsInteger(501);
+    campo(q, "RAZAO_SOCIAL_FORNECEDOR")->SetAsString(QStringLiteral("Metalúrgica Boa Vista Ltda"));
+    campo(q, "NUMERO_TITULO")->SetAsString(QStringLiteral("NOVO-CURTO"));
+    campo(q, "DATA_VENCIMENTO_ORIGINAL")->SetAsDateTime(QDateTime(QDate(2026, 6, 20), QTime()));
+    campo(q, "DATA_VENCIMENTO")->SetAsDateTime(QDateTime(QDate(2026, 6, 20), QTime()));
+    campo(q, "VALOR")->SetAsCurrency(Currency::fromInteger(50));
+    mensagens();
+    EXPECT_THROW(q->Post(), EAbort);
+    EXPECT_EQ(mensagens(), QStringList{mensagem});
+    EXPECT_EQ(q->State(), TDataSetState::Insert);
+    q->Cancel();
+}
+
+TEST_F(DetalheTest, GravarWritesAllOrNothingInsideTheHostsWork)
+{
+    exec(InsereTitulo(7601, "despesas", "0"));
+    exec("INSERT INTO zorva_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao) VALUES (76, 'Trabalho do sistema')");
+    TQuery* q = abre(7601);
+    q->Edit();
+    campo(q, "DESPESAS")->SetAsCurrency(Currency::fromInteger(5));
+    // The cost split the post marked due fails after the title was applied.
+    editor()->GravaCustoPendente = [] { throw Exception(QStringLiteral("Falha ao gerar a distribuição do título")); };
+    EXPECT_THROW(editor()->Gravar(q), Exception);
+    EXPECT_EQ(scalar("SELECT despesas FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7601"), QStringLiteral("0.00"));
+    EXPECT_EQ(q->State(), TDataSetState::Edit);
+    EXPECT_TRUE(q->UpdatesPending());
+    EXPECT_EQ(campo(q, "DESPESAS")->AsCurrency(), Currency::fromInteger(5));
+    EXPECT_EQ(scalar("SELECT count(*) FROM zorva_fin.ocorrencia_pagar WHERE id_ocorrencia_pagar = 76"), QStringLiteral("1"));
+    EXPECT_TRUE(editor()->CustoPendente());
+    // Once the after-post work succeeds, all of it is stored and the row stays in edit.
+    int geracoes = 0;
+    editor()->GravaCustoPendente = [&] { ++geracoes; };
+    editor()->Gravar(q);
+    EXPECT_EQ(geracoes, 1);
+    EXPECT_FALSE(editor()->CustoPendente());
+    EXPECT_EQ(scalar("SELECT despesas FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7601"), QStringLiteral("5.00"));
+    EXPECT_EQ(q->State(), TDataSetState::Edit);
+    q->Cancel();
+}
+
+TEST_F(DetalheTest, ReloadWritesNothingAndInstalmentsReopenOnATitleThatExists)
+{
+    exec(InsereTitulo(7701, "despesas", "0"));
+    TQuery* q = abre(7701);
+    const QString clausulas = scalar("SELECT count(*) FROM zorva.clausula_in");
+    q->Edit();
+    campo(q, "VALOR")->SetAsCurrency(Currency::fromInteger(999));
+    // An occurrence changed the stored title meanwhile.
+    exec("UPDATE zorva_fin.titulo_pagar SET despesas = 4 WHERE sequencial_titulo_pagar = 7701");
+    editor()->RecarregaTitulo();
+    EXPECT_EQ(q->State(), TDataSetState::Browse);
+    EXPECT_FALSE(q->UpdatesPending());
+    EXPECT_EQ(campo(q, "VALOR")->AsCurrency(), Currency::fromInteger(100));
+    EXPECT_EQ(campo(q, "DESPESAS")->AsCurrency(), Currency::fromInteger(4));
+    EXPECT_EQ(scalar("SELECT count(*) FROM zorva.clausula_in"), clausulas);
+    EXPECT_EQ(scalar("SELECT valor FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7701"), QStringLiteral("100.00"));
+    EXPECT_FALSE(editor()->DBEdit7->isEnabled());
+    EXPECT_FALSE(editor()->RG_Origem->isEnabled());
+
+    // No instalment created, or one that is not there: back on the title itself, in edit.
+    for (qint64 nova : {qint64(0), qint64(999999)}) {
+        editor()->gerou_parcela = 0;
+        editor()->ReabreNaParcela(nova);
+        EXPECT_EQ(q->RecordCount(), 1) << nova;
+        EXPECT_EQ(campo(q, "SEQUENCIAL_TITULO_PAGAR")->AsInteger(), 7701) << nova;
+        EXPECT_EQ(q->State(), TDataSetState::Edit) << nova;
+        EXPECT_EQ(editor()->gerou_parcela, 1) << nova;
+        q->Cancel();
+    }
+    // The instalment that was created.
+    exec(InsereTitulo(7702));
+    editor()->ReabreNaParcela(7702);
+    EXPECT_EQ(campo(q, "SEQUENCIAL_TITULO_PAGAR")->AsInteger(), 7702);
+    q->Cancel();
+}
+
+TEST_F(DetalheTest, PaymentsTotalLeavesOutPaymentPartsAndNetsReversals)
+{
+    exec(InsereTitulo(7801));
+    exec("INSERT INTO zorva_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar, data, valor_bruto, valor_liquido,"
+         " id_titulo_pagar_modalidade) VALUES (7801, 7801, '2026-06-10', 100, 100, 1)");
+    abre(7801);
+    const QString desenho = editor()->Q_Baixa->SQL().Text();
+    EXPECT_EQ(editor()->TotalBaixasTitulo(), Currency());
+    const int reversao = scalar("SELECT sequencial_titulo_pagar FROM zorva_fin.titulo_pagar WHERE numero_titulo = 'EST-1'").toInt();
+    abre(reversao);
+    EXPECT_EQ(editor()->TotalBaixasTitulo().toString(2), QStringLiteral("60.00"));
+    EXPECT_EQ(editor()->Q_Baixa->SQL().Text(), desenho);
+    // The history lists the reversed payment, its reversal and the kept payment.
+    TQuery* b = editor()->Q_Baixa;
+    b->Close();
+    b->ParamByName(QStringLiteral("sequencial")).SetAsInteger(reversao);
+    b->ParamByName(QStringLiteral("HOJE")).SetAsDate(Hoje());
+    b->Open();
+    QStringList linhas;
+    for (b->First(); !b->Eof(); b->Next())
+        linhas << campo(b, "ESTORNO")->AsString() + u' ' + campo(b, "VALOR_BRUTO")->AsCurrency().toString(2) + u' ' +
+                      campo(b, "DOCUMENTO")->AsString();
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("0 100.00 (TED) EST-PG1"), QStringLiteral("1 100.00 (EST) EST-ES1"),
+                                   QStringLiteral("0 60.00 (TED) EST-PG2")}));
+}
+
+TEST_F(DetalheTest, TheNextShowingStartsFromTheDesign)
+{
+    exec(InsereTitulo(7211));
+    // The tax title of an incoming invoice locks its pages as a whole.
+    const int imposto = scalar("SELECT sequencial_titulo_pagar FROM zorva_fin.titulo_pagar WHERE numero_titulo = 'TRAVA-IMPOSTO'").toInt();
+    abre(imposto);
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+        EXPECT_TRUE(e->DBEdit8->ReadOnly());
+        EXPECT_TRUE(e->SpeedButton1->testAttribute(Qt::WA_ForceDisabled));
+        EXPECT_TRUE(e->edtFavorecido->ReadOnly());
+        EXPECT_FALSE(e->b_modifica->testAttribute(Qt::WA_ForceDisabled));
+        EXPECT_FALSE(e->edmObservacao->ReadOnly());
+        return int(mrCancel);
+    });
+    f->B_AlteraClick(nullptr);
+    abre(7211);
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+        EXPECT_FALSE(e->DBEdit8->ReadOnly());
+        EXPECT_FALSE(e->SpeedButton1->testAttribute(Qt::WA_ForceDisabled));
+        EXPECT_FALSE(e->edtFavorecido->ReadOnly());
+        return int(mrCancel);
+    });
+    f->B_AlteraClick(nullptr);
+    EXPECT_EQ(dialogs.modalScripts.size(), 0u);
+}
