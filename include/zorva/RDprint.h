@@ -13,6 +13,7 @@
 #include <zorva/errors.h>
 
 #include <QObject>
+#include <functional>
 #include <optional>
 
 // Lines per inch.
@@ -45,6 +46,9 @@ public:
     // False when the host chose Destino itself (a command given its file or
     // queue): Setup then confirms it without showing the dialog.
     bool PerguntaDestino = true;
+    // Set by a host that runs without windows: Setup asks it for the
+    // destination instead of showing the dialog (true: confirmed).
+    std::function<bool(textprint::Destination&)> AoConfigurar;
 
     // Starts a job with one empty page (a job still open is dropped).
     void Abrir()
@@ -59,7 +63,8 @@ public:
     // It may come before or after the pages are composed.
     bool Setup()
     {
-        const bool confirmado = !PerguntaDestino || textprint::runSetupDialog(Destino, ConfiguracaoImpressoraTexto());
+        const bool confirmado = AoConfigurar ? AoConfigurar(Destino)
+                                             : !PerguntaDestino || textprint::runSetupDialog(Destino, ConfiguracaoImpressoraTexto());
         cancelado_ = !confirmado;
         return confirmado;
     }

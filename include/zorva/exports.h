@@ -56,6 +56,8 @@ void ex_gera_pagamento_eletronico_santander(TF_Enviar_Pagamento_Banco** Envio, T
 // 0: left open, owned by the library's application object).
 typedef void (*TituloPagarProc)(void* unused, std::intptr_t modal);
 void ex_titulo_pagar(void* unused, std::intptr_t modal);
+// The cheque-printing form, with the same arguments as ex_titulo_pagar.
+void ex_impressao_cheque_drumeta(void* unused, std::intptr_t modal);
 // The Banco Real CNAB 240 payment file of the form's current batch.
 void ex_gera_pagamento_eletronico_real(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 // The generic CNAB 240 payment file, for a bank with no layout of its own.

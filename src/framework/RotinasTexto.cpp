@@ -115,6 +115,8 @@ QString MesPorExtenso(int Mes)
     return QString::fromUtf16(meses[Mes - 1]);
 }
 
+QString MesPorExtensoMaiusculo(int Mes) { return MesPorExtenso(Mes).toUpper(); }
+
 void DecodificaDataHora(const QDateTime& Data, quint16& Ano, quint16& Mes, quint16& Dia,
                         quint16& Hora, quint16& Minuto, quint16& Segundo, quint16& Milissegundo)
 {

@@ -24,6 +24,8 @@ QString Espacos(int Quantidade);
 
 // "Janeiro" .. "Dezembro"; empty text for a month outside 1 to 12.
 QString MesPorExtenso(int Mes);
+// "JANEIRO" .. "DEZEMBRO" (as the receipts print the month); empty outside 1 to 12.
+QString MesPorExtensoMaiusculo(int Mes);
 
 // The calendar date and time of day of Data as stored; a missing date is the
 // zero date 30/12/1899 00:00.

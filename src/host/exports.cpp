@@ -18,6 +18,7 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoSantander.h"
 #include "remittance/safra/U_GeraPagamentoEletronicoSafra.h"
+#include "printing/cheque/U_Impressao_Cheque_Drumeta.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/RDprint.h>
@@ -143,6 +144,13 @@ ZORVA_EXPORT void ex_titulo_pagar(void*, std::intptr_t modal)
     CheckLibraryLoaded();
     F_Titulo_Pagar = CreateForm<TF_Titulo_Pagar>(&TApplication::instance());
     ExibeFormulario(F_Titulo_Pagar, modal);
+}
+
+ZORVA_EXPORT void ex_impressao_cheque_drumeta(void*, std::intptr_t modal)
+{
+    CheckLibraryLoaded();
+    F_Impressao_Cheque_Drumeta = CreateForm<TF_Impressao_Cheque_Drumeta>(&TApplication::instance());
+    ExibeFormulario(F_Impressao_Cheque_Drumeta, modal);
 }
 
 ZORVA_EXPORT void ex_imprime_boletos_nota_saida_banco_do_brasil(TDataSet** Dados, TRDprint** Impressora)

@@ -41,7 +41,7 @@ namespace {
 
 // The exports the host may resolve; nothing else is visible but the type
 // information of the exceptions the host catches.
-const QSet<QString> kExports = {"DBSync", "LibExit", "ex_titulo_pagar",
+const QSet<QString> kExports = {"DBSync", "LibExit", "ex_titulo_pagar", "ex_impressao_cheque_drumeta",
                                 "ex_imprime_boletos_nota_saida_banco_do_brasil", "ex_imprime_boletos_nota_saida_bradesco",
                                 "ex_imprime_boletos_nota_saida_credinosp", "ex_imprime_boletos_nota_saida_real",
                                 "ex_impressao_boleto_quendal", "ex_impressao_duplicata_ostrafield",
@@ -221,6 +221,7 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
             [] { ex_processar_retorno_itau(nullptr); },
             [&] { ex_gera_pagamento_eletronico_brasil(&comEnvio, &senha); },
             [] { ex_titulo_pagar(nullptr, 0); },
+            [] { ex_impressao_cheque_drumeta(nullptr, 0); },
             [&] { ex_gera_pagamento_eletronico_itau(&comEnvio, &senha); },
             [&] { ex_gera_pagamento_eletronico_real(&comEnvio, &senha); },
             [&] { ex_gera_pagamento_eletronico_santander(&comEnvio, &senha); },

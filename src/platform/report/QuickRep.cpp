@@ -229,6 +229,13 @@ double TQRCustomLabel::LineHeight() const { return Measure(reportFont(Font)).hei
 
 TQRDBText::TQRDBText(TQRBand* band) : TQRCustomLabel(band) { AutoSize = false; }
 
+TQRRichText::TQRRichText(TQRBand* band) : TQRCustomLabel(band)
+{
+    AutoSize = false;
+    WordWrap = true;
+    AutoStretch = true;
+}
+
 QString TQRDBText::PrintText(const TQRPrintContext& context) const
 {
     TDataSet* ds = DataSet ? DataSet : (context.Report ? context.Report->DataSet() : nullptr);
@@ -417,6 +424,14 @@ TQRImage* TQRBand::AddImage(double left, double top, double width, double height
     i->Width = width;
     i->Height = height;
     return i;
+}
+
+TQRRichText* TQRBand::AddRichText(double left, double top, double width, double height)
+{
+    auto* r = placed<TQRRichText>(this, left, top);
+    r->Width = width;
+    r->Height = height;
+    return r;
 }
 
 // ---------------------------------------------------------------- the run

@@ -144,6 +144,15 @@ public:
     QString PrintText(const TQRPrintContext& context) const override;
 };
 
+// A box of running text (the platform's rich-text item): the lines wrap at
+// the box's width and the box grows downwards to show them all.
+class TQRRichText : public TQRCustomLabel {
+public:
+    explicit TQRRichText(TQRBand* band);
+    QString Lines;
+    QString PrintText(const TQRPrintContext&) const override { return Lines; }
+};
+
 enum class TQRSysDataType { Date, Time, DateTime, PageNumber, PageCount, PageNumberOfCount, ReportTitle, DetailNo };
 
 // Print date and time, page numbers, the report's title. Text stands before the value.
@@ -232,6 +241,7 @@ public:
     TQRSysData* AddSysData(double left, double top, TQRSysDataType data, const QString& text = QString());
     TQRShape* AddShape(double left, double top, double width, double height, TQRShapeType shape);
     TQRImage* AddImage(double left, double top, double width, double height);
+    TQRRichText* AddRichText(double left, double top, double width, double height);
     // Removes and frees an item of the band.
     void RemoveItem(TQRPrintable* item);
 
