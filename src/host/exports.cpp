@@ -4,6 +4,7 @@
 
 #include "host/U_Library.h"
 #include "remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/pagfor/U_GeraPagamentoEletronicoBradesco.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -65,4 +66,11 @@ ZORVA_EXPORT void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco*
     CheckLibraryLoaded();
     GeraPagamentoEletronicoBrasil(variavelDoHost(__func__, Envio, QStringLiteral("a tela de envio ao banco")),
                                   objetoDoHost(__func__, Senha, QStringLiteral("a tela de senha do envio")));
+}
+
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_bradesco(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    CheckLibraryLoaded();
+    GeraPagamentoEletronicoBradesco(variavelDoHost(__func__, Envio, QStringLiteral("a tela de envio ao banco")),
+                                    objetoDoHost(__func__, Senha, QStringLiteral("a tela de senha do envio")));
 }

@@ -60,7 +60,19 @@ const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute)
     using D = TTesteDiretorio;
     static const std::vector<std::pair<L, TPoliticaRemessa>> tabela = [] {
         std::vector<std::pair<L, TPoliticaRemessa>> t{
-            {L::BradescoPagFor, politica("Bradesco PAG-FOR", "7326", false, C::Configuracao, M::AntesDasProprias, D::DepoisDoNome, false)},
+            {L::BradescoPagFor, TPoliticaRemessa{
+                                    .Nome = QStringLiteral("Bradesco PAG-FOR"),
+                                    .Tag = QStringLiteral("7326"),
+                                    .EsvaziaLog = false,
+                                    .CpfCnpj = C::Configuracao,
+                                    .Modalidade = M::AntesDasProprias,
+                                    .MensagemModalidade = QStringLiteral("Modalidade de pagamento inválida ou não preenchida!"),
+                                    .Diretorio = D::DepoisDoNome,
+                                    .Extensao = QStringLiteral(".REM"),
+                                    .Lotes = false,
+                                    .SufixoGerado = QStringLiteral(" gerado !"),
+                                    .SemItens = TLoteSemItens::NadaGerado,
+                                }},
             {L::Safra, politica("Safra", "7326", false, C::Configuracao, M::SomenteTitulos, D::DepoisDoNome, false)},
             // The CPF and CNPJ of the suppliers follow the configuration, as in
             // the other writers: a payee document the bank refuses is caught
@@ -190,6 +202,11 @@ void TExecucaoRemessa::Executa()
     if (politica_.EsvaziaLog)
         servicos_.LimpaLog();
     ReabreItens();
+    if (politica_.SemItens == TLoteSemItens::NadaGerado && envio_.Q_Arquivo->IsEmpty()) {
+        mensagem(QStringLiteral("O lote %1 não tem pagamentos: nenhum arquivo foi gerado.")
+                     .arg(campo(*envio_.Q_Pagamento, "SEQUENCIAL_PAGAMENTO")));
+        return;
+    }
     escritor_.AposRecarga(*this);
     validaItens();
     verificaLog();

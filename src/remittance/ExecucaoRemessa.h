@@ -54,6 +54,12 @@ enum class TTesteDiretorio {
     DepoisDoNome,  // only an empty text is missing; tested after the name
 };
 
+// What a batch without items gives.
+enum class TLoteSemItens {
+    PeloEscritor,  // the writer's own frame decides (the CNAB 240 lotes)
+    NadaGerado,    // nothing named, written or recorded; the user is told so
+};
+
 // One row of the table of writer differences.
 struct TPoliticaRemessa {
     QString Nome;
@@ -66,6 +72,7 @@ struct TPoliticaRemessa {
     QString Extensao = QStringLiteral(".REM");
     bool Lotes = true;
     QString SufixoGerado = QStringLiteral(" gerado !");
+    TLoteSemItens SemItens = TLoteSemItens::PeloEscritor;
 };
 
 const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute);

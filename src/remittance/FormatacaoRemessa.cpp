@@ -1,6 +1,7 @@
 #include "remittance/FormatacaoRemessa.h"
 
 #include "framework/RotinasTexto.h"
+#include "platform/db/DataSet.h"
 
 #include <zorva/errors.h>
 
@@ -46,6 +47,29 @@ TAcrescimosDeducoes soma(const TValoresItemRemessa& i, Currency acrescimos, Curr
 }
 
 }  // namespace
+
+TValoresItemRemessa ValoresItemRemessa(const TDataSet& Item)
+{
+    auto texto = [&](const char* c) { return Item.FieldByName(QLatin1String(c))->AsString(); };
+    auto dinheiro = [&](const char* c) { return Item.FieldByName(QLatin1String(c))->AsCurrency(); };
+    auto momento = [&](const char* c) { return Item.FieldByName(QLatin1String(c))->AsDateTime(); };
+    TValoresItemRemessa v;
+    v.TIPO = texto("TIPO");
+    v.VALOR_BRUTO = dinheiro("VALOR_BRUTO");
+    v.DESPESAS = dinheiro("DESPESAS");
+    v.TAXA_BOLETO = dinheiro("TAXA_BOLETO");
+    v.MULTA = dinheiro("MULTA");
+    v.MORA_DIARIA = dinheiro("MORA_DIARIA");
+    v.VALOR_MORA = dinheiro("VALOR_MORA");
+    v.ABATIMENTO = dinheiro("ABATIMENTO");
+    v.TIPO_DESCONTO = texto("TIPO_DESCONTO");
+    v.DESCONTO = dinheiro("DESCONTO");
+    v.DESCONTO_DIARIO = dinheiro("DESCONTO_DIARIO");
+    v.DIAS_ATRASO = int(Item.FieldByName(QStringLiteral("DIAS_ATRASO"))->AsInteger());
+    v.DATA_DESCONTO1 = momento("DATA_DESCONTO1");
+    v.DATA_VENCIMENTO_ORIGINAL = momento("DATA_VENCIMENTO_ORIGINAL");
+    return v;
+}
 
 QString ZerosEsquerda(const QString& Texto, int Tamanho) { return RepeteCaractere(u'0', Tamanho - int(Texto.size())) + Texto; }
 QString BrancosDireita(const QString& Texto, int Tamanho) { return Texto + Espacos(Tamanho - int(Texto.size())); }

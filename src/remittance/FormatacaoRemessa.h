@@ -36,6 +36,10 @@ struct TValoresItemRemessa {
     QDateTime DATA_VENCIMENTO_ORIGINAL;
 };
 
+class TDataSet;
+// The columns above of the items query's current row.
+TValoresItemRemessa ValoresItemRemessa(const TDataSet& Item);
+
 struct TAcrescimosDeducoes {
     Currency Acrescimos;
     Currency Deducoes;

@@ -152,6 +152,30 @@ QString Renderiza(const Registro<C>& registro, const C& contexto)
     return linha;
 }
 
+// A field whose content came out wider than the field: the width it took.
+template <class C>
+struct CampoLargo {
+    const Campo<C>* Definicao;
+    qsizetype Largura;
+};
+
+// The fields of a record that do not fit their width for this context (a
+// value longer than a field that is not cut), so that a writer can refuse the
+// item, naming the field, before a byte of the file is written.
+template <class C>
+std::vector<CampoLargo<C>> CamposQueNaoCabem(const Registro<C>& registro, const C& contexto)
+{
+    std::vector<CampoLargo<C>> largos;
+    QString valor;
+    for (const Campo<C>& campo : registro.Campos) {
+        valor.clear();
+        RenderizaCampo(campo, contexto, valor);
+        if (valor.size() > campo.Largura())
+            largos.push_back({&campo, valor.size()});
+    }
+    return largos;
+}
+
 // A variant of a record: every field of the base that overlaps one of the new
 // fields gives way to them. The variant must still cover the record whole
 // (ProblemasDoRegistro says so when it does not).
