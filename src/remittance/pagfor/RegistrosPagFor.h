@@ -3,9 +3,9 @@
 // per record as the bank's layout lists them: the header "0", the detail "1"
 // of each payment modality and the trailer "9".
 #include "platform/app/Currency.h"
-#include "remittance/EstadoRemessa.h"
-#include "remittance/FormatacaoRemessa.h"
-#include "remittance/LayoutRegistro.h"
+#include "remittance/execucao/EstadoRemessa.h"
+#include "remittance/layout/FormatacaoRemessa.h"
+#include "remittance/layout/LayoutRegistro.h"
 
 #include <QDateTime>
 #include <QString>

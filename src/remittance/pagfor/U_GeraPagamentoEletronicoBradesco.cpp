@@ -2,7 +2,7 @@
 
 #include "platform/app/Cp1252.h"
 #include "platform/db/Query.h"
-#include "remittance/ArquivoSequencial.h"
+#include "remittance/layout/ArquivoSequencial.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>

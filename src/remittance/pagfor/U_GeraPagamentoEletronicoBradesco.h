@@ -2,7 +2,7 @@
 // The Bradesco PAG-FOR payment file (500 columns): its validation rules, its
 // records on the sequential frame, and the check of its trailer against the
 // records of the written file.
-#include "remittance/ExecucaoRemessa.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
 #include "remittance/pagfor/RegistrosPagFor.h"
 
 #include <QDateTime>

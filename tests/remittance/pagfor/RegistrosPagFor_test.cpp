@@ -3,7 +3,7 @@
 // the trailer check on a written file.
 #include "FixturesPagFor.h"
 
-#include "../support/OraculoRegistros.h"
+#include "remittance/support/OraculoRegistros.h"
 
 #include "remittance/pagfor/U_GeraPagamentoEletronicoBradesco.h"
 
