@@ -11,6 +11,7 @@
 #include <zorva/TF_Processar_Retorno.h>
 #include <zorva/exports.h>
 
+#include "IdaEVolta.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -18,29 +19,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace {
 
-std::string conteudo(const std::string& caminho)
-{
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-QString consulta(PGconn* c, const QString& sql)
-{
-    PGresult* r = PQexec(c, sql.toUtf8().constData());
-    const QString v = PQntuples(r) && !PQgetisnull(r, 0, 0) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
-    PQclear(r);
-    return v;
-}
-
-QString poe(QString linha, int coluna, const QString& texto) { return linha.replace(coluna - 1, texto.size(), texto); }
+using namespace ida_e_volta;
 
 TEST(IdaEVoltaPagFor, RetornoDaRemessaVoltaAosItensCertos)
 {
@@ -59,7 +42,7 @@ TEST(IdaEVoltaPagFor, RetornoDaRemessaVoltaAosItensCertos)
     testdb::exec(conn, "BEGIN");
     for (const char* amostra :
          {"/db/sample/000_company.sql", "/db/sample/100_pagamento_eletronico.sql", "/db/sample/110_pagamento_pagfor.sql"})
-        testdb::exec(conn, conteudo(std::string(ZORVA_SOURCE_DIR) + amostra));
+        testdb::exec(conn, lerArquivo(std::string(ZORVA_SOURCE_DIR) + amostra));
     TDatabase db;
     db.SetDatabaseName(QStringLiteral("Data_Base"));
     db.SetAllowOwnConnection(false);
@@ -96,12 +79,12 @@ TEST(IdaEVoltaPagFor, RetornoDaRemessaVoltaAosItensCertos)
         QString linha = linhas[i];
         if (i == 0) {
             // The bank's header: payments confirmed (68), not a remittance (106).
-            retorno << poe(poe(linha, 68, "2"), 106, "1");
+            retorno << em(em(linha, 68, "2"), 106, "1");
             continue;
         }
         const auto r = respostas.find(linha.mid(119, 16).trimmed());
         if (r != respostas.end()) {
-            linha = poe(linha, 279, r->second.ocorrencias.leftJustified(10));
+            linha = em(linha, 279, r->second.ocorrencias.leftJustified(10));
             if (!r->second.situacao.isEmpty())
                 esperados << r->first;
         }
@@ -134,7 +117,7 @@ TEST(IdaEVoltaPagFor, RetornoDaRemessaVoltaAosItensCertos)
         EXPECT_EQ(q.FieldByName("NUMERO_PAGAMENTO")->AsString(), item(numero)) << caso;
         const QString modalidade =
             numero.startsWith(u'T') ? QStringLiteral("0")
-                                    : consulta(conn, "select id_titulo_pagar_modalidade from zorva_fin.item_pagamento_eletronico"
+                                    : valor(conn, "select id_titulo_pagar_modalidade from zorva_fin.item_pagamento_eletronico"
                                                      " where sequencial_item_pagamento = " + item(numero));
         EXPECT_EQ(q.FieldByName("ID_TITULO_PAGAR_MODALIDADE")->AsString(), modalidade) << caso;
         EXPECT_EQ(q.FieldByName("SITUACAO")->AsString(), respostas.at(numero).situacao) << caso;

@@ -12,6 +12,7 @@
 #include <zorva/TF_Processar_Retorno.h>
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 
+#include "IdaEVolta.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -27,21 +28,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-std::string lerArquivo(const std::string& caminho)
-{
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-QString valor(PGconn* c, const QString& sql)
-{
-    PGresult* r = PQexec(c, sql.toUtf8().constData());
-    const QString v = PQntuples(r) && !PQgetisnull(r, 0, 0) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
-    PQclear(r);
-    return v;
-}
+using namespace ida_e_volta;
 
 // The remittance of sample batch 1, as the remittance run writes it.
 QStringList remessaDoLote1(PGconn* conn, const QString& diretorio)
@@ -67,8 +54,6 @@ QStringList remessaDoLote1(PGconn* conn, const QString& diretorio)
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
-
-QString em(QString linha, int coluna, const QString& texto) { return linha.replace(coluna - 1, texto.size(), texto); }
 
 // The item number the writer put into a payment detail; empty for the other records.
 QString itemDoDetalhe(const QString& linha)
