@@ -36,6 +36,9 @@ void ex_processar_retorno_safra(TF_Processar_Retorno** form);
 // of its variable holding the form) and its password form.
 typedef void (*GeraPagamentoEletronicoProc)(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 
+// The HSBC CNAB 240 payment file of the form's current batch.
+void ex_gera_pagamento_eletronico_hsbc(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
+
 // The Banco do Brasil CNAB 240 payment file of the form's current batch.
 void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 // The Bradesco PAG-FOR 500 payment file of the form's current batch.

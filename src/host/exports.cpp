@@ -4,6 +4,7 @@
 
 #include "host/U_Library.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoHSBC.h"
 #include "remittance/pagfor/U_GeraPagamentoEletronicoBradesco.h"
 #include "returns/ProcessarRetorno.h"
 
@@ -73,4 +74,11 @@ ZORVA_EXPORT void ex_gera_pagamento_eletronico_bradesco(TF_Enviar_Pagamento_Banc
     CheckLibraryLoaded();
     GeraPagamentoEletronicoBradesco(variavelDoHost(__func__, Envio, QStringLiteral("a tela de envio ao banco")),
                                     objetoDoHost(__func__, Senha, QStringLiteral("a tela de senha do envio")));
+}
+
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_hsbc(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    CheckLibraryLoaded();
+    GeraPagamentoEletronicoHSBC(variavelDoHost(__func__, Envio, QStringLiteral("a tela de envio ao banco")),
+                                objetoDoHost(__func__, Senha, QStringLiteral("a tela de senha do envio")));
 }

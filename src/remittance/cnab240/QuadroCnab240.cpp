@@ -33,7 +33,8 @@ void TArquivoCnab240::conta(Tipo tipo)
         ++estado_.QtdeRegistrosControleRemessa;
         break;
     case Tipo::OutroDoItem:
-        ++c_.NumeroRegistro;
+        if (!banco_.NumeroPorItem)
+            ++c_.NumeroRegistro;
         [[fallthrough]];
     case Tipo::PrimeiroDoItem:
         ++estado_.QtdeDetalhesRemessa;
@@ -132,7 +133,7 @@ void TEscritorCnab240::Escreve(TExecucaoRemessa& execucao)
 
 QStringList TEscritorCnab240::VerificaArquivo(const QString& caminho)
 {
-    if (const auto m = VerificaTrailersCnab240(caminho, Banco().ValorDoDetalhe))
+    if (const auto m = VerificaTrailersCnab240(caminho, Banco().ValorDoDetalhe, Banco().TotalDoLote))
         return {*m};
     return {};
 }
@@ -152,6 +153,26 @@ const layout::Tratamentos RU{Tratamento::SemAcentos, Tratamento::Maiusculas};
 QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsString(); }
 Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsCurrency(); }
 QDateTime momento(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsDateTime(); }
+
+TValoresItemRemessa valoresItem(const TDataSet& item)
+{
+    TValoresItemRemessa v;
+    v.TIPO = texto(&item, "TIPO");
+    v.VALOR_BRUTO = dinheiro(&item, "VALOR_BRUTO");
+    v.DESPESAS = dinheiro(&item, "DESPESAS");
+    v.TAXA_BOLETO = dinheiro(&item, "TAXA_BOLETO");
+    v.MULTA = dinheiro(&item, "MULTA");
+    v.MORA_DIARIA = dinheiro(&item, "MORA_DIARIA");
+    v.VALOR_MORA = dinheiro(&item, "VALOR_MORA");
+    v.ABATIMENTO = dinheiro(&item, "ABATIMENTO");
+    v.TIPO_DESCONTO = texto(&item, "TIPO_DESCONTO");
+    v.DESCONTO = dinheiro(&item, "DESCONTO");
+    v.DESCONTO_DIARIO = dinheiro(&item, "DESCONTO_DIARIO");
+    v.DIAS_ATRASO = int(item.FieldByName(QStringLiteral("DIAS_ATRASO"))->AsInteger());
+    v.DATA_DESCONTO1 = momento(&item, "DATA_DESCONTO1");
+    v.DATA_VENCIMENTO_ORIGINAL = momento(&item, "DATA_VENCIMENTO_ORIGINAL");
+    return v;
+}
 
 QString numero(const QString& valor)
 {

@@ -67,6 +67,10 @@ struct TBancoCnab240 {
     TRegistrosDoItem (*RegistrosDoItem)(const ContextoCnab240&);
     // Where a detail record carries the amount the lote trailer adds up.
     std::optional<TPosicoes> (*ValorDoDetalhe)(QStringView registro);
+    // Where the lote trailer states its total.
+    TPosicoes TotalDoLote{24, 41};
+    // The records of one item share its number (else each record has its own).
+    bool NumeroPorItem = false;
 };
 
 // Writes the records of one file to a destination, counting into a run's
@@ -129,6 +133,8 @@ extern const layout::Tratamentos RU;
 QString texto(const TDataSet* ds, const char* coluna);
 Currency dinheiro(const TDataSet* ds, const char* coluna);
 QDateTime momento(const TDataSet* ds, const char* coluna);
+// The columns of an item that its additions and deductions are worked out from.
+TValoresItemRemessa valoresItem(const TDataSet& item);
 
 // Number: the column read as a number and written as its shortest decimal
 // text ("02" gives "2"); a null or empty value reads as 0.

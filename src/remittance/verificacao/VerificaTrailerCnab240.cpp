@@ -33,7 +33,8 @@ QString divergencia(qsizetype linha)
 
 }  // namespace
 
-std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TValorDoDetalhe& ValorDoDetalhe)
+std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TValorDoDetalhe& ValorDoDetalhe,
+                                               TPosicoes TotalDoLote)
 {
     QFile f(Arquivo);
     if (!f.open(QIODevice::ReadOnly))
@@ -62,7 +63,7 @@ std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TVa
                 totalLote += *v;
             }
         } else if (tipo == u'5') {
-            if (inicioLote < 0 || numero(l, 18, 23) != qint64(i - inicioLote + 1) || numero(l, 24, 41) != totalLote)
+            if (inicioLote < 0 || numero(l, 18, 23) != qint64(i - inicioLote + 1) || numero(l, TotalDoLote.Inicio, TotalDoLote.Fim) != totalLote)
                 return divergencia(i + 1);
             inicioLote = -1;
         } else if (tipo == u'9') {

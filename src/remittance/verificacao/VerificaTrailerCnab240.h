@@ -18,6 +18,8 @@ struct TPosicoes {
 using TValorDoDetalhe = std::function<std::optional<TPosicoes>(QStringView registro)>;
 
 // The message for the first trailer that disagrees, naming its line; nothing
-// when every trailer agrees. The file is read in Windows-1252; a file that
-// cannot be read raises EInOutError.
-std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TValorDoDetalhe& ValorDoDetalhe);
+// when every trailer agrees. TotalDoLote: where a lote trailer states its
+// total. The file is read in Windows-1252; a file that cannot be read raises
+// EInOutError.
+std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TValorDoDetalhe& ValorDoDetalhe,
+                                               TPosicoes TotalDoLote = {24, 41});

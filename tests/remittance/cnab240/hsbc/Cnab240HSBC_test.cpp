@@ -1,0 +1,273 @@
+// The HSBC CNAB 240 file: its tables cover their records, the sample batch
+// (every record kind: A, B, D and J, credit, INSS, transfer and boleto lotes)
+// gives the file built by hand from the bank's layout tables, the trailers
+// agree with the records, the items the file cannot carry go to the log, and
+// the bank's return of the file comes back onto the items it was written from.
+#include "remittance/cnab240/brasil/FixturesBrasil.h"
+
+#include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoHSBC.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
+#include "remittance/verificacao/VerificaTrailerCnab240.h"
+#include "returns/ProcessarRetorno.h"
+
+#include <zorva/EnviarPagamentoBancoHost.h>
+#include <zorva/TF_Processar_Retorno.h>
+#include <zorva/U_Enviar_Pagamento_Banco.h>
+
+#include "TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+std::string lerArquivo(const std::string& caminho)
+{
+    std::ifstream f(caminho, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TEST(Cnab240HSBC, EveryTableCoversItsRecordExactly)
+{
+    for (const RegistroCnab240* r : cnab240_hsbc::Registros()) {
+        EXPECT_EQ(r->Largura, 240) << qPrintable(r->Nome);
+        EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
+            << qPrintable(layout::ProblemasDoRegistro(*r).join(QStringLiteral("\n")));
+    }
+}
+
+TEST(Cnab240HSBC, ItemsTheFileCannotCarryGoToTheLog)
+{
+    const QVariantMap credito{{"TIPO", "D"},
+                              {"MODALIDADE_PAGAMENTO", "01"},
+                              {"FINALIDADE_DOC", "20"},
+                              {"CODIGO_BANCO_FORNECEDOR", 399},
+                              {"CODIGO_AGENCIA_FORNECEDOR", "789"},
+                              {"CONTA_CORRENTE", "7654321"},
+                              {"DIGITO_CONTA_CORRENTE", "8"}};
+    const QVariantMap boleto{{"TIPO", "D"},        {"MODALIDADE_PAGAMENTO", "31"}, {"FINALIDADE_DOC", "98"},
+                             {"CODIGO_BANCO_FORNECEDOR", 237}, {"DIGITO_CODIGO_BARRA", "4"},
+                             {"CAMPO_LIVRE", "3381090001234567800123450"}};
+    const QVariantMap inss{{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "34"}, {"FINALIDADE_DOC", "22"},
+                           {"CODIGO_BANCO_FORNECEDOR", 399}, {"EXERCICIO", "022025"}};
+    const auto com = [](QVariantMap base, const QVariantMap& mudancas) {
+        for (auto it = mudancas.begin(); it != mudancas.end(); ++it)
+            base[it.key()] = it.value();
+        return base;
+    };
+    const QString contaIncompleta =
+        QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!");
+    struct {
+        const char* nome;
+        QVariantMap item;
+        QStringList mensagens;
+    } casos[] = {
+        {"crédito completo", credito, {}},
+        {"boleto completo", boleto, {}},
+        {"INSS completo", inss, {}},
+        {"sem banco do fornecedor", com(credito, {{"CODIGO_BANCO_FORNECEDOR", QVariant()}}),
+         {"Código banco fornecedor incorreto!"}},
+        {"conta no HSBC sem dígito", com(credito, {{"DIGITO_CONTA_CORRENTE", ""}}), {contaIncompleta}},
+        {"crédito de outro banco sem dígito: só o DOC exige",
+         com(credito, {{"CODIGO_BANCO_FORNECEDOR", 341}, {"DIGITO_CONTA_CORRENTE", ""}}), {}},
+        {"DOC sem conta", com(credito, {{"MODALIDADE_PAGAMENTO", "03"}, {"CONTA_CORRENTE", " "}}), {contaIncompleta}},
+        {"crédito administrativo sem agência",
+         com(credito, {{"MODALIDADE_PAGAMENTO", "02"}, {"CODIGO_AGENCIA_FORNECEDOR", " "}}),
+         {"Verifique a Agencia e dígito da Agência!"}},
+        {"boleto do HSBC sem carteira",
+         com(boleto, {{"CODIGO_BANCO_FORNECEDOR", 399}, {"CODIGO_AGENCIA_FORNECEDOR", "789"},
+                      {"CONTA_CORRENTE", "1"}, {"DIGITO_CONTA_CORRENTE", "2"}}),
+         {"O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 30 ou 31!"}},
+        {"sem serviço", com(credito, {{"FINALIDADE_DOC", QVariant()}}),
+         {"Serviço (finalidade) do pagamento não preenchido!"}},
+        {"PIX, que o HSBC não recebe", com(credito, {{"MODALIDADE_PAGAMENTO", "45"}}),
+         {"Modalidade de pagamento 45 não é aceita no arquivo do HSBC!"}},
+        {"boleto sem dígito do código de barras", com(boleto, {{"DIGITO_CODIGO_BARRA", " "}}),
+         {"Dígito verificador do código de barras do boleto não preenchido!"}},
+        {"campo livre longo demais", com(boleto, {{"CAMPO_LIVRE", QString(26, u'1')}}),
+         {"Campo livre do código de barras do boleto com mais de 25 caracteres!"}},
+        {"INSS sem competência", com(inss, {{"EXERCICIO", QVariant()}}),
+         {"Competência (mês e ano) do INSS não preenchida ou inválida!"}},
+        {"INSS com mês 13", com(inss, {{"EXERCICIO", "132025"}}),
+         {"Competência (mês e ano) do INSS não preenchida ou inválida!"}},
+    };
+    TEscritorHSBC escritor;
+    QStringList colunas = fixture::colunasItem();
+    colunas << QStringLiteral("CARTEIRA");
+    for (const auto& c : casos) {
+        auto itens = fixture::conjunto(colunas, {c.item});
+        QStringList registradas;
+        escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
+        EXPECT_EQ(registradas, c.mensagens) << c.nome;
+    }
+}
+
+// The sample batch against the database, as the send screen runs it.
+class ExecucaoHSBC : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        conn_ = testdb::connect();
+        for (const char* amostra :
+             {"/db/sample/000_company.sql", "/db/sample/100_pagamento_eletronico.sql", "/db/sample/130_pagamento_hsbc.sql"})
+            testdb::exec(conn_, lerArquivo(std::string(ZORVA_SOURCE_DIR) + amostra));
+        db_ = new TDatabase;
+        db_->SetDatabaseName(QStringLiteral("Data_Base"));
+        db_->SetAllowOwnConnection(false);
+        db_->SetHandle(conn_);
+    }
+    static void TearDownTestSuite()
+    {
+        db_->SetHandle(nullptr);
+        delete db_;
+        PQfinish(conn_);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        testdb::exec(conn_, "BEGIN");
+        testdb::exec(conn_, ("UPDATE zorva_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = '"
+                             + dir_.path().toStdString() + "/'"));
+    }
+    void TearDown() override
+    {
+        testdb::exec(conn_, "ROLLBACK");
+        testdb::exec(conn_, "DELETE FROM zorva_fin.log_remessa_pagfor; DELETE FROM zorva_fin.remessa_pendente");
+    }
+
+    QString valor(const QString& sql)
+    {
+        PGresult* r = PQexec(conn_, sql.toUtf8().constData());
+        const QString v = PQntuples(r) && !PQgetisnull(r, 0, 0) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+        PQclear(r);
+        return v;
+    }
+
+    // Runs the HSBC writer on the sample batch with the clock at 14/03/2025 10:30:05.
+    void envia(TF_Enviar_Pagamento_Banco_Senha& senha)
+    {
+        envio_banco_host::BancoHost banco(conn_);
+        TF_Enviar_Pagamento_Banco envio(&banco.db);
+        envio.Q_Pagamento->Open();
+        ASSERT_TRUE(envio.Q_Pagamento->Locate(QStringLiteral("SEQUENCIAL_PAGAMENTO"), Variant::fromValue<qlonglong>(399)));
+        envio.Q_Parametro->ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))
+            .SetValue(envio.Q_Pagamento->FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))->Value());
+        envio.Q_Parametro->Open();
+        TServicosRemessa servicos = ServicosRemessaPadrao();
+        servicos.Agora = [] { return QDateTime(QDate(2025, 3, 14), QTime(10, 30, 5)); };
+        TEscritorHSBC escritor;
+        TExecucaoRemessa(envio, senha, escritor, servicos).Executa();
+    }
+
+    static PGconn* conn_;
+    static TDatabase* db_;
+    QTemporaryDir dir_;
+    ScriptedDialogs dialogos_;
+};
+PGconn* ExecucaoHSBC::conn_ = nullptr;
+TDatabase* ExecucaoHSBC::db_ = nullptr;
+
+TEST_F(ExecucaoHSBC, SampleBatchGivesTheHandBuiltFilePassesTheTrailerCheckAndIsRecordedAsSent)
+{
+    TF_Enviar_Pagamento_Banco_Senha senha;
+    envia(senha);
+    const QString caminho = dir_.filePath(QStringLiteral("PG140300.REM"));
+    ASSERT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("PG140300.REM")});
+    const std::string escrito = lerArquivo(caminho.toStdString());
+    const std::string esperado = lerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM");
+    std::istringstream a(escrito), b(esperado);
+    std::string la, lb;
+    for (int n = 1; std::getline(a, la) && std::getline(b, lb); ++n)
+        EXPECT_EQ(la, lb) << "linha " << n;
+    EXPECT_TRUE(escrito == esperado);
+
+    EXPECT_EQ(valor("SELECT situacao || '|' || nome_arquivo FROM zorva_fin.pagamento_eletronico WHERE sequencial_pagamento = 399"),
+              QStringLiteral("E|PG140300"));
+    EXPECT_EQ(dialogos_.messages(), QStringList{QStringLiteral("Arquivo ") + caminho + QStringLiteral(" gerado !")});
+    EXPECT_EQ(senha.QtdeRegistrosRemessa, 29);
+    EXPECT_EQ(senha.QtdeRegistrosControleRemessa, 16);
+    EXPECT_EQ(senha.ValorTotalRemessa, Currency::fromString(QStringLiteral("29723.05")));
+    EXPECT_EQ(senha.ValorGeradoRemessa, senha.ValorTotalRemessa);
+
+    // The trailer check reads HSBC's lote total at 27-41: a total changed by a
+    // cent, or one read where other banks keep it, does not pass.
+    EXPECT_EQ(VerificaTrailersCnab240(caminho, BancoHSBC().ValorDoDetalhe, BancoHSBC().TotalDoLote).value_or(QString()),
+              QString());
+    EXPECT_TRUE(VerificaTrailersCnab240(caminho, BancoHSBC().ValorDoDetalhe).has_value());
+    QString texto = QString::fromLatin1(QByteArray::fromStdString(escrito));
+    QStringList linhas = texto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    linhas[4].replace(40, 1, QStringLiteral("1"));  // lote 1's total, last digit
+    const QString alterado = dir_.filePath(QStringLiteral("ALTERADO.REM"));
+    QFile f(alterado);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    f.close();
+    EXPECT_EQ(VerificaTrailersCnab240(alterado, BancoHSBC().ValorDoDetalhe, BancoHSBC().TotalDoLote).value_or(QString()),
+              QStringLiteral("Os totais do registro Trailler(linha 5) não conferem com os registros do arquivo! "
+                             "Tente gerá-lo novamente!"));
+}
+
+TEST_F(ExecucaoHSBC, TheBanksReturnComesBackOntoTheItemsOfTheFile)
+{
+    TF_Enviar_Pagamento_Banco_Senha senha;
+    envia(senha);
+    QFile remessa(dir_.filePath(QStringLiteral("PG140300.REM")));
+    ASSERT_TRUE(remessa.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromLatin1(remessa.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+
+    // The bank's answer per item: its occurrence code and what the screen shows.
+    const std::map<QString, std::pair<QString, QString>> respostas = {
+        {"39901", {"00", "OK"}}, {"39902", {"AB", "REJEITADO"}}, {"39903", {"00", "OK"}}, {"39904", {"00", "OK"}},
+        {"39951", {"00", "OK"}}, {"39905", {"00", "OK"}},        {"39906", {"BD", "REJEITADO"}},
+    };
+    QStringList retorno, esperados;
+    for (QString linha : linhas) {
+        if (linha.mid(7, 1) == u"0") {
+            // A return ("2" in column 143) read as payments (mode "0" in column 181).
+            linha.replace(142, 1, QStringLiteral("2"));
+            linha.replace(180, 1, QStringLiteral("0"));
+        } else if (linha.mid(7, 1) == u"3" && (linha.at(13) == u'A' || linha.at(13) == u'J')) {
+            const QString item = (linha.at(13) == u'A' ? linha.mid(73, 16) : linha.mid(182, 20)).trimmed();
+            linha.replace(230, 2, respostas.at(item).first);
+            esperados << item;
+        }
+        retorno << linha;
+    }
+    ASSERT_EQ(esperados.size(), 7) << "every item of the batch is in the file";
+    const QString caminho = dir_.filePath(QStringLiteral("RETORNO.RET"));
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write((retorno.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    f.close();
+
+    TF_Processar_Retorno tela;
+    tela.Edit2->setText(caminho);
+    ProcessarRetornoHSBC(tela);
+    TDataSet& q = *tela.Q_Retorno;
+    ASSERT_EQ(q.RecordCount(), esperados.size());
+    int n = 0;
+    for (q.First(); !q.Eof(); q.Next(), ++n) {
+        const QString item = esperados[n];
+        const std::string caso = "item " + item.toStdString();
+        EXPECT_EQ(q.FieldByName("NUMERO_PAGAMENTO")->AsString(), item) << caso;
+        EXPECT_EQ(q.FieldByName("SITUACAO")->AsString(), respostas.at(item).second) << caso;
+        EXPECT_EQ(q.FieldByName("TIPO")->AsString(), item == u"39951" ? QStringLiteral("T") : QStringLiteral("D")) << caso;
+        if (item != u"39951") {
+            EXPECT_EQ(q.FieldByName("ID_TITULO_PAGAR_MODALIDADE")->AsString(), item) << caso;
+        }
+    }
+}
+
+}  // namespace
