@@ -1,7 +1,8 @@
 // The Citibank writer: records rendered per second for a batch of 10,000 items
 // in memory, and the whole run (reload, validation, file, checks, recording)
 // of such a batch against the database.
-#include "BancoBench.h"
+#include "ConjuntoDeBenchmark.h"
+#include "ExecucaoNoBanco.h"
 #include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
 
 namespace {
@@ -54,7 +55,7 @@ void RenderizaEmMemoria(benchmark::State& state)
 // boletos) paid from the sample's Citibank account.
 void ExecucaoCompletaNoBanco(benchmark::State& state)
 {
-    bench::BancoDeTeste banco;
+    BancoDeBenchmark banco;
     if (!banco.conn) {
         state.SkipWithError("no database (set ZORVA_BENCH_DB or install PostgreSQL)");
         return;
@@ -86,4 +87,4 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
 BENCHMARK(RenderizaEmMemoria)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExecucaoCompletaNoBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) { return bench::Executa(argc, argv); }
+int main(int argc, char** argv) { return bench::Principal(argc, argv); }

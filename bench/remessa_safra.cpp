@@ -2,7 +2,8 @@
 // memory (credits, cheques and boletos in equal parts), and the whole run
 // (reload, validation, file, checks, recording) of such a batch against the
 // database.
-#include "BancoBench.h"
+#include "ConjuntoDeBenchmark.h"
+#include "ExecucaoNoBanco.h"
 #include "remittance/safra/U_GeraPagamentoEletronicoSafra.h"
 
 namespace {
@@ -79,7 +80,7 @@ void RenderizaEmMemoria(benchmark::State& state)
 // equal parts) paid from the sample's Safra account.
 void ExecucaoCompletaNoBanco(benchmark::State& state)
 {
-    bench::BancoDeTeste banco;
+    BancoDeBenchmark banco;
     if (!banco.conn) {
         state.SkipWithError("no database (set ZORVA_BENCH_DB or install PostgreSQL)");
         return;
@@ -111,4 +112,4 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
 BENCHMARK(RenderizaEmMemoria)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExecucaoCompletaNoBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) { return bench::Executa(argc, argv); }
+int main(int argc, char** argv) { return bench::Principal(argc, argv); }

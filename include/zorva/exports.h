@@ -59,5 +59,7 @@ void ex_gera_pagamento_eletronico_cnab240(TF_Enviar_Pagamento_Banco** Envio, TF_
 void ex_gera_pagamento_eletronico_safra(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 // The Citibank payment file ("PAY" and "TRL" records).
 void ex_gera_pagamento_eletronico_citibank(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
+// The Bradesco PAG-FOR 500 payment file of the form's current batch.
+void ex_gera_pagamento_eletronico_bradesco(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 
 }

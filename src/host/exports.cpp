@@ -13,6 +13,7 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoHSBC.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
 #include "remittance/safra/U_GeraPagamentoEletronicoSafra.h"
+#include "remittance/pagfor/U_GeraPagamentoEletronicoBradesco.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -103,6 +104,12 @@ ZORVA_EXPORT void ex_gera_pagamento_eletronico_citibank(TF_Enviar_Pagamento_Banc
 {
     geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoCitibank);
 }
+
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_bradesco(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoBradesco);
+}
+
 ZORVA_EXPORT void ex_gera_pagamento_eletronico_hsbc(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
 {
     geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoHSBC);

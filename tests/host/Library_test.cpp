@@ -185,6 +185,10 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
          "ex_gera_pagamento_eletronico_safra: a tela de envio ao banco não foi informada pelo programa."},
         {"Citibank password form missing", [&] { ex_gera_pagamento_eletronico_citibank(&comEnvio, nullptr); },
          "ex_gera_pagamento_eletronico_citibank: a tela de senha do envio não foi informada pelo programa."},
+        {"PAG-FOR send form missing", [&] { ex_gera_pagamento_eletronico_bradesco(&semEnvio, &senha); },
+         "ex_gera_pagamento_eletronico_bradesco: a tela de envio ao banco não foi informada pelo programa."},
+        {"PAG-FOR password form missing", [&] { ex_gera_pagamento_eletronico_bradesco(&comEnvio, nullptr); },
+         "ex_gera_pagamento_eletronico_bradesco: a tela de senha do envio não foi informada pelo programa."},
         {"database handle missing", [] { DBSync(nullptr, nullptr, nullptr); },
          "DBSync: o programa não informou a conexão com o banco de dados."},
     };

@@ -58,6 +58,7 @@ enum class TTesteDiretorio {
 enum class TLoteSemItens {
     PorLote,          // the writer decides, lote by lote
     NadaAntesDoNome,  // nothing named, written or recorded; no message
+    AvisoAntesDoNome, // nothing named, written or recorded; the user is told so
     NadaDepoisDoNome, // named (an existing file is asked about), nothing written or recorded
 };
 

@@ -2,7 +2,7 @@
 // written from Banco do Brasil's tables and Real's differences), the lote
 // versions, the records of each method, the validation and the frame's counts
 // and totals with the trailer check.
-#include "../brasil/FixturesBrasil.h"
+#include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
 
 #include "platform/app/Cp1252.h"
