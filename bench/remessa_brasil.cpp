@@ -1,53 +1,13 @@
 // The Banco do Brasil writer: records rendered per second for a batch of
 // 10,000 items in memory, and the whole run (reload, validation, lotes, file,
 // checks, recording) of such a batch against the database.
-#include "platform/db/Database.h"
-#include "platform/db/Query.h"
-#include "platform/ui/Dialogs.h"
-#include "remittance/ExecucaoRemessa.h"
+#include "ApoioBenchRemessa.h"
+
 #include "remittance/U_GeraPagamentoEletronicoBrasil.h"
-
-#include <zorva/U_Enviar_Pagamento_Banco.h>
-
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
-constexpr int Itens = 10'000;
-
-TFieldType tipoDa(const QString& c)
-{
-    if (c.startsWith(u"VALOR") || c == u"ABATIMENTO" || c == u"MULTA" || c == u"DESCONTO" || c == u"DESPESAS")
-        return TFieldType::BCD;
-    if (c.startsWith(u"DATA_"))
-        return TFieldType::DateTime;
-    return TFieldType::String;
-}
-
-std::unique_ptr<TMemDataSet> conjunto(const QStringList& colunas, int linhas, const std::function<void(TMemDataSet&, int)>& preenche)
-{
-    auto ds = std::make_unique<TMemDataSet>();
-    for (const QString& c : colunas)
-        ds->AddFieldDef(c, tipoDa(c), 0);
-    ds->Open();
-    for (int i = 0; i < linhas; ++i) {
-        ds->Append();
-        preenche(*ds, i);
-        ds->Post();
-    }
-    ds->First();
-    return ds;
-}
-
-void define(TMemDataSet& ds, const char* coluna, const Variant& v) { ds.FieldByName(QLatin1String(coluna))->SetValue(v); }
+using namespace bench_remessa;
 
 // Credits to accounts: two records an item, every field of segments A and B
 // filled.
@@ -115,69 +75,7 @@ void RenderizaLoteEmMemoria(benchmark::State& state)
     state.counters["registros/s"] = benchmark::Counter(double(registros), benchmark::Counter::kIsRate);
 }
 
-// A private database with the schema, the sample and a batch of 10,000 items
-// (credits, boletos and DARFs in equal parts), or ZORVA_BENCH_DB.
-class BancoDeTeste {
-public:
-    BancoDeTeste()
-    {
-        std::string conninfo;
-        if (const char* dado = std::getenv("ZORVA_BENCH_DB")) {
-            conninfo = dado;
-        } else {
-            pasta_ = "/tmp/zorva-benchpg-" + std::to_string(getpid());
-            const std::string cluster = std::string(ZORVA_SOURCE_DIR) + "/db/cluster.sh";
-            if (std::system((cluster + " start " + pasta_ + " >/dev/null && " + cluster + " template " + pasta_ +
-                             " zorva_bench >/dev/null 2>&1 && " + cluster + " sample " + pasta_ + " zorva_bench >/dev/null")
-                                .c_str()) != 0)
-                return;
-            conninfo = "host=" + pasta_ + " dbname=zorva_bench user=postgres";
-        }
-        conn = PQconnectdb(conninfo.c_str());
-        if (PQstatus(conn) != CONNECTION_OK) {
-            PQfinish(conn);
-            conn = nullptr;
-            return;
-        }
-        exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
-             "sequencial_conta_corrente, data_pagamento) VALUES (900, 900, 1, 1, '2025-03-17')");
-        exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
-             "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor) "
-             "SELECT 100000 + g, 1, 'NF ' || g, 10, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
-             "FROM generate_series(1, 10000) g");
-        exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
-             "modalidade_pagamento, finalidade_doc, codigo_banco_modalidade, codigo_compensacao, codigo_banco_fornecedor, "
-             "codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, "
-             "campo_livre, valor_documento, codigo_barra_boleto, tipo_contribuinte, id_contribuinte, nome_contribuinte, "
-             "codigo_receita_tributo, exercicio) "
-             "SELECT 100000 + g, 100000 + g, 100 + g / 100.0, "
-             "CASE g % 3 WHEN 0 THEN '03' WHEN 1 THEN '31' ELSE '16' END, "
-             "CASE g % 3 WHEN 0 THEN '20' WHEN 1 THEN '98' ELSE '22' END, 1, '018', 237, 3381, '0', 10000 + g, '6', "
-             "'3381090001234567800123450', 0, NULL, '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', "
-             "'0561', '28022025' FROM generate_series(1, 10000) g");
-        exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
-             "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
-             "SELECT 100000 + g, 900, 100000 + g, 100000 + g FROM generate_series(1, 10000) g");
-        exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
-    }
-    ~BancoDeTeste()
-    {
-        if (conn)
-            PQfinish(conn);
-        if (!pasta_.empty())
-            std::system((std::string(ZORVA_SOURCE_DIR) + "/db/cluster.sh stop " + pasta_ + " && rm -rf " + pasta_).c_str());
-    }
-    void exec(const char* sql)
-    {
-        PGresult* r = PQexec(conn, sql);
-        PQclear(r);
-    }
-    PGconn* conn = nullptr;
-
-private:
-    std::string pasta_;
-};
-
+// 10,000 items: credits, boletos and DARFs in equal parts.
 void ExecucaoCompletaNoBanco(benchmark::State& state)
 {
     BancoDeTeste banco;
@@ -185,48 +83,33 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
         state.SkipWithError("no database (set ZORVA_BENCH_DB or install PostgreSQL)");
         return;
     }
-    QTemporaryDir dir;
-    TDatabase biblioteca;
-    biblioteca.SetDatabaseName(QStringLiteral("Data_Base"));
-    biblioteca.SetAllowOwnConnection(false);
-    biblioteca.SetHandle(banco.conn);
-    TDatabase host;
-    host.SetAllowOwnConnection(false);
-    host.SetHandle(banco.conn);
-    ScriptedDialogs dialogos;
-
-    for (auto _ : state) {
-        state.PauseTiming();
-        banco.exec("BEGIN");
-        const QByteArray atualiza = "UPDATE zorva_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = '" +
-                                    dir.path().toUtf8() + "/'";
-        banco.exec(atualiza.constData());
-        TF_Enviar_Pagamento_Banco envio(&host);
-        TF_Enviar_Pagamento_Banco_Senha senha;
-        envio.Q_Pagamento->Open();
-        envio.Q_Pagamento->Locate(QStringLiteral("SEQUENCIAL_PAGAMENTO"), Variant::fromValue<qlonglong>(900));
-        envio.Q_Parametro->ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).SetAsInteger(1);
-        envio.Q_Parametro->Open();
-        TServicosRemessa servicos = ServicosRemessaPadrao();
-        servicos.Agora = [] { return QDateTime(QDate(2025, 3, 14), QTime(10, 30, 5)); };
+    banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
+               "sequencial_conta_corrente, data_pagamento) VALUES (900, 900, 1, 1, '2025-03-17')");
+    banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
+               "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor) "
+               "SELECT 100000 + g, 1, 'NF ' || g, 10, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
+               "FROM generate_series(1, 10000) g");
+    banco.exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
+               "modalidade_pagamento, finalidade_doc, codigo_banco_modalidade, codigo_compensacao, codigo_banco_fornecedor, "
+               "codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, "
+               "campo_livre, valor_documento, codigo_barra_boleto, tipo_contribuinte, id_contribuinte, nome_contribuinte, "
+               "codigo_receita_tributo, exercicio) "
+               "SELECT 100000 + g, 100000 + g, 100 + g / 100.0, "
+               "CASE g % 3 WHEN 0 THEN '03' WHEN 1 THEN '31' ELSE '16' END, "
+               "CASE g % 3 WHEN 0 THEN '20' WHEN 1 THEN '98' ELSE '22' END, 1, '018', 237, 3381, '0', 10000 + g, '6', "
+               "'3381090001234567800123450', 0, NULL, '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', "
+               "'0561', '28022025' FROM generate_series(1, 10000) g");
+    banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
+               "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
+               "SELECT 100000 + g, 900, 100000 + g, 100000 + g FROM generate_series(1, 10000) g");
+    banco.exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
+    ExecutaLote(state, banco, 900, 1, [](TF_Enviar_Pagamento_Banco& envio, TF_Enviar_Pagamento_Banco_Senha& senha,
+                                        const TServicosRemessa& servicos) {
         TEscritorBrasil escritor;
-        state.ResumeTiming();
-
         TExecucaoRemessa(envio, senha, escritor, servicos).Executa();
-
-        state.PauseTiming();
         // 3,333 credits (A, B), 3,334 boletos (J, J-52), 3,333 DARFs (N), 3 lotes.
-        if (senha.QtdeRegistrosRemessa != 16675)
-            state.SkipWithError("unexpected file");
-        banco.exec("ROLLBACK");
-        for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
-            QFile::remove(dir.filePath(f));
-        dialogos.records.clear();
-        state.ResumeTiming();
-    }
-    biblioteca.SetHandle(nullptr);
-    host.SetHandle(nullptr);
-    state.SetItemsProcessed(state.iterations() * Itens);
+        return senha.QtdeRegistrosRemessa == 16675;
+    });
 }
 
 }  // namespace
@@ -234,15 +117,4 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
 BENCHMARK(RenderizaLoteEmMemoria)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExecucaoCompletaNoBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The host's forms are widgets: the application object comes first, offscreen
-// without a display.
-int main(int argc, char** argv)
-{
-    if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZORVA_BENCH_MAIN()

@@ -4,6 +4,7 @@
 
 #include "host/U_Library.h"
 #include "remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/unibanco/U_GeraPagamentoEletronicoUnibanco.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -34,6 +35,16 @@ TF_Processar_Retorno& telaRetorno(const char* exportacao, TF_Processar_Retorno**
     return variavelDoHost(exportacao, form, QStringLiteral("a tela de retorno"));
 }
 
+// The remittance exports: the load, the send form by reference and the
+// password form checked, then the writer's body.
+void geraPagamento(const char* exportacao, TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha,
+                   void (*corpo)(TF_Enviar_Pagamento_Banco&, TF_Enviar_Pagamento_Banco_Senha&))
+{
+    CheckLibraryLoaded();
+    corpo(variavelDoHost(exportacao, Envio, QStringLiteral("a tela de envio ao banco")),
+          objetoDoHost(exportacao, Senha, QStringLiteral("a tela de senha do envio")));
+}
+
 }  // namespace
 
 #define ZORVA_EXPORT extern "C" __attribute__((visibility("default")))
@@ -62,7 +73,10 @@ ZORVA_EXPORT void ex_processar_retorno_safra(TF_Processar_Retorno** form) { Proc
 
 ZORVA_EXPORT void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
 {
-    CheckLibraryLoaded();
-    GeraPagamentoEletronicoBrasil(variavelDoHost(__func__, Envio, QStringLiteral("a tela de envio ao banco")),
-                                  objetoDoHost(__func__, Senha, QStringLiteral("a tela de senha do envio")));
+    geraPagamento(__func__, Envio, Senha, GeraPagamentoEletronicoBrasil);
+}
+
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_unibanco(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    geraPagamento(__func__, Envio, Senha, GeraPagamentoEletronicoUnibanco);
 }

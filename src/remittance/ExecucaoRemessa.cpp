@@ -73,7 +73,15 @@ const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute)
             {L::Santander, politica("Santander", "7990", false, C::Configuracao, M::DepoisDasProprias, D::AntesDoNome, true)},
             {L::Hsbc, politica("HSBC", "7325", false, C::Configuracao, M::AntesDasProprias, D::AntesDoNome, true)},
             {L::Citibank, politica("Citibank", "7977", false, C::ConfiguracaoInteiro, M::DepoisDasProprias, D::DepoisDoNome, false)},
-            {L::Unibanco, politica("Unibanco", "7968", true, C::Configuracao, M::DepoisDasProprias, D::DepoisDoNome, false)},
+            // The log is emptied first, of this session's rows only.
+            {L::Unibanco, TPoliticaRemessa{.Nome = QStringLiteral("Unibanco"),
+                                           .Tag = QStringLiteral("7968"),
+                                           .EsvaziaLog = true,
+                                           .CpfCnpj = C::Configuracao,
+                                           .Modalidade = M::DepoisDasProprias,
+                                           .Diretorio = D::DepoisDoNome,
+                                           .Extensao = QStringLiteral(".REM"),
+                                           .Lotes = false}},
         };
         for (auto& [l, p] : t) {
             if (l == L::Real)

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+class TDataSet;
+
 // Zeros on the left (blanks on the right) to Tamanho; never trims, never cuts:
 // a text of Tamanho characters or more comes back whole.
 QString ZerosEsquerda(const QString& Texto, int Tamanho);
@@ -35,6 +37,9 @@ struct TValoresItemRemessa {
     QDateTime DATA_DESCONTO1;
     QDateTime DATA_VENCIMENTO_ORIGINAL;
 };
+
+// Those columns of the items query's current row.
+TValoresItemRemessa ValoresItemRemessa(const TDataSet& Item);
 
 struct TAcrescimosDeducoes {
     Currency Acrescimos;

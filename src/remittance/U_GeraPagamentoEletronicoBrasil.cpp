@@ -13,22 +13,7 @@ Currency dinheiro(const TDataSet& ds, const char* coluna) { return ds.FieldByNam
 
 TAcrescimosDeducoes ValoresItemBrasil(const TDataSet& Item, const QDateTime& DataPagamento, const QDate& Hoje)
 {
-    TValoresItemRemessa v;
-    v.TIPO = texto(Item, "TIPO");
-    v.VALOR_BRUTO = dinheiro(Item, "VALOR_BRUTO");
-    v.DESPESAS = dinheiro(Item, "DESPESAS");
-    v.TAXA_BOLETO = dinheiro(Item, "TAXA_BOLETO");
-    v.MULTA = dinheiro(Item, "MULTA");
-    v.MORA_DIARIA = dinheiro(Item, "MORA_DIARIA");
-    v.VALOR_MORA = dinheiro(Item, "VALOR_MORA");
-    v.ABATIMENTO = dinheiro(Item, "ABATIMENTO");
-    v.TIPO_DESCONTO = texto(Item, "TIPO_DESCONTO");
-    v.DESCONTO = dinheiro(Item, "DESCONTO");
-    v.DESCONTO_DIARIO = dinheiro(Item, "DESCONTO_DIARIO");
-    v.DIAS_ATRASO = int(Item.FieldByName(QStringLiteral("DIAS_ATRASO"))->AsInteger());
-    v.DATA_DESCONTO1 = Item.FieldByName(QStringLiteral("DATA_DESCONTO1"))->AsDateTime();
-    v.DATA_VENCIMENTO_ORIGINAL = Item.FieldByName(QStringLiteral("DATA_VENCIMENTO_ORIGINAL"))->AsDateTime();
-    return AcrescimosDeducoesB(v, DataPagamento, Hoje);
+    return AcrescimosDeducoesB(ValoresItemRemessa(Item), DataPagamento, Hoje);
 }
 
 namespace {

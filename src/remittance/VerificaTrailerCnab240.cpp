@@ -7,10 +7,7 @@
 #include <QFile>
 #include <QStringList>
 
-namespace {
-
-// Positions read as a whole number; nothing when they are not all digits.
-std::optional<qint64> numero(QStringView linha, int inicio, int fim)
+std::optional<qint64> NumeroNaLinha(QStringView linha, int inicio, int fim)
 {
     if (linha.size() < fim)
         return std::nullopt;
@@ -24,16 +21,14 @@ std::optional<qint64> numero(QStringView linha, int inicio, int fim)
     return n;
 }
 
-QString divergencia(qsizetype linha)
+QString DivergenciaTrailer(qsizetype linha)
 {
     return QStringLiteral("Os totais do registro Trailler(linha %1) não conferem com os registros do arquivo! "
                           "Tente gerá-lo novamente!")
         .arg(linha);
 }
 
-}  // namespace
-
-std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TValorDoDetalhe& ValorDoDetalhe)
+QStringList LinhasDoArquivoRemessa(const QString& Arquivo)
 {
     QFile f(Arquivo);
     if (!f.open(QIODevice::ReadOnly))
@@ -43,7 +38,12 @@ std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TVa
     QStringList linhas = texto.split(u'\n');
     if (!linhas.isEmpty() && linhas.last().isEmpty())
         linhas.removeLast();
+    return linhas;
+}
 
+std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TValorDoDetalhe& ValorDoDetalhe)
+{
+    const QStringList linhas = LinhasDoArquivoRemessa(Arquivo);
     qint64 lotes = 0;
     qsizetype inicioLote = -1;
     qint64 totalLote = 0;
@@ -56,18 +56,18 @@ std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TVa
             totalLote = 0;
         } else if (tipo == u'3') {
             if (const auto p = ValorDoDetalhe(l)) {
-                const auto v = numero(l, p->Inicio, p->Fim);
+                const auto v = NumeroNaLinha(l, p->Inicio, p->Fim);
                 if (!v)
-                    return divergencia(i + 1);
+                    return DivergenciaTrailer(i + 1);
                 totalLote += *v;
             }
         } else if (tipo == u'5') {
-            if (inicioLote < 0 || numero(l, 18, 23) != qint64(i - inicioLote + 1) || numero(l, 24, 41) != totalLote)
-                return divergencia(i + 1);
+            if (inicioLote < 0 || NumeroNaLinha(l, 18, 23) != qint64(i - inicioLote + 1) || NumeroNaLinha(l, 24, 41) != totalLote)
+                return DivergenciaTrailer(i + 1);
             inicioLote = -1;
         } else if (tipo == u'9') {
-            if (inicioLote >= 0 || i != linhas.size() - 1 || numero(l, 18, 23) != lotes || numero(l, 24, 29) != qint64(linhas.size()))
-                return divergencia(i + 1);
+            if (inicioLote >= 0 || i != linhas.size() - 1 || NumeroNaLinha(l, 18, 23) != lotes || NumeroNaLinha(l, 24, 29) != qint64(linhas.size()))
+                return DivergenciaTrailer(i + 1);
         }
     }
     return std::nullopt;

@@ -171,6 +171,8 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
          "ex_gera_pagamento_eletronico_brasil: a tela de envio ao banco não foi informada pelo programa."},
         {"password form missing", [&] { ex_gera_pagamento_eletronico_brasil(&comEnvio, nullptr); },
          "ex_gera_pagamento_eletronico_brasil: a tela de senha do envio não foi informada pelo programa."},
+        {"Unibanco send form missing", [&] { ex_gera_pagamento_eletronico_unibanco(&semEnvio, &senha); },
+         "ex_gera_pagamento_eletronico_unibanco: a tela de envio ao banco não foi informada pelo programa."},
         {"database handle missing", [] { DBSync(nullptr, nullptr, nullptr); },
          "DBSync: o programa não informou a conexão com o banco de dados."},
     };
@@ -196,6 +198,7 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
         const std::function<void()> calls[] = {
             [] { ex_processar_retorno_itau(nullptr); },
             [&] { ex_gera_pagamento_eletronico_brasil(&comEnvio, &senha); },
+            [&] { ex_gera_pagamento_eletronico_unibanco(&comEnvio, &senha); },
         };
         for (const auto& call : calls) {
             try {
