@@ -6,7 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
-#include "remittance/ExecucaoRemessa.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 

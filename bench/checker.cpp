@@ -1,5 +1,5 @@
 // The file checker over a CNAB 240 file of 100,000 lines, as a large batch gives.
-#include "remittance/VerificaArquivoRemessa.h"
+#include "remittance/verificacao/VerificaArquivoRemessa.h"
 
 #include <QFile>
 #include <QTemporaryDir>

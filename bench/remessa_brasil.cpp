@@ -3,7 +3,7 @@
 // checks, recording) of such a batch against the database.
 #include "ApoioBenchRemessa.h"
 
-#include "remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // answers or raises the conversion error, and a file with a problem is never
 // approved.
 #include "FuzzInput.h"
-#include "remittance/VerificaArquivoRemessa.h"
+#include "remittance/verificacao/VerificaArquivoRemessa.h"
 
 #include <zorva/errors.h>
 

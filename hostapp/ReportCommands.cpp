@@ -7,8 +7,8 @@
 #include "framework/U_Relatorio_Inconsistencia_Contabil.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "remittance/U_Log_Remessa.h"
-#include "remittance/U_Relatorio_Log_Remessa_Pagfor.h"
+#include "remittance/execucao/U_Log_Remessa.h"
+#include "remittance/execucao/U_Relatorio_Log_Remessa_Pagfor.h"
 
 #include <memory>
 

@@ -12,7 +12,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/IdiomaQt.h"
 #include "platform/ui/Dialogs.h"
-#include "remittance/U_Log_Remessa.h"
+#include "remittance/execucao/U_Log_Remessa.h"
 
 #include <zorva/errors.h>
 

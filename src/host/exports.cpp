@@ -3,7 +3,7 @@
 #include <zorva/exports.h>
 
 #include "host/U_Library.h"
-#include "remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 #include "remittance/unibanco/U_GeraPagamentoEletronicoUnibanco.h"
 #include "returns/ProcessarRetorno.h"
 

@@ -515,6 +515,29 @@ void LeituraRetorno::Pagamento(const QString& texto, FormatoData formato)
     Escreve(DATA_PAGAMENTO, *d);
 }
 
+bool LeituraRetorno::AlgumaOcorrencia(std::initializer_list<const char*> codigos) const
+{
+    for (int c = IR1; c <= IR5; ++c) {
+        const QString ocorrencia = Le(Coluna(c));
+        for (const char* codigo : codigos)
+            if (ocorrencia == QLatin1String(codigo))
+                return true;
+    }
+    return false;
+}
+
+void LeituraRetorno::Aceita(const QString& dataPagamento, FormatoData formato)
+{
+    Escreve(SITUACAO, QStringLiteral("OK"));
+    Pagamento(dataPagamento, formato);
+}
+
+void LeituraRetorno::Rejeita()
+{
+    Escreve(SITUACAO, QStringLiteral("REJEITADO"));
+    Limpa(DATA_PAGAMENTO);
+}
+
 void LeituraRetorno::ResumoConta()
 {
     Escreve(CAMPO_TOTAL, Le(BANCO) + u'/' + Le(AGENCIA) + u'-' + Le(DIGITO_AGENCIA) + u'/' + Le(CONTA_CORRENTE)

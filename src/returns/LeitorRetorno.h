@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -162,6 +163,12 @@ public:
     void Vencimento(const QString& texto, FormatoData formato);
     // DATA_PAGAMENTO of an accepted payment; a text that is no date raises EConvertError.
     void Pagamento(const QString& texto, FormatoData formato);
+    // Whether one of the occurrence columns IR1..IR5 holds one of the codes.
+    bool AlgumaOcorrencia(std::initializer_list<const char*> codigos) const;
+    // The row's outcome: an accepted payment is "OK" with its payment date, a
+    // refused one "REJEITADO" without a date.
+    void Aceita(const QString& dataPagamento, FormatoData formato);
+    void Rejeita();
     // BANCO/AGENCIA-DIGITO_AGENCIA/CONTA_CORRENTE-DIGITO_CONTA_CORRENTE
     void ResumoConta();
     // BANCO/FORNECEDOR

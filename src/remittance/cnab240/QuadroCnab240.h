@@ -5,11 +5,11 @@
 // banks check. What differs between banks is the table TBancoCnab240: their
 // records, which records an item gets, and where a detail carries its amount.
 #include "platform/app/Currency.h"
-#include "remittance/EstadoRemessa.h"
-#include "remittance/ExecucaoRemessa.h"
-#include "remittance/FormatacaoRemessa.h"
-#include "remittance/LayoutRegistro.h"
-#include "remittance/VerificaTrailerCnab240.h"
+#include "remittance/execucao/EstadoRemessa.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
+#include "remittance/layout/FormatacaoRemessa.h"
+#include "remittance/layout/LayoutRegistro.h"
+#include "remittance/verificacao/VerificaTrailerCnab240.h"
 
 #include <QDateTime>
 #include <array>

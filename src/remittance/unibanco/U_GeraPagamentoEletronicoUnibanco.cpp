@@ -3,9 +3,9 @@
 #include "framework/RotinasTexto.h"
 #include "platform/app/Cp1252.h"
 #include "platform/db/Query.h"
-#include "remittance/ArquivoSequencial.h"
-#include "remittance/Cnab240Brasil.h"
-#include "remittance/VerificaTrailerCnab240.h"
+#include "remittance/layout/ArquivoSequencial.h"
+#include "remittance/cnab240/Cnab240Brasil.h"
+#include "remittance/verificacao/VerificaTrailerCnab240.h"
 #include "remittance/cnab240/QuadroCnab240.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>

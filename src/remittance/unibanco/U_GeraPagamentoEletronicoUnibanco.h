@@ -4,10 +4,10 @@
 // payment orders, other banks' titles and taxes) and a trailer; its validation
 // rules, its control number and the check of its trailer against its lines.
 #include "platform/app/Currency.h"
-#include "remittance/EstadoRemessa.h"
-#include "remittance/ExecucaoRemessa.h"
-#include "remittance/FormatacaoRemessa.h"
-#include "remittance/LayoutRegistro.h"
+#include "remittance/execucao/EstadoRemessa.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
+#include "remittance/layout/FormatacaoRemessa.h"
+#include "remittance/layout/LayoutRegistro.h"
 
 #include <QDateTime>
 #include <QString>

@@ -106,13 +106,15 @@ TEST_F(TextPrinter, SetupBeforeOrAfterComposingSendsTheJobAndCancelSendsNothing)
         p.FonteTamanhoPadrao = S12cpp;
         p.Abrir();
         dialogs.modalScripts.push_back(c.confirm ? answer(DestinationKind::File, out) : cancel);
-        if (c.setupFirst)
+        if (c.setupFirst) {
             EXPECT_EQ(p.Setup(), c.confirm) << c.name;
+        }
         compose(p);
         p.Novapagina();
         compose(p);
-        if (!c.setupFirst)
+        if (!c.setupFirst) {
             EXPECT_EQ(p.Setup(), c.confirm) << c.name;
+        }
         EXPECT_EQ(p.Fechar(), c.confirm) << c.name;
         EXPECT_EQ(QFile::exists(out), c.confirm) << c.name;
         if (c.confirm) {

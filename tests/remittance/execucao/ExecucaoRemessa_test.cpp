@@ -8,8 +8,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
-#include "remittance/ExecucaoRemessa.h"
-#include "remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 
 #include <zorva/EnviarPagamentoBancoHost.h>
 #include <zorva/U_Enviar_Pagamento_Banco.h>

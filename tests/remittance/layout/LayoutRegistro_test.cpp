@@ -1,6 +1,6 @@
 // The layout engine on its own: what it says of broken tables, how a variant
 // replaces fields, the treatments in the order a table gives them, and the fill.
-#include "remittance/LayoutRegistro.h"
+#include "remittance/layout/LayoutRegistro.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ TEST(LayoutRegistro, FillNeverCutsSoALongValueWidensTheLine)
 
 }  // namespace
 
-#include "remittance/ArquivoSequencial.h"
+#include "remittance/layout/ArquivoSequencial.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // transaction of the host's session that it rolls back.
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
-#include "remittance/ExecucaoRemessa.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
 #include "remittance/unibanco/U_GeraPagamentoEletronicoUnibanco.h"
 #include "returns/ProcessarRetorno.h"
 

@@ -3,7 +3,7 @@
 // written from the tables) for the cases the layouts call out, the control
 // number, the validation rules, the numbering and counts of a file and the
 // check of its trailer against its lines.
-#include "../brasil/FixturesBrasil.h"
+#include "../cnab240/brasil/FixturesBrasil.h"
 
 #include "platform/app/Cp1252.h"
 #include "remittance/unibanco/U_GeraPagamentoEletronicoUnibanco.h"

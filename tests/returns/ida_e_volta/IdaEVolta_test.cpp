@@ -4,8 +4,8 @@
 // puts each line onto the item, title and payment part it was written from.
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
-#include "remittance/ExecucaoRemessa.h"
-#include "remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/EnviarPagamentoBancoHost.h>

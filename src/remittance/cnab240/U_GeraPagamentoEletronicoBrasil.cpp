@@ -1,0 +1,104 @@
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
+
+#include "platform/db/Query.h"
+
+#include <zorva/U_Enviar_Pagamento_Banco.h>
+
+namespace {
+
+QString texto(const TDataSet& ds, const char* coluna) { return ds.FieldByName(QLatin1String(coluna))->AsString(); }
+Currency dinheiro(const TDataSet& ds, const char* coluna) { return ds.FieldByName(QLatin1String(coluna))->AsCurrency(); }
+
+}  // namespace
+
+TAcrescimosDeducoes ValoresItemBrasil(const TDataSet& Item, const QDateTime& DataPagamento, const QDate& Hoje)
+{
+    return AcrescimosDeducoesB(ValoresItemRemessa(Item), DataPagamento, Hoje);
+}
+
+namespace {
+
+TRegistrosDoItem registrosDoItem(const ContextoCnab240& c)
+{
+    using namespace cnab240_brasil;
+    const QString modalidade = texto(*c.Lote, "MODALIDADE_PAGAMENTO");
+    const QString familia = FamiliaDaModalidade(modalidade);
+    if (familia == u"A")
+        return {&SegmentoA(modalidade), &SegmentoB()};
+    if (familia == u"J")
+        return {&SegmentoJ(), &SegmentoJ52()};
+    if (familia == u"O")
+        return {&SegmentoO(), c.Item->FieldByName(QStringLiteral("PAGAMENTO_FGTS"))->AsInteger() == 1 ? &SegmentoW() : nullptr};
+    if (familia == u"N")
+        return {SegmentoN(modalidade)};
+    return {};
+}
+
+// Payment amounts of the first record of each item; J-52 (blank in position
+// 15) and the other second records carry none.
+std::optional<TPosicoes> valorDoDetalhe(QStringView r)
+{
+    if (r.size() < 15)
+        return std::nullopt;
+    switch (r[13].unicode()) {
+    case u'A': return TPosicoes{120, 134};
+    case u'J': return r[14] == u' ' ? std::nullopt : std::optional<TPosicoes>(TPosicoes{153, 167});
+    case u'N': return TPosicoes{96, 110};
+    case u'O': return TPosicoes{108, 122};
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+const TBancoCnab240& BancoBrasil()
+{
+    static const TBancoCnab240 banco{
+        .HeaderArquivo = cnab240_brasil::HeaderArquivo,
+        .HeaderLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_brasil::HeaderLote(); },
+        .TrailerLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_brasil::TrailerLote(); },
+        .TrailerArquivo = cnab240_brasil::TrailerArquivo,
+        .ValoresDoItem =
+            [](ContextoCnab240& c) {
+                c.ValorPagamento = dinheiro(*c.Item, "VALOR_BRUTO");
+                c.Valores = ValoresItemBrasil(*c.Item, c.Pagamento->FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime(),
+                                              c.Agora.date());
+            },
+        .RegistrosDoItem = registrosDoItem,
+        .ValorDoDetalhe = valorDoDetalhe,
+    };
+    return banco;
+}
+
+const TPoliticaRemessa& TEscritorBrasil::Politica() const { return PoliticaRemessa(TLeiauteRemessa::BancoDoBrasil); }
+
+void TEscritorBrasil::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
+{
+    const QString metodo = texto(item, "MODALIDADE_PAGAMENTO");
+    const QString servico = texto(item, "FINALIDADE_DOC");
+    const bool boleto = metodo == u"30" || metodo == u"31";
+    if (texto(item, "TIPO") == u"D") {
+        if (metodo == u"04" && servico != u"30")
+            Registra(QStringLiteral("Modalidade (cartão salário) deve ser utilizada apenas com o seviço (pagamento de salários)!"));
+        if (metodo == u"05" && servico == u"20")
+            Registra(QStringLiteral("Modalidade (credito em conta poupança) não deve ser utilizada com o seviço (pagamento de fornecedor)!"));
+        if (boleto && servico != u"98")
+            Registra(QStringLiteral("Modalidade (pagamento título BB/Outros) deve ser utilizada com o seviço (pagamento diversos)!"));
+        if (boleto && servico == u"98" && texto(item, "CAMPO_LIVRE").isEmpty())
+            Registra(QStringLiteral("Na Modalidade (pagamento título BB/Outros) deve ser informado os dados do Boleto (Campo Livre)!"));
+    }
+    // An item outside every lote, or of a method this file has no record for,
+    // would be left unpaid in a batch recorded as sent.
+    if (servico.trimmed().isEmpty())
+        Registra(QStringLiteral("Serviço (finalidade) do pagamento não preenchido!"));
+    if (!metodo.trimmed().isEmpty() && cnab240_brasil::FamiliaDaModalidade(metodo).isEmpty())
+        Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Banco do Brasil!").arg(metodo));
+    if (metodo == u"18" && dinheiro(item, "VALOR_RECEITA_BRUTA_ACUMULADA") <= Currency())
+        Registra(QStringLiteral("Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!"));
+}
+
+void GeraPagamentoEletronicoBrasil(TF_Enviar_Pagamento_Banco& Envio, TF_Enviar_Pagamento_Banco_Senha& Senha)
+{
+    TEscritorBrasil escritor;
+    TExecucaoRemessa(Envio, Senha, escritor).Executa();
+}

@@ -1,0 +1,534 @@
+#include "remittance/execucao/ExecucaoRemessa.h"
+
+#include "platform/app/Application.h"
+#include "platform/app/Cp1252.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "remittance/layout/FormatacaoRemessa.h"
+#include "remittance/execucao/RemessaPendente.h"
+#include "remittance/verificacao/VerificaArquivoRemessa.h"
+
+#include <zorva/U_Enviar_Pagamento_Banco.h>
+#include <zorva/errors.h>
+
+#include <QFileInfo>
+
+namespace {
+
+// A query of the run on the library's connection, freed with the object.
+struct Consulta {
+    explicit Consulta(const QString& sql)
+    {
+        q.SetDatabaseName(QStringLiteral("Data_Base"));
+        q.SQL().SetText(sql);
+    }
+    TQuery q;
+};
+
+TDatabase& bancoDaBiblioteca()
+{
+    TDatabase* db = TDatabase::FindDatabase(QStringLiteral("Data_Base"));
+    if (!db)
+        throw EDatabaseError(QStringLiteral("Banco de dados \"Data_Base\" não encontrado."));
+    return *db;
+}
+
+QString campo(const TDataSet& ds, const char* nome) { return ds.FieldByName(QLatin1String(nome))->AsString(); }
+
+}  // namespace
+
+const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute)
+{
+    using L = TLeiauteRemessa;
+    using C = TRegraCpfCnpj;
+    using M = TRegraModalidade;
+    using D = TTesteDiretorio;
+    // One row per writer, whole; what a row leaves out is the common rule.
+    static const std::vector<std::pair<L, TPoliticaRemessa>> tabela{
+        {L::BradescoPagFor,
+         {.Nome = QStringLiteral("Bradesco PAG-FOR"), .Tag = QStringLiteral("7326"), .CpfCnpj = C::Configuracao,
+          .Modalidade = M::AntesDasProprias, .Diretorio = D::DepoisDoNome, .Lotes = false}},
+        {L::Safra,
+         {.Nome = QStringLiteral("Safra"), .Tag = QStringLiteral("7326"), .CpfCnpj = C::Configuracao,
+          .Modalidade = M::SomenteTitulos, .Diretorio = D::DepoisDoNome, .Lotes = false}},
+        // The CPF and CNPJ of the suppliers follow the configuration, as in the
+        // other writers: a payee document the bank refuses is caught before
+        // the file is sent.
+        {L::BancoDoBrasil,
+         {.Nome = QStringLiteral("Banco do Brasil"), .Tag = QStringLiteral("7863"), .CpfCnpj = C::Configuracao,
+          .Modalidade = M::DepoisDasProprias, .Diretorio = D::AntesDoNome}},
+        {L::Real,
+         {.Nome = QStringLiteral("Real"), .Tag = QStringLiteral("7863"), .EsvaziaLog = true, .CpfCnpj = C::Configuracao,
+          .Modalidade = M::AntesDasProprias,
+          .MensagemModalidade = QStringLiteral("Modalidade/Lançamento de pagamento inválida ou não preenchida!"),
+          .Diretorio = D::AntesDoNome}},
+        {L::Cnab240,
+         {.Nome = QStringLiteral("CNAB 240"), .Tag = QStringLiteral("7863"), .CpfCnpj = C::Nenhuma,
+          .Modalidade = M::AntesDasProprias, .Diretorio = D::AntesDoNome}},
+        {L::BradescoCnab240,
+         {.Nome = QStringLiteral("Bradesco CNAB 240"), .Tag = QStringLiteral("7863"), .CpfCnpj = C::Nenhuma,
+          .Modalidade = M::AntesDasProprias, .Diretorio = D::AntesDoNome}},
+        {L::Itau,
+         {.Nome = QStringLiteral("Itaú"), .Tag = QStringLiteral("7990"), .CpfCnpj = C::Configuracao,
+          .Modalidade = M::DepoisDasProprias, .Diretorio = D::AntesDoNome}},
+        {L::Santander,
+         {.Nome = QStringLiteral("Santander"), .Tag = QStringLiteral("7990"), .CpfCnpj = C::Configuracao,
+          .Modalidade = M::DepoisDasProprias, .Diretorio = D::AntesDoNome, .Extensao = QStringLiteral(".TXT"),
+          .SufixoGerado = QStringLiteral(" gerado!")}},
+        {L::Hsbc,
+         {.Nome = QStringLiteral("HSBC"), .Tag = QStringLiteral("7325"), .CpfCnpj = C::Configuracao,
+          .Modalidade = M::AntesDasProprias, .Diretorio = D::AntesDoNome}},
+        {L::Citibank,
+         {.Nome = QStringLiteral("Citibank"), .Tag = QStringLiteral("7977"), .CpfCnpj = C::ConfiguracaoInteiro,
+          .Modalidade = M::DepoisDasProprias, .Diretorio = D::DepoisDoNome, .Lotes = false}},
+        {L::Unibanco,
+         {.Nome = QStringLiteral("Unibanco"), .Tag = QStringLiteral("7968"), .EsvaziaLog = true,
+          .CpfCnpj = C::Configuracao, .Modalidade = M::DepoisDasProprias, .Diretorio = D::DepoisDoNome,
+          .Lotes = false}},
+    };
+    for (const auto& [l, p] : tabela)
+        if (l == leiaute)
+            return p;
+    throw std::logic_error("layout without a policy");
+}
+
+TArquivoRemessa::TArquivoRemessa(const QString& caminho, const QString& nome)
+    : arquivo_(caminho), nome_(nome.isEmpty() ? caminho : nome)
+{
+    if (arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    const QFileInfo diretorio(QFileInfo(caminho).path());
+    QString motivo;
+    if (!diretorio.isDir())
+        motivo = QStringLiteral("o diretório %1 não existe").arg(diretorio.filePath());
+    else if (!diretorio.isWritable())
+        motivo = QStringLiteral("o diretório %1 não permite gravação").arg(diretorio.filePath());
+    else
+        motivo = arquivo_.errorString();
+    throw EInOutError(QStringLiteral("Não foi possível criar o arquivo %1: %2.").arg(nome_, motivo));
+}
+
+TArquivoRemessa::~TArquivoRemessa()
+{
+    if (arquivo_.isOpen())
+        arquivo_.close();
+}
+
+void TArquivoRemessa::Grava(const QString& registro)
+{
+    QByteArray linha = toCp1252(registro);
+    linha.append("\r\n", 2);
+    if (arquivo_.write(linha) != linha.size())
+        throw EInOutError(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(nome_, arquivo_.errorString()));
+}
+
+void TArquivoRemessa::Fecha()
+{
+    if (!arquivo_.isOpen())
+        return;
+    const bool gravado = arquivo_.flush();
+    arquivo_.close();
+    if (!gravado || arquivo_.error() != QFileDevice::NoError)
+        throw EInOutError(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(nome_, arquivo_.errorString()));
+}
+
+TExecucaoRemessa::TExecucaoRemessa(TF_Enviar_Pagamento_Banco& envio, TF_Enviar_Pagamento_Banco_Senha& senha,
+                                   TEscritorRemessa& escritor, TServicosRemessa servicos)
+    : envio_(envio), senha_(senha), escritor_(escritor), servicos_(std::move(servicos)), politica_(escritor.Politica())
+{
+}
+
+TExecucaoRemessa::~TExecucaoRemessa() = default;
+
+TSaidaRemessa& TExecucaoRemessa::Saida()
+{
+    if (!arquivo_)
+        throw std::logic_error("the remittance file is not open");
+    return *arquivo_;
+}
+
+QString TExecucaoRemessa::CaminhoTemporario(const QString& caminho)
+{
+    const QFileInfo f(caminho);
+    return f.path() + QStringLiteral("/~") + f.fileName() + QStringLiteral(".tmp");
+}
+
+void TExecucaoRemessa::mensagem(const QString& texto) { MessageDlg(texto, TMsgDlgType::Information, mbOK); }
+
+void TExecucaoRemessa::falha(TEtapaRemessa etapa)
+{
+    if (servicos_.Falha)
+        servicos_.Falha(etapa);
+}
+
+// Moves a file out of the bank's reach under a name of its own; the name, or
+// empty when it could not be moved.
+QString TExecucaoRemessa::poeDeLado(const QString& caminho, const QString& motivo)
+{
+    const QString aoLado = CaminhoAoLado(caminho_, motivo, agora_);
+    return QFile::rename(caminho, aoLado) ? aoLado : QString();
+}
+
+void TExecucaoRemessa::ReabreItens(const QStringList& linhas, const std::vector<std::pair<QString, QString>>& textos)
+{
+    TQuery& itens = *envio_.Q_Arquivo;
+    const TDataSet& pagamento = *envio_.Q_Pagamento;
+    itens.Close();
+    itens.SQL().SetText(envio_.SQL_INICIAL_Arquivo);
+    for (const QString& l : linhas)
+        itens.SQL().Add(l);
+    itens.ParamByName(QStringLiteral("SEQUENCIAL_PAGAMENTO")).SetValue(pagamento.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value());
+    itens.ParamByName(QStringLiteral("DATA_PAGAMENTO")).SetAsDateTime(pagamento.FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime());
+    for (const auto& [nome, valor] : textos)
+        itens.ParamByName(nome).SetAsString(valor);
+    itens.Open();
+}
+
+void TExecucaoRemessa::Executa()
+{
+    agora_ = servicos_.Agora ? servicos_.Agora() : QDateTime::currentDateTime();
+    resolvePendentes();
+    if (politica_.EsvaziaLog)
+        servicos_.LimpaLog();
+    ReabreItens();
+    escritor_.AposRecarga(*this);
+    validaItens();
+    verificaLog();
+    nomeiaArquivo();
+    grava();
+    if (verifica())
+        registra();
+}
+
+// What earlier runs of this workstation left unrecorded, told before anything
+// else: a file that may have reached the bank must be checked before its batch
+// goes again.
+void TExecucaoRemessa::resolvePendentes()
+{
+    pendentes_ = std::make_unique<TRemessasPendentes>();
+    const QStringList avisos = pendentes_->Resolve(agora_);
+    for (const QString& aviso : avisos)
+        MessageDlg(aviso, TMsgDlgType::Warning, mbOK);
+    if (!avisos.isEmpty())
+        Abort();
+}
+
+void TExecucaoRemessa::validaItens()
+{
+    TQuery& itens = *envio_.Q_Arquivo;
+    const QString tag = politica_.Tag;
+    bool validaDocumento = false;
+    switch (politica_.CpfCnpj) {
+    case TRegraCpfCnpj::Nenhuma: break;
+    case TRegraCpfCnpj::Configuracao:
+        validaDocumento = VarToStr(servicos_.ValorConfiguracao(QStringLiteral("validar_cnpj_cpf"))).trimmed() == u"1";
+        break;
+    case TRegraCpfCnpj::ConfiguracaoInteiro: {
+        const Variant v = servicos_.ValorConfiguracao(QStringLiteral("validar_cnpj_cpf"));
+        if (VarIsNull(v))
+            throw EConvertError(QStringLiteral("'' não é um valor inteiro válido"));
+        validaDocumento = VarToInt(v) == 1;
+        break;
+    }
+    }
+
+    Consulta liquidado(QStringLiteral("SELECT /*PRG #%1*/ sequencial_titulo_pagar, codigo_fornecedor from zorva_fin.Titulo_Pagar\n"
+                                      "where sequencial_titulo_pagar = :sequencial\n"
+                                      "and data_baixa is not null").arg(tag));
+    Consulta pessoa(QStringLiteral("SELECT /*PRG #%1*/ TIPO_PESSOA FROM ZORVA_MAT.FORNECEDOR\n"
+                                   "WHERE CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR").arg(tag));
+
+    itens.First();
+    while (!itens.Eof()) {
+        const QString tipo = campo(itens, "TIPO");
+        const bool titulo = tipo == u"D";
+        const Variant chaveTitulo = itens.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->Value();
+        const double chave = VarToFloat(chaveTitulo);
+        const double fornecedor = itens.FieldByName(QStringLiteral("CODIGO_FORNECEDOR"))->AsFloat();
+        auto registra = [&](const QString& m) { servicos_.GravaLog(m, chave, fornecedor); };
+
+        if (titulo) {
+            liquidado.q.Close();
+            liquidado.q.ParamByName(QStringLiteral("sequencial")).SetValue(chaveTitulo);
+            liquidado.q.Open();
+            if (!liquidado.q.IsEmpty())
+                servicos_.GravaLog(QStringLiteral("Título já está liquidado!"),
+                                   liquidado.q.FieldByName(QStringLiteral("sequencial_titulo_pagar"))->AsFloat(),
+                                   liquidado.q.FieldByName(QStringLiteral("codigo_fornecedor"))->AsFloat());
+            liquidado.q.Close();
+        }
+        if (titulo && validaDocumento) {
+            pessoa.q.Close();
+            pessoa.q.ParamByName(QStringLiteral("CODIGO_FORNECEDOR")).SetValue(itens.FieldByName(QStringLiteral("CODIGO_FORNECEDOR"))->Value());
+            pessoa.q.Open();
+            const QString tipoPessoa = pessoa.q.IsEmpty() ? QString() : campo(pessoa.q, "TIPO_PESSOA");
+            pessoa.q.Close();
+            const QString documento = campo(itens, "CGC_FORNECEDOR");
+            if (tipoPessoa == u"F") {
+                senha_.CheckCPF1->SetCPF(documento);
+                if (!senha_.CheckCPF1->Valid())
+                    registra(QStringLiteral("CPF ") + documento + QStringLiteral(" está inválido!"));
+            } else {
+                senha_.CheckCGC1->SetCGC(documento);
+                if (!senha_.CheckCGC1->Valid())
+                    registra(QStringLiteral("CNPJ ") + documento + QStringLiteral(" está inválido!"));
+            }
+        }
+        const bool regraModalidade = politica_.Modalidade != TRegraModalidade::SomenteTitulos || titulo;
+        auto modalidade = [&] {
+            if (regraModalidade && campo(itens, "MODALIDADE_PAGAMENTO").trimmed().isEmpty())
+                registra(politica_.MensagemModalidade);
+        };
+        if (politica_.Modalidade != TRegraModalidade::DepoisDasProprias)
+            modalidade();
+        escritor_.ValidaItem(itens, registra);
+        if (politica_.Modalidade == TRegraModalidade::DepoisDasProprias)
+            modalidade();
+        itens.Next();
+    }
+}
+
+void TExecucaoRemessa::verificaLog()
+{
+    if (!servicos_.ExisteLog())
+        return;
+    const TDataSet& pagamento = *envio_.Q_Pagamento;
+    try {
+        servicos_.ExibeRelatorioLog(campo(pagamento, "RAZAO_SOCIAL_EMPRESA"), campo(pagamento, "SEQUENCIAL_PAGAMENTO"),
+                                    campo(pagamento, "DATA_PAGAMENTO"), &envio_);
+    } catch (const EAbort&) {
+    } catch (const std::exception&) {
+        // A report that cannot be shown still cancels the file.
+    }
+    mensagem(QStringLiteral("Envio do arquivo cancelado !"));
+    Abort();
+}
+
+// The host's number is raised past every stored name of the day's prefix,
+// whatever its payment date: the host counts by payment date while the name
+// carries today's date, and reads only the last two digits ("…100" is followed
+// by "…101").
+QString TExecucaoRemessa::proximoNumero(const QString& prefixo, const QString& numeroHost)
+{
+    Consulta usados(QStringLiteral("SELECT /*PRG #%1*/ COALESCE(MAX(CAST(SUBSTR(NOME_ARQUIVO, 7) AS numeric)) + 1, 0) AS REMESSA\n"
+                                   "  FROM ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
+                                   " WHERE SUBSTR(NOME_ARQUIVO, 1, 6) = :prefixo\n"
+                                   "   AND SUBSTR(NOME_ARQUIVO, 7) ~ '^[0-9]{1,9}$'").arg(politica_.Tag));
+    usados.q.ParamByName(QStringLiteral("prefixo")).SetAsString(prefixo);
+    usados.q.Open();
+    const qint64 livre = usados.q.FieldByName(QStringLiteral("REMESSA"))->AsInteger();
+    bool ok = false;
+    const qint64 host = numeroHost.trimmed().toLongLong(&ok);
+    if (ok && host >= livre)
+        return numeroHost;
+    return QString::number(livre);
+}
+
+void TExecucaoRemessa::nomeiaArquivo()
+{
+    const TDataSet& pagamento = *envio_.Q_Pagamento;
+    const TDataSet& parametro = *envio_.Q_Parametro;
+    auto semDiretorio = [] {
+        MessageDlg(QStringLiteral("É necessário parametrizar o diretório do arquivo de remessa!"), TMsgDlgType::Error, mbOK);
+        Abort();
+    };
+    const bool temParametro = parametro.Active() && !parametro.IsEmpty();
+    const QString diretorio = temParametro ? campo(parametro, "DIRETORIO_ARQUIVO_REMESSA") : QString();
+    // Every writer counts a blank directory as missing: joined to the name it
+    // would write into the working folder, where no bank's software looks.
+    if (politica_.Diretorio == TTesteDiretorio::AntesDoNome && diretorio.trimmed().isEmpty())
+        semDiretorio();
+
+    TQuery& remessa = *envio_.Q_Remessa;
+    remessa.Close();
+    remessa.ParamByName(QStringLiteral("data")).SetAsDateTime(pagamento.FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime());
+    remessa.Open();
+    const QString numero = remessa.IsEmpty() ? QString() : campo(remessa, "REMESSA");
+    remessa.Close();
+    const QString prefixo = QStringLiteral("PG") + agora_.toString(QStringLiteral("ddMM"));
+    nome_ = prefixo + ZerosEsquerda(proximoNumero(prefixo, numero), 2);
+
+    if (politica_.Diretorio == TTesteDiretorio::DepoisDoNome && diretorio.trimmed().isEmpty())
+        semDiretorio();
+    caminho_ = diretorio + nome_ + politica_.Extensao;
+
+    TOpenDialog& dialogo = *senha_.OpenDialog1;
+    while (QFileInfo::exists(caminho_)) {
+        MessageDlg(QStringLiteral("O arquivo ") + caminho_ + QStringLiteral(" já existe no diretório! Por favor, digite outro nome!"),
+                   TMsgDlgType::Warning, mbOK);
+        dialogo.FileName = caminho_;
+        FileDialogOptions opcoes;
+        opcoes.title = dialogo.Title;
+        opcoes.initialDir = QFileInfo(caminho_).path();
+        opcoes.fileName = QFileInfo(caminho_).fileName();
+        opcoes.filter = dialogo.Filter;
+        opcoes.defaultExt = dialogo.DefaultExt;
+        // A new name is what is asked for; the loop asks again about a file
+        // that exists.
+        opcoes.confirmOverwrite = false;
+        const QString escolhido = Dialogs().SaveFile(opcoes);
+        if (escolhido.isEmpty())
+            Abort();
+        dialogo.FileName = escolhido;
+        caminho_ = escolhido;
+        nome_ = QFileInfo(escolhido).completeBaseName();
+    }
+}
+
+void TExecucaoRemessa::grava()
+{
+    const QString temporario = CaminhoTemporario(caminho_);
+    arquivo_ = std::make_unique<TArquivoRemessa>(temporario, caminho_);
+    estado_.ErroArquivoRemessa = 0;
+    estado_.QtdeDetalhesRemessa = 0;
+    estado_.ValorGeradoRemessa = Currency();
+    estado_.QtdeRegistrosRemessa = 0;
+    estado_.QtdeRegistrosControleRemessa = 0;
+    try {
+        escritor_.Escreve(*this);
+        falha(TEtapaRemessa::Gravando);
+        arquivo_->Fecha();
+    } catch (...) {
+        // A file the writing broke off is of no use to anyone.
+        arquivo_.reset();
+        QFile::remove(temporario);
+        throw;
+    }
+    arquivo_.reset();
+}
+
+bool TExecucaoRemessa::verifica()
+{
+    const QString temporario = CaminhoTemporario(caminho_);
+    QString recusado;
+    // Each refused file keeps a name of its own: an earlier one is never replaced.
+    auto recusa = [&] { recusado = poeDeLado(temporario, QStringLiteral("recusado")); };
+    const TDataSet& pagamento = *envio_.Q_Pagamento;
+    try {
+        VerificaArquivoRemessa(int(pagamento.FieldByName(QStringLiteral("CODIGO_BANCO"))->AsInteger()),
+                               campo(pagamento, "LEIAUTE_PAGFOR"), temporario, estado_,
+                               [this](const QString& m) { mensagem(m); });
+        if (estado_.ErroArquivoRemessa == 0) {
+            for (const QString& m : escritor_.VerificaArquivo(temporario)) {
+                mensagem(m);
+                estado_.ErroArquivoRemessa = 1;
+            }
+        }
+    } catch (...) {
+        recusa();
+        throw;
+    }
+    senha_.ValorTotalRemessa = estado_.ValorTotalRemessa;
+    senha_.ValorGeradoRemessa = estado_.ValorGeradoRemessa;
+    senha_.QtdeRegistrosRemessa = estado_.QtdeRegistrosRemessa;
+    senha_.QtdeRegistrosControleRemessa = estado_.QtdeRegistrosControleRemessa;
+    if (estado_.ErroArquivoRemessa == 0) {
+        falha(TEtapaRemessa::Verificado);
+        return true;
+    }
+    recusa();
+    if (recusado.isEmpty()) {
+        QFile::remove(temporario);
+        mensagem(QStringLiteral("O arquivo recusado não foi enviado."));
+    } else {
+        mensagem(QStringLiteral("O arquivo recusado não foi enviado e ficou gravado como ") + recusado +
+                 QStringLiteral(" para conferência."));
+    }
+    return false;
+}
+
+// Marker first (committed on its own connection), then the batch's updates
+// with the marker's deletion, then the file into place, then the commit: at no
+// point can the file stand under its final name without the batch recorded or
+// the marker telling the next run about it.
+void TExecucaoRemessa::registra()
+{
+    const QString temporario = CaminhoTemporario(caminho_);
+    const TDataSet& pagamento = *envio_.Q_Pagamento;
+    const QString tag = politica_.Tag;
+    const Variant lote = pagamento.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value();
+    pendentes_->Marca(lote, caminho_, temporario, ResumoArquivo(temporario));
+    falha(TEtapaRemessa::Marcado);
+
+    // The file never went into place: it and its marker go.
+    auto desiste = [&] {
+        QFile::remove(temporario);
+        pendentes_->Desmarca(lote);
+    };
+    TLocalTransaction transacao(bancoDaBiblioteca());
+    try {
+        Consulta contador(QStringLiteral("UPDATE /*PRG #%1*/ ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO\n"
+                                         "SET SEQUENCIAL_PAGA_ELETRONICO = COALESCE(SEQUENCIAL_PAGA_ELETRONICO,0) + 1\n"
+                                         " WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL").arg(tag));
+        contador.q.ParamByName(QStringLiteral("SEQUENCIAL")).SetValue(pagamento.FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))->Value());
+        contador.q.ExecSQL();
+
+        Consulta nome(QStringLiteral("UPDATE /*PRG #%1*/ ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
+                                     "SET NOME_ARQUIVO = :nome_arquivo_puro\n"
+                                     "WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento").arg(tag));
+        nome.q.ParamByName(QStringLiteral("nome_arquivo_puro")).SetAsString(nome_);
+        nome.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
+        nome.q.ExecSQL();
+
+        Consulta situacao(QStringLiteral("UPDATE /*PRG #%1*/ ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
+                                         "SET SITUACAO = 'E'\n"
+                                         " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento").arg(tag));
+        situacao.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
+        situacao.q.ExecSQL();
+
+        Consulta marcador(QStringLiteral("DELETE /*PRG #%1*/ FROM ZORVA_FIN.REMESSA_PENDENTE\n"
+                                         " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento").arg(tag));
+        marcador.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
+        marcador.q.ExecSQL();
+    } catch (...) {
+        transacao.Rollback();
+        desiste();
+        throw;
+    }
+    falha(TEtapaRemessa::Registrado);
+
+    // Into place only now, and never over a file that appeared meanwhile.
+    if (QFileInfo::exists(caminho_) || !QFile::rename(temporario, caminho_)) {
+        transacao.Rollback();
+        const QString aoLado = poeDeLado(temporario, QStringLiteral("recusado"));
+        desiste();
+        throw EInOutError(aoLado.isEmpty() ? QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho_)
+                                           : QStringLiteral("Não foi possível gravar o arquivo %1 (o arquivo gerado ficou em %2).")
+                                                 .arg(caminho_, aoLado));
+    }
+    falha(TEtapaRemessa::NoLugar);
+
+    try {
+        falha(TEtapaRemessa::Confirmando);
+        transacao.Commit();
+        falha(TEtapaRemessa::Confirmado);
+    } catch (const std::exception& e) {
+        // The reply of a COMMIT can be lost after the server made it: what the
+        // batch is, read on a new connection, decides where the file belongs.
+        try {
+            transacao.Rollback();
+        } catch (...) {
+        }
+        const auto lido = TRemessasPendentes::LoteEmNovaConexao(lote);
+        if (lido && lido->first == u"E" && lido->second == nome_) {
+            mensagem(QStringLiteral("Arquivo ") + caminho_ + politica_.SufixoGerado);
+            return;
+        }
+        if (!lido)
+            throw;  // unknown: the marker stays for the next run to resolve
+        const QString aoLado = poeDeLado(caminho_, QStringLiteral("interrompido"));
+        if (aoLado.isEmpty())
+            throw;  // still in place: the marker stays
+        try {
+            pendentes_->Desmarca(lote);
+        } catch (...) {
+        }
+        const auto* erro = dynamic_cast<const EDatabaseError*>(&e);
+        throw EDatabaseError(QString::fromUtf8(e.what()) +
+                                 QStringLiteral("\nO envio não foi registrado; o arquivo foi retirado do diretório e guardado como %1.")
+                                     .arg(aoLado),
+                             erro ? erro->SqlState() : QString());
+    }
+    mensagem(QStringLiteral("Arquivo ") + caminho_ + politica_.SufixoGerado);
+}

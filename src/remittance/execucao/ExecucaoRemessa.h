@@ -1,0 +1,213 @@
+#pragma once
+// The remittance run every bank's export follows: reload the batch's items,
+// validate all of them into the inconsistency log (and stop with its report
+// when any was logged), name the file, write it beside its final name, check
+// it, and only when it passes move it into place and record it, in one unit of
+// work of the host's session. A writer adds its layout and its own rules; what
+// differs between writers is the policy table below.
+#include "platform/db/Variant.h"
+#include "remittance/execucao/EstadoRemessa.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QObject;
+class TDataSet;
+class TF_Enviar_Pagamento_Banco;
+class TF_Enviar_Pagamento_Banco_Senha;
+
+// The eleven layouts, one export each.
+enum class TLeiauteRemessa {
+    BradescoPagFor,
+    Safra,
+    BancoDoBrasil,
+    Real,
+    Cnab240,
+    BradescoCnab240,
+    Itau,
+    Santander,
+    Hsbc,
+    Citibank,
+    Unibanco,
+};
+
+enum class TRegraCpfCnpj {
+    Nenhuma,              // not checked
+    Configuracao,         // when validar_cnpj_cpf is 1
+    ConfiguracaoInteiro,  // the same, read once as a whole number (a null value is an error)
+};
+
+enum class TRegraModalidade {
+    AntesDasProprias,   // every item, before the writer's own rules
+    DepoisDasProprias,  // every item, after the writer's own rules
+    SomenteTitulos,     // title items only, before the writer's own rules
+};
+
+enum class TTesteDiretorio {
+    AntesDoNome,   // no parameter row or a blank directory is missing; tested before the name
+    DepoisDoNome,  // only an empty text is missing; tested after the name
+};
+
+// One row of the table of writer differences.
+struct TPoliticaRemessa {
+    QString Nome;
+    QString Tag;  // program number of the writer's SQL texts
+    bool EsvaziaLog = false;
+    TRegraCpfCnpj CpfCnpj = TRegraCpfCnpj::Configuracao;
+    TRegraModalidade Modalidade = TRegraModalidade::AntesDasProprias;
+    QString MensagemModalidade = QStringLiteral("Modalidade de pagamento inválida ou não preenchida!");
+    TTesteDiretorio Diretorio = TTesteDiretorio::AntesDoNome;
+    QString Extensao = QStringLiteral(".REM");
+    bool Lotes = true;
+    QString SufixoGerado = QStringLiteral(" gerado !");
+};
+
+const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute);
+
+// Points of a run at which a test makes it fail as a crash would (the hook
+// ends the process there, or throws).
+enum class TEtapaRemessa {
+    Gravando,     // the temporary file written, not yet closed
+    Verificado,   // the file checked, nothing marked
+    Marcado,      // the marker committed, the batch not yet updated
+    Registrado,   // the batch updated, the file not yet in place
+    NoLugar,      // the file in place, the transaction not yet committed
+    Confirmando,  // about to commit
+    Confirmado,   // committed, before the message
+};
+
+// What a run needs of the rest of the library. The production set is
+// ServicosRemessaPadrao(); tests replace pieces (the clock above all).
+struct TServicosRemessa {
+    std::function<void(const QString& mensagem, double titulo, double fornecedor)> GravaLog;
+    std::function<bool()> ExisteLog;
+    std::function<void()> LimpaLog;
+    // The inconsistency report, shown modally under the batch's company, key
+    // and payment date (the report writes the headings' captions).
+    std::function<void(const QString& empresa, const QString& numero, const QString& data, QObject* dono)>
+        ExibeRelatorioLog;
+    std::function<Variant(const QString& campo)> ValorConfiguracao;
+    std::function<QDateTime()> Agora;
+    // Tests only: called at each point above.
+    std::function<void(TEtapaRemessa)> Falha;
+};
+TServicosRemessa ServicosRemessaPadrao();
+
+// Where the records of a file go: the file being written, or memory.
+class TSaidaRemessa {
+public:
+    virtual ~TSaidaRemessa() = default;
+    virtual void Grava(const QString& registro) = 0;
+};
+
+// Records kept in memory (tests, benchmarks).
+class TSaidaMemoria : public TSaidaRemessa {
+public:
+    void Grava(const QString& registro) override { Registros.append(registro); }
+    QStringList Registros;
+};
+
+// A remittance file: the system's ANSI code page, one record per line ended by
+// CR LF. Write failures raise EInOutError.
+class TArquivoRemessa : public TSaidaRemessa {
+public:
+    // Messages name the file as Nome (the final name of a file written
+    // beside it), or as its path.
+    explicit TArquivoRemessa(const QString& caminho, const QString& nome = QString());
+    ~TArquivoRemessa() override;
+    void Grava(const QString& registro) override;
+    void Fecha();
+
+private:
+    QFile arquivo_;
+    QString nome_;
+};
+
+class TExecucaoRemessa;
+class TRemessasPendentes;
+
+// A bank's writer: its policy row, its own validation rules, its records.
+class TEscritorRemessa {
+public:
+    virtual ~TEscritorRemessa() = default;
+    virtual const TPoliticaRemessa& Politica() const = 0;
+    // The writer's own rules for the items query's current row; each problem
+    // goes to Registra (with the item's title and supplier).
+    virtual void ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra) = 0;
+    // Right after the items are reloaded: the starting numbers of the writer.
+    virtual void AposRecarga(TExecucaoRemessa& execucao) {}
+    // Writes every record through execucao.Saida(), counting into its state.
+    virtual void Escreve(TExecucaoRemessa& execucao) = 0;
+    // Checks of the writer's own layout on the written file, after the common
+    // checker passed it; each message refuses the file.
+    virtual QStringList VerificaArquivo(const QString& caminho) { return {}; }
+};
+
+class TExecucaoRemessa {
+public:
+    TExecucaoRemessa(TF_Enviar_Pagamento_Banco& envio, TF_Enviar_Pagamento_Banco_Senha& senha,
+                     TEscritorRemessa& escritor, TServicosRemessa servicos = ServicosRemessaPadrao());
+    ~TExecucaoRemessa();
+
+    // The whole run. Ends with the file recorded, with the file refused by the
+    // checks (nothing recorded, the refused file kept under a name of its own
+    // that the bank's software does not take), or with the silent abort; other
+    // errors pass on.
+    //
+    // The recording is one unit of work: a transaction of its own, or a
+    // savepoint when the host has a transaction open, in which case the host's
+    // COMMIT or ROLLBACK decides. Until then the file stands under its final
+    // name with its marker (RemessaPendente.h) pending: a host that rolls back,
+    // or dies before it commits, leaves the batch unsent, and the next run on
+    // the workstation takes the file out of the bank's folder and says so.
+    void Executa();
+
+    TF_Enviar_Pagamento_Banco& Envio() { return envio_; }
+    TF_Enviar_Pagamento_Banco_Senha& Senha() { return senha_; }
+    TRemessaEstado& Estado() { return estado_; }
+    // The clock of the run, read once at its start.
+    const QDateTime& Agora() const { return agora_; }
+    TSaidaRemessa& Saida();
+
+    // Reopens the items query from its base text, with lines appended and
+    // their parameters bound besides the batch and its payment date.
+    void ReabreItens(const QStringList& linhas = {}, const std::vector<std::pair<QString, QString>>& textos = {});
+
+    // The file as named (and chosen) and the name that is recorded.
+    const QString& Caminho() const { return caminho_; }
+    const QString& NomeArquivo() const { return nome_; }
+
+    // The name beside the final one while the file is written.
+    static QString CaminhoTemporario(const QString& caminho);
+
+private:
+    void resolvePendentes();
+    void validaItens();
+    void verificaLog();
+    QString proximoNumero(const QString& prefixo, const QString& numeroHost);
+    void nomeiaArquivo();
+    void grava();
+    bool verifica();
+    void registra();
+    void mensagem(const QString& texto);
+    void falha(TEtapaRemessa etapa);
+    QString poeDeLado(const QString& caminho, const QString& motivo);
+
+    TF_Enviar_Pagamento_Banco& envio_;
+    TF_Enviar_Pagamento_Banco_Senha& senha_;
+    TEscritorRemessa& escritor_;
+    TServicosRemessa servicos_;
+    const TPoliticaRemessa& politica_;
+    TRemessaEstado estado_;
+    QDateTime agora_;
+    QString caminho_;
+    QString nome_;
+    std::unique_ptr<TArquivoRemessa> arquivo_;
+    std::unique_ptr<TRemessasPendentes> pendentes_;
+};

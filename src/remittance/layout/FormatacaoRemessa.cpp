@@ -1,0 +1,136 @@
+#include "remittance/layout/FormatacaoRemessa.h"
+
+#include "framework/RotinasTexto.h"
+#include "platform/db/DataSet.h"
+
+#include <zorva/errors.h>
+
+namespace {
+
+constexpr qint64 MsPorDia = 86'400'000;
+
+// Dates compare as calendar values; a missing date is the zero date, so it is
+// never on or after a payment date.
+bool naOuDepois(const QDateTime& data, const QDateTime& referencia)
+{
+    if (!data.isValid())
+        return false;
+    if (!referencia.isValid())
+        return true;
+    return data.date() != referencia.date() ? data.date() > referencia.date() : data.time() >= referencia.time();
+}
+
+bool hojeAntesDe(const QDate& hoje, const QDateTime& data)
+{
+    return data.isValid() && (hoje < data.date() || (hoje == data.date() && data.time() > QTime(0, 0)));
+}
+
+Currency desconto(const TValoresItemRemessa& i)
+{
+    if (i.TIPO_DESCONTO == u"P")
+        return i.VALOR_BRUTO.mulDiv(i.DESCONTO.raw(), 100 * Currency::Scale);
+    return i.DESCONTO;
+}
+
+// DESCONTO_DIARIO times the days, with their fraction, from today's midnight to
+// the original due date.
+Currency descontoDiario(const TValoresItemRemessa& i, const QDate& hoje)
+{
+    const QDateTime& venc = i.DATA_VENCIMENTO_ORIGINAL;
+    const qint64 ms = hoje.daysTo(venc.date()) * MsPorDia + venc.time().msecsSinceStartOfDay();
+    return i.DESCONTO_DIARIO.mulDiv(ms, MsPorDia);
+}
+
+TAcrescimosDeducoes soma(const TValoresItemRemessa& i, Currency acrescimos, Currency deducoes)
+{
+    return {acrescimos, deducoes, i.VALOR_BRUTO - acrescimos + deducoes};
+}
+
+}  // namespace
+
+QString ZerosEsquerda(const QString& Texto, int Tamanho) { return RepeteCaractere(u'0', Tamanho - int(Texto.size())) + Texto; }
+QString BrancosDireita(const QString& Texto, int Tamanho) { return Texto + Espacos(Tamanho - int(Texto.size())); }
+
+QString ValorCentavos(Currency Valor, int Tamanho)
+{
+    if (Valor.isNegative())
+        throw EConvertError(QStringLiteral("Valor negativo não pode ser gravado no arquivo de remessa: %1")
+                                .arg(Valor.toString(2, u',')));
+    return ZerosEsquerda(QString::number(Valor.roundedCents()), Tamanho);
+}
+
+TValoresItemRemessa ValoresItemRemessa(const TDataSet& Item)
+{
+    auto texto = [&](const char* coluna) { return Item.FieldByName(QLatin1String(coluna))->AsString(); };
+    auto dinheiro = [&](const char* coluna) { return Item.FieldByName(QLatin1String(coluna))->AsCurrency(); };
+    auto momento = [&](const char* coluna) { return Item.FieldByName(QLatin1String(coluna))->AsDateTime(); };
+    TValoresItemRemessa v;
+    v.TIPO = texto("TIPO");
+    v.VALOR_BRUTO = dinheiro("VALOR_BRUTO");
+    v.DESPESAS = dinheiro("DESPESAS");
+    v.TAXA_BOLETO = dinheiro("TAXA_BOLETO");
+    v.MULTA = dinheiro("MULTA");
+    v.MORA_DIARIA = dinheiro("MORA_DIARIA");
+    v.VALOR_MORA = dinheiro("VALOR_MORA");
+    v.ABATIMENTO = dinheiro("ABATIMENTO");
+    v.TIPO_DESCONTO = texto("TIPO_DESCONTO");
+    v.DESCONTO = dinheiro("DESCONTO");
+    v.DESCONTO_DIARIO = dinheiro("DESCONTO_DIARIO");
+    v.DIAS_ATRASO = int(Item.FieldByName(QStringLiteral("DIAS_ATRASO"))->AsInteger());
+    v.DATA_DESCONTO1 = momento("DATA_DESCONTO1");
+    v.DATA_VENCIMENTO_ORIGINAL = momento("DATA_VENCIMENTO_ORIGINAL");
+    return v;
+}
+
+TAcrescimosDeducoes AcrescimosDeducoesA(const TValoresItemRemessa& Item, const QDateTime& DataPagamento,
+                                        const QDate& Hoje, TDescontoDiarioSemAbatimento DescontoDiario)
+{
+    if (Item.TIPO == u"T")
+        return soma(Item, {}, {});
+    const Currency zero;
+    Currency E1, E2, R1, R2;
+    if (Item.DESPESAS != zero)
+        E1 = Item.DESPESAS;
+    if (Item.DIAS_ATRASO > 0) {
+        if (E1 == zero) {
+            E1 = Item.MULTA;
+            E2 = Item.VALOR_MORA;
+        } else if (Item.MULTA > zero) {
+            E2 = Item.MULTA;
+        } else if (Item.MORA_DIARIA > zero) {
+            E2 = Item.VALOR_MORA;
+        }
+    }
+    if (Item.ABATIMENTO > zero)
+        R1 = Item.ABATIMENTO;
+    const bool descontoValido = naOuDepois(Item.DATA_DESCONTO1, DataPagamento);
+    const bool diarioValido =
+        naOuDepois(Item.DATA_VENCIMENTO_ORIGINAL, DataPagamento) && Item.DESCONTO_DIARIO > zero;
+    if (R1 == zero) {
+        if (descontoValido)
+            R1 = desconto(Item);
+        const bool antesDoVencimento = DescontoDiario == TDescontoDiarioSemAbatimento::Sempre ||
+                                       hojeAntesDe(Hoje, Item.DATA_VENCIMENTO_ORIGINAL);
+        if (diarioValido && antesDoVencimento)
+            R2 = descontoDiario(Item, Hoje);
+    } else if (descontoValido && Item.DESCONTO > zero) {
+        R2 = desconto(Item);
+    } else if (diarioValido) {
+        R2 = descontoDiario(Item, Hoje);
+    }
+    return soma(Item, E1 + E2, R1 + R2);
+}
+
+TAcrescimosDeducoes AcrescimosDeducoesB(const TValoresItemRemessa& Item, const QDateTime& DataPagamento,
+                                        const QDate& Hoje)
+{
+    if (Item.TIPO == u"T")
+        return soma(Item, {}, {});
+    const Currency acrescimos = Item.DESPESAS + Item.TAXA_BOLETO + Item.VALOR_MORA + Item.MULTA;
+    Currency deducoes = Item.ABATIMENTO;
+    if (naOuDepois(Item.DATA_DESCONTO1, DataPagamento))
+        deducoes += desconto(Item);
+    if (naOuDepois(Item.DATA_VENCIMENTO_ORIGINAL, DataPagamento) && hojeAntesDe(Hoje, Item.DATA_VENCIMENTO_ORIGINAL))
+        deducoes += descontoDiario(Item, Hoje);
+    return soma(Item, acrescimos, deducoes);
+}

@@ -1,0 +1,281 @@
+#include "remittance/verificacao/VerificaArquivoRemessa.h"
+
+#include "platform/app/Cp1252.h"
+#include "platform/app/StrToInt.h"
+
+#include <zorva/errors.h>
+
+#include <QFile>
+#include <vector>
+
+namespace {
+
+// Bank families whose header, trailer and count rules differ.
+enum class Familia { BancoDoBrasil, Bradesco500, Cnab240, Hsbc, Unibanco, Citibank, Outra };
+
+Familia familia(int banco, const QString& leiaute)
+{
+    switch (banco) {
+    case 1: return Familia::BancoDoBrasil;
+    case 237:
+        if (leiaute == u"CNAB 500")
+            return Familia::Bradesco500;
+        return leiaute == u"CNAB 240" ? Familia::Cnab240 : Familia::Outra;
+    case 341:
+    case 356: return Familia::Cnab240;
+    case 399: return Familia::Hsbc;
+    case 409: return Familia::Unibanco;
+    case 745: return Familia::Citibank;
+    default: return Familia::Outra;
+    }
+}
+
+constexpr int NaoMedida = -1;
+constexpr int PorPrefixoCitibank = -2;
+
+// Expected length of every line, in the order of the bank's rules; a bank and
+// layout outside them expects 0, so every non-empty line fails.
+int tamanhoDaRegra(int banco, const QString& leiaute)
+{
+    if (banco == 1)
+        return 240;
+    if (banco == 237 && leiaute == u"CNAB 500")
+        return 500;
+    if (banco == 237 && leiaute == u"CNAB 240")
+        return 240;
+    if (banco == 341 || banco == 356 || banco == 399)
+        return 240;
+    if (banco == 409)
+        return 320;
+    if (banco == 33 || banco == 756)
+        return 240;
+    if (leiaute == u"CNAB 240")
+        return 240;
+    if (banco == 745)
+        return PorPrefixoCitibank;
+    if (leiaute == u"CNAB 320")
+        return 320;
+    if (leiaute == u"CNAB 400")
+        return 400;
+    if (leiaute == u"CNAB 500")
+        return 500;
+    if (leiaute == u"CNAB 600")
+        return 600;
+    return 0;
+}
+
+int tamanhoEsperado(int regra, QByteArrayView linha)
+{
+    if (regra != PorPrefixoCitibank)
+        return regra;
+    if (linha.startsWith("PAY"))
+        return 600;
+    if (linha.startsWith("TRL"))
+        return 100;
+    return NaoMedida;
+}
+
+// Lines without their ends (CR LF, LF or CR); a final line end opens no line.
+std::vector<QByteArrayView> linhasDe(const QByteArray& dados)
+{
+    std::vector<QByteArrayView> linhas;
+    const char* p = dados.constData();
+    const qsizetype n = dados.size();
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] != '\r' && p[i] != '\n')
+            continue;
+        linhas.emplace_back(p + inicio, i - inicio);
+        if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
+            ++i;
+        inicio = i + 1;
+    }
+    if (inicio < n)
+        linhas.emplace_back(p + inicio, n - inicio);
+    return linhas;
+}
+
+// Positions de..ate (1-based, inclusive) read as a whole number; what the line
+// lacks reads as empty text, which is no number.
+qint64 numero(QByteArrayView linha, int de, int ate)
+{
+    const qsizetype inicio = de - 1;
+    QByteArrayView campo;
+    if (inicio < linha.size())
+        campo = linha.sliced(inicio, qMin<qsizetype>(ate - de + 1, linha.size() - inicio));
+    return StrToInt(fromCp1252(campo.toByteArray()));
+}
+
+class Verificacao {
+public:
+    Verificacao(TRemessaEstado& estado, const std::function<void(const QString&)>& aoEncontrar)
+        : estado_(estado), aoEncontrar_(aoEncontrar)
+    {
+    }
+
+    void falha(const QString& mensagem)
+    {
+        estado_.ErroArquivoRemessa = 1;
+        resultado_.Aprovado = false;
+        resultado_.Mensagens << mensagem;
+        if (aoEncontrar_)
+            aoEncontrar_(mensagem);
+    }
+
+    // Raised conversion errors leave the file rejected as well.
+    void rejeita()
+    {
+        estado_.ErroArquivoRemessa = 1;
+        resultado_.Aprovado = false;
+    }
+
+    TVerificacaoRemessa resultado() const { return resultado_; }
+
+private:
+    TRemessaEstado& estado_;
+    const std::function<void(const QString&)>& aoEncontrar_;
+    TVerificacaoRemessa resultado_;
+};
+
+const QString TentePontoFinal = QStringLiteral(" Tente gerá-lo novamente!");
+
+QString trailerNaLinha(qint64 n)
+{
+    return QStringLiteral("Problemas com o registro Trailler(linha %1)!").arg(n) + TentePontoFinal;
+}
+
+}  // namespace
+
+TVerificacaoRemessa VerificaArquivoRemessa(int CodigoBanco, const QString& Leiaute, const QString& Arquivo,
+                                           TRemessaEstado& Estado,
+                                           const std::function<void(const QString&)>& AoEncontrar)
+{
+    QFile arquivo(Arquivo);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(Arquivo, arquivo.errorString()));
+    const QByteArray dados = arquivo.readAll();
+    arquivo.close();
+    const std::vector<QByteArrayView> linhas = linhasDe(dados);
+    auto linha = [&](size_t i) { return i < linhas.size() ? linhas[i] : QByteArrayView(); };
+
+    Verificacao v(Estado, AoEncontrar);
+    try {
+        // 1. Length of every line, up to the first that is wrong.
+        const int regra = tamanhoDaRegra(CodigoBanco, Leiaute);
+        for (size_t i = 0; i < linhas.size(); ++i) {
+            const int esperado = tamanhoEsperado(regra, linhas[i]);
+            if (esperado != NaoMedida && linhas[i].size() != esperado) {
+                v.falha(QStringLiteral("Arquivo com erro na linha %1 (Tamanho inválido).\rTente gerá-lo novamente!").arg(i + 1));
+                break;
+            }
+        }
+
+        // 2. File header (and lote header); a failure ends the check.
+        const Familia f = familia(CodigoBanco, Leiaute);
+        size_t lidas = 1;
+        const QByteArrayView primeira = linha(0);
+        switch (f) {
+        case Familia::Bradesco500:
+            if (numero(primeira, 1, 1) != 0 || numero(primeira, 495, 500) != 1) {
+                v.falha(QStringLiteral("Problemas com o Header do arquivo, tente gerá-lo novamente!"));
+                return v.resultado();
+            }
+            break;
+        case Familia::Cnab240:
+        case Familia::Hsbc:
+        case Familia::BancoDoBrasil:
+            if (numero(primeira, 1, 3) != CodigoBanco || numero(primeira, 8, 8) != 0) {
+                v.falha(QStringLiteral("Problemas com o Header do arquivo, tente gerá-lo novamente!"));
+                return v.resultado();
+            }
+            lidas = 2;
+            if (numero(linha(1), 1, 3) != CodigoBanco || numero(linha(1), 8, 8) != 1) {
+                v.falha(QStringLiteral("Problemas com o Header do Lote, tente gerá-lo novamente!"));
+                return v.resultado();
+            }
+            break;
+        case Familia::Unibanco:
+            if (numero(primeira, 1, 1) != 0 || numero(primeira, 315, 320) != 1) {
+                v.falha(QStringLiteral("Problemas com o Header do arquivo(linha 1).") + TentePontoFinal);
+                return v.resultado();
+            }
+            break;
+        default:
+            break;
+        }
+
+        // 3. Trailer: the last line read and N, the number of lines (a header
+        // read past the end of the file still counts its line).
+        const qint64 N = qint64(qMax(linhas.size(), lidas));
+        const QByteArrayView ultima = linhas.size() >= lidas ? linha(linhas.size() - 1) : linha(lidas - 1);
+        const QString faltaTrailer =
+            QStringLiteral("Problemas com o final do arquivo, faltando o registro Trailler!") + TentePontoFinal;
+        const QString faltamLinhas = QStringLiteral("Faltando linhas no arquivo, tente gerá-lo novamente!");
+        switch (f) {
+        case Familia::BancoDoBrasil:
+        case Familia::Hsbc:
+            if (numero(ultima, 8, 8) != 9)
+                v.falha(faltaTrailer);
+            break;
+        case Familia::Cnab240:
+            if (numero(ultima, 8, 8) != 9)
+                v.falha(trailerNaLinha(N));
+            break;
+        case Familia::Bradesco500:
+            if (numero(ultima, 1, 1) != 9)
+                v.falha(faltaTrailer);
+            else if (numero(ultima, 495, 500) != N)
+                v.falha(faltamLinhas);
+            break;
+        case Familia::Unibanco:
+            if (numero(ultima, 1, 1) != 9)
+                v.falha(trailerNaLinha(N));
+            else if (numero(ultima, 315, 320) != N)
+                v.falha(faltamLinhas);
+            break;
+        case Familia::Citibank:
+            if (!ultima.startsWith("TRL"))
+                v.falha(trailerNaLinha(N));
+            else if (N != numero(ultima, 4, 18) + 1)
+                v.falha(faltamLinhas);
+            break;
+        case Familia::Outra:
+            break;
+        }
+
+        // 4. Count of details against the writer's numbers.
+        const QString naoConfere = QStringLiteral(" que deveriam ser enviados ao banco,\rnão confere com a quantidade gerada!");
+        const qint64 registros = Estado.QtdeRegistrosRemessa, controle = Estado.QtdeRegistrosControleRemessa,
+                     detalhes = Estado.QtdeDetalhesRemessa;
+        switch (f) {
+        case Familia::Bradesco500:
+            if (N - 2 != detalhes)
+                v.falha(QStringLiteral("A quantidade de títulos") + naoConfere);
+            break;
+        case Familia::Cnab240:
+        case Familia::Hsbc:
+            if (registros - controle != detalhes)
+                v.falha(QStringLiteral("A quantidade de títulos") + naoConfere);
+            break;
+        case Familia::Unibanco:
+            // The Unibanco writer keeps its numbers so that their sum is the count.
+            if (registros + controle != detalhes)
+                v.falha(QStringLiteral("A quantidade de títulos") + naoConfere);
+            break;
+        case Familia::BancoDoBrasil:
+            if (registros - controle != detalhes)
+                v.falha(QStringLiteral("A quantidade de títulos/lançamentos") + naoConfere);
+            break;
+        default:
+            break;
+        }
+
+        // 5. Total, compared in centavos.
+        if (Estado.ValorGeradoRemessa.roundedCents() != Estado.ValorTotalRemessa.roundedCents())
+            v.falha(QStringLiteral("O Valor Total a Pagar não confere com a soma \rdos valores de pagamento de cada título!"));
+    } catch (const EConvertError&) {
+        v.rejeita();
+        throw;
+    }
+    return v.resultado();
+}

@@ -1,0 +1,509 @@
+// CNAB 240 payment returns: one reader, one profile per bank. A profile lists
+// the segments the bank's reader takes, where they differ from the base
+// columns, and the bank's rules for the mode, the situation and the button.
+#include "returns/LeitorRetorno.h"
+#include "returns/ProcessarRetorno.h"
+
+#include <zorva/TF_Processar_Retorno.h>
+
+#include <optional>
+#include <vector>
+
+using namespace retorno;
+
+namespace {
+
+enum class Resumo { Conta, Nome };
+
+struct Segmento {
+    char letra = ' ';
+    Faixa fornecedor{}, banco{}, agencia{}, digitoAgencia{}, conta{}, digitoConta{};
+    Resumo resumo = Resumo::Conta;
+    // Segment O: agency and account come from the bar code when it is of the
+    // profile's own bank; otherwise they are empty and the name is summed up.
+    bool contaNoCodigoBarras = false;
+    Faixa item{};
+    // Amounts in centavos, or units followed by a two-digit decimals field.
+    Faixa valorDocumento{}, decimaisDocumento{}, valorPagamento{}, decimaisPagamento{};
+    Faixa vencimento{}, pagamento{};
+};
+
+const Segmento kA{.letra = 'A', .fornecedor = {44, 73}, .banco = {21, 23}, .agencia = {24, 28},
+                  .digitoAgencia = {29, 29}, .conta = {30, 41}, .digitoConta = {42, 42}, .resumo = Resumo::Conta,
+                  .item = {74, 93}, .valorDocumento = {163, 177}, .valorPagamento = {163, 177},
+                  .vencimento = {94, 101}, .pagamento = {155, 162}};
+const Segmento kJ{.letra = 'J', .fornecedor = {62, 91}, .banco = {18, 20}, .agencia = kVazio, .conta = kVazio,
+                  .digitoConta = kVazio, .resumo = Resumo::Nome, .item = {183, 202}, .valorDocumento = {153, 167},
+                  .valorPagamento = {153, 167}, .vencimento = {92, 99}, .pagamento = {145, 152}};
+const Segmento kO{.letra = 'O', .fornecedor = {62, 91}, .banco = {18, 20}, .contaNoCodigoBarras = true,
+                  .item = {123, 142}, .valorDocumento = {108, 122}, .valorPagamento = {108, 122},
+                  .vencimento = {92, 99}, .pagamento = {100, 107}};
+const Segmento kN{.letra = 'N', .fornecedor = {58, 87}, .banco = {1, 3}, .agencia = kVazio,
+                  .digitoAgencia = kVazio, .conta = kVazio, .digitoConta = kVazio, .resumo = Resumo::Conta,
+                  .item = {18, 37}, .valorDocumento = {96, 110}, .valorPagamento = {96, 110},
+                  .vencimento = {88, 95}, .pagamento = {88, 95}};
+const Segmento kI{.letra = 'I', .fornecedor = {33, 72}, .banco = {1, 3}, .agencia = kVazio,
+                  .digitoAgencia = kVazio, .conta = kVazio, .digitoConta = kVazio, .resumo = Resumo::Nome,
+                  .item = {136, 155}, .valorDocumento = {113, 127}, .valorPagamento = {113, 127},
+                  .vencimento = {128, 135}, .pagamento = {128, 135}};
+
+// Each bank's segments: the base with the bank's differences.
+template <class F>
+Segmento com(Segmento s, F&& mudanca)
+{
+    mudanca(s);
+    return s;
+}
+
+enum class Banco { Brasil, Generico, Bradesco, Real, Hsbc, Itau, Santander };
+// Which J records are J-52 (payer and assignor data, never a payment).
+enum class RegraJ52 { ColunaQuinzeEmBranco, SoColunas18a19, TodosTomados };
+enum class ConversaoItem { SomenteNumeros, SomenteNumerosValor, Direta };
+
+// The screen's mode when the reading starts: confirmation of payments, of
+// scheduling (caption left as it was), or what the file header says in
+// column 181 (1 = the file's consistency).
+enum class ModoInicial { Pagamentos, Agendamento, DoCabecalho };
+// How the detail's occurrence codes settle its row.
+enum class Julgamento {
+    // IR1 "00" accepts, "BD" accepts as a scheduling, anything else refuses;
+    // AGENDAMENTO says which.
+    PrimeiraComAgendamento,
+    // IR1 "00" or "BD" accepts.
+    PrimeiraZeroOuAgendado,
+    // In mode 1 "BD" accepts and anything else is a refusal the button
+    // counts; otherwise "00" accepts. Primeira: IR1 only; Alguma: any of IR1-IR5.
+    PrimeiraPorModo,
+    AlgumaPorModo,
+    // "00" in any of IR1-IR5 accepts.
+    AlgumaZero,
+};
+// When the process button is enabled at the end of the reading.
+enum class RegraBotao {
+    Sempre,
+    // Unless the file was read in mode 1 without a refusal.
+    SalvoModoUmSemRejeicao,
+    // When a payment or a refusal was seen.
+    PagamentoOuRejeicao,
+    // When a payment was seen.
+    Pagamento,
+};
+
+// A bank's reading, whole: its segments, how a detail's item number is read,
+// and its rules for the mode, the occurrence codes and the button.
+struct Perfil {
+    int programa;
+    const char* codigo;         // the bank its file header must name; "" for any bank
+    std::vector<Segmento> segmentos;
+    RegraJ52 j52;
+    ConversaoItem item;
+    QString bancoCodigoBarras;  // segment O: the bank whose bar code holds the account
+    // The file header is read apart, before the details.
+    bool cabecalhoApartado;
+    ModoInicial modoInicial;
+    // Each detail sets the mode before its lookup: "00" among its codes makes
+    // it a payment (mode 0); without it, when also set, a scheduling (mode 1).
+    bool modoPorDetalhe;
+    bool agendamentoSemZero;
+    // At the end the mode is 0 when a payment was seen, else 1.
+    bool modoFinalPorPagamento;
+    Julgamento julgamento;
+    RegraBotao botao;
+    // Occurrence codes the detail carries (IR1 onwards).
+    int ocorrencias;
+    // A lot of this service holds transfers: item number in 74-89, TIPO "T",
+    // and the service is the detail's document type ("" = no such lot).
+    const char* servicoTransferencia;
+    // A first line with this mark in this column is a remittance, whatever
+    // its record type (0 = only the file header's own mark counts).
+    int colunaRemessa = 0;
+    const char* marcaRemessa = "";
+};
+
+const Perfil& perfil(Banco b)
+{
+    static const Perfil brasil{
+        .programa = 7967, .codigo = "001", .segmentos = {kA, kJ, kO, kN},
+        .j52 = RegraJ52::ColunaQuinzeEmBranco, .item = ConversaoItem::SomenteNumeros,
+        .bancoCodigoBarras = QStringLiteral("356"), .cabecalhoApartado = false,
+        .modoInicial = ModoInicial::Pagamentos, .modoPorDetalhe = false, .agendamentoSemZero = false,
+        .modoFinalPorPagamento = false, .julgamento = Julgamento::PrimeiraComAgendamento,
+        .botao = RegraBotao::Sempre, .ocorrencias = 5, .servicoTransferencia = ""};
+    static const Perfil generico = [] {
+        Perfil p = brasil;
+        p.codigo = "";
+        return p;
+    }();
+    static const Perfil bradesco = [] {
+        Perfil p = brasil;
+        p.codigo = "237";
+        p.j52 = RegraJ52::SoColunas18a19;
+        p.item = ConversaoItem::SomenteNumerosValor;
+        return p;
+    }();
+    static const Perfil real{
+        .programa = 7973, .codigo = "356",
+        .segmentos = {com(kA,
+                          [](Segmento& s) {
+                              s.valorDocumento = s.valorPagamento = {120, 134};
+                              s.pagamento = {94, 101};
+                          }),
+                      kJ, kO, kN},
+        .j52 = RegraJ52::TodosTomados, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("356"),
+        .cabecalhoApartado = true, .modoInicial = ModoInicial::Pagamentos, .modoPorDetalhe = false,
+        .agendamentoSemZero = false, .modoFinalPorPagamento = false, .julgamento = Julgamento::PrimeiraZeroOuAgendado,
+        .botao = RegraBotao::Sempre, .ocorrencias = 5, .servicoTransferencia = ""};
+    static const Perfil hsbc{
+        .programa = 7973, .codigo = "399",
+        .segmentos = {com(kA,
+                          [](Segmento& s) {
+                              s.digitoAgencia = {};
+                              s.item = {74, 89};
+                              s.valorDocumento = s.valorPagamento = {122, 132};
+                              s.decimaisDocumento = s.decimaisPagamento = {133, 134};
+                              s.pagamento = {94, 101};
+                          }),
+                      com(kJ,
+                          [](Segmento& s) {
+                              s.valorDocumento = s.valorPagamento = {155, 165};
+                              s.decimaisDocumento = s.decimaisPagamento = {166, 167};
+                          })},
+        .j52 = RegraJ52::TodosTomados, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("356"),
+        .cabecalhoApartado = true, .modoInicial = ModoInicial::DoCabecalho, .modoPorDetalhe = false,
+        .agendamentoSemZero = false, .modoFinalPorPagamento = false, .julgamento = Julgamento::PrimeiraPorModo,
+        .botao = RegraBotao::SalvoModoUmSemRejeicao, .ocorrencias = 1, .servicoTransferencia = "50"};
+    static const Perfil itau{
+        .programa = 7973, .codigo = "341",
+        .segmentos = {com(kA, [](Segmento& s) { s.valorDocumento = {120, 134}; }),
+                      com(kJ, [](Segmento& s) { s.valorDocumento = {100, 114}; }),
+                      com(kO,
+                          [](Segmento& s) {
+                              s.fornecedor = {66, 95};
+                              s.item = {175, 194};
+                              s.valorDocumento = s.valorPagamento = {122, 136};
+                              s.vencimento = {96, 103};
+                              s.pagamento = {137, 144};
+                          }),
+                      com(kN,
+                          [](Segmento& s) {
+                              s.fornecedor = {166, 195};
+                              s.item = {196, 215};
+                              s.valorDocumento = {44, 58};
+                              s.valorPagamento = {86, 100};
+                              s.vencimento = s.pagamento = {100, 107};
+                          })},
+        .j52 = RegraJ52::TodosTomados, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("341"),
+        .cabecalhoApartado = true, .modoInicial = ModoInicial::Agendamento, .modoPorDetalhe = true,
+        .agendamentoSemZero = true, .modoFinalPorPagamento = true, .julgamento = Julgamento::AlgumaPorModo,
+        .botao = RegraBotao::PagamentoOuRejeicao, .ocorrencias = 5, .servicoTransferencia = ""};
+    static const Perfil santander{
+        .programa = 0, .codigo = "033",
+        .segmentos = {com(kA, [](Segmento& s) { s.valorDocumento = {120, 134}; }), kI,
+                      com(kJ,
+                          [](Segmento& s) {
+                              s.banco = {1, 3};
+                              s.valorDocumento = {100, 114};
+                          }),
+                      kN,
+                      com(kO,
+                          [](Segmento& s) {
+                              s.banco = {1, 3};
+                              s.contaNoCodigoBarras = false;
+                              s.agencia = s.digitoAgencia = s.conta = s.digitoConta = kVazio;
+                              s.resumo = Resumo::Nome;
+                          })},
+        .j52 = RegraJ52::ColunaQuinzeEmBranco, .item = ConversaoItem::SomenteNumeros, .bancoCodigoBarras = QString(),
+        .cabecalhoApartado = true, .modoInicial = ModoInicial::Agendamento, .modoPorDetalhe = true,
+        .agendamentoSemZero = false, .modoFinalPorPagamento = true, .julgamento = Julgamento::AlgumaZero,
+        .botao = RegraBotao::Pagamento, .ocorrencias = 5, .servicoTransferencia = "", .colunaRemessa = 143,
+        .marcaRemessa = "1"};
+    switch (b) {
+    case Banco::Brasil: return brasil;
+    case Banco::Generico: return generico;
+    case Banco::Bradesco: return bradesco;
+    case Banco::Real: return real;
+    case Banco::Hsbc: return hsbc;
+    case Banco::Itau: return itau;
+    case Banco::Santander: break;
+    }
+    return santander;
+}
+
+Currency valor(const QString& linha, Faixa unidades, Faixa decimais)
+{
+    if (decimais.inicio > 0)
+        return ValorUnidadesDecimais(Campo(linha, unidades), Campo(linha, decimais));
+    return ValorCentavos(Campo(linha, unidades));
+}
+
+const Segmento* segmentoTomado(const Perfil& p, const QString& linha)
+{
+    const QString letra = Copia(linha, 14, 14);
+    if (letra.isEmpty())
+        return nullptr;
+    for (const Segmento& s : p.segmentos) {
+        if (letra[0] != QLatin1Char(s.letra))
+            continue;
+        if (s.letra == 'J') {
+            const bool colunas52 = Campo(linha, 18, 19) == u"52";
+            if (p.j52 == RegraJ52::ColunaQuinzeEmBranco && colunas52 && Campo(linha, 15, 15).isEmpty())
+                return nullptr;
+            if (p.j52 == RegraJ52::SoColunas18a19 && colunas52)
+                return nullptr;
+        }
+        return &s;
+    }
+    return nullptr;
+}
+
+// Lines of 240 columns, of the profile's bank.
+FormatoArquivo formato(const Perfil& p)
+{
+    return {.largura = 240, .colunaRemessa = p.colunaRemessa, .marcaRemessa = p.marcaRemessa,
+            .cabecalhoCnab240 = true, .banco = p.codigo};
+}
+
+class LeitorCnab240 {
+public:
+    LeitorCnab240(TF_Processar_Retorno& form, Banco banco)
+        : p_(perfil(banco)), form_(form), l_(form, p_.programa, formato(p_))
+    {
+    }
+
+    void Executa()
+    {
+        l_.Abre();
+        iniciaModo();
+        antecipaConsultas();
+
+        int tomadas = 0;
+        Lote lote;
+        while (!l_.Fim() && tomadas < l_.NumeroLinhas() - 2) {
+            const QString linha = l_.LeLinha();
+            const std::optional<Tomada> t = tomada(linha, lote);
+            if (!t)
+                continue;
+            l_.NaLinha([&] {
+                modoDoDetalhe(linha);
+                const qint64 id = ++tomadas;
+                detalhe(linha, *t, lote, id);
+            });
+        }
+        termina();
+    }
+
+private:
+    // The lot header's payment form and service type hold for its details.
+    struct Lote {
+        QString forma;
+        QString servico;
+    };
+    // A detail the reader takes: its segment and the item it looks up.
+    struct Tomada {
+        const Segmento* segmento;
+        QString numero;
+        bool transferencia;
+    };
+
+    // Lot headers update the lot; a taken detail gives its lookup.
+    std::optional<Tomada> tomada(const QString& linha, Lote& lote) const
+    {
+        const QString registro = Copia(linha, 8, 8);
+        if (registro == u"1") {
+            lote.forma = Campo(linha, 12, 13);
+            lote.servico = Campo(linha, 10, 11);
+            return std::nullopt;
+        }
+        if (registro != u"3")
+            return std::nullopt;
+        const Segmento* s = segmentoTomado(p_, linha);
+        if (!s)
+            return std::nullopt;
+        const bool transferencia = *p_.servicoTransferencia && lote.servico == QLatin1String(p_.servicoTransferencia);
+        const QString texto = transferencia ? Campo(linha, 74, 89) : Campo(linha, s->item);
+        QString numero;
+        switch (p_.item) {
+        case ConversaoItem::SomenteNumeros: numero = SomenteNumeros(texto); break;
+        case ConversaoItem::SomenteNumerosValor: numero = SomenteNumerosValor(texto); break;
+        case ConversaoItem::Direta: numero = texto; break;
+        }
+        return Tomada{s, numero, transferencia};
+    }
+
+    void antecipaConsultas()
+    {
+        Lote lote;
+        l_.Antecipa(0, [&](const QString& linha) -> LeituraRetorno::Anuncio {
+            const auto t = tomada(linha, lote);
+            if (!t)
+                return {};
+            return {t->transferencia ? LeituraRetorno::Consulta::Transferencia : LeituraRetorno::Consulta::Titulo,
+                    t->numero};
+        });
+    }
+
+    void iniciaModo()
+    {
+        const QString cabecalho = p_.cabecalhoApartado ? l_.LeLinha() : QString();
+        switch (p_.modoInicial) {
+        case ModoInicial::Pagamentos:
+            l_.Modo(0);
+            l_.Legenda(kLegendaPagamentos);
+            break;
+        case ModoInicial::Agendamento: l_.Modo(1); break;
+        case ModoInicial::DoCabecalho:
+            l_.NaLinha([&] {
+                const int modo = int(StrToInt(Copia(cabecalho, 181, 181)));
+                l_.Modo(modo);
+                l_.Legenda(modo == 1 ? kLegendaConsistencia : kLegendaPagamentos);
+            });
+            break;
+        }
+    }
+
+    // Banks that decide the mode detail by detail do it before the lookup.
+    void modoDoDetalhe(const QString& linha)
+    {
+        if (!p_.modoPorDetalhe)
+            return;
+        bool algumZero = false;
+        for (int c = 231; c <= 239; c += 2)
+            if (Campo(linha, c, c + 1) == u"00")
+                algumZero = true;
+        if (algumZero) {
+            l_.Modo(0);
+            l_.Legenda(kLegendaPagamentos);
+            pagamentoNotado_ = true;
+        } else if (p_.agendamentoSemZero) {
+            l_.Modo(1);
+            l_.Legenda(kLegendaAgendamento);
+        }
+    }
+
+    void detalhe(const QString& linha, const Tomada& t, const Lote& lote, qint64 id)
+    {
+        const Segmento& s = *t.segmento;
+        const QString& numero = t.numero;
+        const std::optional<ItemEncontrado> item =
+            t.transferencia ? l_.ItemTransferencia(numero, true) : l_.ItemTitulo(numero, true);
+        if (!item)
+            return;
+
+        l_.NovaLinha(id);
+        l_.Escreve(FORNECEDOR, linha, s.fornecedor);
+        l_.Escreve(BANCO, linha, s.banco);
+        Resumo resumo = s.resumo;
+        if (s.contaNoCodigoBarras) {
+            if (!p_.bancoCodigoBarras.isEmpty() && l_.Le(BANCO) == p_.bancoCodigoBarras) {
+                l_.Escreve(AGENCIA, Campo(linha, 38, 41));
+                l_.Escreve(CONTA_CORRENTE, Campo(linha, 42, 48));
+                l_.Escreve(DIGITO_AGENCIA, QString());
+                l_.Escreve(DIGITO_CONTA_CORRENTE, QString());
+                resumo = Resumo::Conta;
+            } else {
+                for (Coluna c : {AGENCIA, DIGITO_AGENCIA, CONTA_CORRENTE, DIGITO_CONTA_CORRENTE})
+                    l_.Escreve(c, QString());
+                resumo = Resumo::Nome;
+            }
+        } else {
+            l_.EscreveConta(linha, {}, s.agencia, s.digitoAgencia, s.conta, s.digitoConta);
+        }
+        resumo == Resumo::Conta ? l_.ResumoConta() : l_.ResumoNome();
+        l_.Escreve(NUMERO_PAGAMENTO, numero);
+        l_.Escreve(VALOR_DOCUMENTO, valor(linha, s.valorDocumento, s.decimaisDocumento));
+        l_.Escreve(VALOR_PAGAMENTO, valor(linha, s.valorPagamento, s.decimaisPagamento));
+        l_.Vencimento(Campo(linha, s.vencimento), FormatoData::DDMMAAAA);
+        l_.Escreve(TIPO, t.transferencia ? QStringLiteral("T") : QStringLiteral("D"));
+        l_.Escreve(TIPO_DOCUMENTO, *p_.servicoTransferencia ? lote.servico : QStringLiteral("00"));
+        l_.Escreve(FORMA_PAGAMENTO, lote.forma);
+        for (int i = 0; i < p_.ocorrencias; ++i)
+            l_.Escreve(Coluna(IR1 + i), Campo(linha, 231 + 2 * i, 232 + 2 * i));
+        l_.Escreve(NUMERO_TITULO, item->titulo);
+        l_.Escreve(ID_TITULO_PAGAR_MODALIDADE, item->modalidade);
+        l_.Escreve(CODIGO_BANCO, Campo(linha, 1, 3));
+
+        const QString dataPagamento = Campo(linha, s.pagamento);
+        if (dataPagamento != u"00000000")
+            situacao(dataPagamento);
+        l_.Grava();
+    }
+
+    void aceita(const QString& dataPagamento, std::optional<int> agendamento = std::nullopt)
+    {
+        if (agendamento)
+            l_.Escreve(AGENDAMENTO, QString::number(*agendamento));
+        l_.Aceita(dataPagamento, FormatoData::DDMMAAAA);
+    }
+
+    void rejeita(std::optional<int> agendamento = std::nullopt)
+    {
+        if (agendamento)
+            l_.Escreve(AGENDAMENTO, QString::number(*agendamento));
+        l_.Rejeita();
+    }
+
+    // The row's outcome by the bank's rule for its occurrence codes.
+    void situacao(const QString& dataPagamento)
+    {
+        const QString ir1 = l_.Le(IR1);
+        const auto tem = [&](const char* codigo) {
+            return p_.julgamento == Julgamento::PrimeiraPorModo ? ir1 == QLatin1String(codigo)
+                                                                : l_.AlgumaOcorrencia({codigo});
+        };
+        switch (p_.julgamento) {
+        case Julgamento::PrimeiraComAgendamento:
+            if (ir1 == u"00")
+                aceita(dataPagamento, 0);
+            else if (ir1 == u"BD")
+                aceita(dataPagamento, 1);
+            else
+                rejeita(0);
+            break;
+        case Julgamento::PrimeiraZeroOuAgendado:
+            ir1 == u"00" || ir1 == u"BD" ? aceita(dataPagamento) : rejeita();
+            break;
+        case Julgamento::PrimeiraPorModo:
+        case Julgamento::AlgumaPorModo:
+            if (form_.ModoRetorno == 1) {
+                if (tem("BD")) {
+                    aceita(dataPagamento);
+                } else {
+                    rejeita();
+                    rejeicaoNotada_ = true;
+                }
+            } else {
+                tem("00") ? aceita(dataPagamento) : rejeita();
+            }
+            break;
+        case Julgamento::AlgumaZero: tem("00") ? aceita(dataPagamento) : rejeita(); break;
+        }
+    }
+
+    void termina()
+    {
+        if (p_.modoFinalPorPagamento)
+            l_.Modo(pagamentoNotado_ ? 0 : 1);
+        switch (p_.botao) {
+        case RegraBotao::Sempre: l_.Termina(true); break;
+        case RegraBotao::SalvoModoUmSemRejeicao: l_.Termina(!(form_.ModoRetorno == 1 && !rejeicaoNotada_)); break;
+        case RegraBotao::PagamentoOuRejeicao: l_.Termina(pagamentoNotado_ || rejeicaoNotada_); break;
+        case RegraBotao::Pagamento: l_.Termina(pagamentoNotado_); break;
+        }
+    }
+
+    const Perfil& p_;
+    TF_Processar_Retorno& form_;
+    LeituraRetorno l_;
+    bool pagamentoNotado_ = false;
+    bool rejeicaoNotada_ = false;
+};
+
+}  // namespace
+
+void ProcessarRetornoBrasil(TF_Processar_Retorno& form) { LeitorCnab240(form, Banco::Brasil).Executa(); }
+void ProcessarRetornoCNAB240(TF_Processar_Retorno& form) { LeitorCnab240(form, Banco::Generico).Executa(); }
+void ProcessarRetornoBradescoCNAB240(TF_Processar_Retorno& form) { LeitorCnab240(form, Banco::Bradesco).Executa(); }
+void ProcessarRetornoREAL(TF_Processar_Retorno& form) { LeitorCnab240(form, Banco::Real).Executa(); }
+void ProcessarRetornoHSBC(TF_Processar_Retorno& form) { LeitorCnab240(form, Banco::Hsbc).Executa(); }
+void ProcessarRetornoItau(TF_Processar_Retorno& form) { LeitorCnab240(form, Banco::Itau).Executa(); }
+void ProcessarRetornoSantander(TF_Processar_Retorno& form) { LeitorCnab240(form, Banco::Santander).Executa(); }

@@ -1,0 +1,128 @@
+// Bradesco PAG-FOR return (lines of 500 columns): a header, one detail per
+// payment, a trailer. Details are titles, transfers, or titles of modality 30
+// found by their tracking code.
+#include "returns/LeitorRetorno.h"
+#include "returns/ProcessarRetorno.h"
+
+#include <zorva/TF_Processar_Retorno.h>
+
+using namespace retorno;
+
+namespace {
+
+// The host's query gives the item number of a payment part found by its
+// tracking code; "0" when the part has no item.
+QString itemDaModalidade(TF_Processar_Retorno& form, const QString& modalidade)
+{
+    TQuery& q = *form.Q_LocalizaPagamento;
+    q.Close();
+    TParam& p = q.ParamByName(QStringLiteral("id_titulo_pagar_modalidade"));
+    p.SetDataType(TFieldType::FMTBcd);
+    p.SetValue(modalidade);
+    q.Open();
+    if (q.IsEmpty())
+        return QStringLiteral("0");
+    return q.FieldByName(QStringLiteral("sequencial_item_pagamento"))->AsString();
+}
+
+// The kind letter, the item number (or tracking code) and the payment modality.
+struct Chave {
+    QString tipo;
+    bool comLetra;
+    QString numero;
+    QString modalidadePagamento;
+};
+
+Chave chave(const QString& linha)
+{
+    Chave c;
+    c.tipo = Campo(linha, 120, 120);
+    c.comLetra = c.tipo == u"D" || c.tipo == u"T";
+    c.numero = c.comLetra ? Campo(linha, 121, 135) : Campo(linha, 120, 135);
+    c.modalidadePagamento = Campo(linha, 264, 265);
+    return c;
+}
+
+}  // namespace
+
+void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
+{
+    LeituraRetorno l(form, 7327, {.largura = 500, .colunaRemessa = 106, .marcaRemessa = "0"});
+    l.Abre();
+
+    const QString cabecalho = l.LeLinha();
+    l.NaLinha([&] {
+        const int modo = int(StrToInt(Copia(cabecalho, 68, 68)));
+        l.Modo(modo);
+        l.Legenda(modo == 1 ? kLegendaAgendamento : kLegendaPagamentos);
+    });
+    l.Antecipa(1, [](const QString& linha) -> LeituraRetorno::Anuncio {
+        const Chave c = chave(linha);
+        if (c.tipo == u"T")
+            return {LeituraRetorno::Consulta::Transferencia, c.numero};
+        if (c.modalidadePagamento != u"30")
+            return {LeituraRetorno::Consulta::Titulo, c.numero};
+        return {};
+    });
+
+    bool rejeicaoNotada = false;
+    int tomadas = 0;
+    while (!l.Fim() && tomadas < l.NumeroLinhas() - 2) {
+        const QString linha = l.LeLinha();
+        const qint64 id = ++tomadas;
+        l.NaLinha([&] {
+            const auto [tipo, comLetra, numero, modalidadePagamento] = chave(linha);
+
+            QString modalidade;
+            bool porRastreamento = false;
+            if (tipo == u"T") {
+                if (!l.ItemTransferencia(numero, false))
+                    return;
+                modalidade = QStringLiteral("0");
+            } else if (modalidadePagamento != u"30") {
+                const auto item = l.ItemTitulo(numero, false);
+                if (!item)
+                    return;
+                modalidade = item->modalidade;
+            } else {
+                const auto m = l.ModalidadeRastreamento(numero);
+                if (!m)
+                    return;
+                modalidade = *m;
+                porRastreamento = true;
+            }
+
+            l.NovaLinha(id);
+            l.Escreve(CGC, Campo(linha, 3, 17));
+            l.Escreve(FORNECEDOR, Campo(linha, 18, 47));
+            l.EscreveConta(linha, {96, 98}, {99, 103}, {104, 104}, {105, 117}, {118, 119});
+            l.ResumoConta();
+            l.Escreve(TIPO, comLetra ? tipo : QStringLiteral("X"));
+            l.Escreve(NUMERO_PAGAMENTO, porRastreamento ? itemDaModalidade(form, modalidade) : numero);
+            l.Vencimento(Campo(linha, 166, 173), FormatoData::AAAAMMDD);
+            l.Escreve(VALOR_DOCUMENTO, ValorUnidadesDecimais(Campo(linha, 195, 202), Campo(linha, 203, 204)));
+            l.Escreve(VALOR_PAGAMENTO, ValorUnidadesDecimais(Campo(linha, 205, 217), Campo(linha, 218, 219)));
+            l.Escreve(TIPO_DOCUMENTO, Campo(linha, 250, 251));
+            l.Escreve(FORMA_PAGAMENTO, modalidadePagamento);
+            for (int i = 0; i < 5; ++i)
+                l.Escreve(Coluna(IR1 + i), Campo(linha, 279 + 2 * i, 280 + 2 * i));
+            l.Escreve(NUMERO_TITULO, Campo(linha, 416, 450));
+            l.Escreve(ID_TITULO_PAGAR_MODALIDADE, modalidade);
+
+            const QString dataPagamento = Campo(linha, 266, 273);
+            if (dataPagamento != u"00000000") {
+                bool aceito;
+                if (l.AlgumaOcorrencia({"HF"}) || form.ModoRetorno != 1) {
+                    aceito = l.AlgumaOcorrencia({"BW", "HF"});
+                } else {
+                    aceito = l.AlgumaOcorrencia({"BD", "HA"});
+                    if (!aceito)
+                        rejeicaoNotada = true;
+                }
+                aceito ? l.Aceita(dataPagamento, FormatoData::AAAAMMDD) : l.Rejeita();
+            }
+            l.Grava();
+        });
+    }
+    l.Termina(!(form.ModoRetorno == 1 && !rejeicaoNotada));
+}

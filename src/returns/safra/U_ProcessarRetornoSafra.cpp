@@ -1,0 +1,137 @@
+// Safra return: a header, one detail per payment, a trailer. The layout letter
+// of column 108 says where bank, account, amounts and payment date sit; the
+// code of columns 109-110 says whether the payment was rejected.
+#include "returns/LeitorRetorno.h"
+#include "returns/ProcessarRetorno.h"
+
+#include <zorva/TF_Processar_Retorno.h>
+
+using namespace retorno;
+
+namespace {
+
+// An empty amount is 0; any other text must be centavos.
+Currency valorSafra(const QString& texto) { return texto.isEmpty() ? Currency() : ValorCentavos(texto); }
+
+bool codigoDeRejeicao(const QString& codigo)
+{
+    return !codigo.isEmpty() && QStringLiteral("11,12,13,14,15,16,19,20,21").contains(codigo);
+}
+
+// The kind letter, the item number, the layout letter and the code of a detail.
+struct Chave {
+    QString tipo;
+    QString numero;
+    QString letra;
+    QString codigo;
+    bool transferencia() const { return tipo == u"T"; }
+    bool titulo() const { return !transferencia() && numero != u"0" && letra != u"A" && !(letra == u"K" && codigo == u"11"); }
+};
+
+Chave chave(const QString& linha)
+{
+    return {Campo(linha, 38, 38), NumeroItem(Campo(linha, 39, 62)).value_or(QStringLiteral("0")),
+            Campo(linha, 108, 108), Copia(linha, 109, 110)};
+}
+
+}  // namespace
+
+void ProcessarRetornoSafra(TF_Processar_Retorno& form)
+{
+    LeituraRetorno l(form, 8027, {.largura = 400, .colunaRemessa = 2, .marcaRemessa = "1"});
+    l.Abre();
+
+    l.LeLinha();
+    l.Antecipa(1, [](const QString& linha) -> LeituraRetorno::Anuncio {
+        const Chave c = chave(linha);
+        if (c.transferencia())
+            return {LeituraRetorno::Consulta::Transferencia, c.numero};
+        if (c.titulo())
+            return {LeituraRetorno::Consulta::Titulo, c.numero};
+        return {};
+    });
+
+    int tomadas = 0;
+    while (!l.Fim() && tomadas < l.NumeroLinhas() - 2) {
+        const QString linha = l.LeLinha();
+        const qint64 id = ++tomadas;
+        l.NaLinha([&] {
+            const Chave c = chave(linha);
+            const QString& tipo = c.tipo;
+            const QString& numero = c.numero;
+            const QString& letra = c.letra;
+            const QString& codigo = c.codigo;
+
+            QString modalidade;
+            if (c.transferencia()) {
+                if (!l.ItemTransferencia(numero, false))
+                    return;
+                modalidade = QStringLiteral("0");
+            } else if (c.titulo()) {
+                const auto item = l.ItemTitulo(numero, false);
+                if (!item)
+                    return;
+                modalidade = item->modalidade;
+            } else {
+                return;
+            }
+
+            l.NovaLinha(id);
+            l.Escreve(CGC, Campo(linha, 63, 76));
+            l.Escreve(NUMERO_TITULO, Campo(linha, 80, 89));
+            l.Escreve(NUMERO_PAGAMENTO, numero);
+            l.Escreve(FORNECEDOR, Campo(linha, 296, 325));
+            l.Vencimento(Campo(linha, 147, 152), FormatoData::DDMMAA2000);
+
+            std::optional<QString> dataPagamento;
+            if (letra == u"C" || letra == u"L") {
+                const bool c = letra == u"C";
+                l.Escreve(BANCO, c ? Campo(linha, 127, 129) : Campo(linha, 247, 249));
+                l.Escreve(AGENCIA, c ? Campo(linha, 346, 352) : Campo(linha, 250, 256));
+                l.Escreve(CONTA_CORRENTE, c ? Campo(linha, 353, 362) : Campo(linha, 260, 269));
+                l.Escreve(CAMPO_TOTAL, l.Le(BANCO) + u'/' + l.Le(AGENCIA) + u'/' + l.Le(CONTA_CORRENTE));
+                l.Escreve(VALOR_DOCUMENTO, valorSafra(Campo(linha, 153, 165)));
+                l.Escreve(VALOR_PAGAMENTO, valorSafra(c ? Campo(linha, 153, 165) : Campo(linha, 218, 230)));
+                if (!c)
+                    dataPagamento = Campo(linha, 385, 390);
+            } else if (letra == u"K") {
+                for (Coluna col : {AGENCIA, CONTA_CORRENTE, DIGITO_AGENCIA, DIGITO_CONTA_CORRENTE})
+                    l.Escreve(col, QString());
+                l.ResumoNome();
+                const Currency valor = valorSafra(Campo(linha, 358, 370));
+                l.Escreve(VALOR_DOCUMENTO, valor);
+                l.Escreve(VALOR_PAGAMENTO, valor);
+                dataPagamento = Campo(linha, 371, 376);
+            } else {
+                l.Escreve(VALOR_DOCUMENTO, Currency());
+                l.Escreve(VALOR_PAGAMENTO, Currency());
+            }
+
+            l.Escreve(TIPO_DOCUMENTO, QStringLiteral("00"));
+            l.Escreve(FORMA_PAGAMENTO, QStringLiteral("00"));
+            l.Escreve(ID_TITULO_PAGAR_MODALIDADE, modalidade);
+            const bool parteDeTitulo = NumeroItem(modalidade).value_or(QStringLiteral("0")) != u"0";
+            l.Escreve(TIPO, parteDeTitulo ? tipo : QStringLiteral("X"));
+
+            if (codigoDeRejeicao(codigo)) {
+                l.Escreve(IR1, RetiraEspacos(codigo));
+                l.Escreve(IR2, Campo(linha, 166, 168));
+                const QString outros = Campo(linha, 169, 273);
+                if (!outros.isEmpty())
+                    l.Escreve(IR3, RetiraEspacos(outros.mid(0, 3)));
+                if (outros.size() >= 6)
+                    l.Escreve(IR4, RetiraEspacos(outros.mid(3, 3)));
+                if (outros.size() >= 9)
+                    l.Escreve(IR5, RetiraEspacos(outros.mid(6, 3)));
+            } else {
+                for (int c = IR1; c <= IR5; ++c)
+                    l.Escreve(Coluna(c), QStringLiteral("00"));
+            }
+
+            if (dataPagamento && *dataPagamento != u"000000")
+                l.AlgumaOcorrencia({"00"}) ? l.Aceita(*dataPagamento, FormatoData::DDMMAA2000) : l.Rejeita();
+            l.Grava();
+        });
+    }
+    l.Termina(form.ModoRetorno != 1);
+}

@@ -1,0 +1,165 @@
+// Unibanco return: a header, detail records of type "1" and of type "2" (whose
+// sub-type in column 65 chooses the columns), and other lines that are
+// ignored. The line's status decides whether the payment may be processed.
+#include "returns/LeitorRetorno.h"
+#include "returns/ProcessarRetorno.h"
+
+#include <zorva/TF_Processar_Retorno.h>
+
+#include <optional>
+#include <utility>
+
+using namespace retorno;
+
+namespace {
+
+enum class Leiaute { Tipo1, Pagamento, Boleto, Tributo };
+
+Leiaute leiauteDoTipo2(const QString& subtipo, bool& conhecido)
+{
+    conhecido = true;
+    if (subtipo.size() == 1 && QStringLiteral("0123478").contains(subtipo))
+        return Leiaute::Pagamento;
+    if (subtipo == u"9")
+        return Leiaute::Boleto;
+    if (subtipo == u"6")
+        return Leiaute::Tributo;
+    conhecido = false;
+    return Leiaute::Pagamento;
+}
+
+// The record's layout and item number; nothing for a line without one.
+std::optional<std::pair<Leiaute, QString>> chave(const QString& linha)
+{
+    const QString tipo = Copia(linha, 1, 1);
+    if (tipo == u"1")
+        return std::pair{Leiaute::Tipo1, Campo(linha, 273, 282)};
+    if (tipo != u"2")
+        return std::nullopt;
+    bool conhecido;
+    const Leiaute leiaute = leiauteDoTipo2(Copia(linha, 65, 65), conhecido);
+    if (!conhecido)
+        return std::nullopt;
+    switch (leiaute) {
+    case Leiaute::Boleto: return std::pair{leiaute, Campo(linha, 231, 245)};
+    case Leiaute::Tributo: return std::pair{leiaute, Campo(linha, 357, 367)};
+    default: return std::pair{leiaute, Campo(linha, 79, 93)};
+    }
+}
+
+void ocorrencias(LeituraRetorno& l, const QString& linha, const int (&inicios)[5])
+{
+    for (int i = 0; i < 5; ++i)
+        l.Escreve(Coluna(IR1 + i), Campo(linha, inicios[i], inicios[i] + 1));
+}
+
+}  // namespace
+
+void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
+{
+    LeituraRetorno l(form, 7328, {.largura = 500});
+    l.Abre();
+    l.Antecipa(1, [](const QString& linha) -> LeituraRetorno::Anuncio {
+        if (const auto c = chave(linha))
+            return {LeituraRetorno::Consulta::Titulo, c->second};
+        return {};
+    });
+    l.LeLinha();
+
+    int tomadas = 0;
+    while (!l.Fim()) {
+        const QString linha = l.LeLinha();
+        const QString tipo = Copia(linha, 1, 1);
+        if (tipo != u"1" && tipo != u"2")
+            continue;
+        const qint64 id = ++tomadas;
+        l.NaLinha([&] {
+            const auto c = chave(linha);
+            if (!c)
+                return;  // a sub-type without an item number
+            const auto& [leiaute, numero] = *c;
+            const auto item = l.ItemTitulo(numero, true);
+            if (!item)
+                return;
+
+            l.NovaLinha(id);
+            QString dataPagamento;
+            FormatoData formatoPagamento = FormatoData::DDMMAA;
+            bool processar = false;
+            if (leiaute == Leiaute::Tipo1) {
+                l.Escreve(FORNECEDOR, Campo(linha, 165, 194));
+                l.EscreveConta(linha, {215, 217}, {195, 198}, {}, {199, 204}, {205, 205});
+                l.Escreve(CAMPO_TOTAL, l.Le(BANCO) + u'/' + l.Le(AGENCIA) + u'/' + l.Le(CONTA_CORRENTE) + u'-'
+                                           + l.Le(DIGITO_CONTA_CORRENTE) + u'/' + l.Le(FORNECEDOR));
+                l.Escreve(VALOR_DOCUMENTO, ValorCentavos(Campo(linha, 405, 417)));
+                l.Escreve(VALOR_PAGAMENTO, ValorCentavos(Campo(linha, 488, 500)));
+                const QString status = Campo(linha, 376, 377);
+                processar = status == u"17" || status == u"22";
+                l.Vencimento(Campo(linha, 399, 404), FormatoData::DDMMAA);
+                dataPagamento = Campo(linha, 378, 383);
+                for (int c = IR1; c <= IR5; ++c)
+                    l.Escreve(Coluna(c), QString());
+            } else {
+                processar = Campo(linha, 376, 377) == u"52";
+                const Currency valor = ValorCentavos(Campo(linha, 66, 78));
+                l.Escreve(VALOR_DOCUMENTO, valor);
+                l.Escreve(VALOR_PAGAMENTO, valor);
+                switch (leiaute) {
+                case Leiaute::Pagamento:
+                    l.Escreve(FORNECEDOR, Campo(linha, 106, 135));
+                    l.EscreveConta(linha, {44, 47}, {48, 51}, {324, 324}, {52, 61}, {325, 325});
+                    l.ResumoConta();
+                    ocorrencias(l, linha, {384, 386, 388, 400, 402});
+                    l.Vencimento(Campo(linha, 253, 258), FormatoData::DDMMAA);
+                    dataPagamento = Campo(linha, 351, 356);
+                    break;
+                case Leiaute::Boleto:
+                    l.Escreve(FORNECEDOR, Campo(linha, 106, 135));
+                    l.EscreveConta(linha, {44, 47}, kVazio, {}, kVazio, kVazio);
+                    l.ResumoNome();
+                    ocorrencias(l, linha, {378, 380, 383, 385, 387});
+                    l.Vencimento(Campo(linha, 253, 258), FormatoData::DDMMAA);
+                    dataPagamento = Campo(linha, 100, 105);
+                    break;
+                case Leiaute::Tributo: {
+                    l.Escreve(FORNECEDOR, Campo(linha, 13, 42));
+                    l.Escreve(BANCO, QStringLiteral("409"));
+                    l.EscreveConta(linha, {}, {2, 5}, {}, {6, 11}, {12, 12});
+                    const QString guia = Copia(linha, 334, 334);
+                    if (guia == u"1")
+                        l.Escreve(CAMPO_TOTAL, l.Le(BANCO) + QStringLiteral("/DARF/") + l.Le(FORNECEDOR));
+                    else if (guia == u"2")
+                        l.Escreve(CAMPO_TOTAL, l.Le(BANCO) + QStringLiteral("/GPS/") + l.Le(FORNECEDOR));
+                    ocorrencias(l, linha, {384, 386, 388, 400, 402});
+                    // The tax's date stands for both dates; all zeros, as in
+                    // every other record, is no date at all.
+                    dataPagamento = Campo(linha, 351, 356);
+                    if (dataPagamento != u"000000") {
+                        l.Vencimento(dataPagamento, FormatoData::AAMMDD);
+                        formatoPagamento = FormatoData::AAMMDD;
+                    }
+                    break;
+                }
+                case Leiaute::Tipo1: break;
+                }
+            }
+            l.Escreve(PROCESSAR, processar ? QStringLiteral("1") : QStringLiteral("0"));
+            l.Escreve(TIPO, QStringLiteral("D"));
+            l.Escreve(TIPO_DOCUMENTO, QStringLiteral("00"));
+            l.Escreve(FORMA_PAGAMENTO, QString());
+            l.Escreve(CODIGO_BANCO, QStringLiteral("409"));
+            l.Escreve(NUMERO_PAGAMENTO, numero);
+            l.Escreve(NUMERO_TITULO, item->titulo);
+            l.Escreve(ID_TITULO_PAGAR_MODALIDADE, item->modalidade);
+
+            if (dataPagamento != u"000000") {
+                if (!l.Le(IR1).isEmpty())
+                    l.Rejeita();
+                else if (processar)
+                    l.Aceita(dataPagamento, formatoPagamento);
+            }
+            l.Grava();
+        });
+    }
+    l.Termina(true);
+}

@@ -1,0 +1,500 @@
+// The Banco do Brasil records against the bank's layout tables: every table
+// covers its 240 positions, and the values at their positions (data/registros.csv,
+// written from the tables) for the cases the layouts call out.
+#include "FixturesBrasil.h"
+
+#include "platform/app/Cp1252.h"
+#include "remittance/cnab240/Cnab240Brasil.h"
+#include "remittance/layout/FatorVencimento.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/verificacao/VerificaTrailerCnab240.h"
+
+#include <zorva/errors.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+// Failures show the text itself.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using namespace cnab240_brasil;
+
+struct Caso {
+    const char* nome;
+    const RegistroCnab240& (*registro)();
+    QVariantMap item;
+    QString servico = QStringLiteral("20");
+    QString metodo = QStringLiteral("01");
+    int numeroLote = 1;
+    std::function<void(ContextoCnab240&)> ajuste = {};
+};
+
+// Renders one record the way the writer does: the item's amounts worked out
+// for the batch's payment date and the writer's clock.
+QString renderiza(const RegistroCnab240& registro, const QVariantMap& item, const QString& servico, const QString& metodo,
+                  int numeroLote, const std::function<void(ContextoCnab240&)>& ajuste)
+{
+    auto parametro = fixture::parametro();
+    auto pagamento = fixture::pagamento();
+    auto lote = fixture::lote(servico, metodo, numeroLote);
+    auto itens = fixture::itens({item});
+    ContextoCnab240 c;
+    c.Parametro = parametro.get();
+    c.Pagamento = pagamento.get();
+    c.Lote = lote.get();
+    c.Item = itens.get();
+    c.Agora = fixture::agora();
+    c.NumeroRegistro = 1;
+    c.ValorPagamento = itens->FieldByName(QStringLiteral("VALOR_BRUTO"))->AsCurrency();
+    c.Valores = ValoresItemBrasil(*itens, pagamento->FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime(),
+                                  c.Agora.date());
+    if (ajuste)
+        ajuste(c);
+    return layout::Renderiza(registro, c);
+}
+
+const RegistroCnab240& segA() { return SegmentoA(QStringLiteral("01")); }
+const RegistroCnab240& segADoc() { return SegmentoA(QStringLiteral("03")); }
+const RegistroCnab240& segAOrdem() { return SegmentoA(QStringLiteral("10")); }
+const RegistroCnab240& darf() { return *SegmentoN(QStringLiteral("16")); }
+const RegistroCnab240& gps() { return *SegmentoN(QStringLiteral("17")); }
+const RegistroCnab240& darfSimples() { return *SegmentoN(QStringLiteral("18")); }
+const RegistroCnab240& darj() { return *SegmentoN(QStringLiteral("21")); }
+const RegistroCnab240& gare() { return *SegmentoN(QStringLiteral("22")); }
+
+const QVariantMap contaBB{{"TIPO", "D"},
+                          {"CODIGO_BANCO_FORNECEDOR", 1},
+                          {"CODIGO_COMPENSACAO", "018"},
+                          {"VALOR_BRUTO", "7000.00"},
+                          {"MODALIDADE_PAGAMENTO", "01"},
+                          {"CODIGO_AGENCIA_FORNECEDOR", "452"},
+                          {"DIGITO_AGENCIA_FORNECEDOR", "3"},
+                          {"CONTA_CORRENTE", "103347"},
+                          {"DIGITO_CONTA_CORRENTE", "0"},
+                          {"RAZAO_SOCIAL_FAVORECIDO", "Distribuidora Paraná de Aço Ltda"},
+                          {"SEQUENCIAL_ITEM_PAGAMENTO", 101}};
+
+QVariantMap com(QVariantMap base, const QVariantMap& mudancas)
+{
+    for (auto it = mudancas.begin(); it != mudancas.end(); ++it)
+        base[it.key()] = it.value();
+    return base;
+}
+
+const QVariantMap boleto{{"TIPO", "D"},
+                         {"MODALIDADE_PAGAMENTO", "31"},
+                         {"CODIGO_BANCO_FORNECEDOR", 237},
+                         {"VALOR_DOCUMENTO", "0"},
+                         {"DATA_VENCIMENTO_SEM_FORMATO", "2000-07-03"},
+                         {"DATA_VENCIMENTO_ORIGINAL", "2000-07-03"},
+                         {"VALOR_BRUTO", "150.00"},
+                         {"CAMPO_LIVRE", "3381090001234567800123450"},
+                         {"CODIGO_INDICE", 9}};
+
+const QVariantMap tributo{{"TIPO", "D"},
+                          {"SEQUENCIAL_ITEM_PAGAMENTO", 107},
+                          {"NOME_CONTRIBUINTE", "Comércio de Ferragens Exemplo Ltda"},
+                          {"CODIGO_RECEITA_TRIBUTO", "0561"},
+                          {"TIPO_CONTRIBUINTE", "01"},
+                          {"ID_CONTRIBUINTE", "11.222.333/0001-81"},
+                          {"DATA_VENCIMENTO_SEM_FORMATO", "2025-03-20"},
+                          {"DATA_VENCIMENTO_ORIGINAL", "2025-03-20"},
+                          {"MULTA", "2.50"},
+                          {"VALOR_MORA", "3.75"},
+                          {"VALOR_BRUTO", "500.00"}};
+
+std::vector<Caso> casos()
+{
+    return {
+        {"header_arquivo", HeaderArquivo, {}},
+        {"header_lote", HeaderLote, {}},
+        {"trailer_lote_boletos", TrailerLote, {}, "98", "31", 7,
+         [](ContextoCnab240& c) {
+             c.QtdeRegistrosLote = 6;
+             c.TotalLote = Currency::fromString(QStringLiteral("1143.35"));
+         }},
+        {"trailer_lote_creditos", TrailerLote, {}, "20", "01", 1, [](ContextoCnab240& c) { c.QtdeRegistrosLote = 2; }},
+        {"trailer_arquivo", TrailerArquivo, {}, "20", "01", 1,
+         [](ContextoCnab240& c) {
+             c.QtdeLotes = QStringLiteral("7");
+             c.QtdeRegistrosArquivo = 31;
+         }},
+        {"trailer_arquivo_sem_lote", TrailerArquivo, {}, "20", "01", 1, [](ContextoCnab240& c) { c.QtdeRegistrosArquivo = 1; }},
+        {"segA_banco_do_brasil", segA, contaBB},
+        {"segA_ted_abaixo_de_5000", segADoc,
+         com(contaBB, {{"CODIGO_BANCO_FORNECEDOR", 341}, {"CODIGO_AGENCIA_FORNECEDOR", "445"},
+                       {"DIGITO_AGENCIA_FORNECEDOR", "9"}, {"MODALIDADE_PAGAMENTO", "03"}, {"VALOR_BRUTO", "4999.99"}}),
+         "20", "03"},
+        {"segA_ted_5000", segADoc,
+         com(contaBB, {{"CODIGO_BANCO_FORNECEDOR", 341}, {"MODALIDADE_PAGAMENTO", "03"}, {"VALOR_BRUTO", "5000.00"}}), "20", "03"},
+        {"segA_doc_como_gravado", segADoc,
+         com(contaBB, {{"CODIGO_BANCO_FORNECEDOR", 237}, {"CODIGO_COMPENSACAO", "700"}, {"MODALIDADE_PAGAMENTO", "03"},
+                       {"VALOR_BRUTO", "1000.00"}}),
+         "20", "03"},
+        {"segA_poupanca_outro_banco", segA,
+         com(contaBB, {{"CODIGO_BANCO_FORNECEDOR", 237}, {"MODALIDADE_PAGAMENTO", "05"}, {"VALOR_BRUTO", "9000.00"}}), "30", "05"},
+        {"segA_ordem_de_pagamento", segAOrdem,
+         com(contaBB, {{"MODALIDADE_PAGAMENTO", "10"}, {"RAZAO_SOCIAL_FAVORECIDO", "João Antônio Ribeiro"},
+                       {"SEQUENCIAL_ITEM_PAGAMENTO", 202}}),
+         "20", "10"},
+        {"segA_digito_duplo", segA, com(contaBB, {{"DIGITO_CONTA_CORRENTE", " 5x "}})},
+        {"segB_endereco_e_valores", SegmentoB,
+         {{"TIPO", "D"},
+          {"TIPO_PESSOA_FAVORECIDO", "F"},
+          {"CNPJ_FAVORECIDO", "529.982.247-25"},
+          {"ENDERECO_FORNECEDOR", "Rua São João 45"},
+          {"BAIRRO_FORNECEDOR", "Vila Nova"},
+          {"CIDADE_FORNECEDOR", "Uberlândia"},
+          {"CEP_FORNECEDOR", "38.400-120"},
+          {"UF_FORNECEDOR", "mg"},
+          {"DATA_VENCIMENTO_SEM_FORMATO", "2025-03-17"},
+          {"DATA_VENCIMENTO_ORIGINAL", "2025-03-17"},
+          {"VALOR_BRUTO", "995.00"},
+          {"ABATIMENTO", "10.00"},
+          {"DATA_DESCONTO1", "2025-03-20"},
+          {"TIPO_DESCONTO", "V"},
+          {"DESCONTO", "5.00"}},
+         "20", "01", 1, [](ContextoCnab240& c) { c.NumeroRegistro = 2; }},
+        {"segB_sem_cep_nem_tipo", SegmentoB, {{"TIPO", "D"}, {"VALOR_BRUTO", "10.00"}}},
+        {"segJ_codigo_lido", SegmentoJ,
+         com(boleto, {{"VALOR_DOCUMENTO", "150.00"}, {"CODIGO_BANCO_FORNECEDOR", 1}, {"DIGITO_CODIGO_BARRA", "7"},
+                      {"FATOR_VENCIMENTO", "1234"}, {"CAMPO_LIVRE", "1234567890123456789012345"}}),
+         "98", "31"},
+        {"segJ_codigo_reconstruido", SegmentoJ, boleto, "98", "31"},
+        {"segJ_fator_apos_2025", SegmentoJ,
+         com(boleto, {{"DATA_VENCIMENTO_SEM_FORMATO", "2025-03-20"}, {"VALOR_BRUTO", "312.45"},
+                      {"CAMPO_LIVRE", "3381090009876543200123450"}}),
+         "98", "31"},
+        {"segJ_fator_inicio", SegmentoJ, com(boleto, {{"DATA_VENCIMENTO_SEM_FORMATO", "1997-10-07"}}), "98", "31"},
+        {"segJ_fator_9999", SegmentoJ, com(boleto, {{"DATA_VENCIMENTO_SEM_FORMATO", "2025-02-21"}}), "98", "31"},
+        {"segJ_valores", SegmentoJ,
+         com(boleto, {{"VALOR_DOCUMENTO", "1000.00"}, {"DIGITO_CODIGO_BARRA", "3"}, {"FATOR_VENCIMENTO", "1023"},
+                      {"VALOR_BRUTO", "995.00"}, {"ABATIMENTO", "10.00"}, {"MULTA", "5.00"},
+                      {"RAZAO_SOCIAL_FAVORECIDO", "Gráfica Rápida Impressos Ltda"},
+                      {"DATA_VENCIMENTO_SEM_FORMATO", "2025-03-17"}, {"DATA_VENCIMENTO_ORIGINAL", "2025-03-17"},
+                      {"SEQUENCIAL_ITEM_PAGAMENTO", 103}, {"NOSSO_NUMERO", "00012345678"}}),
+         "98", "31"},
+        {"segJ_campo_livre_minusculo", SegmentoJ,
+         com(boleto, {{"VALOR_DOCUMENTO", "100.00"}, {"FATOR_VENCIMENTO", "1023"}, {"DIGITO_CODIGO_BARRA", "1"},
+                      {"CAMPO_LIVRE", "3381abcdéfghij12345678901"}}),
+         "98", "31"},
+        {"segJ52_sem_pagador", SegmentoJ52,
+         {{"TIPO", "D"},
+          {"TIPO_PESSOA_FAVORECIDO", "J"},
+          {"CNPJ_FAVORECIDO", "60.812.345/0001-71"},
+          {"RAZAO_SOCIAL_FAVORECIDO", "Gráfica Rápida Impressos Ltda"}},
+         "98", "31", 7, [](ContextoCnab240& c) { c.NumeroRegistro = 2; }},
+        {"segO_conta", SegmentoO,
+         {{"TIPO", "D"},
+          {"CODIGO_BARRA_BOLETO", "83670000002893700190000123456789012345678901"},
+          {"RAZAO_SOCIAL_FAVORECIDO", "Companhia Paulista de Força e Luz"},
+          {"DATA_VENCIMENTO_SEM_FORMATO", "2025-03-18"},
+          {"VALOR_BRUTO", "289.37"},
+          {"SEQUENCIAL_ITEM_PAGAMENTO", 105}},
+         "98", "11", 6},
+        {"segW_fgts", SegmentoW,
+         {{"TIPO", "D"},
+          {"CODIGO_RECEITA_TRIBUTO", "0115"},
+          {"TIPO_CONTRIBUINTE", "01"},
+          {"ID_CONTRIBUINTE", "11.222.333/0001-81"},
+          {"ID_FGTS", "0011222333000181"},
+          {"NUMERO_LACRE_CONECT_SOCIAL", "123456789"},
+          {"DIGITO_LACRE_CONECT_SOCIAL", "07"}},
+         "22", "11", 3, [](ContextoCnab240& c) { c.NumeroRegistro = 2; }},
+        {"segN_darf", darf,
+         com(tributo, {{"VALOR_BRUTO", "1843.20"}, {"EXERCICIO", "28022025"}, {"NUMERO_REFERENCIA_TRIBUTO", ""}}), "22", "16"},
+        {"segN_gps", gps,
+         com(tributo, {{"CODIGO_RECEITA_TRIBUTO", "2100"}, {"EXERCICIO", "022025"}, {"VALOR_BRUTO", "4435.00"},
+                       {"VALOR_OUTRAS_ENTIDADES", "315.00"}}),
+         "22", "17"},
+        {"segN_darf_simples", darfSimples,
+         com(tributo, {{"VALOR_BRUTO", "450.00"}, {"VALOR_RECEITA_BRUTA_ACUMULADA", "10000.00"}}), "22", "18"},
+        {"segN_darj", darj,
+         com(tributo, {{"CODIGO_RECEITA_TRIBUTO", "123"}, {"TIPO_CONTRIBUINTE", "02"}, {"ID_CONTRIBUINTE", "123.456.789-09"},
+                       {"INSCRICAO_ESTADUAL_TRIBUTO", "12.345.678"}, {"NUMERO_TITULO", "DARJ-2025/0001"},
+                       {"EXERCICIO", "032025"}}),
+         "22", "21"},
+        {"segN_gare", gare,
+         com(tributo, {{"INSCRICAO_ESTADUAL_TRIBUTO", "110.042.490.114"}, {"EXERCICIO", "202503"},
+                       {"NUMERO_PARCELA_NOTIFICACAO", "12"}}),
+         "22", "22"},
+    };
+}
+
+struct Esperado {
+    int inicio;
+    int fim;
+    QString texto;
+};
+
+QMap<QString, std::vector<Esperado>> oraculos()
+{
+    QFile f(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<QString, std::vector<Esperado>> r;
+    QTextStream in(&f);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString linha = in.readLine();
+        if (linha.isEmpty() || linha.startsWith(u'#'))
+            continue;
+        const QStringList p = linha.section(u'"', 0, 0).split(u',');
+        const QString texto = linha.section(u'"', 1, -2);
+        const int inicio = p[1].toInt(), fim = p[2].toInt(), largura = fim - inicio + 1;
+        QString esperado = texto;
+        if (texto == u"b")
+            esperado = QString(largura, u' ');
+        else if (texto == u"z")
+            esperado = QString(largura, u'0');
+        else if (texto.endsWith(u'~'))
+            esperado = texto.chopped(1).leftJustified(largura, u' ');
+        EXPECT_EQ(esperado.size(), largura) << qPrintable(linha);
+        r[p[0]].push_back({inicio, fim, esperado});
+    }
+    return r;
+}
+
+TEST(Cnab240Brasil, EveryTableCoversItsRecordExactly)
+{
+    for (const RegistroCnab240* r : Registros()) {
+        EXPECT_EQ(r->Largura, 240) << qPrintable(r->Nome);
+        EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
+            << qPrintable(layout::ProblemasDoRegistro(*r).join(QStringLiteral("\n")));
+    }
+}
+
+TEST(Cnab240Brasil, RecordsMatchTheLayoutTables)
+{
+    const auto esperados = oraculos();
+    QStringList semOraculo;
+    for (const Caso& caso : casos()) {
+        const QString nome = QString::fromLatin1(caso.nome);
+        if (!esperados.contains(nome)) {
+            semOraculo << nome;
+            continue;
+        }
+        const QString linha = renderiza(caso.registro(), caso.item, caso.servico, caso.metodo, caso.numeroLote, caso.ajuste);
+        EXPECT_EQ(linha.size(), 240) << caso.nome;
+        for (const Esperado& e : esperados[nome])
+            EXPECT_EQ(linha.mid(e.inicio - 1, e.fim - e.inicio + 1), e.texto)
+                << caso.nome << " " << e.inicio << "-" << e.fim << "\n" << qPrintable(linha);
+    }
+    EXPECT_TRUE(semOraculo.isEmpty()) << qPrintable(semOraculo.join(u' '));
+    EXPECT_EQ(esperados.size(), qsizetype(casos().size()));
+}
+
+TEST(Cnab240Brasil, AValueLongerThanItsFieldWidensTheLineInsteadOfBeingCut)
+{
+    // An account of 13 digits in a field of 12, a boleto bank code of four digits.
+    EXPECT_EQ(renderiza(segA(), com(contaBB, {{"CONTA_CORRENTE", "1234567890123"}}), "20", "01", 1, {}).size(), 241);
+    EXPECT_EQ(renderiza(SegmentoJ(), com(boleto, {{"CODIGO_BANCO_FORNECEDOR", 2370}}), "98", "31", 1, {}).size(), 241);
+}
+
+TEST(Cnab240Brasil, DueDateFactorFollowsTheFebrabanRestart)
+{
+    struct {
+        QDate data;
+        int fator;
+    } casos[] = {{{1997, 10, 7}, 0},      {{2000, 7, 3}, 1000},   {{2025, 2, 21}, 9999},
+                 {{2025, 2, 22}, 1000},   {{2025, 3, 20}, 1026},  {{2049, 10, 13}, 9999},
+                 {{2049, 10, 14}, 1000}};
+    for (const auto& c : casos)
+        EXPECT_EQ(FatorVencimento(c.data), c.fator) << qPrintable(c.data.toString(Qt::ISODate));
+    EXPECT_EQ(TextoFatorVencimento(QDate(1998, 1, 1)), QStringLiteral("0086"));
+    EXPECT_THROW(FatorVencimento(QDate()), EConvertError);
+    EXPECT_THROW(FatorVencimento(QDate(1997, 10, 6)), EConvertError);
+}
+
+TEST(Cnab240Brasil, SmallRoutinesOfTheLayout)
+{
+    EXPECT_EQ(SomenteLetrasNumeros(QStringLiteral("11.222.333/0001-81")), QStringLiteral("11222333000181"));
+    EXPECT_EQ(SomenteLetrasNumeros(QStringLiteral("Ação 12-b")), QStringLiteral("Ao12b"));
+    EXPECT_EQ(SomenteLetrasNumeros(QString()), QString());
+    struct {
+        const char* pagamento;
+        const char* receita;
+        const char* esperado;
+    } percentuais[] = {{"450.00", "10000.00", "0000450"},
+                       {"0.05", "1000.00", "0000000"},   // 0.5: to the even neighbour
+                       {"0.15", "1000.00", "0000002"},   // 1.5
+                       {"1.00", "30000.00", "0000000"}};
+    for (const auto& p : percentuais)
+        EXPECT_EQ(PercentualReceitaBruta(Currency::fromString(p.pagamento), Currency::fromString(p.receita)),
+                  QString::fromLatin1(p.esperado))
+            << p.pagamento;
+    EXPECT_THROW(PercentualReceitaBruta(Currency::fromString("1.00"), Currency()), EConvertError);
+}
+
+// The frame: numbering, counts and totals of lotes and of the file.
+struct Quadro {
+    TSaidaMemoria saida;
+    TRemessaEstado estado;
+    std::unique_ptr<TMemDataSet> parametro = fixture::parametro();
+    std::unique_ptr<TMemDataSet> pagamento = fixture::pagamento();
+    TArquivoCnab240 arquivo{BancoBrasil(), saida, estado, *parametro, *pagamento, fixture::agora()};
+    QString campo(int registro, int inicio, int fim) const { return saida.Registros[registro].mid(inicio - 1, fim - inicio + 1); }
+};
+
+QVariantMap credito(int item, const char* valor)
+{
+    return com(contaBB, {{"SEQUENCIAL_ITEM_PAGAMENTO", item}, {"VALOR_BRUTO", valor}});
+}
+
+TEST(Cnab240Brasil, ThreeCreditsMakeOneLoteOfSixDetailRecords)
+{
+    Quadro q;
+    auto lote = fixture::lote("20", "01", 1, 1);
+    auto itens = fixture::itens({credito(1, "10.00"), credito(2, "20.00"), credito(3, "30.05")});
+    q.arquivo.EscreveLote(*lote, *itens);
+    q.arquivo.EscreveTrailer(lote.get());
+    ASSERT_EQ(q.saida.Registros.size(), 10);
+    const QString segmentos = QStringLiteral("ABABAB");
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(q.campo(2 + i, 9, 13), QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0'))) << i;
+        EXPECT_EQ(q.campo(2 + i, 14, 14), segmentos.mid(i, 1)) << i;
+    }
+    EXPECT_EQ(q.campo(8, 18, 23), QStringLiteral("000008"));
+    EXPECT_EQ(q.campo(8, 24, 41), QStringLiteral("000000000000006005"));
+    EXPECT_EQ(q.campo(9, 18, 23), QStringLiteral("000001"));
+    EXPECT_EQ(q.campo(9, 24, 29), QStringLiteral("000010"));
+    EXPECT_EQ(q.estado.QtdeRegistrosRemessa, 10);
+    EXPECT_EQ(q.estado.QtdeRegistrosControleRemessa, 4);
+    EXPECT_EQ(q.estado.QtdeDetalhesRemessa, 6);
+    EXPECT_EQ(q.estado.ValorGeradoRemessa, Currency::fromString("60.05"));
+}
+
+TEST(Cnab240Brasil, FgtsBillGetsItsSegmentWNumberedAfterTheO)
+{
+    Quadro q;
+    auto lote = fixture::lote("22", "11", 1, 2);
+    const QVariantMap conta{{"TIPO", "D"}, {"VALOR_BRUTO", "100.00"}, {"CODIGO_BARRA_BOLETO", "8"}};
+    auto itens = fixture::itens({com(conta, {{"PAGAMENTO_FGTS", 1}}), conta});
+    q.arquivo.EscreveLote(*lote, *itens);
+    ASSERT_EQ(q.saida.Registros.size(), 6);
+    EXPECT_EQ(q.campo(2, 9, 14), QStringLiteral("00001O"));
+    EXPECT_EQ(q.campo(3, 9, 14), QStringLiteral("00002W"));
+    EXPECT_EQ(q.campo(4, 9, 14), QStringLiteral("00003O"));
+    EXPECT_EQ(q.campo(5, 18, 23), QStringLiteral("000005"));
+}
+
+TEST(Cnab240Brasil, EmptyLoteAndBatchWithoutLotes)
+{
+    Quadro q;
+    auto lote = fixture::lote("20", "01", 1, 1);
+    auto nenhum = fixture::itens({});
+    q.arquivo.EscreveLote(*lote, *nenhum);
+    ASSERT_EQ(q.saida.Registros.size(), 3);
+    EXPECT_EQ(q.campo(2, 18, 23), QStringLiteral("000002"));
+    EXPECT_EQ(q.campo(2, 24, 41), QString(18, u'0'));
+
+    Quadro vazio;
+    auto semLotes = fixture::conjunto({"NUMERO_LOTE", "QTDE_LOTES"}, {});
+    vazio.arquivo.EscreveTrailer(semLotes.get());
+    ASSERT_EQ(vazio.saida.Registros.size(), 1);
+    EXPECT_EQ(vazio.campo(0, 8, 8), QStringLiteral("9"));
+    EXPECT_EQ(vazio.campo(0, 18, 29), QStringLiteral("000000000001"));
+}
+
+TEST(Cnab240Brasil, ValidationRulesOfTheWriter)
+{
+    struct {
+        const char* nome;
+        QVariantMap item;
+        QStringList mensagens;
+    } casos[] = {
+        {"cartão salário com salários", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "04"}, {"FINALIDADE_DOC", "30"}}, {}},
+        {"cartão salário com fornecedores",
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "04"}, {"FINALIDADE_DOC", "20"}},
+         {"Modalidade (cartão salário) deve ser utilizada apenas com o seviço (pagamento de salários)!"}},
+        {"poupança com fornecedores",
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "05"}, {"FINALIDADE_DOC", "20"}},
+         {"Modalidade (credito em conta poupança) não deve ser utilizada com o seviço (pagamento de fornecedor)!"}},
+        {"boleto fora de diversos",
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "30"}, {"FINALIDADE_DOC", "20"}, {"CAMPO_LIVRE", "1"}},
+         {"Modalidade (pagamento título BB/Outros) deve ser utilizada com o seviço (pagamento diversos)!"}},
+        {"boleto sem campo livre",
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "31"}, {"FINALIDADE_DOC", "98"}},
+         {"Na Modalidade (pagamento título BB/Outros) deve ser informado os dados do Boleto (Campo Livre)!"}},
+        {"boleto com campo livre em branco",
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "31"}, {"FINALIDADE_DOC", "98"}, {"CAMPO_LIVRE", "   "}}, {}},
+        {"transferência só com as regras de todo item",
+         {{"TIPO", "T"}, {"MODALIDADE_PAGAMENTO", "04"}, {"FINALIDADE_DOC", "20"}}, {}},
+        {"sem serviço",
+         {{"TIPO", "T"}, {"MODALIDADE_PAGAMENTO", "01"}},
+         {"Serviço (finalidade) do pagamento não preenchido!"}},
+        {"modalidade sem registro neste arquivo",
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "45"}, {"FINALIDADE_DOC", "20"}},
+         {"Modalidade de pagamento 45 não é aceita no arquivo do Banco do Brasil!"}},
+        {"DARF Simples sem receita bruta",
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "18"}, {"FINALIDADE_DOC", "22"}},
+         {"Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!"}},
+    };
+    TEscritorBrasil escritor;
+    for (const auto& c : casos) {
+        auto itens = fixture::itens({c.item});
+        QStringList registradas;
+        escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
+        EXPECT_EQ(registradas, c.mensagens) << c.nome;
+    }
+}
+
+// A small file of known records, for the trailer check.
+QString gravaArquivo(const QTemporaryDir& dir, const QStringList& linhas)
+{
+    const QString caminho = dir.filePath(QStringLiteral("PG.REM"));
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    for (const QString& l : linhas)
+        f.write(toCp1252(l) + "\r\n");
+    return caminho;
+}
+
+TEST(Cnab240Brasil, TrailerCountsAndTotalsAreCheckedAgainstTheRecords)
+{
+    Quadro q;
+    auto lote = fixture::lote("20", "01", 1, 1);
+    auto itens = fixture::itens({credito(1, "10.00"), credito(2, "20.00")});
+    q.arquivo.EscreveLote(*lote, *itens);
+    q.arquivo.EscreveTrailer(lote.get());
+    const QStringList bom = q.saida.Registros;  // header, lote header, A B A B, lote trailer, trailer
+
+    auto troca = [&](int linha, int inicio, const QString& texto) {
+        QStringList l = bom;
+        l[linha].replace(inicio - 1, texto.size(), texto);
+        return l;
+    };
+    QTemporaryDir dir;
+    TEscritorBrasil escritor;
+    struct {
+        const char* nome;
+        QStringList linhas;
+        int linhaDaMensagem;  // 0: passes
+    } casos[] = {
+        {"arquivo como gravado", bom, 0},
+        {"trailer de lote com um registro a mais", troca(6, 18, "000007"), 7},
+        {"valor de um segmento A alterado", troca(2, 120, "000000000001001"), 7},
+        {"quantidade de lotes errada", troca(7, 18, "000002"), 8},
+        {"quantidade de registros errada", troca(7, 24, "000009"), 8},
+        {"registro a menos", [&] { QStringList l = bom; l.removeAt(4); return l; }(), 6},
+    };
+    for (const auto& c : casos) {
+        const QStringList m = escritor.VerificaArquivo(gravaArquivo(dir, c.linhas));
+        if (c.linhaDaMensagem == 0) {
+            EXPECT_TRUE(m.isEmpty()) << c.nome << ": " << qPrintable(m.join(u' '));
+        } else {
+            ASSERT_EQ(m.size(), 1) << c.nome;
+            EXPECT_EQ(m[0], QStringLiteral("Os totais do registro Trailler(linha %1) não conferem com os registros do "
+                                           "arquivo! Tente gerá-lo novamente!")
+                                .arg(c.linhaDaMensagem))
+                << c.nome;
+        }
+    }
+}
+
+}  // namespace

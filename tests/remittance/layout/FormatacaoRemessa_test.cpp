@@ -1,0 +1,162 @@
+#include "remittance/layout/FormatacaoRemessa.h"
+
+#include <zorva/errors.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Currency v(const char* s) { return Currency::fromString(QString::fromLatin1(s)); }
+
+}  // namespace
+
+TEST(FormatacaoRemessa, FillsNeverCutOrTrim)
+{
+    struct Case { const char* name; QString got; const char* want; };
+    const Case cases[] = {
+        {"zeros", ZerosEsquerda(QStringLiteral("123"), 5), "00123"},
+        {"zeros, too long", ZerosEsquerda(QStringLiteral("123456"), 5), "123456"},
+        {"zeros, empty", ZerosEsquerda(QString(), 2), "00"},
+        {"zeros, blanks kept", ZerosEsquerda(QStringLiteral(" 12"), 4), "0 12"},
+        {"blanks", BrancosDireita(QStringLiteral("AB"), 4), "AB  "},
+        {"blanks, too long", BrancosDireita(QStringLiteral("ABCDE"), 4), "ABCDE"},
+        {"blanks, blanks kept", BrancosDireita(QStringLiteral(" A"), 3), " A "},
+        {"accented letter counts once", BrancosDireita(QStringLiteral("JOÃO"), 6), "JOÃO  "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, QString::fromUtf8(c.want)) << c.name;
+}
+
+TEST(FormatacaoRemessa, AmountsInWholeCentavos)
+{
+    struct Case { const char* amount; int width; const char* want; };
+    const Case cases[] = {
+        {"123.4", 0, "12340"},
+        {"123.4", 15, "000000000012340"},
+        {"0", 5, "00000"},
+        {"0.005", 3, "001"},
+        {"1.005", 3, "101"},
+        {"2.675", 3, "268"},  // binary floating point would give 267
+        {"1.125", 3, "113"},
+        {"0.0049", 3, "000"},
+        {"12345678901.23", 10, "1234567890123"},  // does not fit: whole, so the checker refuses the line
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ValorCentavos(v(c.amount), c.width), QString::fromLatin1(c.want)) << c.amount << " in " << c.width;
+    EXPECT_THROW(ValorCentavos(v("-0.01"), 5), EConvertError);
+}
+
+namespace {
+
+const QDate Hoje(2024, 5, 10);
+const QDateTime Pagamento(Hoje, QTime(0, 0));
+QDateTime dia(int desdeHoje, QTime hora = QTime(0, 0)) { return QDateTime(Hoje.addDays(desdeHoje), hora); }
+
+// A title 5 days late with expenses 10, fine 2 and interest 0.50 a day.
+TValoresItemRemessa atrasado()
+{
+    TValoresItemRemessa i;
+    i.TIPO = QStringLiteral("D");
+    i.VALOR_BRUTO = v("200");
+    i.DESPESAS = v("10");
+    i.MULTA = v("2");
+    i.MORA_DIARIA = v("0.5");
+    i.DIAS_ATRASO = 5;
+    i.VALOR_MORA = v("2.5");
+    i.TAXA_BOLETO = v("3");
+    return i;
+}
+
+// A title with a 5 % discount valid after the payment date and a daily
+// discount of 1 up to an original due date 3 days after today.
+TValoresItemRemessa comDesconto()
+{
+    TValoresItemRemessa i;
+    i.TIPO = QStringLiteral("D");
+    i.VALOR_BRUTO = v("200");
+    i.TIPO_DESCONTO = QStringLiteral("P");
+    i.DESCONTO = v("5");
+    i.DATA_DESCONTO1 = dia(1);
+    i.DESCONTO_DIARIO = v("1");
+    i.DATA_VENCIMENTO_ORIGINAL = dia(3);
+    return i;
+}
+
+}  // namespace
+
+TEST(FormatacaoRemessa, AdditionsAndDeductions)
+{
+    using D = TDescontoDiarioSemAbatimento;
+    struct Case {
+        const char* name;
+        TValoresItemRemessa item;
+        char variante;
+        D diario;
+        const char* acrescimos;
+        const char* deducoes;
+        QDateTime pagamento = Pagamento;
+    };
+    auto with = [](TValoresItemRemessa i, auto change) { change(i); return i; };
+    const Case cases[] = {
+        {"A: late with expenses carries the fine, not the interest", atrasado(), 'A', D::Sempre, "12", "0"},
+        {"A: late without expenses carries fine and interest",
+         with(atrasado(), [](auto& i) { i.DESPESAS = {}; }), 'A', D::Sempre, "4.5", "0"},
+        {"A: late with expenses and no fine carries the interest",
+         with(atrasado(), [](auto& i) { i.MULTA = {}; }), 'A', D::Sempre, "12.5", "0"},
+        {"A: not late", with(atrasado(), [](auto& i) { i.DIAS_ATRASO = 0; }), 'A', D::Sempre, "10", "0"},
+        {"B: every addition", atrasado(), 'B', D::Sempre, "17.5", "0"},
+
+        {"A: no rebate takes discount and daily discount", comDesconto(), 'A', D::Sempre, "0", "13"},
+        {"A: a rebate takes the discount only",
+         with(comDesconto(), [](auto& i) { i.ABATIMENTO = v("4"); }), 'A', D::Sempre, "0", "14"},
+        {"A: a rebate and a past discount take the daily discount",
+         with(comDesconto(), [](auto& i) { i.ABATIMENTO = v("4"); i.DATA_DESCONTO1 = dia(-1); }), 'A', D::Sempre, "0", "7"},
+        {"A: discount date before the payment date",
+         with(comDesconto(), [](auto& i) { i.DATA_DESCONTO1 = dia(-1); i.DESCONTO_DIARIO = {}; }), 'A', D::Sempre, "0", "0"},
+        {"A: same day, earlier hour is before the payment",
+         with(comDesconto(), [](auto& i) { i.DATA_DESCONTO1 = QDateTime(Hoje, QTime(0, 0)).addSecs(-1); i.DESCONTO_DIARIO = {}; }),
+         'A', D::Sempre, "0", "0"},
+        {"A: missing discount date",
+         with(comDesconto(), [](auto& i) { i.DATA_DESCONTO1 = QDateTime(); i.DESCONTO_DIARIO = {}; }), 'A', D::Sempre, "0", "0"},
+        {"A: discount as an amount",
+         with(comDesconto(), [](auto& i) { i.TIPO_DESCONTO = QStringLiteral("V"); i.DESCONTO = v("7.25"); i.DESCONTO_DIARIO = {}; }),
+         'A', D::Sempre, "0", "7.25"},
+        {"B: rebate, discount and daily discount",
+         with(comDesconto(), [](auto& i) { i.ABATIMENTO = v("4"); }), 'B', D::Sempre, "0", "17"},
+        {"B: no daily discount on the original due date itself",
+         with(comDesconto(), [](auto& i) { i.DATA_VENCIMENTO_ORIGINAL = dia(0); }), 'B', D::Sempre, "0", "10"},
+        {"B: fraction of a day is exact",
+         with(comDesconto(), [](auto& i) { i.DESCONTO = {}; i.DESCONTO_DIARIO = v("0.33"); i.DATA_VENCIMENTO_ORIGINAL = dia(1, QTime(12, 0)); }),
+         'B', D::Sempre, "0", "0.495"},
+
+        // An original due date between an earlier payment date and today.
+        {"A: daily discount counted back from today",
+         with(comDesconto(), [](auto& i) { i.DATA_DESCONTO1 = QDateTime(); i.DATA_VENCIMENTO_ORIGINAL = dia(-2); }),
+         'A', D::Sempre, "0", "-2", dia(-5)},
+        {"A (Itaú): only before the original due date",
+         with(comDesconto(), [](auto& i) { i.DATA_DESCONTO1 = QDateTime(); i.DATA_VENCIMENTO_ORIGINAL = dia(-2); }),
+         'A', D::SomenteAntesDoVencimento, "0", "0", dia(-5)},
+        {"A (Itaú): due tomorrow gives one day",
+         with(comDesconto(), [](auto& i) { i.DATA_DESCONTO1 = QDateTime(); i.DATA_VENCIMENTO_ORIGINAL = dia(1); }),
+         'A', D::SomenteAntesDoVencimento, "0", "1"},
+    };
+    for (const auto& c : cases) {
+        const TAcrescimosDeducoes r = c.variante == 'A' ? AcrescimosDeducoesA(c.item, c.pagamento, Hoje, c.diario)
+                                                        : AcrescimosDeducoesB(c.item, c.pagamento, Hoje);
+        EXPECT_EQ(r.Acrescimos, v(c.acrescimos)) << c.name;
+        EXPECT_EQ(r.Deducoes, v(c.deducoes)) << c.name;
+        EXPECT_EQ(r.ValorDocumento, c.item.VALOR_BRUTO - v(c.acrescimos) + v(c.deducoes)) << c.name;
+    }
+}
+
+TEST(FormatacaoRemessa, TransferItemsHaveNoAdditionsOrDeductions)
+{
+    TValoresItemRemessa t = atrasado();
+    t.TIPO = QStringLiteral("T");
+    t.ABATIMENTO = v("4");
+    for (const auto& r : {AcrescimosDeducoesA(t, Pagamento, Hoje), AcrescimosDeducoesB(t, Pagamento, Hoje)}) {
+        EXPECT_TRUE(r.Acrescimos.isZero());
+        EXPECT_TRUE(r.Deducoes.isZero());
+        EXPECT_EQ(r.ValorDocumento, t.VALOR_BRUTO);
+    }
+}

@@ -1,0 +1,256 @@
+#include "remittance/verificacao/VerificaArquivoRemessa.h"
+
+#include <zorva/errors.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A record of the given length, blank-filled, with fields at 1-based positions.
+QByteArray registro(int tamanho, std::initializer_list<std::pair<int, const char*>> campos)
+{
+    QByteArray r(tamanho, ' ');
+    for (const auto& [pos, valor] : campos)
+        r.replace(pos - 1, qstrlen(valor), valor);
+    return r;
+}
+
+using Linhas = std::vector<QByteArray>;
+
+// CNAB 240: bank at 1-3, record type at 8.
+QByteArray cnab(const char* banco, const char* tipo) { return registro(240, {{1, banco}, {8, tipo}}); }
+Linhas cnab240(const char* banco, int detalhes)
+{
+    Linhas l{cnab(banco, "0"), cnab(banco, "1")};
+    for (int i = 0; i < detalhes; ++i)
+        l.push_back(cnab(banco, "3"));
+    l.push_back(cnab(banco, "5"));
+    l.push_back(cnab(banco, "9"));
+    return l;
+}
+
+// PAG-FOR 500 and Unibanco 320: type at 1, sequence at the last six places.
+QByteArray seq(int tamanho, const char* tipo, int n)
+{
+    const QByteArray s = QByteArray::number(n).rightJustified(6, '0');
+    return registro(tamanho, {{1, tipo}, {tamanho - 5, s.constData()}});
+}
+Linhas sequenciado(int tamanho, int detalhes)
+{
+    Linhas l{seq(tamanho, "0", 1)};
+    for (int i = 0; i < detalhes; ++i)
+        l.push_back(seq(tamanho, "1", i + 2));
+    l.push_back(seq(tamanho, "9", detalhes + 2));
+    return l;
+}
+
+// Citibank: "PAY" lines of 600 and a "TRL" line of 100 with the count at 4-18.
+Linhas citibank(int pagamentos, const char* contagem)
+{
+    Linhas l;
+    for (int i = 0; i < pagamentos; ++i)
+        l.push_back(registro(600, {{1, "PAY"}}));
+    l.push_back(registro(100, {{1, "TRL"}, {4, contagem}}));
+    return l;
+}
+
+Linhas semUltima(Linhas l)
+{
+    l.pop_back();
+    return l;
+}
+
+Linhas troca(Linhas l, int indice, QByteArray linha)
+{
+    l[indice < 0 ? l.size() + indice : indice] = std::move(linha);
+    return l;
+}
+
+TRemessaEstado estado(qint64 registros, qint64 controle, qint64 detalhes, const char* total = "100.00",
+                      const char* gerado = "100.00")
+{
+    TRemessaEstado e;
+    e.QtdeRegistrosRemessa = registros;
+    e.QtdeRegistrosControleRemessa = controle;
+    e.QtdeDetalhesRemessa = detalhes;
+    e.ValorTotalRemessa = Currency::fromString(QString::fromLatin1(total));
+    e.ValorGeradoRemessa = Currency::fromString(QString::fromLatin1(gerado));
+    return e;
+}
+
+const QString Tamanho3 = QStringLiteral("Arquivo com erro na linha 3 (Tamanho inválido).\rTente gerá-lo novamente!");
+const QString Tamanho1 = QStringLiteral("Arquivo com erro na linha 1 (Tamanho inválido).\rTente gerá-lo novamente!");
+const QString Header = QStringLiteral("Problemas com o Header do arquivo, tente gerá-lo novamente!");
+const QString HeaderLote = QStringLiteral("Problemas com o Header do Lote, tente gerá-lo novamente!");
+const QString HeaderUnibanco = QStringLiteral("Problemas com o Header do arquivo(linha 1). Tente gerá-lo novamente!");
+const QString FinalArquivo =
+    QStringLiteral("Problemas com o final do arquivo, faltando o registro Trailler! Tente gerá-lo novamente!");
+const QString FaltamLinhas = QStringLiteral("Faltando linhas no arquivo, tente gerá-lo novamente!");
+QString trailer(int n) { return QStringLiteral("Problemas com o registro Trailler(linha %1)! Tente gerá-lo novamente!").arg(n); }
+const QString Quantidade =
+    QStringLiteral("A quantidade de títulos que deveriam ser enviados ao banco,\rnão confere com a quantidade gerada!");
+const QString QuantidadeBB = QStringLiteral(
+    "A quantidade de títulos/lançamentos que deveriam ser enviados ao banco,\rnão confere com a quantidade gerada!");
+const QString Total =
+    QStringLiteral("O Valor Total a Pagar não confere com a soma \rdos valores de pagamento de cada título!");
+
+struct Case {
+    const char* name;
+    int banco;
+    const char* leiaute;
+    Linhas linhas;
+    TRemessaEstado estado;
+    QStringList mensagens;
+};
+
+class Checker : public ::testing::Test {
+protected:
+    QString escreve(const Linhas& linhas, const char* fim = "\r\n")
+    {
+        const QString caminho = dir.filePath(QStringLiteral("PG1005%1.REM").arg(++arquivos, 2, 10, QChar(u'0')));
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        for (const auto& l : linhas)
+            f.write(l + fim);
+        return caminho;
+    }
+
+    void verifica(const Case& c)
+    {
+        TRemessaEstado e = c.estado;
+        QStringList vistas;
+        const TVerificacaoRemessa r = VerificaArquivoRemessa(c.banco, QString::fromLatin1(c.leiaute), escreve(c.linhas), e,
+                                                             [&](const QString& m) { vistas << m; });
+        EXPECT_EQ(r.Mensagens, c.mensagens) << c.name;
+        EXPECT_EQ(vistas, c.mensagens) << c.name;
+        EXPECT_EQ(r.Aprovado, c.mensagens.isEmpty()) << c.name;
+        EXPECT_EQ(e.ErroArquivoRemessa, c.mensagens.isEmpty() ? 0 : 1) << c.name;
+    }
+
+    QTemporaryDir dir;
+    int arquivos = 0;
+};
+
+}  // namespace
+
+TEST_F(Checker, Cnab240Families)
+{
+    const Case cases[] = {
+        {"BB good", 1, "CNAB 240", cnab240("001", 2), estado(6, 4, 2), {}},
+        {"BB wrong length, the other tests still run", 1, "CNAB 240",
+         troca(cnab240("001", 2), 2, cnab("001", "3") + ' '), estado(6, 4, 2), {Tamanho3}},
+        {"BB missing trailer", 1, "CNAB 240", semUltima(cnab240("001", 2)),
+         estado(5, 3, 2), {FinalArquivo}},
+        {"BB wrong count", 1, "CNAB 240", cnab240("001", 2), estado(6, 4, 3), {QuantidadeBB}},
+        {"BB wrong total", 1, "CNAB 240", cnab240("001", 2), estado(6, 4, 2, "100.00", "100.01"), {Total}},
+        {"BB totals equal once rounded", 1, "CNAB 240", cnab240("001", 2), estado(6, 4, 2, "100.004", "99.996"), {}},
+        {"BB header of another bank ends the check", 1, "CNAB 240", troca(cnab240("001", 2), 0, cnab("341", "0")),
+         estado(6, 4, 9, "1", "2"), {Header}},
+        {"BB lote header missing", 1, "CNAB 240", troca(cnab240("001", 2), 1, cnab("001", "3")), estado(6, 4, 9),
+         {HeaderLote}},
+        {"BB every failure in order", 1, "CNAB 240",
+         troca(troca(cnab240("001", 2), 2, cnab("001", "3") + "  "), -1, cnab("001", "5")), estado(6, 4, 1, "1", "2"),
+         {Tamanho3, FinalArquivo, QuantidadeBB, Total}},
+        {"Itaú good", 341, "CNAB 240", cnab240("341", 1), estado(5, 4, 1), {}},
+        {"Itaú last line not a trailer", 341, "CNAB 240", troca(cnab240("341", 1), -1, cnab("341", "5")),
+         estado(5, 4, 1), {trailer(5)}},
+        {"Itaú wrong count", 341, "CNAB 240", cnab240("341", 1), estado(5, 4, 2), {Quantidade}},
+        {"Real wrong count", 356, "CNAB 240", cnab240("356", 1), estado(5, 4, 2), {Quantidade}},
+        {"Bradesco CNAB 240 missing trailer", 237, "CNAB 240", troca(cnab240("237", 3), -1, cnab("237", "3")),
+         estado(7, 4, 3), {trailer(7)}},
+        {"HSBC missing trailer", 399, "CNAB 240", troca(cnab240("399", 1), -1, cnab("399", "3")), estado(5, 4, 1),
+         {FinalArquivo}},
+        {"HSBC wrong count", 399, "CNAB 240", cnab240("399", 1), estado(5, 3, 1), {Quantidade}},
+        {"HSBC wrong length", 399, "CNAB 240", troca(cnab240("399", 1), 2, cnab("399", "3").left(239)),
+         estado(5, 4, 1), {Tamanho3}},
+    };
+    for (const auto& c : cases)
+        verifica(c);
+}
+
+TEST_F(Checker, FixedLayoutFamilies)
+{
+    const Case cases[] = {
+        {"PAG-FOR good", 237, "CNAB 500", sequenciado(500, 3), estado(0, 0, 3), {}},
+        {"PAG-FOR trailer count differs from the lines", 237, "CNAB 500",
+         troca(sequenciado(500, 3), -1, seq(500, "9", 6)), estado(0, 0, 3), {FaltamLinhas}},
+        {"PAG-FOR missing trailer", 237, "CNAB 500", troca(sequenciado(500, 3), -1, seq(500, "1", 5)),
+         estado(0, 0, 3), {FinalArquivo}},
+        {"PAG-FOR wrong count", 237, "CNAB 500", sequenciado(500, 3), estado(0, 0, 2), {Quantidade}},
+        {"PAG-FOR header", 237, "CNAB 500", troca(sequenciado(500, 1), 0, seq(500, "0", 2)), estado(0, 0, 1),
+         {Header}},
+        {"PAG-FOR wrong length", 237, "CNAB 500", troca(sequenciado(500, 3), 2, seq(501, "1", 3)), estado(0, 0, 3),
+         {Tamanho3}},
+        {"Unibanco good", 409, "CNAB 320", sequenciado(320, 2), estado(1, 1, 2), {}},
+        {"Unibanco counts add up", 409, "CNAB 320", sequenciado(320, 2), estado(2, 1, 2), {Quantidade}},
+        {"Unibanco header", 409, "CNAB 320", troca(sequenciado(320, 2), 0, seq(320, "1", 1)), estado(1, 1, 2),
+         {HeaderUnibanco}},
+        {"Unibanco missing trailer", 409, "CNAB 320", troca(sequenciado(320, 2), -1, seq(320, "1", 4)),
+         estado(1, 1, 2), {trailer(4)}},
+        {"Unibanco trailer count", 409, "CNAB 320", troca(sequenciado(320, 2), -1, seq(320, "9", 3)),
+         estado(1, 1, 2), {FaltamLinhas}},
+        {"Citibank five payments and a count of 5", 745, "CNAB 600", citibank(5, "000000000000005"), estado(0, 0, 0), {}},
+        {"Citibank count of 4", 745, "CNAB 600", citibank(5, "000000000000004"), estado(0, 0, 0), {FaltamLinhas}},
+        {"Citibank last line not a trailer", 745, "CNAB 600", troca(citibank(2, "000000000000002"), -1, registro(600, {{1, "PAY"}})),
+         estado(0, 0, 0), {trailer(3)}},
+        {"Citibank short payment line", 745, "CNAB 600", troca(citibank(3, "000000000000003"), 2, registro(599, {{1, "PAY"}})),
+         estado(0, 0, 0), {Tamanho3}},
+        {"Citibank other lines are not measured", 745, "CNAB 600",
+         troca(citibank(3, "000000000000003"), 0, QByteArray("XYZ")), estado(0, 0, 0), {}},
+        {"Citibank under CNAB 240 measures 240", 745, "CNAB 240", citibank(1, "000000000000001"), estado(0, 0, 0), {Tamanho1}},
+        {"Safra checks length and total only", 422, "CNAB 400", {registro(400, {{1, "X"}}), registro(400, {})},
+         estado(7, 1, 0, "5", "6"), {Total}},
+        {"Santander checks length and total only", 33, "CNAB 240", {cnab("033", "3"), cnab("033", "3")},
+         estado(7, 1, 0), {}},
+        {"Santander wrong length", 33, "CNAB 240", {cnab("033", "3"), registro(400, {})}, estado(0, 0, 0),
+         {QStringLiteral("Arquivo com erro na linha 2 (Tamanho inválido).\rTente gerá-lo novamente!")}},
+        {"unknown bank and layout fail at line 1", 999, "CNAB 999", {registro(10, {})}, estado(0, 0, 0), {Tamanho1}},
+    };
+    for (const auto& c : cases)
+        verifica(c);
+}
+
+TEST_F(Checker, LinesAreCountedInCp1252Characters)
+{
+    // "Ç" is one byte in the file; LF alone also ends a line.
+    Linhas l = cnab240("001", 1);
+    l[2] = cnab("001", "3").replace(20, 1, "\xC7");
+    TRemessaEstado e = estado(5, 4, 1);
+    EXPECT_TRUE(VerificaArquivoRemessa(1, QStringLiteral("CNAB 240"), escreve(l, "\n"), e).Aprovado);
+}
+
+TEST_F(Checker, FieldThatIsNoNumberRaisesAfterTheMessagesFound)
+{
+    struct Raise { const char* name; int banco; const char* leiaute; Linhas linhas; QStringList antes; };
+    const Raise cases[] = {
+        {"letters in the bank code", 1, "CNAB 240", troca(cnab240("001", 1), 0, cnab("0A1", "0") + ' '), {Tamanho1}},
+        {"file of one line: empty lote header", 341, "CNAB 240", {cnab("341", "0")}, {}},
+        {"letter as the trailer's record type", 399, "CNAB 240", troca(cnab240("399", 1), -1, cnab("399", "Z")), {}},
+        {"PAG-FOR trailer count with blanks", 237, "CNAB 500", troca(sequenciado(500, 1), -1, registro(500, {{1, "9"}})), {}},
+        {"Citibank count with letters", 745, "CNAB 600", citibank(1, "ABC"), {}},
+        {"empty file", 409, "CNAB 320", {}, {}},
+    };
+    for (const auto& c : cases) {
+        TRemessaEstado e = estado(0, 0, 0);
+        QStringList vistas;
+        EXPECT_THROW(VerificaArquivoRemessa(c.banco, QString::fromLatin1(c.leiaute), escreve(c.linhas), e,
+                                            [&](const QString& m) { vistas << m; }),
+                     EConvertError)
+            << c.name;
+        EXPECT_EQ(vistas, c.antes) << c.name;
+        EXPECT_EQ(e.ErroArquivoRemessa, 1) << c.name;
+    }
+}
+
+TEST_F(Checker, MissingFileIsAnInputOutputError)
+{
+    TRemessaEstado e;
+    EXPECT_THROW(VerificaArquivoRemessa(1, QStringLiteral("CNAB 240"), dir.filePath(QStringLiteral("nada.REM")), e),
+                 EInOutError);
+}
