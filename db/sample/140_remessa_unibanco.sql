@@ -102,13 +102,13 @@ INSERT INTO zorva_fin.item_pagamento_transferencia (id_item_pagamento_transf, se
   (40910, 409, 4092, 'TRF-0317', '1', 5000.00, '02', '1', NULL, '1');
 
 -- The sequences go past every key of the samples, whatever order they load in.
-SELECT setval('zorva_fin.sq_agencia', (SELECT max(sequencial_agencia) FROM zorva_fin.agencia));
-SELECT setval('zorva_fin.sq_conta_corrente', (SELECT max(sequencial_conta_corrente) FROM zorva_fin.conta_corrente));
-SELECT setval('zorva_fin.sq_titulo_pagar', (SELECT max(sequencial_titulo_pagar) FROM zorva_fin.titulo_pagar));
+SELECT setval('zorva_fin.sq_agencia', (SELECT CAST(max(sequencial_agencia) AS bigint) FROM zorva_fin.agencia));
+SELECT setval('zorva_fin.sq_conta_corrente', (SELECT CAST(max(sequencial_conta_corrente) AS bigint) FROM zorva_fin.conta_corrente));
+SELECT setval('zorva_fin.sq_titulo_pagar', (SELECT CAST(max(sequencial_titulo_pagar) AS bigint) FROM zorva_fin.titulo_pagar));
 SELECT setval('zorva_fin.sq_titulo_pagar_modalidade',
-              (SELECT max(id_titulo_pagar_modalidade) FROM zorva_fin.titulo_pagar_modalidade));
-SELECT setval('zorva_fin.sq_pagamento_eletronico', (SELECT max(sequencial_pagamento) FROM zorva_fin.pagamento_eletronico));
+              (SELECT CAST(max(id_titulo_pagar_modalidade) AS bigint) FROM zorva_fin.titulo_pagar_modalidade));
+SELECT setval('zorva_fin.sq_pagamento_eletronico', (SELECT CAST(max(sequencial_pagamento) AS bigint) FROM zorva_fin.pagamento_eletronico));
 SELECT setval('zorva_fin.sq_item_pagamento_eletronico',
-              (SELECT max(sequencial_item_pagamento) FROM zorva_fin.item_pagamento_eletronico));
+              (SELECT CAST(max(sequencial_item_pagamento) AS bigint) FROM zorva_fin.item_pagamento_eletronico));
 SELECT setval('zorva_fin.sq_item_pagamento_transf',
-              (SELECT max(id_item_pagamento_transf) FROM zorva_fin.item_pagamento_transferencia));
+              (SELECT CAST(max(id_item_pagamento_transf) AS bigint) FROM zorva_fin.item_pagamento_transferencia));

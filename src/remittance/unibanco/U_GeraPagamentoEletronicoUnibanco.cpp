@@ -82,12 +82,11 @@ QString pessoaFavorecido(const C& c) { return texto(c.Item, "TIPO_PESSOA_FAVOREC
 // read as "0".
 QString favorecidoDoControle(const C& c)
 {
-    QString a;
+    QString inicio;
     for (const layout::Campo<C>& campo : c.Detalhe->Campos)
-        if (campo.Inicio >= 33 && campo.Fim <= 50)
-            layout::RenderizaCampo(campo, c, a);
-    a.replace(u' ', u'0');
-    return a;
+        if (campo.Inicio <= 50)
+            layout::RenderizaCampo(campo, c, inicio);
+    return inicio.mid(32, 18).replace(u' ', u'0');
 }
 
 TNumeroControle controleDoDetalhe(const C& c)

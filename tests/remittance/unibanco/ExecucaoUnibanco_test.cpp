@@ -345,7 +345,8 @@ TEST_F(ExecucaoUnibanco, TheReturnOfTheFileComesBackOntoItsItems)
         const QString& detalhe = linhas[n + 1];
         const QString item = itemDoDetalhe(detalhe, r.tipo);
         const std::string caso = "item " + item.toStdString();
-        EXPECT_EQ(q.FieldByName("NUMERO_PAGAMENTO")->AsString(), item) << caso;
+        // The reader keeps the number as the bank wrote it, zeros included.
+        EXPECT_EQ(q.FieldByName("NUMERO_PAGAMENTO")->AsString().toLongLong(), item.toLongLong()) << caso;
         EXPECT_EQ(q.FieldByName("NUMERO_TITULO")->AsString(),
                   valor(g_conn, "select sequencial_titulo_pagar from zorva_fin.item_pagamento_eletronico"
                                 " where sequencial_item_pagamento = " + item))
