@@ -14,6 +14,7 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
 #include "remittance/safra/U_GeraPagamentoEletronicoSafra.h"
 #include "remittance/pagfor/U_GeraPagamentoEletronicoBradesco.h"
+#include "remittance/unibanco/U_GeraPagamentoEletronicoUnibanco.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -120,4 +121,9 @@ ZORVA_EXPORT void ex_titulo_pagar(void*, std::intptr_t modal)
     CheckLibraryLoaded();
     F_Titulo_Pagar = CreateForm<TF_Titulo_Pagar>(&TApplication::instance());
     ExibeFormulario(F_Titulo_Pagar, modal);
+}
+
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_unibanco(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoUnibanco);
 }

@@ -10,103 +10,39 @@
 #include <zorva/errors.h>
 #include <zorva/exports.h>
 
+#include "remittance/support/ExecucaoAmostra.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <fstream>
-#include <sstream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-PGconn* g_conn = nullptr;
-TDatabase* g_biblioteca = nullptr;
-
-std::string lerArquivo(const std::string& caminho)
-{
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-QString valor(const QString& sql)
-{
-    PGresult* r = PQexec(g_conn, sql.toUtf8().constData());
-    EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
-    const QString v = PQntuples(r) && !PQgetisnull(r, 0, 0) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
-    PQclear(r);
-    return v;
-}
-
-void sql(const QString& comando) { testdb::exec(g_conn, comando.toStdString()); }
-
-QString estadoDoLote(int lote)
-{
-    return valor(QStringLiteral("SELECT COALESCE(p.situacao, '') || '|' || COALESCE(p.nome_arquivo, '') || '|' || "
-                                "COALESCE(q.sequencial_paga_eletronico, 0) FROM zorva_fin.pagamento_eletronico p "
-                                "JOIN zorva_fin.parametro_pagamento_eletronico q "
-                                "ON q.sequencial_conta_corrente = p.sequencial_conta_corrente "
-                                "WHERE p.sequencial_pagamento = %1").arg(lote));
-}
-
-class RemessaPagFor : public ::testing::Test {
+class RemessaPagFor : public amostra::ExecucaoAmostra {
 protected:
-    static void SetUpTestSuite()
+    static QString estadoDoLote(int lote)
     {
-        g_conn = testdb::connect();
-        for (const char* amostra :
-             {"/db/sample/000_company.sql", "/db/sample/100_pagamento_eletronico.sql", "/db/sample/110_pagamento_pagfor.sql"})
-            testdb::exec(g_conn, lerArquivo(std::string(ZORVA_SOURCE_DIR) + amostra));
-        g_biblioteca = new TDatabase;
-        g_biblioteca->SetDatabaseName(QStringLiteral("Data_Base"));
-        g_biblioteca->SetAllowOwnConnection(false);
-        g_biblioteca->SetHandle(g_conn);
-    }
-    static void TearDownTestSuite()
-    {
-        g_biblioteca->SetHandle(nullptr);
-        delete g_biblioteca;
-        PQfinish(g_conn);
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        sql(QStringLiteral("BEGIN"));
-        PGresult* r = PQexecParams(g_conn, "UPDATE zorva_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = $1",
-                                   1, nullptr, std::vector<const char*>{(dir.path() + u'/').toUtf8().constData()}.data(),
-                                   nullptr, nullptr, 0);
-        PQclear(r);
-    }
-    void TearDown() override
-    {
-        sql(QStringLiteral("ROLLBACK"));
-        sql(QStringLiteral("DELETE FROM zorva_fin.log_remessa_pagfor"));
-        sql(QStringLiteral("DELETE FROM zorva_fin.remessa_pendente"));
+        return valor(QStringLiteral("SELECT COALESCE(p.situacao, '') || '|' || COALESCE(p.nome_arquivo, '') || '|' || "
+                                    "COALESCE(q.sequencial_paga_eletronico, 0) FROM zorva_fin.pagamento_eletronico p "
+                                    "JOIN zorva_fin.parametro_pagamento_eletronico q "
+                                    "ON q.sequencial_conta_corrente = p.sequencial_conta_corrente "
+                                    "WHERE p.sequencial_pagamento = %1").arg(lote));
     }
 
     TResultadoEnvio envia(int lote) { return EnviaPagamentoBanco(g_conn, lote, &ex_gera_pagamento_eletronico_bradesco); }
 
+    // The temporary file of the run included.
     QStringList arquivos() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
-    QStringList log() const
+    static QStringList log()
     {
-        PGresult* r = PQexec(g_conn, "SELECT sequencial_titulo_pagar || '|' || codigo_fornecedor || '|' || observacao "
-                                     "FROM zorva_fin.log_remessa_pagfor ORDER BY 1");
-        QStringList linhas;
-        for (int i = 0; i < PQntuples(r); ++i)
-            linhas << QString::fromUtf8(PQgetvalue(r, i, 0));
-        PQclear(r);
-        return linhas;
+        return linhas(QStringLiteral("SELECT sequencial_titulo_pagar || '|' || codigo_fornecedor || '|' || observacao "
+                                     "FROM zorva_fin.log_remessa_pagfor ORDER BY 1"));
     }
-
-    QTemporaryDir dir;
-    ScriptedDialogs dialogos;
 };
 
 // The file's clock is the workstation's: the header's date and time are the
@@ -122,16 +58,12 @@ TEST_F(RemessaPagFor, SampleBatchGivesTheHandBuiltFileAndIsRecordedAsSent)
     EXPECT_EQ(estadoDoLote(21), "E|" + QFileInfo(nome).completeBaseName() + "|1");
     EXPECT_EQ(dialogos.messages(), QStringList{"Arquivo " + dir.filePath(nome) + " gerado !"});
 
-    std::string escrito = lerArquivo(dir.filePath(nome).toStdString());
-    const std::string esperado = lerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM");
+    std::string escrito = amostra::LerArquivo(dir.filePath(nome).toStdString());
+    const std::string esperado = amostra::LerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM");
     ASSERT_EQ(escrito.size(), esperado.size());
     ASSERT_GE(escrito.size(), 92u);
     escrito.replace(78, 14, esperado.substr(78, 14));  // header positions 79-92
-    std::istringstream a(escrito), b(esperado);
-    std::string la, lb;
-    for (int n = 1; std::getline(a, la) && std::getline(b, lb); ++n)
-        EXPECT_EQ(la, lb) << "linha " << n;
-    EXPECT_TRUE(escrito == esperado);
+    amostra::ConfereBytes(escrito, esperado);
 }
 
 TEST_F(RemessaPagFor, ABatchWithoutItemsWritesNothingAndSaysSo)

@@ -12,7 +12,7 @@
 #include <zorva/exports.h>
 
 #include "remittance/support/ExecucaoAmostra.h"
-#include "IdaEVolta.h"
+#include "remittance/support/IdaEVolta.h"
 #include "TestDatabase.h"
 
 #include <QDir>

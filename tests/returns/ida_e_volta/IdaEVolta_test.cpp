@@ -17,7 +17,7 @@
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 
 #include "remittance/support/ExecucaoAmostra.h"
-#include "IdaEVolta.h"
+#include "remittance/support/IdaEVolta.h"
 #include "TestDatabase.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #pragma once
-// What the round trips share: one value read from the database, and a text
+// What the round trips of a remittance through its return share: one value read from the database, and a text
 // put into a line at a column.
 #include <libpq-fe.h>
 
