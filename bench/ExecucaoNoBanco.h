@@ -75,6 +75,37 @@ inline void ExecutaLoteNoBanco(benchmark::State& state, BancoDeBenchmark& banco,
     state.SetItemsProcessed(state.iterations() * Itens);
 }
 
+// A private database that Prepara fills, then the run above on it.
+inline void ExecutaLoteNoBanco(benchmark::State& state, const std::function<void(BancoDeBenchmark&)>& Prepara, qint64 Lote,
+                               qint64 Conta, const std::function<std::unique_ptr<TEscritorRemessa>()>& NovoEscritor,
+                               qint64 Registros, qint64 Itens)
+{
+    BancoDeBenchmark banco;
+    if (!banco.conn) {
+        state.SkipWithError("no database (set ZORVA_BENCH_DB or install PostgreSQL)");
+        return;
+    }
+    Prepara(banco);
+    ExecutaLoteNoBanco(state, banco, Lote, Conta, NovoEscritor, Registros, Itens);
+}
+
+// A file written into memory on each pass (Reserva records), counting the
+// records per second.
+inline void RenderizaEmMemoria(benchmark::State& state, qsizetype Reserva,
+                               const std::function<void(TSaidaMemoria&, TRemessaEstado&)>& Escreve)
+{
+    qint64 registros = 0;
+    for (auto _ : state) {
+        TSaidaMemoria saida;
+        saida.Registros.reserve(Reserva);
+        TRemessaEstado estado;
+        Escreve(saida, estado);
+        registros += saida.Registros.size();
+        benchmark::DoNotOptimize(saida.Registros);
+    }
+    state.counters["registros/s"] = benchmark::Counter(double(registros), benchmark::Counter::kIsRate);
+}
+
 // A batch of 10,000 items (batch 900) paid through the sample account Conta:
 // credits, boletos and DARFs in equal parts, for the CNAB 240 writers.
 constexpr int ItensCnab240 = 10'000;
@@ -107,13 +138,8 @@ inline void CriaLoteCnab240(BancoDeBenchmark& banco, int Conta)
 inline void ExecutaLoteCnab240NoBanco(benchmark::State& state, int Conta,
                                       const std::function<std::unique_ptr<TEscritorRemessa>()>& NovoEscritor, int Registros)
 {
-    BancoDeBenchmark banco;
-    if (!banco.conn) {
-        state.SkipWithError("no database (set ZORVA_BENCH_DB or install PostgreSQL)");
-        return;
-    }
-    CriaLoteCnab240(banco, Conta);
-    ExecutaLoteNoBanco(state, banco, 900, Conta, NovoEscritor, Registros, ItensCnab240);
+    ExecutaLoteNoBanco(state, [Conta](BancoDeBenchmark& banco) { CriaLoteCnab240(banco, Conta); }, 900, Conta, NovoEscritor,
+                       Registros, ItensCnab240);
 }
 
 // The host's forms are widgets: the application object comes first, offscreen

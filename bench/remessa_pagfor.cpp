@@ -82,48 +82,37 @@ void RenderizaLoteEmMemoria(benchmark::State& state)
         define(d, "DATA_PAGAMENTO", dia);
         define(d, "DATA_PAGAMENTO_ARQUIVO", QStringLiteral("20250317"));
     }, tipoDa);
-    qint64 registros = 0;
-    for (auto _ : state) {
-        TSaidaMemoria saida;
-        saida.Registros.reserve(Itens + 2);
-        TRemessaEstado estado;
+    bench::RenderizaEmMemoria(state, Itens + 2, [&](TSaidaMemoria& saida, TRemessaEstado& estado) {
         EscreveArquivoPagFor(saida, estado, *parametro, *pagamento, *itens, dia);
-        registros += saida.Registros.size();
-        benchmark::DoNotOptimize(saida.Registros);
-    }
-    state.counters["registros/s"] = benchmark::Counter(double(registros), benchmark::Counter::kIsRate);
+    });
 }
 
 // The sample's Bradesco account with a batch of 10,000 items (credits, DOCs and
 // boletos of another bank in equal parts).
 void ExecucaoCompletaNoBanco(benchmark::State& state)
 {
-    BancoDeBenchmark banco;
-    if (!banco.conn) {
-        state.SkipWithError("no database (set ZORVA_BENCH_DB or install PostgreSQL)");
-        return;
-    }
-    banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
-               "sequencial_conta_corrente, data_pagamento) VALUES (901, 901, 1, 21, '2025-03-17')");
-    banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
-               "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor) "
-               "SELECT 200000 + g, 1, g || '-1', 10, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
-               "FROM generate_series(1, 10000) g");
-    banco.exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
-               "modalidade_pagamento, finalidade_doc, codigo_banco_modalidade, codigo_banco_fornecedor, "
-               "codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, "
-               "tipo_conta, tipo_documento, campo_livre, valor_documento, fator_vencimento, digito_codigo_barra, "
-               "codigo_indice) "
-               "SELECT 200000 + g, 200000 + g, 100 + g / 100.0, "
-               "CASE g % 3 WHEN 0 THEN '01' WHEN 1 THEN '03' ELSE '31' END, '01', 237, "
-               "CASE g % 3 WHEN 0 THEN 237 ELSE 341 END, 445, '1', 10000 + g, '6', 'CC', '01', "
-               "'1091234567890123456789012', 100 + g / 100.0, '1026', '7', 9 FROM generate_series(1, 10000) g");
-    banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
-               "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
-               "SELECT 200000 + g, 901, 200000 + g, 200000 + g FROM generate_series(1, 10000) g");
-    banco.exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
-    bench::ExecutaLoteNoBanco(
-        state, banco, 901, 21, [] { return std::make_unique<TEscritorPagFor>(); }, Itens + 2, Itens);
+    const auto prepara = [](BancoDeBenchmark& banco) {
+        banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
+                   "sequencial_conta_corrente, data_pagamento) VALUES (901, 901, 1, 21, '2025-03-17')");
+        banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
+                   "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor) "
+                   "SELECT 200000 + g, 1, g || '-1', 10, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
+                   "FROM generate_series(1, 10000) g");
+        banco.exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
+                   "modalidade_pagamento, finalidade_doc, codigo_banco_modalidade, codigo_banco_fornecedor, "
+                   "codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, "
+                   "tipo_conta, tipo_documento, campo_livre, valor_documento, fator_vencimento, digito_codigo_barra, "
+                   "codigo_indice) "
+                   "SELECT 200000 + g, 200000 + g, 100 + g / 100.0, "
+                   "CASE g % 3 WHEN 0 THEN '01' WHEN 1 THEN '03' ELSE '31' END, '01', 237, "
+                   "CASE g % 3 WHEN 0 THEN 237 ELSE 341 END, 445, '1', 10000 + g, '6', 'CC', '01', "
+                   "'1091234567890123456789012', 100 + g / 100.0, '1026', '7', 9 FROM generate_series(1, 10000) g");
+        banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
+                   "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
+                   "SELECT 200000 + g, 901, 200000 + g, 200000 + g FROM generate_series(1, 10000) g");
+        banco.exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
+    };
+    bench::ExecutaLoteNoBanco(state, prepara, 901, 21, [] { return std::make_unique<TEscritorPagFor>(); }, Itens + 2, Itens);
 }
 
 }  // namespace

@@ -81,29 +81,6 @@ QString ValorCentavos(Currency Valor, int Tamanho)
     return ZerosEsquerda(QString::number(Valor.roundedCents()), Tamanho);
 }
 
-TValoresItemRemessa ValoresItemRemessa(const TDataSet& Item)
-{
-    auto texto = [&](const char* coluna) { return Item.FieldByName(QLatin1String(coluna))->AsString(); };
-    auto dinheiro = [&](const char* coluna) { return Item.FieldByName(QLatin1String(coluna))->AsCurrency(); };
-    auto momento = [&](const char* coluna) { return Item.FieldByName(QLatin1String(coluna))->AsDateTime(); };
-    TValoresItemRemessa v;
-    v.TIPO = texto("TIPO");
-    v.VALOR_BRUTO = dinheiro("VALOR_BRUTO");
-    v.DESPESAS = dinheiro("DESPESAS");
-    v.TAXA_BOLETO = dinheiro("TAXA_BOLETO");
-    v.MULTA = dinheiro("MULTA");
-    v.MORA_DIARIA = dinheiro("MORA_DIARIA");
-    v.VALOR_MORA = dinheiro("VALOR_MORA");
-    v.ABATIMENTO = dinheiro("ABATIMENTO");
-    v.TIPO_DESCONTO = texto("TIPO_DESCONTO");
-    v.DESCONTO = dinheiro("DESCONTO");
-    v.DESCONTO_DIARIO = dinheiro("DESCONTO_DIARIO");
-    v.DIAS_ATRASO = int(Item.FieldByName(QStringLiteral("DIAS_ATRASO"))->AsInteger());
-    v.DATA_DESCONTO1 = momento("DATA_DESCONTO1");
-    v.DATA_VENCIMENTO_ORIGINAL = momento("DATA_VENCIMENTO_ORIGINAL");
-    return v;
-}
-
 TAcrescimosDeducoes AcrescimosDeducoesA(const TValoresItemRemessa& Item, const QDateTime& DataPagamento,
                                         const QDate& Hoje, TDescontoDiarioSemAbatimento DescontoDiario)
 {

@@ -2,6 +2,7 @@
 
 #include "framework/RotinasTexto.h"
 #include "platform/db/DataSet.h"
+#include "remittance/layout/FontesRegistro.h"
 
 namespace pagfor {
 
@@ -16,14 +17,13 @@ const layout::Tratamentos U{Tratamento::Maiusculas};
 // Cut to the width, upper case without accents.
 const layout::Tratamentos Nome{Tratamento::Corta, Tratamento::Maiusculas};
 const layout::Tratamentos SemAcentosCortaU{Tratamento::SemAcentos, Tratamento::Corta, Tratamento::Maiusculas};
-const layout::Tratamentos Corta{Tratamento::Corta};
-
-QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsString(); }
-Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsCurrency(); }
+using fontes::Corta;
+using fontes::dinheiro;
+using fontes::texto;
 QString primeiro(const QString& s) { return s.left(1); }
 
-F::Fonte param(const char* coluna) { return [coluna](const C& c) { return texto(c.Parametro, coluna); }; }
-F::Fonte item(const char* coluna) { return [coluna](const C& c) { return texto(c.Item, coluna); }; }
+F::Fonte param(const char* coluna) { return fontes::param<C>(coluna); }
+F::Fonte item(const char* coluna) { return fontes::item<C>(coluna); }
 F::Fonte primeiroDe(const char* coluna) { return [coluna](const C& c) { return primeiro(texto(c.Item, coluna)); }; }
 
 QString modalidade(const C& c) { return texto(c.Item, "MODALIDADE_PAGAMENTO").trimmed(); }

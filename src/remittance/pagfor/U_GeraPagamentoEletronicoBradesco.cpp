@@ -1,5 +1,6 @@
 #include "remittance/pagfor/U_GeraPagamentoEletronicoBradesco.h"
 
+#include "framework/RotinasTexto.h"
 #include "platform/db/Query.h"
 #include "remittance/layout/ArquivoSequencial.h"
 #include "remittance/layout/FontesRegistro.h"
@@ -23,15 +24,8 @@ bool umaDe(const QString& valor, std::initializer_list<const char*> opcoes)
     return false;
 }
 
-bool soDigitos(const QString& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
+// Digits 0-9 only, at least one.
+bool soDigitos(const QString& s) { return !s.isEmpty() && SomenteNumeros(s) == s; }
 
 QString terminoModalidade31() { return QStringLiteral("\" não pode ser zero, para títulos com modalidade pagamento 31!"); }
 

@@ -4,6 +4,7 @@
 #include "platform/app/Cp1252.h"
 #include "platform/db/Query.h"
 #include "remittance/layout/ArquivoSequencial.h"
+#include "remittance/layout/FontesRegistro.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
 #include "remittance/cnab240/QuadroCnab240.h"
@@ -23,16 +24,16 @@ using cnab240::dinheiro;
 using cnab240::momento;
 using cnab240::texto;
 
-const layout::Tratamentos Corta{Tratamento::Corta};
-// Text: cut to the width, upper case without accents.
+using fontes::Corta;
+using fontes::DigitosCorta;
+// Text: cut to the width, upper case.
 const layout::Tratamentos Texto{Tratamento::Corta, Tratamento::Maiusculas};
 const layout::Tratamentos Maiusculas{Tratamento::Maiusculas};
-const layout::Tratamentos DigitosCorta{Tratamento::Digitos, Tratamento::Corta};
 
 const QString DescricaoControle = QStringLiteral("número de controle");
 
-F::Fonte param(const char* coluna) { return [coluna](const C& c) { return texto(c.Parametro, coluna); }; }
-F::Fonte item(const char* coluna) { return [coluna](const C& c) { return texto(c.Item, coluna); }; }
+F::Fonte param(const char* coluna) { return fontes::param<C>(coluna); }
+F::Fonte item(const char* coluna) { return fontes::item<C>(coluna); }
 // A numeric column as its plain digits (null reads as 0).
 F::Fonte numeroItem(const char* coluna) { return [coluna](const C& c) { return cnab240::numero(texto(c.Item, coluna)); }; }
 F::Fonte centavosItem(const char* coluna)

@@ -252,12 +252,7 @@ TEST_F(ExecucaoUnibanco, TheReturnOfTheFileComesBackOntoItsItems)
     for (size_t i = 0; i < respostas.size(); ++i)
         retorno << retornoDoDetalhe(linhas[qsizetype(i) + 1], respostas[i]);
     retorno << QString(500, u' ').replace(0, 1, QStringLiteral("9"));
-    const QString caminho = dir.filePath(QStringLiteral("RETORNO.RET"));
-    {
-        QFile f(caminho);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write((retorno.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
-    }
+    const QString caminho = ida_e_volta::GravaRetorno(dir.path(), retorno);
 
     TF_Processar_Retorno telaRetorno;
     telaRetorno.Edit2->setText(caminho);

@@ -3,7 +3,9 @@
 // written from the tables) for the cases the layouts call out, the control
 // number, the validation rules, the numbering and counts of a file and the
 // check of its trailer against its lines.
+#include "remittance/support/ArquivoTeste.h"
 #include "remittance/support/ItensRemessa.h"
+#include "remittance/support/OraculoRegistros.h"
 
 #include "platform/app/Cp1252.h"
 #include "remittance/unibanco/U_GeraPagamentoEletronicoUnibanco.h"
@@ -151,39 +153,6 @@ QString renderiza(const RegistroUnibanco& registro, const QVariantMap& item, qin
     return layout::Renderiza(registro, c);
 }
 
-struct Esperado {
-    int inicio;
-    int fim;
-    QString texto;
-};
-
-QMap<QString, std::vector<Esperado>> oraculos()
-{
-    QFile f(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
-    QMap<QString, std::vector<Esperado>> r;
-    QTextStream in(&f);
-    in.setEncoding(QStringConverter::Utf8);
-    while (!in.atEnd()) {
-        const QString linha = in.readLine();
-        if (linha.isEmpty() || linha.startsWith(u'#'))
-            continue;
-        const QStringList p = linha.section(u'"', 0, 0).split(u',');
-        const QString texto = linha.section(u'"', 1, -2);
-        const int inicio = p[1].toInt(), fim = p[2].toInt(), largura = fim - inicio + 1;
-        QString esperado = texto;
-        if (texto == u"b")
-            esperado = QString(largura, u' ');
-        else if (texto == u"z")
-            esperado = QString(largura, u'0');
-        else if (texto.endsWith(u'~'))
-            esperado = texto.chopped(1).leftJustified(largura, u' ');
-        EXPECT_EQ(esperado.size(), largura) << qPrintable(linha);
-        r[p[0]].push_back({inicio, fim, esperado});
-    }
-    return r;
-}
-
 TEST(Unibanco, EveryTableCoversItsRecordExactly)
 {
     for (const RegistroUnibanco* r : RegistrosUnibanco()) {
@@ -199,7 +168,7 @@ TEST(Unibanco, EveryTableCoversItsRecordExactly)
 
 TEST(Unibanco, RecordsMatchTheLayoutTables)
 {
-    const auto esperados = oraculos();
+    const auto esperados = oraculo::Carrega(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));
     QStringList semOraculo;
     for (const Caso& caso : casos()) {
         const QString nome = QString::fromLatin1(caso.nome);
@@ -207,11 +176,7 @@ TEST(Unibanco, RecordsMatchTheLayoutTables)
             semOraculo << nome;
             continue;
         }
-        const QString linha = renderiza(caso.registro(), caso.item, caso.numero);
-        EXPECT_EQ(linha.size(), 320) << caso.nome;
-        for (const Esperado& e : esperados[nome])
-            EXPECT_EQ(linha.mid(e.inicio - 1, e.fim - e.inicio + 1), e.texto)
-                << caso.nome << " " << e.inicio << "-" << e.fim << "\n" << qPrintable(linha);
+        oraculo::Confere(nome, renderiza(caso.registro(), caso.item, caso.numero), esperados[nome], 320);
     }
     EXPECT_TRUE(semOraculo.isEmpty()) << qPrintable(semOraculo.join(u' '));
     EXPECT_EQ(esperados.size(), qsizetype(casos().size()));
@@ -361,15 +326,7 @@ TEST(Unibanco, ThreeCreditsGiveFiveNumberedLines)
     EXPECT_EQ(a.estado.ValorGeradoRemessa, Currency::fromString("60.05"));
 }
 
-QString gravaArquivo(const QTemporaryDir& dir, const QStringList& linhas)
-{
-    const QString caminho = dir.filePath(QStringLiteral("PG.REM"));
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    for (const QString& l : linhas)
-        f.write(toCp1252(l) + "\r\n");
-    return caminho;
-}
+using arquivo_teste::GravaArquivo;
 
 TEST(Unibanco, TrailerIsCheckedAgainstTheLines)
 {
@@ -403,7 +360,7 @@ TEST(Unibanco, TrailerIsCheckedAgainstTheLines)
     };
     TEscritorUnibanco escritor;
     for (const auto& c : casos) {
-        const QStringList m = escritor.VerificaArquivo(gravaArquivo(dir, c.linhas));
+        const QStringList m = escritor.VerificaArquivo(GravaArquivo(dir, c.linhas));
         EXPECT_EQ(m, c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem}) << c.nome;
     }
 }

@@ -92,12 +92,7 @@ TEST(IdaEVoltaPagFor, RetornoDaRemessaVoltaAosItensCertos)
         retorno << linha;
     }
     ASSERT_EQ(esperados.size(), 9);
-    const QString caminho = dir.filePath(QStringLiteral("RETORNO.RET"));
-    {
-        QFile f(caminho);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write((retorno.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
-    }
+    const QString caminho = ida_e_volta::GravaRetorno(dir.path(), retorno);
 
     TF_Processar_Retorno tela;
     tela.Edit2->setText(caminho);

@@ -177,12 +177,7 @@ TEST(IdaEVolta, RetornoDaRemessaVoltaAosItensCertos)
         }
         for (const auto& [item, r] : c.respostas)
             EXPECT_EQ(escritos.count(item), 1) << "the remittance carries item " << item.toStdString() << " once";
-        const QString caminho = dir.filePath(QStringLiteral("RETORNO.RET"));
-        {
-            QFile f(caminho);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write((retorno.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
-        }
+        const QString caminho = ida_e_volta::GravaRetorno(dir.path(), retorno);
 
         TF_Processar_Retorno tela;
         tela.Edit2->setText(caminho);

@@ -1,6 +1,7 @@
 // The Banco do Brasil records against the bank's layout tables: every table
 // covers its 240 positions, and the values at their positions (data/registros.csv,
 // written from the tables) for the cases the layouts call out.
+#include "remittance/support/ArquivoTeste.h"
 #include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
 
@@ -414,16 +415,7 @@ TEST(Cnab240Brasil, ValidationRulesOfTheWriter)
     }
 }
 
-// A small file of known records, for the trailer check.
-QString gravaArquivo(const QTemporaryDir& dir, const QStringList& linhas)
-{
-    const QString caminho = dir.filePath(QStringLiteral("PG.REM"));
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    for (const QString& l : linhas)
-        f.write(toCp1252(l) + "\r\n");
-    return caminho;
-}
+using arquivo_teste::GravaArquivo;
 
 TEST(Cnab240Brasil, TrailerCountsAndTotalsAreCheckedAgainstTheRecords)
 {
@@ -454,7 +446,7 @@ TEST(Cnab240Brasil, TrailerCountsAndTotalsAreCheckedAgainstTheRecords)
         {"registro a menos", [&] { QStringList l = bom; l.removeAt(4); return l; }(), 6},
     };
     for (const auto& c : casos) {
-        const QStringList m = escritor.VerificaArquivo(gravaArquivo(dir, c.linhas));
+        const QStringList m = escritor.VerificaArquivo(GravaArquivo(dir, c.linhas));
         if (c.linhaDaMensagem == 0) {
             EXPECT_TRUE(m.isEmpty()) << c.nome << ": " << qPrintable(m.join(u' '));
         } else {

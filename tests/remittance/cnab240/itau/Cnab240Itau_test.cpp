@@ -1,6 +1,7 @@
 // The Itaú records against the bank's layout tables (data/registros.csv,
 // written from the tables), the frame's numbering, counts and the three lote
 // trailer forms, the writer's rules and what it refuses, and the trailer check.
+#include "remittance/support/ArquivoTeste.h"
 #include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
 
@@ -441,15 +442,7 @@ TEST(Cnab240Itau, ValuesThatWouldWidenTheLineAreRefused)
     }
 }
 
-QString gravaArquivo(const QTemporaryDir& dir, const QStringList& linhas)
-{
-    const QString caminho = dir.filePath(QStringLiteral("PG.REM"));
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    for (const QString& l : linhas)
-        f.write(toCp1252(l) + "\r\n");
-    return caminho;
-}
+using arquivo_teste::GravaArquivo;
 
 // The trailers of a file of every detail kind, read where each form carries
 // its totals, against what its records pay.
@@ -490,7 +483,7 @@ TEST(Cnab240Itau, TrailerCheckReadsEachFormWhereItCarriesItsTotal)
         {"trailer de tributos com outro total", troca(13, 24, "00000000026001"), 14},
     };
     for (const auto& c : casos) {
-        const QStringList m = escritor.VerificaArquivo(gravaArquivo(dir, c.linhas));
+        const QStringList m = escritor.VerificaArquivo(GravaArquivo(dir, c.linhas));
         if (c.linhaDaMensagem == 0) {
             EXPECT_TRUE(m.isEmpty()) << c.nome << ": " << qPrintable(m.join(u' '));
         } else {
