@@ -93,7 +93,7 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
 {
     const auto prepara = [](BancoDeBenchmark& banco) {
         banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
-                   "sequencial_conta_corrente, data_pagamento) VALUES (901, 901, 1, 21, '2025-03-17')");
+                   "sequencial_conta_corrente, data_pagamento) VALUES (903, 903, 1, 21, '2025-03-17')");
         banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
                    "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor) "
                    "SELECT 200000 + g, 1, g || '-1', 10, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
@@ -109,10 +109,10 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
                    "'1091234567890123456789012', 100 + g / 100.0, '1026', '7', 9 FROM generate_series(1, 10000) g");
         banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                    "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
-                   "SELECT 200000 + g, 901, 200000 + g, 200000 + g FROM generate_series(1, 10000) g");
+                   "SELECT 200000 + g, 903, 200000 + g, 200000 + g FROM generate_series(1, 10000) g");
         banco.exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
     };
-    bench::ExecutaLoteNoBanco(state, prepara, 901, 21, [] { return std::make_unique<TEscritorPagFor>(); }, Itens + 2, Itens);
+    bench::ExecutaLoteNoBanco(state, prepara, 903, 21, [] { return std::make_unique<TEscritorPagFor>(); }, Itens + 2, Itens);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
 {
     const auto prepara = [](BancoDeBenchmark& banco) {
         banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
-                   "sequencial_conta_corrente, data_pagamento) VALUES (901, 901, 1, 422, '2025-03-17')");
+                   "sequencial_conta_corrente, data_pagamento) VALUES (904, 904, 1, 422, '2025-03-17')");
         banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
                    "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor, despesas) "
                    "SELECT 200000 + g, 1, 'NF-' || g, 12, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0, 1.5 "
@@ -90,10 +90,10 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
                    "'23791102800000410003381090001234567800123450' FROM generate_series(1, 10000) g");
         banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                    "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
-                   "SELECT 200000 + g, 901, 200000 + g, 200000 + g FROM generate_series(1, 10000) g");
+                   "SELECT 200000 + g, 904, 200000 + g, 200000 + g FROM generate_series(1, 10000) g");
         banco.exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
     };
-    bench::ExecutaLoteNoBanco(state, prepara, 901, 422, [] { return std::make_unique<TEscritorSafra>(); }, Itens + 2, Itens);
+    bench::ExecutaLoteNoBanco(state, prepara, 904, 422, [] { return std::make_unique<TEscritorSafra>(); }, Itens + 2, Itens);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
     const auto prepara = [](BancoDeBenchmark& banco) {
         // 10,000 credits, own titles and DARFs on the sample's Unibanco account.
         banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
-                   "sequencial_conta_corrente, data_pagamento) VALUES (901, 901, 1, 4091, '2025-03-17')");
+                   "sequencial_conta_corrente, data_pagamento) VALUES (905, 905, 1, 4091, '2025-03-17')");
         banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
                    "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor) "
                    "SELECT 200000 + g, 1, 'NF ' || g, 10, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
@@ -94,9 +94,9 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
                    "FROM generate_series(1, 10000) g");
         banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                    "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
-                   "SELECT 200000 + g, 901, 200000 + g, 200000 + g FROM generate_series(1, 10000) g");
+                   "SELECT 200000 + g, 905, 200000 + g, 200000 + g FROM generate_series(1, 10000) g");
     };
-    bench::ExecutaLoteNoBanco(state, prepara, 901, 4091, [] { return std::make_unique<TEscritorUnibanco>(); }, Itens, Itens);
+    bench::ExecutaLoteNoBanco(state, prepara, 905, 4091, [] { return std::make_unique<TEscritorUnibanco>(); }, Itens, Itens);
 }
 
 }  // namespace
