@@ -9,7 +9,7 @@
 
 class BancoDeBenchmark {
 public:
-    explicit BancoDeBenchmark(const std::string& prefixo)
+    explicit BancoDeBenchmark(const std::string& prefixo = "zorva-benchpg")
     {
         std::string conninfo;
         if (const char* dado = std::getenv("ZORVA_BENCH_DB")) {

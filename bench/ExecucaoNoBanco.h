@@ -1,7 +1,7 @@
 #pragma once
-// The whole remittance run (reload, validation, lotes, file, checks,
-// recording) of a batch of 10,000 items against the database, for the CNAB 240
-// writers' benchmarks.
+// The whole remittance run (reload, validation, file, checks, recording) of a
+// batch against a private database, for the writers' benchmarks, and the
+// program's start they share.
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
@@ -11,95 +11,26 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
 
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
-namespace bench_remessa {
+#include "BancoDeBenchmark.h"
 
-constexpr int ItensNoBanco = 10'000;
+namespace bench {
 
-// A private database with the schema, the sample and a batch of 10,000 items
-// paid through the sample account Conta (credits, boletos and DARFs in equal
-// parts), or ZORVA_BENCH_DB.
-class BancoDeTeste {
-public:
-    explicit BancoDeTeste(int Conta)
-    {
-        std::string conninfo;
-        if (const char* dado = std::getenv("ZORVA_BENCH_DB")) {
-            conninfo = dado;
-        } else {
-            pasta_ = "/tmp/zorva-benchpg-" + std::to_string(getpid());
-            const std::string cluster = std::string(ZORVA_SOURCE_DIR) + "/db/cluster.sh";
-            if (std::system((cluster + " start " + pasta_ + " >/dev/null && " + cluster + " template " + pasta_ +
-                             " zorva_bench >/dev/null 2>&1 && " + cluster + " sample " + pasta_ + " zorva_bench >/dev/null")
-                                .c_str()) != 0)
-                return;
-            conninfo = "host=" + pasta_ + " dbname=zorva_bench user=postgres";
-        }
-        conn = PQconnectdb(conninfo.c_str());
-        if (PQstatus(conn) != CONNECTION_OK) {
-            PQfinish(conn);
-            conn = nullptr;
-            return;
-        }
-        exec(("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
-              "sequencial_conta_corrente, data_pagamento) VALUES (900, 900, 1, " + std::to_string(Conta) + ", '2025-03-17')")
-                 .c_str());
-        exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
-             "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor) "
-             "SELECT 100000 + g, 1, 'NF ' || g, 10, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
-             "FROM generate_series(1, 10000) g");
-        exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
-             "modalidade_pagamento, finalidade_doc, codigo_banco_modalidade, codigo_compensacao, codigo_banco_fornecedor, "
-             "codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, "
-             "campo_livre, valor_documento, codigo_barra_boleto, tipo_contribuinte, id_contribuinte, nome_contribuinte, "
-             "codigo_receita_tributo, exercicio, carteira, nosso_numero, digito_codigo_barra, fator_vencimento) "
-             "SELECT 100000 + g, 100000 + g, 100 + g / 100.0, "
-             "CASE g % 3 WHEN 0 THEN '03' WHEN 1 THEN '31' ELSE '16' END, "
-             "CASE g % 3 WHEN 0 THEN '20' WHEN 1 THEN '98' ELSE '22' END, 1, '018', 237, 3381, '0', 10000 + g, '6', "
-             "'3381090001234567800123450', 0, NULL, '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', "
-             "'0561', '28022025', '09', '00012345678', '4', '1033' FROM generate_series(1, 10000) g");
-        exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
-             "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
-             "SELECT 100000 + g, 900, 100000 + g, 100000 + g FROM generate_series(1, 10000) g");
-        exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
-    }
-    ~BancoDeTeste()
-    {
-        if (conn)
-            PQfinish(conn);
-        if (!pasta_.empty())
-            std::system((std::string(ZORVA_SOURCE_DIR) + "/db/cluster.sh stop " + pasta_ + " && rm -rf " + pasta_).c_str());
-    }
-    void exec(const char* sql)
-    {
-        PGresult* r = PQexec(conn, sql);
-        PQclear(r);
-    }
-    PGconn* conn = nullptr;
-
-private:
-    std::string pasta_;
-};
-
-// Runs the writer over the batch on each pass, rolled back after it; a file
-// of another number of records than Registros fails the benchmark.
-inline void ExecutaNoBanco(benchmark::State& state, int Conta, const std::function<std::unique_ptr<TEscritorRemessa>()>& Escritor,
-                           int Registros)
+// Batch Lote, paid from account Conta, run once per iteration, each in a
+// transaction rolled back afterwards; a file of another number of records than
+// Registros fails the benchmark.
+inline void ExecutaLoteNoBanco(benchmark::State& state, BancoDeBenchmark& banco, qint64 Lote, qint64 Conta,
+                               const std::function<std::unique_ptr<TEscritorRemessa>()>& NovoEscritor, qint64 Registros,
+                               qint64 Itens)
 {
-    BancoDeTeste banco(Conta);
-    if (!banco.conn) {
-        state.SkipWithError("no database (set ZORVA_BENCH_DB or install PostgreSQL)");
-        return;
-    }
     QTemporaryDir dir;
     TDatabase biblioteca;
     biblioteca.SetDatabaseName(QStringLiteral("Data_Base"));
@@ -113,18 +44,17 @@ inline void ExecutaNoBanco(benchmark::State& state, int Conta, const std::functi
     for (auto _ : state) {
         state.PauseTiming();
         banco.exec("BEGIN");
-        const QByteArray atualiza = "UPDATE zorva_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = '" +
-                                    dir.path().toUtf8() + "/'";
-        banco.exec(atualiza.constData());
+        banco.exec("UPDATE zorva_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = '" +
+                   dir.path().toStdString() + "/'");
         TF_Enviar_Pagamento_Banco envio(&host);
         TF_Enviar_Pagamento_Banco_Senha senha;
         envio.Q_Pagamento->Open();
-        envio.Q_Pagamento->Locate(QStringLiteral("SEQUENCIAL_PAGAMENTO"), Variant::fromValue<qlonglong>(900));
+        envio.Q_Pagamento->Locate(QStringLiteral("SEQUENCIAL_PAGAMENTO"), Variant::fromValue<qlonglong>(Lote));
         envio.Q_Parametro->ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).SetAsInteger(Conta);
         envio.Q_Parametro->Open();
         TServicosRemessa servicos = ServicosRemessaPadrao();
         servicos.Agora = [] { return QDateTime(QDate(2025, 3, 14), QTime(10, 30, 5)); };
-        const std::unique_ptr<TEscritorRemessa> escritor = Escritor();
+        std::unique_ptr<TEscritorRemessa> escritor = NovoEscritor();
         state.ResumeTiming();
 
         TExecucaoRemessa(envio, senha, *escritor, servicos).Executa();
@@ -142,7 +72,74 @@ inline void ExecutaNoBanco(benchmark::State& state, int Conta, const std::functi
     }
     biblioteca.SetHandle(nullptr);
     host.SetHandle(nullptr);
-    state.SetItemsProcessed(state.iterations() * ItensNoBanco);
+    state.SetItemsProcessed(state.iterations() * Itens);
+}
+
+// A private database that Prepara fills, then the run above on it.
+inline void ExecutaLoteNoBanco(benchmark::State& state, const std::function<void(BancoDeBenchmark&)>& Prepara, qint64 Lote,
+                               qint64 Conta, const std::function<std::unique_ptr<TEscritorRemessa>()>& NovoEscritor,
+                               qint64 Registros, qint64 Itens)
+{
+    BancoDeBenchmark banco;
+    if (!banco.conn) {
+        state.SkipWithError("no database (set ZORVA_BENCH_DB or install PostgreSQL)");
+        return;
+    }
+    Prepara(banco);
+    ExecutaLoteNoBanco(state, banco, Lote, Conta, NovoEscritor, Registros, Itens);
+}
+
+// A file written into memory on each pass (Reserva records), counting the
+// records per second.
+inline void RenderizaEmMemoria(benchmark::State& state, qsizetype Reserva,
+                               const std::function<void(TSaidaMemoria&, TRemessaEstado&)>& Escreve)
+{
+    qint64 registros = 0;
+    for (auto _ : state) {
+        TSaidaMemoria saida;
+        saida.Registros.reserve(Reserva);
+        TRemessaEstado estado;
+        Escreve(saida, estado);
+        registros += saida.Registros.size();
+        benchmark::DoNotOptimize(saida.Registros);
+    }
+    state.counters["registros/s"] = benchmark::Counter(double(registros), benchmark::Counter::kIsRate);
+}
+
+// A batch of 10,000 items (batch 900) paid through the sample account Conta:
+// credits, boletos and DARFs in equal parts, for the CNAB 240 writers.
+constexpr int ItensCnab240 = 10'000;
+
+inline void CriaLoteCnab240(BancoDeBenchmark& banco, int Conta)
+{
+    banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
+               "sequencial_conta_corrente, data_pagamento) VALUES (900, 900, 1, " + std::to_string(Conta) + ", '2025-03-17')");
+    banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
+               "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor) "
+               "SELECT 100000 + g, 1, 'NF ' || g, 10, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
+               "FROM generate_series(1, 10000) g");
+    banco.exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
+               "modalidade_pagamento, finalidade_doc, codigo_banco_modalidade, codigo_compensacao, codigo_banco_fornecedor, "
+               "codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, "
+               "campo_livre, valor_documento, codigo_barra_boleto, tipo_contribuinte, id_contribuinte, nome_contribuinte, "
+               "codigo_receita_tributo, exercicio, carteira, nosso_numero, digito_codigo_barra, fator_vencimento) "
+               "SELECT 100000 + g, 100000 + g, 100 + g / 100.0, "
+               "CASE g % 3 WHEN 0 THEN '03' WHEN 1 THEN '31' ELSE '16' END, "
+               "CASE g % 3 WHEN 0 THEN '20' WHEN 1 THEN '98' ELSE '22' END, 1, '018', 237, 3381, '0', 10000 + g, '6', "
+               "'3381090001234567800123450', 0, NULL, '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', "
+               "'0561', '28022025', '09', '00012345678', '4', '1033' FROM generate_series(1, 10000) g");
+    banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
+               "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
+               "SELECT 100000 + g, 900, 100000 + g, 100000 + g FROM generate_series(1, 10000) g");
+    banco.exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
+}
+
+// The CNAB 240 batch above through a writer.
+inline void ExecutaLoteCnab240NoBanco(benchmark::State& state, int Conta,
+                                      const std::function<std::unique_ptr<TEscritorRemessa>()>& NovoEscritor, int Registros)
+{
+    ExecutaLoteNoBanco(state, [Conta](BancoDeBenchmark& banco) { CriaLoteCnab240(banco, Conta); }, 900, Conta, NovoEscritor,
+                       Registros, ItensCnab240);
 }
 
 // The host's forms are widgets: the application object comes first, offscreen
@@ -158,4 +155,4 @@ inline int Principal(int argc, char** argv)
     return 0;
 }
 
-}  // namespace bench_remessa
+}  // namespace bench

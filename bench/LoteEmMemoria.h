@@ -5,38 +5,14 @@
 
 #include "platform/db/Query.h"
 
+#include "ConjuntoDeBenchmark.h"
+
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <memory>
 
-namespace bench_remessa {
-
-inline TFieldType tipoDa(const QString& c)
-{
-    if (c.startsWith(u"VALOR") || c == u"ABATIMENTO" || c == u"MULTA" || c == u"DESCONTO" || c == u"DESPESAS")
-        return TFieldType::BCD;
-    if (c.startsWith(u"DATA_"))
-        return TFieldType::DateTime;
-    return TFieldType::String;
-}
-
-inline std::unique_ptr<TMemDataSet> conjunto(const QStringList& colunas, int linhas, const std::function<void(TMemDataSet&, int)>& preenche)
-{
-    auto ds = std::make_unique<TMemDataSet>();
-    for (const QString& c : colunas)
-        ds->AddFieldDef(c, tipoDa(c), 0);
-    ds->Open();
-    for (int i = 0; i < linhas; ++i) {
-        ds->Append();
-        preenche(*ds, i);
-        ds->Post();
-    }
-    ds->First();
-    return ds;
-}
-
-inline void define(TMemDataSet& ds, const char* coluna, const Variant& v) { ds.FieldByName(QLatin1String(coluna))->SetValue(v); }
+namespace bench {
 
 // A lote of credits to accounts (method "03"): two records an item, every
 // field of segments A and B filled; the paying account and the batch.
@@ -124,5 +100,4 @@ inline void RenderizaLote(benchmark::State& state, const TBancoCnab240& banco, c
     state.counters["registros/s"] = benchmark::Counter(double(registros), benchmark::Counter::kIsRate);
 }
 
-
-}  // namespace bench_remessa
+}  // namespace bench

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int Itens = 10'000;
 
-using namespace bench_remessa;
+using namespace bench;
 
 void RenderizaLoteBradescoCnab240EmMemoria(benchmark::State& state)
 {
@@ -21,7 +21,7 @@ void RenderizaLoteBradescoCnab240EmMemoria(benchmark::State& state)
 // (A, B), 3,334 boletos of Bradesco (J, J-52), 3,333 DARFs (N), 3 lotes.
 void ExecucaoBradescoCnab240NoBanco(benchmark::State& state)
 {
-    ExecutaNoBanco(state, 2370, [] { return std::make_unique<TEscritorBradescoCnab240>(); }, 16675);
+    ExecutaLoteCnab240NoBanco(state, 2370, [] { return std::make_unique<TEscritorBradescoCnab240>(); }, 16675);
 }
 
 }  // namespace
@@ -29,4 +29,4 @@ void ExecucaoBradescoCnab240NoBanco(benchmark::State& state)
 BENCHMARK(RenderizaLoteBradescoCnab240EmMemoria)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExecucaoBradescoCnab240NoBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) { return bench_remessa::Principal(argc, argv); }
+int main(int argc, char** argv) { return bench::Principal(argc, argv); }

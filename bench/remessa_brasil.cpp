@@ -10,7 +10,7 @@ namespace {
 
 constexpr int Itens = 10'000;
 
-using namespace bench_remessa;
+using namespace bench;
 
 void RenderizaLoteEmMemoria(benchmark::State& state)
 {
@@ -20,7 +20,7 @@ void RenderizaLoteEmMemoria(benchmark::State& state)
 // 3,333 credits (A, B), 3,334 boletos (J, J-52), 3,333 DARFs (N), 3 lotes.
 void ExecucaoCompletaNoBanco(benchmark::State& state)
 {
-    ExecutaNoBanco(state, 1, [] { return std::make_unique<TEscritorBrasil>(); }, 16675);
+    ExecutaLoteCnab240NoBanco(state, 1, [] { return std::make_unique<TEscritorBrasil>(); }, 16675);
 }
 
 }  // namespace
@@ -28,4 +28,4 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
 BENCHMARK(RenderizaLoteEmMemoria)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExecucaoCompletaNoBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) { return bench_remessa::Principal(argc, argv); }
+int main(int argc, char** argv) { return bench::Principal(argc, argv); }

@@ -1,7 +1,8 @@
 // The Citibank writer: records rendered per second for a batch of 10,000 items
 // in memory, and the whole run (reload, validation, file, checks, recording)
 // of such a batch against the database.
-#include "BancoBench.h"
+#include "ConjuntoDeBenchmark.h"
+#include "ExecucaoNoBanco.h"
 #include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
 
 namespace {
@@ -38,47 +39,36 @@ void RenderizaEmMemoria(benchmark::State& state)
     auto pagamento = conjunto({"DATA_PAGAMENTO"}, 1, [](TMemDataSet& d, int) {
         define(d, "DATA_PAGAMENTO", QDateTime(QDate(2025, 3, 17), QTime(0, 0)));
     });
-    qint64 registros = 0;
-    for (auto _ : state) {
-        TSaidaMemoria saida;
-        saida.Registros.reserve(Itens + 1);
-        TRemessaEstado estado;
+    bench::RenderizaEmMemoria(state, Itens + 1, [&](TSaidaMemoria& saida, TRemessaEstado& estado) {
         TArquivoCitibank(saida, estado, *parametro, *pagamento).Escreve(*itens);
-        registros += saida.Registros.size();
-        benchmark::DoNotOptimize(saida.Registros);
-    }
-    state.counters["registros/s"] = benchmark::Counter(double(registros), benchmark::Counter::kIsRate);
+    });
 }
 
 // The whole run of a batch of 10,000 items (TEDs, transfers at Citibank and
 // boletos) paid from the sample's Citibank account.
 void ExecucaoCompletaNoBanco(benchmark::State& state)
 {
-    bench::BancoDeTeste banco;
-    if (!banco.conn) {
-        state.SkipWithError("no database (set ZORVA_BENCH_DB or install PostgreSQL)");
-        return;
-    }
-    banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
-               "sequencial_conta_corrente, data_pagamento) VALUES (902, 902, 1, 745, '2025-03-17')");
-    banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
-               "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor) "
-               "SELECT 300000 + g, 1, 'NF ' || g, 12, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
-               "FROM generate_series(1, 10000) g");
-    banco.exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
-               "modalidade_pagamento, codigo_banco_modalidade, razao_social_favorecido, tipo_pessoa_favorecido, "
-               "cnpj_cpf_favorecido, codigo_banco_fornecedor, codigo_agencia_fornecedor, conta_corrente_fornecedor, "
-               "tipo_documento, linha_digitavel_boleto) "
-               "SELECT 300000 + g, 300000 + g, 100 + g / 100.0, "
-               "CASE g % 3 WHEN 0 THEN '083' WHEN 1 THEN '072' ELSE '081' END, 745, 'Gráfica Rápida Impressos Ltda', "
-               "'J', '60.812.345/0001-71', CASE g % 3 WHEN 1 THEN 745 ELSE 237 END, 3381, 10000 + g, '01', "
-               "'23793381099000123456578001234501110280000041000' FROM generate_series(1, 10000) g");
-    banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
-               "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
-               "SELECT 300000 + g, 902, 300000 + g, 300000 + g FROM generate_series(1, 10000) g");
-    banco.exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
-    bench::ExecutaLoteNoBanco(
-        state, banco, 902, 745, [] { return std::make_unique<TEscritorCitibank>(); }, Itens + 1, Itens);
+    const auto prepara = [](BancoDeBenchmark& banco) {
+        banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
+                   "sequencial_conta_corrente, data_pagamento) VALUES (902, 902, 1, 745, '2025-03-17')");
+        banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
+                   "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor) "
+                   "SELECT 300000 + g, 1, 'NF ' || g, 12, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
+                   "FROM generate_series(1, 10000) g");
+        banco.exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
+                   "modalidade_pagamento, codigo_banco_modalidade, razao_social_favorecido, tipo_pessoa_favorecido, "
+                   "cnpj_cpf_favorecido, codigo_banco_fornecedor, codigo_agencia_fornecedor, conta_corrente_fornecedor, "
+                   "tipo_documento, linha_digitavel_boleto) "
+                   "SELECT 300000 + g, 300000 + g, 100 + g / 100.0, "
+                   "CASE g % 3 WHEN 0 THEN '083' WHEN 1 THEN '072' ELSE '081' END, 745, 'Gráfica Rápida Impressos Ltda', "
+                   "'J', '60.812.345/0001-71', CASE g % 3 WHEN 1 THEN 745 ELSE 237 END, 3381, 10000 + g, '01', "
+                   "'23793381099000123456578001234501110280000041000' FROM generate_series(1, 10000) g");
+        banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
+                   "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
+                   "SELECT 300000 + g, 902, 300000 + g, 300000 + g FROM generate_series(1, 10000) g");
+        banco.exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
+    };
+    bench::ExecutaLoteNoBanco(state, prepara, 902, 745, [] { return std::make_unique<TEscritorCitibank>(); }, Itens + 1, Itens);
 }
 
 }  // namespace
@@ -86,4 +76,4 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
 BENCHMARK(RenderizaEmMemoria)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExecucaoCompletaNoBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) { return bench::Executa(argc, argv); }
+int main(int argc, char** argv) { return bench::Principal(argc, argv); }

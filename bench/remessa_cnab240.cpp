@@ -10,7 +10,7 @@ namespace {
 
 constexpr int Itens = 10'000;
 
-using namespace bench_remessa;
+using namespace bench;
 
 void RenderizaLoteCnab240EmMemoria(benchmark::State& state)
 {
@@ -21,7 +21,7 @@ void RenderizaLoteCnab240EmMemoria(benchmark::State& state)
 // credits (A, B), 3,334 boletos (J, J-52), 3,333 DARFs (N), 3 lotes.
 void ExecucaoCnab240NoBanco(benchmark::State& state)
 {
-    ExecutaNoBanco(state, 756, [] { return std::make_unique<TEscritorCnab240Generico>(); }, 16675);
+    ExecutaLoteCnab240NoBanco(state, 756, [] { return std::make_unique<TEscritorCnab240Generico>(); }, 16675);
 }
 
 }  // namespace
@@ -29,4 +29,4 @@ void ExecucaoCnab240NoBanco(benchmark::State& state)
 BENCHMARK(RenderizaLoteCnab240EmMemoria)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExecucaoCnab240NoBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) { return bench_remessa::Principal(argc, argv); }
+int main(int argc, char** argv) { return bench::Principal(argc, argv); }

@@ -13,7 +13,7 @@ constexpr int Itens = 10'000;
 
 void RenderizaLoteItauEmMemoria(benchmark::State& state)
 {
-    using namespace bench_remessa;
+    using namespace bench;
     LoteEmMemoria m = LoteDeCreditos(Itens, QStringLiteral("341"));
     const std::unique_ptr<TMemDataSet> base = std::move(m.itens);
     QStringList colunas;

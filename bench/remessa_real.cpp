@@ -10,7 +10,7 @@ namespace {
 
 constexpr int Itens = 10'000;
 
-using namespace bench_remessa;
+using namespace bench;
 
 void RenderizaLoteRealEmMemoria(benchmark::State& state)
 {
@@ -21,7 +21,7 @@ void RenderizaLoteRealEmMemoria(benchmark::State& state)
 // alone), 3,333 DARFs (N), 3 lotes.
 void ExecucaoRealNoBanco(benchmark::State& state)
 {
-    ExecutaNoBanco(state, 356, [] { return std::make_unique<TEscritorReal>(); }, 13341);
+    ExecutaLoteCnab240NoBanco(state, 356, [] { return std::make_unique<TEscritorReal>(); }, 13341);
 }
 
 }  // namespace
@@ -29,4 +29,4 @@ void ExecucaoRealNoBanco(benchmark::State& state)
 BENCHMARK(RenderizaLoteRealEmMemoria)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExecucaoRealNoBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) { return bench_remessa::Principal(argc, argv); }
+int main(int argc, char** argv) { return bench::Principal(argc, argv); }

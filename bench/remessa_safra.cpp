@@ -2,7 +2,8 @@
 // memory (credits, cheques and boletos in equal parts), and the whole run
 // (reload, validation, file, checks, recording) of such a batch against the
 // database.
-#include "BancoBench.h"
+#include "ConjuntoDeBenchmark.h"
+#include "ExecucaoNoBanco.h"
 #include "remittance/safra/U_GeraPagamentoEletronicoSafra.h"
 
 namespace {
@@ -63,47 +64,36 @@ void RenderizaEmMemoria(benchmark::State& state)
         define(d, "NUMERO_PAGAMENTO", QStringLiteral("42"));
         define(d, "DATA_PAGAMENTO", dia);
     });
-    qint64 registros = 0;
-    for (auto _ : state) {
-        TSaidaMemoria saida;
-        saida.Registros.reserve(Itens + 2);
-        TRemessaEstado estado;
+    bench::RenderizaEmMemoria(state, Itens + 2, [&](TSaidaMemoria& saida, TRemessaEstado& estado) {
         TArquivoSafra(saida, estado, *parametro, *pagamento, dia).Escreve(*itens);
-        registros += saida.Registros.size();
-        benchmark::DoNotOptimize(saida.Registros);
-    }
-    state.counters["registros/s"] = benchmark::Counter(double(registros), benchmark::Counter::kIsRate);
+    });
 }
 
 // The whole run of a batch of 10,000 items (credits, cheques and boletos in
 // equal parts) paid from the sample's Safra account.
 void ExecucaoCompletaNoBanco(benchmark::State& state)
 {
-    bench::BancoDeTeste banco;
-    if (!banco.conn) {
-        state.SkipWithError("no database (set ZORVA_BENCH_DB or install PostgreSQL)");
-        return;
-    }
-    banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
-               "sequencial_conta_corrente, data_pagamento) VALUES (901, 901, 1, 422, '2025-03-17')");
-    banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
-               "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor, despesas) "
-               "SELECT 200000 + g, 1, 'NF-' || g, 12, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0, 1.5 "
-               "FROM generate_series(1, 10000) g");
-    banco.exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
-               "modalidade_pagamento, codigo_banco_modalidade, razao_social_favorecido, tipo_pessoa_favorecido, "
-               "cnpj_cpf_favorecido, codigo_banco_fornecedor, codigo_agencia_fornecedor, conta_corrente_fornecedor, "
-               "tipo_documento, indicativo_forma_pagamento, valor_documento, nosso_numero, codigo_barra_boleto) "
-               "SELECT 200000 + g, 200000 + g, 101.5 + g / 100.0, "
-               "CASE g % 3 WHEN 0 THEN 'TED' WHEN 1 THEN 'CHQ' ELSE 'COB' END, 422, 'Gráfica Rápida Impressos Ltda', "
-               "'J', '60.812.345/0001-71', 237, 3381, 10000 + g, 'DUP', '01', 100 + g / 100.0, '0000000000000001234', "
-               "'23791102800000410003381090001234567800123450' FROM generate_series(1, 10000) g");
-    banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
-               "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
-               "SELECT 200000 + g, 901, 200000 + g, 200000 + g FROM generate_series(1, 10000) g");
-    banco.exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
-    bench::ExecutaLoteNoBanco(
-        state, banco, 901, 422, [] { return std::make_unique<TEscritorSafra>(); }, Itens + 2, Itens);
+    const auto prepara = [](BancoDeBenchmark& banco) {
+        banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
+                   "sequencial_conta_corrente, data_pagamento) VALUES (904, 904, 1, 422, '2025-03-17')");
+        banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
+                   "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor, despesas) "
+                   "SELECT 200000 + g, 1, 'NF-' || g, 12, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0, 1.5 "
+                   "FROM generate_series(1, 10000) g");
+        banco.exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
+                   "modalidade_pagamento, codigo_banco_modalidade, razao_social_favorecido, tipo_pessoa_favorecido, "
+                   "cnpj_cpf_favorecido, codigo_banco_fornecedor, codigo_agencia_fornecedor, conta_corrente_fornecedor, "
+                   "tipo_documento, indicativo_forma_pagamento, valor_documento, nosso_numero, codigo_barra_boleto) "
+                   "SELECT 200000 + g, 200000 + g, 101.5 + g / 100.0, "
+                   "CASE g % 3 WHEN 0 THEN 'TED' WHEN 1 THEN 'CHQ' ELSE 'COB' END, 422, 'Gráfica Rápida Impressos Ltda', "
+                   "'J', '60.812.345/0001-71', 237, 3381, 10000 + g, 'DUP', '01', 100 + g / 100.0, '0000000000000001234', "
+                   "'23791102800000410003381090001234567800123450' FROM generate_series(1, 10000) g");
+        banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
+                   "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
+                   "SELECT 200000 + g, 904, 200000 + g, 200000 + g FROM generate_series(1, 10000) g");
+        banco.exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
+    };
+    bench::ExecutaLoteNoBanco(state, prepara, 904, 422, [] { return std::make_unique<TEscritorSafra>(); }, Itens + 2, Itens);
 }
 
 }  // namespace
@@ -111,4 +101,4 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
 BENCHMARK(RenderizaEmMemoria)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExecucaoCompletaNoBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) { return bench::Executa(argc, argv); }
+int main(int argc, char** argv) { return bench::Principal(argc, argv); }

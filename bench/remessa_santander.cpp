@@ -16,7 +16,7 @@ constexpr int Itens = 10'000;
 std::unique_ptr<TMemDataSet> comColunas(TMemDataSet& origem, const QStringList& novas, int linhas,
                                         const std::function<void(TMemDataSet&)>& extra)
 {
-    using namespace bench_remessa;
+    using namespace bench;
     QStringList colunas;
     for (int i = 0; i < origem.FieldCount(); ++i)
         colunas << origem.Field(i)->FieldName();
@@ -32,7 +32,7 @@ std::unique_ptr<TMemDataSet> comColunas(TMemDataSet& origem, const QStringList& 
 
 void RenderizaLoteSantanderEmMemoria(benchmark::State& state)
 {
-    using namespace bench_remessa;
+    using namespace bench;
     LoteEmMemoria m = LoteDeCreditos(Itens, QStringLiteral("33"));
     m.itens = comColunas(*m.itens, {"DATA_PAGAMENTO_SEM_FORMATO", "NOSSO_NUMERO", "OBSERVACAO_PAGFOR"}, Itens,
                          [&](TMemDataSet& d) {

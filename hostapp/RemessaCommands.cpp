@@ -22,6 +22,11 @@ int send(HostContext& ctx, const QString& bank, qint64 lote)
 {
     auto proc = ctx.lib.proc<GeraPagamentoEletronicoProc>(exportName(bank).toLatin1().constData());
     QString desfecho;
+    // A batch without payments gives no file, and the library says so itself.
+    bool semPagamentos = false;
+    for (const TLoteEnvio& l : LotesParaEnvio(ctx.session.conn()))
+        if (l.SequencialPagamento == lote)
+            semPagamentos = l.QtdePagamentos == 0;
     try {
         TResultadoEnvio r = EnviaPagamentoBanco(ctx.session.conn(), lote, proc, extension(bank));
         ctx.out << "Lote " << lote << ": situação " << (r.Situacao.isEmpty() ? QStringLiteral("(não enviado)") : r.Situacao)
@@ -29,6 +34,10 @@ int send(HostContext& ctx, const QString& bank, qint64 lote)
         if (r.Situacao == u"E") {
             ctx.status = QStringLiteral("Lote %1 enviado: arquivo %2").arg(lote).arg(r.Caminho);
             return 0;  // the library has said so
+        }
+        if (semPagamentos) {
+            ctx.status = QStringLiteral("Lote %1: sem pagamentos, nenhum arquivo gerado").arg(lote);
+            return 1;
         }
         desfecho = QStringLiteral("O arquivo do lote %1 foi recusado; o lote não foi enviado e nada foi registrado.").arg(lote);
         ctx.status = QStringLiteral("Lote %1: arquivo recusado, não enviado").arg(lote);
@@ -61,9 +70,12 @@ int remessa(HostContext& ctx)
     return send(ctx, bank, ctx.args[at + 1].toLongLong());
 }
 
-void remessaMenu(HostContext& ctx)
+// The batches not yet sent (of one bank's routine, when given) to choose from.
+void remessaMenu(HostContext& ctx, const QString& rotina)
 {
     std::vector<TLoteEnvio> lotes = LotesParaEnvio(ctx.session.conn());
+    if (!rotina.isEmpty())
+        std::erase_if(lotes, [&](const TLoteEnvio& l) { return l.Remessa != rotina; });
     if (lotes.empty())
         throw Exception(QStringLiteral("Não há lote a enviar."));
     auto* tela = CreateForm<TF_Escolher_Lote_Envio>(ctx.session.conn(), std::move(lotes));
@@ -80,6 +92,7 @@ void remessaMenu(HostContext& ctx)
 }
 
 HostRegistrar c1("remessa", "remessa BANCO [--lote N]", remessa);
-HostRegistrar m1("Re&messa", "Enviar pagamento ao banco...", remessaMenu, 0);
+HostRegistrar m1("Re&messa", "Enviar pagamento ao banco...", [](HostContext& c) { remessaMenu(c, {}); }, 0);
+HostRegistrar m2("Re&messa", "Enviar pagamento ao Bradesco (PAG-FOR)...", [](HostContext& c) { remessaMenu(c, "bradesco"); }, 0);
 
 }  // namespace

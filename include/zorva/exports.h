@@ -68,6 +68,11 @@ void ex_gera_pagamento_eletronico_bradescocnab240(TF_Enviar_Pagamento_Banco** En
 void ex_gera_pagamento_eletronico_safra(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 // The Citibank payment file ("PAY" and "TRL" records).
 void ex_gera_pagamento_eletronico_citibank(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
+// The Bradesco PAG-FOR 500 payment file of the form's current batch.
+void ex_gera_pagamento_eletronico_bradesco(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
+
+// The Unibanco 320-column payment file of the form's current batch.
+void ex_gera_pagamento_eletronico_unibanco(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 
 // Boletos on pre-printed forms: the host's data set of boleto rows and its
 // text printer, both by reference (the addresses of the host's variables).

@@ -19,6 +19,8 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoSantander.h"
 #include "remittance/safra/U_GeraPagamentoEletronicoSafra.h"
 #include "printing/cheque/U_Impressao_Cheque_Drumeta.h"
+#include "remittance/pagfor/U_GeraPagamentoEletronicoBradesco.h"
+#include "remittance/unibanco/U_GeraPagamentoEletronicoUnibanco.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/RDprint.h>
@@ -130,6 +132,12 @@ ZORVA_EXPORT void ex_gera_pagamento_eletronico_citibank(TF_Enviar_Pagamento_Banc
 {
     geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoCitibank);
 }
+
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_bradesco(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoBradesco);
+}
+
 ZORVA_EXPORT void ex_gera_pagamento_eletronico_hsbc(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
 {
     geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoHSBC);
@@ -151,6 +159,11 @@ ZORVA_EXPORT void ex_impressao_cheque_drumeta(void*, std::intptr_t modal)
     CheckLibraryLoaded();
     F_Impressao_Cheque_Drumeta = CreateForm<TF_Impressao_Cheque_Drumeta>(&TApplication::instance());
     ExibeFormulario(F_Impressao_Cheque_Drumeta, modal);
+}
+
+ZORVA_EXPORT void ex_gera_pagamento_eletronico_unibanco(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
+{
+    geraRemessa(__func__, Envio, Senha, GeraPagamentoEletronicoUnibanco);
 }
 
 ZORVA_EXPORT void ex_imprime_boletos_nota_saida_banco_do_brasil(TDataSet** Dados, TRDprint** Impressora)

@@ -195,6 +195,12 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
          "ex_gera_pagamento_eletronico_santander: a tela de envio ao banco não foi informada pelo programa."},
         {"Santander password form missing", [&] { ex_gera_pagamento_eletronico_santander(&comEnvio, nullptr); },
          "ex_gera_pagamento_eletronico_santander: a tela de senha do envio não foi informada pelo programa."},
+        {"PAG-FOR send form missing", [&] { ex_gera_pagamento_eletronico_bradesco(&semEnvio, &senha); },
+         "ex_gera_pagamento_eletronico_bradesco: a tela de envio ao banco não foi informada pelo programa."},
+        {"PAG-FOR password form missing", [&] { ex_gera_pagamento_eletronico_bradesco(&comEnvio, nullptr); },
+         "ex_gera_pagamento_eletronico_bradesco: a tela de senha do envio não foi informada pelo programa."},
+        {"Unibanco send form missing", [&] { ex_gera_pagamento_eletronico_unibanco(&semEnvio, &senha); },
+         "ex_gera_pagamento_eletronico_unibanco: a tela de envio ao banco não foi informada pelo programa."},
         {"database handle missing", [] { DBSync(nullptr, nullptr, nullptr); },
          "DBSync: o programa não informou a conexão com o banco de dados."},
     };
@@ -226,6 +232,7 @@ TEST_F(DBSyncTest, ExportsRefuseAMissingLoadAndMissingObjects)
             [&] { ex_gera_pagamento_eletronico_real(&comEnvio, &senha); },
             [&] { ex_gera_pagamento_eletronico_santander(&comEnvio, &senha); },
             [&] { ex_gera_pagamento_eletronico_bradescocnab240(&comEnvio, &senha); },
+            [&] { ex_gera_pagamento_eletronico_unibanco(&comEnvio, &senha); },
         };
         for (const auto& call : calls) {
             try {

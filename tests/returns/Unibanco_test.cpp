@@ -85,4 +85,15 @@ TEST_F(UnibancoTeste, DataDePagamentoInvalidaDeRegistroAceitoEncerraLeitura)
     EXPECT_EQ(linhas(), 0);
 }
 
+TEST_F(UnibancoTeste, TributoAceitoSemDataFicaSemSituacaoEALeituraContinua)
+{
+    QString semData = tipo2("6", "105");
+    semData.replace(350, 6, QStringLiteral("000000"));
+    le(ProcessarRetornoUnibanco, {Linha(500).em(1, "0"), semData, tipo1("101", "17")});
+    confere("Unibanco",
+            {{{"ID", "1"}, {"NUMERO_PAGAMENTO", "105"}, {"PROCESSAR", "1"}, {"SITUACAO", ""}, {"DATA_PAGAMENTO", ""},
+              {"DATA_VENCIMENTO", ""}},
+             {{"ID", "2"}, {"SITUACAO", "OK"}, {"NUMERO_PAGAMENTO", "101"}}});
+}
+
 }  // namespace

@@ -48,7 +48,8 @@ const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute)
     static const std::vector<std::pair<L, TPoliticaRemessa>> tabela{
         {L::BradescoPagFor,
          {.Nome = QStringLiteral("Bradesco PAG-FOR"), .Tag = QStringLiteral("7326"), .CpfCnpj = C::Configuracao,
-          .Modalidade = M::AntesDasProprias, .Diretorio = D::DepoisDoNome, .Lotes = false}},
+          .Modalidade = M::AntesDasProprias, .Diretorio = D::DepoisDoNome, .Lotes = false,
+          .SemItens = TLoteSemItens::AvisoAntesDoNome}},
         {L::Safra,
          {.Nome = QStringLiteral("Safra"), .Tag = QStringLiteral("7326"), .CpfCnpj = C::Configuracao,
           .Modalidade = M::SomenteTitulos, .Diretorio = D::DepoisDoNome, .Lotes = false,
@@ -204,7 +205,8 @@ void TExecucaoRemessa::Executa()
     if (semItens && politica_.SemItens == TLoteSemItens::NadaAntesDoNome)
         return;
     if (semItens && politica_.SemItens == TLoteSemItens::AvisoAntesDoNome) {
-        mensagem(QStringLiteral("O lote não tem pagamentos a enviar: nenhum arquivo foi gerado!"));
+        mensagem(QStringLiteral("O lote %1 não tem pagamentos: nenhum arquivo foi gerado.")
+                     .arg(campo(*envio_.Q_Pagamento, "SEQUENCIAL_PAGAMENTO")));
         Abort();
     }
     nomeiaArquivo();

@@ -9,6 +9,8 @@
 
 #include <zorva/errors.h>
 
+#include <type_traits>
+
 namespace fontes {
 
 inline const layout::Tratamentos Corta{layout::Tratamento::Corta};
@@ -48,19 +50,33 @@ typename layout::Campos<C>::Fonte numeroRegistro()
 }
 
 // Each field of the record that the item's values would widen, as the message
-// that refuses the item ("%1" the field, "%2" and "%3" its positions); a
-// negative amount, as the message of its conversion.
-template <class C>
-QStringList ValoresQueNaoCabem(const layout::Registro<C>& registro, const C& contexto, const QString& mensagem)
+// Mensagem(field, characters its content takes) gives for it; a negative
+// amount, as the message of its conversion.
+template <class C, class M>
+    requires std::is_invocable_r_v<QString, M, const layout::Campo<C>&, qsizetype>
+QStringList ValoresQueNaoCabem(const layout::Registro<C>& registro, const C& contexto, M Mensagem)
 {
     QStringList r;
     try {
-        for (const layout::Campo<C>* campo : layout::CamposQueNaoCabem(registro, contexto))
-            r << mensagem.arg(campo->Descricao).arg(campo->Inicio).arg(campo->Fim);
+        for (const layout::Campo<C>* campo : layout::CamposQueNaoCabem(registro, contexto)) {
+            QString conteudo;
+            layout::RenderizaCampo(*campo, contexto, conteudo);
+            r << Mensagem(*campo, conteudo.size());
+        }
     } catch (const EConvertError& e) {
         r << e.Message();
     }
     return r;
+}
+
+// The same with one text for every field: "%1" the field, "%2" and "%3" its
+// positions.
+template <class C>
+QStringList ValoresQueNaoCabem(const layout::Registro<C>& registro, const C& contexto, const QString& mensagem)
+{
+    return ValoresQueNaoCabem(registro, contexto, [&](const layout::Campo<C>& campo, qsizetype) {
+        return mensagem.arg(campo.Descricao).arg(campo.Inicio).arg(campo.Fim);
+    });
 }
 
 }  // namespace fontes

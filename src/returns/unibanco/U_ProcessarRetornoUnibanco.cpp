@@ -85,7 +85,6 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
             l.NovaLinha(id);
             QString dataPagamento;
             FormatoData formatoPagamento = FormatoData::DDMMAA;
-            bool semprePagamento = false;
             bool processar = false;
             if (leiaute == Leiaute::Tipo1) {
                 l.Escreve(FORNECEDOR, Campo(linha, 165, 194));
@@ -132,11 +131,13 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
                     else if (guia == u"2")
                         l.Escreve(CAMPO_TOTAL, l.Le(BANCO) + QStringLiteral("/GPS/") + l.Le(FORNECEDOR));
                     ocorrencias(l, linha, {384, 386, 388, 400, 402});
-                    // The tax's date stands for both dates, so it always takes part.
-                    l.Vencimento(Campo(linha, 351, 356), FormatoData::AAMMDD);
+                    // The tax's date stands for both dates; all zeros, as in
+                    // every other record, is no date at all.
                     dataPagamento = Campo(linha, 351, 356);
-                    formatoPagamento = FormatoData::AAMMDD;
-                    semprePagamento = true;
+                    if (dataPagamento != u"000000") {
+                        l.Vencimento(dataPagamento, FormatoData::AAMMDD);
+                        formatoPagamento = FormatoData::AAMMDD;
+                    }
                     break;
                 }
                 case Leiaute::Tipo1: break;
@@ -151,7 +152,7 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
             l.Escreve(NUMERO_TITULO, item->titulo);
             l.Escreve(ID_TITULO_PAGAR_MODALIDADE, item->modalidade);
 
-            if (semprePagamento || dataPagamento != u"000000") {
+            if (dataPagamento != u"000000") {
                 if (!l.Le(IR1).isEmpty())
                     l.Rejeita();
                 else if (processar)

@@ -3,6 +3,7 @@
 // a whole file and the trailer check on a written file.
 #include "platform/app/Cp1252.h"
 #include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
+#include "remittance/support/ArquivoTeste.h"
 #include "remittance/support/ConjuntosRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
 
@@ -182,15 +183,7 @@ TEST(Citibank, TwoItemsWriteTwoPayRecordsNumberedFromTwoAndTheTrailer)
     EXPECT_EQ(a.estado.QtdeRegistrosControleRemessa, 1);
 }
 
-QString gravaArquivo(const QTemporaryDir& dir, const QStringList& linhas)
-{
-    const QString caminho = dir.filePath(QStringLiteral("PG.REM"));
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    for (const QString& l : linhas)
-        f.write(toCp1252(l) + "\r\n");
-    return caminho;
-}
+using arquivo_teste::GravaArquivo;
 
 TEST(Citibank, TrailerCountAndTotalAreCheckedAgainstThePayRecords)
 {
@@ -215,7 +208,7 @@ TEST(Citibank, TrailerCountAndTotalAreCheckedAgainstThePayRecords)
         {"PAY a menos", [&] { QStringList l = bom; l.removeAt(0); return l; }(), false},
     };
     for (const auto& c : casos) {
-        const QStringList m = escritor.VerificaArquivo(gravaArquivo(dir, c.linhas));
+        const QStringList m = escritor.VerificaArquivo(GravaArquivo(dir, c.linhas));
         if (c.aprovado)
             EXPECT_TRUE(m.isEmpty()) << c.nome << ": " << qPrintable(m.join(u' '));
         else

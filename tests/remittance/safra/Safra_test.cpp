@@ -3,6 +3,7 @@
 // cannot carry, and the trailer check on a written file.
 #include "platform/app/Cp1252.h"
 #include "remittance/safra/U_GeraPagamentoEletronicoSafra.h"
+#include "remittance/support/ArquivoTeste.h"
 #include "remittance/support/ConjuntosRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
 
@@ -287,15 +288,7 @@ TEST(Safra, ThreeItemsAreNumberedOneToFiveAndTheTrailerAddsUpTheLines)
     EXPECT_EQ(a.estado.ValorGeradoRemessa, Currency::fromString(QStringLiteral("7672.00")));
 }
 
-QString gravaArquivo(const QTemporaryDir& dir, const QStringList& linhas)
-{
-    const QString caminho = dir.filePath(QStringLiteral("PG.REM"));
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    for (const QString& l : linhas)
-        f.write(toCp1252(l) + "\r\n");
-    return caminho;
-}
+using arquivo_teste::GravaArquivo;
 
 TEST(Safra, TrailerCountsAndTotalsAreCheckedAgainstTheRecords)
 {
@@ -323,7 +316,7 @@ TEST(Safra, TrailerCountsAndTotalsAreCheckedAgainstTheRecords)
         {"sem trailer", [&] { QStringList l = bom; l.removeLast(); return l; }(), false},
     };
     for (const auto& c : casos) {
-        const QStringList m = escritor.VerificaArquivo(gravaArquivo(dir, c.linhas));
+        const QStringList m = escritor.VerificaArquivo(GravaArquivo(dir, c.linhas));
         if (c.aprovado)
             EXPECT_TRUE(m.isEmpty()) << c.nome << ": " << qPrintable(m.join(u' '));
         else

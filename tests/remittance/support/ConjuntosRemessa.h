@@ -1,7 +1,10 @@
 #pragma once
-// In-memory stand-ins for the host's queries, typed by the values given: an
-// amount as dinheiro("150.00"), a date as a QDate, a whole number as a
-// qlonglong, anything else as text. Columns without a value are null text.
+// In-memory stand-ins for the host's queries. A column is typed by the type
+// function given (the columns as the database gives them) or else by its first
+// value: an amount as dinheiro("150.00"), a date as a QDate, a whole number as
+// a qlonglong, anything else as text. Under a typed column an amount or a date
+// may also be given as text ("150.00", "2025-03-17"). Columns without a value
+// are null.
 #include "platform/app/Currency.h"
 #include "platform/db/Query.h"
 
@@ -25,34 +28,46 @@ inline TFieldType tipoDo(const QVariant& v)
     return TFieldType::String;
 }
 
-inline Variant valorDe(const QVariant& v)
+// The value as a column of the type holds it.
+inline Variant valorPara(TFieldType tipo, const QVariant& v)
 {
-    switch (tipoDo(v)) {
-    case TFieldType::BCD: return Variant::fromValue(v.value<Currency>());
-    case TFieldType::DateTime: return QDateTime(v.toDate(), QTime(0, 0));
+    if (VarIsNull(v))
+        return Variant();
+    switch (tipo) {
+    case TFieldType::BCD:
+        return Variant::fromValue(tipoDo(v) == TFieldType::BCD ? v.value<Currency>() : Currency::fromString(v.toString()));
+    case TFieldType::DateTime:
+        return QDateTime(tipoDo(v) == TFieldType::DateTime ? v.toDate() : QDate::fromString(v.toString(), Qt::ISODate),
+                         QTime(0, 0));
     case TFieldType::LargeInt: return Variant::fromValue<qlonglong>(v.toLongLong());
     default: return v.toString();
     }
 }
 
-// The rows given over the columns named; a column's type is that of its first value.
-inline std::unique_ptr<TMemDataSet> Conjunto(const QStringList& colunas, const std::vector<QVariantMap>& linhas)
+// The rows given over the columns named.
+inline std::unique_ptr<TMemDataSet> Conjunto(const QStringList& colunas, const std::vector<QVariantMap>& linhas,
+                                             TFieldType (*tipoDa)(const QString&) = nullptr)
 {
     auto ds = std::make_unique<TMemDataSet>();
+    QMap<QString, TFieldType> tipos;
     for (const QString& c : colunas) {
         TFieldType tipo = TFieldType::String;
-        for (const QVariantMap& l : linhas)
-            if (l.contains(c)) {
-                tipo = tipoDo(l.value(c));
-                break;
-            }
+        if (tipoDa)
+            tipo = tipoDa(c);
+        else
+            for (const QVariantMap& l : linhas)
+                if (l.contains(c)) {
+                    tipo = tipoDo(l.value(c));
+                    break;
+                }
+        tipos.insert(c, tipo);
         ds->AddFieldDef(c, tipo, 0);
     }
     ds->Open();
     for (const QVariantMap& linha : linhas) {
         ds->Append();
         for (auto it = linha.begin(); it != linha.end(); ++it)
-            ds->FieldByName(it.key())->SetValue(valorDe(it.value()));
+            ds->FieldByName(it.key())->SetValue(valorPara(tipos.value(it.key(), tipoDo(it.value())), it.value()));
         ds->Post();
     }
     ds->First();

@@ -2,27 +2,18 @@
 // A writer's trailer check on files of known records: the file as written
 // passes, and each change of a count or an amount is refused naming the
 // trailer that disagrees.
-#include "platform/app/Cp1252.h"
 #include "remittance/execucao/ExecucaoRemessa.h"
+#include "remittance/support/ArquivoTeste.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <vector>
 
 namespace verificacao {
 
 // The lines in a file of the folder, in Windows-1252 with CR LF.
-inline QString GravaLinhas(const QTemporaryDir& dir, const QStringList& linhas)
-{
-    const QString caminho = dir.filePath(QStringLiteral("PG.REM"));
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    for (const QString& l : linhas)
-        f.write(toCp1252(l) + "\r\n");
-    return caminho;
-}
+inline QString GravaLinhas(const QTemporaryDir& dir, const QStringList& linhas) { return arquivo_teste::GravaArquivo(dir, linhas); }
 
 // The lines with a text written over one line from a position (1-based).
 inline QStringList Troca(QStringList linhas, int linha, int inicio, const QString& texto)

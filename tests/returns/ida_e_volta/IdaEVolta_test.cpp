@@ -17,6 +17,7 @@
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 
 #include "remittance/support/ExecucaoAmostra.h"
+#include "remittance/support/IdaEVolta.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -32,13 +33,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-QString valor(PGconn* c, const QString& sql)
-{
-    PGresult* r = PQexec(c, sql.toUtf8().constData());
-    const QString v = PQntuples(r) && !PQgetisnull(r, 0, 0) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
-    PQclear(r);
-    return v;
-}
+using namespace ida_e_volta;
 
 // The remittance of a sample batch, as the remittance run writes it.
 QStringList remessaDoLote(PGconn* conn, const QString& diretorio, qint64 lote, TEscritorRemessa& escritor,
@@ -55,8 +50,6 @@ QStringList remessaDoLote(PGconn* conn, const QString& diretorio, qint64 lote, T
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
-
-QString em(QString linha, int coluna, const QString& texto) { return linha.replace(coluna - 1, texto.size(), texto); }
 
 // The item the writer put into a payment detail, as written ("D" or "T" and
 // the key in the generic file); empty for the other records.
@@ -184,12 +177,7 @@ TEST(IdaEVolta, RetornoDaRemessaVoltaAosItensCertos)
         }
         for (const auto& [item, r] : c.respostas)
             EXPECT_EQ(escritos.count(item), 1) << "the remittance carries item " << item.toStdString() << " once";
-        const QString caminho = dir.filePath(QStringLiteral("RETORNO.RET"));
-        {
-            QFile f(caminho);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write((retorno.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
-        }
+        const QString caminho = ida_e_volta::GravaRetorno(dir.path(), retorno);
 
         TF_Processar_Retorno tela;
         tela.Edit2->setText(caminho);

@@ -3,7 +3,7 @@
 // at their positions (data/registros.csv, written from the tables), the records
 // of each lote method, the clearing codes, the writer's ten rules, and the PIX
 // keys and QR texts each written as stored or refused with their message.
-#include "../brasil/FixturesBrasil.h"
+#include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
 
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBradescoCnab240.h"

@@ -1,7 +1,8 @@
 // The Banco do Brasil records against the bank's layout tables: every table
 // covers its 240 positions, and the values at their positions (data/registros.csv,
 // written from the tables) for the cases the layouts call out.
-#include "FixturesBrasil.h"
+#include "remittance/support/ArquivoTeste.h"
+#include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
 #include "remittance/support/VerificacaoTrailers.h"
 

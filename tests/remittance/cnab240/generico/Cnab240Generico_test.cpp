@@ -3,7 +3,7 @@
 // (data/registros.csv, written from the tables), the writer's refusals, and a
 // whole file in memory checked by its trailers for a bank outside the
 // checker's own tables.
-#include "../brasil/FixturesBrasil.h"
+#include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
 
 #include "platform/app/Cp1252.h"

@@ -3,7 +3,7 @@
 // gives the file built by hand from the bank's layout tables, the trailers
 // agree with the records, the items the file cannot carry go to the log, and
 // the bank's return of the file comes back onto the items it was written from.
-#include "remittance/cnab240/brasil/FixturesBrasil.h"
+#include "remittance/support/ItensRemessa.h"
 
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"

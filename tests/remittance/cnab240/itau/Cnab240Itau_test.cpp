@@ -1,7 +1,8 @@
 // The Itaú records against the bank's layout tables (data/registros.csv,
 // written from the tables), the frame's numbering, counts and the three lote
 // trailer forms, the writer's rules and what it refuses, and the trailer check.
-#include "../brasil/FixturesBrasil.h"
+#include "remittance/support/ArquivoTeste.h"
+#include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
 #include "remittance/support/VerificacaoTrailers.h"
 

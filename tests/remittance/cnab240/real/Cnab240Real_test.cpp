@@ -2,7 +2,8 @@
 // written from Banco do Brasil's tables and Real's differences), the lote
 // versions, the records of each method, the validation and the frame's counts
 // and totals with the trailer check.
-#include "../brasil/FixturesBrasil.h"
+#include "remittance/support/ArquivoTeste.h"
+#include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
 
 #include "platform/app/Cp1252.h"
@@ -265,15 +266,7 @@ struct Quadro {
     QString campo(int registro, int inicio, int fim) const { return saida.Registros[registro].mid(inicio - 1, fim - inicio + 1); }
 };
 
-QString gravaArquivo(const QTemporaryDir& dir, const QStringList& linhas)
-{
-    const QString caminho = dir.filePath(QStringLiteral("PG.REM"));
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    for (const QString& l : linhas)
-        f.write(toCp1252(l) + "\r\n");
-    return caminho;
-}
+using arquivo_teste::GravaArquivo;
 
 // What the batch pays is what the file carries: the lines, the lote totals and
 // the run's generated total agree, and the trailer check holds on the file.
@@ -307,10 +300,10 @@ TEST(Cnab240Real, BoletosCreditsAndTaxesAddUpToWhatTheBatchPays)
 
     QTemporaryDir dir;
     TEscritorReal escritor;
-    EXPECT_TRUE(escritor.VerificaArquivo(gravaArquivo(dir, q.saida.Registros)).isEmpty());
+    EXPECT_TRUE(escritor.VerificaArquivo(GravaArquivo(dir, q.saida.Registros)).isEmpty());
     QStringList alterado = q.saida.Registros;
     alterado[2].replace(152, 15, QStringLiteral("000000000010000"));  // the first boleto's amount paid
-    EXPECT_EQ(escritor.VerificaArquivo(gravaArquivo(dir, alterado)).size(), 1);
+    EXPECT_EQ(escritor.VerificaArquivo(GravaArquivo(dir, alterado)).size(), 1);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // written from the tables), the frame's lote header in front of the first
 // detail and the one trailer form, what the writer refuses (bar codes of J and
 // O above all), and the trailer check.
-#include "../brasil/FixturesBrasil.h"
+#include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
 #include "remittance/support/VerificacaoTrailers.h"
 

@@ -95,7 +95,7 @@ TEST_F(ExecucaoSantander, ABatchWithoutItemsWritesNothingAndSaysSo)
     Tela tela(3300);
     TEscritorSantander escritor;
     EXPECT_THROW(Executa(tela, escritor), EAbort);
-    EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("O lote não tem pagamentos a enviar: nenhum arquivo foi gerado!")});
+    EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("O lote 3300 não tem pagamentos: nenhum arquivo foi gerado.")});
     EXPECT_TRUE(Arquivos().isEmpty());
     EXPECT_EQ(EstadoDoLote(3300), QStringLiteral("A||0"));
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Small in-memory stand-ins for the host's queries as the Banco do Brasil
-// writer reads them: one row each, the columns typed as the database gives them.
+// Small in-memory stand-ins for the host's queries as the CNAB 240 and
+// Unibanco writers read them: one row each, the columns typed as the database
+// gives them.
 #include "platform/db/Query.h"
-#include "remittance/cnab240/Cnab240Brasil.h"
+#include "remittance/support/ConjuntosRemessa.h"
 
 #include <QVariantMap>
 #include <memory>
@@ -48,34 +49,11 @@ inline const QStringList& colunasItem()
     return c;
 }
 
-inline Variant valorPara(TFieldType tipo, const QVariant& v)
-{
-    if (VarIsNull(v))
-        return Variant();
-    switch (tipo) {
-    case TFieldType::BCD: return Variant::fromValue(Currency::fromString(v.toString()));
-    case TFieldType::DateTime: return QDateTime(QDate::fromString(v.toString(), Qt::ISODate), QTime(0, 0));
-    case TFieldType::LargeInt: return Variant::fromValue<qlonglong>(v.toLongLong());
-    default: return v.toString();
-    }
-}
-
 // A data set of the columns with the rows given (values as text: amounts
 // "150.00", dates "2025-03-17"); columns not given are null.
 inline std::unique_ptr<TMemDataSet> conjunto(const QStringList& colunas, const std::vector<QVariantMap>& linhas)
 {
-    auto ds = std::make_unique<TMemDataSet>();
-    for (const QString& c : colunas)
-        ds->AddFieldDef(c, tipoDa(c), 0);
-    ds->Open();
-    for (const QVariantMap& linha : linhas) {
-        ds->Append();
-        for (auto it = linha.begin(); it != linha.end(); ++it)
-            ds->FieldByName(it.key())->SetValue(valorPara(tipoDa(it.key()), it.value()));
-        ds->Post();
-    }
-    ds->First();
-    return ds;
+    return conjuntos::Conjunto(colunas, linhas, tipoDa);
 }
 
 inline std::unique_ptr<TMemDataSet> itens(const std::vector<QVariantMap>& linhas) { return conjunto(colunasItem(), linhas); }

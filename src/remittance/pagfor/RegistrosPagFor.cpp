@@ -1,0 +1,363 @@
+#include "remittance/pagfor/RegistrosPagFor.h"
+
+#include "framework/RotinasTexto.h"
+#include "platform/db/DataSet.h"
+#include "remittance/layout/FontesRegistro.h"
+
+namespace pagfor {
+
+namespace {
+
+using C = ContextoPagFor;
+using F = layout::Campos<C>;
+using Campos = std::vector<layout::Campo<C>>;
+using layout::Tratamento;
+
+const layout::Tratamentos U{Tratamento::Maiusculas};
+// Cut to the width, upper case without accents.
+const layout::Tratamentos Nome{Tratamento::Corta, Tratamento::Maiusculas};
+const layout::Tratamentos SemAcentosCortaU{Tratamento::SemAcentos, Tratamento::Corta, Tratamento::Maiusculas};
+using fontes::Corta;
+using fontes::dinheiro;
+using fontes::texto;
+QString primeiro(const QString& s) { return s.left(1); }
+
+F::Fonte param(const char* coluna) { return fontes::param<C>(coluna); }
+F::Fonte item(const char* coluna) { return fontes::item<C>(coluna); }
+F::Fonte primeiroDe(const char* coluna) { return [coluna](const C& c) { return primeiro(texto(c.Item, coluna)); }; }
+
+QString modalidade(const C& c) { return texto(c.Item, "MODALIDADE_PAGAMENTO").trimmed(); }
+bool eh(const C& c, std::initializer_list<const char*> modalidades)
+{
+    const QString m = modalidade(c);
+    for (const char* x : modalidades)
+        if (m == QLatin1String(x))
+            return true;
+    return false;
+}
+bool titulo(const C& c) { return texto(c.Item, "TIPO") != u"T"; }
+bool boletoBradesco(const C& c) { return eh(c, {"31"}) && BancoBradesco(*c.Item); }
+
+// Rule P: the payee named in the payment part, or else the supplier.
+bool favorecidoNoPagamento(const C& c) { return !texto(c.Item, "RAZAO_SOCIAL_FAVORECIDO").trimmed().isEmpty(); }
+bool pessoaFisica(const C& c)
+{
+    return texto(c.Item, favorecidoNoPagamento(c) ? "TIPO_PESSOA_FAVORECIDO" : "TIPO_PESSOA") == u"F";
+}
+QString documentoFavorecido(const C& c)
+{
+    const bool pagamento = favorecidoNoPagamento(c);
+    if (pessoaFisica(c))
+        return texto(c.Item, pagamento ? "CPF_FAVORECIDO" : "CPF_FORNECEDOR");
+    return SomenteNumeros15(texto(c.Item, pagamento ? "CNPJ_FAVORECIDO" : "CGC_FORNECEDOR"));
+}
+
+QString centavos(Currency valor, int largura) { return ValorCentavos(valor, largura); }
+Currency valorDocumento(const C& c)
+{
+    if (!titulo(c))
+        return Currency();
+    if (eh(c, {"31"}))
+        return dinheiro(c.Item, "VALOR_DOCUMENTO");
+    return c.Valores.ValorDocumento;
+}
+
+Campos detalheBase()
+{
+    return {
+        F::Literal(1, 1, QStringLiteral("1")),
+        F::N(2, 2, QStringLiteral("tipo de pessoa do favorecido"),
+             [](const C& c) { return pessoaFisica(c) ? QStringLiteral("1") : QStringLiteral("2"); }),
+        F::N(3, 17, QStringLiteral("CPF ou CNPJ do favorecido"), documentoFavorecido),
+        F::A(18, 47, QStringLiteral("nome do favorecido"),
+             [](const C& c) {
+                 return texto(c.Item, favorecidoNoPagamento(c) ? "RAZAO_SOCIAL_FAVORECIDO" : "RAZAO_SOCIAL_FORNECEDOR");
+             },
+             Nome),
+        F::A(48, 87, QStringLiteral("ENDERECO_FORNECEDOR"),
+             [](const C& c) { return favorecidoNoPagamento(c) ? QString() : texto(c.Item, "ENDERECO_FORNECEDOR"); },
+             SemAcentosCortaU),
+        F::N(88, 95, QStringLiteral("CEP_FORNECEDOR"),
+             [](const C& c) {
+                 return favorecidoNoPagamento(c) ? QStringLiteral("00000000") : SomenteNumeros8(texto(c.Item, "CEP_FORNECEDOR"));
+             }),
+        F::N(96, 98, QStringLiteral("banco do favorecido"),
+             [](const C& c) {
+                 return eh(c, {"01", "02", "05"}) ? QStringLiteral("237") : texto(c.Item, "CODIGO_BANCO_FORNECEDOR").trimmed();
+             }),
+        // 99-119: rule C, in the modalities' variants.
+        F::A(120, 135, QStringLiteral("TIPO e SEQUENCIAL_ITEM_PAGAMENTO"),
+             [](const C& c) { return (texto(c.Item, "TIPO") + texto(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO")).trimmed(); }),
+        F::N(136, 138, QStringLiteral("CARTEIRA"),
+             [](const C& c) { return boletoBradesco(c) ? texto(c.Item, "CARTEIRA").trimmed() : QString(); }),
+        F::N(139, 150, QStringLiteral("NOSSO_NUMERO"),
+             [](const C& c) { return boletoBradesco(c) ? texto(c.Item, "NOSSO_NUMERO").trimmed() : QString(); }),
+        F::Brancos(151, 165),
+        F::N(166, 173, QStringLiteral("DATA_VENCIMENTO"), item("DATA_VENCIMENTO")),
+        F::N(174, 181, QStringLiteral("DATA_EMISSAO"), item("DATA_EMISSAO")),
+        F::N(182, 189, QStringLiteral("DATA_DESCONTO"),
+             [](const C& c) {
+                 const QString desconto = texto(c.Item, "DATA_DESCONTO");
+                 if (!desconto.isEmpty() || c.Valores.Deducoes <= Currency())
+                     return desconto;
+                 return texto(c.Item, "DATA_VENCIMENTO");
+             }),
+        F::Literal(190, 190, QStringLiteral("0")),
+        F::N(191, 194, QStringLiteral("FATOR_VENCIMENTO"),
+             [](const C& c) { return eh(c, {"31"}) ? texto(c.Item, "FATOR_VENCIMENTO").trimmed() : QString(); }),
+        F::N(195, 204, QStringLiteral("valor do documento"), [](const C& c) { return centavos(valorDocumento(c), 10); }),
+        F::N(205, 219, QStringLiteral("VALOR_BRUTO"), [](const C& c) { return centavos(dinheiro(c.Item, "VALOR_BRUTO"), 15); }),
+        F::N(220, 234, QStringLiteral("deduções"),
+             [](const C& c) { return centavos(c.Valores.Deducoes > Currency() ? c.Valores.Deducoes : Currency(), 15); }),
+        // Both adjustments are written: the bank's layout has a field for each,
+        // and only with both does the document value less the deductions plus
+        // the additions give the amount paid.
+        F::N(235, 249, QStringLiteral("acréscimos"),
+             [](const C& c) { return centavos(c.Valores.Acrescimos > Currency() ? c.Valores.Acrescimos : Currency(), 15); }),
+        F::N(250, 251, QStringLiteral("tipo de documento"),
+             [](const C& c) {
+                 if (!titulo(c))
+                     return QStringLiteral("01");
+                 return eh(c, {"01"}) ? texto(c.Item, "TIPO_DOCUMENTO").trimmed() : QStringLiteral("04");
+             }),
+        F::N(252, 261, QStringLiteral("número do documento"),
+             [](const C& c) {
+                 const QString tipo = texto(c.Item, "TIPO_DOCUMENTO").trimmed();
+                 if (titulo(c) && eh(c, {"01"}) && (tipo == u"01" || tipo == u"03"))
+                     return RemoveAcentos(NumeroDocumento(texto(c.Item, "NUMERO_TITULO")));
+                 return QString();
+             }),
+        F::Brancos(262, 263),
+        F::N(264, 265, QStringLiteral("MODALIDADE_PAGAMENTO"), modalidade),
+        F::N(266, 273, QStringLiteral("DATA_PAGAMENTO_ARQUIVO"),
+             [](const C& c) { return texto(c.Pagamento, "DATA_PAGAMENTO_ARQUIVO"); }),
+        F::Brancos(274, 276),
+        F::Literal(277, 278, QStringLiteral("01")),
+        F::Brancos(279, 288),
+        F::Literal(289, 289, QStringLiteral("0")),
+        F::Literal(290, 291, QStringLiteral("00")),
+        F::A(292, 295, QStringLiteral("HORA_CONSULTA_SALDO"), item("HORA_CONSULTA_SALDO")),
+        F::Brancos(296, 373),
+        // 374-413: rule I, in the modalities' variants.
+        F::Literal(414, 415, QStringLiteral("00")),
+        F::A(416, 450, QStringLiteral("NUMERO_TITULO"),
+             [](const C& c) { return RemoveAcentos(texto(c.Item, "NUMERO_TITULO")).trimmed(); }),
+        F::Brancos(451, 472),
+        F::A(473, 477, QStringLiteral("ORIGEM"),
+             [](const C& c) { return texto(c.Item, "ORIGEM") == u"L" ? QStringLiteral("00298") : QStringLiteral("00000"); }),
+        F::Brancos(478, 478),
+        F::N(479, 479, QStringLiteral("TIPO_CONTA"),
+             [](const C& c) { return eh(c, {"01", "05"}) ? texto(c.Item, "TIPO_CONTA").trimmed() : QString(); }),
+        F::N(480, 486, QStringLiteral("CONTA_COMPLEMENTAR"), param("CONTA_COMPLEMENTAR")),
+        F::Brancos(487, 494),
+        F::N(495, 500, QStringLiteral("número do registro"), [](const C& c) { return QString::number(c.NumeroRegistro); }),
+    };
+}
+
+// Rule C, positions 99-119.
+Campos contaDoFavorecido()
+{
+    return {
+        F::N(99, 103, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR")),
+        F::A(104, 104, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), item("DIGITO_AGENCIA_FORNECEDOR")),
+        F::N(105, 117, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE")),
+        F::A(118, 119, QStringLiteral("DIGITO_CONTA_CORRENTE"), [](const C& c) { return texto(c.Item, "DIGITO_CONTA_CORRENTE").trimmed(); },
+             Corta),
+    };
+}
+Campos agenciaDoCheque()
+{
+    return {
+        F::N(99, 103, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR")),
+        F::N(104, 104, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), item("DIGITO_AGENCIA_FORNECEDOR")),
+        F::Literal(105, 117, QStringLiteral("0000000000000")),
+        F::Brancos(118, 119),
+    };
+}
+Campos semConta()
+{
+    return {
+        F::Literal(99, 103, QStringLiteral("00000")),
+        F::Brancos(104, 104),
+        F::Literal(105, 117, QStringLiteral("0000000000000")),
+        F::Brancos(118, 119),
+    };
+}
+
+// Rule I, positions 374-413.
+Campos semInformacao() { return {F::Brancos(374, 413)}; }
+Campos instrucaoDoCheque()
+{
+    return {F::A(374, 413, QStringLiteral("INSTRUCAO"), item("INSTRUCAO"), SemAcentosCortaU)};
+}
+Campos informacaoDocTed()
+{
+    return {
+        F::A(374, 374, QStringLiteral("CAMPO_LIVRE (1º caractere)"), primeiroDe("CAMPO_LIVRE"), U),
+        F::Literal(375, 380, QStringLiteral("000000")),
+        F::N(381, 382, QStringLiteral("FINALIDADE_DOC"), item("FINALIDADE_DOC")),
+        F::N(383, 384, QStringLiteral("TIPO_CONTA_TITULO_PAGAR"), item("TIPO_CONTA_TITULO_PAGAR")),
+        F::Brancos(385, 413),
+    };
+}
+Campos informacaoBoleto()
+{
+    return {
+        F::A(374, 398, QStringLiteral("CAMPO_LIVRE"), item("CAMPO_LIVRE"), Nome),
+        F::A(399, 399, QStringLiteral("DIGITO_CODIGO_BARRA"), primeiroDe("DIGITO_CODIGO_BARRA")),
+        F::A(400, 400, QStringLiteral("CODIGO_INDICE"), primeiroDe("CODIGO_INDICE")),
+        F::Brancos(401, 413),
+    };
+}
+Campos informacaoDda()
+{
+    return {
+        F::A(374, 398, QStringLiteral("CAMPO_LIVRE"), item("CAMPO_LIVRE"), SemAcentosCortaU),
+        F::A(399, 399, QStringLiteral("DIGITO_CODIGO_BARRA"), primeiroDe("DIGITO_CODIGO_BARRA")),
+        F::A(400, 400, QStringLiteral("MOEDA"), primeiroDe("MOEDA")),
+        F::A(401, 402, QStringLiteral("RECONHECIMENTO_DIVIDA"), item("RECONHECIMENTO_DIVIDA")),
+        F::A(403, 406, QStringLiteral("CODIGO_MOTIVO_ALEGACAO"), item("CODIGO_MOTIVO_ALEGACAO")),
+        F::Brancos(407, 413),
+    };
+}
+
+// Modality 30: the DDA tracking code is the payment number, "5" at 289.
+Campos rastreamento()
+{
+    return {
+        F::A(120, 135, QStringLiteral("CODIGO_RASTREAMENTO"),
+             [](const C& c) { return texto(c.Item, "CODIGO_RASTREAMENTO").trimmed(); }),
+        F::Literal(289, 289, QStringLiteral("5")),
+    };
+}
+
+Campos junta(std::initializer_list<Campos> partes)
+{
+    Campos r;
+    for (const Campos& p : partes)
+        r.insert(r.end(), p.begin(), p.end());
+    return r;
+}
+
+RegistroPagFor registro(const char* nome, Campos campos)
+{
+    RegistroPagFor r;
+    r.Nome = QString::fromUtf8(nome);
+    r.Largura = 500;
+    r.Campos = std::move(campos);
+    std::stable_sort(r.Campos.begin(), r.Campos.end(),
+                     [](const layout::Campo<C>& a, const layout::Campo<C>& b) { return a.Inicio < b.Inicio; });
+    return r;
+}
+
+RegistroPagFor detalhe(const char* nome, std::initializer_list<Campos> partes)
+{
+    RegistroPagFor base = registro("detalhe", detalheBase());
+    return layout::Variante(std::move(base), QString::fromUtf8(nome), junta(partes));
+}
+
+struct Detalhes {
+    RegistroPagFor credito = detalhe("detalhe 01 e 05", {contaDoFavorecido(), semInformacao()});
+    RegistroPagFor cheque = detalhe("detalhe 02", {agenciaDoCheque(), instrucaoDoCheque()});
+    RegistroPagFor docTed = detalhe("detalhe 03, 07 e 08", {contaDoFavorecido(), informacaoDocTed()});
+    RegistroPagFor ddaBradesco = detalhe("detalhe 30 do Bradesco", {semConta(), semInformacao(), rastreamento()});
+    RegistroPagFor dda = detalhe("detalhe 30 de outro banco", {semConta(), informacaoDda(), rastreamento()});
+    RegistroPagFor boletoBradesco = detalhe("detalhe 31 do Bradesco", {contaDoFavorecido(), informacaoBoleto()});
+    RegistroPagFor boleto = detalhe("detalhe 31 de outro banco", {semConta(), informacaoBoleto()});
+};
+
+const Detalhes& detalhes()
+{
+    static const Detalhes d;
+    return d;
+}
+
+}  // namespace
+
+bool BancoBradesco(const TDataSet& item) { return item.FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR"))->AsString().trimmed() == u"237"; }
+
+TAcrescimosDeducoes ValoresDoItem(const TDataSet& item, const QDateTime& dataPagamento, const QDate& hoje)
+{
+    TAcrescimosDeducoes v = AcrescimosDeducoesA(LeValoresItemRemessa(item), dataPagamento, hoje);
+    if (item.FieldByName(QStringLiteral("TIPO"))->AsString() != u"T" &&
+        item.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->AsString().trimmed() == u"31" &&
+        item.FieldByName(QStringLiteral("VALOR_DOCUMENTO"))->AsCurrency().isZero()) {
+        v.Acrescimos = Currency();
+        v.Deducoes = Currency();
+    }
+    return v;
+}
+
+QString NumeroDocumento(const QString& numeroTitulo)
+{
+    QString n = numeroTitulo;
+    const qsizetype hifen = n.indexOf(u'-');
+    if (hifen >= 0)
+        n.remove(hifen, 1);
+    const qsizetype barra = n.indexOf(u'/');
+    if (barra >= 0)
+        n.remove(barra, 1);
+    return n.left(10);
+}
+
+const RegistroPagFor& Header()
+{
+    static const RegistroPagFor r = registro("header", {
+        F::Literal(1, 1, QStringLiteral("0")),
+        F::N(2, 9, QStringLiteral("IDENTIFICACAO_EMPRESA"), param("IDENTIFICACAO_EMPRESA")),
+        F::Literal(10, 10, QStringLiteral("2")),
+        F::N(11, 25, QStringLiteral("CNPJ_EMPRESA"), [](const C& c) { return SomenteNumeros15(texto(c.Parametro, "CNPJ_EMPRESA")); }),
+        F::A(26, 65, QStringLiteral("RAZAO_SOCIAL_EMPRESA"), param("RAZAO_SOCIAL_EMPRESA"), Nome),
+        F::Literal(66, 67, QStringLiteral("20")),
+        F::Literal(68, 68, QStringLiteral("1")),
+        F::N(69, 73, QStringLiteral("NUMERO_PAGAMENTO"), [](const C& c) { return texto(c.Pagamento, "NUMERO_PAGAMENTO"); }),
+        F::Literal(74, 78, QStringLiteral("00000")),
+        F::N(79, 86, QStringLiteral("data de geração"), [](const C& c) { return c.Agora.toString(QStringLiteral("yyyyMMdd")); }),
+        F::N(87, 92, QStringLiteral("hora de geração"), [](const C& c) { return c.Agora.toString(QStringLiteral("HHmmss")); }),
+        F::Brancos(93, 105),
+        F::Literal(106, 106, QStringLiteral("0")),
+        F::Brancos(107, 494),
+        F::Literal(495, 500, QStringLiteral("000001")),
+    });
+    return r;
+}
+
+const RegistroPagFor& Trailer()
+{
+    static const RegistroPagFor r = registro("trailer", {
+        F::Literal(1, 1, QStringLiteral("9")),
+        F::N(2, 7, QStringLiteral("quantidade de registros"),
+             [](const C& c) { return QString::number(c.Estado->QtdeDetalhesRemessa + 2); }),
+        F::N(8, 24, QStringLiteral("ValorGeradoRemessa"), [](const C& c) { return centavos(c.Estado->ValorGeradoRemessa, 17); }),
+        F::Brancos(25, 494),
+        F::N(495, 500, QStringLiteral("número do registro"), [](const C& c) { return QString::number(c.NumeroRegistro); }),
+    });
+    return r;
+}
+
+const RegistroPagFor* Detalhe(const QString& modalidade, bool bancoBradesco)
+{
+    const Detalhes& d = detalhes();
+    const QString m = modalidade.trimmed();
+    if (m == u"01" || m == u"05")
+        return &d.credito;
+    if (m == u"02")
+        return &d.cheque;
+    if (m == u"03" || m == u"07" || m == u"08")
+        return &d.docTed;
+    if (m == u"30")
+        return bancoBradesco ? &d.ddaBradesco : &d.dda;
+    if (m == u"31")
+        return bancoBradesco ? &d.boletoBradesco : &d.boleto;
+    return nullptr;
+}
+
+const RegistroPagFor* DetalheDoItem(const ContextoPagFor& c) { return Detalhe(modalidade(c), BancoBradesco(*c.Item)); }
+
+std::vector<const RegistroPagFor*> Registros()
+{
+    const Detalhes& d = detalhes();
+    return {&Header(), &d.credito, &d.cheque, &d.docTed, &d.ddaBradesco, &d.dda, &d.boletoBradesco, &d.boleto, &Trailer()};
+}
+
+}  // namespace pagfor

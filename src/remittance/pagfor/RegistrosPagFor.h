@@ -1,0 +1,55 @@
+#pragma once
+// The records of Bradesco's PAG-FOR payment file, 500 columns each, one table
+// per record as the bank's layout lists them: the header "0", the detail "1"
+// of each payment modality and the trailer "9".
+#include "platform/app/Currency.h"
+#include "remittance/execucao/EstadoRemessa.h"
+#include "remittance/layout/FormatacaoRemessa.h"
+#include "remittance/layout/LayoutRegistro.h"
+
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+class TDataSet;
+
+// What a record is written from: the host's queries on their current rows and
+// the run's numbers at that moment.
+struct ContextoPagFor {
+    const TDataSet* Parametro = nullptr;  // paying account (Q_Parametro)
+    const TDataSet* Pagamento = nullptr;  // the batch (Q_Pagamento)
+    const TDataSet* Item = nullptr;       // the item (Q_Arquivo)
+    const TRemessaEstado* Estado = nullptr;
+    QDateTime Agora;  // the clock when the file is written
+
+    qint64 NumeroRegistro = 0;    // of the record being written, 1 for the header
+    TAcrescimosDeducoes Valores;  // additions and deductions of the item
+};
+
+using RegistroPagFor = layout::Registro<ContextoPagFor>;
+
+namespace pagfor {
+
+const RegistroPagFor& Header();
+const RegistroPagFor& Trailer();
+// The detail of an item by its modality and whether the payee's bank is
+// Bradesco (237); nullptr for a modality the file has no record for.
+const RegistroPagFor* Detalhe(const QString& modalidade, bool bancoBradesco);
+// The detail for the context's item.
+const RegistroPagFor* DetalheDoItem(const ContextoPagFor& c);
+
+// Whether the item's payee bank is Bradesco.
+bool BancoBradesco(const TDataSet& item);
+
+// Additions and deductions of the item (variant A), with both set back to 0
+// for a boleto (modality 31) without a document value.
+TAcrescimosDeducoes ValoresDoItem(const TDataSet& item, const QDateTime& dataPagamento, const QDate& hoje);
+
+// The first 10 characters of the title number after its first "-" and its
+// first "/" are taken out.
+QString NumeroDocumento(const QString& numeroTitulo);
+
+// Every table, for the check that each covers its 500 positions.
+std::vector<const RegistroPagFor*> Registros();
+
+}  // namespace pagfor

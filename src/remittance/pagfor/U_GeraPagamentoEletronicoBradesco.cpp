@@ -1,0 +1,207 @@
+#include "remittance/pagfor/U_GeraPagamentoEletronicoBradesco.h"
+
+#include "framework/RotinasTexto.h"
+#include "platform/db/Query.h"
+#include "remittance/layout/ArquivoSequencial.h"
+#include "remittance/layout/FontesRegistro.h"
+#include "remittance/verificacao/VerificaTrailerCnab240.h"
+
+#include <zorva/U_Enviar_Pagamento_Banco.h>
+#include <zorva/errors.h>
+
+#include <stdexcept>
+
+namespace {
+
+QString texto(const TDataSet& ds, const char* coluna) { return ds.FieldByName(QLatin1String(coluna))->AsString(); }
+bool vazio(const TDataSet& ds, const char* coluna) { return texto(ds, coluna).trimmed().isEmpty(); }
+
+bool umaDe(const QString& valor, std::initializer_list<const char*> opcoes)
+{
+    for (const char* o : opcoes)
+        if (valor == QLatin1String(o))
+            return true;
+    return false;
+}
+
+// Digits 0-9 only, at least one.
+bool soDigitos(const QString& s) { return !s.isEmpty() && SomenteNumeros(s) == s; }
+
+QString terminoModalidade31() { return QStringLiteral("\" não pode ser zero, para títulos com modalidade pagamento 31!"); }
+
+QString reais(qint64 centavos) { return Currency::fromCents(centavos).toString(2, u','); }
+
+}  // namespace
+
+void EscreveArquivoPagFor(TSaidaRemessa& Saida, TRemessaEstado& Estado, const TDataSet& Parametro,
+                          const TDataSet& Pagamento, TDataSet& Itens, const QDateTime& Agora)
+{
+    ContextoPagFor c;
+    c.Parametro = &Parametro;
+    c.Pagamento = &Pagamento;
+    c.Estado = &Estado;
+    c.Agora = Agora;
+    TArquivoSequencial<ContextoPagFor> arquivo(Saida, Estado, c);
+    arquivo.Header(pagfor::Header());
+    const QDateTime dataPagamento = Pagamento.FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime();
+    for (Itens.First(); !Itens.Eof(); Itens.Next()) {
+        c.Item = &Itens;
+        c.Valores = pagfor::ValoresDoItem(Itens, dataPagamento, Agora.date());
+        const RegistroPagFor* detalhe = pagfor::DetalheDoItem(c);
+        if (!detalhe)
+            throw std::logic_error("an item of a modality without a record reached the writing");
+        arquivo.Detalhe(*detalhe, Itens.FieldByName(QStringLiteral("VALOR_BRUTO"))->AsCurrency());
+    }
+    c.Item = nullptr;
+    arquivo.Trailer(pagfor::Trailer());
+}
+
+QStringList VerificaTrailerPagFor(const QString& Arquivo)
+{
+    const QStringList linhas = LinhasDoArquivo(Arquivo);
+    if (linhas.size() < 2)
+        return {};  // the common checker has refused a file without its trailer already
+
+    const qsizetype n = linhas.size();
+    const QString& trailer = linhas.last();
+    qint64 soma = 0;
+    bool somaLida = true;
+    for (qsizetype i = 1; i + 1 < n; ++i) {
+        const auto v = NumeroNasPosicoes(linhas[i], 205, 219);
+        somaLida = somaLida && v.has_value();
+        soma += v.value_or(0);
+    }
+    QStringList problemas;
+    const auto registros = NumeroNasPosicoes(trailer, 2, 7);
+    if (registros != qint64(n))
+        problemas << QStringLiteral("O registro Trailler (linha %1) informa %2 registros, mas o arquivo tem %3! Tente gerá-lo novamente!")
+                         .arg(n)
+                         .arg(registros ? QString::number(*registros) : trailer.mid(1, 6))
+                         .arg(n);
+    const auto total = NumeroNasPosicoes(trailer, 8, 24);
+    if (!somaLida || total != soma)
+        problemas << QStringLiteral("O registro Trailler (linha %1) informa o total %2, mas a soma dos valores pagos do arquivo "
+                                    "é %3! Tente gerá-lo novamente!")
+                         .arg(n)
+                         .arg(total ? reais(*total) : trailer.mid(7, 17))
+                         .arg(somaLida ? reais(soma) : QStringLiteral("ilegível"));
+    return problemas;
+}
+
+const TPoliticaRemessa& TEscritorPagFor::Politica() const { return PoliticaRemessa(TLeiauteRemessa::BradescoPagFor); }
+
+void TEscritorPagFor::Prepara(const TDataSet& Parametro, const TDataSet& Pagamento, TDataSet& Itens, const QDateTime& Agora)
+{
+    parametro_ = &Parametro;
+    pagamento_ = &Pagamento;
+    agora_ = Agora;
+    rastreamentos_.clear();
+    for (Itens.First(); !Itens.Eof(); Itens.Next())
+        if (texto(Itens, "MODALIDADE_PAGAMENTO").trimmed() == u"30" && !vazio(Itens, "CODIGO_RASTREAMENTO"))
+            ++rastreamentos_[texto(Itens, "CODIGO_RASTREAMENTO").trimmed()];
+    Itens.First();
+}
+
+void TEscritorPagFor::AposRecarga(TExecucaoRemessa& execucao)
+{
+    TF_Enviar_Pagamento_Banco& envio = execucao.Envio();
+    TQuery& itens = *envio.Q_Arquivo;
+    // The amount the file must carry: every item of the batch.
+    execucao.Estado().ValorTotalRemessa =
+        itens.IsEmpty() ? Currency() : itens.FieldByName(QStringLiteral("VALOR_TOTAL"))->AsCurrency();
+    Prepara(*envio.Q_Parametro, *envio.Q_Pagamento, itens, execucao.Agora());
+}
+
+void TEscritorPagFor::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
+{
+    const QString m = texto(item, "MODALIDADE_PAGAMENTO").trimmed();
+    const QString banco = texto(item, "CODIGO_BANCO_FORNECEDOR").trimmed();
+    const bool bradesco = banco == u"237";
+    const bool boleto = m == u"31";
+    const bool semAgencia = vazio(item, "CODIGO_AGENCIA_FORNECEDOR");
+    const bool semDigitoAgencia = vazio(item, "DIGITO_AGENCIA_FORNECEDOR");
+    const bool semConta = vazio(item, "CONTA_CORRENTE");
+    const bool semDigitoConta = vazio(item, "DIGITO_CONTA_CORRENTE");
+    const bool contaIncompleta = semAgencia || semDigitoAgencia || semConta || semDigitoConta;
+    const QString verifiqueTudo =
+        QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!");
+
+    if (umaDe(m, {"03", "07", "08", "31"}) && banco.isEmpty())
+        Registra(QStringLiteral("Código banco fornecedor incorreto!"));
+    if (boleto && bradesco && contaIncompleta)
+        Registra(verifiqueTudo);
+    if (m == u"02" && (semAgencia || semDigitoAgencia))
+        Registra(QStringLiteral("Verifique a Agencia e dígito da Agência!"));
+    if (umaDe(m, {"01", "05"}) && contaIncompleta)
+        Registra(verifiqueTudo);
+    if (umaDe(m, {"03", "07", "08"}) && (semAgencia || semConta || semDigitoConta))
+        Registra(QStringLiteral("Verifique a Agencia, Conta corrente e dígito da Conta_Corrente!"));
+    if (boleto && bradesco && vazio(item, "CARTEIRA"))
+        Registra(QStringLiteral("O campo \"carteira") + terminoModalidade31());
+    if (boleto && bradesco && vazio(item, "NOSSO_NUMERO"))
+        Registra(QStringLiteral("O campo \"Nosso Número") + terminoModalidade31());
+    if (texto(item, "TIPO") == u"D" && m == u"01" && umaDe(texto(item, "TIPO_DOCUMENTO").trimmed(), {"01", "03"}) &&
+        !soDigitos(pagfor::NumeroDocumento(texto(item, "NUMERO_TITULO"))))
+        Registra(QStringLiteral("Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"));
+    if (boleto) {
+        const QString dados = texto(item, bradesco ? "NOSSO_NUMERO" : "CAMPO_LIVRE").trimmed();
+        if (dados.size() <= 4 || vazio(item, "DIGITO_CODIGO_BARRA") || vazio(item, "CODIGO_INDICE"))
+            Registra(QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"));
+    }
+    if (boleto && vazio(item, "FATOR_VENCIMENTO"))
+        Registra(QStringLiteral("O campo \"Fator Vencimento") + terminoModalidade31());
+
+    // A modality without a record would leave its line short, and the file
+    // would be refused without saying why.
+    const RegistroPagFor* detalhe = pagfor::Detalhe(m, bradesco);
+    if (!detalhe) {
+        if (!m.isEmpty())
+            Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo PAG-FOR do Bradesco!").arg(m));
+        return;
+    }
+    // The same DDA title twice in one file would be paid twice.
+    if (m == u"30") {
+        const QString codigo = texto(item, "CODIGO_RASTREAMENTO").trimmed();
+        if (rastreamentos_.value(codigo) > 1)
+            Registra(QStringLiteral("O código de rastreamento %1 está em mais de um pagamento do lote: o título DDA seria pago "
+                                    "mais de uma vez!")
+                         .arg(codigo));
+    }
+    // Fields are never cut: a value longer than its field would widen the line.
+    if (!parametro_ || !pagamento_)
+        throw std::logic_error("the PAG-FOR writer validates items only after Prepara");
+    ContextoPagFor c;
+    c.Parametro = parametro_;
+    c.Pagamento = pagamento_;
+    c.Item = &item;
+    c.Agora = agora_;
+    try {
+        c.Valores = pagfor::ValoresDoItem(item, pagamento_->FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime(),
+                                          agora_.date());
+        const auto naoCabe = [](const layout::Campo<ContextoPagFor>& campo, qsizetype largura) {
+            return QStringLiteral("O campo %1 (posições %2 a %3) tem %4 caracteres e não cabe nos %5 do arquivo!")
+                .arg(campo.Descricao)
+                .arg(campo.Inicio)
+                .arg(campo.Fim)
+                .arg(largura)
+                .arg(campo.Largura());
+        };
+        for (const QString& m : fontes::ValoresQueNaoCabem(*detalhe, c, naoCabe))
+            Registra(m);
+    } catch (const Exception& e) {
+        Registra(e.Message());
+    }
+}
+
+void TEscritorPagFor::Escreve(TExecucaoRemessa& execucao)
+{
+    TF_Enviar_Pagamento_Banco& envio = execucao.Envio();
+    EscreveArquivoPagFor(execucao.Saida(), execucao.Estado(), *envio.Q_Parametro, *envio.Q_Pagamento, *envio.Q_Arquivo,
+                         execucao.Agora());
+}
+
+void GeraPagamentoEletronicoBradesco(TF_Enviar_Pagamento_Banco& Envio, TF_Enviar_Pagamento_Banco_Senha& Senha)
+{
+    TEscritorPagFor escritor;
+    TExecucaoRemessa(Envio, Senha, escritor).Executa();
+}

@@ -1,0 +1,666 @@
+#include "remittance/unibanco/U_GeraPagamentoEletronicoUnibanco.h"
+
+#include "framework/RotinasTexto.h"
+#include "platform/app/Cp1252.h"
+#include "platform/db/Query.h"
+#include "remittance/layout/ArquivoSequencial.h"
+#include "remittance/layout/FontesRegistro.h"
+#include "remittance/cnab240/Cnab240Brasil.h"
+#include "remittance/verificacao/VerificaTrailerCnab240.h"
+#include "remittance/cnab240/QuadroCnab240.h"
+
+#include <zorva/U_Enviar_Pagamento_Banco.h>
+#include <zorva/errors.h>
+
+#include <algorithm>
+
+namespace {
+
+using C = ContextoUnibanco;
+using F = layout::Campos<C>;
+using Campos = std::vector<layout::Campo<C>>;
+using layout::Tratamento;
+using cnab240::dinheiro;
+using cnab240::momento;
+using cnab240::texto;
+
+using fontes::Corta;
+using fontes::DigitosCorta;
+// Text: cut to the width, upper case.
+const layout::Tratamentos Texto{Tratamento::Corta, Tratamento::Maiusculas};
+const layout::Tratamentos Maiusculas{Tratamento::Maiusculas};
+
+const QString DescricaoControle = QStringLiteral("número de controle");
+
+F::Fonte param(const char* coluna) { return fontes::param<C>(coluna); }
+F::Fonte item(const char* coluna) { return fontes::item<C>(coluna); }
+// A numeric column as its plain digits (null reads as 0).
+F::Fonte numeroItem(const char* coluna) { return [coluna](const C& c) { return cnab240::numero(texto(c.Item, coluna)); }; }
+F::Fonte centavosItem(const char* coluna)
+{
+    return [coluna](const C& c) { return ValorCentavos(dinheiro(c.Item, coluna), 13); };
+}
+F::Fonte centavos(Currency (*valor)(const C&))
+{
+    return [valor](const C& c) { return ValorCentavos(valor(c), 13); };
+}
+Currency pagamento(const C& c) { return c.ValorPagamento; }
+Currency faceDoItem(const C& c) { return c.Valores.ValorDocumento; }
+Currency acrescimos(const C& c) { return c.Valores.Acrescimos; }
+Currency deducoes(const C& c) { return c.Valores.Deducoes; }
+
+QString data(const QDateTime& d, const char* mascara)
+{
+    return d.isValid() ? d.toString(QLatin1String(mascara)) : QString(int(qstrlen(mascara)), u'0');
+}
+F::Fonte dataItem(const char* coluna, const char* mascara)
+{
+    return [coluna, mascara](const C& c) { return data(momento(c.Item, coluna), mascara); };
+}
+F::Fonte dataGeracao() { return [](const C& c) { return data(c.Agora, "ddMMyy"); }; }
+F::Fonte dataPagamento() { return [](const C& c) { return data(momento(c.Pagamento, "DATA_PAGAMENTO"), "ddMMyy"); }; }
+F::Fonte numeroRegistro() { return [](const C& c) { return QString::number(c.NumeroRegistro); }; }
+F::Fonte constante(const QString& valor) { return [valor](const C&) { return valor; }; }
+
+QString cep(const C& c) { return SomenteNumeros8(texto(c.Item, "CEP_FORNECEDOR")); }
+layout::Campo<C> prefixoCep(int inicio) { return F::N(inicio, inicio + 4, QStringLiteral("CEP_FORNECEDOR (prefixo)"), [](const C& c) { return cep(c).left(5); }); }
+layout::Campo<C> sufixoCep(int inicio) { return F::A(inicio, inicio + 2, QStringLiteral("CEP_FORNECEDOR (sufixo)"), [](const C& c) { return cep(c).mid(5, 3); }); }
+
+// The paying account: agency (4), account (6) and its digit.
+Campos contaEmpresa(int inicio)
+{
+    return {F::N(inicio, inicio + 3, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Corta),
+            F::N(inicio + 4, inicio + 9, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Corta),
+            F::N(inicio + 10, inicio + 10, QStringLiteral("DIGITO_CONTA"), param("DIGITO_CONTA"), Corta)};
+}
+
+// The clearing digit: the first character of CODIGO_COMPENSACAO, "0" when empty.
+QString compensacao(const C& c) { return ZerosEsquerda(texto(c.Item, "CODIGO_COMPENSACAO").left(1), 1); }
+
+QString pessoaFavorecido(const C& c) { return texto(c.Item, "TIPO_PESSOA_FAVORECIDO") == u"F" ? QStringLiteral("01") : QStringLiteral("02"); }
+
+// The 18 characters at positions 33-50 of the detail being written, blanks
+// read as "0".
+QString favorecidoDoControle(const C& c)
+{
+    QString inicio;
+    for (const layout::Campo<C>& campo : c.Detalhe->Campos)
+        if (campo.Inicio <= 50)
+            layout::RenderizaCampo(campo, c, inicio);
+    return inicio.mid(32, 18).replace(u' ', u'0');
+}
+
+TNumeroControle controleDoDetalhe(const C& c)
+{
+    return NumeroControleUnibanco(favorecidoDoControle(c), ValorCentavos(c.ValorPagamento, 13), compensacao(c));
+}
+
+// Fields every type-2 detail carries at the same positions; Posicao54 is the
+// detail's own position 54.
+Campos comumTipo2(layout::Campo<C> posicao54)
+{
+    Campos campos{F::Literal(1, 1, QStringLiteral("2"))};
+    for (auto& campo : contaEmpresa(2))
+        campos.push_back(std::move(campo));
+    for (auto campo : {F::Literal(51, 51, QStringLiteral("4")), F::Literal(52, 52, QStringLiteral("0")),
+                       F::N(53, 53, QStringLiteral("CODIGO_COMPENSACAO"), compensacao), std::move(posicao54),
+                       F::N(55, 67, QStringLiteral("valor do pagamento"), centavos(pagamento)),
+                       F::N(83, 88, QStringLiteral("data de geração"), dataGeracao()),
+                       F::N(89, 94, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
+                       F::Literal(235, 236, QStringLiteral("14")), F::Literal(259, 260, QStringLiteral("01")),
+                       F::N(263, 280, DescricaoControle,
+                            [](const C& c) {
+                                const TNumeroControle n = controleDoDetalhe(c);
+                                if (!n.Problema.isEmpty())
+                                    throw EConvertError(n.Problema);
+                                return n.Numero;
+                            }),
+                       F::N(315, 320, QStringLiteral("número do registro"), numeroRegistro())})
+        campos.push_back(std::move(campo));
+    return campos;
+}
+
+RegistroUnibanco registro(const char* nome, Campos campos)
+{
+    std::stable_sort(campos.begin(), campos.end(), [](const auto& a, const auto& b) { return a.Inicio < b.Inicio; });
+    RegistroUnibanco r;
+    r.Nome = QString::fromUtf8(nome);
+    r.Largura = 320;
+    r.Campos = std::move(campos);
+    return r;
+}
+
+RegistroUnibanco tipo2(const char* nome, Campos proprios, layout::Campo<C> posicao54)
+{
+    Campos campos = comumTipo2(std::move(posicao54));
+    for (auto& campo : proprios)
+        campos.push_back(std::move(campo));
+    return registro(nome, std::move(campos));
+}
+
+layout::Campo<C> finalidade() { return F::N(54, 54, QStringLiteral("FINALIDADE_DOC"), item("FINALIDADE_DOC"), Corta); }
+layout::Campo<C> itemPagamento() { return F::N(68, 82, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroItem("SEQUENCIAL_ITEM_PAGAMENTO")); }
+layout::Campo<C> favorecido() { return F::A(95, 124, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Texto); }
+layout::Campo<C> numeroTitulo() { return F::A(220, 234, QStringLiteral("NUMERO_TITULO"), item("NUMERO_TITULO"), Texto); }
+layout::Campo<C> banco() { return F::N(33, 36, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), numeroItem("CODIGO_BANCO_FORNECEDOR"), Corta); }
+layout::Campo<C> agencia() { return F::N(37, 40, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR"), Corta); }
+layout::Campo<C> conta() { return F::N(41, 50, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Corta); }
+Campos documentoFavorecido()
+{
+    return {F::A(281, 282, QStringLiteral("TIPO_PESSOA_FAVORECIDO"), pessoaFavorecido),
+            F::N(283, 296, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosCorta)};
+}
+Campos enderecoFavorecido()
+{
+    return {F::A(125, 154, QStringLiteral("ENDERECO_FORNECEDOR"), item("ENDERECO_FORNECEDOR"), Texto),
+            F::A(155, 169, QStringLiteral("CIDADE_FORNECEDOR"), item("CIDADE_FORNECEDOR"), Texto),
+            F::A(170, 171, QStringLiteral("UF_FORNECEDOR"), item("UF_FORNECEDOR"), Texto), prefixoCep(172)};
+}
+Campos junta(Campos a, const Campos& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A two-character account digit is split: its first character closes the
+// account at position 50, its second stands at position 314.
+QString digitoConta(const C& c) { return texto(c.Item, "DIGITO_CONTA_CORRENTE").trimmed(); }
+bool digitoDuplo(const C& c) { return digitoConta(c).size() >= 2; }
+
+RegistroUnibanco credito01()
+{
+    return tipo2("detalhe 01 (DOC / TED)",
+                 junta({F::Brancos(13, 29), sufixoCep(30), banco(), agencia(),
+                        F::N(41, 50, QStringLiteral("CONTA_CORRENTE e DIGITO_CONTA_CORRENTE"),
+                             [](const C& c) {
+                                 const QString conta = texto(c.Item, "CONTA_CORRENTE");
+                                 if (!digitoDuplo(c))
+                                     return ZerosEsquerda(conta.left(10), 10);
+                                 return ZerosEsquerda(conta.left(9), 9) + digitoConta(c).left(1);
+                             }),
+                        itemPagamento(), favorecido(), F::Brancos(177, 196),
+                        F::A(197, 216, QStringLiteral("NOME_BANCO_FORNECEDOR"),
+                             [](const C& c) { return QStringLiteral("AGENCIA ") + texto(c.Item, "NOME_BANCO_FORNECEDOR"); },
+                             {Tratamento::Maiusculas, Tratamento::Corta}),
+                        F::Literal(217, 219, QStringLiteral("000")), numeroTitulo(), F::Brancos(237, 247),
+                        F::Literal(248, 258, QStringLiteral("00000000000")), F::Literal(261, 261, QStringLiteral("0")),
+                        F::Brancos(262, 262), F::Brancos(297, 306), prefixoCep(307), F::Brancos(312, 312),
+                        F::A(313, 313, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), item("DIGITO_AGENCIA_FORNECEDOR"), Texto),
+                        F::A(314, 314, QStringLiteral("DIGITO_CONTA_CORRENTE"),
+                             [](const C& c) { return digitoConta(c).mid(digitoDuplo(c) ? 1 : 0, 1); }, Texto)},
+                       junta(enderecoFavorecido(), documentoFavorecido())),
+                 finalidade());
+}
+
+RegistroUnibanco credito02()
+{
+    return tipo2("detalhe 02 (crédito em conta Unibanco)",
+                 junta({F::Brancos(13, 32), banco(), agencia(), conta(), itemPagamento(), favorecido(),
+                        F::Brancos(125, 219), numeroTitulo(), F::Brancos(237, 247),
+                        F::Literal(248, 258, QStringLiteral("00000000000")), F::Literal(261, 261, QStringLiteral("0")),
+                        F::Brancos(262, 262), F::Brancos(297, 306),
+                        F::A(307, 311, QStringLiteral("FINALIDADE_DOC"),
+                             [](const C& c) {
+                                 const QString f = texto(c.Item, "FINALIDADE_DOC");
+                                 if (f == u"1") return QStringLiteral("00610");
+                                 if (f == u"2") return QStringLiteral("00636");
+                                 if (f == u"3") return QStringLiteral("00617");
+                                 if (f == u"4") return QStringLiteral("00606");
+                                 return QString();
+                             }),
+                        F::Brancos(312, 313),
+                        F::A(314, 314, QStringLiteral("DIGITO_CONTA_CORRENTE"), item("DIGITO_CONTA_CORRENTE"), Texto)},
+                       documentoFavorecido()),
+                 finalidade());
+}
+
+RegistroUnibanco oct03()
+{
+    return tipo2("detalhe 03 (OCT)",
+                 {F::Brancos(13, 32), banco(), agencia(), conta(), itemPagamento(), favorecido(), F::Brancos(125, 219),
+                  F::N(220, 234, QStringLiteral("NUMERO_TITULO_BANCO"), item("NUMERO_TITULO_BANCO"), DigitosCorta),
+                  F::A(237, 241, QStringLiteral("convênio OCT"),
+                       [](const C& c) {
+                           return cnab240::numero(texto(c.Item, "CODIGO_BANCO_FORNECEDOR")) == u"409" ? QStringLiteral("77445")
+                                                                                                 : QStringLiteral("77500");
+                       }),
+                  F::N(242, 247, QStringLiteral("DATA_VENCIMENTO_ORIGINAL"), dataItem("DATA_VENCIMENTO_ORIGINAL", "ddMMyy")),
+                  F::Literal(248, 258, QStringLiteral("00000000000")), F::Brancos(261, 262),
+                  F::N(281, 300, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroItem("SEQUENCIAL_ITEM_PAGAMENTO"), Corta),
+                  F::Brancos(301, 313),
+                  F::A(314, 314, QStringLiteral("DIGITO_CONTA_CORRENTE"), item("DIGITO_CONTA_CORRENTE"), Texto)},
+                 F::Literal(54, 54, QStringLiteral("0")));
+}
+
+RegistroUnibanco ordem04()
+{
+    return tipo2("detalhe 04 (ordem de pagamento)",
+                 junta({F::Brancos(13, 29), sufixoCep(30), banco(), agencia(),
+                        F::Literal(41, 50, QStringLiteral("0000000000")), itemPagamento(), favorecido(),
+                        F::Brancos(177, 219), numeroTitulo(), F::Brancos(237, 247),
+                        F::Literal(248, 258, QStringLiteral("00000000000")), F::Brancos(261, 262), F::Brancos(297, 314)},
+                       junta(enderecoFavorecido(), documentoFavorecido())),
+                 finalidade());
+}
+
+RegistroUnibanco boleto31()
+{
+    return tipo2("detalhe 31 (título de outro banco)",
+                 {F::Brancos(13, 32),
+                  F::N(33, 36, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), numeroItem("CODIGO_BANCO_FORNECEDOR")),
+                  F::Brancos(37, 50), itemPagamento(), favorecido(),
+                  F::N(125, 127, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), numeroItem("CODIGO_BANCO_FORNECEDOR")),
+                  F::Literal(128, 128, QStringLiteral("9")),
+                  F::N(129, 129, QStringLiteral("DIGITO_CODIGO_BARRA"), item("DIGITO_CODIGO_BARRA"), Corta),
+                  F::N(130, 133, QStringLiteral("FATOR_VENCIMENTO"), item("FATOR_VENCIMENTO")),
+                  F::N(134, 143, QStringLiteral("VALOR_DOCUMENTO"),
+                       [](const C& c) { return ValorCentavos(dinheiro(c.Item, "VALOR_DOCUMENTO"), 10); }),
+                  F::A(144, 168, QStringLiteral("CAMPO_LIVRE"), item("CAMPO_LIVRE"), Maiusculas), F::Brancos(169, 196),
+                  F::A(197, 216, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO"), Corta), F::Brancos(217, 219),
+                  numeroTitulo(), F::Brancos(237, 241),
+                  F::N(242, 247, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO", "ddMMyy")),
+                  F::Literal(248, 258, QStringLiteral("00000000000")), F::Brancos(261, 262),
+                  F::N(281, 285, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR"), Corta),
+                  F::N(286, 300, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Corta), F::Brancos(301, 314)},
+                 finalidade());
+}
+
+RegistroUnibanco titulo30()
+{
+    Campos campos{F::Literal(1, 1, QStringLiteral("1"))};
+    for (int inicio : {2, 13, 24})
+        for (auto& campo : contaEmpresa(inicio))
+            campos.push_back(std::move(campo));
+    for (auto campo :
+         {F::Literal(35, 36, QStringLiteral("01")), F::Brancos(37, 43),
+          F::N(44, 68, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroItem("SEQUENCIAL_ITEM_PAGAMENTO")),
+          F::Literal(69, 70, QStringLiteral("14")), F::Literal(71, 72, QStringLiteral("01")),
+          F::N(73, 83, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO"), Corta),
+          F::N(84, 89, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
+          // Never cut: an amount that does not fit is refused, not shortened.
+          F::N(90, 102, QStringLiteral("VALOR_DOCUMENTO"), centavosItem("VALOR_DOCUMENTO")),
+          F::N(103, 115, QStringLiteral("VALOR_MORA"), centavosItem("VALOR_MORA")),
+          F::Literal(116, 128, QStringLiteral("0000000000000")),
+          F::N(129, 141, QStringLiteral("deduções"), centavos(deducoes)),
+          F::N(142, 154, QStringLiteral("valor do pagamento"), centavos(pagamento)),
+          F::N(155, 167, QStringLiteral("acréscimos"), centavos(acrescimos)), F::Brancos(168, 314),
+          F::N(315, 320, QStringLiteral("número do registro"), numeroRegistro())})
+        campos.push_back(std::move(campo));
+    return registro("detalhe 30 (título do próprio banco)", std::move(campos));
+}
+
+// The tax details: the taxpayer in place of the payee's bank data.
+Campos contribuinte(layout::Campo<C> tipo)
+{
+    return {std::move(tipo),
+            F::N(69, 82, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), DigitosCorta),
+            F::A(95, 124, QStringLiteral("NOME_CONTRIBUINTE"), item("NOME_CONTRIBUINTE"), Texto),
+            F::A(125, 128, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO"), Corta),
+            F::Brancos(261, 262), F::Brancos(281, 314)};
+}
+layout::Campo<C> itemTributo()
+{
+    return F::N(248, 258, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroItem("SEQUENCIAL_ITEM_PAGAMENTO"), Corta);
+}
+Campos valoresDarf()
+{
+    return {F::N(129, 136, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
+            F::N(137, 149, QStringLiteral("valor principal"), centavos(faceDoItem)),
+            F::N(150, 162, QStringLiteral("MULTA"), centavosItem("MULTA")),
+            F::N(163, 175, QStringLiteral("VALOR_MORA"), centavosItem("VALOR_MORA")), F::Brancos(176, 234),
+            F::Literal(237, 237, QStringLiteral("1"))};
+}
+RegistroUnibanco darfSimples05()
+{
+    return tipo2("detalhe 05 (DARF Simples)",
+                 junta(contribuinte(F::Literal(68, 68, QStringLiteral("2"))),
+                       junta(valoresDarf(),
+                             {F::Brancos(13, 32),
+                              F::N(33, 45, QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA"), centavosItem("VALOR_RECEITA_BRUTA_ACUMULADA")),
+                              F::N(46, 50, QStringLiteral("percentual da receita bruta"),
+                                   [](const C& c) {
+                                       const QString p = cnab240_brasil::PercentualReceitaBruta(
+                                           c.Valores.ValorDocumento, dinheiro(c.Item, "VALOR_RECEITA_BRUTA_ACUMULADA"));
+                                       return QString::number(p.toLongLong());
+                                   }),
+                              F::Brancos(238, 247), itemTributo()})),
+                 finalidade());
+}
+
+RegistroUnibanco darfNormal06()
+{
+    return tipo2("detalhe 06 (DARF Normal)",
+                 junta(contribuinte(F::A(68, 68, QStringLiteral("TIPO_CONTRIBUINTE"), [](const C& c) {
+                           const QString t = texto(c.Item, "TIPO_CONTRIBUINTE");
+                           return t == u"1" ? QStringLiteral("2") : t == u"2" ? QStringLiteral("1") : QStringLiteral("0");
+                       })),
+                       junta(valoresDarf(),
+                             {F::Brancos(13, 32),
+                              F::N(33, 49, QStringLiteral("NUMERO_REFERENCIA_TRIBUTO"), item("NUMERO_REFERENCIA_TRIBUTO"), Corta),
+                              F::Brancos(50, 50), F::Brancos(238, 239),
+                              F::N(240, 247, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"),
+                                   dataItem("DATA_VENCIMENTO_SEM_FORMATO", "yyyyMMdd")),
+                              itemTributo()})),
+                 finalidade());
+}
+
+RegistroUnibanco gps07()
+{
+    return tipo2("detalhe 07 (GPS)",
+                 junta(contribuinte(F::N(68, 68, QStringLiteral("TIPO_DOCUMENTO"), item("TIPO_DOCUMENTO"), Corta)),
+                       {F::Brancos(13, 50), F::N(129, 134, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
+                        F::N(135, 147, QStringLiteral("VALOR_BRUTO"), centavosItem("VALOR_BRUTO")),
+                        F::N(148, 160, QStringLiteral("deduções"), centavos(deducoes)),
+                        F::N(161, 173, QStringLiteral("acréscimos"), centavos(acrescimos)), F::Brancos(174, 234),
+                        F::Literal(237, 237, QStringLiteral("2")), F::Brancos(238, 247), itemTributo()}),
+                 finalidade());
+}
+
+struct Tabelas {
+    RegistroUnibanco header = registro(
+        "header",
+        junta({F::Literal(1, 1, QStringLiteral("0")), F::Literal(2, 2, QStringLiteral("1")),
+               F::Literal(3, 9, QStringLiteral("REMESSA")), F::Literal(10, 11, QStringLiteral("08")),
+               F::Literal(12, 25, QStringLiteral("CONTAS A PAGAR")),
+               F::A(37, 66, QStringLiteral("RAZAO_SOCIAL_EMPRESA"), param("RAZAO_SOCIAL_EMPRESA"), Texto),
+               F::Literal(67, 84, QStringLiteral("409UNIBANCO       ")),
+               F::N(85, 90, QStringLiteral("data de geração"), dataGeracao()), F::Brancos(91, 314),
+               F::N(315, 320, QStringLiteral("número do registro"), numeroRegistro())},
+              contaEmpresa(26)));
+    RegistroUnibanco trailer = registro(
+        "trailer",
+        {F::Literal(1, 1, QStringLiteral("9")),
+         // The whole count: a count that does not fit is refused, not shortened.
+         F::N(2, 7, QStringLiteral("QTD_PAGAMENTOS"), [](const C& c) { return cnab240::numero(c.QtdPagamentos); }),
+         F::N(8, 20, QStringLiteral("valor total"), [](const C& c) { return ValorCentavos(c.ValorGerado, 13); }),
+         F::N(21, 26, QStringLiteral("número do registro"), numeroRegistro()), F::Brancos(27, 314),
+         F::N(315, 320, QStringLiteral("número do registro"), numeroRegistro())});
+    std::vector<std::pair<QString, RegistroUnibanco>> detalhes{
+        {QStringLiteral("01"), credito01()},    {QStringLiteral("02"), credito02()},
+        {QStringLiteral("03"), oct03()},        {QStringLiteral("04"), ordem04()},
+        {QStringLiteral("05"), darfSimples05()}, {QStringLiteral("06"), darfNormal06()},
+        {QStringLiteral("07"), gps07()},        {QStringLiteral("30"), titulo30()},
+        {QStringLiteral("31"), boleto31()},
+    };
+};
+
+const Tabelas& tabelas()
+{
+    static const Tabelas t;
+    return t;
+}
+
+// Digits only, as a whole number of at most 30 digits.
+std::optional<unsigned __int128> inteiro(const QString& s)
+{
+    if (s.isEmpty() || s.size() > 30)
+        return std::nullopt;
+    unsigned __int128 n = 0;
+    for (QChar ch : s) {
+        if (ch < u'0' || ch > u'9')
+            return std::nullopt;
+        n = n * 10 + (ch.unicode() - u'0');
+    }
+    return n;
+}
+
+QString texto128(unsigned __int128 n)
+{
+    QString s;
+    do {
+        s.prepend(QChar(u'0' + int(n % 10)));
+        n /= 10;
+    } while (n);
+    return s;
+}
+
+}  // namespace
+
+const RegistroUnibanco& HeaderUnibanco() { return tabelas().header; }
+const RegistroUnibanco& TrailerUnibanco() { return tabelas().trailer; }
+
+const RegistroUnibanco* DetalheUnibanco(const QString& Modalidade)
+{
+    for (const auto& [modalidade, r] : tabelas().detalhes)
+        if (modalidade == Modalidade)
+            return &r;
+    return nullptr;
+}
+
+std::vector<const RegistroUnibanco*> RegistrosUnibanco()
+{
+    std::vector<const RegistroUnibanco*> r{&tabelas().header, &tabelas().trailer};
+    for (const auto& d : tabelas().detalhes)
+        r.push_back(&d.second);
+    return r;
+}
+
+TNumeroControle NumeroControleUnibanco(const QString& A, const QString& V, const QString& T)
+{
+    const auto a = inteiro(A), v = inteiro(V), t = inteiro(T);
+    auto problema = [](const QString& valor, const QString& oque) {
+        return TNumeroControle{{}, QStringLiteral("O número de controle do pagamento não pode ser formado: \"%1\" (%2) "
+                                                  "não é um número!")
+                                       .arg(valor, oque)};
+    };
+    if (!a)
+        return problema(A, QStringLiteral("dados do favorecido"));
+    if (!v)
+        return problema(V, QStringLiteral("valor"));
+    if (!t)
+        return problema(T, QStringLiteral("câmara de compensação"));
+    // Each factor has at most 30 digits, so the product fits in 128 bits.
+    const QString numero = texto128((*a + *v) * *t);
+    if (numero.size() > 18)
+        return {{}, QStringLiteral("O número de controle do pagamento teria %1 dígitos e o arquivo do Unibanco "
+                                   "aceita 18: confira os dados do favorecido e o valor!")
+                        .arg(numero.size())};
+    return {ZerosEsquerda(numero, 18), {}};
+}
+
+void ValoresDoItemUnibanco(ContextoUnibanco& c)
+{
+    c.ValorPagamento = dinheiro(c.Item, "VALOR_BRUTO");
+    c.Valores = AcrescimosDeducoesA(LeValoresItemRemessa(*c.Item), momento(c.Pagamento, "DATA_PAGAMENTO"), c.Agora.date());
+}
+
+QStringList ProblemasDoDetalheUnibanco(const ContextoUnibanco& c)
+{
+    QStringList problemas;
+    if (!c.Detalhe)
+        return problemas;
+    for (const layout::Campo<C>& campo : c.Detalhe->Campos) {
+        try {
+            if (campo.Descricao == DescricaoControle) {
+                const TNumeroControle n = controleDoDetalhe(c);
+                if (!n.Problema.isEmpty())
+                    problemas << n.Problema;
+                continue;
+            }
+            QString valor;
+            layout::RenderizaCampo(campo, c, valor);
+            if (valor.size() != campo.Largura())
+                problemas << QStringLiteral("%1 \"%2\" não cabe nas posições %3 a %4 do arquivo do Unibanco!")
+                                 .arg(campo.Descricao, valor.trimmed())
+                                 .arg(campo.Inicio)
+                                 .arg(campo.Fim);
+        } catch (const EConvertError& e) {
+            problemas << QString::fromUtf8(e.what());
+        }
+    }
+    problemas.removeDuplicates();
+    return problemas;
+}
+
+void EscreveArquivoUnibanco(TSaidaRemessa& Saida, TRemessaEstado& Estado, const TDataSet& Parametro,
+                            const TDataSet& Pagamento, TDataSet& Itens, const QDateTime& Agora)
+{
+    ContextoUnibanco c;
+    c.Parametro = &Parametro;
+    c.Pagamento = &Pagamento;
+    c.Agora = Agora;
+    TArquivoSequencial<ContextoUnibanco> arquivo(Saida, Estado, c);
+    arquivo.Header(HeaderUnibanco());
+    Itens.First();
+    c.Item = &Itens;
+    c.QtdPagamentos = Itens.IsEmpty() ? QString() : texto(&Itens, "QTD_PAGAMENTOS");
+    while (!Itens.Eof()) {
+        ValoresDoItemUnibanco(c);
+        c.Detalhe = DetalheUnibanco(texto(&Itens, "MODALIDADE_PAGAMENTO"));
+        // The validation refuses a method the file has no record for.
+        if (!c.Detalhe)
+            throw std::logic_error("payment method without a Unibanco detail");
+        arquivo.Detalhe(*c.Detalhe, c.ValorPagamento);
+        Itens.Next();
+    }
+    c.Detalhe = nullptr;
+    c.Item = nullptr;
+    c.ValorGerado = Estado.ValorGeradoRemessa;
+    arquivo.Trailer(TrailerUnibanco());
+    // This bank's check counts each item as a record and every line as a
+    // detail, the other way round from the frame.
+    std::swap(Estado.QtdeRegistrosRemessa, Estado.QtdeDetalhesRemessa);
+}
+
+std::optional<QString> VerificaTrailerUnibanco(const QString& Arquivo)
+{
+    const QStringList linhas = LinhasDoArquivo(Arquivo);
+    qint64 detalhes = 0, total = 0;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const QString& l = linhas[i];
+        if (NumeroNasPosicoes(l, 315, 320) != qint64(i + 1))
+            return QStringLiteral("O registro da linha %1 não tem o número %1 nas posições 315 a 320! Tente gerá-lo novamente!")
+                .arg(i + 1);
+        const QChar tipo = l.isEmpty() ? QChar() : l[0];
+        if (tipo == u'1' || tipo == u'2') {
+            // Where each detail kind carries the amount the bank pays.
+            const auto valor = tipo == u'1' ? NumeroNasPosicoes(l, 142, 154) : NumeroNasPosicoes(l, 55, 67);
+            if (!valor)
+                return DivergenciaTrailer(linhas.size());
+            ++detalhes;
+            total += *valor;
+        } else if (tipo == u'9') {
+            if (i != linhas.size() - 1 || NumeroNasPosicoes(l, 2, 7) != detalhes || NumeroNasPosicoes(l, 8, 20) != total ||
+                NumeroNasPosicoes(l, 21, 26) != qint64(linhas.size()))
+                return DivergenciaTrailer(i + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+const TPoliticaRemessa& TEscritorUnibanco::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Unibanco); }
+
+void TEscritorUnibanco::Fontes(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora)
+{
+    parametro_ = Parametro;
+    pagamento_ = Pagamento;
+    agora_ = Agora;
+}
+
+void TEscritorUnibanco::AposRecarga(TExecucaoRemessa& execucao)
+{
+    Fontes(execucao.Envio().Q_Parametro, execucao.Envio().Q_Pagamento, execucao.Agora());
+    TRemessaEstado& estado = execucao.Estado();
+    const TDataSet& itens = *execucao.Envio().Q_Arquivo;
+    estado.ErroArquivoRemessa = 0;
+    // What the batch pays: the file must carry exactly this.
+    estado.ValorTotalRemessa = itens.IsEmpty() ? Currency() : dinheiro(&itens, "VALOR_TOTAL");
+}
+
+void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
+{
+    const QString modalidade = texto(&item, "MODALIDADE_PAGAMENTO");
+    const QString descricao = texto(&item, "DESCRICAO_MODALIDADE");
+    const QString bancoFavorecido = texto(&item, "CODIGO_BANCO_FORNECEDOR");
+    auto vazio = [](const QString& s) { return s.trimmed().isEmpty(); };
+    auto vazioOuPonto = [](const QString& s) { return s.trimmed().isEmpty() || s.trimmed() == u"."; };
+    const QString doBanco = QStringLiteral("Para esta modalidade ") + descricao +
+                            QStringLiteral(" o banco do favorecido deve ser 409-Unibanco!");
+    auto naoUnibanco = [&] { return cnab240::numero(bancoFavorecido) != u"409"; };
+
+    if (texto(&item, "TIPO") == u"D") {
+        const QString campoLivre = texto(&item, "CAMPO_LIVRE");
+        if (modalidade == u"02") {
+            if (naoUnibanco())
+                Registra(doBanco);
+            const QString camara = texto(&item, "CODIGO_COMPENSACAO").trimmed();
+            if (camara.isEmpty() || !std::all_of(camara.begin(), camara.end(), [](QChar ch) { return ch.isDigit(); }) ||
+                (camara.toInt() != 5 && camara.toInt() != 7))
+                Registra(QStringLiteral("Para esta modalidade ") + descricao +
+                         QStringLiteral(" deve ser informado no campo \"Câmaras de Compensação\" a opção DOC ou TED!"));
+        }
+        if (modalidade == u"03") {
+            if (naoUnibanco())
+                Registra(doBanco);
+            if (vazioOuPonto(texto(&item, "NUMERO_TITULO_BANCO")))
+                Registra(QStringLiteral("É necessário informar o N° da OC no campo \"N° titulo banco\" no cadastro de titulos à pagar!"));
+        }
+        if (modalidade == u"04" && naoUnibanco())
+            Registra(doBanco);
+        if ((modalidade == u"30" || modalidade == u"31") && vazioOuPonto(texto(&item, "NOSSO_NUMERO")))
+            Registra(QStringLiteral("É necessário informar o \"Nosso Número\" na modalidade de pagamento!"));
+        if (modalidade == u"30") {
+            if (campoLivre.isEmpty())
+                Registra(QStringLiteral("É necessário informar o \"Campo Livre\"(25 posições) na modalidade de pagamento!"));
+            else if (campoLivre.left(1).trimmed() == u"5")
+                Registra(QStringLiteral("Este boleto deve ser pago com a modalidade \"OCT / Cobrança Especial\" pois é uma cobrança sem registro!"));
+        }
+        if (modalidade == u"31") {
+            if (vazio(bancoFavorecido))
+                Registra(QStringLiteral("É necessário informar o \"Código Banco Favorecido\" na modalidade de pagamento!"));
+            if (vazio(texto(&item, "DIGITO_CODIGO_BARRA")))
+                Registra(QStringLiteral("É necessário informar o \"Dígito do Código de Barra\" na modalidade de pagamento!"));
+            if (vazio(texto(&item, "FATOR_VENCIMENTO")))
+                Registra(QStringLiteral("É necessário informar o \"Fator de Vencimento\" na modalidade de pagamento!"));
+            if (vazio(campoLivre))
+                Registra(QStringLiteral("É necessário informar o \"Campo Livre\" na modalidade de pagamento!"));
+            if (item.FieldByName(QStringLiteral("VALOR_DOCUMENTO"))->IsNull())
+                Registra(QStringLiteral("É necessário informar o \"Valor Documento\" na modalidade de pagamento!"));
+        }
+    }
+
+    // What the file cannot carry is refused here, before a byte is written.
+    if (vazio(modalidade))
+        return;  // the run's own rule says so
+    ContextoUnibanco c;
+    c.Detalhe = DetalheUnibanco(modalidade);
+    if (!c.Detalhe) {
+        Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Unibanco!").arg(modalidade));
+        return;
+    }
+    if (!parametro_ || !pagamento_)
+        return;
+    c.Parametro = parametro_;
+    c.Pagamento = pagamento_;
+    c.Item = &item;
+    c.Agora = agora_;
+    c.NumeroRegistro = 1;
+    try {
+        ValoresDoItemUnibanco(c);
+    } catch (const EConvertError& e) {
+        Registra(QString::fromUtf8(e.what()));
+        return;
+    }
+    for (const QString& problema : ProblemasDoDetalheUnibanco(c))
+        Registra(problema);
+}
+
+void TEscritorUnibanco::Escreve(TExecucaoRemessa& execucao)
+{
+    TF_Enviar_Pagamento_Banco& envio = execucao.Envio();
+    EscreveArquivoUnibanco(execucao.Saida(), execucao.Estado(), *envio.Q_Parametro, *envio.Q_Pagamento,
+                           *envio.Q_Arquivo, execucao.Agora());
+}
+
+QStringList TEscritorUnibanco::VerificaArquivo(const QString& caminho)
+{
+    if (const auto m = VerificaTrailerUnibanco(caminho))
+        return {*m};
+    return {};
+}
+
+void GeraPagamentoEletronicoUnibanco(TF_Enviar_Pagamento_Banco& Envio, TF_Enviar_Pagamento_Banco_Senha& Senha)
+{
+    TEscritorUnibanco escritor;
+    TExecucaoRemessa(Envio, Senha, escritor).Executa();
+}

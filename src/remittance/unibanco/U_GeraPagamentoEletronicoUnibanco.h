@@ -1,0 +1,96 @@
+#pragma once
+// The Unibanco "CONTAS A PAGAR" payment file of 320 columns: a header, one
+// detail per item (type 1 for the bank's own titles, type 2 for credits,
+// payment orders, other banks' titles and taxes) and a trailer; its validation
+// rules, its control number and the check of its trailer against its lines.
+#include "platform/app/Currency.h"
+#include "remittance/execucao/EstadoRemessa.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
+#include "remittance/layout/FormatacaoRemessa.h"
+#include "remittance/layout/LayoutRegistro.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class TDataSet;
+class TF_Enviar_Pagamento_Banco;
+class TF_Enviar_Pagamento_Banco_Senha;
+
+struct ContextoUnibanco;
+using RegistroUnibanco = layout::Registro<ContextoUnibanco>;
+
+// What a record is written from: the host's queries on their current rows and
+// the writer's numbers at that moment.
+struct ContextoUnibanco {
+    const TDataSet* Parametro = nullptr;  // paying account (Q_Parametro)
+    const TDataSet* Pagamento = nullptr;  // the batch (Q_Pagamento)
+    const TDataSet* Item = nullptr;       // the item (Q_Arquivo)
+    QDateTime Agora;                      // the clock when the file is written
+
+    qint64 NumeroRegistro = 0;   // of the record being written, 1 for the header
+    Currency ValorPagamento;     // what the bank pays for the item: its VALOR_BRUTO
+    TAcrescimosDeducoes Valores;  // additions, deductions and face value of the item
+    // The detail being written: its positions 33-50 are the payee part of its
+    // control number.
+    const RegistroUnibanco* Detalhe = nullptr;
+    Currency ValorGerado;   // the trailer's total: what the details carry
+    QString QtdPagamentos;  // the trailer's count: QTD_PAGAMENTOS of the items query
+};
+
+const RegistroUnibanco& HeaderUnibanco();
+const RegistroUnibanco& TrailerUnibanco();
+// The detail of a payment method, compared as stored; none for a method the
+// file has no record for.
+const RegistroUnibanco* DetalheUnibanco(const QString& Modalidade);
+// Every table, for the coverage check.
+std::vector<const RegistroUnibanco*> RegistrosUnibanco();
+
+// The control number of a type-2 detail: (A + V) × T in exact integers, A the
+// payee part (18 characters, blanks read as "0"), V the amount as written
+// (13 digits), T the clearing digit, written with 18 digits. A text that is not
+// a number or a result of more than 18 digits gives no number and says why.
+struct TNumeroControle {
+    QString Numero;    // 18 digits; empty on a problem
+    QString Problema;  // the user's message; empty when the number is good
+};
+TNumeroControle NumeroControleUnibanco(const QString& A, const QString& V, const QString& T);
+
+// The amounts of the item on the context's row, for the batch's payment date
+// and the context's clock.
+void ValoresDoItemUnibanco(ContextoUnibanco& c);
+// What keeps the item on the context's row out of the file: its control number
+// cannot be formed, or a value does not fit its field.
+QStringList ProblemasDoDetalheUnibanco(const ContextoUnibanco& c);
+
+// Writes the whole file of the items of Itens (header, one detail per item,
+// trailer), counting into Estado as the checker of this bank reads the numbers.
+void EscreveArquivoUnibanco(TSaidaRemessa& Saida, TRemessaEstado& Estado, const TDataSet& Parametro,
+                            const TDataSet& Pagamento, TDataSet& Itens, const QDateTime& Agora);
+
+// The trailer of a written file against its lines: line count, the number of
+// details and their amounts. The message for the first disagreement, or
+// nothing. A file that cannot be read raises EInOutError.
+std::optional<QString> VerificaTrailerUnibanco(const QString& Arquivo);
+
+class TEscritorUnibanco : public TEscritorRemessa {
+public:
+    const TPoliticaRemessa& Politica() const override;
+    void ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra) override;
+    void AposRecarga(TExecucaoRemessa& execucao) override;
+    void Escreve(TExecucaoRemessa& execucao) override;
+    QStringList VerificaArquivo(const QString& caminho) override;
+    // The account, the batch and the clock the file's own limits are checked
+    // with (the run gives them after the reload).
+    void Fontes(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora);
+
+private:
+    const TDataSet* parametro_ = nullptr;
+    const TDataSet* pagamento_ = nullptr;
+    QDateTime agora_;
+};
+
+// The Unibanco export's body.
+void GeraPagamentoEletronicoUnibanco(TF_Enviar_Pagamento_Banco& Envio, TF_Enviar_Pagamento_Banco_Senha& Senha);
