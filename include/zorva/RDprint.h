@@ -42,6 +42,9 @@ public:
     std::optional<TFonteTamanhoPadrao> FonteTamanhoPadrao;
     // Where Fechar sends the job: chosen in Setup, or set by the host.
     textprint::Destination Destino;
+    // False when the host chose Destino itself (a command given its file or
+    // queue): Setup then confirms it without showing the dialog.
+    bool PerguntaDestino = true;
 
     // Starts a job with one empty page (a job still open is dropped).
     void Abrir()
@@ -56,7 +59,7 @@ public:
     // It may come before or after the pages are composed.
     bool Setup()
     {
-        const bool confirmado = textprint::runSetupDialog(Destino, ConfiguracaoImpressoraTexto());
+        const bool confirmado = !PerguntaDestino || textprint::runSetupDialog(Destino, ConfiguracaoImpressoraTexto());
         cancelado_ = !confirmado;
         return confirmado;
     }

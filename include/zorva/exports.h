@@ -7,6 +7,9 @@
 class TF_Processar_Retorno;
 class TF_Enviar_Pagamento_Banco;
 class TF_Enviar_Pagamento_Banco_Senha;
+class TDataSet;
+class TRDprint;
+class TF_Nota_Faturada;
 
 extern "C" {
 
@@ -59,5 +62,19 @@ void ex_gera_pagamento_eletronico_cnab240(TF_Enviar_Pagamento_Banco** Envio, TF_
 void ex_gera_pagamento_eletronico_safra(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
 // The Citibank payment file ("PAY" and "TRL" records).
 void ex_gera_pagamento_eletronico_citibank(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha);
+
+// Boletos on pre-printed forms: the host's data set of boleto rows and its
+// text printer, both by reference (the addresses of the host's variables).
+typedef void (*ImprimeBoletosProc)(TDataSet** Dados, TRDprint** Impressora);
+void ex_imprime_boletos_nota_saida_banco_do_brasil(TDataSet** Dados, TRDprint** Impressora);
+void ex_imprime_boletos_nota_saida_bradesco(TDataSet** Dados, TRDprint** Impressora);
+void ex_imprime_boletos_nota_saida_credinosp(TDataSet** Dados, TRDprint** Impressora);
+void ex_imprime_boletos_nota_saida_real(TDataSet** Dados, TRDprint** Impressora);
+void ex_impressao_boleto_quendal(TDataSet** Dados, TRDprint** Impressora);
+
+// Trade bills: the host's invoice form by reference.
+typedef void (*ImpressaoDuplicataProc)(TF_Nota_Faturada** Nota);
+void ex_impressao_duplicata_ostrafield(TF_Nota_Faturada** Nota);
+void ex_impressao_duplicata_velmorani(TF_Nota_Faturada** Nota);
 
 }

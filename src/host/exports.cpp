@@ -5,6 +5,9 @@
 #include "host/ExibeFormulario.h"
 #include "host/U_Library.h"
 #include "payables/U_Titulo_Pagar.h"
+#include "printing/U_Impressao_Duplicata_Ostrafield.h"
+#include "printing/U_Impressao_Duplicata_Velmorani.h"
+#include "printing/U_Imprime_Boletos_Nota_Saida.h"
 #include "platform/app/Application.h"
 #include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
@@ -15,6 +18,8 @@
 #include "remittance/safra/U_GeraPagamentoEletronicoSafra.h"
 #include "returns/ProcessarRetorno.h"
 
+#include <zorva/RDprint.h>
+#include <zorva/TF_Nota_Faturada.h>
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
 
@@ -51,6 +56,20 @@ void geraRemessa(const char* exportacao, TF_Enviar_Pagamento_Banco** Envio, TF_E
     CheckLibraryLoaded();
     Gera(variavelDoHost(exportacao, Envio, QStringLiteral("a tela de envio ao banco")),
          objetoDoHost(exportacao, Senha, QStringLiteral("a tela de senha do envio")));
+}
+
+// A boleto export: the host's data set and printer, both by reference.
+void imprimeBoletos(const char* exportacao, TDataSet** Dados, TRDprint** Impressora, void (*Imprime)(TDataSet&, TRDprint&))
+{
+    CheckLibraryLoaded();
+    Imprime(variavelDoHost(exportacao, Dados, QStringLiteral("a lista dos boletos")),
+            variavelDoHost(exportacao, Impressora, QStringLiteral("a impressora")));
+}
+
+TF_Nota_Faturada& notaFaturada(const char* exportacao, TF_Nota_Faturada** Nota)
+{
+    CheckLibraryLoaded();
+    return variavelDoHost(exportacao, Nota, QStringLiteral("a tela da nota faturada"));
 }
 
 }  // namespace
@@ -113,4 +132,33 @@ ZORVA_EXPORT void ex_titulo_pagar(void*, std::intptr_t modal)
     CheckLibraryLoaded();
     F_Titulo_Pagar = CreateForm<TF_Titulo_Pagar>(&TApplication::instance());
     ExibeFormulario(F_Titulo_Pagar, modal);
+}
+
+ZORVA_EXPORT void ex_imprime_boletos_nota_saida_banco_do_brasil(TDataSet** Dados, TRDprint** Impressora)
+{
+    imprimeBoletos(__func__, Dados, Impressora, U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil);
+}
+ZORVA_EXPORT void ex_imprime_boletos_nota_saida_bradesco(TDataSet** Dados, TRDprint** Impressora)
+{
+    imprimeBoletos(__func__, Dados, Impressora, U_Imprime_Boletos_Nota_Saida_Bradesco);
+}
+ZORVA_EXPORT void ex_imprime_boletos_nota_saida_credinosp(TDataSet** Dados, TRDprint** Impressora)
+{
+    imprimeBoletos(__func__, Dados, Impressora, U_Imprime_Boletos_Nota_Saida_Credinosp);
+}
+ZORVA_EXPORT void ex_imprime_boletos_nota_saida_real(TDataSet** Dados, TRDprint** Impressora)
+{
+    imprimeBoletos(__func__, Dados, Impressora, U_Imprime_Boletos_Nota_Saida_Real);
+}
+ZORVA_EXPORT void ex_impressao_boleto_quendal(TDataSet** Dados, TRDprint** Impressora)
+{
+    imprimeBoletos(__func__, Dados, Impressora, U_Impressao_Boleto_Quendal);
+}
+ZORVA_EXPORT void ex_impressao_duplicata_ostrafield(TF_Nota_Faturada** Nota)
+{
+    U_Impressao_Duplicata_Ostrafield(notaFaturada(__func__, Nota));
+}
+ZORVA_EXPORT void ex_impressao_duplicata_velmorani(TF_Nota_Faturada** Nota)
+{
+    U_Impressao_Duplicata_Velmorani(notaFaturada(__func__, Nota));
 }

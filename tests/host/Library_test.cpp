@@ -41,7 +41,11 @@ namespace {
 
 // The exports the host may resolve; nothing else is visible but the type
 // information of the exceptions the host catches.
-const QSet<QString> kExports = {"DBSync", "LibExit", "ex_titulo_pagar"};
+const QSet<QString> kExports = {"DBSync", "LibExit", "ex_titulo_pagar",
+                                "ex_imprime_boletos_nota_saida_banco_do_brasil", "ex_imprime_boletos_nota_saida_bradesco",
+                                "ex_imprime_boletos_nota_saida_credinosp", "ex_imprime_boletos_nota_saida_real",
+                                "ex_impressao_boleto_quendal", "ex_impressao_duplicata_ostrafield",
+                                "ex_impressao_duplicata_velmorani"};
 
 TEST(SharedLibrary, ExportsExactlyTheEntryPoints)
 {

@@ -3,6 +3,7 @@
 #include "zorva/errors.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -98,12 +99,28 @@ void TReportDocument::RenderPage(QPainter& painter, int index, double scale, QPo
             painter.setClipRect(map(op.clip), Qt::IntersectClip);
         switch (op.kind) {
         case TReportOp::Text: {
-            painter.setFont(deviceFont(op.font, scale, painter.device()));
+            const QFont font = deviceFont(op.font, scale, painter.device());
+            painter.setFont(font);
             painter.setPen(op.color);
+            const QFontMetricsF metrics(font, painter.device());
             const int flags = int((op.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop) | Qt::TextSingleLine;
             for (int i = 0; i < op.lines.size(); ++i) {
-                QRectF line(op.rect.left(), op.rect.top() + i * op.lineHeight, op.rect.width(), op.lineHeight);
-                painter.drawText(map(line), flags, op.lines[i]);
+                const QRectF line =
+                    map(QRectF(op.rect.left(), op.rect.top() + i * op.lineHeight, op.rect.width(), op.lineHeight));
+                // The layout measured the text at a size where glyph advances do not
+                // round; on a coarse device the painted run can come out a few pixels
+                // wider than its box and lose its first or last letter to the clip.
+                // Such a run is narrowed to the box it was laid out in.
+                const double natural = metrics.horizontalAdvance(op.lines[i]);
+                if (natural > line.width() && line.width() > 0) {
+                    painter.save();
+                    painter.translate(line.left(), 0);
+                    painter.scale(line.width() / natural, 1.0);
+                    painter.drawText(QRectF(0, line.top(), natural, line.height()), flags, op.lines[i]);
+                    painter.restore();
+                } else {
+                    painter.drawText(line, flags, op.lines[i]);
+                }
             }
             break;
         }

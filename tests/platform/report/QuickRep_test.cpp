@@ -320,6 +320,38 @@ TEST(QuickRep, OutputIsDeterministicAndNotBlank)
         ASSERT_EQ(image1.pixel(x, 5), qRgb(255, 255, 255));
 }
 
+// A long title set right on its band keeps its first letter at every zoom: the
+// painted run never comes out wider than the box it was laid out in.
+TEST(QuickRep, ATitleIsNotCutAtAnyZoom)
+{
+    TQuickRep rep;
+    TQRBand* title = rep.AddBand(TQRBandType::Title);
+    title->Height = 40;
+    TQRLabel* label = title->AddLabel(0, 8, QStringLiteral("Relação de Títulos a Pagar por Fornecedor e Vencimento"));
+    label->AlignToBand = true;
+    label->Alignment = Qt::AlignRight;
+    label->Font = QFont(QStringLiteral("Tahoma"), 14);
+    const TReportDocument& doc = rep.Prepare();
+    const TReportOp* op = nullptr;
+    for (const TReportOp& o : doc.Pages[0].ops)
+        if (o.kind == TReportOp::Text)
+            op = &o;
+    ASSERT_NE(op, nullptr);
+    for (int percent = 50; percent <= 200; percent += 5) {
+        const double zoom = percent / 100.0;
+        const QImage image = doc.PageImage(0, zoom);
+        const QRectF box(op->rect.left() * zoom, op->rect.top() * zoom, op->rect.width() * zoom, op->rect.height() * zoom);
+        int leftmost = image.width();
+        for (int y = int(box.top()); y < int(box.bottom()); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    leftmost = std::min(leftmost, x);
+                    break;
+                }
+        EXPECT_GT(leftmost, int(box.left())) << percent << "%: the first letter is cut by its box";
+    }
+}
+
 TEST(QuickRep, WritesPdfAndPrintsOnAPrinter)
 {
     QTemporaryDir dir;

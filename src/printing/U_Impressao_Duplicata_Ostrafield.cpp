@@ -1,0 +1,133 @@
+#include "printing/U_Impressao_Duplicata_Ostrafield.h"
+
+#include "framework/RotinasTexto.h"
+#include "platform/app/Cp1252.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "printing/FormatosImpressao.h"
+#include "printing/MarcaDuplicata.h"
+
+#include <zorva/TF_Nota_Faturada.h>
+#include <zorva/errors.h>
+
+namespace ostrafield {
+
+namespace {
+
+const QString kCondensado = QString(QChar(27)) + QChar(15);     // ESC SI
+const QString kFimCondensado = QString(QChar(27)) + QChar(18);  // ESC DC2
+constexpr int kLinhasPorDuplicata = 36;
+
+QString Margem(int n, const QString& texto) { return Espacos(n) + texto; }
+
+}  // namespace
+
+std::vector<QString> LinhasDaDuplicata(const Duplicata& d)
+{
+    std::vector<QString> l(kLinhasPorDuplicata);
+    l[0] = kCondensado;
+    l[5] = Margem(90, d.DataEmissao);
+    l[9] = Espacos(38) + QStringLiteral("%1").arg(d.NotaSaida, 6, 10, QChar(u'0')) + Espacos(17) + d.Valor + Espacos(17)
+           + d.NumeroTitulo + Espacos(9) + d.DataVencimento;
+    l[16] = Margem(47, d.RazaoSocial);
+    l[17] = Margem(47, d.Endereco);
+    l[18] = Margem(47, d.Descricao.trimmed()) + Espacos(54) + d.Uf;
+    l[19] = Margem(47, d.Descricao) + QStringLiteral(" - ") + d.Uf + Espacos(43) + d.Cep;
+    l[20] = Margem(47, d.Endereco);
+    l[21] = Margem(47, d.Cgc) + Espacos(43) + d.InscricaoEstadual;
+    const QString palavras = d.Extenso.toUpper();
+    for (int i = 0; i < 3; ++i) {
+        const QString fatia = palavras.mid(i * 90, 90);
+        if (!fatia.isEmpty())
+            l[24 + i] = Margem(47, fatia);
+    }
+    return l;
+}
+
+QByteArray Arquivo(const std::vector<Duplicata>& duplicatas)
+{
+    QByteArray bytes;
+    auto escreve = [&bytes](const QString& linha) {
+        bool ok = true;
+        bytes += toCp1252(linha, &ok);
+        if (!ok)
+            throw Exception(QStringLiteral("A duplicata tem um caractere que a impressora não imprime: \"%1\".").arg(linha.trimmed()));
+        bytes += "\r\n";
+    };
+    for (const Duplicata& d : duplicatas)
+        for (const QString& linha : LinhasDaDuplicata(d))
+            escreve(linha);
+    escreve(kFimCondensado);
+    return bytes;
+}
+
+}  // namespace ostrafield
+
+void U_Impressao_Duplicata_Ostrafield(TF_Nota_Faturada& Nota)
+{
+    TQuery& q = *Nota.Q_Impressao_Duplicata;
+    auto abre = [&] {
+        q.Close();
+        q.SQL().SetText(Nota.SQL_INICIAL_Duplicata);
+        q.SQL().Add(QStringLiteral("and nf.sequencial_nota_saida in ( SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 0) "));
+        q.SQL().Add(QStringLiteral("order by nf.nota_saida"));
+        q.Open();
+    };
+    abre();
+    // Titles of a load list reach their invoice another way: the host's
+    // alternative query takes the base text's place (for the form's later
+    // prints too), and is tried once.
+    if (q.IsEmpty()) {
+        TQuery& notas = *Nota.Q_Nota_Faturada;
+        if (!notas.Active())
+            notas.Open();
+        TQuery& quantidade = *Nota.Q_Quantidade_Duplicata;
+        quantidade.Close();
+        quantidade.ParamByName(QStringLiteral("SEQUENCIAL_ROMANEIO"))
+            .SetValue(notas.Eof() ? Variant() : notas.FieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO"))->Value());
+        quantidade.Open();
+        if (quantidade.FieldByName(QStringLiteral("QUANTIDADE"))->AsInteger() > 0) {
+            Nota.SQL_INICIAL_Duplicata = Nota.Q_Impressao_Duplicata_Romaneio->SQL().Text();
+            abre();
+        }
+    }
+    if (q.IsEmpty()) {
+        MessageDlg(QStringLiteral("Nenhuma duplicata encontrada para impressão!"), TMsgDlgType::Information, mbOK);
+        return;
+    }
+
+    std::vector<ostrafield::Duplicata> duplicatas;
+    std::vector<Variant> titulos;
+    auto texto = [&q](const char* coluna) { return impressao::Texto(q.FieldByName(QLatin1String(coluna))); };
+    for (q.First(); !q.Eof(); q.Next()) {
+        ostrafield::Duplicata d;
+        d.DataEmissao = texto("data_emissao");
+        d.NotaSaida = q.FieldByName(QStringLiteral("nota_saida"))->AsInteger();
+        const Currency valor = impressao::Valor(q.FieldByName(QStringLiteral("valor")));
+        d.Valor = impressao::Numero(valor);
+        d.NumeroTitulo = texto("numero_titulo");
+        d.DataVencimento = texto("data_vencimento");
+        d.RazaoSocial = texto("razao_social");
+        d.Endereco = texto("endereco");
+        d.Descricao = texto("descricao");
+        d.Uf = texto("uf");
+        d.Cep = texto("cep");
+        d.Cgc = texto("cgc");
+        d.InscricaoEstadual = texto("inscricao_estadual");
+        Nota.Extenso1->SetValue(valor);
+        Nota.ExtensoDuplicata = Nota.Extenso1->Text();
+        Nota.ExtensoLinha1 = Nota.ExtensoDuplicata.mid(0, 90);
+        Nota.ExtensoLinha2 = Nota.ExtensoDuplicata.mid(90, 90);
+        Nota.ExtensoLinha3 = Nota.ExtensoDuplicata.mid(180, 90);
+        d.Extenso = Nota.ExtensoDuplicata;
+        duplicatas.push_back(d);
+        titulos.push_back(q.FieldByName(QStringLiteral("sequencial_titulo_receber"))->Value());
+    }
+
+    Nota.ArquivoDuplicata = ostrafield::Arquivo(duplicatas);
+    // Raises, keeping the job's file and naming it, when the printer refuses it;
+    // the titles are marked only once it was taken.
+    if (!Nota.RDprint1->EnviaArquivo(Nota.ArquivoDuplicata, 36))
+        return;
+    MarcaDuplicatasImpressas(titulos);
+}

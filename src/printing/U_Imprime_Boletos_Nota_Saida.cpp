@@ -1,0 +1,344 @@
+#include "printing/U_Imprime_Boletos_Nota_Saida.h"
+
+#include "framework/U_Rotinas_Banco.h"
+#include "printing/FormatosImpressao.h"
+#include "platform/db/Query.h"
+
+#include <zorva/RDprint.h>
+#include <zorva/errors.h>
+
+#include <algorithm>
+
+namespace {
+
+// What a part of a field's content is: a fixed text, or a column of the row
+// shown as text, as a number ("1.234,56") or as currency ("R$ 1.234,56").
+enum class Formato { Texto, Numero, Moeda };
+
+struct Parte {
+    const char16_t* texto = nullptr;  // fixed text, or nullptr for a column
+    const char* coluna = nullptr;
+    Formato formato = Formato::Texto;
+};
+
+Parte T(const char16_t* texto) { return {texto, nullptr, Formato::Texto}; }
+Parte C(const char* coluna, Formato formato = Formato::Texto) { return {nullptr, coluna, formato}; }
+
+// Contents that are not columns of the row.
+enum class Especial {
+    Nenhum,
+    NumeroBanco,     // the running bank number N
+    MoraVezesValor,  // MORA x VALOR, currency
+    TaxaAdicional,   // only below the minimum boleto value
+    Nota1,           // the invoice note, first line
+    Nota2,           // the invoice note, second line
+};
+
+struct Campo {
+    int linha;
+    int coluna;  // where the text starts; 0 when right-aligned
+    int limite;  // right-aligned: the text ends in the column before it
+    std::vector<Parte> partes;
+    TEstilosImpressao estilo = 0;  // 0: Imp
+    Especial especial = Especial::Nenhum;
+};
+
+constexpr TEstilosImpressao Negrito12 = negrito | comp12;
+
+struct Leiaute {
+    QString nome;
+    bool ajustaPagina;  // false: the host's settings stay
+    int linhas;
+    bool oitoLpp;
+    std::vector<Campo> campos;
+};
+
+const std::vector<QString> kColunasComuns = {
+    QStringLiteral("NUMERO_PRIMEIRO_BOLETO"), QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), QStringLiteral("DATA_VENCIMENTO"),
+    QStringLiteral("DATA_EMISSAO"), QStringLiteral("NUMERO_TITULO"), QStringLiteral("VALOR"),
+};
+
+const Leiaute& BancoDoBrasil()
+{
+    static const Leiaute l{QStringLiteral("brasil"), true, 24, false, {
+        {2, 67, 0, {C("DATA_VENCIMENTO")}, Negrito12},
+        {5, 2, 0, {C("DATA_EMISSAO")}},
+        {5, 14, 0, {C("NUMERO_TITULO")}},
+        {5, 38, 0, {T(u"DM")}},
+        {5, 47, 0, {T(u"N")}},
+        {5, 51, 0, {C("DATA_EMISSAO")}},
+        {6, 0, 81, {C("VALOR", Formato::Numero)}},
+        {8, 2, 0, {}, 0, Especial::NumeroBanco},
+        {9, 2, 0, {T(u"Permanencia por dia: "), C("MORA_DIARIA", Formato::Moeda)}},
+        {10, 2, 0, {T(u"Apos o vencimento pagar somente no Banco do Brasil.")}},
+        {11, 2, 0, {T(u"CNPJ cedente : "), C("CNPJ")}},
+        {12, 2, 0, {T(u"PROTESTAR 05 DIAS APÓS O VENCIMENTO")}},
+        {15, 6, 0, {C("NOME_CGC_CLIENTE")}},
+        {16, 6, 0, {C("ENDERECO"), T(u" - "), C("BAIRRO")}},
+        {17, 6, 0, {C("CEP"), T(u" - "), C("CIDADE")}},
+        {17, 0, 81, {C("CODIGO_CLIENTE_REPRESENTANTE")}},
+    }};
+    return l;
+}
+
+const Leiaute& Bradesco()
+{
+    static const Leiaute l{QStringLiteral("bradesco"), true, 24, false, {
+        {1, 68, 0, {C("DATA_VENCIMENTO")}, Negrito12},
+        {2, 1, 0, {C("CIDADE")}},
+        {5, 1, 0, {C("DATA_EMISSAO")}},
+        {5, 13, 0, {C("NUMERO_TITULO")}},
+        {5, 43, 0, {C("DATA_EMISSAO")}},
+        {6, 0, 78, {C("VALOR", Formato::Numero)}},
+        {8, 1, 0, {C("VALOR_DESCONTO", Formato::Moeda)}},
+        {8, 23, 0, {C("DATA_DESCONTO")}},
+        {8, 35, 0, {C("MORA_DIARIA", Formato::Moeda)}},
+        {10, 1, 0, {}, 0, Especial::NumeroBanco},
+        {11, 1, 0, {T(u"CNPJ cedente: "), C("CNPJ")}},
+        {12, 1, 0, {T(u"PROTESTAR 05 DIAS APÓS O VENCIMENTO")}},
+        {13, 1, 0, {T(u"Taxa Adicional: "), C("TAXA_ADICIONAL", Formato::Numero)}, 0, Especial::TaxaAdicional},
+        {14, 1, 0, {C("observacao_especie")}},
+        {15, 5, 0, {C("RAZAO_SOCIAL"), T(u" - "), C("CNPJ_CLIENTE")}},
+        {16, 5, 0, {C("ENDERECO"), T(u" - "), C("BAIRRO")}},
+        {17, 5, 0, {C("CEP"), T(u" - "), C("CIDADE"), T(u" - "), C("UF")}},
+        {17, 0, 78, {C("CODIGO_CLIENTE"), T(u"/"), C("CODIGO_REPRESENTANTE")}},
+    }};
+    return l;
+}
+
+const Leiaute& Credinosp()
+{
+    static const Leiaute l{QStringLiteral("credinosp"), true, 32, true, {
+        {3, 62, 0, {C("DATA_VENCIMENTO")}, Negrito12},
+        {7, 1, 0, {C("DATA_EMISSAO")}},
+        {7, 13, 0, {C("NUMERO_TITULO")}},
+        {7, 44, 0, {C("DATA_EMISSAO")}, comp17},
+        {9, 0, 70, {C("VALOR", Formato::Numero)}},
+        {12, 1, 0, {T(u"APOS O VENCIMENTO COBRAR COMISSAO DE PERMANENCIA")}, comp12},
+        {13, 1, 0, {T(u"DE 5% AO MES")}, comp12},
+        {15, 1, 0, {}, comp20, Especial::Nota1},
+        {16, 1, 0, {}, comp20, Especial::Nota2},
+        {21, 3, 0, {C("RAZAO_SOCIAL"), T(u" - "), C("CNPJ_CLIENTE")}, comp20},
+        {22, 3, 0, {C("ENDERECO"), T(u" - "), C("BAIRRO")}, comp20},
+        {23, 3, 0, {C("CEP"), T(u" - "), C("CIDADE"), T(u" - "), C("UF")}, comp20},
+    }};
+    return l;
+}
+
+const Leiaute& Real()
+{
+    static const Leiaute l{QStringLiteral("real"), true, 24, false, {
+        {2, 1, 0, {C("CIDADE")}},
+        {2, 68, 0, {C("DATA_VENCIMENTO")}, Negrito12},
+        {6, 1, 0, {C("DATA_EMISSAO")}},
+        {6, 13, 0, {C("NUMERO_TITULO")}},
+        {6, 47, 0, {C("DATA_EMISSAO")}},
+        {7, 0, 78, {C("VALOR", Formato::Numero)}},
+        {9, 1, 0, {T(u"APOS O VENCIMENTO COBRAR COMISSAO DE PERMANENCIA DE 5%")}},
+        {10, 1, 0, {T(u"AO MES")}},
+        {12, 1, 0, {}, comp20, Especial::Nota1},
+        {13, 1, 0, {}, comp20, Especial::Nota2},
+        {15, 5, 0, {C("RAZAO_SOCIAL"), T(u" - "), C("CNPJ_CLIENTE")}, comp20},
+        {16, 5, 0, {C("ENDERECO"), T(u" - "), C("BAIRRO")}, comp20},
+        {17, 5, 0, {C("CEP"), T(u" - "), C("CIDADE"), T(u" - "), C("UF")}, comp20},
+    }};
+    return l;
+}
+
+const Leiaute& Quendal()
+{
+    static const Leiaute l{QStringLiteral("quendal"), false, 0, false, {
+        {2, 2, 0, {C("CIDADE")}},
+        {2, 62, 0, {C("DATA_VENCIMENTO")}},
+        {6, 2, 0, {C("DATA_EMISSAO")}},
+        {6, 14, 0, {C("NUMERO_TITULO")}},
+        {6, 30, 0, {T(u"DUPL.")}},
+        {6, 39, 0, {T(u"N")}},
+        {7, 0, 72, {C("VALOR", Formato::Numero)}},
+        {9, 36, 0, {C("MORA"), C("VALOR")}, 0, Especial::MoraVezesValor},
+        {11, 2, 0, {T(u"PROTESTAR APOS 03 DIAS DO VENCIMENTO")}},
+        {12, 2, 0, {T(u"NAO EFETUAR DEPOSITOS")}},
+        {16, 9, 0, {C("NOME_CGC_CLIENTE")}},
+        {17, 9, 0, {C("ENDERECO"), T(u" - "), C("BAIRRO")}},
+        {18, 9, 0, {C("CEP"), T(u" - "), C("CIDADE")}},
+    }};
+    return l;
+}
+
+const Leiaute& LeiautePorNome(const QString& nome)
+{
+    for (const Leiaute* l : {&BancoDoBrasil(), &Bradesco(), &Credinosp(), &Real(), &Quendal()})
+        if (l->nome == nome)
+            return *l;
+    throw Exception(QStringLiteral("Leiaute de boleto desconhecido: %1.").arg(nome));
+}
+
+QStringList Colunas(const Leiaute& l)
+{
+    QStringList c(kColunasComuns.begin(), kColunasComuns.end());
+    for (const Campo& campo : l.campos)
+        for (const Parte& p : campo.partes)
+            if (p.coluna && !c.contains(QLatin1String(p.coluna), Qt::CaseInsensitive))
+                c << QLatin1String(p.coluna);
+    if (l.nome == u"bradesco")
+        c << QStringLiteral("VALOR_MINIMO_BOLETO");
+    return c;
+}
+
+// Observacao2 of the title's observations, in the order they were written.
+QStringList ObservacoesDoTitulo(const Variant& Sequencial)
+{
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SQL().SetText(QStringLiteral("SELECT OBSERVACAO2 FROM ZORVA_FIN.TITULO_RECEBER_OBSERVACAO\n"
+                                   " WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER\n"
+                                   " ORDER BY ID_TITULO_RECEBER_OBSERVACAO"));
+    q.ParamByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).SetValue(Sequencial);
+    q.Open();
+    QStringList o;
+    for (q.First(); !q.Eof(); q.Next())
+        o << q.Field(0)->AsString();
+    return o;
+}
+
+QString TextoDaParte(const TDataSet& Dados, const Parte& p)
+{
+    if (p.texto)
+        return QString::fromUtf16(p.texto);
+    const TField* f = Dados.FieldByName(QLatin1String(p.coluna));
+    switch (p.formato) {
+    case Formato::Numero: return impressao::Numero(impressao::Valor(f));
+    case Formato::Moeda: return impressao::Moeda(impressao::Valor(f));
+    case Formato::Texto: break;
+    }
+    return impressao::Texto(f);
+}
+
+void Imprime(TRDprint& Impressora, int Linha, int Coluna, const QString& Texto, TEstilosImpressao Estilo)
+{
+    if (Estilo)
+        Impressora.ImpF(Linha, Coluna, Texto, Estilo);
+    else
+        Impressora.Imp(Linha, Coluna, Texto);
+}
+
+// One boleto on the page of the current row.
+void ComporBoleto(const Leiaute& l, const TDataSet& Dados, TRDprint& Impressora, qint64 Numero, bool ComNota)
+{
+    std::vector<QString> nota;
+    if (ComNota)
+        nota = boletos::LinhasDaNota(ObservacoesDoTitulo(Dados.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"))->Value()));
+    for (const Campo& c : l.campos) {
+        QString texto;
+        switch (c.especial) {
+        case Especial::NumeroBanco: texto = impressao::Inteiro(Numero); break;
+        case Especial::MoraVezesValor: {
+            const Currency mora = impressao::Valor(Dados.FieldByName(QStringLiteral("MORA")));
+            const Currency valor = impressao::Valor(Dados.FieldByName(QStringLiteral("VALOR")));
+            texto = impressao::Moeda(valor.mulDiv(mora.raw(), Currency::Scale));
+            break;
+        }
+        case Especial::TaxaAdicional:
+            if (impressao::Valor(Dados.FieldByName(QStringLiteral("VALOR_MINIMO_BOLETO")))
+                <= impressao::Valor(Dados.FieldByName(QStringLiteral("VALOR"))))
+                continue;
+            [[fallthrough]];
+        case Especial::Nenhum:
+            for (const Parte& p : c.partes)
+                texto += TextoDaParte(Dados, p);
+            break;
+        case Especial::Nota1:
+        case Especial::Nota2: {
+            const size_t i = c.especial == Especial::Nota1 ? 0 : 1;
+            texto = i < nota.size() ? nota[i] : QString();
+            break;
+        }
+        }
+        if (texto.isEmpty())
+            continue;
+        const int coluna = c.limite > 0 ? c.limite - int(texto.size()) : c.coluna;
+        Imprime(Impressora, c.linha, coluna, texto, c.estilo);
+    }
+}
+
+void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
+{
+    if (!Dados.Active())
+        Dados.Open();
+    // A column missing from the host's data set stops the print before a page is composed.
+    for (const QString& coluna : Colunas(l))
+        if (!Dados.FindField(coluna))
+            throw Exception(QStringLiteral("Coluna %1 não encontrada nos dados dos boletos!").arg(coluna));
+    Dados.First();
+    qint64 numero = Dados.Eof() ? 0 : Dados.FieldByName(QStringLiteral("NUMERO_PRIMEIRO_BOLETO"))->AsInteger();
+
+    if (l.ajustaPagina) {
+        Impressora.FonteTamanhoPadrao = S12cpp;
+        Impressora.TamanhoQteColunas = 82;
+        Impressora.TamanhoQteLinhas = l.linhas;
+        if (l.oitoLpp)
+            Impressora.TamanhoQteLPP = Oito;
+    }
+    const bool comNota = std::any_of(l.campos.begin(), l.campos.end(), [](const Campo& c) { return c.especial == Especial::Nota1; })
+                         && VarToInt(ValorConfiguracao(QStringLiteral("CODIGO_COOPERATIVA"))) > 0;
+
+    Impressora.Abrir();
+    std::vector<std::pair<Variant, qint64>> numerados;
+    while (!Dados.Eof()) {
+        ComporBoleto(l, Dados, Impressora, numero, comNota);
+        numerados.emplace_back(Dados.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"))->Value(), numero);
+        Dados.Next();
+        ++numero;
+        if (!Dados.Eof())
+            Impressora.Novapagina();
+    }
+
+    // The titles are numbered only once the printer took the job: a cancelled
+    // set-up or a refused job leaves them as they were.
+    Impressora.Setup();
+    if (!Impressora.Fechar())
+        return;
+
+    TQuery marca;
+    marca.SetDatabaseName(QStringLiteral("Data_Base"));
+    marca.SQL().SetText(QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER\n"
+                                       "   SET NUMERO_TITULO_BANCO = :NUMERO_TITULO_BANCO, SITUACAO = 'I'\n"
+                                       " WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER"));
+    if (numerados.empty())
+        return;
+    TLocalTransaction unidade(*marca.Database());
+    for (const auto& [sequencial, n] : numerados) {
+        marca.ParamByName(QStringLiteral("NUMERO_TITULO_BANCO")).SetAsInteger(n);
+        marca.ParamByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).SetValue(sequencial);
+        marca.ExecSQL();
+    }
+    unidade.Commit();
+}
+
+}  // namespace
+
+void U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(TDataSet& Dados, TRDprint& Impressora) { ImprimeBoletos(BancoDoBrasil(), Dados, Impressora); }
+void U_Imprime_Boletos_Nota_Saida_Bradesco(TDataSet& Dados, TRDprint& Impressora) { ImprimeBoletos(Bradesco(), Dados, Impressora); }
+void U_Imprime_Boletos_Nota_Saida_Credinosp(TDataSet& Dados, TRDprint& Impressora) { ImprimeBoletos(Credinosp(), Dados, Impressora); }
+void U_Imprime_Boletos_Nota_Saida_Real(TDataSet& Dados, TRDprint& Impressora) { ImprimeBoletos(Real(), Dados, Impressora); }
+void U_Impressao_Boleto_Quendal(TDataSet& Dados, TRDprint& Impressora) { ImprimeBoletos(Quendal(), Dados, Impressora); }
+
+namespace boletos {
+
+QStringList ColunasDoLeiaute(const QString& leiaute) { return Colunas(LeiautePorNome(leiaute)); }
+
+QStringList Leiautes()
+{
+    return {QStringLiteral("brasil"), QStringLiteral("bradesco"), QStringLiteral("credinosp"), QStringLiteral("real"),
+            QStringLiteral("quendal")};
+}
+
+std::vector<QString> LinhasDaNota(const QStringList& Observacoes)
+{
+    if (Observacoes.isEmpty())
+        return {};
+    const QString nota = QStringLiteral("Nota Fiscal: ") + Observacoes.join(u'/');
+    return {nota.left(55), nota.mid(55, 111)};
+}
+
+}  // namespace boletos

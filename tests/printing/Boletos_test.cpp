@@ -1,0 +1,412 @@
+#include "ImpressaoFixture.h"
+
+#include "platform/app/Application.h"
+#include "platform/db/Query.h"
+#include "printing/U_Imprime_Boletos_Nota_Saida.h"
+
+#include <zorva/RDprint.h>
+#include <zorva/errors.h>
+
+#include <QDate>
+#include <QFile>
+#include <algorithm>
+
+using namespace textprint;
+
+namespace {
+
+// A boleto row as the host's data set gives it.
+struct Linha {
+    qint64 sequencial;
+    qint64 primeiro;
+    const char* valor;
+    const char* minimo = "50";
+};
+
+// The host's data set with every column the five layouts read; one column
+// can be left out.
+void Preenche(TMemDataSet& d, const std::vector<Linha>& linhas, const QString& semColuna = QString())
+{
+    struct Def {
+        const char* nome;
+        TFieldType tipo;
+    };
+    const Def defs[] = {{"NUMERO_PRIMEIRO_BOLETO", TFieldType::LargeInt}, {"SEQUENCIAL_TITULO_RECEBER", TFieldType::LargeInt},
+                        {"DATA_VENCIMENTO", TFieldType::Date}, {"DATA_EMISSAO", TFieldType::Date},
+                        {"NUMERO_TITULO", TFieldType::String}, {"VALOR", TFieldType::BCD}, {"MORA_DIARIA", TFieldType::BCD},
+                        {"CNPJ", TFieldType::String}, {"NOME_CGC_CLIENTE", TFieldType::String}, {"ENDERECO", TFieldType::String},
+                        {"BAIRRO", TFieldType::String}, {"CEP", TFieldType::String}, {"CIDADE", TFieldType::String},
+                        {"UF", TFieldType::String}, {"CODIGO_CLIENTE_REPRESENTANTE", TFieldType::String},
+                        {"VALOR_DESCONTO", TFieldType::BCD}, {"DATA_DESCONTO", TFieldType::Date},
+                        {"VALOR_MINIMO_BOLETO", TFieldType::BCD}, {"TAXA_ADICIONAL", TFieldType::BCD},
+                        {"OBSERVACAO_ESPECIE", TFieldType::String}, {"RAZAO_SOCIAL", TFieldType::String},
+                        {"CNPJ_CLIENTE", TFieldType::String}, {"CODIGO_CLIENTE", TFieldType::LargeInt},
+                        {"CODIGO_REPRESENTANTE", TFieldType::LargeInt}, {"MORA", TFieldType::BCD}};
+    for (const Def& def : defs)
+        if (semColuna != QLatin1String(def.nome))
+            d.AddFieldDef(QLatin1String(def.nome), def.tipo, 100);
+    d.Open();
+    auto poe = [&d](const char* nome, const Variant& v) {
+        if (TField* f = d.FindField(QLatin1String(nome)))
+            f->SetValue(v);
+    };
+    auto moeda = [](const char* t) { return Variant::fromValue(Currency::fromString(QLatin1String(t))); };
+    for (const Linha& l : linhas) {
+        d.Append();
+        poe("NUMERO_PRIMEIRO_BOLETO", Variant::fromValue<qlonglong>(l.primeiro));
+        poe("SEQUENCIAL_TITULO_RECEBER", Variant::fromValue<qlonglong>(l.sequencial));
+        poe("DATA_VENCIMENTO", QDate(2027, 1, 15));
+        poe("DATA_EMISSAO", QDate(2026, 12, 1));
+        poe("NUMERO_TITULO", QStringLiteral("1234/1"));
+        poe("VALOR", moeda(l.valor));
+        poe("MORA_DIARIA", moeda("0.41"));
+        poe("CNPJ", QStringLiteral("11222333000181"));
+        poe("NOME_CGC_CLIENTE", QStringLiteral("Mercado Boa Vista Ltda - 45.723.174/0001-10"));
+        poe("ENDERECO", QStringLiteral("Rua das Palmeiras, 120"));
+        poe("BAIRRO", QStringLiteral("Centro"));
+        poe("CEP", QStringLiteral("13560-000"));
+        poe("CIDADE", QStringLiteral("São Carlos"));
+        poe("UF", QStringLiteral("SP"));
+        poe("CODIGO_CLIENTE_REPRESENTANTE", QStringLiteral("701/11"));
+        poe("VALOR_DESCONTO", moeda("12.34"));
+        poe("DATA_DESCONTO", QDate(2027, 1, 10));
+        poe("VALOR_MINIMO_BOLETO", moeda(l.minimo));
+        poe("TAXA_ADICIONAL", moeda("2.5"));
+        poe("OBSERVACAO_ESPECIE", QStringLiteral("Título sujeito a protesto"));
+        poe("RAZAO_SOCIAL", QStringLiteral("Mercado Boa Vista Ltda"));
+        poe("CNPJ_CLIENTE", QStringLiteral("45.723.174/0001-10"));
+        poe("CODIGO_CLIENTE", Variant::fromValue<qlonglong>(701));
+        poe("CODIGO_REPRESENTANTE", Variant::fromValue<qlonglong>(11));
+        poe("MORA", moeda("0.0033"));
+        d.Post();
+    }
+}
+
+using Imprime = void (*)(TDataSet&, TRDprint&);
+
+constexpr Pitch P12 = Pitch::Cpi12;
+constexpr Pitch P17 = Pitch::Cpi17;
+constexpr Pitch P20 = Pitch::Cpi20;
+
+class BoletosTest : public ImpressaoTest {
+protected:
+    // The host's printer writing to a file of the test, its destination chosen.
+    void paraArquivo(TRDprint& p)
+    {
+        QFile::remove(saida());
+        p.Destino.kind = DestinationKind::File;
+        p.Destino.file = saida();
+        p.PerguntaDestino = false;
+    }
+    QString saida() const { return arquivo(QStringLiteral("boletos.prn")); }
+    QString banco(qint64 titulo)
+    {
+        return scalar("SELECT COALESCE(CAST(numero_titulo_banco AS varchar), '-') || '/' || COALESCE(situacao, '-')"
+                      " FROM zorva_fin.titulo_receber WHERE sequencial_titulo_receber = " + std::to_string(titulo));
+    }
+};
+
+const std::vector<Texto> kEnderecoBB = {
+    {15, 6, QStringLiteral("Mercado Boa Vista Ltda - 45.723.174/0001-10"), P12},
+    {16, 6, QStringLiteral("Rua das Palmeiras, 120 - Centro"), P12},
+    {17, 6, QStringLiteral("13560-000 - São Carlos"), P12},
+};
+
+}  // namespace
+
+TEST_F(BoletosTest, EveryLayoutPutsItsTableOnThePage)
+{
+    exec("UPDATE zorva.config_zorva SET codigo_cooperativa = 1");
+    exec("DELETE FROM zorva_fin.titulo_receber_observacao WHERE sequencial_titulo_receber = 3001");
+    exec("INSERT INTO zorva_fin.titulo_receber_observacao (id_titulo_receber_observacao, sequencial_titulo_receber, observacao2)"
+         " VALUES (901, 3001, '1234')");
+    const QString nota = QStringLiteral("Nota Fiscal: 1234");
+    struct Caso {
+        const char* nome;
+        Imprime imprime;
+        const char* valor;
+        int linhas;
+        int lpp;
+        std::vector<Texto> pagina;
+    };
+    const std::vector<Caso> casos = {
+        {"Banco do Brasil", U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil, "1234.56", 24, 6,
+         {{2, 67, QStringLiteral("15/01/2027"), P12, true},
+          {5, 2, QStringLiteral("01/12/2026"), P12}, {5, 14, QStringLiteral("1234/1"), P12}, {5, 38, QStringLiteral("DM"), P12},
+          {5, 47, QStringLiteral("N"), P12}, {5, 51, QStringLiteral("01/12/2026"), P12},
+          // 8 characters against the limit 81: from column 73.
+          {6, 73, QStringLiteral("1.234,56"), P12},
+          {8, 2, QStringLiteral("500"), P12},
+          {9, 2, QStringLiteral("Permanencia por dia: R$ 0,41"), P12},
+          {10, 2, QStringLiteral("Apos o vencimento pagar somente no Banco do Brasil."), P12},
+          {11, 2, QStringLiteral("CNPJ cedente : 11222333000181"), P12},
+          {12, 2, QStringLiteral("PROTESTAR 05 DIAS APÓS O VENCIMENTO"), P12},
+          kEnderecoBB[0], kEnderecoBB[1], kEnderecoBB[2],
+          {17, 75, QStringLiteral("701/11"), P12}}},
+        {"Bradesco", U_Imprime_Boletos_Nota_Saida_Bradesco, "1234.56", 24, 6,
+         {{1, 68, QStringLiteral("15/01/2027"), P12, true},
+          {2, 1, QStringLiteral("São Carlos"), P12},
+          {5, 1, QStringLiteral("01/12/2026"), P12}, {5, 13, QStringLiteral("1234/1"), P12}, {5, 43, QStringLiteral("01/12/2026"), P12},
+          {6, 70, QStringLiteral("1.234,56"), P12},
+          {8, 1, QStringLiteral("R$ 12,34"), P12}, {8, 23, QStringLiteral("10/01/2027"), P12}, {8, 35, QStringLiteral("R$ 0,41"), P12},
+          {10, 1, QStringLiteral("500"), P12},
+          {11, 1, QStringLiteral("CNPJ cedente: 11222333000181"), P12},
+          {12, 1, QStringLiteral("PROTESTAR 05 DIAS APÓS O VENCIMENTO"), P12},
+          {14, 1, QStringLiteral("Título sujeito a protesto"), P12},
+          {15, 5, QStringLiteral("Mercado Boa Vista Ltda - 45.723.174/0001-10"), P12},
+          {16, 5, QStringLiteral("Rua das Palmeiras, 120 - Centro"), P12},
+          {17, 5, QStringLiteral("13560-000 - São Carlos - SP"), P12},
+          {17, 72, QStringLiteral("701/11"), P12}}},
+        {"Credinosp", U_Imprime_Boletos_Nota_Saida_Credinosp, "1234.56", 32, 8,
+         {{3, 62, QStringLiteral("15/01/2027"), P12, true},
+          {7, 1, QStringLiteral("01/12/2026"), P12}, {7, 13, QStringLiteral("1234/1"), P12}, {7, 44, QStringLiteral("01/12/2026"), P17},
+          {9, 62, QStringLiteral("1.234,56"), P12},
+          {12, 1, QStringLiteral("APOS O VENCIMENTO COBRAR COMISSAO DE PERMANENCIA"), P12},
+          {13, 1, QStringLiteral("DE 5% AO MES"), P12},
+          {15, 1, nota, P20},
+          {21, 3, QStringLiteral("Mercado Boa Vista Ltda - 45.723.174/0001-10"), P20},
+          {22, 3, QStringLiteral("Rua das Palmeiras, 120 - Centro"), P20},
+          {23, 3, QStringLiteral("13560-000 - São Carlos - SP"), P20}}},
+        {"Real", U_Imprime_Boletos_Nota_Saida_Real, "1234.56", 24, 6,
+         {{2, 1, QStringLiteral("São Carlos"), P12}, {2, 68, QStringLiteral("15/01/2027"), P12, true},
+          {6, 1, QStringLiteral("01/12/2026"), P12}, {6, 13, QStringLiteral("1234/1"), P12}, {6, 47, QStringLiteral("01/12/2026"), P12},
+          {7, 70, QStringLiteral("1.234,56"), P12},
+          {9, 1, QStringLiteral("APOS O VENCIMENTO COBRAR COMISSAO DE PERMANENCIA DE 5%"), P12},
+          {10, 1, QStringLiteral("AO MES"), P12},
+          {12, 1, nota, P20},
+          {15, 5, QStringLiteral("Mercado Boa Vista Ltda - 45.723.174/0001-10"), P20},
+          {16, 5, QStringLiteral("Rua das Palmeiras, 120 - Centro"), P20},
+          {17, 5, QStringLiteral("13560-000 - São Carlos - SP"), P20}}},
+        {"cliente (página do programa)", U_Impressao_Boleto_Quendal, "1234.56", 24, 6,
+         {{2, 2, QStringLiteral("São Carlos"), P12}, {2, 62, QStringLiteral("15/01/2027"), P12},
+          {6, 2, QStringLiteral("01/12/2026"), P12}, {6, 14, QStringLiteral("1234/1"), P12}, {6, 30, QStringLiteral("DUPL."), P12},
+          {6, 39, QStringLiteral("N"), P12},
+          {7, 64, QStringLiteral("1.234,56"), P12},
+          // 0,33% of 1.234,56 = 4,07
+          {9, 36, QStringLiteral("R$ 4,07"), P12},
+          {11, 2, QStringLiteral("PROTESTAR APOS 03 DIAS DO VENCIMENTO"), P12},
+          {12, 2, QStringLiteral("NAO EFETUAR DEPOSITOS"), P12},
+          {16, 9, QStringLiteral("Mercado Boa Vista Ltda - 45.723.174/0001-10"), P12},
+          {17, 9, QStringLiteral("Rua das Palmeiras, 120 - Centro"), P12},
+          {18, 9, QStringLiteral("13560-000 - São Carlos"), P12}}},
+    };
+    for (const Caso& c : casos) {
+        TMemDataSet dados;
+        Preenche(dados, {{3001, 500, c.valor}});
+        TRDprint p;
+        // The customer layout keeps the host's set-up: the host's own here.
+        p.FonteTamanhoPadrao = S12cpp;
+        p.TamanhoQteColunas = 80;
+        p.TamanhoQteLinhas = 24;
+        paraArquivo(p);
+        c.imprime(dados, p);
+        EXPECT_EQ(p.TamanhoQteLinhas, c.linhas) << c.nome;
+        EXPECT_EQ(p.TamanhoQteLPP == Oito ? 8 : 6, c.lpp) << c.nome;
+        const auto paginas = RunsImpressos(le(saida()), PaperSize::of(p.Formato()));
+        ASSERT_EQ(paginas.size(), 1u) << c.nome;
+        const auto esperado = RunsEsperados(c.pagina, P12, c.lpp);
+        EXPECT_EQ(paginas[0], esperado) << c.nome << "\nimpresso:" << Descreve(paginas[0], P12, c.lpp).toStdString()
+                                        << "\nesperado:" << Descreve(esperado, P12, c.lpp).toStdString();
+    }
+}
+
+TEST_F(BoletosTest, BradescoAddsTheFeeOnlyBelowTheMinimum)
+{
+    struct Caso {
+        const char* nome;
+        const char* valor;
+        bool taxa;
+    };
+    for (const Caso c : {Caso{"abaixo do mínimo", "49.99", true}, Caso{"no mínimo", "50.00", false}, Caso{"acima", "50.01", false}}) {
+        TMemDataSet dados;
+        Preenche(dados, {{3002, 10, c.valor, "50"}});
+        TRDprint p;
+        paraArquivo(p);
+        U_Imprime_Boletos_Nota_Saida_Bradesco(dados, p);
+        const auto paginas = RunsImpressos(le(saida()), PaperSize::of(p.Formato()));
+        ASSERT_EQ(paginas.size(), 1u) << c.nome;
+        const auto linha13 = std::find_if(paginas[0].begin(), paginas[0].end(), [](const ReadRun& r) { return r.y == 12 * 12; });
+        EXPECT_EQ(linha13 != paginas[0].end(), c.taxa) << c.nome;
+        if (c.taxa && linha13 != paginas[0].end()) {
+            EXPECT_EQ(linha13->text, QStringLiteral("Taxa Adicional: 2,50")) << c.nome;
+            EXPECT_EQ(linha13->x, 0) << c.nome;
+        }
+    }
+}
+
+TEST_F(BoletosTest, InvoiceNoteFollowsTheCooperativeCodeAndTheObservations)
+{
+    exec("DELETE FROM zorva_fin.titulo_receber_observacao WHERE sequencial_titulo_receber = 3001");
+    const QString trinta = QStringLiteral("123456789012345678901234567890");
+    struct Caso {
+        const char* nome;
+        int cooperativa;
+        QStringList observacoes;
+        QStringList linhas;  // lines 12 and 13 of the Real boleto
+    };
+    const std::vector<Caso> casos = {
+        {"cooperativa 0", 0, {QStringLiteral("1234")}, {}},
+        {"sem observação", 1, {}, {}},
+        {"uma observação", 1, {QStringLiteral("1234")}, {QStringLiteral("Nota Fiscal: 1234")}},
+        {"três observações", 1, {trinta, trinta, trinta},
+         {(QStringLiteral("Nota Fiscal: ") + trinta + u'/' + trinta + u'/' + trinta).left(55),
+          (QStringLiteral("Nota Fiscal: ") + trinta + u'/' + trinta + u'/' + trinta).mid(55)}},
+    };
+    for (const Caso& c : casos) {
+        exec("DELETE FROM zorva_fin.titulo_receber_observacao WHERE sequencial_titulo_receber = 3001");
+        exec("UPDATE zorva.config_zorva SET codigo_cooperativa = " + std::to_string(c.cooperativa));
+        for (int i = 0; i < c.observacoes.size(); ++i)
+            exec("INSERT INTO zorva_fin.titulo_receber_observacao (id_titulo_receber_observacao, sequencial_titulo_receber,"
+                 " observacao2) VALUES (" + std::to_string(910 + i) + ", 3001, '" + c.observacoes[i].toStdString() + "')");
+        TMemDataSet dados;
+        Preenche(dados, {{3001, 1, "10"}});
+        TRDprint p;
+        paraArquivo(p);
+        U_Imprime_Boletos_Nota_Saida_Real(dados, p);
+        const auto paginas = RunsImpressos(le(saida()), PaperSize::of(p.Formato()));
+        ASSERT_EQ(paginas.size(), 1u) << c.nome;
+        QStringList impressas;
+        for (const ReadRun& r : paginas[0])
+            if (r.pitch == Pitch::Cpi20 && r.x == 0)
+                impressas << r.text;
+        EXPECT_EQ(impressas, c.linhas) << c.nome;
+    }
+    // The second line takes at most the next 111 characters.
+    const auto cortada = boletos::LinhasDaNota({QString(200, u'9')});
+    ASSERT_EQ(cortada.size(), 2u);
+    EXPECT_EQ(cortada[0].size(), 55);
+    EXPECT_EQ(cortada[1].size(), 111);
+}
+
+TEST_F(BoletosTest, TitlesAreNumberedFromTheFirstRowOnlyOnceThePrinterTookTheJob)
+{
+    exec("UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = NULL, situacao = NULL"
+         " WHERE sequencial_titulo_receber IN (3001, 3002, 3003)");
+    struct Caso {
+        const char* nome;
+        enum { Arquivo, SetupCancelado, FilaRecusa, FilaAceita } destino;
+        const char* esperado[3];
+    };
+    for (const Caso c : {Caso{"set-up cancelado", Caso::SetupCancelado, {"-/-", "-/-", "-/-"}},
+                         Caso{"fila recusa", Caso::FilaRecusa, {"-/-", "-/-", "-/-"}},
+                         Caso{"fila aceita", Caso::FilaAceita, {"500/I", "501/I", "502/I"}}}) {
+        TMemDataSet dados;
+        // Only the first row's first number counts.
+        Preenche(dados, {{3001, 500, "10"}, {3002, 900, "20"}, {3003, 7, "30"}});
+        TRDprint p;
+        if (c.destino == Caso::SetupCancelado) {
+            paraArquivo(p);
+            p.PerguntaDestino = true;
+            dialogs.modalScripts.push_back([](QWidget*) { return int(mrCancel); });
+            U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, p);
+            EXPECT_FALSE(QFile::exists(saida())) << c.nome;
+        } else {
+            usaLp(c.destino == Caso::FilaAceita);
+            p.Destino.kind = DestinationKind::Queue;
+            p.PerguntaDestino = false;
+            if (c.destino == Caso::FilaRecusa) {
+                try {
+                    U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, p);
+                    ADD_FAILURE() << c.nome << ": a recusa da fila não foi informada";
+                } catch (const Exception& e) {
+                    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Impressão não enviada: lp: The printer or class does not exist")))
+                        << c.nome << ": " << e.Message().toStdString();
+                }
+            } else {
+                U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, p);
+                EXPECT_EQ(RunsImpressos(trabalhoRecebido(), PaperSize::of(p.Formato())).size(), 3u) << c.nome;
+            }
+        }
+        EXPECT_EQ(banco(3001), QLatin1String(c.esperado[0])) << c.nome;
+        EXPECT_EQ(banco(3002), QLatin1String(c.esperado[1])) << c.nome;
+        EXPECT_EQ(banco(3003), QLatin1String(c.esperado[2])) << c.nome;
+    }
+}
+
+TEST_F(BoletosTest, AnEmptyDataSetSendsAnEmptyJobAndWritesNothing)
+{
+    exec("UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = NULL, situacao = NULL");
+    TMemDataSet dados;
+    Preenche(dados, {});
+    TRDprint p;
+    paraArquivo(p);
+    U_Imprime_Boletos_Nota_Saida_Bradesco(dados, p);
+    const auto paginas = RunsImpressos(le(saida()), PaperSize::of(p.Formato()));
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_TRUE(paginas[0].empty());
+    EXPECT_EQ(scalar("SELECT count(*) FROM zorva_fin.titulo_receber WHERE numero_titulo_banco IS NOT NULL OR situacao IS NOT NULL"),
+              "0");
+}
+
+TEST_F(BoletosTest, AMissingColumnStopsThePrintBeforeAnythingIsSentOrWritten)
+{
+    exec("UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = NULL, situacao = NULL WHERE sequencial_titulo_receber = 3001");
+    struct Caso {
+        const char* nome;
+        Imprime imprime;
+        const char* coluna;
+    };
+    for (const Caso c : {Caso{"Banco do Brasil sem o CNPJ", U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil, "CNPJ"},
+                         Caso{"Bradesco sem o valor mínimo", U_Imprime_Boletos_Nota_Saida_Bradesco, "VALOR_MINIMO_BOLETO"},
+                         Caso{"Bradesco sem a observação da espécie", U_Imprime_Boletos_Nota_Saida_Bradesco, "OBSERVACAO_ESPECIE"},
+                         Caso{"cliente sem a mora", U_Impressao_Boleto_Quendal, "MORA"},
+                         Caso{"Real sem o primeiro número", U_Imprime_Boletos_Nota_Saida_Real, "NUMERO_PRIMEIRO_BOLETO"}}) {
+        TMemDataSet dados;
+        Preenche(dados, {{3001, 500, "10"}}, QLatin1String(c.coluna));
+        TRDprint p;
+        paraArquivo(p);
+        try {
+            c.imprime(dados, p);
+            ADD_FAILURE() << c.nome << ": imprimiu sem a coluna";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message().toUpper(),
+                      QStringLiteral("Coluna %1 não encontrada nos dados dos boletos!").arg(QLatin1String(c.coluna)).toUpper())
+                << c.nome;
+        }
+        EXPECT_FALSE(QFile::exists(saida())) << c.nome;
+        EXPECT_FALSE(p.Aberto()) << c.nome;
+        EXPECT_EQ(banco(3001), QStringLiteral("-/-")) << c.nome;
+    }
+}
+
+TEST_F(BoletosTest, InsideTheHostsTransactionOnlyTheNumbersAreWrittenAndNothingIsCommitted)
+{
+    // The host's pending work, and its transaction, open (the fixture's BEGIN).
+    exec("UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = NULL, situacao = NULL WHERE sequencial_titulo_receber = 3001");
+    exec("INSERT INTO zorva_fin.representante (codigo_representante, nome) VALUES (99, 'Pendente do programa')");
+    TMemDataSet dados;
+    Preenche(dados, {{3001, 77, "10"}});
+    TRDprint p;
+    paraArquivo(p);
+    U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, p);
+    EXPECT_EQ(PQtransactionStatus(conn), PQTRANS_INTRANS);
+    EXPECT_EQ(banco(3001), QStringLiteral("77/I"));
+    PGconn* outra = testdb::connect();
+    EXPECT_EQ(testdb::scalar(outra, "SELECT count(*) FROM zorva_fin.representante WHERE codigo_representante = 99"), "0");
+    EXPECT_EQ(testdb::scalar(outra, "SELECT COALESCE(CAST(numero_titulo_banco AS varchar), '-') FROM zorva_fin.titulo_receber"
+                                    " WHERE sequencial_titulo_receber = 3001"),
+              "-");
+    PQfinish(outra);
+}
+
+TEST_F(BoletosTest, AmountsAndDatesStayBrazilianWhateverTheSettings)
+{
+    FormatSettings& fs = formatSettings();
+    const FormatSettings antes = fs;
+    fs.DecimalSeparator = u'.';
+    fs.ThousandSeparator = u',';
+    fs.ShortDateFormat = QStringLiteral("yyyy-mm-dd");
+    TMemDataSet dados;
+    Preenche(dados, {{3001, 1234, "1234.56"}});
+    TRDprint p;
+    paraArquivo(p);
+    U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, p);
+    fs = antes;
+    const auto paginas = RunsImpressos(le(saida()), PaperSize::of(p.Formato()));
+    ASSERT_EQ(paginas.size(), 1u);
+    QStringList textos;
+    for (const ReadRun& r : paginas[0])
+        textos << r.text;
+    for (const char* t : {"15/01/2027", "1.234,56", "1.234", "Permanencia por dia: R$ 0,41"})
+        EXPECT_TRUE(textos.contains(QLatin1String(t))) << t << " em " << textos.join(u'|').toStdString();
+}
