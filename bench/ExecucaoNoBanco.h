@@ -15,6 +15,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "Tetos.h"
+
+#include <chrono>
+
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -23,6 +27,48 @@
 #include "BancoDeBenchmark.h"
 
 namespace bench {
+
+// The run's SQL sent bare through libpq, as its ceiling: the items query of
+// the batch, the validation data of all its titles in one query, and the
+// lotes. Seconds of real time, the best of three.
+inline double SqlNuDaExecucao(PGconn* conn, qint64 Lote)
+{
+    auto exec = [&](const QString& sql, std::vector<QByteArray> valores) {
+        std::vector<const char*> p;
+        for (const QByteArray& v : valores)
+            p.push_back(v.constData());
+        PGresult* r = PQexecParams(conn, sql.toUtf8().constData(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0);
+        const int linhas = PQntuples(r);
+        PQclear(r);
+        return linhas;
+    };
+    const QByteArray lote = QByteArray::number(Lote);
+    PGresult* d = PQexecParams(conn, "SELECT to_char(data_pagamento, 'YYYY-MM-DD HH24:MI:SS') FROM zorva_fin.pagamento_eletronico"
+                                     " WHERE sequencial_pagamento = $1",
+                               1, nullptr, std::vector<const char*>{lote.constData()}.data(), nullptr, nullptr, 0);
+    const QByteArray DataPagamento = PQntuples(d) == 1 ? QByteArray(PQgetvalue(d, 0, 0)) : QByteArray();
+    PQclear(d);
+    QString itens = QString::fromUtf8(host_sql::Arquivo);
+    itens.replace(QStringLiteral(":SEQUENCIAL_PAGAMENTO"), QStringLiteral("$1"));
+    itens.replace(QStringLiteral(":DATA_PAGAMENTO"), QStringLiteral("$2"));
+    QString lotes = QString::fromUtf8(host_sql::Lote);
+    lotes.replace(QStringLiteral(":SEQUENCIAL_PAGAMENTO"), QStringLiteral("$1"));
+    const QString chaves = QStringLiteral(
+        "SELECT '{' || string_agg(CAST(sequencial_titulo_pagar AS text), ',') || '}'"
+        "  FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_pagamento = $1");
+    PGresult* r = PQexecParams(conn, chaves.toUtf8().constData(), 1, nullptr, std::vector<const char*>{lote.constData()}.data(),
+                               nullptr, nullptr, 0);
+    const QByteArray titulos = PQntuples(r) == 1 ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray("{}");
+    PQclear(r);
+    const QString validacao = QStringLiteral(
+        "SELECT sequencial_titulo_pagar, codigo_fornecedor FROM zorva_fin.titulo_pagar"
+        " WHERE sequencial_titulo_pagar = ANY (CAST($1 AS numeric[])) AND data_baixa IS NOT NULL");
+    return bench_tetos::MelhorTempo(3, [&] {
+        exec(itens, {lote, DataPagamento});
+        exec(validacao, {titulos});
+        exec(lotes, {lote});
+    });
+}
 
 // Batch Lote, paid from account Conta, run once per iteration, each in a
 // transaction rolled back afterwards; a file of another number of records than
@@ -41,6 +87,7 @@ inline void ExecutaLoteNoBanco(benchmark::State& state, BancoDeBenchmark& banco,
     host.SetHandle(banco.conn);
     ScriptedDialogs dialogos;
 
+    double segundos = 0;
     for (auto _ : state) {
         state.PauseTiming();
         banco.exec("BEGIN");
@@ -57,7 +104,9 @@ inline void ExecutaLoteNoBanco(benchmark::State& state, BancoDeBenchmark& banco,
         std::unique_ptr<TEscritorRemessa> escritor = NovoEscritor();
         state.ResumeTiming();
 
+        const auto inicio = std::chrono::steady_clock::now();
         TExecucaoRemessa(envio, senha, *escritor, servicos).Executa();
+        segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 
         state.PauseTiming();
         if (senha.QtdeRegistrosRemessa != Registros)
@@ -72,7 +121,10 @@ inline void ExecutaLoteNoBanco(benchmark::State& state, BancoDeBenchmark& banco,
     }
     biblioteca.SetHandle(nullptr);
     host.SetHandle(nullptr);
-    state.SetItemsProcessed(state.iterations() * Itens);
+    const double teto = SqlNuDaExecucao(banco.conn, Lote);
+    bench_tetos::Reporta(state, "itens", double(state.iterations()) * double(Itens) / segundos, double(Itens) / teto);
+    state.counters["s por execucao"] = segundos / double(state.iterations());
+    state.counters["teto s"] = teto;
 }
 
 // A private database that Prepara fills, then the run above on it.

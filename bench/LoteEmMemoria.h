@@ -9,6 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Tetos.h"
+
+#include <chrono>
+
 #include <functional>
 #include <memory>
 
@@ -82,12 +86,16 @@ inline LoteEmMemoria LoteDeCreditos(int Itens, const QString& codigoBanco)
     return {std::move(itens), std::move(parametro), std::move(pagamento), std::move(lote), dia};
 }
 
-// Renders the lote and the file trailer on each pass, counting the records.
+// Renders the lote and the file trailer on each pass, counting the records in
+// real time, and the plain render of the same lines as its ceiling.
 inline void RenderizaLote(benchmark::State& state, const TBancoCnab240& banco, const LoteEmMemoria& m, int Itens)
 {
     auto& [itens, parametro, pagamento, lote, dia] = m;
     qint64 registros = 0;
+    double segundos = 0;
+    QStringList ultimas;
     for (auto _ : state) {
+        const auto inicio = std::chrono::steady_clock::now();
         TSaidaMemoria saida;
         saida.Registros.reserve(2 * Itens + 4);
         TRemessaEstado estado;
@@ -96,8 +104,10 @@ inline void RenderizaLote(benchmark::State& state, const TBancoCnab240& banco, c
         arquivo.EscreveTrailer(lote.get());
         registros += saida.Registros.size();
         benchmark::DoNotOptimize(saida.Registros);
+        segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        ultimas = std::move(saida.Registros);
     }
-    state.counters["registros/s"] = benchmark::Counter(double(registros), benchmark::Counter::kIsRate);
+    bench_tetos::Reporta(state, "registros", double(registros) / segundos, bench_tetos::RenderSimples(ultimas).Taxa());
 }
 
 }  // namespace bench

@@ -1,9 +1,14 @@
-// The file checker over a CNAB 240 file of 100,000 lines, as a large batch gives.
+// The file checker over a CNAB 240 file of 100,000 lines, as a large batch
+// gives, beside a bare read of the same file.
 #include "remittance/verificacao/VerificaArquivoRemessa.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "Tetos.h"
+
+#include <chrono>
 
 namespace {
 
@@ -38,13 +43,17 @@ void VerificaCnab240(benchmark::State& state)
     estado.QtdeRegistrosRemessa = Linhas;
     estado.QtdeRegistrosControleRemessa = 4;
     estado.QtdeDetalhesRemessa = Linhas - 4;
+    double segundos = 0;
     for (auto _ : state) {
+        const auto inicio = std::chrono::steady_clock::now();
         const TVerificacaoRemessa r = VerificaArquivoRemessa(341, QStringLiteral("CNAB 240"), caminho, estado);
+        segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
         if (!r.Aprovado)
             state.SkipWithError("the file was refused");
         benchmark::DoNotOptimize(r);
     }
-    state.SetItemsProcessed(state.iterations() * Linhas);
+    bench_tetos::Reporta(state, "linhas", double(state.iterations()) * Linhas / segundos,
+                         bench_tetos::LeituraSimples(caminho));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "framework/RotinasTexto.h"
 
+#include <array>
+
 #include <QHash>
 
 namespace {
@@ -131,15 +133,28 @@ void DecodificaDataHora(const QDateTime& Data, quint16& Ano, quint16& Mes, quint
     Milissegundo = quint16(t.msec());
 }
 
+// The first 256 code points, where nearly every character of a record lies,
+// by table; the rest through the map.
+QChar SemAcento(QChar c)
+{
+    static const auto latin1 = [] {
+        std::array<char16_t, 256> t{};
+        for (char16_t i = 0; i < 256; ++i)
+            t[i] = mapaAcentos().value(i, i);
+        return t;
+    }();
+    const char16_t u = c.unicode();
+    if (u < 256)
+        return QChar(latin1[u]);
+    auto it = mapaAcentos().constFind(u);
+    return it != mapaAcentos().constEnd() ? QChar(it.value()) : c;
+}
+
 QString RemoveAcentos(const QString& Texto)
 {
-    const auto& mapa = mapaAcentos();
     QString r = Texto;
-    for (QChar& c : r) {
-        auto it = mapa.constFind(c.unicode());
-        if (it != mapa.constEnd())
-            c = QChar(it.value());
-    }
+    for (QChar& c : r)
+        c = SemAcento(c);
     return r;
 }
 

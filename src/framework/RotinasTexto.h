@@ -35,6 +35,8 @@ void DecodificaDataHora(const QDateTime& Data, quint16& Ano, quint16& Mes, quint
 // Accented letters and symbols replaced one for one; the result keeps the
 // length of the text.
 QString RemoveAcentos(const QString& Texto);
+// The replacement of one character by RemoveAcentos (itself when it has none).
+QChar SemAcento(QChar c);
 
 // The digits of Texto as a whole number of at least 15 (8) places, zero-filled
 // on the left; leading zeros of the text are dropped and filled again, more

@@ -26,25 +26,30 @@ const QHash<char16_t, char>& inversa80()
 
 QByteArray toCp1252(const QString& texto, bool* ok)
 {
-    QByteArray r;
-    r.reserve(texto.size());
+    // Written by index into a buffer of the text's length (a surrogate pair
+    // gives one byte, so it can only shrink).
+    QByteArray r(texto.size(), Qt::Uninitialized);
+    char* out = r.data();
+    qsizetype n = 0;
     bool todos = true;
+    const QChar* in = texto.constData();
     for (qsizetype i = 0; i < texto.size(); ++i) {
-        const char16_t c = texto[i].unicode();
+        const char16_t c = in[i].unicode();
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            r += char(c);
+            out[n++] = char(c);
             continue;
         }
         auto it = inversa80().constFind(c);
         if (it != inversa80().constEnd()) {
-            r += it.value();
+            out[n++] = it.value();
             continue;
         }
-        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && in[i + 1].isLowSurrogate())
             ++i;
-        r += '?';
+        out[n++] = '?';
         todos = false;
     }
+    r.truncate(n);
     if (ok)
         *ok = todos;
     return r;

@@ -251,7 +251,15 @@ void TField::SetValue(const Variant& v)
     dataSet_->setFieldValue(index_, value);
 }
 
-QString TField::AsString() const { return TextOf(Value()); }
+QString TField::AsString() const
+{
+    const Variant& v = dataSet_->fieldValue(index_);
+    // Most cells hold text: handed out as stored, without a copy of the value
+    // or a conversion (TextOf gives the same).
+    if (v.typeId() == QMetaType::QString && type_ != TFieldType::FMTBcd && type_ != TFieldType::Date)
+        return *static_cast<const QString*>(v.constData());
+    return TextOf(v);
+}
 
 QString TField::TextOf(const Variant& v) const
 {
@@ -299,7 +307,7 @@ void TField::SetAsFloat(double d) { SetValue(d); }
 
 Currency TField::AsCurrency() const
 {
-    const Variant v = Value();
+    const Variant& v = dataSet_->fieldValue(index_);
     if (type_ == TFieldType::FMTBcd && VarKindOf(v) == VarKind::String)
         return Currency::fromString(v.toString());
     return VarToCurrency(v);
@@ -307,7 +315,7 @@ Currency TField::AsCurrency() const
 
 void TField::SetAsCurrency(Currency c) { SetValue(Variant::fromValue(c)); }
 
-QDateTime TField::AsDateTime() const { return VarToDateTime(Value()); }
+QDateTime TField::AsDateTime() const { return VarToDateTime(dataSet_->fieldValue(index_)); }
 void TField::SetAsDateTime(const QDateTime& d) { SetValue(d.isValid() ? Variant(d) : Variant()); }
 
 bool TField::AsBoolean() const
@@ -452,11 +460,37 @@ void TDataSet::setState(TDataSetState s)
 
 TFieldAttributes& TDataSet::FieldAttributes(const QString& name) { return attributes_[name.toUpper()]; }
 
-void TDataSet::clearFields() { fields_.clear(); }
+namespace {
+
+// FNV-1a over the case-folded characters.
+quint32 nameHash(QStringView name)
+{
+    quint32 h = 2166136261u;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        const char16_t f = u < 0x80 ? char16_t(u >= u'a' && u <= u'z' ? u - 32 : u) : c.toCaseFolded().toUpper().unicode();
+        h = (h ^ f) * 16777619u;
+    }
+    return h;
+}
+
+}  // namespace
+
+void TDataSet::clearFields()
+{
+    fields_.clear();
+    nameHashes_.clear();
+    byAddress_.clear();
+    byAddressCount_ = 0;
+}
 
 TField* TDataSet::addField(const QString& name, TFieldType type, int size, int precision)
 {
+    // A name looked up before this field existed may now find it.
+    byAddress_.clear();
+    byAddressCount_ = 0;
     fields_.push_back(std::make_unique<TField>(this, int(fields_.size()), name, type, size, precision));
+    nameHashes_.push_back(nameHash(name));
     return fields_.back().get();
 }
 
@@ -473,9 +507,10 @@ void TDataSet::appendRow(std::vector<Variant> values)
 
 TField* TDataSet::FindField(const QString& name) const
 {
-    for (const auto& f : fields_)
-        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
+    const quint32 h = nameHash(name);
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (nameHashes_[i] == h && fields_[i]->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return fields_[i].get();
     return nullptr;
 }
 
@@ -484,6 +519,33 @@ TField* TDataSet::FieldByName(const QString& name) const
     if (TField* f = FindField(name))
         return f;
     throw EDatabaseError(QStringLiteral("%1: Campo '%2' não encontrado").arg(name_.isEmpty() ? QStringLiteral("DataSet") : name_, name));
+}
+
+TField* TDataSet::FieldByStaticName(const char* name) const
+{
+    auto slot = [this](const char* key) {
+        const size_t mask = byAddress_.size() - 1;
+        size_t i = (reinterpret_cast<uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+        while (byAddress_[i].first && byAddress_[i].first != key)
+            i = (i + 1) & mask;
+        return i;
+    };
+    if (!byAddress_.empty()) {
+        const size_t i = slot(name);
+        if (byAddress_[i].first)
+            return byAddress_[i].second;
+    }
+    TField* f = FieldByName(QString::fromUtf8(name));
+    if (2 * (byAddressCount_ + 1) > byAddress_.size()) {
+        std::vector<std::pair<const char*, TField*>> old(std::max<size_t>(64, 2 * byAddress_.size()));
+        old.swap(byAddress_);
+        for (const auto& e : old)
+            if (e.first)
+                byAddress_[slot(e.first)] = e;
+    }
+    byAddress_[slot(name)] = {name, f};
+    ++byAddressCount_;
+    return f;
 }
 
 QStringList TDataSet::FieldNames() const
@@ -501,6 +563,7 @@ void TDataSet::Open()
     if (BeforeOpen)
         BeforeOpen(this);
     rows_.clear();
+    filtered_ = false;
     changeOrder_.clear();
     clearFields();
     doOpen();
@@ -520,6 +583,7 @@ void TDataSet::Close()
         BeforeClose(this);
     doClose();
     rows_.clear();
+    filtered_ = false;
     changeOrder_.clear();
     current_ = -1;
     eof_ = bof_ = true;
@@ -534,8 +598,8 @@ void TDataSet::Close()
 
 bool TDataSet::IsEmpty() const
 {
-    for (const Row& r : rows_)
-        if (r.status != TUpdateStatus::Deleted)
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (visible(i))
             return false;
     return true;
 }
@@ -543,34 +607,53 @@ bool TDataSet::IsEmpty() const
 int TDataSet::visibleCount() const
 {
     int n = 0;
-    for (const Row& r : rows_)
-        if (r.status != TUpdateStatus::Deleted)
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (visible(i))
             ++n;
     return n;
 }
 
 int TDataSet::visibleIndex(int rowIndex) const
 {
-    if (rowIndex < 0 || rowIndex >= int(rows_.size()) || rows_[size_t(rowIndex)].status == TUpdateStatus::Deleted)
+    if (rowIndex < 0 || rowIndex >= int(rows_.size()) || !visible(rowIndex))
         return -1;
     int n = 0;
     for (int i = 0; i < rowIndex; ++i)
-        if (rows_[size_t(i)].status != TUpdateStatus::Deleted)
+        if (visible(i))
             ++n;
     return n;
 }
 
-int TDataSet::rowOfVisible(int visible) const
+int TDataSet::rowOfVisible(int wanted) const
 {
     int n = 0;
     for (int i = 0; i < int(rows_.size()); ++i) {
-        if (rows_[size_t(i)].status == TUpdateStatus::Deleted)
+        if (!visible(i))
             continue;
-        if (n == visible)
+        if (n == wanted)
             return i;
         ++n;
     }
     return -1;
+}
+
+void TDataSet::FilterRows(const std::function<bool(const std::vector<Variant>& values)>& Show)
+{
+    CheckBrowseMode();
+    for (Row& r : rows_)
+        r.filteredOut = !Show(r.values);
+    filtered_ = true;
+    notifyDataSetChanged();
+}
+
+void TDataSet::ClearRowFilter()
+{
+    if (!filtered_)
+        return;
+    for (Row& r : rows_)
+        r.filteredOut = false;
+    filtered_ = false;
+    notifyDataSetChanged();
 }
 
 TDataSet::Row* TDataSet::currentRow()
@@ -662,7 +745,6 @@ void TDataSet::MoveBy(int distance)
     // Walks from the current record, skipping deleted ones, so a scan over the
     // records stays linear.
     const int n = int(rows_.size());
-    auto visible = [this](int i) { return rows_[size_t(i)].status != TUpdateStatus::Deleted; };
     int at = current_;
     if (at < 0 || at >= n || !visible(at)) {
         at = -1;

@@ -246,6 +246,10 @@ public:
     TField* FindField(const QString& name) const;
     // Raises EDatabaseError "Campo 'X' não encontrado" when there is none.
     TField* FieldByName(const QString& name) const;
+    // FieldByName for a name that lives as long as the program (a literal, a
+    // layout table's column): found by its address after the first time, so
+    // code that reads the same columns row after row does not search by name.
+    TField* FieldByStaticName(const char* name) const;
     QStringList FieldNames() const;
     // Display settings kept by field name across reopens.
     TFieldAttributes& FieldAttributes(const QString& name);
@@ -268,6 +272,11 @@ public:
     // A record's values without moving to it (grids read the rows they paint
     // this way, so no scroll event fires); recNo counts as RecNo does.
     Variant RecordValue(int recNo, int fieldIndex) const;
+    // Shows only the records whose values (by field index) Show accepts, until
+    // the filter is cleared, the data set closed or another filter set; rows
+    // added later are shown. Navigation, counts and IsEmpty follow the filter.
+    void FilterRows(const std::function<bool(const std::vector<Variant>& values)>& Show);
+    void ClearRowFilter();
     // Finds the first record whose field equals the value (text compared
     // without regard to case when caseInsensitive).
     bool Locate(const QString& fieldName, const Variant& value, bool caseInsensitive = false,
@@ -353,6 +362,7 @@ public:
         // A deleted record's values and state before the delete, to revert it.
         std::vector<Variant> beforeDelete;
         TUpdateStatus statusBeforeDelete = TUpdateStatus::Unmodified;
+        bool filteredOut = false;  // left out by FilterRows
         bool pending() const { return status != TUpdateStatus::Unmodified; }
     };
 
@@ -376,6 +386,11 @@ protected:
 
 private:
     friend class TField;
+    bool visible(int rowIndex) const
+    {
+        const Row& r = rows_[size_t(rowIndex)];
+        return r.status != TUpdateStatus::Deleted && !r.filteredOut;
+    }
     int visibleCount() const;
     int visibleIndex(int rowIndex) const;  // -1 when deleted
     int rowOfVisible(int visible) const;
@@ -406,6 +421,13 @@ private:
     std::vector<qint64> changeOrder_;  // ids of rows in the order they changed
     std::vector<TDataLink*> links_;
     QHash<QString, TFieldAttributes> attributes_;
+    bool filtered_ = false;
+    // A hash of each field's name without regard to case, by field index, so
+    // FindField compares names only where the hash matches.
+    std::vector<quint32> nameHashes_;
+    // FieldByStaticName's fields by the name's address (open addressing).
+    mutable std::vector<std::pair<const char*, TField*>> byAddress_;
+    mutable size_t byAddressCount_ = 0;
 };
 
 // Joins a data set to its controls.

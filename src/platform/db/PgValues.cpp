@@ -4,6 +4,9 @@
 
 #include <libpq-fe.h>
 
+#include <charconv>
+#include <cstring>
+
 namespace {
 
 enum : Oid {
@@ -151,16 +154,28 @@ Variant pgCellValue(const PGresult* res, int row, int column, TFieldType type)
     case TFieldType::SmallInt:
     case TFieldType::Integer:
     case TFieldType::LargeInt: {
-        QByteArray s(raw, len);
-        int dot = int(s.indexOf('.'));
-        qlonglong n = (dot < 0 ? s : s.left(dot)).toLongLong();
+        // The whole part; a text that is no number (or out of range) reads 0.
+        const char* fim = static_cast<const char*>(std::memchr(raw, '.', size_t(len)));
+        qlonglong n = 0;
+        const auto [p, erro] = std::from_chars(raw, fim ? fim : raw + len, n);
+        if (erro != std::errc() || p != (fim ? fim : raw + len))
+            n = QByteArray(raw, fim ? fim - raw : len).toLongLong();
         if (type != TFieldType::LargeInt)
             return int(n);
         return Variant::fromValue<qlonglong>(n);
     }
     case TFieldType::Float: return QByteArray(raw, len).toDouble();
     case TFieldType::BCD: {
-        auto c = Currency::parse(QString::fromLatin1(raw, len));
+        // Parsed from a copy on the stack: a numeric's text is short.
+        char16_t texto[64];
+        std::optional<Currency> c;
+        if (len <= 64) {
+            for (int i = 0; i < len; ++i)
+                texto[i] = char16_t(static_cast<unsigned char>(raw[i]));
+            c = Currency::parse(QStringView(texto, len));
+        } else {
+            c = Currency::parse(QString::fromLatin1(raw, len));
+        }
         if (c)
             return Variant::fromValue(*c);
         return QString::fromLatin1(raw, len);

@@ -85,10 +85,31 @@ void TQuery::doOpen()
     }
     const int nr = PQntuples(res);
     rows_.reserve(size_t(nr));
+    // A date or time column repeats its values (a batch's payment date on every
+    // row): a value equal to the row above's is shared, not converted again.
+    struct Anterior {
+        QByteArray texto;
+        Variant valor;
+        bool tem = false;
+    };
+    std::vector<Anterior> anteriores(static_cast<size_t>(nf));
     for (int row = 0; row < nr; ++row) {
         std::vector<Variant> values(static_cast<size_t>(nf));
-        for (int c = 0; c < nf; ++c)
-            values[size_t(c)] = pgCellValue(res, row, c, types[size_t(c)]);
+        for (int c = 0; c < nf; ++c) {
+            const TFieldType t = types[size_t(c)];
+            if ((t != TFieldType::Date && t != TFieldType::DateTime && t != TFieldType::Time) || PQgetisnull(res, row, c)) {
+                values[size_t(c)] = pgCellValue(res, row, c, t);
+                continue;
+            }
+            Anterior& a = anteriores[size_t(c)];
+            const QByteArrayView texto(PQgetvalue(res, row, c), PQgetlength(res, row, c));
+            if (!a.tem || a.texto != texto) {
+                a.valor = pgCellValue(res, row, c, t);
+                a.texto = texto.toByteArray();
+                a.tem = true;
+            }
+            values[size_t(c)] = a.valor;
+        }
         appendRow(std::move(values));
     }
 }

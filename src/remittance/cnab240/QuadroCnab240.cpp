@@ -17,7 +17,11 @@ TArquivoCnab240::TArquivoCnab240(const TBancoCnab240& Banco, TSaidaRemessa& Said
     c_.QtdeRegistrosLote = 1;  // the lote trailer
 }
 
-void TArquivoCnab240::grava(const RegistroCnab240& registro) { saida_.Grava(layout::Renderiza(registro, c_)); }
+void TArquivoCnab240::grava(const RegistroCnab240& registro)
+{
+    layout::RenderizaEm(registro, c_, linha_);
+    saida_.Grava(linha_);
+}
 
 // Every record raises the file's count; control records their own count too,
 // and the lote's count holds its header and details (the trailer is in its
@@ -115,6 +119,66 @@ void TEscritorCnab240::AposRecarga(TExecucaoRemessa& execucao)
     estado.ValorTotalRemessa = itens.IsEmpty() ? Currency() : cnab240::dinheiro(&itens, "VALOR_TOTAL");
 }
 
+namespace {
+
+// The items of each lote are taken from the whole batch already loaded, by the
+// equality the lote's query uses: MODALIDADE_PAGAMENTO and FINALIDADE_DOC
+// equal as texts (an empty modality binds as null and matches nothing), in the
+// base query's order. A lote of empty purpose asks "is null", which a text read
+// back cannot tell from an empty text: that lote, and the ones after it, are
+// reloaded from the database as before.
+class ItensPorLote {
+public:
+    ItensPorLote(TExecucaoRemessa& execucao) : execucao_(execucao), itens_(*execucao.Envio().Q_Arquivo)
+    {
+        const TField* m = itens_.FindField(QStringLiteral("MODALIDADE_PAGAMENTO"));
+        const TField* f = itens_.FindField(QStringLiteral("FINALIDADE_DOC"));
+        if (execucao.ItensDaBase() && m && f && IsTextType(m->DataType()) && IsTextType(f->DataType())) {
+            modalidade_ = m->Index();
+            finalidade_ = f->Index();
+            filtra_ = true;
+        }
+    }
+    ~ItensPorLote()
+    {
+        if (filtra_)
+            itens_.ClearRowFilter();
+    }
+
+    TDataSet& DoLote(const QString& servico, const QString& modalidade)
+    {
+        if (filtra_ && !servico.isEmpty()) {
+            itens_.FilterRows([&](const std::vector<Variant>& v) {
+                return !modalidade.isEmpty() && VarToStr(v[size_t(modalidade_)]) == modalidade &&
+                       VarToStr(v[size_t(finalidade_)]) == servico;
+            });
+            return itens_;
+        }
+        if (filtra_)
+            itens_.ClearRowFilter();
+        filtra_ = false;
+        std::vector<std::pair<QString, QString>> valores{{QStringLiteral("MODALIDADE_PAGAMENTO"), modalidade}};
+        QStringList linhas{QStringLiteral("WHERE V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO ")};
+        if (servico.isEmpty()) {
+            linhas << QStringLiteral("  AND V.FINALIDADE_DOC is null ");
+        } else {
+            linhas << QStringLiteral("  AND V.FINALIDADE_DOC = :FINALIDADE_DOC ");
+            valores.emplace_back(QStringLiteral("FINALIDADE_DOC"), servico);
+        }
+        execucao_.ReabreItens(linhas, valores);
+        return *execucao_.Envio().Q_Arquivo;
+    }
+
+private:
+    TExecucaoRemessa& execucao_;
+    TQuery& itens_;
+    int modalidade_ = -1;
+    int finalidade_ = -1;
+    bool filtra_ = false;
+};
+
+}  // namespace
+
 void TEscritorCnab240::Escreve(TExecucaoRemessa& execucao)
 {
     TF_Enviar_Pagamento_Banco& envio = execucao.Envio();
@@ -126,20 +190,11 @@ void TEscritorCnab240::Escreve(TExecucaoRemessa& execucao)
 
     TArquivoCnab240 arquivo(Banco(), execucao.Saida(), execucao.Estado(), *envio.Q_Parametro, *envio.Q_Pagamento,
                             execucao.Agora());
+    ItensPorLote porLote(execucao);
     lotes.First();
     while (!lotes.Eof()) {
-        const QString servico = cnab240::texto(&lotes, "FINALIDADE_DOC");
-        std::vector<std::pair<QString, QString>> valores{
-            {QStringLiteral("MODALIDADE_PAGAMENTO"), cnab240::texto(&lotes, "MODALIDADE_PAGAMENTO")}};
-        QStringList linhas{QStringLiteral("WHERE V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO ")};
-        if (servico.isEmpty()) {
-            linhas << QStringLiteral("  AND V.FINALIDADE_DOC is null ");
-        } else {
-            linhas << QStringLiteral("  AND V.FINALIDADE_DOC = :FINALIDADE_DOC ");
-            valores.emplace_back(QStringLiteral("FINALIDADE_DOC"), servico);
-        }
-        execucao.ReabreItens(linhas, valores);
-        arquivo.EscreveLote(lotes, *envio.Q_Arquivo);
+        TDataSet& itens = porLote.DoLote(cnab240::texto(&lotes, "FINALIDADE_DOC"), cnab240::texto(&lotes, "MODALIDADE_PAGAMENTO"));
+        arquivo.EscreveLote(lotes, itens);
         lotes.Next();
     }
     arquivo.EscreveTrailer(&lotes);
@@ -213,9 +268,10 @@ const layout::Tratamentos RCortaU{Tratamento::SemAcentos, Tratamento::Corta, Tra
 const layout::Tratamentos CortaRU{Tratamento::Corta, Tratamento::SemAcentos, Tratamento::Maiusculas};
 const layout::Tratamentos RU{Tratamento::SemAcentos, Tratamento::Maiusculas};
 
-QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsString(); }
-Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsCurrency(); }
-QDateTime momento(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsDateTime(); }
+// The tables name their columns by literals, found once per data set.
+QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsString(); }
+Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsCurrency(); }
+QDateTime momento(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsDateTime(); }
 
 QString numero(const QString& valor)
 {
@@ -229,7 +285,22 @@ QString numero(const QString& valor)
     return v->toPlainString(separador);
 }
 
-QString data(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }
+QString data(const QDateTime& d)
+{
+    if (!d.isValid())
+        return QStringLiteral("00000000");
+    int ano = 0, mes = 0, dia = 0;
+    d.date().getDate(&ano, &mes, &dia);
+    if (ano < 1 || ano > 9999)
+        return d.toString(QStringLiteral("ddMMyyyy"));
+    // Formatting by hand: the date format of QDateTime costs more than the rest
+    // of the field.
+    const int digitos[8] = {dia / 10, dia % 10, mes / 10, mes % 10, ano / 1000, ano / 100 % 10, ano / 10 % 10, ano % 10};
+    QString r(8, Qt::Uninitialized);
+    for (int i = 0; i < 8; ++i)
+        r[i] = QChar(u'0' + digitos[i]);
+    return r;
+}
 
 QString caractere(const QString& s, int i) { return i < s.size() ? s.mid(i, 1) : QString(); }
 

@@ -106,6 +106,7 @@ private:
     TRemessaEstado& estado_;
     ContextoCnab240 c_;
     bool headerGravado_ = false;
+    QString linha_;  // one buffer for every record
 };
 
 // A CNAB 240 writer: the lotes of Q_Lote, each with its items reloaded from

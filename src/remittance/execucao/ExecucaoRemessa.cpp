@@ -13,6 +13,7 @@
 #include <zorva/errors.h>
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -34,7 +35,18 @@ TDatabase& bancoDaBiblioteca()
     return *db;
 }
 
-QString campo(const TDataSet& ds, const char* nome) { return ds.FieldByName(QLatin1String(nome))->AsString(); }
+QString campo(const TDataSet& ds, const char* nome) { return ds.FieldByStaticName(nome)->AsString(); }
+
+// A key column's value as the plain digits PostgreSQL reads in an array.
+QString chaveNumerica(const Variant& v)
+{
+    switch (VarKindOf(v)) {
+    case VarKind::SmallInt:
+    case VarKind::Integer:
+    case VarKind::Int64: return QString::number(v.toLongLong());
+    default: return VarToCurrency(v).toPlainString();
+    }
+}
 
 }  // namespace
 
@@ -188,7 +200,9 @@ void TExecucaoRemessa::ReabreItens(const QStringList& linhas, const std::vector<
     itens.ParamByName(QStringLiteral("DATA_PAGAMENTO")).SetAsDateTime(pagamento.FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime());
     for (const auto& [nome, valor] : textos)
         itens.ParamByName(nome).SetAsString(valor);
+    itensDaBase_ = false;
     itens.Open();
+    itensDaBase_ = linhas.isEmpty();
 }
 
 void TExecucaoRemessa::Executa()
@@ -249,37 +263,74 @@ void TExecucaoRemessa::validaItens()
     }
     }
 
-    Consulta liquidado(QStringLiteral("SELECT /*PRG #%1*/ sequencial_titulo_pagar, codigo_fornecedor from zorva_fin.Titulo_Pagar\n"
-                                      "where sequencial_titulo_pagar = :sequencial\n"
-                                      "and data_baixa is not null").arg(tag));
-    Consulta pessoa(QStringLiteral("SELECT /*PRG #%1*/ TIPO_PESSOA FROM ZORVA_MAT.FORNECEDOR\n"
-                                   "WHERE CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR").arg(tag));
+    // What the rules ask of the database, for the whole batch in one query:
+    // the liquidated titles among the items', and the suppliers' person type
+    // when the items do not bring it.
+    const TField* tipoPessoaItem = itens.FindField(QStringLiteral("TIPO_PESSOA"));
+    const bool buscaPessoa = validaDocumento && !tipoPessoaItem;
+    QStringList titulos, fornecedores;
+    for (itens.First(); !itens.Eof(); itens.Next()) {
+        if (campo(itens, "TIPO") != u"D")
+            continue;
+        const Variant chave = itens.FieldByStaticName("SEQUENCIAL_TITULO_PAGAR")->Value();
+        if (!VarIsNull(chave))
+            titulos << chaveNumerica(chave);
+        const Variant codigo = itens.FieldByStaticName("CODIGO_FORNECEDOR")->Value();
+        if (buscaPessoa && !VarIsNull(codigo))
+            fornecedores << chaveNumerica(codigo);
+    }
+    struct Liquidado {
+        double titulo, fornecedor;
+    };
+    QHash<QString, Liquidado> liquidados;
+    QHash<QString, QString> pessoas;
+    if (!titulos.isEmpty() || !fornecedores.isEmpty()) {
+        Consulta dados(QStringLiteral(
+            "SELECT /*PRG #%1*/ 'L' AS QUAL, CAST(sequencial_titulo_pagar AS bigint) AS CHAVE, codigo_fornecedor, NULL AS TIPO_PESSOA\n"
+            "  from zorva_fin.Titulo_Pagar\n"
+            " where sequencial_titulo_pagar = ANY (CAST(:titulos AS numeric[]))\n"
+            "   and data_baixa is not null\n"
+            "UNION ALL\n"
+            "SELECT 'F', CAST(CODIGO_FORNECEDOR AS bigint), CODIGO_FORNECEDOR, TIPO_PESSOA FROM ZORVA_MAT.FORNECEDOR\n"
+            " WHERE CODIGO_FORNECEDOR = ANY (CAST(:fornecedores AS numeric[]))").arg(tag));
+        dados.q.ParamByName(QStringLiteral("titulos")).SetAsString(QLatin1Char('{') + titulos.join(u',') + QLatin1Char('}'));
+        dados.q.ParamByName(QStringLiteral("fornecedores"))
+            .SetAsString(QLatin1Char('{') + fornecedores.join(u',') + QLatin1Char('}'));
+        dados.q.Open();
+        const TField* qual = dados.q.FieldByName(QStringLiteral("QUAL"));
+        const TField* chave = dados.q.FieldByName(QStringLiteral("CHAVE"));
+        const TField* fornecedor = dados.q.FieldByName(QStringLiteral("codigo_fornecedor"));
+        const TField* pessoa = dados.q.FieldByName(QStringLiteral("TIPO_PESSOA"));
+        for (dados.q.First(); !dados.q.Eof(); dados.q.Next()) {
+            const QString k = chaveNumerica(chave->Value());
+            if (qual->AsString() == u"L")
+                liquidados.insert(k, {chave->AsFloat(), fornecedor->AsFloat()});
+            else
+                pessoas.insert(k, pessoa->AsString());
+        }
+    }
 
     itens.First();
     while (!itens.Eof()) {
         const QString tipo = campo(itens, "TIPO");
         const bool titulo = tipo == u"D";
-        const Variant chaveTitulo = itens.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->Value();
+        const Variant chaveTitulo = itens.FieldByStaticName("SEQUENCIAL_TITULO_PAGAR")->Value();
         const double chave = VarToFloat(chaveTitulo);
-        const double fornecedor = itens.FieldByName(QStringLiteral("CODIGO_FORNECEDOR"))->AsFloat();
+        const Variant codigoFornecedor = itens.FieldByStaticName("CODIGO_FORNECEDOR")->Value();
+        const double fornecedor = VarToFloat(codigoFornecedor);
         auto registra = [&](const QString& m) { servicos_.GravaLog(m, chave, fornecedor); };
 
-        if (titulo) {
-            liquidado.q.Close();
-            liquidado.q.ParamByName(QStringLiteral("sequencial")).SetValue(chaveTitulo);
-            liquidado.q.Open();
-            if (!liquidado.q.IsEmpty())
-                servicos_.GravaLog(QStringLiteral("Título já está liquidado!"),
-                                   liquidado.q.FieldByName(QStringLiteral("sequencial_titulo_pagar"))->AsFloat(),
-                                   liquidado.q.FieldByName(QStringLiteral("codigo_fornecedor"))->AsFloat());
-            liquidado.q.Close();
+        if (titulo && !VarIsNull(chaveTitulo)) {
+            const auto achado = liquidados.constFind(chaveNumerica(chaveTitulo));
+            if (achado != liquidados.constEnd())
+                servicos_.GravaLog(QStringLiteral("Título já está liquidado!"), achado->titulo, achado->fornecedor);
         }
         if (titulo && validaDocumento) {
-            pessoa.q.Close();
-            pessoa.q.ParamByName(QStringLiteral("CODIGO_FORNECEDOR")).SetValue(itens.FieldByName(QStringLiteral("CODIGO_FORNECEDOR"))->Value());
-            pessoa.q.Open();
-            const QString tipoPessoa = pessoa.q.IsEmpty() ? QString() : campo(pessoa.q, "TIPO_PESSOA");
-            pessoa.q.Close();
+            QString tipoPessoa;
+            if (tipoPessoaItem)
+                tipoPessoa = tipoPessoaItem->AsString();
+            else if (!VarIsNull(codigoFornecedor))
+                tipoPessoa = pessoas.value(chaveNumerica(codigoFornecedor));
             const QString documento = campo(itens, "CGC_FORNECEDOR");
             if (tipoPessoa == u"F") {
                 senha_.CheckCPF1->SetCPF(documento);

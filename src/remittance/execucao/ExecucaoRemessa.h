@@ -187,6 +187,8 @@ public:
     // Reopens the items query from its base text, with lines appended and
     // their parameters bound besides the batch and its payment date.
     void ReabreItens(const QStringList& linhas = {}, const std::vector<std::pair<QString, QString>>& textos = {});
+    // Whether the items query holds the whole batch from its base text.
+    bool ItensDaBase() const { return itensDaBase_; }
 
     // The file as named (and chosen) and the name that is recorded.
     const QString& Caminho() const { return caminho_; }
@@ -217,6 +219,7 @@ private:
     QDateTime agora_;
     QString caminho_;
     QString nome_;
+    bool itensDaBase_ = false;
     std::unique_ptr<TArquivoRemessa> arquivo_;
     std::unique_ptr<TRemessasPendentes> pendentes_;
 };

@@ -21,11 +21,9 @@ inline const layout::Tratamentos Plano{layout::Tratamento::Maiusculas, layout::T
 inline const layout::Tratamentos Nome{layout::Tratamento::Corta, layout::Tratamento::Maiusculas,
                                       layout::Tratamento::SemAcentos};
 
-inline QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByName(QLatin1String(coluna))->AsString(); }
-inline Currency dinheiro(const TDataSet* ds, const char* coluna)
-{
-    return ds->FieldByName(QLatin1String(coluna))->AsCurrency();
-}
+// The tables name their columns by literals, found once per data set.
+inline QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsString(); }
+inline Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsCurrency(); }
 
 template <class C>
 typename layout::Campos<C>::Fonte param(const char* coluna)

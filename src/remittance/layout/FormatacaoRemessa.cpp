@@ -50,8 +50,8 @@ TAcrescimosDeducoes soma(const TValoresItemRemessa& i, Currency acrescimos, Curr
 
 TValoresItemRemessa LeValoresItemRemessa(const TDataSet& Item)
 {
-    auto texto = [&](const char* coluna) { return Item.FieldByName(QLatin1String(coluna))->AsString(); };
-    auto dinheiro = [&](const char* coluna) { return Item.FieldByName(QLatin1String(coluna))->AsCurrency(); };
+    auto texto = [&](const char* coluna) { return Item.FieldByStaticName(coluna)->AsString(); };
+    auto dinheiro = [&](const char* coluna) { return Item.FieldByStaticName(coluna)->AsCurrency(); };
     TValoresItemRemessa v;
     v.TIPO = texto("TIPO");
     v.VALOR_BRUTO = dinheiro("VALOR_BRUTO");
@@ -64,9 +64,9 @@ TValoresItemRemessa LeValoresItemRemessa(const TDataSet& Item)
     v.TIPO_DESCONTO = texto("TIPO_DESCONTO");
     v.DESCONTO = dinheiro("DESCONTO");
     v.DESCONTO_DIARIO = dinheiro("DESCONTO_DIARIO");
-    v.DIAS_ATRASO = int(Item.FieldByName(QStringLiteral("DIAS_ATRASO"))->AsInteger());
-    v.DATA_DESCONTO1 = Item.FieldByName(QStringLiteral("DATA_DESCONTO1"))->AsDateTime();
-    v.DATA_VENCIMENTO_ORIGINAL = Item.FieldByName(QStringLiteral("DATA_VENCIMENTO_ORIGINAL"))->AsDateTime();
+    v.DIAS_ATRASO = int(Item.FieldByStaticName("DIAS_ATRASO")->AsInteger());
+    v.DATA_DESCONTO1 = Item.FieldByStaticName("DATA_DESCONTO1")->AsDateTime();
+    v.DATA_VENCIMENTO_ORIGINAL = Item.FieldByStaticName("DATA_VENCIMENTO_ORIGINAL")->AsDateTime();
     return v;
 }
 

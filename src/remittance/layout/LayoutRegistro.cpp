@@ -3,6 +3,8 @@
 #include "framework/RotinasTexto.h"
 #include "remittance/layout/FormatacaoRemessa.h"
 
+#include <algorithm>
+
 namespace layout {
 
 namespace {
@@ -10,38 +12,80 @@ namespace {
 // Every letter upper-cased one for one (a letter whose capital is two letters,
 // as "ß", stays), then without its accent, so "Comércio" becomes "COMERCIO"
 // whatever order the table gives the treatments in, and the length is kept.
-QString maiusculas(QString s)
+// The removal turns a few symbols into lower-case letters ("ª" into "a"),
+// hence the second upper-casing.
+QChar maiuscula(QChar c)
 {
-    for (QChar& c : s)
-        c = c.toUpper();
-    s = RemoveAcentos(s);
-    // The removal turns a few symbols into lower-case letters ("ª" into "a").
-    for (QChar& c : s)
-        c = c.toUpper();
-    return s;
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') ? QChar(char16_t(u - 32)) : SemAcento(c);
+    return SemAcento(c.toUpper()).toUpper();
+}
+
+template <class Troca>
+void trocaCada(QChar* p, QChar* fim, Troca troca)
+{
+    for (; p != fim; ++p)
+        *p = troca(*p);
 }
 
 }  // namespace
 
-QString Trata(QString valor, const Tratamentos& tratamentos, int largura)
+void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratamentos, int largura)
 {
     for (Tratamento t : tratamentos) {
         switch (t) {
         case Tratamento::Corta:
-            if (valor.size() > largura)
-                valor.truncate(largura);
+            if (linha.size() - inicio > largura)
+                linha.truncate(inicio + largura);
             break;
-        case Tratamento::Maiusculas: valor = maiusculas(std::move(valor)); break;
-        case Tratamento::SemAcentos: valor = RemoveAcentos(valor); break;
-        case Tratamento::Digitos: valor = SomenteNumeros(valor); break;
+        case Tratamento::Maiusculas:
+            trocaCada(linha.data() + inicio, linha.data() + linha.size(), maiuscula);
+            break;
+        case Tratamento::SemAcentos:
+            trocaCada(linha.data() + inicio, linha.data() + linha.size(), SemAcento);
+            break;
+        case Tratamento::Digitos: {
+            QChar* p = linha.data();
+            qsizetype escrito = inicio;
+            for (qsizetype i = inicio; i < linha.size(); ++i)
+                if (p[i] >= u'0' && p[i] <= u'9')
+                    p[escrito++] = p[i];
+            linha.truncate(escrito);
+            break;
+        }
         }
     }
+}
+
+void PreencheNaLinha(QString& linha, qsizetype inicio, Formato formato, int largura)
+{
+    const qsizetype falta = largura - (linha.size() - inicio);
+    if (falta <= 0)
+        return;
+    const qsizetype fim = linha.size();
+    if (formato != Formato::N) {
+        linha.resize(fim + falta, QLatin1Char(' '));
+        return;
+    }
+    // The zeros go in front of the content, moved within the line's buffer.
+    linha.resize(fim + falta);
+    QChar* p = linha.data();
+    std::move_backward(p + inicio, p + fim, p + fim + falta);
+    std::fill(p + inicio, p + inicio + falta, QChar(u'0'));
+}
+
+QString Trata(QString valor, const Tratamentos& tratamentos, int largura)
+{
+    TrataNaLinha(valor, 0, tratamentos, largura);
     return valor;
 }
 
 QString Preenche(const QString& valor, Formato formato, int largura)
 {
-    return formato == Formato::N ? ZerosEsquerda(valor, largura) : BrancosDireita(valor, largura);
+    QString r = valor;
+    PreencheNaLinha(r, 0, formato, largura);
+    return r;
 }
 
 }  // namespace layout

@@ -56,6 +56,10 @@ private:
 QString Trata(QString valor, const Tratamentos& tratamentos, int largura);
 // The content filled to the width by the format (N or A); never cut.
 QString Preenche(const QString& valor, Formato formato, int largura);
+// The same two on the content that ends the line from Inicio on, in place, so
+// a record is rendered into one buffer.
+void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratamentos, int largura);
+void PreencheNaLinha(QString& linha, qsizetype inicio, Formato formato, int largura);
 
 template <class Contexto>
 struct Campo {
@@ -125,9 +129,10 @@ template <class C>
 void RenderizaCampo(const Campo<C>& campo, const C& contexto, QString& linha)
 {
     const int largura = campo.Largura();
+    const qsizetype inicio = linha.size();
     switch (campo.Forma) {
     case Formato::Brancos:
-        linha.append(QString(largura, QLatin1Char(' ')));
+        linha.resize(inicio + largura, QLatin1Char(' '));
         return;
     case Formato::Literal:
         linha.append(campo.Literal);
@@ -136,19 +141,34 @@ void RenderizaCampo(const Campo<C>& campo, const C& contexto, QString& linha)
     case Formato::A:
         break;
     }
-    QString valor = campo.Conteudo ? campo.Conteudo(contexto) : QString();
+    if (campo.Conteudo)
+        linha.append(campo.Conteudo(contexto));
     if (!campo.Passos.empty())
-        valor = Trata(std::move(valor), campo.Passos, largura);
-    linha.append(Preenche(valor, campo.Forma, largura));
+        TrataNaLinha(linha, inicio, campo.Passos, largura);
+    PreencheNaLinha(linha, inicio, campo.Forma, largura);
+}
+
+// Into Linha, replacing what it held; its buffer is kept, so rendering record
+// after record into one line allocates nothing once it has grown.
+template <class C>
+void RenderizaEm(const Registro<C>& registro, const C& contexto, QString& linha)
+{
+    // A line handed on (kept in memory) is left to its holder: a new buffer,
+    // not a copy of the old one.
+    if (linha.isDetached())
+        linha.truncate(0);
+    else
+        linha = QString();
+    linha.reserve(registro.Largura);
+    for (const Campo<C>& campo : registro.Campos)
+        RenderizaCampo(campo, contexto, linha);
 }
 
 template <class C>
 QString Renderiza(const Registro<C>& registro, const C& contexto)
 {
     QString linha;
-    linha.reserve(registro.Largura);
-    for (const Campo<C>& campo : registro.Campos)
-        RenderizaCampo(campo, contexto, linha);
+    RenderizaEm(registro, contexto, linha);
     return linha;
 }
 
@@ -159,10 +179,11 @@ template <class C>
 std::vector<const Campo<C>*> CamposQueNaoCabem(const Registro<C>& registro, const C& contexto)
 {
     std::vector<const Campo<C>*> excedentes;
+    QString linha;
     for (const Campo<C>& campo : registro.Campos) {
         if (campo.Forma != Formato::N && campo.Forma != Formato::A)
             continue;
-        QString linha;
+        linha.truncate(0);
         RenderizaCampo(campo, contexto, linha);
         if (linha.size() > campo.Largura())
             excedentes.push_back(&campo);

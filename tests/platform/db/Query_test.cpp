@@ -230,6 +230,81 @@ TEST(MemDataSet, KeepsColumnWidthsAndConvertsText)
     EXPECT_TRUE(m.FieldByName("NOME")->IsNull());
 }
 
+// Rows read one after another share a repeated date instead of converting it
+// again: each row must still read its own value, and a null between equal
+// values must stay null.
+TEST_F(QueryTest, RepeatedDatesReadAsEachRowsOwn)
+{
+    exec("INSERT INTO qt_item (id, quando) VALUES (3, '2026-01-02 03:04:05'), (4, '2026-01-02 03:04:05'),"
+         " (5, NULL), (6, '2026-01-02 03:04:05'), (7, '2025-12-31 23:59:59.250')");
+    TQuery* q = query("select id, quando from qt_item where id >= 3 order by id");
+    q->Open();
+    const QDateTime igual(QDate(2026, 1, 2), QTime(3, 4, 5));
+    const QDateTime esperado[] = {igual, igual, QDateTime(), igual, QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59, 250))};
+    for (const QDateTime& e : esperado) {
+        SCOPED_TRACE(q->FieldByName("id")->AsString().toStdString());
+        EXPECT_EQ(q->FieldByName("quando")->IsNull(), !e.isValid());
+        EXPECT_EQ(q->FieldByName("quando")->AsDateTime(), e);
+        q->Next();
+    }
+}
+
+TEST(MemDataSet, FilteredRowsAreSkippedUntilTheFilterGoes)
+{
+    TMemDataSet m;
+    m.AddFieldDef("N", TFieldType::Integer);
+    m.Open();
+    for (int i = 1; i <= 6; ++i) {
+        m.Append();
+        m.FieldByName("N")->SetAsInteger(i);
+        m.Post();
+    }
+    auto lidos = [&] {
+        QList<qint64> r;
+        for (m.First(); !m.Eof(); m.Next())
+            r << m.FieldByName("N")->AsInteger();
+        return r;
+    };
+    m.FilterRows([](const std::vector<Variant>& v) { return VarToInt(v[0]) % 2 == 0; });
+    EXPECT_EQ(lidos(), (QList<qint64>{2, 4, 6}));
+    EXPECT_EQ(m.RecordCount(), 3);
+    m.FilterRows([](const std::vector<Variant>&) { return false; });
+    EXPECT_TRUE(m.IsEmpty());
+    m.First();
+    EXPECT_TRUE(m.Eof());
+    m.ClearRowFilter();
+    EXPECT_EQ(lidos(), (QList<qint64>{1, 2, 3, 4, 5, 6}));
+    // A reopened data set shows every row.
+    m.FilterRows([](const std::vector<Variant>&) { return false; });
+    m.Close();
+    m.Open();
+    m.Append();
+    m.Post();
+    EXPECT_EQ(m.RecordCount(), 1);
+}
+
+// A column found by the address of its name must follow the fields the data
+// set has now, and by name without regard to case as FieldByName does.
+TEST(MemDataSet, FieldsByStaticNameFollowTheFieldList)
+{
+    static const char* const nome = "Codigo";
+    TMemDataSet m;
+    m.AddFieldDef("A", TFieldType::String);
+    m.AddFieldDef("CODIGO", TFieldType::String);
+    m.Open();
+    EXPECT_EQ(m.FieldByStaticName(nome), m.FieldByName("codigo"));
+    EXPECT_EQ(m.FindField(QStringLiteral("cÓdigo")), nullptr);
+    EXPECT_THROW(m.FieldByStaticName("B"), EDatabaseError);
+    m.Close();
+    EXPECT_THROW(m.FieldByStaticName(nome), EDatabaseError);
+    TMemDataSet outro;
+    outro.AddFieldDef("CÓDIGO", TFieldType::String);
+    outro.AddFieldDef("codigo", TFieldType::String);
+    outro.Open();
+    EXPECT_EQ(outro.FindField(QStringLiteral("cóDIGO")), outro.Field(0));
+    EXPECT_EQ(outro.FieldByStaticName(nome), outro.Field(1));
+}
+
 }  // namespace
 
 // Queries bound directly to databases without a name (the host's own session

@@ -1,0 +1,108 @@
+#pragma once
+// Ceilings measured in the same run as the measure they bound: the plainest
+// C++ that does the same work (a render by hand of the same lines, a bare read
+// of the same file). A benchmark reports its own rate in real time beside the
+// ceiling's and their ratio, so both goals are read from one run whatever the
+// machine's load.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace bench_tetos {
+
+// The best real time, in seconds, of Vezes calls of f.
+template <class F>
+double MelhorTempo(int Vezes, F&& f)
+{
+    double melhor = 1e300;
+    for (int i = 0; i < Vezes; ++i) {
+        const auto inicio = std::chrono::steady_clock::now();
+        f();
+        melhor = std::min(melhor, std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
+    }
+    return melhor;
+}
+
+// The lines as a hand-written renderer would build them: each line's fields
+// (cut here every 8 characters) already at hand as bytes, copied into place in
+// a line of its width.
+class RenderSimples {
+public:
+    explicit RenderSimples(const QStringList& Linhas)
+    {
+        for (const QString& l : Linhas) {
+            const QByteArray b = l.toLatin1();
+            Linha linha;
+            linha.largura = b.size();
+            for (qsizetype i = 0; i < b.size(); i += 8)
+                linha.campos.emplace_back(b.constData() + i, size_t(std::min<qsizetype>(8, b.size() - i)));
+            linhas_.push_back(std::move(linha));
+        }
+    }
+    // Lines per second.
+    double Taxa(int Vezes = 5) const
+    {
+        std::vector<std::string> saida(linhas_.size());
+        const double t = MelhorTempo(Vezes, [&] {
+            for (size_t i = 0; i < linhas_.size(); ++i) {
+                std::string& s = saida[i];
+                s.resize(size_t(linhas_[i].largura));
+                char* p = s.data();
+                for (const std::string& c : linhas_[i].campos) {
+                    std::memcpy(p, c.data(), c.size());
+                    p += c.size();
+                }
+            }
+            benchmark::DoNotOptimize(saida.data());
+            benchmark::ClobberMemory();
+        });
+        return double(linhas_.size()) / t;
+    }
+
+private:
+    struct Linha {
+        int largura = 0;
+        std::vector<std::string> campos;
+    };
+    std::vector<Linha> linhas_;
+};
+
+// Lines per second of a bare read of the file: its bytes and its line ends.
+inline double LeituraSimples(const QString& Caminho, int Vezes = 5)
+{
+    qint64 linhas = 0;
+    const double t = MelhorTempo(Vezes, [&] {
+        QFile f(Caminho);
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray dados = f.readAll();
+        linhas = 0;
+        const char* p = dados.constData();
+        const char* fim = p + dados.size();
+        while ((p = static_cast<const char*>(std::memchr(p, '\n', size_t(fim - p))))) {
+            ++linhas;
+            ++p;
+        }
+        benchmark::DoNotOptimize(linhas);
+    });
+    return double(linhas) / t;
+}
+
+// The measure beside its ceiling: both rates and the share of the ceiling
+// reached (the ratio goals read it directly).
+inline void Reporta(benchmark::State& state, const char* Unidade, double Taxa, double Teto)
+{
+    state.counters[std::string(Unidade) + "/s"] = Taxa;
+    state.counters[std::string("teto ") + Unidade + "/s"] = Teto;
+    state.counters["fracao do teto"] = Teto > 0 ? Taxa / Teto : 0;
+}
+
+}  // namespace bench_tetos
