@@ -104,7 +104,7 @@ LinhasExtenso ExtensoDoCheque(const QString& W, const QString& valorFormatado, b
     return r;
 }
 
-std::vector<Trecho> FaceDoCheque(const Leiaute& l, const DadosFace& d, int posicao)
+std::vector<Trecho> FaceDoCheque(const Leiaute& l, const DadosFace& d)
 {
     if (d.valor.roundedCents() <= 0)
         throw Exception(QStringLiteral("Cheque %1 sem valor!").arg(d.numero));
@@ -113,9 +113,10 @@ std::vector<Trecho> FaceDoCheque(const Leiaute& l, const DadosFace& d, int posic
                                               QStringLiteral("centavo"), QStringLiteral("centavos"))
                           .toUpper();
     const LinhasExtenso e = ExtensoDoCheque(W, valor, d.imprimeValorExtenso);
-    // Words the printer would cut at the edge of the page are as cut as words
-    // past line 2 (the fill after them may be cut).
-    const int ultima = l.colunasDaPagina() - l.largura * posicao;
+    // Words cut at the edge of the cheque's own column band (the page's, for
+    // the last one) are as cut as words past line 2 (the fill after them may
+    // be cut).
+    const int ultima = l.largura;
     if (!e.cabe || l.colunaExtenso1 + palavras(e.linha1) - 1 > ultima || l.colunaExtenso2 + palavras(e.linha2) - 1 > ultima)
         throw Exception(QStringLiteral("Valor por extenso do cheque %1 não cabe no layout do banco!").arg(d.numero));
 
@@ -164,10 +165,14 @@ void ComporCheques(TRDprint& rd, const Leiaute& l, const std::vector<std::vector
     for (const std::vector<Trecho>& c : cheques) {
         if (novaPagina)
             rd.Novapagina();
+        // Each cheque keeps to its own band of columns: a fill running past it
+        // would print over the cheque beside it.
         const int deslocamento = l.largura * k;
-        for (const Trecho& t : c)
-            if (!t.texto.isEmpty())
-                rd.Imp(t.linha, t.coluna + deslocamento, t.texto);
+        for (const Trecho& t : c) {
+            const QString texto = t.texto.left(qMax(0, l.largura - t.coluna + 1));
+            if (!texto.isEmpty())
+                rd.Imp(t.linha, t.coluna + deslocamento, texto);
+        }
         ++k;
         novaPagina = k == l.quantidadeCheques;
         if (novaPagina)

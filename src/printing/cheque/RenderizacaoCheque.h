@@ -78,9 +78,8 @@ struct DadosFace {
 // The face of one cheque; refuses before anything is printed: an amount of 0
 // ("Cheque N sem valor!") and words that do not fit ("Valor por extenso do
 // cheque N não cabe no layout do banco!"), also when the words of a line would
-// run past the page at the cheque's place on it (posicao: 0 for the first
-// cheque of the page).
-std::vector<Trecho> FaceDoCheque(const Leiaute& l, const DadosFace& d, int posicao = 0);
+// run past the cheque's own band of columns.
+std::vector<Trecho> FaceDoCheque(const Leiaute& l, const DadosFace& d);
 
 // The titles a back lists: kind, "-" and the bank's number of the title (its
 // own number when the bank's is "." or "-"), separated by ", ".

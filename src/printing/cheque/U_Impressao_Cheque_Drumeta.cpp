@@ -581,7 +581,7 @@ bool TF_Impressao_Cheque_Drumeta::Imprime_Cheque(std::vector<LinhaWorkCheque>& c
         d.data = c.data;
         d.cidade = cidade;
         d.imprimeValorExtenso = !p->IsEmpty() && p->Field(0)->AsInteger() != 0;
-        faces.push_back(cheque::FaceDoCheque(l, d, int(faces.size()) % l.quantidadeCheques));
+        faces.push_back(cheque::FaceDoCheque(l, d));
     }
 
     RDprint1->TamanhoQteLPP = l.oitavos ? Oito : Seis;

@@ -168,17 +168,20 @@ protected:
 TEST_F(PaginaCheque, ThreeChequesTwoPerPage)
 {
     const Leiaute l = leiauteDuasPorPagina();
-    const QByteArray bytes = imprime(l, {FaceDoCheque(l, face(7, 100, "ANA"), 0), FaceDoCheque(l, face(8, 250, "BRUNO"), 1),
-                                         FaceDoCheque(l, face(9, 1000, "CARLA"), 0)});
+    const QByteArray bytes = imprime(l, {FaceDoCheque(l, face(7, 100, "ANA")), FaceDoCheque(l, face(8, 250, "BRUNO")),
+                                         FaceDoCheque(l, face(9, 1000, "CARLA"))});
     const auto paginas = grade(bytes, rd.Formato());
     ASSERT_EQ(paginas.size(), 2u);
-    // The paper: a later text prints over what lies under it (a blank prints
-    // nothing); the page ends at 80.
+    // The paper: each cheque's texts are cut at the end of its band of 40
+    // columns, so the first one's fills never print over the second.
     QStringList primeira(10, QString(80, u' '));
     auto poe = [&primeira](int linha, int coluna, const QString& t) {
-        for (int i = 0; i < t.size() && coluna - 1 + i < 80; ++i)
+        const int fim = coluna <= 40 ? 40 : 80;
+        for (int i = 0; i < t.size() && coluna - 1 + i < fim; ++i) {
+            ASSERT_EQ(primeira[linha - 1][coluna - 1 + i], u' ') << "two texts at line " << linha << ", column " << coluna + i;
             if (t[i] != u' ')
                 primeira[linha - 1][coluna - 1 + i] = t[i];
+        }
     };
     poe(1, 25, QStringLiteral("(1,00)"));
     poe(3, 2, QStringLiteral("(UM REAL") + estrelas(46) + u')');
@@ -186,7 +189,7 @@ TEST_F(PaginaCheque, ThreeChequesTwoPerPage)
     poe(6, 2, QStringLiteral("ANA") + estrelas(52));
     poe(8, 8, QStringLiteral("Franca, 15    Dezembro"));
     poe(8, 35, QStringLiteral("2026"));
-    // Cheque 2 at offset 40: its fill runs past the page and is cut there.
+    // Cheque 2 at offset 40: its fill is cut at the page's end.
     poe(1, 65, QStringLiteral("(2,50)"));
     poe(3, 42, QStringLiteral("(DOIS REAIS E CINQUENTA CENTAVOS") + estrelas(22) + u')');
     poe(4, 42, u'(' + estrelas(54) + u')');
@@ -198,7 +201,7 @@ TEST_F(PaginaCheque, ThreeChequesTwoPerPage)
             l.chop(1);
     EXPECT_EQ(paginas[0].join(u'\n').toStdString(), primeira.join(u'\n').toStdString());
     EXPECT_EQ(paginas[1][0], QString(24, u' ') + QStringLiteral("(10,00)"));
-    EXPECT_EQ(paginas[1][2], u' ' + QStringLiteral("(DEZ REAIS") + estrelas(44) + u')');
+    EXPECT_EQ(paginas[1][2], (u' ' + QStringLiteral("(DEZ REAIS") + estrelas(44)).left(40)) << "alone, still in its band";
 
     const QByteArray fotos = qgetenv("ZORVA_SHOTS_DIR");
     if (!fotos.isEmpty()) {
@@ -220,7 +223,6 @@ struct CasoRecusa {
     const char* nome;
     Leiaute leiaute;
     qint64 centavos;
-    int posicao;
     QString mensagem;
 };
 
@@ -235,20 +237,23 @@ TEST(FaceCheque, RefusesWhatWouldPrintAPartialCheque)
     Leiaute estreito = leiauteDuasPorPagina();
     estreito.quantidadeCheques = 1;
     const CasoRecusa casos[] = {
-        {"sem largura", semLargura, 100, 0, incompleto},
-        {"sem coluna do ano", semAno, 100, 0, incompleto},
-        {"valor zero", leiauteDuasPorPagina(), 0, 0, QStringLiteral("Cheque 5 sem valor!")},
+        {"sem largura", semLargura, 100, incompleto},
+        {"sem coluna do ano", semAno, 100, incompleto},
+        {"valor zero", leiauteDuasPorPagina(), 0, QStringLiteral("Cheque 5 sem valor!")},
         // 777.777.777,77 takes more words than line 2 holds.
-        {"extenso longo", leiauteDuasPorPagina(), 77777777777, 0,
+        {"extenso longo", leiauteDuasPorPagina(), 77777777777,
          QStringLiteral("Valor por extenso do cheque 5 não cabe no layout do banco!")},
         // At width 40 alone, the words of 777.777,77 run past column 40.
-        {"extenso fora da página", estreito, 77777777, 0,
+        {"extenso fora da página", estreito, 77777777,
+         QStringLiteral("Valor por extenso do cheque 5 não cabe no layout do banco!")},
+        // Two to a page: the first cheque's words would run into the second's band.
+        {"extenso sobre o cheque ao lado", leiauteDuasPorPagina(), 77777777,
          QStringLiteral("Valor por extenso do cheque 5 não cabe no layout do banco!")},
     };
     for (const CasoRecusa& c : casos) {
         try {
             ConfereLeiaute(c.leiaute);
-            FaceDoCheque(c.leiaute, face(5, c.centavos, "ANA"), c.posicao);
+            FaceDoCheque(c.leiaute, face(5, c.centavos, "ANA"));
             ADD_FAILURE() << c.nome << ": not refused";
         } catch (const Exception& e) {
             EXPECT_EQ(e.Message(), c.mensagem) << c.nome;
