@@ -1,9 +1,12 @@
 // Reading a Banco do Brasil CNAB 240 return of 100,000 lines into the return
-// screen, every detail looked up in the database.
+// screen: every detail looked up in the database (the first reading of the
+// process apart, and the peak memory), and the same reading with the lookups
+// answered from memory; each beside its ceiling.
 //
 // The database: ZORVA_DB (a connection string to a database with the schema),
 // or a private cluster started under the build folder for the run.
 #include "platform/db/Database.h"
+#include "returns/LeitorRetorno.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/TF_Processar_Retorno.h>
@@ -15,9 +18,17 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <malloc.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "Tetos.h"
 
 namespace {
 
@@ -93,6 +104,117 @@ QByteArray detalheA(int item)
     return l + "\r\n";
 }
 
+// The return of 100,000 lines: file and lote headers, the details (segment A,
+// every seventh scheduled), lote and file trailers.
+bool EscreveArquivo(const QString& caminho)
+{
+    QByteArray dados;
+    dados.reserve(qsizetype(Linhas) * 242);
+    dados += linha("00100000") + linha("00100011C2003");
+    for (int i = 1; i <= Detalhes; ++i)
+        dados += detalheA(i);
+    dados += linha("00100015") + linha("00199999");
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly) && f.write(dados) == dados.size();
+}
+
+// The process's resident memory, peak since the last reset and now, in MB
+// (/proc/self/status).
+double MemoriaMB(const char* chave)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(chave))
+            return l.mid(qsizetype(std::strlen(chave))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+// The peak starts again from what the process holds now, the heap freed
+// before given back first, so a measure after another counts its own memory.
+void ZeraPico()
+{
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The ceiling of a reading: the file sliced by hand, a record per detail
+// (the columns the reader writes, as bytes), and the same block lookups sent
+// bare through libpq. Seconds.
+struct TetoDaLeitura {
+    double segundos = 0;
+    double memoriaMB = 0;
+};
+TetoDaLeitura Teto(const QString& caminho, bool noBanco)
+{
+    struct Registro {
+        std::string fornecedor, banco, agencia, conta, digitos, numero, vencimento, pagamento, ocorrencias;
+        long long valor = 0;
+        std::string titulo, modalidade;
+    };
+    ZeraPico();
+    const double antes = MemoriaMB("VmRSS:");
+    TetoDaLeitura t;
+    t.segundos = bench_tetos::MelhorTempo(3, [&] {
+        QFile f(caminho);
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray dados = f.readAll();
+        std::vector<Registro> registros;
+        std::vector<long long> numeros;
+        const char* p = dados.constData();
+        const char* fim = p + dados.size();
+        while (p < fim) {
+            const char* eol = static_cast<const char*>(std::memchr(p, '\n', size_t(fim - p)));
+            const char* l = p;
+            p = eol ? eol + 1 : fim;
+            if (p - l < 240 || l[7] != '3' || l[13] != 'A')
+                continue;
+            auto campo = [&](int i, int f) { return std::string(l + i - 1, size_t(f - i + 1)); };
+            Registro r{campo(44, 73), campo(21, 23), campo(24, 28), campo(30, 41), campo(29, 29) + campo(42, 42),
+                       campo(74, 93), campo(94, 101), campo(155, 162), campo(231, 240), 0, {}, {}};
+            r.valor = std::atoll(campo(163, 177).c_str());
+            numeros.push_back(std::atoll(r.numero.c_str()));
+            registros.push_back(std::move(r));
+        }
+        // The reader's blocks of 5,000 numbers, or the items answered from
+        // memory as the reading without the database has them.
+        std::unordered_map<long long, std::pair<std::string, std::string>> achados;
+        for (size_t i = 0; i < numeros.size() && !noBanco; i += 5000) {
+            std::string chaves = "{";
+            for (size_t j = i; j < std::min(numeros.size(), i + 5000); ++j)
+                chaves += (j > i ? "," : "") + std::to_string(numeros[j]);
+            chaves += '}';
+            const char* valores[] = {chaves.c_str()};
+            PGresult* res = PQexecParams(g_conn,
+                                         "select sequencial_item_pagamento, sequencial_titulo_pagar, id_titulo_pagar_modalidade"
+                                         " from zorva_fin.item_pagamento_eletronico"
+                                         " where sequencial_item_pagamento = any (cast($1 as numeric[]))"
+                                         " and (retorno <> 'O' or retorno is null)",
+                                         1, nullptr, valores, nullptr, nullptr, 0);
+            for (int k = 0; k < PQntuples(res); ++k)
+                achados.emplace(std::atoll(PQgetvalue(res, k, 0)), std::pair{PQgetvalue(res, k, 1), PQgetvalue(res, k, 2)});
+            PQclear(res);
+        }
+        if (noBanco)
+            for (long long n : numeros)
+                if (n % 10 != 0)
+                    achados.emplace(n, std::pair{std::to_string(500000 + n), std::to_string(900000 + n)});
+        for (Registro& r : registros)
+            if (const auto a = achados.find(std::atoll(r.numero.c_str())); a != achados.end()) {
+                r.titulo = a->second.first;
+                r.modalidade = a->second.second;
+            }
+        benchmark::DoNotOptimize(registros.data());
+    });
+    t.memoriaMB = MemoriaMB("VmHWM:") - antes;
+    return t;
+}
+
+// Each reading timed apart: the first one of the process (cold) is reported
+// beside the rest.
 void LeituraCnab240(benchmark::State& state)
 {
     if (!g_conn) {
@@ -101,34 +223,82 @@ void LeituraCnab240(benchmark::State& state)
     }
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("RETORNO.RET"));
-    {
-        QByteArray dados;
-        dados.reserve(qsizetype(Linhas) * 242);
-        dados += linha("00100000") + linha("00100011C2003");
-        for (int i = 1; i <= Detalhes; ++i)
-            dados += detalheA(i);
-        dados += linha("00100015") + linha("00199999");
-        QFile f(caminho);
-        if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size()) {
-            state.SkipWithError("cannot write the file");
-            return;
-        }
+    if (!EscreveArquivo(caminho)) {
+        state.SkipWithError("cannot write the file");
+        return;
     }
     TDatabase db;
     db.SetDatabaseName(QStringLiteral("Data_Base"));
     db.SetHandle(g_conn);
-    TF_Processar_Retorno tela;
-    tela.Edit2->setText(caminho);
-    for (auto _ : state) {
-        ProcessarRetornoBrasil(tela);
-        benchmark::DoNotOptimize(tela.Q_Retorno->RecordCount());
+    double segundos = 0, primeira = 0, picoMB = 0;
+    {
+        TF_Processar_Retorno tela;
+        tela.Edit2->setText(caminho);
+        ZeraPico();
+        const double antes = MemoriaMB("VmRSS:");
+        for (auto _ : state) {
+            const auto inicio = std::chrono::steady_clock::now();
+            ProcessarRetornoBrasil(tela);
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+            if (primeira == 0)
+                primeira = s;
+            segundos += s;
+            benchmark::DoNotOptimize(tela.Q_Retorno->RecordCount());
+        }
+        picoMB = MemoriaMB("VmHWM:") - antes;
+        if (tela.Q_Retorno->RecordCount() != Detalhes - Detalhes / 10)
+            state.SkipWithError("unexpected row count");
     }
-    if (tela.Q_Retorno->RecordCount() != Detalhes - Detalhes / 10)
-        state.SkipWithError("unexpected row count");
-    state.counters["linhas/s"] = benchmark::Counter(double(Linhas), benchmark::Counter::kIsIterationInvariantRate);
+    const TetoDaLeitura teto = Teto(caminho, false);
+    const double media = segundos / double(state.iterations());
+    bench_tetos::Reporta(state, "linhas", double(Linhas) / media, double(Linhas) / teto.segundos);
+    state.counters["s por leitura"] = media;
+    state.counters["s da primeira leitura"] = primeira;
+    state.counters["teto s"] = teto.segundos;
+    state.counters["memoria MB"] = picoMB;
+    state.counters["teto memoria MB"] = teto.memoriaMB;
     db.SetHandle(nullptr);
 }
 BENCHMARK(LeituraCnab240)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The reading with its lookups answered from memory, as the database would
+// (every tenth item settled): the parse alone, beside the plain slicing of
+// the same fields.
+void LeituraSemBanco(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("RETORNO.RET"));
+    if (!EscreveArquivo(caminho)) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    const retorno::BuscaDeBloco antes = retorno::DefineBuscaDeBloco([](const QString&, const QStringList& bloco) {
+        std::vector<std::vector<Variant>> linhas;
+        for (const QString& k : bloco)
+            if (const qlonglong n = k.toLongLong(); n % 10 != 0)
+                linhas.push_back({QString::number(n), QString::number(500000 + n), QString::number(900000 + n)});
+        return linhas;
+    });
+    double segundos = 0;
+    {
+        TF_Processar_Retorno tela;
+        tela.Edit2->setText(caminho);
+        for (auto _ : state) {
+            const auto inicio = std::chrono::steady_clock::now();
+            ProcessarRetornoBrasil(tela);
+            segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        }
+        if (tela.Q_Retorno->RecordCount() != Detalhes - Detalhes / 10)
+            state.SkipWithError("unexpected row count");
+    }
+    retorno::DefineBuscaDeBloco(antes);
+    const TetoDaLeitura teto = Teto(caminho, true);
+    const double media = segundos / double(state.iterations());
+    bench_tetos::Reporta(state, "linhas", double(Linhas) / media, double(Linhas) / teto.segundos);
+    state.counters["s por leitura"] = media;
+    state.counters["teto s"] = teto.segundos;
+}
+BENCHMARK(LeituraSemBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

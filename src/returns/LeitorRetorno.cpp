@@ -66,13 +66,29 @@ QString textoChave(const Variant& v)
     throw EConvertError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(texto));
 }
 
-// Centavos of a digit text, checked against the range of an amount.
+// Centavos of a digit text, checked against the range of an amount; read
+// in place, as most fields of a line are amounts.
 qint64 centavos(const QString& texto)
 {
-    const QString t = RetiraEspacos(texto);
-    if (!soDigitos(t) || semZerosEsquerda(t).size() > 16)
+    QStringView t(texto);
+    while (!t.isEmpty() && t.front() == u' ')
+        t = t.sliced(1);
+    while (!t.isEmpty() && t.back() == u' ')
+        t.chop(1);
+    if (t.isEmpty())
         erroValor(texto);
-    return t.toLongLong();
+    qsizetype zeros = 0;
+    while (zeros < t.size() - 1 && t[zeros] == u'0')
+        ++zeros;
+    if (t.size() - zeros > 16)
+        erroValor(texto);
+    qint64 n = 0;
+    for (QChar c : t) {
+        if (c < u'0' || c > u'9')
+            erroValor(texto);
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
 }
 
 QString tagPrograma(int programa)
@@ -91,7 +107,20 @@ QString Copia(const QString& linha, int inicio, int fim)
     return linha.mid(inicio - 1, fim - inicio + 1);
 }
 
-QString Campo(const QString& linha, int inicio, int fim) { return RetiraEspacos(Copia(linha, inicio, fim)); }
+QStringView Fatia(QStringView linha, int inicio, int fim)
+{
+    if (inicio < 1 || fim < inicio || inicio > linha.size())
+        return {};
+    QStringView v = linha.sliced(inicio - 1, std::min<qsizetype>(fim - inicio + 1, linha.size() - (inicio - 1)));
+    while (!v.isEmpty() && v.front() == u' ')
+        v = v.sliced(1);
+    while (!v.isEmpty() && v.back() == u' ')
+        v.chop(1);
+    return v;
+}
+
+// The blanks cut from the view, so a field costs one text, not three.
+QString Campo(const QString& linha, int inicio, int fim) { return Fatia(linha, inicio, fim).toString(); }
 QString Campo(const QString& linha, Faixa f) { return Campo(linha, f.inicio, f.fim); }
 
 QString SomenteNumerosValor(const QString& texto)
@@ -347,30 +376,54 @@ void LeituraRetorno::NaLinha(const std::function<void()>& trabalho)
 
 // Open items among the announced numbers, a block of numbers per query, read
 // straight from the result (the rows are only looked at once).
+namespace {
+BuscaDeBloco& buscaDeBloco()
+{
+    static BuscaDeBloco busca;
+    return busca;
+}
+}  // namespace
+
+BuscaDeBloco DefineBuscaDeBloco(BuscaDeBloco busca)
+{
+    std::swap(buscaDeBloco(), busca);
+    return busca;
+}
+
 void LeituraRetorno::busca(Antecipados& a, const QString& sql)
 {
     a.pedidos.removeDuplicates();
     if (a.pedidos.isEmpty())
         return;
-    TDatabase* db = TDatabase::FindDatabase(QStringLiteral("Data_Base"));
-    if (!db)
+    const BuscaDeBloco& emMemoria = buscaDeBloco();
+    TDatabase* db = emMemoria ? nullptr : TDatabase::FindDatabase(QStringLiteral("Data_Base"));
+    if (!emMemoria && !db)
         throw EDatabaseError(QStringLiteral("Banco de dados 'Data_Base' não encontrado"));
+    auto acha = [&](const Variant& chave, const Variant& titulo, const Variant* modalidade) {
+        const QString k = textoChave(chave);
+        if (a.achados.contains(k))
+            return;  // the first row, as the single lookup takes it
+        a.achados.insert(k, {textoChave(titulo), modalidade ? textoChave(*modalidade) : QStringLiteral("0")});
+    };
     constexpr int Bloco = 5000;
     for (int i = 0; i < a.pedidos.size(); i += Bloco) {
         const QStringList bloco = a.pedidos.mid(i, Bloco);
-        TParam chaves;
-        chaves.SetAsString(u'{' + bloco.join(u',') + u'}');
-        const TPgResult r = db->Execute(sql, {&chaves});
-        const PGresult* res = r.get();
-        for (int linha = 0; linha < PQntuples(res); ++linha) {
-            auto texto = [&](int coluna) {
-                return PQgetisnull(res, linha, coluna) ? Variant()
-                                                       : Variant(QString::fromUtf8(PQgetvalue(res, linha, coluna)));
-            };
-            const QString k = textoChave(texto(0));
-            if (a.achados.contains(k))
-                continue;  // the first row, as the single lookup takes it
-            a.achados.insert(k, {textoChave(texto(1)), PQnfields(res) > 2 ? textoChave(texto(2)) : QStringLiteral("0")});
+        if (emMemoria) {
+            for (const std::vector<Variant>& v : emMemoria(sql, bloco))
+                acha(v.at(0), v.at(1), v.size() > 2 ? &v[2] : nullptr);
+        } else {
+            TParam chaves;
+            chaves.SetAsString(u'{' + bloco.join(u',') + u'}');
+            const TPgResult r = db->Execute(sql, {&chaves});
+            const PGresult* res = r.get();
+            for (int linha = 0; linha < PQntuples(res); ++linha) {
+                auto texto = [&](int coluna) {
+                    return PQgetisnull(res, linha, coluna) ? Variant()
+                                                           : Variant(QString::fromUtf8(PQgetvalue(res, linha, coluna)));
+                };
+                const Variant modalidade = PQnfields(res) > 2 ? texto(2) : Variant();
+                acha(texto(0), texto(1), PQnfields(res) > 2 ? &modalidade : nullptr);
+            }
         }
         for (const QString& k : bloco)
             a.buscados.insert(k);

@@ -5,6 +5,7 @@
 #include "framework/RotinasTexto.h"
 #include "platform/app/Currency.h"
 #include "platform/app/StrToInt.h"
+#include "platform/db/Variant.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -31,6 +32,8 @@ namespace retorno {
 QString Copia(const QString& linha, int inicio, int fim);
 // The same, without blanks at both ends.
 QString Campo(const QString& linha, int inicio, int fim);
+// The same as a view into the line, for a field only compared.
+QStringView Fatia(QStringView linha, int inicio, int fim);
 
 // The digits of the text as a number ("0" when there are none), exact.
 QString SomenteNumerosValor(const QString& texto);
@@ -97,6 +100,14 @@ struct ItemEncontrado {
     QString titulo;
     QString modalidade;
 };
+
+// The rows a block of item lookups gives (the number, then the title or
+// transfer key and, for titles, the payment part), for the numbers of Bloco
+// by the lookup's SQL (its "$1" the numbers as an array).
+using BuscaDeBloco = std::function<std::vector<std::vector<Variant>>(const QString& sql, const QStringList& Bloco)>;
+// Answers the lookups in place of the database while set, as the benchmark
+// that reads without one does; gives the one set before.
+BuscaDeBloco DefineBuscaDeBloco(BuscaDeBloco busca);
 
 // One reading of a return file onto the host's screen.
 class LeituraRetorno {

@@ -7,6 +7,8 @@
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
 
+#include <charconv>
+
 TArquivoCnab240::TArquivoCnab240(const TBancoCnab240& Banco, TSaidaRemessa& Saida, TRemessaEstado& Estado,
                                  const TDataSet& Parametro, const TDataSet& Pagamento, const QDateTime& Agora)
     : banco_(Banco), saida_(Saida), estado_(Estado)
@@ -285,20 +287,60 @@ QString numero(const QString& valor)
     return v->toPlainString(separador);
 }
 
-QString data(const QDateTime& d)
+namespace {
+
+// "DDMMYYYY" at the end of the line; false when the date is out of the years
+// written by hand.
+bool anexaData(QString& linha, const QDateTime& d)
 {
-    if (!d.isValid())
-        return QStringLiteral("00000000");
+    if (!d.isValid()) {
+        linha.append(QLatin1StringView("00000000"));
+        return true;
+    }
     int ano = 0, mes = 0, dia = 0;
     d.date().getDate(&ano, &mes, &dia);
     if (ano < 1 || ano > 9999)
-        return d.toString(QStringLiteral("ddMMyyyy"));
+        return false;
     // Formatting by hand: the date format of QDateTime costs more than the rest
     // of the field.
-    const int digitos[8] = {dia / 10, dia % 10, mes / 10, mes % 10, ano / 1000, ano / 100 % 10, ano / 10 % 10, ano % 10};
-    QString r(8, Qt::Uninitialized);
-    for (int i = 0; i < 8; ++i)
-        r[i] = QChar(u'0' + digitos[i]);
+    const char digitos[8] = {char('0' + dia / 10), char('0' + dia % 10), char('0' + mes / 10), char('0' + mes % 10),
+                             char('0' + ano / 1000), char('0' + ano / 100 % 10), char('0' + ano / 10 % 10),
+                             char('0' + ano % 10)};
+    linha.append(QLatin1StringView(digitos, 8));
+    return true;
+}
+
+void escreveData(QString& linha, const QDateTime& d)
+{
+    if (!anexaData(linha, d))
+        linha.append(d.toString(QStringLiteral("ddMMyyyy")));
+}
+
+// ValorCentavos(valor, largura) written at the end of the line.
+void escreveCentavos(QString& linha, Currency valor, int largura)
+{
+    if (valor.isNegative())
+        ValorCentavos(valor, largura);  // raises its error
+    char digitos[24];
+    const auto fim = std::to_chars(digitos, digitos + sizeof(digitos), valor.roundedCents()).ptr;
+    const qsizetype n = fim - digitos;
+    if (largura > n)
+        linha.resize(linha.size() + (largura - n), QLatin1Char('0'));
+    linha.append(QLatin1StringView(digitos, n));
+}
+
+template <class Escreve>
+F::Fonte naLinha(Escreve escreve)
+{
+    return layout::FonteNaLinha<C>{std::move(escreve)};
+}
+
+}  // namespace
+
+QString data(const QDateTime& d)
+{
+    QString r;
+    escreveData(r, d);
     return r;
 }
 
@@ -306,21 +348,41 @@ QString caractere(const QString& s, int i) { return i < s.size() ? s.mid(i, 1) :
 
 QString tipoPessoa(const QString& tipo) { return tipo == u"F" ? QStringLiteral("1") : QStringLiteral("2"); }
 
-F::Fonte param(const char* coluna) { return [coluna](const C& c) { return texto(c.Parametro, coluna); }; }
-F::Fonte item(const char* coluna) { return [coluna](const C& c) { return texto(c.Item, coluna); }; }
-F::Fonte lote(const char* coluna) { return [coluna](const C& c) { return texto(c.Lote, coluna); }; }
+// The sources write into the line, so the common fields cost no text of their
+// own.
+F::Fonte param(const char* coluna)
+{
+    return naLinha([coluna](const C& c, QString& l) { l.append(texto(c.Parametro, coluna)); });
+}
+F::Fonte item(const char* coluna)
+{
+    return naLinha([coluna](const C& c, QString& l) { l.append(texto(c.Item, coluna)); });
+}
+F::Fonte lote(const char* coluna)
+{
+    return naLinha([coluna](const C& c, QString& l) { l.append(texto(c.Lote, coluna)); });
+}
 F::Fonte constante(const QString& valor) { return [valor](const C&) { return valor; }; }
 F::Fonte centavos(int largura, Currency (*valor)(const C&))
 {
-    return [largura, valor](const C& c) { return ValorCentavos(valor(c), largura); };
+    return naLinha([largura, valor](const C& c, QString& l) { escreveCentavos(l, valor(c), largura); });
 }
 F::Fonte centavosItem(int largura, const char* coluna)
 {
-    return [largura, coluna](const C& c) { return ValorCentavos(dinheiro(c.Item, coluna), largura); };
+    return naLinha([largura, coluna](const C& c, QString& l) { escreveCentavos(l, dinheiro(c.Item, coluna), largura); });
 }
-F::Fonte dataItem(const char* coluna) { return [coluna](const C& c) { return data(momento(c.Item, coluna)); }; }
-F::Fonte dataPagamento() { return [](const C& c) { return data(momento(c.Pagamento, "DATA_PAGAMENTO")); }; }
-F::Fonte numeroRegistro() { return [](const C& c) { return QString::number(c.NumeroRegistro); }; }
+F::Fonte dataItem(const char* coluna)
+{
+    return naLinha([coluna](const C& c, QString& l) { escreveData(l, momento(c.Item, coluna)); });
+}
+F::Fonte dataPagamento()
+{
+    return naLinha([](const C& c, QString& l) { escreveData(l, momento(c.Pagamento, "DATA_PAGAMENTO")); });
+}
+F::Fonte numeroRegistro()
+{
+    return naLinha([](const C& c, QString& l) { layout::AnexaInteiro(l, c.NumeroRegistro); });
+}
 F::Fonte pessoa(const char* coluna) { return [coluna](const C& c) { return tipoPessoa(texto(c.Item, coluna)); }; }
 
 std::optional<TPosicoes> ValorDoDetalhe(QStringView r)

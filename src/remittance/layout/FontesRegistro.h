@@ -25,15 +25,16 @@ inline const layout::Tratamentos Nome{layout::Tratamento::Corta, layout::Tratame
 inline QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsString(); }
 inline Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsCurrency(); }
 
+// Written into the line, without a text of their own.
 template <class C>
 typename layout::Campos<C>::Fonte param(const char* coluna)
 {
-    return [coluna](const C& c) { return texto(c.Parametro, coluna); };
+    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { l.append(texto(c.Parametro, coluna)); }};
 }
 template <class C>
 typename layout::Campos<C>::Fonte item(const char* coluna)
 {
-    return [coluna](const C& c) { return texto(c.Item, coluna); };
+    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { l.append(texto(c.Item, coluna)); }};
 }
 // An amount in centavos, never cut: one that does not fit widens the line.
 template <class C>
@@ -44,7 +45,7 @@ typename layout::Campos<C>::Fonte centavos(Currency (*valor)(const C&))
 template <class C>
 typename layout::Campos<C>::Fonte numeroRegistro()
 {
-    return [](const C& c) { return QString::number(c.NumeroRegistro); };
+    return layout::FonteNaLinha<C>{[](const C& c, QString& l) { layout::AnexaInteiro(l, qint64(c.NumeroRegistro)); }};
 }
 
 // Each field of the record that the item's values would widen, as the message

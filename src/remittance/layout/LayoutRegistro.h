@@ -8,8 +8,10 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -52,6 +54,15 @@ private:
     unsigned char n_ = 0;
 };
 
+// The decimal digits of n (a minus in front when negative), as
+// QString::number gives them, at the end of the line.
+inline void AnexaInteiro(QString& linha, qint64 n)
+{
+    char digitos[24];
+    const auto fim = std::to_chars(digitos, digitos + sizeof(digitos), n).ptr;
+    linha.append(QLatin1StringView(digitos, fim - digitos));
+}
+
 // Applies the treatments to a content for a field of the given width.
 QString Trata(QString valor, const Tratamentos& tratamentos, int largura);
 // The content filled to the width by the format (N or A); never cut.
@@ -74,11 +85,58 @@ struct Campo {
     int Largura() const { return Fim - Inicio + 1; }
 };
 
+// A source that writes its content at the end of the line instead of handing
+// back a text of its own; called as a source it gives the same text.
+template <class Contexto>
+struct FonteNaLinha {
+    std::function<void(const Contexto&, QString& linha)> Escreve;
+    QString operator()(const Contexto& c) const
+    {
+        QString s;
+        Escreve(c, s);
+        return s;
+    }
+};
+
+template <class Contexto>
+class Plano;
+
+// The plan of a record, compiled on its first rendering and kept with it. A
+// copy of the record starts without one (a variant changes its fields), and a
+// field list replaced or resized after it was compiled gets a new one.
+template <class Contexto>
+class PlanoGuardado {
+public:
+    PlanoGuardado() = default;
+    PlanoGuardado(const PlanoGuardado&) {}
+    PlanoGuardado(PlanoGuardado&&) noexcept {}
+    PlanoGuardado& operator=(const PlanoGuardado&)
+    {
+        plano_.reset();
+        return *this;
+    }
+    PlanoGuardado& operator=(PlanoGuardado&&) noexcept
+    {
+        plano_.reset();
+        return *this;
+    }
+    const Plano<Contexto>& De(const std::vector<Campo<Contexto>>& campos) const
+    {
+        if (!plano_ || !plano_->De(campos))
+            plano_ = std::make_unique<Plano<Contexto>>(campos);
+        return *plano_;
+    }
+
+private:
+    mutable std::unique_ptr<Plano<Contexto>> plano_;
+};
+
 template <class Contexto>
 struct Registro {
     QString Nome;
     int Largura = 0;
     std::vector<Campo<Contexto>> Campos;
+    PlanoGuardado<Contexto> Compilado{};
 };
 
 // Builders that read like the rows of a layout table:
@@ -124,6 +182,15 @@ private:
     }
 };
 
+// The field's treatments and fill on the content just written from Inicio on.
+template <class C>
+void AcabaCampo(const Campo<C>& campo, QString& linha, qsizetype inicio)
+{
+    if (!campo.Passos.empty())
+        TrataNaLinha(linha, inicio, campo.Passos, campo.Largura());
+    PreencheNaLinha(linha, inicio, campo.Forma, campo.Largura());
+}
+
 // Renders one field into the line.
 template <class C>
 void RenderizaCampo(const Campo<C>& campo, const C& contexto, QString& linha)
@@ -143,10 +210,61 @@ void RenderizaCampo(const Campo<C>& campo, const C& contexto, QString& linha)
     }
     if (campo.Conteudo)
         linha.append(campo.Conteudo(contexto));
-    if (!campo.Passos.empty())
-        TrataNaLinha(linha, inicio, campo.Passos, largura);
-    PreencheNaLinha(linha, inicio, campo.Forma, largura);
+    AcabaCampo(campo, linha, inicio);
 }
+
+// A record's fields compiled once: each run of literals and blanks is one text
+// copied whole, and a source that writes into the line is called directly.
+// It renders exactly what the fields one by one would.
+template <class C>
+class Plano {
+public:
+    explicit Plano(const std::vector<Campo<C>>& campos) : origem_(campos.data()), quantos_(campos.size())
+    {
+        for (const Campo<C>& campo : campos) {
+            if (campo.Forma == Formato::Brancos || campo.Forma == Formato::Literal) {
+                if (passos_.empty() || passos_.back().campo)
+                    passos_.push_back({nullptr, nullptr, constantes_.size(), 0});
+                if (campo.Forma == Formato::Brancos)
+                    constantes_.append(QString(campo.Largura(), QLatin1Char(' ')));
+                else
+                    constantes_.append(campo.Literal);
+                passos_.back().tamanho = constantes_.size() - passos_.back().inicio;
+                continue;
+            }
+            const FonteNaLinha<C>* escrita = campo.Conteudo ? campo.Conteudo.template target<FonteNaLinha<C>>() : nullptr;
+            passos_.push_back({&campo, escrita, 0, 0});
+        }
+    }
+    bool De(const std::vector<Campo<C>>& campos) const { return campos.data() == origem_ && campos.size() == quantos_; }
+
+    void Renderiza(const C& contexto, QString& linha) const
+    {
+        for (const Passo& p : passos_) {
+            if (!p.campo) {
+                linha.append(QStringView(constantes_).sliced(p.inicio, p.tamanho));
+                continue;
+            }
+            const qsizetype inicio = linha.size();
+            if (p.escrita)
+                p.escrita->Escreve(contexto, linha);
+            else if (p.campo->Conteudo)
+                linha.append(p.campo->Conteudo(contexto));
+            AcabaCampo(*p.campo, linha, inicio);
+        }
+    }
+
+private:
+    struct Passo {
+        const Campo<C>* campo;  // null for a run of literals and blanks
+        const FonteNaLinha<C>* escrita;
+        qsizetype inicio, tamanho;  // the run's text in constantes_
+    };
+    QString constantes_;
+    std::vector<Passo> passos_;
+    const Campo<C>* origem_;
+    size_t quantos_;
+};
 
 // Into Linha, replacing what it held; its buffer is kept, so rendering record
 // after record into one line allocates nothing once it has grown.
@@ -160,8 +278,7 @@ void RenderizaEm(const Registro<C>& registro, const C& contexto, QString& linha)
     else
         linha = QString();
     linha.reserve(registro.Largura);
-    for (const Campo<C>& campo : registro.Campos)
-        RenderizaCampo(campo, contexto, linha);
+    registro.Compilado.De(registro.Campos).Renderiza(contexto, linha);
 }
 
 template <class C>

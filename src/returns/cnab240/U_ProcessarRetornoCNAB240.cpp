@@ -243,15 +243,15 @@ Currency valor(const QString& linha, Faixa unidades, Faixa decimais)
 
 const Segmento* segmentoTomado(const Perfil& p, const QString& linha)
 {
-    const QString letra = Copia(linha, 14, 14);
+    const QStringView letra = QStringView(linha).mid(13, 1);
     if (letra.isEmpty())
         return nullptr;
     for (const Segmento& s : p.segmentos) {
         if (letra[0] != QLatin1Char(s.letra))
             continue;
         if (s.letra == 'J') {
-            const bool colunas52 = Campo(linha, 18, 19) == u"52";
-            if (p.j52 == RegraJ52::ColunaQuinzeEmBranco && colunas52 && Campo(linha, 15, 15).isEmpty())
+            const bool colunas52 = Fatia(linha, 18, 19) == u"52";
+            if (p.j52 == RegraJ52::ColunaQuinzeEmBranco && colunas52 && Fatia(linha, 15, 15).isEmpty())
                 return nullptr;
             if (p.j52 == RegraJ52::SoColunas18a19 && colunas52)
                 return nullptr;
@@ -313,7 +313,7 @@ private:
     // Lot headers update the lot; a taken detail gives its lookup.
     std::optional<Tomada> tomada(const QString& linha, Lote& lote) const
     {
-        const QString registro = Copia(linha, 8, 8);
+        const QStringView registro = QStringView(linha).mid(7, 1);
         if (registro == u"1") {
             lote.forma = Campo(linha, 12, 13);
             lote.servico = Campo(linha, 10, 11);
@@ -375,7 +375,7 @@ private:
             return;
         bool algumZero = false;
         for (int c = 231; c <= 239; c += 2)
-            if (Campo(linha, c, c + 1) == u"00")
+            if (Fatia(linha, c, c + 1) == u"00")
                 algumZero = true;
         if (algumZero) {
             l_.Modo(0);

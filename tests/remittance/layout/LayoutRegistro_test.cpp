@@ -85,6 +85,58 @@ TEST(LayoutRegistro, FillNeverCutsSoALongValueWidensTheLine)
     EXPECT_EQ(layout::Renderiza(r, Ctx{QStringLiteral("1234")}).size(), 7);
 }
 
+F::Fonte valorNaLinha()
+{
+    return layout::FonteNaLinha<Ctx>{[](const Ctx& c, QString& l) { l.append(c.valor); }};
+}
+
+// Runs of literals and blanks are copied whole and sources write into the
+// line: the record must come out as its fields one by one would give it.
+TEST(LayoutRegistro, TheCompiledRecordRendersWhatItsFieldsGive)
+{
+    struct {
+        const char* nome;
+        layout::Registro<Ctx> registro;
+        const char* valor;
+        const char* esperado;
+    } casos[] = {
+        {"literais e brancos seguidos", registro(12, {F::Literal(1, 2, "AB"), F::Brancos(3, 4), F::Literal(5, 5, "C"),
+                                                      F::N(6, 9, "n", valorNaLinha()), F::Brancos(10, 11),
+                                                      F::Literal(12, 12, "Z")}),
+         "7", "AB  C0007  Z"},
+        {"fonte na linha tratada e cortada", registro(8, {F::A(1, 5, "a", valorNaLinha(), {Tratamento::Corta, Tratamento::Maiusculas}),
+                                                          F::A(6, 8, "b", valor(), {Tratamento::Maiusculas})}),
+         "ação!", "ACAO!ACAO!"},
+        {"dígitos de uma fonte na linha", registro(6, {F::N(1, 6, "d", valorNaLinha(), {Tratamento::Digitos})}), "1.2-3", "000123"},
+        {"valor que não cabe alarga a linha", registro(5, {F::Literal(1, 1, "X"), F::N(2, 3, "n", valorNaLinha()), F::Brancos(4, 5)}),
+         "1234", "X1234  "},
+        {"só constantes", registro(4, {F::Brancos(1, 2), F::Literal(3, 4, "00")}), "", "  00"},
+    };
+    for (const auto& c : casos) {
+        const Ctx ctx{QString::fromUtf8(c.valor)};
+        EXPECT_EQ(layout::Renderiza(c.registro, ctx), QString::fromUtf8(c.esperado)) << c.nome;
+        // A second rendering takes the plan already compiled.
+        EXPECT_EQ(layout::Renderiza(c.registro, ctx), QString::fromUtf8(c.esperado)) << c.nome;
+    }
+}
+
+TEST(LayoutRegistro, ACopyOrAChangedFieldListIsRenderedAsItIsNow)
+{
+    auto r = registro(6, {F::Literal(1, 3, "001"), F::Brancos(4, 6)});
+    const Ctx ctx{QStringLiteral("9")};
+    ASSERT_EQ(layout::Renderiza(r, ctx), QStringLiteral("001   "));
+    const auto v = layout::Variante(r, QStringLiteral("v"), {F::N(4, 6, "n", valorNaLinha())});
+    EXPECT_EQ(layout::Renderiza(v, ctx), QStringLiteral("001009"));
+    r.Campos.pop_back();
+    r.Campos.push_back(F::N(4, 5, "n", valor()));
+    r.Campos.push_back(F::Literal(6, 6, "X"));
+    EXPECT_EQ(layout::Renderiza(r, ctx), QStringLiteral("00109X"));
+    auto copia = r;
+    copia.Campos[0] = F::Literal(1, 3, "237");
+    EXPECT_EQ(layout::Renderiza(copia, ctx), QStringLiteral("23709X"));
+    EXPECT_EQ(layout::Renderiza(r, ctx), QStringLiteral("00109X"));
+}
+
 }  // namespace
 
 #include "remittance/layout/ArquivoSequencial.h"
