@@ -17,13 +17,16 @@ INSERT INTO zorva_fin.conta_corrente (sequencial_conta_corrente, sequencial_agen
 ON CONFLICT DO NOTHING;
 UPDATE zorva_fis.empresa SET cgc = cnpj WHERE cgc IS NULL;
 
--- The supplier's entity has an inactive account first and two active ones:
--- the parts default from the lowest active key when the supplier has none.
+-- A supplier without a bank of its own whose entity has an inactive account
+-- first and two active ones: the parts default from the lowest active key.
+INSERT INTO zorva_ven.entidade (id_entidade, nome, ativa) VALUES (4003, 'Serralheria Nova Era Ltda', 1);
+INSERT INTO zorva_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia, tipo_pessoa, cgc, situacao, id_entidade) VALUES
+  (4003, 'Serralheria Nova Era Ltda', 'Nova Era', 'J', '45.781.234/0001-51', 'A', 4003);
 INSERT INTO zorva_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, codigo_banco, agencia, digito_agencia,
                                                conta, digito_conta, ativa) VALUES
-  (4001, 503, 104, '0999', '1', '000111', '2', 0),
-  (4002, 503, 237, '3381', '0', '0012345', '6', 1),
-  (4003, 503, 341, '0445', '7', '0078901', '2', 1)
+  (4001, 4003, 104, '0999', '1', '000111', '2', 0),
+  (4002, 4003, 237, '3381', '0', '0012345', '6', 1),
+  (4003, 4003, 341, '0445', '7', '0078901', '2', 1)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local, codigo_fornecedor,
@@ -31,7 +34,7 @@ INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, cod
     data_emissao, data_vencimento_original, data_vencimento, valor, valor_carteira, modalidade_pagamento) VALUES
   (4001, 1, 1, 501, 'MODALIDADE-CITI', '.', 1, 'D', upper(session_user::text), 1, CURRENT_DATE - 5, CURRENT_DATE + 20, CURRENT_DATE + 20, 1000.00, 200.00, '00'),
   (4002, 1, 1, 502, 'MODALIDADE-SAFRA', '.', 1, 'D', upper(session_user::text), 1, CURRENT_DATE - 5, CURRENT_DATE + 20, CURRENT_DATE + 20, 900.00, 600.00, '00'),
-  (4003, 1, 1, 503, 'MODALIDADE-LIVRE', '.', 1, 'D', upper(session_user::text), 1, CURRENT_DATE - 5, CURRENT_DATE + 25, CURRENT_DATE + 25, 300.00, 0.00, '00'),
+  (4003, 1, 1, 4003, 'MODALIDADE-LIVRE', '.', 1, 'D', upper(session_user::text), 1, CURRENT_DATE - 5, CURRENT_DATE + 25, CURRENT_DATE + 25, 300.00, 0.00, '00'),
   (4004, 1, 1, 501, 'MODALIDADE-FAVORECIDO', '.', 1, 'D', upper(session_user::text), 1, CURRENT_DATE - 5, CURRENT_DATE + 25, CURRENT_DATE + 25, 250.00, 0.00, '00');
 UPDATE zorva_fin.titulo_pagar SET codigo_favorecido = 502, id_conta_corrente_entidade = 71 WHERE sequencial_titulo_pagar = 4004;
 
