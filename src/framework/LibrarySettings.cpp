@@ -70,6 +70,8 @@ LibrarySettings LibrarySettings::load()
                         s.programaLp = value;
                     else if (key == u"fila")
                         s.filaImpressao = value;
+                    else if (key == u"direito_conta_fornecedor")
+                        s.direitoContaFornecedor = value == u"1";
                 }
             }
         }
@@ -91,5 +93,9 @@ LibrarySettings LibrarySettings::load()
     env("ZORVA_FIN_PAGINA_CODIGO", s.paginaCodigo);
     env("ZORVA_FIN_LP", s.programaLp);
     env("ZORVA_FIN_FILA", s.filaImpressao);
+    QString direito;
+    env("ZORVA_FIN_DIREITO_CONTA_FORNECEDOR", direito);
+    if (!direito.isEmpty())
+        s.direitoContaFornecedor = direito.trimmed() == u"1";
     return s;
 }

@@ -21,6 +21,10 @@ struct LibrarySettings {
     QString paginaCodigo;
     QString programaLp;
     QString filaImpressao;
+    // Writing a payment part's account or PIX key into the supplier's register
+    // needs the employee's right ALTERA_CONTA_FORNECEDOR and leaves a row in
+    // ZORVA_MAT.LOG_CONTA_FORNECEDOR (value 1; anything else: off).
+    bool direitoContaFornecedor = false;
 
     // ZORVA_FIN_SERVER, ZORVA_FIN_USER, ZORVA_FIN_PASSWORD, ZORVA_FIN_ROLE_PASSWORD
     // override the file given by ZORVA_FIN_CONFIG (default
@@ -28,6 +32,7 @@ struct LibrarySettings {
     // role_password). A file that others can read is refused.
     // ZORVA_FIN_LIMITE_CRITERIO_MS, ZORVA_FIN_CPI_PADRAO, ZORVA_FIN_PAGINA_CODIGO,
     // ZORVA_FIN_LP and ZORVA_FIN_FILA (keys limite_criterio_ms, cpi_padrao,
-    // pagina_codigo, lp, fila) likewise.
+    // pagina_codigo, lp, fila) likewise, and ZORVA_FIN_DIREITO_CONTA_FORNECEDOR
+    // (key direito_conta_fornecedor).
     static LibrarySettings load();
 };

@@ -3,6 +3,7 @@
 #include "framework/HabilitaControles.h"
 #include "payables/ConsultaTitulo.h"
 #include "payables/U_Titulo_Pagar.h"
+#include "payment_methods/modalidade/ModalidadesTitulo.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
 
@@ -363,11 +364,7 @@ void TF_Titulo_Pagar_Detalhe::montaPaginas()
     txtConta = texto(f, "txtConta", "CONTA_CORRENTE_FAV", 552, 70, 180);
 
     TabSheet4 = pagina(PageControl1, "TabSheet4", "Modalidade Pagamento");
-    SpeedButton1 = botao(TabSheet4, "SpeedButton1", "&Adiciona", "Adiciona uma modalidade de pagamento", 8, 4, 90);
-    SpeedButton2 = botao(TabSheet4, "SpeedButton2", "&Modifica", "Modifica a modalidade de pagamento", 104, 4, 90);
-    SpeedButton3 = botao(TabSheet4, "SpeedButton3", "&Exclui", "Exclui a modalidade de pagamento", 200, 4, 90);
-    DBGrid3 = grade(TabSheet4, "DBGrid3", {{"CODIGO_BANCO_MODALIDADE", "Banco"}, {"MODALIDADE_PAGAMENTO", "Modalidade"},
-                                            {"DESCRICAO_MODALIDADE", "Descrição"}, {"VALOR", "Valor"}});
+    Modalidades = new ModalidadesTitulo(*this, TabSheet4);
 
     TabSheet3 = pagina(PageControl1, "TabSheet3", "Histórico Pagamento");
     b_imprimir = botao(TabSheet3, "b_imprimir", "Im&prime", "Imprime Histórico Pagamento", 8, 4, 90);
@@ -525,6 +522,7 @@ QStringList TF_Titulo_Pagar_Detalhe::SqlBaixa()
 void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
 {
     TF_DetailGrid2::FormCreate(Sender);
+    Modalidades->FormCreate();
     nao_gravou = false;
     F_Titulo_Pagar_Detalhe = this;
     // Origins in the order of the group; "Acadêmico" by the configuration.
@@ -604,8 +602,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     // 10. Payments, as designed.
     abreBaixas(false);
     b_imprimir->SetEnabled(!Q_Baixa->IsEmpty());
-    // 11, 12. The summary, exchange, cost-split, payment-part, occurrence,
-    // attachment and cancellation data sets open with their pages.
+    // 11, 12. The summary, exchange, cost-split, occurrence, attachment and
+    // cancellation data sets open with their pages.
+    Modalidades->Abre();
     // 13.
     if ((MainTable->State() == TDataSetState::Edit || MainTable->State() == TDataSetState::Insert) && origem.isEmpty())
         MainTable->FieldByName(QStringLiteral("ORIGEM"))->SetAsString(QStringLiteral("M"));
@@ -636,7 +635,9 @@ void TF_Titulo_Pagar_Detalhe::FormActivate(QObject* Sender)
 void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*)
 {
     TTabSheet* ativa = PageControl1->ActivePage();
-    // 1, 2. Payment parts and cost split reopen with their screens.
+    // 1, 2. Payment parts; the cost split reopens with its screen.
+    if (ativa == TabSheet4 && MainTable && MainTable->Active())
+        Modalidades->Abre();
     // 3.
     desabilita_origem_avulso();
     // 4. The currency panels come with the payments page's summary.

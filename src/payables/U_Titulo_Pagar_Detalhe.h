@@ -31,6 +31,7 @@
 #include <QDate>
 
 class TF_Titulo_Pagar;
+class ModalidadesTitulo;
 
 // The net amount payable on that day, from the row's current values (edits
 // included): 0 for a settled title; no rounding beyond the money unit.
@@ -110,6 +111,9 @@ public:
 
     TToolButton* ToolButton1;
     TSpeedButton* b_parcela;
+
+    // Payment parts: the page's data sets, buttons and the row's events.
+    ModalidadesTitulo* Modalidades = nullptr;
 
     // Payments of the title (its history page and the total below).
     TQuery* Q_Baixa;

@@ -251,6 +251,22 @@ void TField::SetValue(const Variant& v)
     dataSet_->setFieldValue(index_, value);
 }
 
+void TField::SetStoredValue(const Variant& v)
+{
+    TDataSet::Row* r = dataSet_->currentRow();
+    if (!r)
+        return;
+    const Variant value = convertIn(v);
+    const size_t i = size_t(index_);
+    r->values[i] = value;
+    r->original[i] = value;
+    if (dataSet_->State() == TDataSetState::Edit) {
+        dataSet_->editBuffer_.values[i] = value;
+        dataSet_->editBuffer_.original[i] = value;
+    }
+    dataSet_->notifyRecordChanged(this);
+}
+
 QString TField::AsString() const
 {
     const Variant& v = dataSet_->fieldValue(index_);

@@ -160,6 +160,10 @@ public:
     Variant NewValue() const { return Value(); }
     bool IsNull() const { return VarIsNull(Value()); }
     void Clear() { SetValue(Variant()); }
+    // Takes a value the database now holds for the current record: current,
+    // as read and (in edit) as before the edit, so the record shows no change
+    // for it; in any state, no field events.
+    void SetStoredValue(const Variant& v);
     // Blob contents changed in the current edit.
     bool Modified() const;
 
