@@ -7,6 +7,8 @@
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QScopedValueRollback>
+
 TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
 
 namespace {
@@ -175,7 +177,10 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
     PageControl1 = new TPageControl(this, S("PageControl1"));
     PageControl1->SetAlign(TAlign::alClient);
     montaAbas();
-    PageControl1->OnChange = [this](QObject* s) { PageControl1Change(s); };
+    PageControl1->OnChange = [this](QObject* s) {
+        if (!aplicando_)
+            PageControl1Change(s);
+    };
     FirstTabField = DBEdit2;
     guardaEstadoCriacao();
 }
@@ -202,11 +207,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::guardaEstadoCriacao()
     QList<QWidget*> todos = PageControl1->findChildren<QWidget*>();
     todos << PageControl1 << Panel1->findChildren<QWidget*>();
     for (QWidget* w : todos) {
+        // Controls, and the items of the radio groups (the inner parts of a
+        // control follow their control).
         TControl* c = ControlOf(w);
-        if (!c || c->Widget() != w) {
-            if (!qobject_cast<QRadioButton*>(w))
-                continue;
-        }
+        if (c && c->Widget() != w)
+            c = nullptr;
+        if (!c && !qobject_cast<QRadioButton*>(w))
+            continue;
         EstadoCriado e{w, c ? c->Visible() : !w->isHidden(), w->isEnabled(), false, true, QString(), QColor(), nullptr};
         if (auto* a = dynamic_cast<TTabSheet*>(w)) {
             e.abaVisivel = a->TabVisible();
@@ -228,15 +235,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::guardaEstadoCriacao()
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::RestauraEstadoCriacao()
 {
+    const QScopedValueRollback<bool> guarda(aplicando_, true);
     for (const EstadoCriado& e : criacao_) {
         QWidget* w = e.w;
         if (!w)
             continue;
         TControl* c = ControlOf(w);
+        if (c && c->Widget() != w)
+            c = nullptr;
         if (auto* a = dynamic_cast<TTabSheet*>(w)) {
             a->SetTabVisible(e.abaVisivel);
             a->SetCaption(e.titulo);
-        } else if (c && c->Widget() == w) {
+        } else if (c) {
             c->SetVisible(e.visivel);
         } else {
             w->setVisible(e.visivel);
@@ -248,7 +258,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::RestauraEstadoCriacao()
             ed->SetReadOnly(e.somenteLeitura);
         else if (auto* g = dynamic_cast<TDBRadioGroup*>(w))
             g->SetReadOnly(e.somenteLeitura);
-        if (c && c->Widget() == w && e.cor.isValid() && c->Color() != e.cor)
+        if (c && e.cor.isValid() && c->Color() != e.cor)
             c->SetColor(e.cor);
     }
     for (const EstadoCriado& e : criacao_)
@@ -307,7 +317,14 @@ PassosTela TF_Titulo_Pagar_Detalhe_Modalidade::passos() const
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Aplica(const EstadoTela& Estado)
 {
-    AplicaEstadoTela(this, Estado, MainTable, passos());
+    EstadoTela tela = Estado, seguintes;
+    std::swap(tela.Passos, seguintes.Passos);
+    {
+        // Pages the rules activate are no tab change of the user's.
+        const QScopedValueRollback<bool> guarda(aplicando_, true);
+        AplicaEstadoTela(this, tela, MainTable, {});
+    }
+    AplicaEstadoTela(this, seguintes, nullptr, passos());
     if (Estado.VModalidade)
         V_ModalidadePagamento = *Estado.VModalidade;
 }

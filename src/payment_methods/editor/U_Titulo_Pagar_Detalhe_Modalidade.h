@@ -109,6 +109,7 @@ private:
     void padroesFornecedor();
     PassosTela passos() const;
     std::vector<EstadoCriado> criacao_;
+    bool aplicando_ = false;
 };
 
 extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;

@@ -2,6 +2,7 @@
 // each showing starts from the creation state, the payee locks follow the
 // title, a new row's layout follows its bank, a consultation writes nothing,
 // an unknown paying bank is refused; a picture of every bank tab.
+#include "payment_methods/editor/LinhaModalidade.h"
 #include "payment_methods/editor/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -45,25 +46,8 @@ protected:
         exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, numero_titulo, codigo_fornecedor,"
              " codigo_empresa) VALUES (77001, 'M-1', 77001, 1), (77002, 'M-2', 77001, 1)");
         exec("UPDATE zorva_fin.titulo_pagar SET codigo_favorecido = 77002 WHERE sequencial_titulo_pagar = 77002");
-        titulo = new TQuery;
-        titulo->SetDatabaseName(S("Data_Base"));
-        titulo->SQL().SetText(
-            S("select t.sequencial_titulo_pagar, t.codigo_fornecedor, t.codigo_empresa as codigo_empresa_local,"
-              " coalesce(t.codigo_favorecido, 0) as codigo_favorecido, f.razao_social as razao_social_fornecedor,"
-              " f.tipo_pessoa as tipo_pessoa_fornecedor, f.cgc as cgc_fornecedor"
-              " from zorva_fin.titulo_pagar t join zorva_mat.fornecedor f on f.codigo_fornecedor = t.codigo_fornecedor"
-              " where t.sequencial_titulo_pagar = :t"));
-        linha = new TQuery;
-        linha->SetDatabaseName(S("Data_Base"));
-        linha->SQL().SetText(
-            S("select m.*, b.nome as banco_credito, bm.nome as banco_modalidade, bm.leiaute_pagfor"
-              " from zorva_fin.titulo_pagar_modalidade m"
-              " left join zorva_fin.banco b on b.codigo_banco = m.codigo_banco_fornecedor"
-              " left join zorva_fin.banco bm on bm.codigo_banco = m.codigo_banco_modalidade"
-              " where m.sequencial_titulo_pagar = :t order by m.id_titulo_pagar_modalidade"));
-        upd = new TUpdateSQL;
-        linha->SetUpdateObject(upd);
-        linha->SetCachedUpdates(true);
+        titulo = NovoTituloDaModalidade(nullptr);
+        linha = NovaLinhaModalidade(nullptr);
         editor = CreateForm<TF_Titulo_Pagar_Detalhe_Modalidade>(&TApplication::instance());
         editor->Titulo = titulo;
         exec("SELECT zorva.pkg_zorva__set_proibicoes(0, 0, 0)");
@@ -73,7 +57,6 @@ protected:
     {
         editor->Free();
         delete linha;
-        delete upd;
         delete titulo;
         db.CloseDataSets();
         db.SetHandle(nullptr);
@@ -153,7 +136,6 @@ protected:
     ScriptedDialogs dialogs;
     TQuery* titulo = nullptr;
     TQuery* linha = nullptr;
-    TUpdateSQL* upd = nullptr;
     TF_Titulo_Pagar_Detalhe_Modalidade* editor = nullptr;
     int chave = 77000;
 };
