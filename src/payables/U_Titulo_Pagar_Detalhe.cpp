@@ -527,6 +527,7 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
     TF_DetailGrid2::FormCreate(Sender);
     nao_gravou = false;
     F_Titulo_Pagar_Detalhe = this;
+    CriaEditorModalidade();
     // Origins in the order of the group; "Acadêmico" by the configuration.
     const bool academico = ligado("utiliza_academico");
     codigosOrigem_ = CodigosOrigem(academico);
