@@ -531,7 +531,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.painel(cc, "pnlTipoContaSantander", {{"", "TIPO_CONTA", "Tipo de Conta", 60}});
         m.painel(cc, "pnlCamaraCompensacaoSantander", {{"", "CODIGO_COMPENSACAO", "Câmara de Compensação", 60}});
         m.painel(cc, "pnlTipoServicoSantander", {{"", "FINALIDADE_DOC", "Tipo do Serviço", 60}});
-        m.painel(cc, "pnlFGTSSantander", {{"", "ID_FGTS", "Identificador FGTS", 160}});
         auto* ctb = m.aba(pc, "TabContasTributosComCodigoBarrasSantander", "Contas e Tributos com Código de Barras");
         m.codigoBarras(ctb, "edtCodBarCtaTriSantander", "rgTipoLayoutSantanderCtaTriComCodigoBarra");
         auto* trib = m.aba(pc, "TabTributoSantander", "Tributos e Impostos SEM código de barras");

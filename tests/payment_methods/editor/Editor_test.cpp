@@ -12,6 +12,7 @@
 
 #include <zorva/errors.h>
 
+#include <QSet>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -139,6 +140,27 @@ protected:
     TF_Titulo_Pagar_Detalhe_Modalidade* editor = nullptr;
     int chave = 77000;
 };
+
+// The rules find controls by name: a name given twice would reach only one of them.
+TEST(EditorModalidadeCriacao, NomesDosControlesSaoUnicos)
+{
+    auto* f = CreateForm<TF_Titulo_Pagar_Detalhe_Modalidade>(&TApplication::instance());
+    QStringList repetidos;
+    QSet<QString> vistos;
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+        const QString n = w->objectName();
+        if (n.isEmpty() || n.startsWith(u"qt_") || !ControlOf(w) || ControlOf(w)->Widget() != w)
+            continue;
+        if (vistos.contains(n))
+            repetidos << n;
+        vistos.insert(n);
+    }
+    EXPECT_TRUE(repetidos.isEmpty()) << repetidos.join(u',').toStdString();
+    for (const AbaDeBanco& a : AbasDeBanco())
+        EXPECT_TRUE(vistos.contains(S(a.Aba)) && vistos.contains(S(a.PainelNome)) && vistos.contains(S(a.PainelDocumento)))
+            << a.Aba;
+    f->Free();
+}
 
 TEST_F(EditorModalidade, CadaExibicaoComecaDoEstadoDeCriacao)
 {
