@@ -60,6 +60,37 @@ public:
         return p;
     }
 
+    // A bank tab's payee name and document across its top, its page control below.
+    TPageControl* cabecalho(QWidget* aba, const char* nome, const char* documento, const char* paginas)
+    {
+        favorecido(aba, nome);
+        if (documento)
+            this->documento(aba, documento);
+        return this->paginas(aba, paginas);
+    }
+
+    // The credit sub-tab: the payee's bank and account, edits named by the bank's suffix.
+    TTabSheet* credito(TPageControl* pc, const char* nome, const char* banco, const char* pesquisa, const char* sufixo)
+    {
+        auto* a = aba(pc, nome, "Crédito em Conta Corrente");
+        auto n = [&](const char* prefixo) { return (S(prefixo) + S(sufixo)).toUtf8(); };
+        conta(a, banco, pesquisa, n("dbeAgForn").constData(), n("dbeDigAgForn").constData(), n("dbeCcForn").constData(),
+              n("dbeDigCcForn").constData());
+        return a;
+    }
+
+    TDBCheckBox* pagamentoFgts(QWidget* pai, const char* nome)
+    {
+        auto* c = new TDBCheckBox(pai, S(nome));
+        c->SetCaption(S("Pagamento de FGTS"));
+        c->SetDataSource(ds_);
+        c->SetDataField(S("PAGAMENTO_FGTS"));
+        c->SetValueChecked(S("1"));
+        c->SetValueUnchecked(S("0"));
+        c->SetBounds(440, 100, 200, 22);
+        return c;
+    }
+
     // A panel in the next cell of the sub-tab.
     TPanel* painel(QWidget* pai, const char* nome, std::initializer_list<Campo> campos, int linhas = 1, int colunas = 1)
     {
@@ -304,9 +335,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         DBComboBox1->SetDataSource(DS_Modalidade);
         DBComboBox1->SetDataField(S("DESCRICAO_MODALIDADE"));
         DBComboBox1->SetBounds(6, 18, 420, 22);
-        m.favorecido(TabBradesco, "pnlFavorecidoPagFor");
-        m.documento(TabBradesco, "pnlDadosFavorecidoPagFor");
-        auto* pc = m.paginas(TabBradesco, "PageControl2");
+        auto* pc = m.cabecalho(TabBradesco, "pnlFavorecidoPagFor", "pnlDadosFavorecidoPagFor", "PageControl2");
         auto* cc = m.aba(pc, "TabSheet_cc", "Crédito em Conta Corrente");
         m.conta(cc, "DBEdit19", "SpeedButton29", "", "", "", "");
         m.painel(cc, "pnlTipoDocumentoPagFor", {{"", "TIPO_DOCUMENTO", "Tipo de Documento", 60}});
@@ -342,9 +371,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
     // HSBC.
     TabHSBC = m.aba(PageControl1, "TabHSBC", "HSBC");
     {
-        m.favorecido(TabHSBC, "pnlFavorecidoHSBC");
-        m.documento(TabHSBC, "pnlDadosFavorecidoHSBC");
-        auto* pc = m.paginas(TabHSBC, "PageControl3");
+        auto* pc = m.cabecalho(TabHSBC, "pnlFavorecidoHSBC", "pnlDadosFavorecidoHSBC", "PageControl3");
         auto* t1 = m.aba(pc, "TabSheet1", "Crédito em Conta Corrente");
         m.conta(t1, "dbeBancoHSBC", "SpeedButton8", "dbeAgenciaHSBC", "dbeDigAgenciaHSBC", "dbeContaHSBC",
                 "dbeDigContaHSBC");
@@ -370,12 +397,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
     // Banco do Brasil.
     TabBrasil = m.aba(PageControl1, "TabBrasil", "Banco do Brasil");
     {
-        m.favorecido(TabBrasil, "pnlFavorecidoBB");
-        m.documento(TabBrasil, "pnlDadosFavorecidoBB");
-        auto* pc = m.paginas(TabBrasil, "pgFormaLancBB");
-        auto* cc = m.aba(pc, "TabCreditoCCBB", "Crédito em Conta Corrente");
-        m.conta(cc, "dbeCodBancoForn", "psqBancoBB1", "dbeAgFornBB", "dbeDigAgFornBB", "dbeCcFornBB",
-                "dbeDigCcFornBB");
+        auto* pc = m.cabecalho(TabBrasil, "pnlFavorecidoBB", "pnlDadosFavorecidoBB", "pgFormaLancBB");
+        auto* cc = m.credito(pc, "TabCreditoCCBB", "dbeCodBancoForn", "psqBancoBB1", "BB");
         auto* serv = m.painel(cc, "pnlTipoServPagBB", {}, 2, 2);
         auto* g = new TDBRadioGroup(serv, S("rgTipoServicoBB"));
         g->SetCaption(S("Tipo do Serviço"));
@@ -389,13 +412,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.codigoBarras(dup, "edtCodBarBB", "rgTipoLayoutBB");
         m.grupo(dup, "rgTipoServicoDupBB", "Tipo do Serviço", "FINALIDADE_DOC", L({"Pagamento a fornecedores",
                 "Pagamentos diversos"}), L({"20", "98"}));
-        auto* fgts = new TDBCheckBox(dup, S("ckPagFGTSBB"));
-        fgts->SetCaption(S("Pagamento de FGTS"));
-        fgts->SetDataSource(DS_Modalidade);
-        fgts->SetDataField(S("PAGAMENTO_FGTS"));
-        fgts->SetValueChecked(S("1"));
-        fgts->SetValueUnchecked(S("0"));
-        fgts->SetBounds(440, 100, 200, 22);
+        m.pagamentoFgts(dup, "ckPagFGTSBB");
         auto* trib = m.aba(pc, "TabTributoBB", "Tributo");
         m.impostos(trib, S("BB"), false);
         pc->SetActivePage(cc);
@@ -404,23 +421,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
     // Banco Real.
     TabReal = m.aba(PageControl1, "TabReal", "Banco Real");
     {
-        m.favorecido(TabReal, "pnlFavorecidoReal");
-        m.documento(TabReal, "pnlDadosFavorecidoReal");
-        auto* pc = m.paginas(TabReal, "pgFormaLancReal");
-        auto* cc = m.aba(pc, "TabCreditoCCReal", "Crédito em Conta Corrente");
-        m.conta(cc, "dbeCodBancoFornReal", "psqBancoReal1", "dbeAgFornReal", "dbeDigAgFornReal", "dbeCcFornReal",
-                "dbeDigCcFornReal");
+        auto* pc = m.cabecalho(TabReal, "pnlFavorecidoReal", "pnlDadosFavorecidoReal", "pgFormaLancReal");
+        auto* cc = m.credito(pc, "TabCreditoCCReal", "dbeCodBancoFornReal", "psqBancoReal1", "Real");
         auto* dup = m.aba(pc, "TabDupBancariaReal", "Liquidação de Títulos");
         m.codigoBarras(dup, "edtCodBarReal", "rgTipoLayoutReal");
         m.grupo(dup, "rgTipoServicoDupReal", "Tipo do Serviço", "FINALIDADE_DOC", L({"Pagamento a fornecedores",
                 "Pagamentos diversos"}), L({"20", "98"}));
-        auto* fgts = new TDBCheckBox(dup, S("ckPagFGTSReal"));
-        fgts->SetCaption(S("Pagamento de FGTS"));
-        fgts->SetDataSource(DS_Modalidade);
-        fgts->SetDataField(S("PAGAMENTO_FGTS"));
-        fgts->SetValueChecked(S("1"));
-        fgts->SetValueUnchecked(S("0"));
-        fgts->SetBounds(440, 100, 200, 22);
+        m.pagamentoFgts(dup, "ckPagFGTSReal");
         auto* trib = m.aba(pc, "TabTributoReal", "Tributos e Impostos");
         m.impostos(trib, S("Real"), false);
         auto* ipva = m.aba(pc, "TabIpvaReal", "IPVA / DPVAT");
@@ -432,12 +439,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
     // Unibanco.
     TabUnibanco = m.aba(PageControl1, "TabUnibanco", "Unibanco");
     {
-        m.favorecido(TabUnibanco, "pnlFavorecidoUnb");
-        m.documento(TabUnibanco, "pnlDadosFavorecidoUnb");
-        auto* pc = m.paginas(TabUnibanco, "pgFormaLancUnb");
-        auto* cc = m.aba(pc, "TabCreditoCCUnb", "Crédito em Conta Corrente");
-        m.conta(cc, "dbeCodBancoFornUnb", "psqBancoUnb1", "dbeAgFornUnb", "dbeDigAgFornUnb", "dbeCcFornUnb",
-                "dbeDigCcFornUnb");
+        auto* pc = m.cabecalho(TabUnibanco, "pnlFavorecidoUnb", "pnlDadosFavorecidoUnb", "pgFormaLancUnb");
+        auto* cc = m.credito(pc, "TabCreditoCCUnb", "dbeCodBancoFornUnb", "psqBancoUnb1", "Unb");
         m.grupo(cc, "rgCamaraCompensacaoUnb", "Câmara de Compensação", "CODIGO_COMPENSACAO",
                 L({"DOC", "TED", "TED Especial"}), L({"5", "7", "8"}), 2, 1, 3);
         m.grupo(cc, "rgTipoServicoUnb", "Tipo do Serviço", "FINALIDADE_DOC",
@@ -459,12 +462,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
     // Citibank.
     TabCitibank = m.aba(PageControl1, "TabCitibank", "CitiBank");
     {
-        m.favorecido(TabCitibank, "pnlFavorecidoCtb");
-        m.documento(TabCitibank, "pnlDadosFavorecidoCtb");
-        auto* pc = m.paginas(TabCitibank, "pgFormaLancCtb");
-        auto* cc = m.aba(pc, "TabCreditoCCCtb", "Crédito em Conta Corrente");
-        m.conta(cc, "dbeCodBancoFornCtb", "psqBancoCtb1", "dbeAgFornCtb", "dbeDigAgFornCtb", "dbeCcFornCtb",
-                "dbeDigCcFornCtb");
+        auto* pc = m.cabecalho(TabCitibank, "pnlFavorecidoCtb", "pnlDadosFavorecidoCtb", "pgFormaLancCtb");
+        auto* cc = m.credito(pc, "TabCreditoCCCtb", "dbeCodBancoFornCtb", "psqBancoCtb1", "Ctb");
         auto* filial = m.painel(cc, "pnlFilialCCCtb", {{"dbeFilialCitiBank", "CODIGO_FILIAL", "Filial", 50}});
         auto* nome = new TLabel(filial, S("lblNomeFilialCtb"));
         nome->SetBounds(70, 20, 300, 18);
@@ -476,12 +475,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
     // Itaú.
     TabItau = m.aba(PageControl1, "TabItau", "Itaú");
     {
-        m.favorecido(TabItau, "pnlFavorecidoItau");
-        m.documento(TabItau, "pnlDadosFavorecidoItau");
-        auto* pc = m.paginas(TabItau, "pgFormaLancItau");
-        auto* cc = m.aba(pc, "TabCreditoCCItau", "Crédito em Conta Corrente");
-        m.conta(cc, "dbeCodBancoFornItau", "psqBancoItau1", "dbeAgFornItau", "dbeDigAgFornItau", "dbeCcFornItau",
-                "dbeDigCcFornItau");
+        auto* pc = m.cabecalho(TabItau, "pnlFavorecidoItau", "pnlDadosFavorecidoItau", "pgFormaLancItau");
+        auto* cc = m.credito(pc, "TabCreditoCCItau", "dbeCodBancoFornItau", "psqBancoItau1", "Itau");
         m.grupo(cc, "rgTipoServicoItau", "Tipo do Serviço", "FINALIDADE_DOC",
                 L({"Cobrança", "Dividendos", "Debêntures", "Fornecedores", "Pagamentos diversos", "Salários",
                    "Tributos", "Financeiro", "Consórcio", "Sinistros", "Diversos", "Fundos"}),
@@ -522,12 +517,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         combo->SetDataSource(DS_Modalidade);
         combo->SetDataField(S("DESCRICAO_MODALIDADE"));
         combo->SetBounds(6, 18, 420, 22);
-        m.favorecido(TabSantander, "pnlFavorecidoSantander");
-        m.documento(TabSantander, "pnlDadosFavorecidoSantander");
-        auto* pc = m.paginas(TabSantander, "pgFormaLancSantander");
-        auto* cc = m.aba(pc, "TabCreditoCCSantander", "Crédito em Conta Corrente");
-        m.conta(cc, "dbeCodBancoFornSantander", "psqBancoSantander1", "dbeAgFornSantander", "dbeDigAgFornSantander",
-                "dbeCcFornSantander", "dbeDigCcFornSantander");
+        auto* pc = m.cabecalho(TabSantander, "pnlFavorecidoSantander", "pnlDadosFavorecidoSantander", "pgFormaLancSantander");
+        auto* cc = m.credito(pc, "TabCreditoCCSantander", "dbeCodBancoFornSantander", "psqBancoSantander1", "Santander");
         m.painel(cc, "pnlTipoContaSantander", {{"", "TIPO_CONTA", "Tipo de Conta", 60}});
         m.painel(cc, "pnlCamaraCompensacaoSantander", {{"", "CODIGO_COMPENSACAO", "Câmara de Compensação", 60}});
         m.painel(cc, "pnlTipoServicoSantander", {{"", "FINALIDADE_DOC", "Tipo do Serviço", 60}});
@@ -547,9 +538,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
     // Bradesco CNAB 240.
     TabBradescoCNAB240 = m.aba(PageControl1, "TabBradescoCNAB240", "Bradesco");
     {
-        m.favorecido(TabBradescoCNAB240, "pnlFavorecidoBradesco");
-        m.documento(TabBradescoCNAB240, "pnlDadosFavorecidoBradesco");
-        auto* pc = m.paginas(TabBradescoCNAB240, "pgFormaLancBradesco");
+        auto* pc = m.cabecalho(TabBradescoCNAB240, "pnlFavorecidoBradesco", "pnlDadosFavorecidoBradesco", "pgFormaLancBradesco");
         auto* cc = m.aba(pc, "TabCreditoCCBradesco", "Crédito em Conta Corrente");
         m.conta(cc, "dbeCodBancoFornBradesco", "psqBancoBradesco", "dbAgFornBradesco", "dbDigAgFornBradesco",
                 "dbCcFornBradesco", "dbDigCcFornBradesco");
@@ -578,12 +567,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
     {
         m.lookup(TbSSicoob, "DBLkC_ModalidadeSicoob", "MODALIDADE_PAGAMENTO", DS_ModalidadePagFor,
                  "MODALIDADE_PAGAMENTO", "DESCRICAO_MODALIDADE", "Forma de Lançamento");
-        m.favorecido(TbSSicoob, "PnlFavorecidoSicoob");
-        m.documento(TbSSicoob, "PnlFavorecidoCPF_CNPJSicoob");
-        auto* pc = m.paginas(TbSSicoob, "PgCSicoob");
-        auto* cc = m.aba(pc, "TbSCreditoCCSicoob", "Crédito em Conta Corrente");
-        m.conta(cc, "dbeCodBancoFornSicoob", "psqBancoSicoob", "dbeAgFornSicoob", "dbeDigAgFornSicoob",
-                "dbeCcFornSicoob", "dbeDigCcFornSicoob");
+        auto* pc = m.cabecalho(TbSSicoob, "PnlFavorecidoSicoob", "PnlFavorecidoCPF_CNPJSicoob", "PgCSicoob");
+        auto* cc = m.credito(pc, "TbSCreditoCCSicoob", "dbeCodBancoFornSicoob", "psqBancoSicoob", "Sicoob");
         auto* dup = m.aba(pc, "TbSDupBancariaSicoob", "Liquidação de Títulos");
         m.codigoBarras(dup, "edtCodBarSicoob", "RdGTipoLayoutSicoob");
         auto* ctb = m.aba(pc, "TbSContasTributosComCodigoBarrasSicoob", "Contas e Tributos com Código de Barras");
@@ -598,11 +583,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
     {
         m.lookup(tabSofisa, "cmbSofisaModalidade", "MODALIDADE_PAGAMENTO", DS_ModalidadePagFor,
                  "MODALIDADE_PAGAMENTO", "DESCRICAO_MODALIDADE", "Forma de Lançamento");
-        m.favorecido(tabSofisa, "pnlSofisaFavorecido");
-        auto* pc = m.paginas(tabSofisa, "pgcSofisa");
-        auto* cc = m.aba(pc, "tabSofisaContaCorrente", "Crédito em Conta Corrente");
-        m.conta(cc, "dbeCodBancoFornSofisa", "psqBancoSofisa", "dbeAgFornSofisa", "dbeDigAgFornSofisa",
-                "dbeCcFornSofisa", "dbeDigCcFornSofisa");
+        auto* pc = m.cabecalho(tabSofisa, "pnlSofisaFavorecido", nullptr, "pgcSofisa");
+        auto* cc = m.credito(pc, "tabSofisaContaCorrente", "dbeCodBancoFornSofisa", "psqBancoSofisa", "Sofisa");
         auto* tt = m.aba(pc, "tabSofisaTT", "Liquidação de Títulos");
         m.codigoBarras(tt, "edtCodBarSofisa", "RdGTipoLayoutSofisa");
         auto* ctb = m.aba(pc, "tabSofisaContasTributosComCodigoBarras", "Contas e Tributos com Código de Barras");
@@ -620,11 +602,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
     {
         m.lookup(tabBanrisul, "cmbBanrisulModalidade", "MODALIDADE_PAGAMENTO", DS_ModalidadePagFor,
                  "MODALIDADE_PAGAMENTO", "DESCRICAO_MODALIDADE", "Forma de Lançamento");
-        m.favorecido(tabBanrisul, "PnlBanrisulFavorecido");
-        auto* pc = m.paginas(tabBanrisul, "pgcBanrisul");
-        auto* cc = m.aba(pc, "tabBanrisulContaCorrente", "Crédito em Conta Corrente");
-        m.conta(cc, "dbeCodBancoFornBanrisul", "psqBancoBanrisul", "dbeAgFornBanrisul", "dbeDigAgFornBanrisul",
-                "dbeCcFornBanrisul", "dbeDigCcFornBanrisul");
+        auto* pc = m.cabecalho(tabBanrisul, "PnlBanrisulFavorecido", nullptr, "pgcBanrisul");
+        auto* cc = m.credito(pc, "tabBanrisulContaCorrente", "dbeCodBancoFornBanrisul", "psqBancoBanrisul", "Banrisul");
         m.grupo(cc, "rgpBanrisulCamaraCompensacao", "Câmara de Compensação", "CODIGO_COMPENSACAO",
                 L({"DOC", "TED", "PIX"}), L({"700", "018", "009"}), 2, 1, 3);
         auto* pix = m.painel(cc, "pnlBanrisulPix", {{"edt_Banrisul_chave_pix", "CHAVE_PIX", "Chave PIX", 300}}, 1, 2);
@@ -649,11 +628,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
     {
         m.lookup(tabSafra, "cmbSafraModalidade", "MODALIDADE_PAGAMENTO", DS_ModalidadePagFor, "MODALIDADE_PAGAMENTO",
                  "DESCRICAO_MODALIDADE", "Forma de Lançamento");
-        m.favorecido(tabSafra, "PnlSafraFavorecido");
-        auto* pc = m.paginas(tabSafra, "pgcSafra");
-        auto* cc = m.aba(pc, "tabSafraContaCorrente", "DOC / TED / Crédito em Conta");
-        m.conta(cc, "dbeCodBancoFornSafra", "psqBancoSafra", "dbeAgFornSafra", "dbeDigAgFornSafra",
-                "dbeCcFornSafra", "dbeDigCcFornSafra");
+        auto* pc = m.cabecalho(tabSafra, "PnlSafraFavorecido", nullptr, "pgcSafra");
+        auto* cc = m.credito(pc, "tabSafraContaCorrente", "dbeCodBancoFornSafra", "psqBancoSafra", "Safra");
+        cc->SetCaption(S("DOC / TED / Crédito em Conta"));
         m.grupo(cc, "rgpSafraCamaraCompensacao", "Câmara de Compensação", "CODIGO_COMPENSACAO",
                 L({"CC", "DOC", "TED"}), L({"", "700", "018"}), 2, 1, 3);
         auto* titulo = m.aba(pc, "tabSafraTitulo", "Liquidação de cobrança");
