@@ -76,7 +76,7 @@ void MostraModalidade(benchmark::State& state)
         linha->Open();
         dialogos.modalScripts.push_back([&](QWidget*) {
             QApplication::processEvents();
-            filial = f->findChild<TPanel*>(QStringLiteral("pnlFilialCCCtb"))->Visible() &&
+            filial = f->Controle<TPanel>(QStringLiteral("pnlFilialCCCtb"))->Visible() &&
                      f->TabCitibank->TabVisible();
             return int(mrCancel);
         });

@@ -181,7 +181,8 @@ public:
             const QByteArray n = nome(p.prefixo);
             auto* painelCriado = painel(pai, n.constData(), {p.campo});
             if (qstrcmp(p.prefixo, "pnlDataExercicio") == 0)
-                painelCriado->findChild<TLabel*>()->SetName(S("lblExercicio") + sufixo);
+                for (auto* l : TF_Titulo_Pagar_Detalhe_Modalidade::ControlesDe<TLabel>(painelCriado))
+                    l->SetName(S("lblExercicio") + sufixo);
         }
         painel(pai, "", {{"", "CODIGO_RECEITA_TRIBUTO", "Código da Receita", 90},
                          {"", "TIPO_CONTRIBUINTE", "Tipo Contribuinte", 60},

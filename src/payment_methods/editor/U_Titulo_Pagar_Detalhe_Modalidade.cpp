@@ -289,12 +289,12 @@ EntradaTela TF_Titulo_Pagar_Detalhe_Modalidade::Entrada(GatilhoTela Gatilho) con
             e.Titulo[Titulo->Field(i)->FieldName().toUpper()] = Titulo->Field(i)->Value();
     e.Banco = int(VarToFloat(e.Valor(S("CODIGO_BANCO_MODALIDADE"))));
     e.Modalidade = VarToStr(e.Valor(S("MODALIDADE_PAGAMENTO")));
-    for (auto* p : PageControl1->findChildren<TPanel*>())
+    for (auto* p : ControlesDe<TPanel>(PageControl1))
         if (!p->Name().isEmpty())
             e.Visiveis[p->Name()] = p->Visible();
-    for (auto* a : PageControl1->findChildren<TTabSheet*>())
+    for (auto* a : ControlesDe<TTabSheet>(PageControl1))
         e.Visiveis[a->Name()] = a->TabVisible();
-    if (auto* c = findChild<TDBComboBox*>(S("dbFormaLancamentoSantander")))
+    if (auto* c = Controle<TDBComboBox>(S("dbFormaLancamentoSantander")))
         e.TextoComboSantander = c->Text();
     return e;
 }
@@ -377,28 +377,28 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
                                                             "REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL", banco));
     }
 
-    findChild<TPanel*>(S("pnlPagadorItau"))->Hide();
+    Controle<TPanel>(S("pnlPagadorItau"))->Hide();
     MostraTabBanco();
     TF_DetailGrid2::FormShow(Sender);
     Q_Grid->Close();
 
     const QString modalidade = MainTable->FieldByName(S("MODALIDADE_PAGAMENTO"))->AsString();
     if (modalidade != S("45") && modalidade != S("47") &&
-        !findChild<TDBEdit*>(S("DBEdit19"))->Text().trimmed().isEmpty() && DBEdit19Exit)
+        !Controle<TDBEdit>(S("DBEdit19"))->Text().trimmed().isEmpty() && DBEdit19Exit)
         DBEdit19Exit();
 
     for (const char* nome : {"ed_Codigo_Barra", "edtCodBarHSBC", "edtCodBarBB", "edtCodBarReal", "edtCodBarUnb",
                              "edtCodBarCtb", "edtCodBarItau", "edtCodBarSantander", "edtCodBarBradesco"})
-        findChild<TEdit*>(S(nome))->SetText(QString());
+        Controle<TEdit>(S(nome))->SetText(QString());
     for (const char* nome : {"rg_Linha_Barra", "rgTipoLayoutHSBC", "rgTipoLayoutBB", "rgTipoLayoutReal",
                              "rgTipoLayoutUnb", "rgTipoLayoutCtb", "rgTipoLayoutItau", "rgTipoLayoutSantander",
                              "rgTipoLayoutBradesco", "RdGTipoLayoutSicoob", "RdGTipoLayoutTributosSicoob",
                              "rgTipoLayoutSantanderCtaTriComCodigoBarra", "rgTipoLayoutBradescoCtaTriComCodigoBarra"})
-        findChild<TRadioGroup*>(S(nome))->SetItemIndex(0);
+        Controle<TRadioGroup>(S(nome))->SetItemIndex(0);
 
     Aplica(SubAbasNaExibicao(Entrada(GatilhoTela::Exibicao)));
 
-    findChild<TTabSheet*>(S("TabPix"))->SetTabVisible(false);
+    Controle<TTabSheet>(S("TabPix"))->SetTabVisible(false);
     if (AplicaFormaLancamentoBB)
         AplicaFormaLancamentoBB();
     Aplica(::AjustaTelaModalidade(Entrada(GatilhoTela::Exibicao), *Consultas));
@@ -457,15 +457,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::travaFavorecido()
 {
     for (const char* nome : {"SpeedButton29", "SpeedButton2", "SpeedButton8", "psqBancoBB1", "psqBancoReal1",
                              "psqBancoUnb1", "psqBancoCtb1", "psqBancoItau1", "psqBancoSantander1", "psqBancoBradesco"})
-        if (auto* b = findChild<TSpeedButton*>(S(nome)))
+        if (auto* b = Controle<TSpeedButton>(S(nome)))
             b->SetEnabled(false);
-    for (TDBEdit* e : findChildren<TDBEdit*>()) {
+    for (TDBEdit* e : ControlesDe<TDBEdit>(this)) {
         if (ColunasFavorecido().contains(e->DataField(), Qt::CaseInsensitive))
             e->SetReadOnly(true);
         if (e->ReadOnly())
             e->SetColor(clBtnFace);
     }
-    for (TDBRadioGroup* g : findChildren<TDBRadioGroup*>())
+    for (TDBRadioGroup* g : ControlesDe<TDBRadioGroup>(this))
         if (g->DataField().compare(S("TIPO_PESSOA_FAVORECIDO"), Qt::CaseInsensitive) == 0)
             g->SetReadOnly(true);
 }
@@ -519,7 +519,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(QObject*)
                                              "REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL", banco->Value()));
         if (leiaute_pagfor.trimmed().isEmpty()) {
             for (const AbaDeBanco& a : AbasDeBanco())
-                findChild<TTabSheet*>(S(a.Aba))->SetTabVisible(false);
+                Controle<TTabSheet>(S(a.Aba))->SetTabVisible(false);
             MessageDlg(S("Banco não Localizado! Por favor, verifique!"), TMsgDlgType::Error, mbOK);
             DBEdit2->SetFocus();
             Abort();
@@ -571,9 +571,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Grava()
         const QString modalidade = MainTable->FieldByName(S("MODALIDADE_PAGAMENTO"))->AsString();
         const QString titulo = S(".:: Opção Não Disponível ::.");
         const QString pix = S("\"Transferências via PIX\"");
-        auto* camara = findChild<TDBRadioGroup*>(S("rgpBanrisulCamaraCompensacao"));
-        auto* tipo = findChild<TDBRadioGroup*>(S("ckb_Banrisul_tipo_chave_pix"));
-        auto* chave = findChild<TDBEdit*>(S("edt_Banrisul_chave_pix"));
+        auto* camara = Controle<TDBRadioGroup>(S("rgpBanrisulCamaraCompensacao"));
+        auto* tipo = Controle<TDBRadioGroup>(S("ckb_Banrisul_tipo_chave_pix"));
+        auto* chave = Controle<TDBEdit>(S("edt_Banrisul_chave_pix"));
         if (camara->ItemIndex() == 2 && modalidade != S("45")) {
             Application_MessageBox(S("Atenção: Somente é permitido PIX para Forma de Lançamento = ") + pix, titulo,
                                    MB_OK | MB_ICONINFORMATION);

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
 public:
@@ -84,6 +85,24 @@ public:
     void AbreConsultasModalidadeBanco();
     void MostraTabBanco();
     void AjustaTelaModalidade();
+
+    // A control by name and kind (nullptr when there is none of that kind):
+    // the controls have no meta objects of their own, so Qt's lookups by
+    // type cannot tell them apart.
+    template <class T>
+    T* Controle(const QString& Nome) const
+    {
+        return dynamic_cast<T*>(findChild<QWidget*>(Nome));
+    }
+    template <class T>
+    static std::vector<T*> ControlesDe(const QWidget* Raiz)
+    {
+        std::vector<T*> todos;
+        for (QWidget* w : Raiz->findChildren<QWidget*>())
+            if (auto* c = dynamic_cast<T*>(w))
+                todos.push_back(c);
+        return todos;
+    }
 
     // What the rules read, as the row and the screen hold it now.
     EntradaTela Entrada(GatilhoTela Gatilho) const;

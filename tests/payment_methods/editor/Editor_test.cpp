@@ -126,7 +126,7 @@ protected:
     template <class T = QWidget>
     T* w(const char* nome)
     {
-        auto* c = editor->findChild<T*>(S(nome));
+        auto* c = editor->Controle<T>(S(nome));
         EXPECT_NE(c, nullptr) << nome;
         return c;
     }
