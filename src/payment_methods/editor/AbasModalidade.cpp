@@ -54,9 +54,10 @@ public:
     TPanel* documento(QWidget* pai, const char* nome)
     {
         auto* p = topo(pai, nome, {});
+        p->SetHeight(50);
         pessoa(p, 6, "TIPO_PESSOA_FAVORECIDO");
-        rotulo(p, "CNPJ / CPF do Favorecido", 170, 2, 200);
-        edit(p, "", "CNPJ_CPF_FAVORECIDO", 170, 18, 180);
+        rotulo(p, "CNPJ / CPF do Favorecido", 170, 4, 200);
+        edit(p, "", "CNPJ_CPF_FAVORECIDO", 170, 20, 180);
         return p;
     }
 
@@ -262,10 +263,11 @@ public:
         auto* g = new TDBRadioGroup(pai, QString());
         g->SetDataSource(ds_);
         g->SetDataField(S(coluna));
+        g->SetCaption(S("Tipo Pessoa"));
         g->SetItems({S("Física"), S("Jurídica")});
         g->SetValues({S("F"), S("J")});
         g->SetColumns(2);
-        g->SetBounds(x, 14, 150, 30);
+        g->SetBounds(x, 0, 156, 48);
     }
 
 private:
@@ -347,10 +349,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.grupo(doc, "rgTipoDocTed", "Tipo DOC/TED", "CAMPO_LIVRE", L({"Outra titularidade", "Mesma titularidade"}),
                 L({"C", "D"}));
         m.grupo(doc, "rgFinalidadeDOC", "Finalidade DOC", "FINALIDADE_DOC",
-                L({"Crédito em conta", "Pagamento de aluguel", "Pagamento de duplicata", "Outros"}),
+                L({"01", "02", "03", "99"}),
                 L({"01", "02", "03", "99"}));
         m.grupo(doc, "rgFinalidadeTED", "Finalidade TED", "FINALIDADE_TED",
-                L({"Crédito em conta", "Pagamento de impostos", "Pagamento a fornecedores", "Outros"}),
+                L({"01", "02", "05", "99"}),
                 L({"01", "02", "05", "99"}));
         m.painel(doc, "", {{"dbeValorDOC", "VALOR", "Valor", 120}});
         m.painel(doc, "pnlHoraConsultaSaldoDOC", {{"", "HORA_CONSULTA_SALDO", "Hora Consulta Saldo", 80}});
@@ -377,7 +379,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.conta(t1, "dbeBancoHSBC", "SpeedButton8", "dbeAgenciaHSBC", "dbeDigAgenciaHSBC", "dbeContaHSBC",
                 "dbeDigContaHSBC");
         m.grupo(t1, "rgFinalidadeDocHSBC", "Finalidade", "FINALIDADE_DOC",
-                L({"Crédito em conta", "Pagamento de salários", "Pagamento a fornecedores", "Outros"}),
+                L({"01", "02", "05", "22"}),
                 L({"01", "02", "05", "22"}));
         auto* inss = m.painel(t1, "pnlInssHSBC", {{"dbeCodInssHSBC", "CODIGO_PARAMETRO_PAG_INSS",
                                                    "Código Pagamento INSS", 80}});
@@ -479,9 +481,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         auto* pc = m.cabecalho(TabItau, "pnlFavorecidoItau", "pnlDadosFavorecidoItau", "pgFormaLancItau");
         auto* cc = m.credito(pc, "TabCreditoCCItau", "dbeCodBancoFornItau", "psqBancoItau1", "Itau");
         m.grupo(cc, "rgTipoServicoItau", "Tipo do Serviço", "FINALIDADE_DOC",
-                L({"Cobrança", "Dividendos", "Debêntures", "Fornecedores", "Pagamentos diversos", "Salários",
-                   "Tributos", "Financeiro", "Consórcio", "Sinistros", "Diversos", "Fundos"}),
-                L({"10", "15", "50", "20", "80", "30", "22", "40", "60", "90", "98", "13"}), 4, 2, 4);
+                L({"10 - Dividendos", "15 - Debêntures", "20 - Fornecedores", "22 - Tributos", "30 - Salários",
+                   "40 - Fundos de Investimento", "50 - Sinistros de Seguros", "60 - Despesas de Viajante",
+                   "80 - Representantes Autorizados", "90 - Benefícios", "98 - Diversos"}),
+                L({"10", "15", "20", "22", "30", "40", "50", "60", "80", "90", "98"}), 4, 2, 3);
         auto* dup = m.aba(pc, "TabDupBancariaItau", "Liquidação de Títulos");
         m.codigoBarras(dup, "edtCodBarItau", "rgTipoLayoutItau");
         m.grupo(dup, "rgTipoServicoDupItau", "Tipo do Serviço", "FINALIDADE_DOC",
@@ -499,7 +502,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.ipva(ipva);
         auto* pix = m.aba(pc, "tbPIX", "Pix");
         m.pix(pix, "cxTipoChave", "memoChave", "memoQRCode", "cxDBRG_itau_pix",
-              L({"Cobrança", "Fornecedores", "Pagamento a fornecedores", "Salários"}), L({"10", "15", "20", "30"}));
+              L({"10 - Dividendos", "15 - Debêntures", "20 - Fornecedores", "30 - Salários"}), L({"10", "15", "20", "30"}));
         pc->SetActivePage(cc);
     }
 
@@ -544,9 +547,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.conta(cc, "dbeCodBancoFornBradesco", "psqBancoBradesco", "dbAgFornBradesco", "dbDigAgFornBradesco",
                 "dbCcFornBradesco", "dbDigCcFornBradesco");
         m.grupo(cc, "rgTipoServicoBradesco", "Tipo do Serviço", "FINALIDADE_DOC",
-                L({"Cobrança", "Dividendos", "Fornecedores", "Tributos", "Debêntures", "Salários", "Honorários",
-                   "Bolsa auxílio", "Diversos"}),
-                L({"01", "02", "03", "04", "05", "06", "07", "08", "09"}), 4, 2, 3);
+                L({"01", "02", "03", "04", "05", "06", "07", "08", "09"}),
+                L({"01", "02", "03", "04", "05", "06", "07", "08", "09"}), 4, 2, 5);
         auto* ctb = m.aba(pc, "TabContasTributosComCodigoBarras", "Contas e Tributos com Código de Barras");
         m.codigoBarras(ctb, "edtCodBarCtaTriBradesco", "rgTipoLayoutBradescoCtaTriComCodigoBarra");
         auto* dup = m.aba(pc, "TabDupBancariaBradesco", "Liquidação de Títulos");
@@ -559,7 +561,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.ipva(ipva);
         auto* pix = m.aba(pc, "TabPix", "Pix");
         m.pix(pix, "rgTipoChaveBradesco", "DBM_chave_pix", "DBM_pix_qrcode", "cxDBRG_tipo_do_pagamento",
-              L({"Crédito em Conta", "Pagamento de Aluguel", "Pagamento a Fornecedores"}), L({"01", "02", "03"}));
+              L({"01 - Crédito em Conta", "02", "03"}), L({"01", "02", "03"}));
         pc->SetActivePage(cc);
     }
 
