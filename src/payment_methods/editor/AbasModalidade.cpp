@@ -187,7 +187,8 @@ public:
         }
         painel(pai, "", {{"", "CODIGO_RECEITA_TRIBUTO", "Código da Receita", 90},
                          {"", "TIPO_CONTRIBUINTE", "Tipo Contribuinte", 60},
-                         {"", "ID_CONTRIBUINTE", "Identificação do Contribuinte", 160}});
+                         {"", "ID_CONTRIBUINTE", "Identificação do Contribuinte", 200}},
+               1, 2);
         if (bradescoItau) {
             painel(pai, nome("pnlHonorario").constData(), {{"", "VALOR_HONORARIO", "Valor Honorário", 140}});
             painel(pai, nome("pnlCodigoPagamento").constData(),
@@ -609,14 +610,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         auto* cc = m.credito(pc, "tabBanrisulContaCorrente", "dbeCodBancoFornBanrisul", "psqBancoBanrisul", "Banrisul");
         m.grupo(cc, "rgpBanrisulCamaraCompensacao", "Câmara de Compensação", "CODIGO_COMPENSACAO",
                 L({"DOC", "TED", "PIX"}), L({"700", "018", "009"}), 2, 1, 3);
-        auto* pix = m.painel(cc, "pnlBanrisulPix", {{"edt_Banrisul_chave_pix", "CHAVE_PIX", "Chave PIX", 300}}, 1, 2);
+        auto* pix = m.painel(cc, "pnlBanrisulPix", {{"edt_Banrisul_chave_pix", "CHAVE_PIX", "Chave PIX", 300}}, 2, 2);
         auto* tipo = new TDBRadioGroup(pix, S("ckb_Banrisul_tipo_chave_pix"));
         tipo->SetDataSource(DS_Modalidade);
         tipo->SetDataField(S("TIPO_CHAVE"));
         tipo->SetItems(L({"Telefone", "E-mail", "CPF/CNPJ", "Aleatória", "Dados Bancários"}));
         tipo->SetValues(L({"01", "02", "03", "04", "05"}));
-        tipo->SetColumns(5);
-        tipo->SetBounds(320, 0, 540, 40);
+        tipo->SetCaption(S("Tipo de Chave PIX"));
+        tipo->SetColumns(3);
+        tipo->SetBounds(320, 0, 540, 84);
         auto* tt = m.aba(pc, "tabBanrisulTT", "Liquidação de Títulos");
         m.codigoBarras(tt, "edtCodBarBanrisul", "RdGTipoLayoutBanrisul");
         auto* ctb = m.aba(pc, "tabBanrisulContasTributosComCodigoBarras", "Contas e Tributos com Código de Barras");
