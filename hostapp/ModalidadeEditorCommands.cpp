@@ -73,6 +73,8 @@ int fotografa(HostContext& ctx, const Variant& t, const QString& arquivo)
         w->grab().save(arquivo);
         if (TTabSheet* a = e.form->PageControl1->ActivePage(); a && a->TabVisible())
             aba = a->Caption();
+        // Only a picture: the new part is given up without a question.
+        e.linha->Cancel();
         return int(mrCancel);
     });
     TQuery* linha = e.linha.get();
