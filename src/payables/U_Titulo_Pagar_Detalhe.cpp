@@ -525,6 +525,7 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
     Modalidades->FormCreate();
     nao_gravou = false;
     F_Titulo_Pagar_Detalhe = this;
+    CriaEditorModalidade();
     // Origins in the order of the group; "Acadêmico" by the configuration.
     const bool academico = ligado("utiliza_academico");
     codigosOrigem_ = CodigosOrigem(academico);

@@ -32,6 +32,7 @@
 
 class TF_Titulo_Pagar;
 class ModalidadesTitulo;
+class TF_Titulo_Pagar_Detalhe_Modalidade;
 
 // The net amount payable on that day, from the row's current values (edits
 // included): 0 for a settled title; no rounding beyond the money unit.
@@ -172,6 +173,12 @@ public:
     // of work (the cost-split screen's generation).
     bool CustoPendente() const { return custoPendente_; }
     std::function<void()> GravaCustoPendente;
+
+    // Payment-method editor: created once with this form; edits the given
+    // payment-part row of the title being edited (a new row when Novo).
+    TF_Titulo_Pagar_Detalhe_Modalidade* F_Modalidade = nullptr;
+    void CriaEditorModalidade();
+    void EditaModalidade(TQuery*& Partes, bool Novo);
 
     void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;

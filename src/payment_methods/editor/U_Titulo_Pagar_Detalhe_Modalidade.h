@@ -1,0 +1,134 @@
+#pragma once
+// The payment-method editor: one payment part of a payable title (a row of
+// ZORVA_FIN.TITULO_PAGAR_MODALIDADE), edited on the detail form's own
+// cached-updates query. The paying bank chooses one of the 13 bank tabs; the
+// screen rules (TelaModalidade.h) decide what each tab shows for the
+// modality and are put on the form by one binder (BinderTela.h).
+//
+// Decisions kept here:
+// - Each showing starts from the screen as it was created: every tab, page
+//   control, sub-tab, panel and the payee locks are given back their first
+//   state before the rules run, so a reused editor never shows the last
+//   part's screen; within a showing, a modality no rule names leaves the
+//   sub-tabs as they are.
+// - A new row's layout follows its paying bank (the bank register), never
+//   the layout of the part shown before.
+// - The rules write columns only while the row is edited or inserted, and
+//   only values that differ, so a consultation stays unchanged.
+// - The steps of later screens (bar-code grid, payee-bank names, branch name,
+//   the reader, the PIX key check) are hooks, empty until those screens set
+//   them.
+#include "framework/C_DetailGrid2.h"
+#include "payment_methods/editor/BinderTela.h"
+#include "platform/ui/DBControls.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
+public:
+    explicit TF_Titulo_Pagar_Detalhe_Modalidade(QObject* owner = nullptr);
+    ~TF_Titulo_Pagar_Detalhe_Modalidade() override;
+
+    TSpeedButton *B_AtualizaCadForn, *B_Leitor;
+    TPanel* Panel1;
+    TLabel *Label1, *Label2;
+    TDBEdit* DBEdit2;  // paying bank
+    TSpeedButton *SpeedButton6, *SpeedButton7;
+    TDBText* DBText2;
+    TDBEdit* DBEdit1;  // amount
+    TDBComboBox* DBComboBox1;  // modality description (Bradesco PAG-FOR)
+    TPageControl* PageControl1;
+    TTabSheet *TabBradesco, *TabHSBC, *TabBrasil, *TabReal, *TabUnibanco, *TabCitibank, *TabItau, *TabSantander,
+        *TabBradescoCNAB240, *TbSSicoob, *tabSofisa, *tabBanrisul, *tabSafra;
+
+    TDataSource* DS_Modalidade;
+    TQuery *Q_ModalidadePagFor, *Q_FinalidadeDocPagto, *Q_CompTipoServicoPagto, *Q_FinalidadeTedPagto;
+    TDataSource *DS_ModalidadePagFor, *DS_FinalidadeDocPagto, *DS_CompTipoServicoPagto, *DS_FinalidadeTedPagto;
+    TQuery* Q_Grid;
+    TUpdateSQL* Upd_Grid;
+    TDataSource* DS_Grid;
+    TQuery* Q_EmpresaLocal;
+    TQuery* Q_ParametroPerifericos;
+
+    QString SQL_TipoDocUnb, SQL_FilialCitiBank, SQL_Boleto;
+    QString leiaute_pagfor;
+    // The modality a view-driven bank's defaults last ran for.
+    QString V_ModalidadePagamento;
+    double NovoCodBanco = 0;
+
+    // The title being edited (the list's current row); the detail form sets it.
+    TDataSet* Titulo = nullptr;
+    // The row this showing edits (the detail form's Q_Titulo_Modalidade).
+    TQuery* Q_Titulo_Modalidade = nullptr;
+
+    // Steps of later screens; empty until those land.
+    std::function<void()> ConfiguraLeitorCodBar, DBM_chave_pixExit, MontaGridCamposBoleto, edBancoExit, DBEdit13Exit,
+        AplicaFormaLancamentoBB, DBEdit19Exit, dbeFilialCitiBankExit, rgTipoDocTedClick;
+    std::function<void(bool Todos)> SetaValorCampoBoleto;
+    // The update of the supplier's register from the row (the detail form's).
+    std::function<void()> AtualizaCadastroFornecedor;
+    // The bank register, opened by SpeedButton7.
+    std::function<void()> CadastraBancos;
+
+    void FormCreate(QObject* Sender) override;
+    void FormShow(QObject* Sender) override;
+    void Grava() override;
+    void B_GravaClick(QObject* Sender) override;
+    void DBEdit2Exit(QObject* Sender);
+    void DBEdit2KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void SpeedButton6Click(QObject* Sender);
+    void SpeedButton7Click(QObject* Sender);
+    void B_AtualizaCadFornClick(QObject* Sender);
+    void PageControl1Change(QObject* Sender);
+    void AbreConsultasModalidadeBanco();
+    void MostraTabBanco();
+    void AjustaTelaModalidade();
+
+    // A control by name and kind (nullptr when there is none of that kind):
+    // the controls have no meta objects of their own, so Qt's lookups by
+    // type cannot tell them apart.
+    template <class T>
+    T* Controle(const QString& Nome) const
+    {
+        return dynamic_cast<T*>(findChild<QWidget*>(Nome));
+    }
+    template <class T>
+    static std::vector<T*> ControlesDe(const QWidget* Raiz)
+    {
+        std::vector<T*> todos;
+        for (QWidget* w : Raiz->findChildren<QWidget*>())
+            if (auto* c = dynamic_cast<T*>(w))
+                todos.push_back(c);
+        return todos;
+    }
+
+    // What the rules read, as the row and the screen hold it now.
+    EntradaTela Entrada(GatilhoTela Gatilho) const;
+    // The state put on the form, its writes made and its steps run.
+    void Aplica(const EstadoTela& Estado);
+    // Every tab, page control, sub-tab, panel and lock back as created.
+    void RestauraEstadoCriacao();
+
+    // The lookups the rules make (the title's company).
+    std::unique_ptr<ConsultasTela> Consultas;
+
+private:
+    struct EstadoCriado {
+        QPointer<QWidget> w;
+        bool visivel, habilitado, somenteLeitura, abaVisivel;
+        QString titulo;
+        QColor cor;
+        QPointer<QWidget> paginaAtiva;
+    };
+    void montaAbas();
+    void guardaEstadoCriacao();
+    void travaFavorecido();
+    void padroesFornecedor();
+    PassosTela passos() const;
+    std::vector<EstadoCriado> criacao_;
+    bool aplicando_ = false;
+};
+
+extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;

@@ -1,0 +1,281 @@
+// The payment-method editor on a payment part of this binary's database:
+// each showing starts from the creation state, the payee locks follow the
+// title, a new row's layout follows its bank, a consultation writes nothing,
+// an unknown paying bank is refused; a picture of every bank tab.
+#include "payment_methods/editor/LinhaModalidade.h"
+#include "payment_methods/editor/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "platform/app/Application.h"
+#include "platform/ui/Dialogs.h"
+
+#include "Screenshot.h"
+#include "TestDatabase.h"
+
+#include <zorva/errors.h>
+
+#include <QSet>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+class EditorModalidade : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        conn = testdb::connect();
+        db.SetDatabaseName(S("Data_Base"));
+        db.SetHandle(conn);
+        exec("DELETE FROM zorva_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar IN (77001, 77002);"
+             "DELETE FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar IN (77001, 77002);"
+             "DELETE FROM zorva_mat.fornecedor WHERE codigo_fornecedor IN (77001, 77002)");
+        exec("INSERT INTO zorva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'EMPRESA') ON CONFLICT DO NOTHING");
+        exec("INSERT INTO zorva_fin.banco (codigo_banco, nome, remessa_pagamento_eletronico, leiaute_pagfor) VALUES"
+             " (1, 'BANCO DO BRASIL', 'S', 'CNAB 240'), (33, 'SANTANDER', 'S', 'CNAB 240'),"
+             " (41, 'BANRISUL', 'S', 'CNAB 240'), (237, 'BRADESCO', 'S', 'CNAB 500'), (341, 'ITAU', 'S', 'CNAB 240'),"
+             " (356, 'BANCO REAL', 'S', 'CNAB 240'), (399, 'HSBC', 'S', 'CNAB 240'), (409, 'UNIBANCO', 'S', 'CNAB 320'),"
+             " (422, 'SAFRA', 'S', 'CNAB 400'), (637, 'SOFISA', 'S', 'CNAB 240'), (745, 'CITIBANK', 'S', 'CNAB 240'),"
+             " (756, 'SICOOB', 'S', 'CNAB 240')"
+             " ON CONFLICT (codigo_banco) DO UPDATE SET nome = EXCLUDED.nome,"
+             " remessa_pagamento_eletronico = EXCLUDED.remessa_pagamento_eletronico,"
+             " leiaute_pagfor = EXCLUDED.leiaute_pagfor");
+        exec("INSERT INTO zorva_mat.fornecedor (codigo_fornecedor, razao_social, tipo_pessoa, cgc, codigo_banco,"
+             " codigo_agencia, digito_agencia, conta_corrente_fornecedor, digito_conta_corrente) VALUES"
+             " (77001, 'FORNECEDOR DE TESTE LTDA', 'J', '11444777000161', 341, '0123', '4', '45678', '9'),"
+             " (77002, 'FAVORECIDO SA', 'J', '11222333000181', 1, '3065', '0', '1000', '1')");
+        exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, numero_titulo, codigo_fornecedor,"
+             " codigo_empresa) VALUES (77001, 'M-1', 77001, 1), (77002, 'M-2', 77001, 1)");
+        exec("UPDATE zorva_fin.titulo_pagar SET codigo_favorecido = 77002 WHERE sequencial_titulo_pagar = 77002");
+        titulo = NovoTituloDaModalidade(nullptr);
+        linha = NovaLinhaModalidade(nullptr);
+        editor = CreateForm<TF_Titulo_Pagar_Detalhe_Modalidade>(&TApplication::instance());
+        editor->Titulo = titulo;
+        exec("SELECT zorva.pkg_zorva__set_proibicoes(0, 0, 0)");
+    }
+
+    void TearDown() override
+    {
+        editor->Free();
+        delete linha;
+        delete titulo;
+        db.CloseDataSets();
+        db.SetHandle(nullptr);
+        PQfinish(conn);
+    }
+
+    void exec(const char* sql) { testdb::exec(conn, sql); }
+
+    void abre(int tituloId)
+    {
+        titulo->Close();
+        titulo->ParamByName(S("t")).SetValue(tituloId);
+        titulo->Open();
+        linha->Close();
+        linha->ParamByName(S("t")).SetValue(tituloId);
+        linha->Open();
+    }
+
+    // A stored part of the title, opened for change; the script runs on the shown editor.
+    void altera(int tituloId, int banco, const char* modalidade, const std::function<void()>& script,
+                const char* extra = "")
+    {
+        exec(QStringLiteral("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade,"
+                            " sequencial_titulo_pagar, valor, modalidade_pagamento, codigo_banco_modalidade,"
+                            " codigo_banco_fornecedor, descricao_modalidade %4) VALUES (%1, %2, 10, '%3', %5, 341, 'X' %6)")
+                 .arg(++chave)
+                 .arg(tituloId)
+                 .arg(S(modalidade))
+                 .arg(*extra ? S(", chave_pix, tipo_chave") : QString())
+                 .arg(banco)
+                 .arg(*extra ? S(extra) : QString())
+                 .toUtf8()
+                 .constData());
+        abre(tituloId);
+        linha->Last();
+        mostra(script, [this] { editor->AlteraRegistro(linha); });
+    }
+
+    // A new part of the title with its paying bank and modality already set.
+    void novo(int tituloId, int banco, const char* modalidade, const std::function<void()>& script)
+    {
+        abre(tituloId);
+        linha->AfterInsert = [=, this](TDataSet* d) {
+            d->FieldByName(S("ID_TITULO_PAGAR_MODALIDADE"))->SetValue(90000 + ++chave);
+            d->FieldByName(S("SEQUENCIAL_TITULO_PAGAR"))->SetValue(tituloId);
+            if (banco)
+                d->FieldByName(S("CODIGO_BANCO_MODALIDADE"))->SetValue(banco);
+            d->FieldByName(S("MODALIDADE_PAGAMENTO"))->SetValue(S(modalidade));
+        };
+        mostra(script, [this] { editor->NovoRegistro(linha); });
+        linha->AfterInsert = nullptr;
+    }
+
+    void mostra(const std::function<void()>& script, const std::function<void()>& abreEditor)
+    {
+        dialogs.modalScripts.push_back([this, script](QWidget*) {
+            script();
+            if (linha->State() != TDataSetState::Browse)
+                linha->Cancel();
+            linha->CancelUpdates();
+            return int(mrCancel);
+        });
+        abreEditor();
+    }
+
+    template <class T = QWidget>
+    T* w(const char* nome)
+    {
+        auto* c = editor->Controle<T>(S(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+    TTabSheet* aba(const char* nome) { return w<TTabSheet>(nome); }
+
+    PGconn* conn = nullptr;
+    TDatabase db;
+    ScriptedDialogs dialogs;
+    TQuery* titulo = nullptr;
+    TQuery* linha = nullptr;
+    TF_Titulo_Pagar_Detalhe_Modalidade* editor = nullptr;
+    int chave = 77000;
+};
+
+// The rules find controls by name: a name given twice would reach only one of them.
+TEST(EditorModalidadeCriacao, NomesDosControlesSaoUnicos)
+{
+    auto* f = CreateForm<TF_Titulo_Pagar_Detalhe_Modalidade>(&TApplication::instance());
+    QStringList repetidos;
+    QSet<QString> vistos;
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+        const QString n = w->objectName();
+        if (n.isEmpty() || n.startsWith(u"qt_") || !ControlOf(w) || ControlOf(w)->Widget() != w)
+            continue;
+        if (vistos.contains(n))
+            repetidos << n;
+        vistos.insert(n);
+    }
+    EXPECT_TRUE(repetidos.isEmpty()) << repetidos.join(u',').toStdString();
+    for (const AbaDeBanco& a : AbasDeBanco())
+        EXPECT_TRUE(vistos.contains(S(a.Aba)) && vistos.contains(S(a.PainelNome)) && vistos.contains(S(a.PainelDocumento)))
+            << a.Aba;
+    f->Free();
+}
+
+TEST_F(EditorModalidade, CadaExibicaoComecaDoEstadoDeCriacao)
+{
+    altera(77001, 237, "30", [&] {
+        EXPECT_TRUE(aba("TabBradesco")->TabVisible());
+        EXPECT_TRUE(aba("TabDDA")->TabVisible());
+        EXPECT_FALSE(aba("TabSheet_cc")->TabVisible());
+        EXPECT_EQ(w<TPageControl>("PageControl2")->ActivePage(), aba("TabDDA"));
+    });
+    // A modality no rule names: the sub-tabs are as the editor was made, not as "30" left them.
+    altera(77001, 237, "99", [&] {
+        for (const char* n : {"TabSheet_cc", "TabSheet_doc", "TabSheet_terceiro", "TabSheet_ChequeOp", "TabDDA"})
+            EXPECT_TRUE(aba(n)->TabVisible()) << n;
+        EXPECT_EQ(w<TPageControl>("PageControl2")->ActivePage(), aba("TabSheet_cc"));
+        EXPECT_EQ(aba("TabSheet_cc")->Caption(), S("Crédito em Conta Corrente"));
+    });
+}
+
+TEST_F(EditorModalidade, TravasDoFavorecidoRefeitasACadaExibicao)
+{
+    altera(77002, 1, "01", [&] {
+        EXPECT_TRUE(w<TDBEdit>("dbeCodBancoForn")->ReadOnly());
+        EXPECT_FALSE(w<TSpeedButton>("psqBancoBB1")->isEnabled());
+        EXPECT_FALSE(editor->B_AtualizaCadForn->isEnabled());
+    });
+    altera(77001, 1, "01", [&] {
+        EXPECT_FALSE(w<TDBEdit>("dbeCodBancoForn")->ReadOnly());
+        EXPECT_TRUE(w<TSpeedButton>("psqBancoBB1")->isEnabled());
+        EXPECT_TRUE(editor->B_AtualizaCadForn->isEnabled());
+    });
+}
+
+TEST_F(EditorModalidade, NovaLinhaSegueOLeiauteDoSeuBanco)
+{
+    exec("UPDATE zorva_fin.banco SET leiaute_pagfor = 'CNAB 240' WHERE codigo_banco = 237");
+    altera(77001, 237, "01", [&] {
+        EXPECT_EQ(editor->leiaute_pagfor, S("CNAB 240"));
+        EXPECT_TRUE(aba("TabBradescoCNAB240")->TabVisible());
+    });
+    novo(77001, 0, "01", [&] {
+        EXPECT_TRUE(editor->leiaute_pagfor.isEmpty());
+        EXPECT_FALSE(aba("TabBradescoCNAB240")->TabVisible());
+    });
+    exec("UPDATE zorva_fin.banco SET leiaute_pagfor = 'CNAB 500' WHERE codigo_banco = 237");
+    novo(77001, 237, "01", [&] {
+        EXPECT_EQ(editor->leiaute_pagfor, S("CNAB 500"));
+        EXPECT_TRUE(aba("TabBradesco")->TabVisible());
+        // A new PAG-FOR credit part starts with document type "05" and the supplier's name.
+        EXPECT_EQ(linha->FieldByName(S("TIPO_DOCUMENTO"))->AsString(), S("05"));
+        EXPECT_EQ(linha->FieldByName(S("RAZAO_SOCIAL_FAVORECIDO"))->AsString(), S("FORNECEDOR DE TESTE LTDA"));
+    });
+}
+
+TEST_F(EditorModalidade, ConsultaNaoEscreveNaLinha)
+{
+    exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor,"
+         " modalidade_pagamento, codigo_banco_modalidade, codigo_banco_fornecedor, chave_pix, tipo_chave)"
+         " VALUES (77500, 77001, 10, '45', 341, 341, 'a@b.com', '02')");
+    abre(77001);
+    dialogs.modalScripts.push_back([&](QWidget*) {
+        EXPECT_EQ(linha->State(), TDataSetState::Browse);
+        EXPECT_EQ(linha->FieldByName(S("CODIGO_BANCO_FORNECEDOR"))->AsInteger(), 341);
+        EXPECT_FALSE(linha->UpdatesPending());
+        return int(mrCancel);
+    });
+    editor->ConsultaRegistro(linha);
+    EXPECT_FALSE(linha->UpdatesPending());
+    // Changed, the same stored PIX part gives up its account, as the showing says.
+    altera(77001, 341, "45", [&] { EXPECT_TRUE(linha->FieldByName(S("CODIGO_BANCO_FORNECEDOR"))->IsNull()); },
+           ", 'a@b.com', '02'");
+}
+
+TEST_F(EditorModalidade, BancoDesconhecidoERecusado)
+{
+    novo(77001, 0, "01", [&] {
+        linha->FieldByName(S("CODIGO_BANCO_MODALIDADE"))->SetValue(275);
+        EXPECT_THROW(editor->DBEdit2Exit(editor->DBEdit2), EAbort);
+        const QStringList m = dialogs.messages();
+        ASSERT_FALSE(m.isEmpty());
+        EXPECT_EQ(m.last(), S("Banco não Localizado! Por favor, verifique!"));
+        for (const AbaDeBanco& a : AbasDeBanco())
+            EXPECT_FALSE(aba(a.Aba)->TabVisible()) << a.Aba;
+    });
+}
+
+// Every bank tab shown on a new part, photographed: Portuguese captions in their boxes.
+TEST_F(EditorModalidade, FotoDeCadaAba)
+{
+    struct Caso {
+        int banco;
+        const char* leiaute;
+        const char* modalidade;
+        const char* aba;
+    };
+    const Caso casos[] = {
+        {237, "CNAB 500", "03", "TabBradesco"}, {399, "CNAB 240", "34", "TabHSBC"},
+        {1, "CNAB 240", "01", "TabBrasil"},     {356, "CNAB 240", "01", "TabReal"},
+        {409, "CNAB 320", "05", "TabUnibanco"}, {745, "CNAB 240", "073", "TabCitibank"},
+        {341, "CNAB 240", "01", "TabItau"},     {33, "CNAB 240", "01", "TabSantander"},
+        {237, "CNAB 240", "01", "TabBradescoCNAB240"}, {756, "CNAB 240", "01", "TbSSicoob"},
+        {637, "CNAB 240", "01", "tabSofisa"},   {41, "CNAB 240", "01", "tabBanrisul"},
+        {422, "CNAB 400", "CC", "tabSafra"},
+    };
+    for (const Caso& c : casos) {
+        exec(QStringLiteral("UPDATE zorva_fin.banco SET leiaute_pagfor = '%1' WHERE codigo_banco = %2")
+                 .arg(S(c.leiaute))
+                 .arg(c.banco)
+                 .toUtf8()
+                 .constData());
+        novo(77001, c.banco, c.modalidade, [&] {
+            EXPECT_TRUE(aba(c.aba)->TabVisible()) << c.aba;
+            EXPECT_EQ(editor->PageControl1->ActivePage(), aba(c.aba)) << c.aba;
+            ExpectNotBlank(editor, S("modalidade_") + S(c.aba));
+        });
+    }
+}
+
+}  // namespace
