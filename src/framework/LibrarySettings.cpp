@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <sys/stat.h>
@@ -25,6 +27,16 @@ void readTimeout(const QString& value, int& target)
         target = ms;
     else
         qWarning("zorvafin: limite_criterio_ms ignorado: deve ser um número inteiro de milissegundos, de 1 a 3600000");
+}
+
+// n of a key "<prefixo><n>", 1 to 999; 0 for any other key.
+int numeroPortaCom(const QString& key, QStringView prefixo)
+{
+    static const QRegularExpression numero(QStringLiteral("^[1-9][0-9]{0,2}$"));
+    if (!key.startsWith(prefixo))
+        return 0;
+    const QString resto = key.mid(prefixo.size());
+    return numero.match(resto).hasMatch() ? resto.toInt() : 0;
 }
 
 }  // namespace
@@ -70,6 +82,8 @@ LibrarySettings LibrarySettings::load()
                         s.programaLp = value;
                     else if (key == u"fila")
                         s.filaImpressao = value;
+                    else if (const int n = numeroPortaCom(key, u"com"); n > 0)
+                        s.portasCom.insert(n, value);
                 }
             }
         }
@@ -91,5 +105,9 @@ LibrarySettings LibrarySettings::load()
     env("ZORVA_FIN_PAGINA_CODIGO", s.paginaCodigo);
     env("ZORVA_FIN_LP", s.programaLp);
     env("ZORVA_FIN_FILA", s.filaImpressao);
+    const QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const QString& nome : ambiente.keys())
+        if (const int n = numeroPortaCom(nome, u"ZORVA_FIN_COM"); n > 0 && !ambiente.value(nome).isEmpty())
+            s.portasCom.insert(n, ambiente.value(nome));
     return s;
 }
