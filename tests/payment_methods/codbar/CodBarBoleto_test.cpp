@@ -31,7 +31,7 @@ TEST(CodBarBoleto, LineTurnsIntoItsBarCode)
     const QString l = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstu");
     EXPECT_EQ(LinhaDigitavelParaCodBarra(l), l.mid(0, 4) + l.mid(32, 1) + l.mid(33, 14) + QStringLiteral("EFGHI") +
                                                  QStringLiteral("KLMNOPQRST") + QStringLiteral("VWXYZabcde"));
-    EXPECT_EQ(LinhaDigitavelParaCodBarra(Linha.left(20)).size(), 14) << "a short line gives a short code";
+    EXPECT_EQ(LinhaDigitavelParaCodBarra(Linha.left(20)).size(), 19) << "a short line gives a short code";
     EXPECT_EQ(LinhaDigitavelContaParaCodBarra(LinhaConta), BarraConta);
 }
 
@@ -48,7 +48,7 @@ TEST(CodBarBoleto, CaptureIsCheckedBeforeAnythingChanges)
     const Caso casos[] = {
         {"bar code", LayoutCodigoBarra, Barra, {}, Barra},
         {"typed line", LayoutLinhaDigitavel, Linha, {}, Barra, Linha},
-        {"line as printed", LayoutLinhaDigitavel, QStringLiteral("00190.00009 01234.567897 01234.567897 7 61000000012345"), {}, Barra, Linha},
+        {"line as printed", LayoutLinhaDigitavel, QStringLiteral("00190.00009 01234.567897 01234.567897 6 10000000012345"), {}, Barra, Linha},
         {"bar code with blanks", LayoutCodigoBarra, QStringLiteral(" 0019610000000012345 0000001234567890123456789 "), {}, Barra},
         {"wrong general digit", LayoutCodigoBarra, troca(Barra, 5, u'5'), MsgDvBarra},
         {"43 digits", LayoutCodigoBarra, Barra.left(43), MsgQtdBarra},

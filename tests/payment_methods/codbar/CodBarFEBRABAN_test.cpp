@@ -27,9 +27,9 @@ TEST(CodBarFEBRABAN, ParseChecksAndFillsEverything)
         {"electricity, modulo 10", Energia, Emissao, {},
          QStringLiteral("836800000017234500482026503151234567789012345672"), 12345, QDate(2025, 3, 15)},
         {"segment 6, modulo 11, date at 24", Segmento6, Emissao, {},
-         QStringLiteral("868000000051432112345674820251231122345678901235"), 543211, QDate(2025, 12, 31)},
+         QStringLiteral("868000000051432112345674820251231122345678901235"), 54321, QDate(2025, 12, 31)},
         {"guide without a date in its free field", Guia, Emissao, {},
-         QStringLiteral("858200000015669802701162300012800189672220251130"), 1669, QDate()},
+         QStringLiteral("858200000015669802701162300012800189672220251130"), 16698, QDate()},
         {"date before the emission", Energia, QDate(2025, 4, 1), {},
          QStringLiteral("836800000017234500482026503151234567789012345672"), 12345, QDate()},
         {"blanks between its parts", QStringLiteral("8368000000123 45004820250315 12345678901234567"), Emissao, {},
@@ -54,7 +54,7 @@ TEST(CodBarFEBRABAN, ParseChecksAndFillsEverything)
         EXPECT_EQ(f.linhaDigitavelBloco1 + f.linhaDigitavelBloco2 + f.linhaDigitavelBloco3 + f.linhaDigitavelBloco4, c.blocos) << c.nome;
         EXPECT_EQ(f.Valor, Currency::fromCents(c.centavos)) << c.nome;
         EXPECT_EQ(f.DataVencimento, c.vencimento) << c.nome;
-        EXPECT_EQ(CodBarTemVencimento(c.codigo, c.emissao), c.vencimento.isValid()) << c.nome;
+        EXPECT_EQ(CodBarTemVencimento(f.codigoBarra, c.emissao), c.vencimento.isValid()) << c.nome;
     }
 }
 

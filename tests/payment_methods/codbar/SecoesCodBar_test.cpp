@@ -103,8 +103,9 @@ TEST(SecoesCodBar, PixKeyAsStored)
         if (c.problema.isEmpty()) {
             EXPECT_EQ(r.chave, c.gravada) << c.nome;
             // What the editor stores, the writers accept.
-            if (!c.gravada.isEmpty())
+            if (!c.gravada.isEmpty()) {
                 EXPECT_FALSE(ProblemaChavePix(QString::fromLatin1(c.tipo), r.chave).has_value()) << c.nome;
+            }
         } else {
             EXPECT_EQ(r.chave, c.chave) << c.nome << ": a refused key stays as typed";
         }

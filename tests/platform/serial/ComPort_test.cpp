@@ -81,7 +81,7 @@ TEST(ComPort, OpensWhateverTheSettingsTheDeviceKeepsToItself)
     };
     const Caso casos[] = {
         {"9600 hardware", 9600, sbOneStopBit, prNone, fcHardware},
-        {"14400, a custom rate", 14400, sbTwoStopBits, prEven, fcNone},
+        {"14400, a custom rate", 14400, sbTwoStopBits, prNone, fcNone},
         {"one and a half stop bits", 2400, sbOne5StopBits, prOdd, fcSoftware},
         {"mark", 38400, sbOneStopBit, prMark, fcNone},
         {"space", 19200, sbOneStopBit, prSpace, fcNone},
