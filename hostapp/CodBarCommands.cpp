@@ -79,7 +79,8 @@ int leitor(HostContext& ctx)
     const int pacotes = std::max(1, opcao(ctx.args, QStringLiteral("--pacotes")).toInt(&ok));
     int recebidos = 0;
     QEventLoop laco;
-    leitor.DefineEditor({[] { return true; }, [](const QString&) { return Variant(); }, [] { return QString(); },
+    // No editor here: the codes are only printed.
+    leitor.DefineEditor({[] { return false; }, [](const QString&) { return Variant(); }, [] { return QString(); },
                          [](const QString&, const QString&) {}});
     QObject::connect(leitor.ComDataPacketLeitor, &TComDataPacket::Packet, &laco, [&](const QString& s) {
         ctx.out << "Pacote: " << s.trimmed() << Qt::endl;
