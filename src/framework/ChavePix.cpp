@@ -100,3 +100,86 @@ std::optional<QString> ProblemaChavePix(const QString& TipoChave, const QString&
         return QStringLiteral("Chave PIX aleatória fora do padrão (32 dígitos hexadecimais no formato 8-4-4-4-12)!");
     return std::nullopt;
 }
+
+namespace {
+
+QString semCaracteres(const QString& texto, QStringView retirar)
+{
+    QString s;
+    for (QChar c : texto)
+        if (!retirar.contains(c))
+            s += c;
+    return s;
+}
+
+const QString MsgEmail = QStringLiteral("O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.");
+
+}  // namespace
+
+ChavePixGravada ChavePixParaGravar(const QString& TipoChave, const QString& Chave)
+{
+    const QString tipo = TipoChave.trimmed();
+    const QString chave = Chave.trimmed();
+    if (chave.isEmpty())
+        return {chave, std::nullopt};
+    if (tipo == u"01") {
+        QString numero = semCaracteres(chave, u" ()-.");
+        const bool comPais = numero.startsWith(u'+');
+        if (comPais)
+            numero.remove(0, 1);
+        if (digitos(numero) && numero.size() == 13 && numero.startsWith(QStringLiteral("55")))
+            numero.remove(0, 2);
+        else if (comPais)
+            numero.clear();
+        if (!digitos(numero) || numero.size() != 11)
+            return {Chave, QStringLiteral("Tipo Chave Telefone precisa conter o DDD e o número, 11 dígitos!\r\nFavor verificar.")};
+        return {QStringLiteral("+55") + numero, std::nullopt};
+    }
+    if (tipo == u"02") {
+        const QString email = chave.toLower();
+        if (!chave.contains(u'@') || !::email(email))
+            return {Chave, MsgEmail};
+        if (email.size() > TamanhoMaximoChavePix(tipo))
+            return {Chave, QStringLiteral("Chave PIX com mais de %1 caracteres!").arg(TamanhoMaximoChavePix(tipo))};
+        return {email, std::nullopt};
+    }
+    if (tipo == u"03") {
+        const QString documento = semCaracteres(chave, u" .-/");
+        if (!digitos(documento) || (documento.size() != 11 && documento.size() != 14))
+            return {Chave, QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.")};
+        if (!(documento.size() == 11 ? TCheckCPF::IsValid(documento) : TCheckCGC::IsValid(documento)))
+            return {Chave, QStringLiteral("Tipo Chave CPF/CNPJ com dígito verificador incorreto!\r\nFavor verificar.")};
+        return {documento, std::nullopt};
+    }
+    if (tipo == u"04") {
+        const QString aleatoria = chave.toLower();
+        if (!::aleatoria(aleatoria))
+            return {Chave, QStringLiteral("Tipo Chave Aleatória precisa conter 36 caracteres, no formato 8-4-4-4-12!\r\nFavor verificar.")};
+        return {aleatoria, std::nullopt};
+    }
+    return {Chave, std::nullopt};
+}
+
+QString TipoChavePixDoIndice(int Indice)
+{
+    return Indice >= 0 && Indice <= 4 ? QStringLiteral("0%1").arg(Indice + 1) : QString();
+}
+
+int IndiceDoTipoChavePix(const QString& TipoChave)
+{
+    for (int i = 0; i <= 4; ++i)
+        if (TipoChave.trimmed() == TipoChavePixDoIndice(i))
+            return i;
+    return -1;
+}
+
+TeclaChavePix FiltraTeclaChavePix(const QString& TipoChave, const QString& TextoAtual, QChar Tecla)
+{
+    const QString tipo = TipoChave.trimmed();
+    TeclaChavePix r;
+    if ((tipo == u"01" || tipo == u"03") && !(Tecla >= u'0' && Tecla <= u'9') && Tecla != QChar(8))
+        r.descarta = true;
+    if (tipo == u"01" && TextoAtual.size() == 1 && digitos(TextoAtual))
+        r.novoTexto = QStringLiteral("+55") + TextoAtual;
+    return r;
+}

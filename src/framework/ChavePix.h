@@ -18,3 +18,33 @@ int TamanhoMaximoChavePix(const QString& TipoChave);
 //   "03": a CPF (11 digits) or CNPJ (14) whose check digits pass;
 //   "04": 8-4-4-4-12 hexadecimal digits joined by "-".
 std::optional<QString> ProblemaChavePix(const QString& TipoChave, const QString& Chave);
+
+// The key as the payment part stores it, in the central bank's form, or the
+// message to show (the key then stays as typed). Blanks around it are dropped;
+// an empty key passes (the part's own checks say when one is required):
+//   "01": "+55", the area code and the number, 11 digits; typed or pasted with
+//         or without "+55", blanks, "(", ")", "-" or ".";
+//   "02": lower case, one "@" between a name and a domain with a dot;
+//   "03": the digits of a CPF or CNPJ whose check digits pass ("." "-" "/" dropped);
+//   "04": lower case, 36 characters, 8-4-4-4-12 hexadecimal digits;
+//   any other kind: the text as it is.
+struct ChavePixGravada {
+    QString chave;
+    std::optional<QString> problema;
+};
+ChavePixGravada ChavePixParaGravar(const QString& TipoChave, const QString& Chave);
+
+// The kind stored for an item of the kind group (0 "01" ... 4 "05"); empty for
+// no item.
+QString TipoChavePixDoIndice(int Indice);
+int IndiceDoTipoChavePix(const QString& TipoChave);
+
+// A key press in the key edit, before the character goes in: for a telephone
+// or a CPF/CNPJ only digits and Backspace are kept; for a telephone an edit
+// holding a single digit becomes "+55" and that digit (kept or not), so the
+// country comes by itself and "+" is never typed.
+struct TeclaChavePix {
+    bool descarta = false;
+    std::optional<QString> novoTexto;  // the edit's text before the key goes in; caret to the end
+};
+TeclaChavePix FiltraTeclaChavePix(const QString& TipoChave, const QString& TextoAtual, QChar Tecla);

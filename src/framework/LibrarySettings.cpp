@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <sys/stat.h>
@@ -25,6 +27,16 @@ void readTimeout(const QString& value, int& target)
         target = ms;
     else
         qWarning("zorvafin: limite_criterio_ms ignorado: deve ser um número inteiro de milissegundos, de 1 a 3600000");
+}
+
+// n of a key "<prefixo><n>", 1 to 999; 0 for any other key.
+int numeroPortaCom(const QString& key, QStringView prefixo)
+{
+    static const QRegularExpression numero(QStringLiteral("^[1-9][0-9]{0,2}$"));
+    if (!key.startsWith(prefixo))
+        return 0;
+    const QString resto = key.mid(prefixo.size());
+    return numero.match(resto).hasMatch() ? resto.toInt() : 0;
 }
 
 }  // namespace
@@ -72,6 +84,8 @@ LibrarySettings LibrarySettings::load()
                         s.filaImpressao = value;
                     else if (key == u"direito_conta_fornecedor")
                         s.direitoContaFornecedor = value == u"1";
+                    else if (const int n = numeroPortaCom(key, u"com"); n > 0)
+                        s.portasCom.insert(n, value);
                 }
             }
         }
@@ -97,5 +111,9 @@ LibrarySettings LibrarySettings::load()
     env("ZORVA_FIN_DIREITO_CONTA_FORNECEDOR", direito);
     if (!direito.isEmpty())
         s.direitoContaFornecedor = direito.trimmed() == u"1";
+    const QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const QString& nome : ambiente.keys())
+        if (const int n = numeroPortaCom(nome, u"ZORVA_FIN_COM"); n > 0 && !ambiente.value(nome).isEmpty())
+            s.portasCom.insert(n, ambiente.value(nome));
     return s;
 }

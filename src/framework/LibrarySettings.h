@@ -4,6 +4,7 @@
 // the time a selection criterion typed by the user may run.
 // They come from the environment or from a configuration file readable only by
 // its owner; nothing of them is built in, logged or shown.
+#include <QHash>
 #include <QString>
 
 struct LibrarySettings {
@@ -25,6 +26,8 @@ struct LibrarySettings {
     // needs the employee's right ALTERA_CONTA_FORNECEDOR and leaves a row in
     // ZORVA_MAT.LOG_CONTA_FORNECEDOR (value 1; anything else: off).
     bool direitoContaFornecedor = false;
+    // The device each serial port "COMn" of the host's settings stands for, by n.
+    QHash<int, QString> portasCom;
 
     // ZORVA_FIN_SERVER, ZORVA_FIN_USER, ZORVA_FIN_PASSWORD, ZORVA_FIN_ROLE_PASSWORD
     // override the file given by ZORVA_FIN_CONFIG (default
@@ -32,7 +35,7 @@ struct LibrarySettings {
     // role_password). A file that others can read is refused.
     // ZORVA_FIN_LIMITE_CRITERIO_MS, ZORVA_FIN_CPI_PADRAO, ZORVA_FIN_PAGINA_CODIGO,
     // ZORVA_FIN_LP and ZORVA_FIN_FILA (keys limite_criterio_ms, cpi_padrao,
-    // pagina_codigo, lp, fila) likewise, and ZORVA_FIN_DIREITO_CONTA_FORNECEDOR
-    // (key direito_conta_fornecedor).
+    // pagina_codigo, lp, fila) likewise, ZORVA_FIN_DIREITO_CONTA_FORNECEDOR
+    // (key direito_conta_fornecedor) and ZORVA_FIN_COM<n> (key com<n>).
     static LibrarySettings load();
 };

@@ -1,23 +1,12 @@
 #include "payment_methods/banco/RegrasBanco.h"
 
-#include "framework/U_Rotinas_Banco.h"
+#include "framework/AbreConsulta.h"
 
 #include <memory>
 
-namespace {
-
-std::unique_ptr<TQuery> abre(SqlText sql, const NamedValues& valores)
-{
-    TQuery* q = nullptr;
-    AbreQuery(q, sql, valores);
-    return std::unique_ptr<TQuery>(q);
-}
-
-}  // namespace
-
 bool BancoPossuiHomologacaoBoleto(const Variant& CodigoBanco)
 {
-    auto q = abre(
+    auto q = AbreConsulta(
         "select 1 from zorva_fin.homologacao_boleto hb"
         "  join zorva_fin.conta_corrente cc on cc.sequencial_conta_corrente = hb.sequencial_conta_corrente"
         "  join zorva_fin.agencia ag on ag.sequencial_agencia = cc.sequencial_agencia"
@@ -36,7 +25,7 @@ bool BancoPossuiHomologacaoBoleto(const Variant& CodigoBanco)
 
 bool BancoPossuiReferencias(const Variant& CodigoBanco)
 {
-    auto q = abre(
+    auto q = AbreConsulta(
         "select 1 where exists (select 1 from zorva_fin.agencia where codigo_banco = :codigo_banco)"
         " or exists (select 1 from zorva_fin.tipo_codbar where codigo_banco = :codigo_banco)"
         " or exists (select 1 from zorva_fin.config_boleto where codigo_banco = :codigo_banco)"
@@ -54,7 +43,7 @@ QString ColunaModalidade(const QString& Nome)
     const QString nome = Nome.trimmed();
     if (nome.isEmpty())
         return QString();
-    auto q = abre("select column_name from zorva_fin.v_coluna_titulo_pagar_modalidade"
+    auto q = AbreConsulta("select column_name from zorva_fin.v_coluna_titulo_pagar_modalidade"
                   " where column_name = upper(:nome_campo) /*PRG #3467*/",
                   {{QStringLiteral("nome_campo"), nome}});
     return q->IsEmpty() ? QString() : q->Field(0)->AsString();
@@ -62,7 +51,7 @@ QString ColunaModalidade(const QString& Nome)
 
 bool ExisteTipoCodBarPadrao(const Variant& CodigoBanco, const Variant& IdTipoCodBar)
 {
-    auto q = abre("select 1 from zorva_fin.tipo_codbar"
+    auto q = AbreConsulta("select 1 from zorva_fin.tipo_codbar"
                   " where codigo_banco = :codigo_banco and id_tipo_codbar <> coalesce(:id_tipo_codbar, -1)"
                   "   and codigo_barra_padrao = 1 /*PRG #3467*/",
                   {{QStringLiteral("codigo_banco"), CodigoBanco}, {QStringLiteral("id_tipo_codbar"), IdTipoCodBar}});
@@ -71,7 +60,7 @@ bool ExisteTipoCodBarPadrao(const Variant& CodigoBanco, const Variant& IdTipoCod
 
 int ProximaOrdemConfigBoleto(const Variant& IdTipoCodBar, int Tipo)
 {
-    auto q = abre("select coalesce(max(ordem), 0) + 1 from zorva_fin.config_boleto"
+    auto q = AbreConsulta("select coalesce(max(ordem), 0) + 1 from zorva_fin.config_boleto"
                   " where id_tipo_codbar = :id_tipo_codbar and tipo = :tipo /*PRG #3467*/",
                   {{QStringLiteral("id_tipo_codbar"), IdTipoCodBar}, {QStringLiteral("tipo"), Tipo}});
     return int(q->Field(0)->AsInteger());
@@ -79,7 +68,7 @@ int ProximaOrdemConfigBoleto(const Variant& IdTipoCodBar, int Tipo)
 
 bool ValorDocumentoJaInformado(const Variant& IdTipoCodBar, int Tipo, const Variant& SequencialConfigBoleto)
 {
-    auto q = abre("select 1 from zorva_fin.config_boleto"
+    auto q = AbreConsulta("select 1 from zorva_fin.config_boleto"
                   " where id_tipo_codbar = :id_tipo_codbar and tipo = :tipo"
                   "   and upper(nome_campo) = 'VALOR_DOCUMENTO'"
                   "   and sequencial_config_boleto <> coalesce(:sequencial_config_boleto, -1) /*PRG #3467*/",
@@ -90,7 +79,7 @@ bool ValorDocumentoJaInformado(const Variant& IdTipoCodBar, int Tipo, const Vari
 
 Variant CopiaTipoCodBar(const Variant& IdTipoCodBarOrigem, const Variant& CodigoBancoDestino)
 {
-    auto q = abre("select zorva_fin.copia_tipo_codbar(:id_tipo_codbar_origem, :codigo_banco_destino) as id_tipo_codbar"
+    auto q = AbreConsulta("select zorva_fin.copia_tipo_codbar(:id_tipo_codbar_origem, :codigo_banco_destino) as id_tipo_codbar"
                   " /*PRG #3564*/",
                   {{QStringLiteral("id_tipo_codbar_origem"), IdTipoCodBarOrigem},
                    {QStringLiteral("codigo_banco_destino"), CodigoBancoDestino}});

@@ -1,0 +1,49 @@
+#include "payment_methods/codbar/ConsultasCodBar.h"
+
+#include "framework/AbreConsulta.h"
+
+#include <memory>
+
+double TipoCodBarPadrao(const Variant& CodigoBanco)
+{
+    auto q = AbreConsulta("select id_tipo_codbar from zorva_fin.tipo_codbar"
+                  " where codigo_banco = :codigo_banco and codigo_barra_padrao = :padrao"
+                  " order by id_tipo_codbar /*PRG #6018*/",
+                  {{QStringLiteral("codigo_banco"), CodigoBanco}, {QStringLiteral("padrao"), 1}});
+    return q->IsEmpty() ? 0.0 : VarToFloat(q->Field(0)->Value());
+}
+
+std::vector<CampoLayoutCodBar> CamposLayoutCodBar(const Variant& IdTipoCodBar, int TipoLayout)
+{
+    auto q = AbreConsulta("select ordem, descricao, nome_campo, posicao, tamanho from zorva_fin.v_config_boleto"
+                  " where coalesce(id_tipo_codbar, 0) = :id_tipo_codbar and tipo = :tipo"
+                  " order by ordem, sequencial_config_boleto",
+                  {{QStringLiteral("id_tipo_codbar"), IdTipoCodBar}, {QStringLiteral("tipo"), TipoLayout}});
+    std::vector<CampoLayoutCodBar> campos;
+    for (q->First(); !q->Eof(); q->Next())
+        campos.push_back({int(VarToInt(q->Field(0)->Value())), q->Field(1)->AsString(), q->Field(2)->AsString(),
+                          int(VarToInt(q->Field(3)->Value())), int(VarToInt(q->Field(4)->Value()))});
+    return campos;
+}
+
+ColunasCodBar ColunasModalidadeCodBar()
+{
+    auto q = AbreConsulta("select v.column_name, c.data_type, coalesce(c.character_maximum_length, 0)"
+                  "  from zorva_fin.v_coluna_titulo_pagar_modalidade v"
+                  "  join information_schema.columns c on c.table_schema = 'zorva_fin'"
+                  "   and c.table_name = 'titulo_pagar_modalidade' and upper(c.column_name) = v.column_name",
+                  {});
+    ColunasCodBar colunas;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString tipo = q->Field(1)->AsString();
+        ColunaCodBar c;
+        if (tipo == u"numeric" || tipo == u"integer" || tipo == u"bigint" || tipo == u"smallint" ||
+            tipo == u"double precision" || tipo == u"real")
+            c.tipo = TipoColunaCodBar::Numero;
+        else if (tipo.startsWith(u"date") || tipo.startsWith(u"time"))
+            c.tipo = TipoColunaCodBar::Data;
+        c.tamanho = int(VarToInt(q->Field(2)->Value()));
+        colunas.insert(q->Field(0)->AsString(), c);
+    }
+    return colunas;
+}
