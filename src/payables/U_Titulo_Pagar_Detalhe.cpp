@@ -586,11 +586,12 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     abreBaixas(false);
     b_imprimir->SetEnabled(!Q_Baixa->IsEmpty());
     // 8, 11, 12. The summary and its captions, the cancellations; the exchange
-    // closing as the currency asks (a view is never put into edit). The
-    // cost-split, payment-part, occurrence and attachment data sets open with their pages.
+    // closing shown as the currency asks, its values left as stored (showing
+    // the title changes nothing). The cost-split, payment-part, occurrence and
+    // attachment data sets open with their pages.
     AbreHistoricos();
     LegendasResumo();
-    AjustaFechamentoCambio();
+    MostraFechamentoCambio();
     // 13.
     if ((MainTable->State() == TDataSetState::Edit || MainTable->State() == TDataSetState::Insert) && origem.isEmpty())
         MainTable->FieldByName(QStringLiteral("ORIGEM"))->SetAsString(QStringLiteral("M"));

@@ -238,6 +238,8 @@ public:
     void VerificaEmpresaPermitida(const Variant& Empresa, TDBEdit* Campo);
     void AjustaEmpresaLocal();
     void AjustaFechamentoCambio();
+    // Shows the exchange-closing panel for a foreign currency; true when shown.
+    bool MostraFechamentoCambio();
 
     void RG_OrigemEnter(QObject* Sender);
     void RG_OrigemChange(QObject* Sender);

@@ -382,7 +382,7 @@ Currency TF_Titulo_Pagar_Detalhe::ValorIndiceDia(const Variant& indice)
     return v.Query().Field(0)->AsCurrency();
 }
 
-void TF_Titulo_Pagar_Detalhe::AjustaFechamentoCambio()
+bool TF_Titulo_Pagar_Detalhe::MostraFechamentoCambio()
 {
     bool mostra = false;
     try {
@@ -393,9 +393,14 @@ void TF_Titulo_Pagar_Detalhe::AjustaFechamentoCambio()
         mostra = false;
     }
     pnlFechamentoCambio->SetVisible(mostra);
-    // A title only being viewed is never put into edit: its stored exchange
-    // closing stays as it is until someone changes the title.
-    if (mostra || !editando())
+    return mostra;
+}
+
+void TF_Titulo_Pagar_Detalhe::AjustaFechamentoCambio()
+{
+    // Only a title being changed loses its exchange closing, and never by
+    // being put into edit here: a title only viewed keeps what it stored.
+    if (MostraFechamentoCambio() || !editando())
         return;
     TField* data = MainTable->FieldByName(QStringLiteral("DATA_FECHAMENTO_CAMBIO"));
     TField* valor = MainTable->FieldByName(QStringLiteral("VALOR_FECHAMENTO_CAMBIO"));
