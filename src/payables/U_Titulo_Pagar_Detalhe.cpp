@@ -506,6 +506,7 @@ QStringList TF_Titulo_Pagar_Detalhe::SqlBaixa()
 void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
 {
     TF_DetailGrid2::FormCreate(Sender);
+    ligaDesvinculo();
     nao_gravou = false;
     F_Titulo_Pagar_Detalhe = this;
     // Origins in the order of the group; "Acadêmico" by the configuration.

@@ -286,6 +286,7 @@ private:
     void lookup(TDBEdit* Campo, const Variant& Escolhido, const std::function<void()>& Saida);
     bool editando() const;
     void desvincula();
+    void ligaDesvinculo();
     bool desvinculoPendente_ = false;
     QString legendaNacional_;
     std::vector<std::pair<TLabel*, QString>> legendasDesenho_;

@@ -134,14 +134,16 @@ TEST_F(CabecalhoTest, InvoiceTitleTakesItsLocalCompanyLocked)
         int localEsperado;
         bool travado;
     };
-    const Caso casos[] = {{"nota de entrada", "'M'", 1, true}, {"título avulso", "'D'", 0, false}};
-    int chave = 2280;
+    // Company 2 and the user have a local-company parameter: company 1.
+    const Caso casos[] = {{"nota de entrada", "M", 1, true}, {"título avulso", "D", 2, false}};
+    TQuery* q = abre(2253);
     for (const Caso& c : casos) {
-        exec(InsereTitulo(++chave, "codigo_empresa, codigo_empresa_local, origem", std::string("2, 2, ") + c.origem));
-        exec("UPDATE zorva_fin.titulo_pagar SET codigo_empresa_local = 0 WHERE sequencial_titulo_pagar = " + std::to_string(chave));
-        TQuery* q = abre(chave);
-        q->Edit();
+        q->Append();
+        campo(q, "ORIGEM")->SetAsString(QString::fromLatin1(c.origem));
+        campo(q, "CODIGO_EMPRESA")->SetAsInteger(2);
+        campo(q, "CODIGO_EMPRESA_LOCAL")->SetAsInteger(2);
         e()->DBEdit13->SetEnabled(true);
+        e()->B_Local->SetEnabled(true);
         e()->AjustaEmpresaLocal();
         EXPECT_EQ(campo(q, "CODIGO_EMPRESA_LOCAL")->AsInteger(), c.localEsperado) << c.nome;
         EXPECT_EQ(e()->DBEdit13->isEnabled(), !c.travado) << c.nome;
@@ -244,15 +246,14 @@ TEST_F(CabecalhoTest, ContractFieldAndTheContractsOfTheSupplier)
 {
     exec(InsereTitulo(2292, "origem, id_contrato", "'T', NULL"));
     TQuery* q = abre(2292);
-    q->Edit();
     e()->RG_OrigemChange(nullptr);
     EXPECT_TRUE(e()->DBEdit18->isVisibleTo(e()));
     // With an exchange contract no contract is asked for.
     exec("INSERT INTO zorva_fin.contrato_cambio (id_contrato_cambio, sequencial_titulo_pagar, valor_cambio) VALUES (2292, 2292, 5)");
-    abre(2292)->Edit();
+    abre(2292);
     e()->RG_OrigemChange(nullptr);
     EXPECT_FALSE(e()->DBEdit18->isVisibleTo(e()));
-    q->Cancel();
+    exec("DELETE FROM zorva_fin.contrato_cambio WHERE id_contrato_cambio = 2292");
     q = abre(2292);
     q->Edit();
     struct Caso {
@@ -400,8 +401,10 @@ TEST_F(CabecalhoTest, HistoryNetsReversalsAndPrints)
         // The printed history, read back from its PDF.
         QString texto;
         dialogs.modalScripts.push_back([&](QWidget* w) {
-            auto* rel = w->findChild<TQuickRep*>();
+            auto* rel = dynamic_cast<TQuickRep*>(w->findChild<QObject*>(QStringLiteral("RB_Relatorio")));
             EXPECT_NE(rel, nullptr);
+            if (!rel)
+                return int(mrCancel);
             QTemporaryDir dir;
             const QString pdf = dir.filePath(QStringLiteral("historico.pdf"));
             rel->ExportToPdf(pdf);
@@ -429,10 +432,13 @@ TEST_F(CabecalhoTest, HistoryNetsReversalsAndPrints)
         EXPECT_TRUE(situacoes.contains(QStringLiteral("Aguardando Aprovação")));
         EXPECT_EQ(b->FieldByName(QStringLiteral("VALOR_LIQUIDADO"))->AsCurrency(), dinheiro("300"));
     });
-    // A title without payments shows its updated value open and prints nothing.
-    mostra(2253, [&](TF_Titulo_Pagar_Detalhe* ed, TQuery* q) {
+    // A title without payments prints nothing; with a foreign currency
+    // configured and nothing paid in another, one foreign row in it.
+    mostra(2253, [&](TF_Titulo_Pagar_Detalhe* ed, TQuery*) {
         EXPECT_TRUE(ed->Q_Baixa->IsEmpty());
-        EXPECT_FALSE(ed->LbEstrangeira1->isVisibleTo(ed));
+        EXPECT_TRUE(ed->LbEstrangeira1->isVisibleTo(ed));
+        EXPECT_EQ(ed->LbEstrangeira1->Caption(), QStringLiteral("Liquidado (US$) "));
+        EXPECT_FALSE(ed->LbEstrangeira2->isVisibleTo(ed));
         mensagens();
         EXPECT_THROW(ed->b_imprimirClick(nullptr), EAbort);
         EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Não há Dados para Imprimir! ")});

@@ -71,3 +71,15 @@ TEST(RegrasCabecalho, ValoresDeUmTituloNovoPelaMoeda)
         EXPECT_EQ(v.valorAberto, dinheiro("100")) << c.nome;
     }
 }
+
+TEST(RegrasCabecalho, ValorComoOsResumosMostram)
+{
+    struct Caso {
+        const char* valor;
+        const char* texto;
+    };
+    const Caso casos[] = {{"0", "0,00"},          {"150", "150,00"},          {"1234.56", "1.234,56"},
+                          {"-150", "-150,00"},   {"1000000", "1.000.000,00"}, {"0.3333", "0,33"}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(FormataValor(dinheiro(c.valor)), QString::fromLatin1(c.texto)) << c.valor;
+}

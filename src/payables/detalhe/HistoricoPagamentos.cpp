@@ -32,18 +32,6 @@ TDBText* valorTitulo(QWidget* pai, const QString& nome, const char* campo, int x
 
 QString dinheiro(const Variant& v) { return VarToCurrency(v).toString(2, u','); }
 
-// Thousands grouped, as the summary and the report show amounts.
-QString agrupado(Currency v)
-{
-    QString s = v.roundedToCents().toString(2, u',');
-    const bool negativo = s.startsWith(u'-');
-    if (negativo)
-        s.remove(0, 1);
-    for (qsizetype i = s.indexOf(u',') - 3; i > 0; i -= 3)
-        s.insert(i, u'.');
-    return negativo ? u'-' + s : s;
-}
-
 // The printed history: the title's header, a line per payment, the summary.
 class TR_HistoricoPagamento : public TF_Relatorio_Default {
 public:
@@ -109,7 +97,7 @@ public:
         double y = 3;
         for (const auto& [legenda, valor] : linhas) {
             resumo->AddLabel(188, y, legenda)->Font.setBold(true);
-            TQRLabel* v = resumo->AddLabel(290, y, valor.isNegative() ? u'-' + agrupado(-valor) : agrupado(valor));
+            TQRLabel* v = resumo->AddLabel(290, y, FormataValor(valor));
             v->AutoSize = false;
             v->Width = 54;
             v->Alignment = Qt::AlignRight;
@@ -276,7 +264,7 @@ void TF_Titulo_Pagar_Detalhe::Q_BaixaAfterOpen(TDataSet* d)
         return;
     const Variant aberto = d->IsEmpty() ? MainTable->FieldByName(QStringLiteral("VALOR_ATUALIZADO"))->Value()
                                         : d->FieldByName(QStringLiteral("VALOR_ABERTO"))->Value();
-    DBText11->SetCaption(agrupado(VarToCurrency(aberto)));
+    DBText11->SetCaption(FormataValor(VarToCurrency(aberto)));
 }
 
 void TF_Titulo_Pagar_Detalhe::AbreHistoricos()
@@ -293,7 +281,7 @@ void TF_Titulo_Pagar_Detalhe::AbreHistoricos()
     const char* const colunas[] = {"VALOR_LIQUIDADO_N", "VALOR_LIQUIDADO1_E", "VALOR_LIQUIDADO2_E"};
     for (int i = 0; i < 3; ++i)
         findChild<TLabel*>(QStringLiteral("LbValor%1").arg(i + 2))
-            ->SetCaption(agrupado(Q_Resumo->FieldByName(QString::fromLatin1(colunas[i]))->AsCurrency()));
+            ->SetCaption(FormataValor(Q_Resumo->FieldByName(QString::fromLatin1(colunas[i]))->AsCurrency()));
     Q_HistoricoCancelamentoPagFor->Close();
     Q_HistoricoCancelamentoPagFor->ParamByName(QStringLiteral("sequencial_titulo_pagar")).SetValue(chave);
     Q_HistoricoCancelamentoPagFor->Open();
@@ -388,7 +376,7 @@ void TF_Titulo_Pagar_Detalhe::b_imprimirClick(QObject*)
     rel->dados[1]->Caption = t->FieldByName(QStringLiteral("NUMERO_TITULO"))->AsString();
     rel->dados[2]->Caption = t->FieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"))->AsString();
     rel->dados[3]->Caption = t->FieldByName(QStringLiteral("DATA_VENCIMENTO"))->AsDate().toString(QStringLiteral("dd/MM/yyyy"));
-    rel->dados[4]->Caption = agrupado(t->FieldByName(QStringLiteral("VALOR"))->AsCurrency());
+    rel->dados[4]->Caption = FormataValor(t->FieldByName(QStringLiteral("VALOR"))->AsCurrency());
     // The foreign line only when the screen shows it; "Em Aberto" takes its place otherwise.
     std::vector<std::pair<QString, Currency>> linhas = {
         {QStringLiteral("Original"), t->FieldByName(QStringLiteral("VALOR"))->AsCurrency()},

@@ -6,6 +6,7 @@
 #include "framework/C_PesquisaGlobal5.h"
 #include "payables/ConsultaTitulo.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/detalhe/RegrasCabecalho.h"
 #include "payment_methods/banco/ControlesCadastro.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -49,7 +50,8 @@ void destacaTitulo(TGridDrawArgs& a, const Variant& chave)
         a.BrushColor = clHighlight;
         return;
     }
-    const bool proprio = VarToStr(a.Value(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))) == VarToStr(chave);
+    const Variant linha = a.Value(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"));
+    const bool proprio = !VarIsNull(linha) && !VarIsNull(chave) && VarToInt(linha) == VarToInt(chave);
     a.FontColor = proprio ? clNavy : clBlack;
     a.FontBold = proprio;
 }
@@ -217,7 +219,7 @@ void TF_Titulo_Pagar_Detalhe::montaOrigens()
     Q_ConversaoOrigem = novaConsulta(this, "Q_ConversaoOrigem", conversao("I.VALOR", "SEQUENCIAL_TITULO_ORIGEM", ""));
     Q_ConversaoDestino = novaConsulta(this, "Q_ConversaoDestino", conversao("T.VALOR", "SEQUENCIAL_TITULO_DESTINO", "DISTINCT"));
     for (TQuery* q : {Q_ConversaoOrigem, Q_ConversaoDestino})
-        q->AfterOpen = [](TDataSet* d) { formato(d, {"VALOR"}, ",0.00;-,0.00"); };
+        q->AfterOpen = [](TDataSet* d) { formato(d, {"VALOR"}, ",0.00"); };
     Q_Conversao = novaConsulta(this, "Q_Conversao", {
         QStringLiteral("SELECT I.SEQUENCIAL_CONVERSAO, I.SEQUENCIAL_TITULO_ORIGEM, I.VALOR FROM ZORVA_FIN.ITEM_CONVERSAO_PAGAR I"),
         QStringLiteral(" WHERE I.SEQUENCIAL_TITULO_DESTINO = :SEQUENCIAL_TITULO_PAGAR"),
@@ -326,7 +328,10 @@ void TF_Titulo_Pagar_Detalhe::montaOrigens()
             destacaTitulo(a, MainTable ? MainTable->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->Value() : Variant());
         };
     }
+}
 
+void TF_Titulo_Pagar_Detalhe::ligaDesvinculo()
+{
     // The detach asked for is written with the title's save, or dropped with it.
     OnCommit = [this, anterior = OnCommit](bool exclusao) {
         if (anterior)
@@ -373,7 +378,7 @@ void TF_Titulo_Pagar_Detalhe::AbreDocumentosVinculados()
                                 : QStringLiteral("Conversão: %1    Data: %2    Valor: %3")
                                       .arg(Q_ConversaoDestino->FieldByName(QStringLiteral("SEQUENCIAL_CONVERSAO"))->AsString(),
                                            Q_ConversaoDestino->FieldByName(QStringLiteral("DATA"))->AsDate().toString(QStringLiteral("dd/MM/yyyy")),
-                                           Q_ConversaoDestino->FieldByName(QStringLiteral("VALOR"))->DisplayText()));
+                                           FormataValor(Q_ConversaoDestino->FieldByName(QStringLiteral("VALOR"))->AsCurrency())));
     Q_Conversao->Close();
     Q_Conversao->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetValue(chave);
     Q_Conversao->Open();
@@ -397,13 +402,13 @@ void TF_Titulo_Pagar_Detalhe::Q_TotalAfterOpen(TDataSet* d)
     const char* const campos[] = {"VALOR_ADIANTAMENTO", "T_COMPENSADO", "T_RESARCIDO", "SALDO"};
     TLabel* const valores[] = {lbTotalValor, lbTotalCompensado, lbTotalRessarcido, lbTotalSaldo};
     for (int i = 0; i < 4; ++i)
-        valores[i]->SetCaption(d->FieldByName(QString::fromLatin1(campos[i]))->DisplayText());
+        valores[i]->SetCaption(FormataValor(d->FieldByName(QString::fromLatin1(campos[i]))->AsCurrency()));
 }
 
 void TF_Titulo_Pagar_Detalhe::Q_TitulosAdiantamentoAfterOpen(TDataSet* d)
 {
-    formato(d, {"VALOR", "VALOR_PAGO", "TOTAL_PAGO"}, ",0.00;-,0.00");
-    lbTotalPago->SetCaption(d->IsEmpty() ? QString() : d->FieldByName(QStringLiteral("TOTAL_PAGO"))->DisplayText());
+    formato(d, {"VALOR", "VALOR_PAGO", "TOTAL_PAGO"}, ",0.00");
+    lbTotalPago->SetCaption(d->IsEmpty() ? QString() : FormataValor(d->FieldByName(QStringLiteral("TOTAL_PAGO"))->AsCurrency()));
 }
 
 // ---------------------------------------------------------------- the origin group

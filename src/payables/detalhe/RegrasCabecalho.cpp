@@ -51,6 +51,17 @@ ValoresNovoTitulo NovoTitulo(Currency valor, bool moedaNacional, Currency cotaca
 
 }  // namespace RegrasCabecalho
 
+QString FormataValor(Currency v)
+{
+    QString s = v.roundedToCents().toString(2, u',');
+    const bool negativo = s.startsWith(u'-');
+    if (negativo)
+        s.remove(0, 1);
+    for (qsizetype i = s.indexOf(u',') - 3; i > 0; i -= 3)
+        s.insert(i, u'.');
+    return negativo ? u'-' + s : s;
+}
+
 QString CifraMoeda(const Variant& codigoIndice)
 {
     if (VarIsNull(codigoIndice))

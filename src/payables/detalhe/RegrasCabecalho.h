@@ -34,5 +34,8 @@ ValoresNovoTitulo NovoTitulo(Currency Valor, bool MoedaNacional, Currency Cotaca
 
 }  // namespace RegrasCabecalho
 
+// An amount as the summaries show it: thousands grouped, two decimals ("1.234,56").
+QString FormataValor(Currency Valor);
+
 // The symbol of a currency (CIFRA of ZORVA_FIN.INDICE); empty when unknown.
 QString CifraMoeda(const Variant& CodigoIndice);
