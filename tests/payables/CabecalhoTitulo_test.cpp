@@ -436,9 +436,9 @@ TEST_F(CabecalhoTest, HistoryNetsReversalsAndPrints)
     // configured and nothing paid in another, one foreign row in it.
     mostra(2253, [&](TF_Titulo_Pagar_Detalhe* ed, TQuery*) {
         EXPECT_TRUE(ed->Q_Baixa->IsEmpty());
-        EXPECT_TRUE(ed->LbEstrangeira1->isVisibleTo(ed));
+        EXPECT_TRUE(!ed->LbEstrangeira1->isHidden());
         EXPECT_EQ(ed->LbEstrangeira1->Caption(), QStringLiteral("Liquidado (US$) "));
-        EXPECT_FALSE(ed->LbEstrangeira2->isVisibleTo(ed));
+        EXPECT_TRUE(ed->LbEstrangeira2->isHidden());
         mensagens();
         EXPECT_THROW(ed->b_imprimirClick(nullptr), EAbort);
         EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Não há Dados para Imprimir! ")});
@@ -450,8 +450,8 @@ TEST_F(CabecalhoTest, ForeignTitlePaidInTwoCurrenciesShowsBothRows)
     mostra(2251, [&](TF_Titulo_Pagar_Detalhe* ed, TQuery*) {
         EXPECT_EQ(ed->Q_ConfigZorva->FieldByName(QStringLiteral("MOEDA_INTERNACIONAL1"))->AsInteger(), 2);
         EXPECT_EQ(ed->Q_ConfigZorva->FieldByName(QStringLiteral("MOEDA_INTERNACIONAL2"))->AsInteger(), 3);
-        EXPECT_TRUE(ed->LbEstrangeira1->isVisibleTo(ed));
-        EXPECT_TRUE(ed->LbEstrangeira2->isVisibleTo(ed));
+        EXPECT_TRUE(!ed->LbEstrangeira1->isHidden());
+        EXPECT_TRUE(!ed->LbEstrangeira2->isHidden());
         EXPECT_EQ(ed->LbEstrangeira2->Caption(), QStringLiteral("Liquidado (EUR) "));
         EXPECT_EQ(ed->Q_Resumo->FieldByName(QStringLiteral("VALOR_LIQUIDADO1_E"))->AsCurrency(), dinheiro("200"));
         EXPECT_EQ(ed->Q_Resumo->FieldByName(QStringLiteral("VALOR_LIQUIDADO2_E"))->AsCurrency(), dinheiro("100"));

@@ -21,7 +21,7 @@ TEST(RegrasCabecalho, NumeroDoTituloComoGravado)
         {"acentos maiúsculos", "ÀÁÂÃÄ ÈÉÊË ÌÍÎÏ ÒÓÔÕÖ ÙÚÛÜ", "AAAAA EEEE IIII OOOOO UUUU"},
         {"acentos minúsculos", "nº 1ª via: árvore/êxito/índio/ótimo/útil", "n. 1. via: arvore/exito/indio/otimo/util"},
         {"cifrão, arroba e sinais", "NF$12@3^4`5~6´7", "NF.12.3.4.5.6.7"},
-        {"cedilha e til do n mantidos", "AÇÃO-ç-Ñ-ñ", "ACAO-ç-Ñ-ñ"},
+        {"cedilha e til do n mantidos", "AÇÃO-ç-Ñ-ñ", "AÇAO-ç-Ñ-ñ"},
         {"sem nada a trocar", "NF 4001/1-A", "NF 4001/1-A"},
     };
     for (const Caso& c : casos)

@@ -30,8 +30,6 @@ TDBText* valorTitulo(QWidget* pai, const QString& nome, const char* campo, int x
     return t;
 }
 
-QString dinheiro(const Variant& v) { return VarToCurrency(v).toString(2, u','); }
-
 // The printed history: the title's header, a line per payment, the summary.
 class TR_HistoricoPagamento : public TF_Relatorio_Default {
 public:
