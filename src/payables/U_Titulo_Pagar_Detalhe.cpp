@@ -174,22 +174,10 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner) : TF_DetailGrid
     DSQ_Baixa = new TDataSource(this, Q_Baixa);
     DBGrid1->SetDataSource(DSQ_Baixa);
 
-    // Codes show their names as they are left, so the checks see what the user sees.
-    DBEdit2->OnExit = [this](QObject*) {
-        nomeDe(DBEdit2, "SELECT RAZAO_SOCIAL FROM ZORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CODIGO", "RAZAO_SOCIAL_FORNECEDOR");
-    };
-    DBEdit15->OnExit = [this](QObject*) {
-        nomeDe(DBEdit15, "SELECT DESCRICAO FROM ZORVA_FIN.ESPECIE_TITULO WHERE CODIGO_ESPECIE = :CODIGO", "DESCRICAO_ESPECIE_TITULO");
-    };
-    DBEdit20->OnExit = [this](QObject*) {
-        nomeDe(DBEdit20, "SELECT RAZAO_SOCIAL FROM ZORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO", "RAZAO_SOCIAL_EMPRESA");
-    };
-    DBEdit13->OnExit = [this](QObject*) {
-        nomeDe(DBEdit13, "SELECT RAZAO_SOCIAL FROM ZORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO", "RAZAO_SOCIAL_LOCAL");
-    };
-    DBEdit4->OnExit = [this](QObject*) {
-        nomeDe(DBEdit4, "SELECT DESCRICAO FROM ZORVA_FIN.INDICE WHERE CODIGO_INDICE = CAST(:CODIGO AS NUMERIC)", "DESCRICAO_INDICE");
-    };
+    // Header fields and lookups, origins and linked documents, payments history.
+    ligaCabecalho();
+    montaOrigens();
+    montaHistorico();
     QObject::connect(PageControl1, &QTabWidget::currentChanged, PageControl1, [this](int) { PageControl1Change(PageControl1); });
     FirstTabField = RG_Origem;
 }
@@ -417,15 +405,6 @@ void TF_Titulo_Pagar_Detalhe::Liga(TDataSource* Fonte)
             c->SetDataSource(Fonte);
 }
 
-void TF_Titulo_Pagar_Detalhe::nomeDe(TDBEdit* Codigo, SqlText Sql, const char* Campo)
-{
-    TField* f = Codigo->Field();
-    if (!f || !MainTable || (MainTable->State() != TDataSetState::Edit && MainTable->State() != TDataSetState::Insert))
-        return;
-    const Variant nome = f->IsNull() ? Variant() : ConsultaTitulo(Sql, {{QStringLiteral("CODIGO"), f->AsString()}}).Valor();
-    MainTable->FieldByName(QString::fromLatin1(Campo))->SetValue(nome);
-}
-
 QStringList TF_Titulo_Pagar_Detalhe::SqlBaixa()
 {
     // The marker stands alone in the first source's conditions, so a total can
@@ -439,7 +418,9 @@ QStringList TF_Titulo_Pagar_Detalhe::SqlBaixa()
         QStringLiteral("            THEN (B.VALOR - ROUND(ZORVA_FIN.PKG_TITULO_PAGAR__VALOR_LIQUIDADO(B.SEQUENCIAL_TITULO_PAGAR, :HOJE, B.CODIGO_INDICE), 2))"),
         QStringLiteral("                 * ZORVA_FIN.VALOR_INDICE(B.CODIGO_INDICE, :HOJE)"),
         QStringLiteral("            ELSE ZORVA_FIN.PKG_TITULO_PAGAR__VALOR_ABERTO(B.SEQUENCIAL_TITULO_PAGAR, :HOJE) END AS VALOR_ABERTO,"),
-        QStringLiteral("       SUM(CASE WHEN B.SITUACAO = 'Aprovado' THEN B.VALOR_LIQUIDO ELSE 0 END) OVER () AS VALOR_LIQUIDADO"),
+        // A reversal takes back what its payment gave; payments awaiting approval count nothing.
+        QStringLiteral("       SUM(CASE WHEN B.SITUACAO <> 'Aprovado' THEN 0 WHEN B.ESTORNO = 1 THEN -B.VALOR_LIQUIDO ELSE B.VALOR_LIQUIDO END)"),
+        QStringLiteral("           OVER () AS VALOR_LIQUIDADO"),
         QStringLiteral("  FROM ("),
         // 1: direct payments.
         QStringLiteral("  SELECT 0 AS ESTORNO, CAST('Aprovado' AS VARCHAR(30)) AS SITUACAO, PAGAMENTO_TITULO.DATA, PAGAMENTO_TITULO.CODIGO_TIPO_BAIXA,"),
@@ -523,6 +504,7 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
 {
     TF_DetailGrid2::FormCreate(Sender);
     Modalidades->FormCreate();
+    ligaDesvinculo();
     nao_gravou = false;
     F_Titulo_Pagar_Detalhe = this;
     CriaEditorModalidade();
@@ -603,8 +585,13 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     // 10. Payments, as designed.
     abreBaixas(false);
     b_imprimir->SetEnabled(!Q_Baixa->IsEmpty());
-    // 11, 12. The summary, exchange, cost-split, occurrence, attachment and
-    // cancellation data sets open with their pages.
+    // 8, 11, 12. The summary and its captions, the cancellations; the exchange
+    // closing shown as the currency asks, its values left as stored (showing
+    // the title changes nothing). The cost-split, payment-part, occurrence and
+    // attachment data sets open with their pages.
+    AbreHistoricos();
+    LegendasResumo();
+    MostraFechamentoCambio();
     Modalidades->Abre();
     // 13.
     if ((MainTable->State() == TDataSetState::Edit || MainTable->State() == TDataSetState::Insert) && origem.isEmpty())
@@ -617,7 +604,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     // 15, 16.
     gerou_parcela = 0;
     aplica(CalculaTravas(EntradasDasTravas(), estadoAtual()));
-    // 17. Conversions, advance titles and cancelled settlements load with their pages.
+    // 17. The origin's fields, the linked invoices, conversions and advance titles.
+    AbreDocumentosVinculados();
 }
 
 void TF_Titulo_Pagar_Detalhe::FormActivate(QObject* Sender)
@@ -767,8 +755,10 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
         Lista->Word_Search->setText(QString());
         Lista->B_PesquisaClick(Lista->B_Pesquisa);
     }
-    // 3. The summary captions are the payments page's. 4. The header, and every
-    // other control, as designed.
+    // 3. The summary captions as designed; a detach not saved is dropped.
+    RestauraLegendasResumo();
+    desvinculoPendente_ = false;
+    // 4. The header, and every other control, as designed.
     EstadoTravas e = desenho_;
     LiberaCabecalho(e);
     aplica(e);
@@ -995,7 +985,7 @@ void TF_Titulo_Pagar_Detalhe::aplica(const EstadoTravas& e)
         else if (auto* cb = dynamic_cast<TDBComboBox*>(w))
             cb->SetReadOnly(c.readOnly);
         // Buttons whose screens come later stay hidden whatever their state.
-        const bool adiado = IsKindOf<TSpeedButton>(w) && w != B_Novo && w != B_Grava && w != B_Sair;
+        const bool adiado = IsKindOf<TSpeedButton>(w) && w != B_Novo && w != B_Grava && w != B_Sair && !w->property("ativo").toBool();
         if (!adiado)
             w->setVisible(c.visible);
         if (c.cor != EstadoControle::Cor::Nenhuma)

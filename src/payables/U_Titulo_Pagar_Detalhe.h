@@ -190,11 +190,95 @@ public:
     void B_NovoClick(QObject* Sender) override;
     void b_parcelaClick(QObject* Sender);
 
+    // ---- Header fields and lookups, origins and linked documents, payments history.
+    // Exchange closing, the day's exchange and the favoured party's mask.
+    TPanel* pnlFechamentoCambio;
+    TDBDateEdit* cxDBDateEdit1;
+    TDBEdit* DBEdit3;
+    TQuery *Q_Cotacao, *Q_Aux;
+    // Origins: the contract and document captions, the invoice page's lists.
+    TLabel *Label40, *lblDocumento;
+    TQuery *Q_NotaEntrada, *Q_Total, *Q_TipoBaixa, *Q_TitulosAdiantamento, *Q_ConversaoOrigem, *Q_ConversaoDestino, *Q_Conversao;
+    TDataSource *DSQ_NotaEntrada, *DSQ_TipoBaixa, *DSQ_TitulosAdiantamento, *DSQ_ConversaoOrigem, *DSQ_ConversaoDestino;
+    TGroupBox *gbNotaEntrada, *gbTipoBaixa;
+    TPanel* p_Total;
+    TLabel *lbTotalValor, *lbTotalCompensado, *lbTotalRessarcido, *lbTotalSaldo, *lbTotalPago, *lbConversao;
+    TSpeedButton *SpeedButton6, *B_AnexosNotaEntrada;
+    TMenuItem* Vencimentos1;
+    TDBGrid *DBGrid7, *dbg_Origem, *dbg_Destino;
+    // Payments history: its summary, the currencies paid in, the cancellations.
+    TQuery *Q_ConfigZorva, *Q_Resumo, *Q_HistoricoCancelamentoPagFor, *Q_HistoricoCancelamento;
+    TDataSource *DSQ_HistoricoCancelamentoPagFor, *DSQ_HistoricoCancelamento;
+    TPanel *Panel3, *pLegenda, *pMoedaNacional, *pCotacao, *pMoedaEstrangeira;
+    TLabel *lbMoedaNacional, *lbMoedaEstrangeira, *LbNacional, *LbEstrangeira1, *LbEstrangeira2, *DBText11;
+    TMenuItem* MenuItem6;
+    // The item index the origin group had when it took the focus.
+    int oldOrigem = -1;
+    // Set by the payment parts; until then the panels stay as they are.
+    std::function<void(bool)> AjustaPaineisMoeda = [](bool) {};
+
+    void b_EmpresaClick(QObject* Sender);
+    void DBEdit20Exit(QObject* Sender);
+    void B_LocalClick(QObject* Sender);
+    void DBEdit13Exit(QObject* Sender);
+    void B_EspecieClick(QObject* Sender);
+    void DBEdit15Exit(QObject* Sender);
+    void DBEdit1Exit(QObject* Sender);
+    void b_FornecedorClick(QObject* Sender);
+    void DBEdit2Exit(QObject* Sender);
+    void b_BancoClick(QObject* Sender);
+    void DBEdit10Exit(QObject* Sender);
+    void b_indiceClick(QObject* Sender);
+    void DBEdit4Exit(QObject* Sender);
+    void DBDateEdit2Exit(QObject* Sender);
+    void DBDateEdit3Exit(QObject* Sender);
+    void DBEdit7Exit(QObject* Sender);
+    void dbMultaPercExit(QObject* Sender);
+    void DBEdit8Exit(QObject* Sender);
+    void dbMoraPercExit(QObject* Sender);
+    void DBEdit9Exit(QObject* Sender);
+    void DBEdit12Exit(QObject* Sender);
+    void KelvorDBCalcEdit4Exit(QObject* Sender);
+    void DBComboBox1Exit(QObject* Sender);
+    void DBEdit16Exit(QObject* Sender);
+    void dbEdtTaxaBoletoExit(QObject* Sender);
+    void btnFavorecidoClick(QObject* Sender);
+    void edtFavorecidoExit(QObject* Sender);
+    void Q_CotacaoBeforeOpen(TDataSet* DataSet);
+    Currency ValorIndiceDia(const Variant& Indice);
+    void VerificaEmpresaPermitida(const Variant& Empresa, TDBEdit* Campo);
+    void AjustaEmpresaLocal();
+    void AjustaFechamentoCambio();
+    // Shows the exchange-closing panel for a foreign currency; true when shown.
+    bool MostraFechamentoCambio();
+
+    void RG_OrigemEnter(QObject* Sender);
+    void RG_OrigemChange(QObject* Sender);
+    void RG_OrigemClick(QObject* Sender);
+    void RG_OrigemExit(QObject* Sender);
+    void B_ContratoClick(QObject* Sender);
+    void DBEdit18Exit(QObject* Sender);
+    void b_MatriculaClick(QObject* Sender);
+    void Q_NotaEntradaAfterOpen(TDataSet* DataSet);
+    void Q_TotalAfterOpen(TDataSet* DataSet);
+    void Q_TitulosAdiantamentoAfterOpen(TDataSet* DataSet);
+    // The invoices' detach asked for and not yet saved.
+    bool DesvinculoPendente() const { return desvinculoPendente_; }
+    // Opens the linked lists of the showing (invoices, compensation, conversion, advances).
+    void AbreDocumentosVinculados();
+
+    void Q_BaixaAfterOpen(TDataSet* DataSet);
+    void b_imprimirClick(QObject* Sender);
+    // The summary's captions and rows for the title shown, and their designed texts back.
+    void LegendasResumo();
+    void RestauraLegendasResumo();
+    void AbreHistoricos();
+    // ---- end of header, origins and history.
+
 private:
     void montaCabecalho();
     void montaDocumento();
     void montaPaginas();
-    void nomeDe(TDBEdit* Codigo, SqlText Sql, const char* Campo);
     // The pass's result put on the controls.
     EstadoTravas estadoAtual();
     void aplica(const EstadoTravas& Estado);
@@ -206,6 +290,17 @@ private:
     QString sql_baixa;
     bool custoPendente_ = false;
     bool fechandoBarra_ = false;
+    // Header, origins and history.
+    void ligaCabecalho();
+    void montaOrigens();
+    void montaHistorico();
+    void lookup(TDBEdit* Campo, const Variant& Escolhido, const std::function<void()>& Saida);
+    bool editando() const;
+    void desvincula();
+    void ligaDesvinculo();
+    bool desvinculoPendente_ = false;
+    QString legendaNacional_;
+    std::vector<std::pair<TLabel*, QString>> legendasDesenho_;
 };
 
 extern TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;

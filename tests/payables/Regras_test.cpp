@@ -149,7 +149,7 @@ TEST_F(TitulosTest, FirstSaveWritesTheTitleAndLocksTheEmissionDate)
     const std::string k = std::to_string(chave);
     EXPECT_EQ(scalar("SELECT concat_ws('|', numero_titulo_banco, data_emissao, abatimento, multa, mora_diaria, tipo_desconto,"
                      " sequencial_especie_titulo, usuario_criacao) FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = " + k),
-              QStringLiteral(".|2026-06-10 00:00:00|0.00|0.00|0.00|P|1|POSTGRES"));
+              QStringLiteral(".|2026-06-10 00:00:00|0.00|0.0000|0.0000|P|1|POSTGRES"));
 }
 
 TEST_F(TitulosTest, RebateComesFromTheOccurrences)

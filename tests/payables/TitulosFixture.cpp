@@ -22,6 +22,7 @@ void TitulosTest::SetUpTestSuite()
         testdb::exec(c, arquivo("db/sample/000_company.sql"));
         testdb::exec(c, arquivo("db/sample/200_titulos_pagar.sql"));
         testdb::exec(c, arquivo("db/sample/210_titulo_pagar_detalhe.sql"));
+        testdb::exec(c, arquivo("db/sample/220_titulo_pagar_cabecalho.sql"));
     }
     PQfinish(c);
 }
