@@ -587,7 +587,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     b_imprimir->SetEnabled(!Q_Baixa->IsEmpty());
     // 8, 11, 12. The summary and its captions, the cancellations; the exchange
     // closing shown as the currency asks, its values left as stored (showing
-    // the title changes nothing). The cost-split, payment-part, occurrence and
+    // the title changes nothing), and the payment parts. The cost-split, occurrence and
     // attachment data sets open with their pages.
     AbreHistoricos();
     LegendasResumo();
