@@ -379,17 +379,10 @@ void TF_Titulo_Pagar_Detalhe::montaPaginas()
                                             {"USUARIO", "Usuário"}, {"DATA_CRIACAO", "Data Criação"}});
 
     TabSheet5 = pagina(PageControl1, "TabSheet5", "Ocorrências");
-    b_add_ocorrencia = botao(TabSheet5, "b_add_ocorrencia", "&Adiciona", "Adiciona uma ocorrência", 8, 4, 90);
-    b_del_ocorrencia = botao(TabSheet5, "b_del_ocorrencia", "&Exclui", "Exclui a ocorrência", 104, 4, 90);
-    DBGrid4 = grade(TabSheet5, "DBGrid4", {{"DATA_CRIACAO", "Data"}, {"USUARIO", "Usuário"}, {"ID_OCORRENCIA_PAGAR", "Código"},
-                                            {"COMPLEMENTO", "Complemento"}, {"DESCRICAO", "Descrição"}});
+    montaOcorrencias();
 
     tabAnexos = pagina(PageControl1, "tabAnexos", "Anexos");
-    B_AdicionaAnexos = botao(tabAnexos, "B_AdicionaAnexos", "&Adiciona", "Adiciona um anexo", 8, 4, 90);
-    B_ModificaAnexos = botao(tabAnexos, "B_ModificaAnexos", "&Modifica", "Modifica o anexo", 104, 4, 90);
-    B_ExcluiAnexos = botao(tabAnexos, "B_ExcluiAnexos", "&Exclui", "Exclui o anexo", 200, 4, 90);
-    cxGridAnexos = grade(tabAnexos, "cxGridAnexos", {{"NOME_ARQUIVO", "Arquivo"}, {"DESCRICAO", "Descrição"},
-                                                      {"USUARIO", "Usuário"}, {"DATA_CRIACAO", "Data"}});
+    montaAnexos();
 
     TabSheet6 = pagina(PageControl1, "TabSheet6", "Nota Entrada");
     DBGrid5 = grade(TabSheet6, "DBGrid5", {{"NUMERO_NOTA", "Nota"}, {"SERIE", "Série"}, {"DATA_ENTRADA", "Entrada"},
@@ -606,6 +599,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     b_imprimir->SetEnabled(!Q_Baixa->IsEmpty());
     // 11, 12. The summary, exchange, cost-split, payment-part, occurrence,
     // attachment and cancellation data sets open with their pages.
+    abreOcorrencias();
+    abreAnexos();
     // 13.
     if ((MainTable->State() == TDataSetState::Edit || MainTable->State() == TDataSetState::Insert) && origem.isEmpty())
         MainTable->FieldByName(QStringLiteral("ORIGEM"))->SetAsString(QStringLiteral("M"));
