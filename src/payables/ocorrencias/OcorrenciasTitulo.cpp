@@ -87,7 +87,7 @@ void TF_Titulo_Pagar_Detalhe::montaOcorrencias()
         const char* titulo;
         int largura;
     } colunas[] = {{"ID_HISTORICO_OCORRENCIA", "Id", 60},      {"DATA", "Data", 80},
-                   {"USUARIO", "Usuário", 90},                 {"ID_OCORRENCIA_PAGAR", "Ocorrência", 70},
+                   {"USUARIO", "Usuário", 90},                 {"ID_OCORRENCIA_PAGAR", "Ocorrência", 84},
                    {"DESCRICAO_OCORRENCIA", "Descrição", 180}, {"COMPLEMENTO", "Complemento", 120},
                    {"OBSERVACAO_MOSTRAR", "Observação", 260}};
     for (const auto& c : colunas)
