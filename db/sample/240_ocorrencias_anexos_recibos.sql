@@ -35,3 +35,17 @@ INSERT INTO zorva_fin.historico_ocorrencia (id_historico_ocorrencia, sequencial_
 INSERT INTO zorva_fin.ocorrencia_logistica (id_ocorrencia_logistica, id_historico_ocorrencia)
   SELECT 3301, id_historico_ocorrencia FROM zorva_fin.historico_ocorrencia
    WHERE sequencial_titulo_pagar = 161 AND usuario = 'LOGISTICA';
+
+-- Attachments: a PDF, a picture and a shell script (only offered for saving)
+-- on title 161, and an incoming invoice whose own scan and whose title's
+-- files the invoice view lists.
+INSERT INTO zorva_mat.nota_entrada (sequencial_nota_entrada) VALUES (4711) ON CONFLICT DO NOTHING;
+UPDATE zorva_fin.titulo_pagar SET sequencial_nota_entrada = 4711 WHERE sequencial_titulo_pagar = 161;
+INSERT INTO zorva_fin.titulo_pagar_anexos (id_titulo_pagar_anexos, sequencial_titulo_pagar, descricao, nome_arquivo, arquivo) VALUES
+  (nextval('zorva_fin.sq_titulo_pagar_anexos'), 161, 'Nota fiscal digitalizada', 'nota-4711.pdf', decode('JVBERi0xLjQKMSAwIG9iago8PCAvVHlwZSAvQ2F0YWxvZyAvUGFnZXMgMiAwIFIgPj4KZW5kb2JqCjIgMCBvYmoKPDwgL1R5cGUgL1BhZ2VzIC9LaWRzIFszIDAgUl0gL0NvdW50IDEgPj4KZW5kb2JqCjMgMCBvYmoKPDwgL1R5cGUgL1BhZ2UgL1BhcmVudCAyIDAgUiAvTWVkaWFCb3ggWzAgMCAyMDAgMTAwXSAvQ29udGVudHMgNCAwIFIgL1Jlc291cmNlcyA8PCAvRm9udCA8PCAvRjEgNSAwIFIgPj4gPj4gPj4KZW5kb2JqCjQgMCBvYmoKPDwgL0xlbmd0aCA0NiA+PgpzdHJlYW0KQlQgL0YxIDEyIFRmIDIwIDUwIFRkIChOb3RhIGZpc2NhbCA0NzExKSBUaiBFVAplbmRzdHJlYW0KZW5kb2JqCjUgMCBvYmoKPDwgL1R5cGUgL0ZvbnQgL1N1YnR5cGUgL1R5cGUxIC9CYXNlRm9udCAvSGVsdmV0aWNhID4+CmVuZG9iagp4cmVmCjAgNgowMDAwMDAwMDAwIDY1NTM1IGYgCjAwMDAwMDAwMDkgMDAwMDAgbiAKMDAwMDAwMDA1OCAwMDAwMCBuIAowMDAwMDAwMTE1IDAwMDAwIG4gCjAwMDAwMDAyNDEgMDAwMDAgbiAKMDAwMDAwMDMzNyAwMDAwMCBuIAp0cmFpbGVyCjw8IC9TaXplIDYgL1Jvb3QgMSAwIFIgPj4Kc3RhcnR4cmVmCjQwNwolJUVPRgo=', 'base64')),
+  (nextval('zorva_fin.sq_titulo_pagar_anexos'), 161, 'Foto da mercadoria recebida', 'mercadoria.png', decode('iVBORw0KGgoAAAANSUhEUgAAAAgAAAAICAIAAABLbSncAAAAEklEQVR4nGP438CAFWEXHbQSAKmzX8FBxi1QAAAAAElFTkSuQmCC', 'base64')),
+  (nextval('zorva_fin.sq_titulo_pagar_anexos'), 161, 'Script enviado pelo fornecedor', 'instala.sh', decode('IyEvYmluL3NoCmVjaG8gJ2luc3RhbGFkb3IgZGUgZXhlbXBsbycK', 'base64'));
+INSERT INTO zorva_mat.nota_entrada_anexos (id_nota_entrada_anexos, sequencial_nota_entrada, descricao, nome_arquivo, arquivo) VALUES
+  (1, 4711, 'Canhoto assinado', 'canhoto-4711.pdf', decode('JVBERi0xLjQKMSAwIG9iago8PCAvVHlwZSAvQ2F0YWxvZyAvUGFnZXMgMiAwIFIgPj4KZW5kb2JqCjIgMCBvYmoKPDwgL1R5cGUgL1BhZ2VzIC9LaWRzIFszIDAgUl0gL0NvdW50IDEgPj4KZW5kb2JqCjMgMCBvYmoKPDwgL1R5cGUgL1BhZ2UgL1BhcmVudCAyIDAgUiAvTWVkaWFCb3ggWzAgMCAyMDAgMTAwXSAvQ29udGVudHMgNCAwIFIgL1Jlc291cmNlcyA8PCAvRm9udCA8PCAvRjEgNSAwIFIgPj4gPj4gPj4KZW5kb2JqCjQgMCBvYmoKPDwgL0xlbmd0aCA0NiA+PgpzdHJlYW0KQlQgL0YxIDEyIFRmIDIwIDUwIFRkIChOb3RhIGZpc2NhbCA0NzExKSBUaiBFVAplbmRzdHJlYW0KZW5kb2JqCjUgMCBvYmoKPDwgL1R5cGUgL0ZvbnQgL1N1YnR5cGUgL1R5cGUxIC9CYXNlRm9udCAvSGVsdmV0aWNhID4+CmVuZG9iagp4cmVmCjAgNgowMDAwMDAwMDAwIDY1NTM1IGYgCjAwMDAwMDAwMDkgMDAwMDAgbiAKMDAwMDAwMDA1OCAwMDAwMCBuIAowMDAwMDAwMTE1IDAwMDAwIG4gCjAwMDAwMDAyNDEgMDAwMDAgbiAKMDAwMDAwMDMzNyAwMDAwMCBuIAp0cmFpbGVyCjw8IC9TaXplIDYgL1Jvb3QgMSAwIFIgPj4Kc3RhcnR4cmVmCjQwNwolJUVPRgo=', 'base64'));
+-- The rebate type of the titles' sample asks for its number.
+UPDATE zorva_fin.ocorrencia_pagar SET complemento = 1 WHERE id_ocorrencia_pagar = 1;

@@ -123,3 +123,17 @@ CREATE INDEX IF NOT EXISTS nota_entrada_anexos_nota ON zorva_mat.nota_entrada_an
 ALTER TABLE zorva.config_zorva ADD COLUMN IF NOT EXISTS tipos_anexo_abrir varchar(400)
   DEFAULT 'pdf;png;jpg;jpeg;gif;bmp;tif;tiff;txt;csv;xml;odt;ods;doc;docx;xls;xlsx';
 ALTER TABLE zorva.config_zorva ADD COLUMN IF NOT EXISTS tamanho_maximo_anexo_mb numeric(6) DEFAULT 20;
+
+-- Livestock settlements that tie an invoice to the titles that pay it.
+CREATE TABLE IF NOT EXISTS zorva_pec.acerto (
+  id_acerto numeric(15) PRIMARY KEY
+);
+CREATE TABLE IF NOT EXISTS zorva_pec.acerto_nota_fiscal (
+  id_acerto               numeric(15) NOT NULL,
+  sequencial_nota_entrada numeric(15) NOT NULL
+);
+CREATE TABLE IF NOT EXISTS zorva_pec.acerto_forma_pagamento (
+  id_acerto               numeric(15) NOT NULL,
+  sequencial_titulo_pagar numeric(15)
+);
+CREATE INDEX IF NOT EXISTS acerto_forma_pagamento_titulo ON zorva_pec.acerto_forma_pagamento (sequencial_titulo_pagar);

@@ -9,6 +9,7 @@
 
 #include "payables/ocorrencias/ArquivosAnexos.h"
 #include "payables/ocorrencias/U_Titulo_Pagar_Detalhe_Anexos.h"
+#include "payables/ocorrencias/U_Titulo_Pagar_Notas_Entrada.h"
 
 #include <QDir>
 #include <QFile>
@@ -250,4 +251,50 @@ TEST_F(AnexosTest, RequiredFieldsAndTheSizeLimitStoreNothing)
                          " WHERE sequencial_titulo_pagar = 7601"),
                   QStringLiteral("limite.pdf:1048576"));
     });
+}
+
+TEST_F(AnexosTest, InvoiceViewsListTheInvoicesFilesAndTitles)
+{
+    exec("INSERT INTO zorva_mat.nota_entrada (sequencial_nota_entrada) VALUES (8801), (8802) ON CONFLICT DO NOTHING");
+    exec("UPDATE zorva_fin.titulo_pagar SET sequencial_nota_entrada = 8801, origem = 'T' WHERE sequencial_titulo_pagar = 7601");
+    exec(InsereTitulo(7602, "sequencial_nota_entrada, origem, data_emissao", "8801, 'M', '2026-05-01'"));
+    exec("INSERT INTO zorva_fin.titulo_pagar_anexos (id_titulo_pagar_anexos, sequencial_titulo_pagar, descricao, nome_arquivo, arquivo)"
+         " VALUES (99001, 7601, 'Boleto', 'boleto.pdf', '\\x25504446'::bytea)");
+    // A title attachment alone gives the view one row, and its link opens the file.
+    int linhas = -1;
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* v = dynamic_cast<TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada*>(w);
+        linhas = v->Q_NotaEntradaAnexos->RecordCount();
+        EXPECT_EQ(v->Q_NotaEntradaAnexos->FieldByName(QStringLiteral("ORIGEM"))->AsString(), QStringLiteral("Título - T-7601"));
+        v->cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(nullptr);
+        ExpectNotBlank(v, QStringLiteral("titulo_nota_entrada_anexos"));
+        return int(mrOk);
+    });
+    MostraAnexosNotaEntrada(nullptr, Variant(8801));
+    EXPECT_EQ(linhas, 1);
+    ASSERT_EQ(abertos.size(), 1);
+    EXPECT_TRUE(abertos[0].endsWith(QStringLiteral("/boleto.pdf")));
+    mensagens();
+    MostraAnexosNotaEntrada(nullptr, Variant(8802));
+    EXPECT_EQ(mensagens(), QStringList({QStringLiteral("ATENÇÃO! A Nota Fiscal selecionada não possue anexos.")}));
+
+    // Titles tied directly and through the due-date table, oldest first.
+    exec(InsereTitulo(7603, "origem, data_emissao", "'D', '2026-04-01'"));
+    exec("INSERT INTO zorva_mat.vencimentos_nota (sequencial_nota_entrada, sequencial_titulo_pagar) VALUES (8801, 7603)");
+    QStringList vistos;
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* v = dynamic_cast<TF_Titulo_Pagar_Vencimentos_Notas_Entrada*>(w);
+        TQuery* q = v->Q_VencimentosNotaEntrada;
+        for (q->First(); !q->Eof(); q->Next())
+            vistos << q->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->AsString() + u':' +
+                          q->FieldByName(QStringLiteral("ORIGEM"))->AsString() + u':' + q->FieldByName(QStringLiteral("VALOR_ABERTO"))->DisplayText();
+        ExpectNotBlank(v, QStringLiteral("titulo_nota_entrada_vencimentos"));
+        return int(mrOk);
+    });
+    MostraVencimentosNotaEntrada(nullptr, Variant(8801));
+    EXPECT_EQ(vistos, QStringList({QStringLiteral("7603:Outras Despesas:100,00"), QStringLiteral("7602:Notas de Entradas:100,00"),
+                                   QStringLiteral("7601:Contatos:100,00")}));
+    // Below 1 nothing opens.
+    MostraVencimentosNotaEntrada(nullptr, Variant(0));
+    EXPECT_TRUE(dialogs.modalScripts.empty());
 }
