@@ -257,7 +257,8 @@ TEST_F(AnexosTest, InvoiceViewsListTheInvoicesFilesAndTitles)
 {
     exec("INSERT INTO zorva_mat.nota_entrada (sequencial_nota_entrada) VALUES (8801), (8802) ON CONFLICT DO NOTHING");
     exec("UPDATE zorva_fin.titulo_pagar SET sequencial_nota_entrada = 8801, origem = 'T' WHERE sequencial_titulo_pagar = 7601");
-    exec(InsereTitulo(7602, "sequencial_nota_entrada, origem, data_emissao", "8801, 'M', '2026-05-01'"));
+    exec(InsereTitulo(7602, "sequencial_nota_entrada, origem", "8801, 'M'"));
+    exec("UPDATE zorva_fin.titulo_pagar SET data_emissao = '2026-05-01' WHERE sequencial_titulo_pagar = 7602");
     exec("INSERT INTO zorva_fin.titulo_pagar_anexos (id_titulo_pagar_anexos, sequencial_titulo_pagar, descricao, nome_arquivo, arquivo)"
          " VALUES (99001, 7601, 'Boleto', 'boleto.pdf', '\\x25504446'::bytea)");
     // A title attachment alone gives the view one row, and its link opens the file.
@@ -279,7 +280,8 @@ TEST_F(AnexosTest, InvoiceViewsListTheInvoicesFilesAndTitles)
     EXPECT_EQ(mensagens(), QStringList({QStringLiteral("ATENÇÃO! A Nota Fiscal selecionada não possue anexos.")}));
 
     // Titles tied directly and through the due-date table, oldest first.
-    exec(InsereTitulo(7603, "origem, data_emissao", "'D', '2026-04-01'"));
+    exec(InsereTitulo(7603));
+    exec("UPDATE zorva_fin.titulo_pagar SET data_emissao = '2026-04-01' WHERE sequencial_titulo_pagar = 7603");
     exec("INSERT INTO zorva_mat.vencimentos_nota (sequencial_nota_entrada, sequencial_titulo_pagar) VALUES (8801, 7603)");
     QStringList vistos;
     dialogs.modalScripts.push_back([&](QWidget* w) {
