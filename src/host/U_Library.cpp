@@ -12,6 +12,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/IdiomaQt.h"
 #include "platform/ui/Dialogs.h"
+#include "payables/ocorrencias/ArquivosAnexos.h"
 #include "remittance/execucao/U_Log_Remessa.h"
 
 #include <zorva/errors.h>
@@ -117,6 +118,7 @@ void Library_DBSync(void* handle)
 void Library_LibExit()
 {
     FechaConexaoLogRemessa();
+    RemovePastaSessaoAnexos();
     FreeAndNil(F_PesquisaGlobal);
     FreeAndNil(F_PesquisaGlobal2);
     FreeAndNil(F_PesquisaGlobal5);

@@ -364,17 +364,10 @@ void TF_Titulo_Pagar_Detalhe::montaPaginas()
                                             {"USUARIO", "Usuário"}, {"DATA_CRIACAO", "Data Criação"}});
 
     TabSheet5 = pagina(PageControl1, "TabSheet5", "Ocorrências");
-    b_add_ocorrencia = botao(TabSheet5, "b_add_ocorrencia", "&Adiciona", "Adiciona uma ocorrência", 8, 4, 90);
-    b_del_ocorrencia = botao(TabSheet5, "b_del_ocorrencia", "&Exclui", "Exclui a ocorrência", 104, 4, 90);
-    DBGrid4 = grade(TabSheet5, "DBGrid4", {{"DATA_CRIACAO", "Data"}, {"USUARIO", "Usuário"}, {"ID_OCORRENCIA_PAGAR", "Código"},
-                                            {"COMPLEMENTO", "Complemento"}, {"DESCRICAO", "Descrição"}});
+    montaOcorrencias();
 
     tabAnexos = pagina(PageControl1, "tabAnexos", "Anexos");
-    B_AdicionaAnexos = botao(tabAnexos, "B_AdicionaAnexos", "&Adiciona", "Adiciona um anexo", 8, 4, 90);
-    B_ModificaAnexos = botao(tabAnexos, "B_ModificaAnexos", "&Modifica", "Modifica o anexo", 104, 4, 90);
-    B_ExcluiAnexos = botao(tabAnexos, "B_ExcluiAnexos", "&Exclui", "Exclui o anexo", 200, 4, 90);
-    cxGridAnexos = grade(tabAnexos, "cxGridAnexos", {{"NOME_ARQUIVO", "Arquivo"}, {"DESCRICAO", "Descrição"},
-                                                      {"USUARIO", "Usuário"}, {"DATA_CRIACAO", "Data"}});
+    montaAnexos();
 
     TabSheet6 = pagina(PageControl1, "TabSheet6", "Nota Entrada");
     DBGrid5 = grade(TabSheet6, "DBGrid5", {{"NUMERO_NOTA", "Nota"}, {"SERIE", "Série"}, {"DATA_ENTRADA", "Entrada"},
@@ -587,12 +580,14 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     b_imprimir->SetEnabled(!Q_Baixa->IsEmpty());
     // 8, 11, 12. The summary and its captions, the cancellations; the exchange
     // closing shown as the currency asks, its values left as stored (showing
-    // the title changes nothing), and the payment parts. The cost-split, occurrence and
-    // attachment data sets open with their pages.
+    // the title changes nothing), and the payment parts. The occurrences and the
+    // attachments; the cost split opens with its page.
     AbreHistoricos();
     LegendasResumo();
     MostraFechamentoCambio();
     Modalidades->Abre();
+    abreOcorrencias();
+    abreAnexos();
     // 13.
     if ((MainTable->State() == TDataSetState::Edit || MainTable->State() == TDataSetState::Insert) && origem.isEmpty())
         MainTable->FieldByName(QStringLiteral("ORIGEM"))->SetAsString(QStringLiteral("M"));

@@ -33,6 +33,9 @@
 class TF_Titulo_Pagar;
 class ModalidadesTitulo;
 class TF_Titulo_Pagar_Detalhe_Modalidade;
+class TF_Titulo_Pagar_Detalhe_Ocorrencia;
+class TF_Titulo_Pagar_Detalhe_Anexos;
+class TUpdateSQL;
 
 // The net amount payable on that day, from the row's current values (edits
 // included): 0 for a settled title; no rounding beyond the money unit.
@@ -109,6 +112,39 @@ public:
     TDBGrid* cxGridAnexos;
     TSpeedButton *B_AdicionaAnexos, *B_ModificaAnexos, *B_ExcluiAnexos;
     TDBGrid *DBGrid5, *DBGrid6, *DBGridConversao, *DBGridAdiantamento, *DBGridCancelamento;
+
+    // Occurrences page (payables/ocorrencias/OcorrenciasTitulo.cpp).
+    TQuery* Q_HistoricoOcorrencia = nullptr;
+    TUpdateSQL* Upd_HistoricoOcorrencia = nullptr;
+    TDataSource* DS_HistoricoOcorrencia = nullptr;
+    TPopupMenu* PopupOcorrencia = nullptr;
+    TMenuItem *Adiciona2 = nullptr, *Exclui2 = nullptr;
+    TF_Titulo_Pagar_Detalhe_Ocorrencia* F_Titulo_Pagar_Detalhe_Ocorrencia = nullptr;
+    void montaOcorrencias();
+    void abreOcorrencias();
+    void b_add_ocorrenciaClick(QObject* Sender);
+    void b_del_ocorrenciaClick(QObject* Sender);
+    void Q_HistoricoOcorrenciaAfterInsert(TDataSet* DataSet);
+    void Q_HistoricoOcorrenciaBeforePost(TDataSet* DataSet);
+    void Q_HistoricoOcorrenciaBeforeDelete(TDataSet* DataSet);
+    void DBGrid4CellClick(QObject* Sender, TGridColumn* Column);
+
+    // Attachments page and the invoice's views (payables/ocorrencias/AnexosTitulo.cpp).
+    TQuery* Q_TituloPagarAnexos = nullptr;
+    TUpdateSQL* UPD_TituloPagarAnexos = nullptr;
+    TDataSource* DS_TituloPagarAnexos = nullptr;
+    TPopupMenu* PopupAnexos = nullptr;
+    TF_Titulo_Pagar_Detalhe_Anexos* F_Titulo_Pagar_Detalhe_Anexos = nullptr;
+    void montaAnexos();
+    void abreAnexos();
+    void tabAnexosShow(QObject* Sender);
+    void B_AdicionaAnexosClick(QObject* Sender);
+    void B_ModificaAnexosClick(QObject* Sender);
+    void B_ExcluiAnexosClick(QObject* Sender);
+    void Q_TituloPagarAnexosAfterInsert(TDataSet* DataSet);
+    void Q_TituloPagarAnexosBeforePost(TDataSet* DataSet);
+    // The link of the "Arquivo" column: the current row's file, opened safely.
+    void cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(QObject* Sender);
 
     TToolButton* ToolButton1;
     TSpeedButton* b_parcela;
