@@ -53,6 +53,7 @@ TSpeedButton* botao(QWidget* pai, const char* nome, const char* texto, const cha
     b->SetHint(QString::fromUtf8(dica));
     b->SetBounds(x, y, w, 22);
     b->SetVisible(false);
+    b->setProperty("adiado", true);
     return b;
 }
 
@@ -164,6 +165,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner) : TF_DetailGrid
     b_parcela->OnClick = [this](QObject* s) { b_parcelaClick(s); };
     // Shown once the instalment form is there to generate them.
     b_parcela->SetVisible(false);
+    b_parcela->setProperty("adiado", true);
     ToolBar1->Arrange();
 
     Q_Baixa = new TQuery(this);
@@ -332,20 +334,7 @@ void TF_Titulo_Pagar_Detalhe::montaDocumento()
 void TF_Titulo_Pagar_Detalhe::montaPaginas()
 {
     TabSheet2 = pagina(PageControl1, "TabSheet2", "Distribuição Financeira");
-    Panel12 = new TPanel(TabSheet2, QStringLiteral("Panel12"));
-    Panel12->SetAlign(TAlign::alTop);
-    Panel12->SetHeight(30);
-    Panel12->SetBevelOuter(TBevelCut::bvNone);
-    rotulo(Panel12, "Label40", "Tabela de rateio", 8, 8, 200);
-    auto* barraCusto = new TPanel(TabSheet2, QStringLiteral("Panel13"));
-    barraCusto->SetAlign(TAlign::alBottom);
-    barraCusto->SetHeight(30);
-    barraCusto->SetBevelOuter(TBevelCut::bvNone);
-    b_adiciona = botao(barraCusto, "b_adiciona", "&Adiciona", "Adiciona uma linha da distribuição", 8, 4, 90);
-    b_modifica = botao(barraCusto, "b_modifica", "&Modifica", "Modifica a linha da distribuição", 104, 4, 90);
-    b_exclui = botao(barraCusto, "b_exclui", "&Exclui", "Exclui a linha da distribuição", 200, 4, 90);
-    DBGrid2 = grade(TabSheet2, "DBGrid2", {{"CODIGO_OBJETO_CUSTO", "Objeto de Custo"}, {"DESCRICAO", "Descrição"},
-                                            {"CODIGO_EMPENHO", "Empenho"}, {"VALOR", "Valor"}, {"PERCENTUAL", "%"}});
+    montaDistribuicao();
 
     tbFavorecido = pagina(PageControl1, "tbFavorecido", "Favorecido");
     QWidget* f = tbFavorecido;
@@ -415,8 +404,9 @@ void TF_Titulo_Pagar_Detalhe::montaPaginas()
 
 void TF_Titulo_Pagar_Detalhe::Liga(TDataSource* Fonte)
 {
+    // Controls of the pages' own data sets keep theirs.
     for (QObject* o : findChildren<QObject*>())
-        if (auto* c = dynamic_cast<TDBControl*>(o))
+        if (auto* c = dynamic_cast<TDBControl*>(o); c && !c->DataSource())
             c->SetDataSource(Fonte);
 }
 
@@ -525,6 +515,10 @@ QStringList TF_Titulo_Pagar_Detalhe::SqlBaixa()
 void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
 {
     TF_DetailGrid2::FormCreate(Sender);
+    OnCommit = [this](bool Exclusao) {
+        if (!Exclusao)
+            EscreveCustoPendente();
+    };
     nao_gravou = false;
     F_Titulo_Pagar_Detalhe = this;
     // Origins in the order of the group; "Acadêmico" by the configuration.
@@ -604,8 +598,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     // 10. Payments, as designed.
     abreBaixas(false);
     b_imprimir->SetEnabled(!Q_Baixa->IsEmpty());
-    // 11, 12. The summary, exchange, cost-split, payment-part, occurrence,
-    // attachment and cancellation data sets open with their pages.
+    // 11, 12. The summary, exchange, payment-part, occurrence, attachment and
+    // cancellation data sets open with their pages.
+    AbreCusto();
     // 13.
     if ((MainTable->State() == TDataSetState::Edit || MainTable->State() == TDataSetState::Insert) && origem.isEmpty())
         MainTable->FieldByName(QStringLiteral("ORIGEM"))->SetAsString(QStringLiteral("M"));
@@ -636,7 +631,9 @@ void TF_Titulo_Pagar_Detalhe::FormActivate(QObject* Sender)
 void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*)
 {
     TTabSheet* ativa = PageControl1->ActivePage();
-    // 1, 2. Payment parts and cost split reopen with their screens.
+    // 1. Payment parts reopen with their screen. 2.
+    if (ativa == TabSheet2)
+        GeraCustoTituloPagarAgora();
     // 3.
     desabilita_origem_avulso();
     // 4. The currency panels come with the payments page's summary.
@@ -667,7 +664,9 @@ void TF_Titulo_Pagar_Detalhe::B_GravaClick(QObject* Sender)
 
 void TF_Titulo_Pagar_Detalhe::B_NovoClick(QObject* Sender)
 {
-    // 1. The cost split and its check come with the cost-split screen.
+    // 1.
+    GeraCustoTituloPagarAgora();
+    Verifica_Rateio();
     if (MainTable->State() != TDataSetState::Edit && MainTable->State() != TDataSetState::Insert)
         MainTable->Edit();
     TF_DetailGrid2::B_NovoClick(Sender);
@@ -689,13 +688,15 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(QObject*)
             DBEdit4->SetFocus();
         return;
     }
-    // 2. The cost split comes with its screen.
+    // 2.
+    GeraCustoTituloPagarAgora();
     if (AtivaOuDesativa && MainTable->FieldByName(QStringLiteral("DATA_BAIXA"))->IsNull() &&
         (MainTable->State() == TDataSetState::Edit || MainTable->State() == TDataSetState::Insert))
         Grava();
     // 4. The instalment form; what it generates is its own.
     const qint64 nova = GeraParcelas ? GeraParcelas() : 0;
     ReabreNaParcela(nova);
+    AbreCusto();
 }
 
 void TF_Titulo_Pagar_Detalhe::ReabreNaParcela(qint64 NovaChave)
@@ -750,8 +751,16 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
         default: Action = TCloseAction::caNone; return;
         }
     }
-    // 2. The cost-split check comes with its screen; the minimum due term is
-    // checked at every post. After instalments the list's search starts over.
+    // 2. The split's total; the minimum due term is checked at every post.
+    // After instalments the list's search starts over.
+    if (AtivaOuDesativa) {
+        try {
+            Verifica_Rateio();
+        } catch (const EAbort&) {
+            Action = TCloseAction::caNone;
+            return;
+        }
+    }
     if (AtivaOuDesativa && gerou_parcela == 1 && Lista) {
         MainTable->Close();
         MainTable->ParamByName(QStringLiteral("CHAVE")).SetAsInteger(0);
@@ -786,8 +795,6 @@ void TF_Titulo_Pagar_Detalhe::Gravar(TQuery* Tabela)
             Tabela->Post();
             Tabela->ApplyUpdates();
             // What the post left due is written with it, or not at all.
-            if (custoPendente_ && GravaCustoPendente)
-                GravaCustoPendente();
             OnCommit(false);
         },
         [Tabela] {
@@ -993,7 +1000,7 @@ void TF_Titulo_Pagar_Detalhe::aplica(const EstadoTravas& e)
         else if (auto* cb = dynamic_cast<TDBComboBox*>(w))
             cb->SetReadOnly(c.readOnly);
         // Buttons whose screens come later stay hidden whatever their state.
-        const bool adiado = IsKindOf<TSpeedButton>(w) && w != B_Novo && w != B_Grava && w != B_Sair;
+        const bool adiado = IsKindOf<TSpeedButton>(w) && w->property("adiado").toBool();
         if (!adiado)
             w->setVisible(c.visible);
         if (c.cor != EstadoControle::Cor::Nenhuma)
