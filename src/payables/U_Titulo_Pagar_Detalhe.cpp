@@ -938,6 +938,8 @@ EstadoTravas TF_Titulo_Pagar_Detalhe::estadoAtual()
 {
     EstadoTravas e;
     e.alteraDistribuicao = altera_distribuicao;
+    // The split's column keeps the chart it was given.
+    e.contaContabil = DBGrid2->Columns(2)->Caption() == u"Conta Contábil";
     auto dentro = [](QWidget* w, QWidget* c) {
         for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
             if (p == c)

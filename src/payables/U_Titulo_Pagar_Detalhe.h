@@ -191,7 +191,7 @@ public:
     TDataSource* DSQ_Total_Custo;
     TLabel *Label34, *Label35, *Label36;           // captions of the totals
     TLabel *L_Valor_Titulo, *L_Distribuido, *L_A_Distribuir;
-    TPanel* PanelTabela;
+    TPanel *PanelTotais, *PanelTabela;
     TEdit* Edit2;
     TSpeedButton *SpeedButton4, *SpeedButton5;
     TLabel* Label44;

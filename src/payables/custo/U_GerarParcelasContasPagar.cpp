@@ -55,6 +55,7 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(QObject* owner, TF_Titu
     B_OK = BotaoBarra(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QStringLiteral("Grava e fecha a tela"), 80, 26);
     B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
     B_Sair->SetHint(QStringLiteral("Fecha a tela"));
+    B_OK->SetTabOrder(0);
     ToolBar1->Arrange();
 
     const int topo = 44;

@@ -161,7 +161,7 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(QObject* owner, TF_
     : TF_DetailGrid2(owner, QStringLiteral("F_Titulo_Pagar_Detalhe_Custo")), Editor(editor)
 {
     SetCaption(QStringLiteral("Distribuição Financeira"));
-    SetClientSize(620, 440);
+    SetClientSize(620, 410);
     DS_Custo = editor ? editor->DSQ_Custo_Titulo_Pagar : nullptr;
     const int topo = 40;
     Label4 = Rotulo(this, QStringLiteral("Label4"), QStringLiteral("Distribuído"), 330, topo, 130);
@@ -249,6 +249,16 @@ void TF_Titulo_Pagar_Detalhe_Custo::MostraTotais()
         return;
     L_Distribuido->SetCaption(Editor->L_Distribuido->Caption());
     L_A_Distribuir->SetCaption(Editor->L_A_Distribuir->Caption());
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::FormCreate(QObject* Sender)
+{
+    TF_DetailGrid2::FormCreate(Sender);
+    // A row's post may leave the invoice's split due: written in the row's save.
+    OnCommit = [this](bool Exclusao) {
+        if (!Exclusao && Editor)
+            Editor->EscreveCustoPendente();
+    };
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::FormShow(QObject* Sender)
@@ -409,6 +419,8 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit(QObject*)
     const Variant descricao = BuscaValor("ZORVA_GER.EMPENHO", "DESCRICAO", QStringLiteral("CODIGO_EMPENHO"), "", codigo->Value());
     MainTable->FieldByName(QStringLiteral("DESCRICAO_EMPENHO"))
         ->SetAsString(u'(' + codigo->AsString().trimmed() + QStringLiteral(") ") + VarToStr(descricao).trimmed());
+    // The account follows the commitment too, not only the cost object.
+    preencheContaContabil();
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::b_objetoClick(QObject*)

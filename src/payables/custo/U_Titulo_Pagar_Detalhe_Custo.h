@@ -34,6 +34,7 @@ public:
 
     int plano_contas_unificado = 0;
 
+    void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;
     void FormClose(QObject* Sender, TCloseAction& Action) override;
     void B_GravaClick(QObject* Sender) override;

@@ -66,24 +66,29 @@ const char* const kTravaNota =
 
 void TF_Titulo_Pagar_Detalhe::montaDistribuicao()
 {
-    Panel12 = new TPanel(TabSheet2, QStringLiteral("Panel12"));
-    Panel12->SetAlign(TAlign::alTop);
-    Panel12->SetHeight(62);
-    Panel12->SetBevelOuter(TBevelCut::bvNone);
-    Label34 = Rotulo(Panel12, QStringLiteral("Label34"), QStringLiteral("Valor Título"), 8, 6, 120);
-    L_Valor_Titulo = Rotulo(Panel12, QStringLiteral("L_Valor_Titulo"), QString(), 8, 24, 120);
-    Label35 = Rotulo(Panel12, QStringLiteral("Label35"), QStringLiteral("Distribuído"), 136, 6, 120);
-    L_Distribuido = Rotulo(Panel12, QStringLiteral("L_Distribuido"), QString(), 136, 24, 120);
-    Label36 = Rotulo(Panel12, QStringLiteral("Label36"), QStringLiteral("A Distribuir"), 264, 6, 120);
-    L_A_Distribuir = Rotulo(Panel12, QStringLiteral("L_A_Distribuir"), QString(), 264, 24, 120);
+    // The totals across the top; the apportionment table beside them (shown
+    // by the chart's lock for the unified chart only).
+    PanelTotais = new TPanel(TabSheet2, QStringLiteral("PanelTotais"));
+    PanelTotais->SetAlign(TAlign::alTop);
+    PanelTotais->SetHeight(50);
+    PanelTotais->SetBevelOuter(TBevelCut::bvNone);
+    Label34 = Rotulo(PanelTotais, QStringLiteral("Label34"), QStringLiteral("Valor Título"), 8, 6, 120);
+    L_Valor_Titulo = Rotulo(PanelTotais, QStringLiteral("L_Valor_Titulo"), QString(), 8, 24, 120);
+    Label35 = Rotulo(PanelTotais, QStringLiteral("Label35"), QStringLiteral("Distribuído"), 136, 6, 120);
+    L_Distribuido = Rotulo(PanelTotais, QStringLiteral("L_Distribuido"), QString(), 136, 24, 120);
+    Label36 = Rotulo(PanelTotais, QStringLiteral("Label36"), QStringLiteral("A Distribuir"), 264, 6, 120);
+    L_A_Distribuir = Rotulo(PanelTotais, QStringLiteral("L_A_Distribuir"), QString(), 264, 24, 120);
     for (TLabel* l : {L_Valor_Titulo, L_Distribuido, L_A_Distribuir})
         l->SetFontBold(true);
-    PanelTabela = new TPanel(Panel12, QStringLiteral("PanelTabela"));
-    PanelTabela->SetBounds(400, 2, 480, 56);
-    PanelTabela->SetBevelOuter(TBevelCut::bvNone);
-    Rotulo(PanelTabela, QStringLiteral("Label40"), QStringLiteral("Tabela"), 4, 4, 120);
+    Panel12 = new TPanel(PanelTotais, QStringLiteral("Panel12"));
+    Panel12->SetBounds(400, 0, 490, 50);
+    Panel12->SetBevelOuter(TBevelCut::bvNone);
+    PanelTabela = Panel12;
+    Rotulo(PanelTabela, QStringLiteral("Label40"), QStringLiteral("Tabela"), 4, 6, 120);
     Edit2 = new TEdit(PanelTabela, QStringLiteral("Edit2"));
     Edit2->SetBounds(4, 22, 70, 22);
+    for (TLabel* l : {L_Valor_Titulo, L_Distribuido, L_A_Distribuir})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SpeedButton4 = Botao(PanelTabela, QStringLiteral("SpeedButton4"), QStringLiteral("..."), 76, 22, 24, 22,
                          [this](QObject* s) { SpeedButton4Click(s); });
     SpeedButton4->SetHint(QStringLiteral("Pesquisa a tabela de rateio (F3)"));
@@ -354,7 +359,9 @@ void TF_Titulo_Pagar_Detalhe::gravaCustoDaNota()
                              {QStringLiteral("CHAVE"), campo(MainTable, "SEQUENCIAL_TITULO_PAGAR")->Value()},
                              {QStringLiteral("VENCIMENTO"), campo(MainTable, "DATA_VENCIMENTO")->AsDate()}});
     custoPendente_ = false;
-    AbreCusto();
+    // The rows the routine wrote, unless a row of the page is being saved now.
+    if (!Q_Custo_Titulo_Pagar->UpdatesPending())
+        AbreCusto();
 }
 
 void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagarAgora()

@@ -5,6 +5,7 @@
 #include "payables/TitulosFixture.h"
 
 #include "Screenshot.h"
+#include "framework/C_PesquisaGlobal2.h"
 #include "payables/custo/U_GerarParcelasContasPagar.h"
 #include "payables/custo/U_Titulo_Pagar_Detalhe_Custo.h"
 
@@ -199,19 +200,21 @@ TEST_F(CustoTest, InvoiceSplitIsWrittenInsideTheSaveFromTheStoredValue)
     q->Edit();
     campo(q, "VALOR")->SetAsCurrency(Currency::fromInteger(500));
     // A failing routine takes the title's value with it.
-    exec("CREATE OR REPLACE FUNCTION zorva_mat.pkg_nota_entrada_custo__gera_custo_titulo_pagar(numeric, numeric, date)"
+    exec("CREATE OR REPLACE FUNCTION zorva_mat.pkg_nota_entrada_custo__gera_custo_titulo_pagar(p_sequencial_nota_entrada numeric,"
+         " p_sequencial_titulo_pagar numeric, p_data_vencimento date)"
          " RETURNS void LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'nota sem custo'; END $$");
     EXPECT_THROW(editor()->Gravar(q), EDatabaseError);
     EXPECT_EQ(scalar("SELECT valor FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 231"), QStringLiteral("300.00"));
     EXPECT_EQ(linhas(231).size(), 2);
-    exec(std::string("CREATE OR REPLACE FUNCTION zorva_mat.pkg_nota_entrada_custo__gera_custo_titulo_pagar(p_nota numeric, p_titulo numeric, d date)"
+    exec(std::string("CREATE OR REPLACE FUNCTION zorva_mat.pkg_nota_entrada_custo__gera_custo_titulo_pagar(p_sequencial_nota_entrada numeric,"
+                     " p_sequencial_titulo_pagar numeric, p_data_vencimento date)"
                      " RETURNS void LANGUAGE plpgsql AS $$ BEGIN"
                      " INSERT INTO zorva_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao)"
-                     "  SELECT 900 + count(*), 'chamada' FROM zorva_fin.ocorrencia_pagar WHERE id_ocorrencia_pagar > 900;") +
-         " DELETE FROM zorva_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar = p_titulo;"
+                     "  SELECT 901 + count(*), 'chamada' FROM zorva_fin.ocorrencia_pagar WHERE id_ocorrencia_pagar > 900;") +
+         " DELETE FROM zorva_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar = p_sequencial_titulo_pagar;"
          " INSERT INTO zorva_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho, valor)"
-         "  SELECT nextval('zorva_fin.sq_custo_titulo_pagar'), p_titulo, 3101, valor FROM zorva_fin.titulo_pagar"
-         "  WHERE sequencial_titulo_pagar = p_titulo; END $$");
+         "  SELECT nextval('zorva_fin.sq_custo_titulo_pagar'), p_sequencial_titulo_pagar, 3101, valor FROM zorva_fin.titulo_pagar"
+         "  WHERE sequencial_titulo_pagar = p_sequencial_titulo_pagar; END $$");
     editor()->Gravar(q);
     // Once, after the apply: the split reads the value just stored.
     EXPECT_EQ(scalar("SELECT count(*) FROM zorva_fin.ocorrencia_pagar WHERE id_ocorrencia_pagar > 900"), QStringLiteral("1"));
@@ -279,7 +282,8 @@ TEST_F(ParcelasTest, InvoiceTitleCompletesTheInvoiceAndProratesItsSplit)
     });
     const QString vencimentos = scalar("SELECT string_agg(to_char(data_vencimento, 'DD/MM') || '=' || valor, ' ' ORDER BY numero_titulo)"
                                        " FROM zorva_fin.titulo_pagar WHERE numero_titulo LIKE 'NF9501-%'");
-    const QDate base = QDate::fromString(scalar("SELECT data_vencimento_original FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 231"),
+    const QDate base = QDate::fromString(scalar("SELECT to_char(data_vencimento_original, 'YYYY-MM-DD') FROM zorva_fin.titulo_pagar"
+                                                " WHERE sequencial_titulo_pagar = 231"),
                                          QStringLiteral("yyyy-MM-dd"));
     auto dia = [&](int i) {
         const QDate m = base.addMonths(i);
@@ -369,7 +373,22 @@ TEST_F(CustoTest, SplitPageAndLineFormAsTheUserSeesThem)
             EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Este empenho pode não estar cadastrado ou então não permitido para o usuário, "
                                                               "pode não estar ativo ou não ser um empenho financeiro! Verifique no cadastro de "
                                                               "empenho!")});
+            // The lookup offers the user's active expense commitments of the company.
+            dialogs.modalScripts.push_back([](QWidget* p) {
+                auto* pesquisa = dynamic_cast<TF_PesquisaGlobal2*>(p);
+                QStringList codigos;
+                for (pesquisa->Query->First(); !pesquisa->Query->Eof(); pesquisa->Query->Next())
+                    codigos << pesquisa->Query->Field(1)->AsString();
+                codigos.sort();
+                EXPECT_EQ(codigos, (QStringList{QStringLiteral("3101"), QStringLiteral("3102"), QStringLiteral("3103")}));
+                EXPECT_TRUE(pesquisa->Query->Locate(QStringLiteral("Código Empenho"), Variant(3102)));
+                return int(mrOk);
+            });
+            linha->b_empenhoClick(linha->b_empenho);
+            EXPECT_EQ(linha->MainTable->FieldByName(QStringLiteral("DESCRICAO_EMPENHO"))->AsString(), QStringLiteral("(3102) Fretes"));
             ExpectNotBlank(linha, QStringLiteral("titulo_distribuicao_linha"));
+            // Closing asks about the changes: they are dropped.
+            dialogs.messageAnswers.push_back(mrNo);
             return int(mrCancel);
         });
         e->Q_Custo_Titulo_Pagar->First();
@@ -378,5 +397,18 @@ TEST_F(CustoTest, SplitPageAndLineFormAsTheUserSeesThem)
     });
     f->B_AlteraClick(nullptr);
     EXPECT_TRUE(mostrou);
-    (void)q;
+    // The unified chart shows the apportionment table and names the accounts.
+    exec("UPDATE zorva.config_zorva SET plano_contas_unificado = 1");
+    ASSERT_TRUE(q->Locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), Variant(233)));
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+        e->PageControl1->SetActivePage(e->TabSheet2);
+        EXPECT_FALSE(e->Panel12->isHidden());
+        EXPECT_EQ(e->DBGrid2->Columns(2)->Caption(), QStringLiteral("Conta Contábil"));
+        e->Edit2->SetText(QStringLiteral("1"));
+        e->Edit2Exit(e->Edit2);
+        ExpectNotBlank(e, QStringLiteral("titulo_distribuicao_unificado"));
+        return int(mrCancel);
+    });
+    f->B_AlteraClick(nullptr);
 }
