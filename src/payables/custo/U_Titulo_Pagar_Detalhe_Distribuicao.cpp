@@ -174,6 +174,10 @@ void TF_Titulo_Pagar_Detalhe::montaDistribuicao()
     CreateForm<TF_GerarParcelasContasPagar>(this, this);
     GeraParcelas = [this] { return F_GerarParcelasContasPagar->Gera(); };
     GravaCustoPendente = [this] { gravaCustoDaNota(); };
+    // Leaving the title's value regenerates an invoice title's split; the
+    // value's own exit rule, where it has one, ends with the same call.
+    if (!DBEdit7->OnExit)
+        DBEdit7->OnExit = [this](QObject*) { GeraCustoTituloPagarAgora(); };
 }
 
 int TF_Titulo_Pagar_Detalhe::LinhasCustoTituloPagar()
@@ -280,20 +284,15 @@ void TF_Titulo_Pagar_Detalhe::b_excluiClick(QObject*)
 {
     PermissaoDistribuicao(2);
     if (Q_Custo_Titulo_Pagar->Active() && !Q_Custo_Titulo_Pagar->IsEmpty()) {
+        // The line form's delete: the editor keeps the title as its own row.
         TQuery* linhas = Q_Custo_Titulo_Pagar;
-        TQuery* titulo = MainTable;
-        struct Volta {
-            TF_Titulo_Pagar_Detalhe* f;
-            TQuery* titulo;
-            ~Volta() { f->MainTable = titulo; }
-        } volta{this, titulo};
-        ExcluiRegistro(linhas);
+        F_Titulo_Pagar_Detalhe_Custo->ExcluiRegistro(linhas);
     }
     AbreTotalCusto();
     // The amounts as their fields' plain text.
-    const QString falta = !Q_Total_Custo->IsEmpty() ? campo(Q_Total_Custo, "A_DISTRIBUIR")->AsString()
-                          : Q_Custo_Titulo_Pagar->IsEmpty() ? campo(MainTable, "VALOR")->AsString()
-                                                            : QString();
+    const QString falta = (!Q_Total_Custo->IsEmpty() ? campo(Q_Total_Custo, "A_DISTRIBUIR") : campo(MainTable, "VALOR"))
+                              ->AsCurrency()
+                              .toPlainString(u',');
     const bool avisa = Q_Total_Custo->IsEmpty() ? Q_Custo_Titulo_Pagar->IsEmpty()
                                                  : campo(Q_Total_Custo, "A_DISTRIBUIR")->AsCurrency() > Currency();
     if (avisa)

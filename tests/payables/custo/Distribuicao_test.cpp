@@ -192,6 +192,23 @@ TEST_F(CustoTest, InvoiceKeepsTheSplitFromItsDate)
     editor()->Q_Custo_Titulo_Pagar->CancelUpdates();
 }
 
+TEST_F(CustoTest, DeletingWarnsWhatIsLeftToSplit)
+{
+    abre(233);
+    TQuery* c = editor()->Q_Custo_Titulo_Pagar;
+    c->Last();
+    mensagens();
+    editor()->b_excluiClick(editor()->b_exclui);
+    EXPECT_EQ(mensagens(), (QStringList{QStringLiteral("Deseja excluir registro?"),
+                                        QStringLiteral("Atenção! Faltam 400 a serem distribuídos na apuração dos custos!!!")}));
+    EXPECT_EQ(linhas(233), QStringList{QStringLiteral("3101/11=600.00")});
+    // The user without the right to change splits is refused, whatever the action.
+    exec("UPDATE zorva_rh.funcionario SET permite_excluir_distrib_fin = 0 WHERE username = upper(session_user::text)");
+    EXPECT_THROW(editor()->b_excluiClick(editor()->b_exclui), EAbort);
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Usuário não possui permissão para excluir a Distribuição Financeira !")});
+    EXPECT_EQ(linhas(233).size(), 1);
+}
+
 TEST_F(CustoTest, InvoiceSplitIsWrittenInsideTheSaveFromTheStoredValue)
 {
     const QString transacao = scalar("SELECT txid_current()");
