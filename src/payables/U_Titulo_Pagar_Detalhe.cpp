@@ -54,6 +54,7 @@ TSpeedButton* botao(QWidget* pai, const char* nome, const char* texto, const cha
     b->SetHint(QString::fromUtf8(dica));
     b->SetBounds(x, y, w, 22);
     b->SetVisible(false);
+    b->setProperty("adiado", true);
     return b;
 }
 
@@ -165,6 +166,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner) : TF_DetailGrid
     b_parcela->OnClick = [this](QObject* s) { b_parcelaClick(s); };
     // Shown once the instalment form is there to generate them.
     b_parcela->SetVisible(false);
+    b_parcela->setProperty("adiado", true);
     ToolBar1->Arrange();
 
     Q_Baixa = new TQuery(this);
@@ -321,20 +323,7 @@ void TF_Titulo_Pagar_Detalhe::montaDocumento()
 void TF_Titulo_Pagar_Detalhe::montaPaginas()
 {
     TabSheet2 = pagina(PageControl1, "TabSheet2", "Distribuição Financeira");
-    Panel12 = new TPanel(TabSheet2, QStringLiteral("Panel12"));
-    Panel12->SetAlign(TAlign::alTop);
-    Panel12->SetHeight(30);
-    Panel12->SetBevelOuter(TBevelCut::bvNone);
-    rotulo(Panel12, "Label40", "Tabela de rateio", 8, 8, 200);
-    auto* barraCusto = new TPanel(TabSheet2, QStringLiteral("Panel13"));
-    barraCusto->SetAlign(TAlign::alBottom);
-    barraCusto->SetHeight(30);
-    barraCusto->SetBevelOuter(TBevelCut::bvNone);
-    b_adiciona = botao(barraCusto, "b_adiciona", "&Adiciona", "Adiciona uma linha da distribuição", 8, 4, 90);
-    b_modifica = botao(barraCusto, "b_modifica", "&Modifica", "Modifica a linha da distribuição", 104, 4, 90);
-    b_exclui = botao(barraCusto, "b_exclui", "&Exclui", "Exclui a linha da distribuição", 200, 4, 90);
-    DBGrid2 = grade(TabSheet2, "DBGrid2", {{"CODIGO_OBJETO_CUSTO", "Objeto de Custo"}, {"DESCRICAO", "Descrição"},
-                                            {"CODIGO_EMPENHO", "Empenho"}, {"VALOR", "Valor"}, {"PERCENTUAL", "%"}});
+    montaDistribuicao();
 
     tbFavorecido = pagina(PageControl1, "tbFavorecido", "Favorecido");
     QWidget* f = tbFavorecido;
@@ -393,8 +382,9 @@ void TF_Titulo_Pagar_Detalhe::montaPaginas()
 
 void TF_Titulo_Pagar_Detalhe::Liga(TDataSource* Fonte)
 {
+    // Controls of the pages' own data sets keep theirs.
     for (QObject* o : findChildren<QObject*>())
-        if (auto* c = dynamic_cast<TDBControl*>(o))
+        if (auto* c = dynamic_cast<TDBControl*>(o); c && !c->DataSource())
             c->SetDataSource(Fonte);
 }
 
@@ -496,6 +486,10 @@ QStringList TF_Titulo_Pagar_Detalhe::SqlBaixa()
 void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
 {
     TF_DetailGrid2::FormCreate(Sender);
+    OnCommit = [this](bool Exclusao) {
+        if (!Exclusao)
+            EscreveCustoPendente();
+    };
     Modalidades->FormCreate();
     ligaDesvinculo();
     nao_gravou = false;
@@ -588,6 +582,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     Modalidades->Abre();
     abreOcorrencias();
     abreAnexos();
+    AbreCusto();
     // 13.
     if ((MainTable->State() == TDataSetState::Edit || MainTable->State() == TDataSetState::Insert) && origem.isEmpty())
         MainTable->FieldByName(QStringLiteral("ORIGEM"))->SetAsString(QStringLiteral("M"));
@@ -619,9 +614,11 @@ void TF_Titulo_Pagar_Detalhe::FormActivate(QObject* Sender)
 void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*)
 {
     TTabSheet* ativa = PageControl1->ActivePage();
-    // 1, 2. Payment parts; the cost split reopens with its screen.
+    // 1. Payment parts reopen with their screen; 2. the cost split with its own.
     if (ativa == TabSheet4 && MainTable && MainTable->Active())
         Modalidades->Abre();
+    if (ativa == TabSheet2)
+        GeraCustoTituloPagarAgora();
     // 3.
     desabilita_origem_avulso();
     // 4. The currency panels come with the payments page's summary.
@@ -652,7 +649,9 @@ void TF_Titulo_Pagar_Detalhe::B_GravaClick(QObject* Sender)
 
 void TF_Titulo_Pagar_Detalhe::B_NovoClick(QObject* Sender)
 {
-    // 1. The cost split and its check come with the cost-split screen.
+    // 1.
+    GeraCustoTituloPagarAgora();
+    Verifica_Rateio();
     if (MainTable->State() != TDataSetState::Edit && MainTable->State() != TDataSetState::Insert)
         MainTable->Edit();
     TF_DetailGrid2::B_NovoClick(Sender);
@@ -674,13 +673,15 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(QObject*)
             DBEdit4->SetFocus();
         return;
     }
-    // 2. The cost split comes with its screen.
+    // 2.
+    GeraCustoTituloPagarAgora();
     if (AtivaOuDesativa && MainTable->FieldByName(QStringLiteral("DATA_BAIXA"))->IsNull() &&
         (MainTable->State() == TDataSetState::Edit || MainTable->State() == TDataSetState::Insert))
         Grava();
     // 4. The instalment form; what it generates is its own.
     const qint64 nova = GeraParcelas ? GeraParcelas() : 0;
     ReabreNaParcela(nova);
+    AbreCusto();
 }
 
 void TF_Titulo_Pagar_Detalhe::ReabreNaParcela(qint64 NovaChave)
@@ -735,8 +736,16 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
         default: Action = TCloseAction::caNone; return;
         }
     }
-    // 2. The cost-split check comes with its screen; the minimum due term is
-    // checked at every post. After instalments the list's search starts over.
+    // 2. The split's total; the minimum due term is checked at every post.
+    // After instalments the list's search starts over.
+    if (AtivaOuDesativa) {
+        try {
+            Verifica_Rateio();
+        } catch (const EAbort&) {
+            Action = TCloseAction::caNone;
+            return;
+        }
+    }
     if (AtivaOuDesativa && gerou_parcela == 1 && Lista) {
         MainTable->Close();
         MainTable->ParamByName(QStringLiteral("CHAVE")).SetAsInteger(0);
@@ -773,8 +782,6 @@ void TF_Titulo_Pagar_Detalhe::Gravar(TQuery* Tabela)
             Tabela->Post();
             Tabela->ApplyUpdates();
             // What the post left due is written with it, or not at all.
-            if (custoPendente_ && GravaCustoPendente)
-                GravaCustoPendente();
             OnCommit(false);
         },
         [Tabela] {
@@ -918,6 +925,8 @@ EstadoTravas TF_Titulo_Pagar_Detalhe::estadoAtual()
 {
     EstadoTravas e;
     e.alteraDistribuicao = altera_distribuicao;
+    // The split's column keeps the chart it was given.
+    e.contaContabil = DBGrid2->Columns(2)->Caption() == u"Conta Contábil";
     auto dentro = [](QWidget* w, QWidget* c) {
         for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
             if (p == c)
@@ -980,7 +989,7 @@ void TF_Titulo_Pagar_Detalhe::aplica(const EstadoTravas& e)
         else if (auto* cb = dynamic_cast<TDBComboBox*>(w))
             cb->SetReadOnly(c.readOnly);
         // Buttons whose screens come later stay hidden whatever their state.
-        const bool adiado = IsKindOf<TSpeedButton>(w) && w != B_Novo && w != B_Grava && w != B_Sair && !w->property("ativo").toBool();
+        const bool adiado = IsKindOf<TSpeedButton>(w) && w->property("adiado").toBool() && !w->property("ativo").toBool();
         if (!adiado)
             w->setVisible(c.visible);
         if (c.cor != EstadoControle::Cor::Nenhuma)

@@ -36,6 +36,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade;
 class TF_Titulo_Pagar_Detalhe_Ocorrencia;
 class TF_Titulo_Pagar_Detalhe_Anexos;
 class TUpdateSQL;
+class TF_Titulo_Pagar_Detalhe_Custo;
+class TF_GerarParcelasContasPagar;
 
 // The net amount payable on that day, from the row's current values (edits
 // included): 0 for a settled title; no rounding beyond the money unit.
@@ -196,7 +198,7 @@ public:
     static QStringList SqlBaixa();
 
     // EditorTituloPagar
-    int LinhasCustoTituloPagar() override { return 0; }
+    int LinhasCustoTituloPagar() override;
     void FocaDataDesconto() override;
     void FocaEspecie() override;
     void FocaVencimentoOriginal() override;
@@ -204,7 +206,9 @@ public:
     void TravaEmpresa() override;
     void DesabilitaOrigem(QChar Codigo) override;
     void DesabilitaOrigens() override;
-    void GeraCustoTituloPagar() override { custoPendente_ = true; }
+    // After a post (the title's, a split row's): the split marked due when the
+    // invoice rule asks for it; the running save writes it.
+    void GeraCustoTituloPagar() override;
     // The split the post marked due, and what writes it inside Gravar's unit
     // of work (the cost-split screen's generation).
     bool CustoPendente() const { return custoPendente_; }
@@ -310,8 +314,53 @@ public:
     void RestauraLegendasResumo();
     void AbreHistoricos();
     // ---- end of header, origins and history.
+    // Cost split ("Distribuição Financeira") and instalments.
+    TQuery* Q_Custo_Titulo_Pagar;
+    TUpdateSQL* Upd_Custo_Titulo_Pagar;
+    TDataSource* DSQ_Custo_Titulo_Pagar;
+    TQuery* Q_Total_Custo;
+    TDataSource* DSQ_Total_Custo;
+    TLabel *Label34, *Label35, *Label36;           // captions of the totals
+    TLabel *L_Valor_Titulo, *L_Distribuido, *L_A_Distribuir;
+    TPanel *PanelTotais, *PanelTabela;
+    TEdit* Edit2;
+    TSpeedButton *SpeedButton4, *SpeedButton5;
+    TLabel* Label44;
+    void b_adicionaClick(QObject* Sender);
+    void b_modificaClick(QObject* Sender);
+    void b_excluiClick(QObject* Sender);
+    // Answers true, or shows why the user may not and abandons (0 add, 1 change, 2 delete).
+    bool PermissaoDistribuicao(int Acao);
+    // The split's total against the title's value, for species that require it.
+    void Verifica_Rateio();
+    // The invoice-origin split generated now, where no post is running: a
+    // title in edit is stored with Gravar, which writes it; otherwise in a
+    // unit of work of its own.
+    void GeraCustoTituloPagarAgora();
+    // The rows and totals of the title reopened.
+    void AbreCusto();
+    void AbreTotalCusto();
+    // What the invoice-origin split generation needs: is it due now.
+    bool CustoDaNotaDevido();
+    void Q_Custo_Titulo_PagarAfterInsert(TDataSet* DataSet);
+    void Q_Custo_Titulo_PagarAfterPost(TDataSet* DataSet);
+    void Q_Custo_Titulo_PagarAfterScroll(TDataSet* DataSet);
+    void Q_Custo_Titulo_PagarBeforePost(TDataSet* DataSet);
+    void Q_Custo_Titulo_PagarBeforeDelete(TDataSet* DataSet);
+    void Q_Total_CustoAfterOpen(TDataSet* DataSet);
+    void SpeedButton4Click(QObject* Sender);
+    void Edit2Exit(QObject* Sender);
+    void SpeedButton5Click(QObject* Sender);
+    // The invoice keeps this title's split (rows neither added, deleted nor redirected).
+    bool TravaNotaDoTitulo();
+    // What a post left due written now, inside the running save.
+    void EscreveCustoPendente();
 
 private:
+    void montaDistribuicao();
+    // The invoice's split written by the host's routine, in the running unit of work.
+    void gravaCustoDaNota();
+    bool geraCustoEmCurso_ = false;
     void montaCabecalho();
     void montaDocumento();
     void montaPaginas();

@@ -265,7 +265,9 @@ TEST_F(DetalheTest, MinimumDueTermAtEveryPostThatSetsTheDueDate)
 
 TEST_F(DetalheTest, GravarWritesAllOrNothingInsideTheHostsWork)
 {
-    exec(InsereTitulo(7601, "despesas", "0"));
+    // A title of an incoming invoice, whose post leaves its split to be generated.
+    exec(InsereTitulo(7601, "despesas, sequencial_nota_entrada", "0, 7601"));
+    exec("UPDATE zorva.config_zorva SET data_sistema_custo_ne = '2026-01-01'");
     exec("INSERT INTO zorva_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao) VALUES (76, 'Trabalho do sistema')");
     TQuery* q = abre(7601);
     q->Edit();

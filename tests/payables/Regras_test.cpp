@@ -145,7 +145,8 @@ TEST_F(TitulosTest, FirstSaveWritesTheTitleAndLocksTheEmissionDate)
     editor->MainTable = q;
     editor->Grava();
     EXPECT_FALSE(editor->DBDateEdit1->Enabled());
-    EXPECT_TRUE(editor->CustoPendente());
+    // A title of no incoming invoice leaves no split to generate.
+    EXPECT_FALSE(editor->CustoPendente());
     const std::string k = std::to_string(chave);
     EXPECT_EQ(scalar("SELECT concat_ws('|', numero_titulo_banco, data_emissao, abatimento, multa, mora_diaria, tipo_desconto,"
                      " sequencial_especie_titulo, usuario_criacao) FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = " + k),

@@ -7,6 +7,7 @@
 #include "payables/ConsultaTitulo.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/detalhe/RegrasCabecalho.h"
+#include "payables/ocorrencias/U_Titulo_Pagar_Notas_Entrada.h"
 #include "payment_methods/banco/ControlesCadastro.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -245,6 +246,13 @@ void TF_Titulo_Pagar_Detalhe::montaOrigens()
     B_AnexosNotaEntrada->SetBounds(114, 4, 100, 22);
     for (TSpeedButton* b : {SpeedButton6, B_AnexosNotaEntrada})
         b->setProperty("ativo", true);
+    // Both look at the invoice of the row chosen in the list.
+    const auto notaEscolhida = [this] {
+        return Q_NotaEntrada->Active() && !Q_NotaEntrada->IsEmpty() ? Q_NotaEntrada->FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))->Value()
+                                                                    : Variant();
+    };
+    SpeedButton6->OnClick = [this, notaEscolhida](QObject*) { MostraVencimentosNotaEntrada(this, notaEscolhida()); };
+    B_AnexosNotaEntrada->OnClick = [this, notaEscolhida](QObject*) { MostraAnexosNotaEntrada(this, notaEscolhida()); };
     DBGrid5 = grade(gbNotaEntrada, "DBGrid5", DSQ_NotaEntrada,
                     {{"NOTA_ENTRADA", "Nota Entrada"}, {"ESPECIE", "Espécie"}, {"SERIE", "Série"}, {"DATA_ENTRADA", "Data Entrada"},
                      {"DATA_EMISSAO", "Data Emissão"}, {"DESC_CATEGORIA", "Categoria"}, {"VALOR_TOTAL", "Valor Total"},
