@@ -30,8 +30,6 @@ namespace {
 
 TField* campo(TDataSet* d, const char* nome) { return d->FieldByName(QString::fromLatin1(nome)); }
 
-bool editando(TDataSet* d) { return d->State() == TDataSetState::Edit || d->State() == TDataSetState::Insert; }
-
 QDate dataConfiguracao(const char* nome)
 {
     const Variant v = ValorConfiguracao(QString::fromLatin1(nome));
@@ -245,7 +243,7 @@ void TF_Titulo_Pagar_Detalhe::b_adicionaClick(QObject*)
 {
     PermissaoDistribuicao(0);
     const bool valorGravado = MesmoValor(TFieldType::BCD, campo(MainTable, "VALOR")->Value(), campo(MainTable, "VALOR")->OldValue());
-    if (!editando(MainTable) && valorGravado) {
+    if (!editando() && valorGravado) {
         // The first press only opens the title for change.
         MainTable->Edit();
         desabilita_origem_avulso();
@@ -257,7 +255,7 @@ void TF_Titulo_Pagar_Detalhe::b_adicionaClick(QObject*)
         TF_Titulo_Pagar_Detalhe* f;
         ~Depois()
         {
-            if (f->MainTable->Active() && !f->MainTable->IsEmpty() && !editando(f->MainTable))
+            if (f->MainTable->Active() && !f->MainTable->IsEmpty() && !f->editando())
                 f->MainTable->Edit();
             f->desabilita_origem_avulso();
         }
@@ -319,7 +317,7 @@ void TF_Titulo_Pagar_Detalhe::Verifica_Rateio()
         return;
     if (F_GerarParcelasContasPagar)
         F_GerarParcelasContasPagar->v_new_sequencial = 0;
-    if (!editando(MainTable))
+    if (!editando())
         MainTable->Edit();
     recusa(QStringLiteral("O total do rateio custo ( ") + RegrasCusto::TextoRateio(soma) + QStringLiteral(" ) não confere com o \r\nvalor do título ( ") +
                RegrasCusto::TextoRateio(valor) + QStringLiteral(" ) !"),
@@ -377,7 +375,7 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagarAgora()
     if (!CustoDaNotaDevido())
         return;
     custoPendente_ = true;
-    if (editando(MainTable)) {
+    if (editando()) {
         Gravar(MainTable);
     } else {
         TLocalTransaction unidade(*MainTable->Database());
@@ -558,10 +556,10 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton5Click(QObject*)
     const bool dispensa = MainTable->State() != TDataSetState::Insert && valorGravado &&
                           (MainTable->State() != TDataSetState::Edit || !campo(MainTable, "DATA_BAIXA")->IsNull());
     if (!dispensa) {
-        if (!editando(MainTable))
+        if (!editando())
             MainTable->Edit();
         Grava();
-        if (!editando(MainTable))
+        if (!editando())
             MainTable->Edit();
     }
     const QString texto = Edit2->Text().trimmed();
