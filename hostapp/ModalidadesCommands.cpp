@@ -1,11 +1,22 @@
 // The payment parts of a title: "modalidades --titulo N" lists each part as
 // the title's detail page reads it (payee defaults included) with its state
-// at the bank, then the title's totals and its portfolio value.
+// at the bank, then the title's totals and its portfolio value; "--janelas"
+// opens the payment-method editor on the title's first part (or a new one);
+// "--banco B --modalidade M --foto ARQ.png" shows a new part of that paying
+// bank and modality and photographs it.
 #include "BancoDoHost.h"
 #include "HostCommands.h"
 
+#include "payment_methods/editor/LinhaModalidade.h"
+#include "payment_methods/editor/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payment_methods/modalidade/ModalidadesTitulo.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
 
 namespace {
 
@@ -17,15 +28,8 @@ QString opcao(const QStringList& args, const char* nome)
 
 QString dinheiro(const TField* f) { return f->IsNull() ? QStringLiteral("0,00") : f->AsCurrency().toString(2, u','); }
 
-int modalidades(HostContext& ctx)
+int lista(HostContext& ctx, qint64 titulo)
 {
-    bool ok = false;
-    const qint64 titulo = opcao(ctx.args, "--titulo").toLongLong(&ok);
-    if (!ok) {
-        ctx.out << "uso: modalidades --titulo N" << Qt::endl;
-        return 2;
-    }
-    BancoDoHost banco(ctx.session);
     TQuery t;
     t.SetDatabaseName(QStringLiteral("Data_Base"));
     t.SQL().Add(QStringLiteral("SELECT T.NUMERO_TITULO, T.VALOR, T.VALOR_CARTEIRA, T.DATA_BAIXA, F.RAZAO_SOCIAL"
@@ -84,6 +88,104 @@ int modalidades(HostContext& ctx)
     return 0;
 }
 
-const HostRegistrar comando(QStringLiteral("modalidades"), QStringLiteral("modalidades --titulo N"), modalidades);
+// The title given, else the first one of the database.
+Variant tituloEscolhido(HostContext& ctx)
+{
+    bool ok = false;
+    const qint64 n = opcao(ctx.args, "--titulo").toLongLong(&ok);
+    if (ok)
+        return Variant(n);
+    const QString primeiro = ctx.session.scalar(QStringLiteral(
+        "SELECT min(t.sequencial_titulo_pagar) FROM zorva_fin.titulo_pagar t"
+        " JOIN zorva_mat.fornecedor f ON f.codigo_fornecedor = t.codigo_fornecedor"));
+    return primeiro.isEmpty() ? Null() : Variant(primeiro.toLongLong());
+}
+
+struct Editor {
+    std::unique_ptr<TQuery> titulo{NovoTituloDaModalidade(nullptr)};
+    std::unique_ptr<TQuery> linha{NovaLinhaModalidade(nullptr)};
+    TF_Titulo_Pagar_Detalhe_Modalidade* form = CreateForm<TF_Titulo_Pagar_Detalhe_Modalidade>(&TApplication::instance());
+    explicit Editor(const Variant& t)
+    {
+        form->Titulo = titulo.get();
+        titulo->ParamByName(QStringLiteral("t")).SetValue(t);
+        titulo->Open();
+        linha->ParamByName(QStringLiteral("t")).SetValue(t);
+        linha->Open();
+    }
+    ~Editor() { form->Free(); }
+};
+
+int fotografa(HostContext& ctx, const Variant& t, const QString& arquivo)
+{
+    bool okBanco = false;
+    const int banco = opcao(ctx.args, "--banco").toInt(&okBanco);
+    const QString modalidade = opcao(ctx.args, "--modalidade");
+    if (!okBanco || modalidade.isEmpty()) {
+        ctx.out << "uso: modalidades --banco B --modalidade M --foto ARQ.png [--titulo N]" << Qt::endl;
+        return 2;
+    }
+    Editor e(t);
+    e.linha->AfterInsert = [&](TDataSet* d) {
+        d->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->SetValue(t);
+        d->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE"))->SetValue(banco);
+        d->FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->SetValue(modalidade);
+    };
+    ScriptedDialogs roteiro;
+    QString aba;
+    roteiro.modalScripts.push_back([&](QWidget* w) {
+        w->show();
+        QApplication::processEvents();
+        QDir().mkpath(QFileInfo(arquivo).absolutePath());
+        w->grab().save(arquivo);
+        if (TTabSheet* a = e.form->PageControl1->ActivePage(); a && a->TabVisible())
+            aba = a->Caption();
+        // Only a picture: the new part is given up without a question.
+        e.linha->Cancel();
+        return int(mrCancel);
+    });
+    TQuery* linha = e.linha.get();
+    e.form->NovoRegistro(linha);
+    for (const QString& m : roteiro.messages())
+        ctx.out << m << Qt::endl;
+    ctx.out << "Foto em " << arquivo << " (aba " << (aba.isEmpty() ? QStringLiteral("nenhuma") : aba) << ")" << Qt::endl;
+    return 0;
+}
+
+int modalidades(HostContext& ctx)
+{
+    const QString uso = QStringLiteral("uso: modalidades --titulo N | modalidades --janelas [--titulo N]"
+                                       " | modalidades --banco B --modalidade M --foto ARQ.png [--titulo N]");
+    const bool janelas = ctx.interactive || ctx.args.contains(QStringLiteral("--janelas"));
+    const QString foto = opcao(ctx.args, "--foto");
+    BancoDoHost sessao(ctx.session);
+    if (foto.isEmpty() && !janelas) {
+        bool ok = false;
+        const qint64 titulo = opcao(ctx.args, "--titulo").toLongLong(&ok);
+        if (!ok) {
+            ctx.out << uso << Qt::endl;
+            return 2;
+        }
+        return lista(ctx, titulo);
+    }
+    const Variant t = tituloEscolhido(ctx);
+    if (VarIsNull(t)) {
+        ctx.out << "Nenhum título a pagar na base." << Qt::endl;
+        return 1;
+    }
+    if (!foto.isEmpty())
+        return fotografa(ctx, t, foto);
+    Editor e(t);
+    TQuery* linha = e.linha.get();
+    if (linha->IsEmpty())
+        e.form->NovoRegistro(linha);
+    else
+        e.form->AlteraRegistro(linha);
+    return 0;
+}
+
+const HostRegistrar comando(QStringLiteral("modalidades"),
+                            QStringLiteral("modalidades --titulo N | --janelas [--titulo N] | --banco B --modalidade M --foto ARQ.png"),
+                            modalidades);
 
 }  // namespace
