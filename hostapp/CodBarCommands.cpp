@@ -114,5 +114,16 @@ int leitor(HostContext& ctx)
 
 HostRegistrar c1(QStringLiteral("codbar"), QStringLiteral("codbar TEXTO [--tipo ID] [--linha] [--conta]"), codbar);
 HostRegistrar c2(QStringLiteral("leitor"), QStringLiteral("leitor [--porta P] [--pacotes N]"), leitor);
+// The reader's settings dialog on the port the workstation's parameters give;
+// what is chosen there lasts until the port is set up again.
+HostRegistrar m1(QStringLiteral("Dispositivos"), QStringLiteral("Leitor CodBar"),
+                 [](HostContext& ctx) {
+                     BancoDoHost banco(ctx.session);
+                     TLeitorCodBar leitor;
+                     leitor.ConfiguraLeitorCodBar();
+                     leitor.B_LeitorClick();
+                     leitor.ComPortLeitor->Close();
+                 },
+                 0);
 
 }  // namespace

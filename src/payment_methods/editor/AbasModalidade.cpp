@@ -527,8 +527,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.painel(cc, "pnlTipoContaSantander", {{"", "TIPO_CONTA", "Tipo de Conta", 60}});
         m.painel(cc, "pnlCamaraCompensacaoSantander", {{"", "CODIGO_COMPENSACAO", "Câmara de Compensação", 60}});
         m.painel(cc, "pnlTipoServicoSantander", {{"", "FINALIDADE_DOC", "Tipo do Serviço", 60}});
-        auto* ctb = m.aba(pc, "TabContasTributosComCodigoBarrasSantander", "Contas e Tributos com Código de Barras");
-        m.codigoBarras(ctb, "edtCodBarCtaTriSantander", "rgTipoLayoutSantanderCtaTriComCodigoBarra");
+        m.aba(pc, "TabContasTributosComCodigoBarrasSantander", "Contas e Tributos com Código de Barras");
         auto* trib = m.aba(pc, "TabTributoSantander", "Tributos e Impostos SEM código de barras");
         m.impostos(trib, S("Santander"), false);
         m.painel(trib, "pnlNumReferenciaSantander", {{"dbeNumReferenciaSantander", "NUMERO_REFERENCIA_TRIBUTO",
@@ -550,8 +549,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.grupo(cc, "rgTipoServicoBradesco", "Tipo do Serviço", "FINALIDADE_DOC",
                 L({"01", "02", "03", "04", "05", "06", "07", "08", "09"}),
                 L({"01", "02", "03", "04", "05", "06", "07", "08", "09"}), 4, 2, 5);
-        auto* ctb = m.aba(pc, "TabContasTributosComCodigoBarras", "Contas e Tributos com Código de Barras");
-        m.codigoBarras(ctb, "edtCodBarCtaTriBradesco", "rgTipoLayoutBradescoCtaTriComCodigoBarra");
+        m.aba(pc, "TabContasTributosComCodigoBarras", "Contas e Tributos com Código de Barras");
         auto* dup = m.aba(pc, "TabDupBancariaBradesco", "Liquidação de Títulos");
         m.codigoBarras(dup, "edtCodBarBradesco", "rgTipoLayoutBradesco");
         m.grupo(dup, "rgTipoServicoDupBradesco", "Tipo do Serviço", "FINALIDADE_DOC",
@@ -561,7 +559,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         auto* ipva = m.aba(pc, "TabIpvaBradeco", "IPVA / DPVAT");
         m.ipva(ipva);
         auto* pix = m.aba(pc, "TabPix", "Pix");
-        m.pix(pix, "rgTipoChaveBradesco", "DBM_chave_pix", "DBM_pix_qrcode", "cxDBRG_tipo_do_pagamento",
+        m.pix(pix, "cxDBRG_tipo_chave_pix", "DBM_chave_pix", "DBM_pix_qrcode", "cxDBRG_tipo_do_pagamento",
               L({"01 - Crédito em Conta", "02", "03"}), L({"01", "02", "03"}));
         pc->SetActivePage(cc);
     }
@@ -574,9 +572,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         auto* pc = m.cabecalho(TbSSicoob, "PnlFavorecidoSicoob", "PnlFavorecidoCPF_CNPJSicoob", "PgCSicoob");
         auto* cc = m.credito(pc, "TbSCreditoCCSicoob", "dbeCodBancoFornSicoob", "psqBancoSicoob", "Sicoob");
         auto* dup = m.aba(pc, "TbSDupBancariaSicoob", "Liquidação de Títulos");
-        m.codigoBarras(dup, "edtCodBarSicoob", "RdGTipoLayoutSicoob");
-        auto* ctb = m.aba(pc, "TbSContasTributosComCodigoBarrasSicoob", "Contas e Tributos com Código de Barras");
-        m.codigoBarras(ctb, "edtCodBarTributosSicoob", "RdGTipoLayoutTributosSicoob");
+        m.codigoBarras(dup, "EdtCodBarraSicoob", "RdGTipoLayoutSicoob");
+        m.aba(pc, "TbSContasTributosComCodigoBarrasSicoob", "Contas e Tributos com Código de Barras");
         auto* trib = m.aba(pc, "TbSTributoSicoob", "Tributos e Impostos");
         m.impostos(trib, S("Sicoob"), false);
         pc->SetActivePage(cc);
@@ -590,13 +587,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         auto* pc = m.cabecalho(tabSofisa, "pnlSofisaFavorecido", nullptr, "pgcSofisa");
         auto* cc = m.credito(pc, "tabSofisaContaCorrente", "dbeCodBancoFornSofisa", "psqBancoSofisa", "Sofisa");
         auto* tt = m.aba(pc, "tabSofisaTT", "Liquidação de Títulos");
-        m.codigoBarras(tt, "edtCodBarSofisa", "RdGTipoLayoutSofisa");
-        auto* ctb = m.aba(pc, "tabSofisaContasTributosComCodigoBarras", "Contas e Tributos com Código de Barras");
-        m.codigoBarras(ctb, "edtCodBarTributosSofisa", "RdGTipoLayoutTributosSofisa");
+        m.codigoBarras(tt, "edtSofisaCodBarraTT", "rgpSofisaTipoLayout");
+        m.aba(pc, "tabSofisaContasTributosComCodigoBarras", "Contas e Tributos com Código de Barras");
         auto* trib = m.aba(pc, "tabSofisaTributo", "Tributos e Impostos");
         m.impostos(trib, S("Sofisa"), false);
         auto* pix = m.aba(pc, "tabSofisaPIX", "Pix");
-        m.pix(pix, "rgTipoChaveSofisa", "memoChaveSofisa", "memoQRCodeSofisa", "rgFinalidadePixSofisa",
+        m.pix(pix, "ckb_Sofisa_tipo_chave_pix", "edt_Sofisa_chave_pix", "memoQRCodeSofisa", "rgFinalidadePixSofisa",
               L({" Crédito em Conta"}), L({"01"}));
         pc->SetActivePage(cc);
     }
@@ -607,7 +603,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.lookup(tabBanrisul, "cmbBanrisulModalidade", "MODALIDADE_PAGAMENTO", DS_ModalidadePagFor,
                  "MODALIDADE_PAGAMENTO", "DESCRICAO_MODALIDADE", "Forma de Lançamento");
         auto* pc = m.cabecalho(tabBanrisul, "PnlBanrisulFavorecido", nullptr, "pgcBanrisul");
-        auto* cc = m.credito(pc, "tabBanrisulContaCorrente", "dbeCodBancoFornBanrisul", "psqBancoBanrisul", "Banrisul");
+        auto* cc = m.aba(pc, "tabBanrisulContaCorrente", "Crédito em Conta Corrente");
+        m.conta(cc, "edtBanrisulBancoFornecedor", "btnBanrisulBancoFornecedor", "edtBanrisulAgenciaFornecedor",
+                "edtBanrisulDigitoAgenciaFornecedor", "edtBanrisulContaCorrenteFornecedor",
+                "edtBanrisulDigitoContaCorrenteFornecedor");
         m.grupo(cc, "rgpBanrisulCamaraCompensacao", "Câmara de Compensação", "CODIGO_COMPENSACAO",
                 L({"DOC", "TED", "PIX"}), L({"700", "018", "009"}), 2, 1, 3);
         auto* pix = m.painel(cc, "pnlBanrisulPix", {{"edt_Banrisul_chave_pix", "CHAVE_PIX", "Chave PIX", 300}}, 2, 2);
@@ -620,9 +619,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         tipo->SetColumns(3);
         tipo->SetBounds(320, 0, 540, 84);
         auto* tt = m.aba(pc, "tabBanrisulTT", "Liquidação de Títulos");
-        m.codigoBarras(tt, "edtCodBarBanrisul", "RdGTipoLayoutBanrisul");
-        auto* ctb = m.aba(pc, "tabBanrisulContasTributosComCodigoBarras", "Contas e Tributos com Código de Barras");
-        m.codigoBarras(ctb, "edtCodBarTributosBanrisul", "RdGTipoLayoutTributosBanrisul");
+        m.codigoBarras(tt, "edtBanrisulCodBarraTT", "rgpBanrisulTipoLayout");
+        m.aba(pc, "tabBanrisulContasTributosComCodigoBarras", "Contas e Tributos com Código de Barras");
         auto* trib = m.aba(pc, "tabBanrisulTributo", "Tributos e Impostos");
         m.impostos(trib, S("Banrisul"), false);
         pc->SetActivePage(cc);
@@ -639,7 +637,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.grupo(cc, "rgpSafraCamaraCompensacao", "Câmara de Compensação", "CODIGO_COMPENSACAO",
                 L({"CC", "DOC", "TED"}), L({"", "700", "018"}), 2, 1, 3);
         auto* titulo = m.aba(pc, "tabSafraTitulo", "Liquidação de cobrança");
-        m.codigoBarras(titulo, "edtCodBarSafra", "RdGTipoLayoutSafra");
+        m.codigoBarras(titulo, "edtSafraCodBarraTT", "rgpSafraTipoLayout");
         pc->SetActivePage(cc);
     }
+
+    montaCaptura();
 }

@@ -22,9 +22,15 @@
 #include "payment_methods/editor/BinderTela.h"
 #include "platform/ui/DBControls.h"
 
+#include <QHash>
 #include <functional>
 #include <memory>
 #include <vector>
+
+class TLeitorCodBar;
+struct SecaoBoleto;
+struct SecaoConta;
+struct SecaoPix;
 
 class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
 public:
@@ -113,6 +119,47 @@ public:
 
     // The lookups the rules make (the title's company).
     std::unique_ptr<ConsultasTela> Consultas;
+
+    // Bar-code capture, bills, PIX keys and the serial reader
+    // (CapturaModalidade.cpp, PixModalidade.cpp).
+    TLeitorCodBar* Leitor = nullptr;
+    void FormHide(QObject* Sender) override;
+    // The current bank's boleto section: split of its capture (Enter), its
+    // leaving, the field grid and the grid's values written back.
+    const SecaoBoleto* SecaoBoletoAtual() const;
+    void SetarCodBarraBoleto();
+    void SaidaCapturaBoleto(const SecaoBoleto& Secao);
+    void MontaGridBoleto();
+    void SetaValorGridBoleto(bool Todos);
+    // A supplier-bank edit of a boleto page was left (the title-bank rule).
+    void SaidaBancoTitulo(int Pagina);
+    void SaidaTipoCodBar(const SecaoBoleto& Secao);
+    void PesquisaTipoCodBar(const SecaoBoleto& Secao);
+    // Bill sections.
+    void AlternaLayoutContas(const QString& Layout);
+    void SaidaCodBarConta(const SecaoConta& Secao);
+    void SaidaBlocoConta(const SecaoConta& Secao, int Indice);
+    // PIX sections.
+    void TipoChavePixMudou(const SecaoPix& Secao);
+    void TeclaChavePix(const SecaoPix& Secao, QChar& Key);
+    void SaidaChavePix(const SecaoPix& Secao);
+    void TipoChaveBanrisulClick();
+
+private:
+    void montaCaptura();
+    void montaSecaoBoleto(const SecaoBoleto& Secao);
+    void montaSecaoConta(const SecaoConta& Secao);
+    void montaPix();
+    void montaLampadas();
+    bool linhaEmEdicao() const;
+    // Writes what a rule decided, all of it, only while the row is edited.
+    void gravaNaLinha(const std::vector<std::pair<QString, Variant>>& Gravacao);
+    // The value an edit's column had when the edit was entered: a refused
+    // code leaves the row as it was.
+    void lembraAoEntrar(TDBEdit* Edit);
+    void desfazEdit(TDBEdit* Edit);
+    QHash<QString, QPair<QString, Variant>> valoresAoEntrar_;
+    bool gravandoGrade_ = false;
 
 private:
     struct EstadoCriado {
