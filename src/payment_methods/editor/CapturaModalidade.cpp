@@ -247,13 +247,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaSecaoConta(const SecaoConta& Secao
         gravaNaLinha(nulos);
     };
 
-    Rotulo(p, QString(), S("Vencimento"), 6, 96, 100);
-    Edit(p, Secao.editVencimento, DS_Modalidade, "DATA_VENCIMENTO_BOLETO", 6, 112, 100);
-    Rotulo(p, QString(), S("Valor"), 120, 96, 100);
-    Edit(p, Secao.editValor, DS_Modalidade, "VALOR", 120, 112, 120)->SetReadOnly(true);
+    Rotulo(p, QString(), S("Vencimento"), 6, 122, 100);
+    Edit(p, Secao.editVencimento, DS_Modalidade, "DATA_VENCIMENTO_BOLETO", 6, 138, 150);
+    Rotulo(p, QString(), S("Valor"), 176, 122, 100);
+    Edit(p, Secao.editValor, DS_Modalidade, "VALOR", 176, 138, 120)->SetReadOnly(true);
     // The sections with no lamp still name the reader.
     if (Secao.banco == 637 || Secao.banco == 41)
-        Rotulo(p, QString(), S("Leitor CodBar"), 196, 96, 200);
+        Rotulo(p, QString(), S("Leitor CodBar"), 196, 92, 200);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::montaLampadas()
@@ -263,7 +263,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaLampadas()
         QWidget* edit = findChild<QWidget*>(S(lampadasDasSecoes[i].edit));
         Q_ASSERT(edit && qstrcmp(lampadas[i].lampada, lampadasDasSecoes[i].lampada) == 0);
         QWidget* pai = edit->parentWidget();
-        const int x = edit->x(), y = edit->y() + (edit->y() > 24 ? 30 : 70);
+        const int x = edit->x(), y = edit->y() + (edit->y() > 24 ? 30 : 72);
         auto* l = new TComLed(pai);
         l->setObjectName(S(lampadas[i].lampada));
         l->move(x, y + 1);

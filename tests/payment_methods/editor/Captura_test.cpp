@@ -351,8 +351,6 @@ TEST_F(CapturaEditor, ChavePixNaFormaDoBancoCentral)
         {"e-mail without at sign", 341, "02", "memoChave", "fulano.exemplo.com", nullptr},
     };
     for (const Caso& c : casos) {
-        if (c.banco == 237)
-            exec("UPDATE zorva_fin.banco SET leiaute_pagfor = 'CNAB 240' WHERE codigo_banco = 237");
         mostra(c.banco, "45", [&] {
             linha->FieldByName(S("TIPO_CHAVE"))->SetAsString(S(c.tipo));
             digita(w(c.edit), S(c.chave));
