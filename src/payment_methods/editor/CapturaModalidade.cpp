@@ -76,6 +76,13 @@ const LampadaDaSecao lampadasDasSecoes[] = {
     {"ComLedCtoSicoob", "EdtCodBarraSicoobCtaTriComCodigoBarra"},
 };
 
+// The focus back where the user must correct; a page not on screen takes none.
+void Foca(TControl* c)
+{
+    if (c && c->CanFocus())
+        c->SetFocus();
+}
+
 void Mostra(const QString& mensagem, bool advertencia)
 {
     if (advertencia)
@@ -151,7 +158,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaSecaoBoleto(const SecaoBoleto& Sec
     auto* limpa = BotaoDica(caixa, Secao.botaoLimpa, "X", "Limpar o código capturado", 660, 28);
     limpa->OnClick = [captura](QObject*) {
         captura->SetText(QString());
-        captura->SetFocus();
+        Foca(captura);
     };
 
     const SecaoBoleto* s = &Secao;
@@ -223,7 +230,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaSecaoConta(const SecaoConta& Secao
     auto* limpaCodigo = BotaoDica(p, Secao.botaoLimpaCodigo, "X", "Limpar o código de barras", 600, 20);
     limpaCodigo->OnClick = [this, codigo](QObject*) {
         codigo->SetText(QString());
-        codigo->SetFocus();
+        Foca(codigo);
         gravaNaLinha({{S("CODIGO_BARRA_BOLETO"), Null()}});
     };
 
@@ -340,8 +347,8 @@ struct CapturaNaTela {
         if (a.acao != AcaoCapturaBoleto::Mensagem)
             return;
         Mostra(a.mensagem, a.advertencia);
-        if (auto* c = f.Controle<QWidget>(a.foco); c && ControlOf(c))
-            ControlOf(c)->SetFocus();
+        if (auto* c = f.Controle<QWidget>(a.foco))
+            Foca(ControlOf(c));
         Abort();
     }
     std::function<void(const GravacaoCodBar&)> grava;
@@ -492,8 +499,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaidaTipoCodBar(const SecaoBoleto& Seca
     if (Vazio(banco)) {
         Application_MessageBox(S("Informe o banco do fornecedor/pagamento para continuar!"), CaptionAdvertencia(),
                                MB_OK | MB_ICONWARNING);
-        if (auto* e = Controle<TDBEdit>(S(Secao.editBancoFornecedor)))
-            e->SetFocus();
+        Foca(Controle<TDBEdit>(S(Secao.editBancoFornecedor)));
         Abort();
     }
     if (auto* l = Controle<TLabel>(S(Secao.rotuloTipo))) {
@@ -513,12 +519,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaidaTipoCodBar(const SecaoBoleto& Seca
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaTipoCodBar(const SecaoBoleto& Secao)
 {
-    if (auto* t = Controle<TDBEdit>(S(Secao.editTipo)))
-        t->SetFocus();
+    Foca(Controle<TDBEdit>(S(Secao.editTipo)));
     const Variant banco = MainTable->FieldByName(S("CODIGO_BANCO_FORNECEDOR"))->Value();
     if (Vazio(banco)) {
-        if (auto* e = Controle<TDBEdit>(S(Secao.editBancoFornecedor)))
-            e->SetFocus();
+        Foca(Controle<TDBEdit>(S(Secao.editBancoFornecedor)));
         return;
     }
     TF_PesquisaGlobal* p = PesquisaGlobal();
@@ -579,7 +583,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaidaCodBarConta(const SecaoConta& Seca
     if (const QString* erro = std::get_if<QString>(&codigo)) {
         desfazEdit(edit);
         MessageDlg(*erro, TMsgDlgType::Error, mbOK);
-        edit->SetFocus();
+        Foca(edit);
         Abort();
     }
     const ::SaidaCodBarConta saida = GravacaoCodBarConta(std::get<TCodBarFEBRABAN>(codigo), Secao.banco);
@@ -599,7 +603,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaidaBlocoConta(const SecaoConta& Secao
     auto recusa = [&](const QString& mensagem, bool advertencia) {
         desfazEdit(edit);
         MessageDlg(mensagem, advertencia ? TMsgDlgType::Warning : TMsgDlgType::Error, mbOK);
-        edit->SetFocus();
+        Foca(edit);
         Abort();
     };
     const SaidaBloco s = SaidaBlocoLinhaDigitavel(blocos, Indice);

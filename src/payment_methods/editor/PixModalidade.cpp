@@ -84,7 +84,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaidaChavePix(const SecaoPix& Secao)
     const ChavePixGravada g = ChavePixParaGravar(tipo, chave->Text());
     if (g.problema) {
         MessageDlg(*g.problema, TMsgDlgType::Error, mbOK);
-        ControlOf(w)->SetFocus();
+        if (ControlOf(w)->CanFocus())
+            ControlOf(w)->SetFocus();
         Abort();
     }
     if (chave->Text() != g.chave)

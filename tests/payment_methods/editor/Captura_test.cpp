@@ -123,12 +123,12 @@ protected:
         return c;
     }
     Variant campo(const char* nome) { return linha->FieldByName(S(nome))->Value(); }
-    QStringList valores()
+    std::string valores()
     {
         QStringList v;
         for (int i = 0; i < linha->FieldCount(); ++i)
             v << linha->Field(i)->FieldName() + u'=' + VarToStr(linha->Field(i)->Value());
-        return v;
+        return v.join(u'|').toStdString();
     }
 
     // Text typed into an edit (a data-aware one marks its column changed), then the edit left.
@@ -205,7 +205,7 @@ TEST_F(CapturaEditor, BoletoCapturadoCaiDivididoNaLinha)
             grupo->SetItemIndex(c.layout);
             grupo->Click();
             EXPECT_EQ(editor->Q_Grid->Active(), true) << c.nome;
-            const QStringList antes = valores();
+            const std::string antes = valores();
             auto* captura = w("edtCodBarItau");
             digita(captura, c.texto);
             const bool ok = semAbort([&] { c.enter ? enter(captura) : sai(captura); });
@@ -272,12 +272,12 @@ TEST_F(CapturaEditor, ContaSoGravaQuandoConfere)
     };
     const Caso casos[] = {
         {"electricity bill", Conta, nullptr},
-        {"45 characters", "836800000012345004820250315123456789012345670", "Atenção! Quantidade"},
+        {"wrong general digit", "83690000001234500482025031512345678901234567", "Atenção! Dígito Verificador não confere!"},
         {"not a bill", Boleto, "Atenção! Código de barras não é de conta ou tributo!"},
     };
     for (const Caso& c : casos)
         mostra(237, "11", [&] {
-            const QStringList antes = valores();
+            const std::string antes = valores();
             auto* codigo = w("edtCodBarraBradescoCtaTriComCodigoBarra");
             digita(codigo, S(c.codigo));
             const bool ok = semAbort([&] { sai(codigo); });
@@ -300,7 +300,7 @@ TEST_F(CapturaEditor, ContaSoGravaQuandoConfere)
         auto* grupo = w<TRadioGroup>("rgTipoLayoutBradescoCtaTriComCodigoBarra");
         grupo->SetItemIndex(1);
         grupo->Click();
-        const QStringList antes = valores();
+        const std::string antes = valores();
         const QString l = S(LinhaConta);
         auto* b2 = w("edtLinDig2BradescoCtaTriComCodigoBarra");
         digita(b2, l.mid(12, 12));
@@ -313,7 +313,7 @@ TEST_F(CapturaEditor, ContaSoGravaQuandoConfere)
             digita(w(blocos[i]), l.mid(12 * i, 12));
             EXPECT_TRUE(semAbort([&] { sai(w(blocos[i])); })) << i;
         }
-        const QStringList comDois = valores();
+        const std::string comDois = valores();
         QString errado = l.mid(24, 12);
         errado[11] = u'8';
         digita(w(blocos[2]), errado);
