@@ -146,17 +146,6 @@ void PoeOpcoes(TDBRadioGroup* g, const ConjuntoOpcoes& opcoes)
                 Cresce(pai, desce);
         }
         g->resize(cheia, r.height() + falta);
-    } else if (altura(r.width()) > r.height() && r.x() > 8 && dynamic_cast<TTabSheet*>(pai)) {
-        // A cell on the right: a row of its own across the page, under the row it stood in.
-        int fundoLinha = r.bottom();
-        for (QWidget* irmao : pai->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (irmao != g && irmao->y() <= r.bottom() && irmao->geometry().bottom() >= r.y())
-                fundoLinha = std::max(fundoLinha, irmao->geometry().bottom());
-        const int novaAltura = std::max(r.height(), altura(cheia));
-        for (QWidget* irmao : pai->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (irmao != g && irmao->y() > fundoLinha)
-                irmao->move(irmao->x(), irmao->y() + novaAltura + 4);
-        g->setGeometry(4, fundoLinha + 5, cheia, novaAltura);
     } else if (const int falta = altura(r.width()) - r.height(); falta > 0) {
         Cresce(g, falta);
     }
