@@ -4,9 +4,11 @@
 // opens the payment-method editor on the title's first part (or a new one);
 // "--banco B --modalidade M --foto ARQ.png" shows a new part of that paying
 // bank and modality and photographs it.
+// "--tabela BANCO" prints a bank's modality list: item, code and effects.
 #include "BancoDoHost.h"
 #include "HostCommands.h"
 
+#include "payment_methods/codigos/ListagemModalidades.h"
 #include "payment_methods/editor/LinhaModalidade.h"
 #include "payment_methods/editor/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payment_methods/modalidade/ModalidadesTitulo.h"
@@ -155,7 +157,22 @@ int fotografa(HostContext& ctx, const Variant& t, const QString& arquivo)
 int modalidades(HostContext& ctx)
 {
     const QString uso = QStringLiteral("uso: modalidades --titulo N | modalidades --janelas [--titulo N]"
-                                       " | modalidades --banco B --modalidade M --foto ARQ.png [--titulo N]");
+                                       " | modalidades --banco B --modalidade M --foto ARQ.png [--titulo N]"
+                                       " | modalidades --tabela BANCO");
+    // A bank's list: item -> code -> effects, from the code tables alone.
+    if (ctx.args.contains(QStringLiteral("--tabela"))) {
+        const TabelaModalidades* tabela = TabelaModalidadesPorNome(opcao(ctx.args, "--tabela"));
+        if (!tabela) {
+            QStringList nomes;
+            for (const TabelaModalidades* t : TabelasModalidades())
+                nomes << NomeBancoModalidade(t->Banco);
+            ctx.out << "uso: modalidades --tabela BANCO (" << nomes.join(u", ") << ")" << Qt::endl;
+            return 2;
+        }
+        for (const QString& linha : ListagemModalidades(*tabela))
+            ctx.out << linha << Qt::endl;
+        return 0;
+    }
     const bool janelas = ctx.interactive || ctx.args.contains(QStringLiteral("--janelas"));
     const QString foto = opcao(ctx.args, "--foto");
     BancoDoHost sessao(ctx.session);
@@ -185,7 +202,8 @@ int modalidades(HostContext& ctx)
 }
 
 const HostRegistrar comando(QStringLiteral("modalidades"),
-                            QStringLiteral("modalidades --titulo N | --janelas [--titulo N] | --banco B --modalidade M --foto ARQ.png"),
+                            QStringLiteral("modalidades --titulo N | --janelas [--titulo N] | --banco B --modalidade M --foto ARQ.png"
+                                           " | --tabela BANCO"),
                             modalidades);
 
 }  // namespace

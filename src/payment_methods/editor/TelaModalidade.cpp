@@ -1,5 +1,7 @@
 #include "payment_methods/editor/TelaModalidade.h"
 
+#include "payment_methods/editor/TelaCnab240.h"
+
 #include "platform/ui/Controls.h"
 
 #include <initializer_list>
@@ -358,6 +360,11 @@ const std::vector<RegraBanco>& RegrasDosBancos()
         {237, [](const EntradaTela& e) { return e.Leiaute != QLatin1String("CNAB 240"); }, RegraPagFor},
         {745, nullptr, RegraCitibank},
         {409, nullptr, RegraUnibanco},
+        {237, [](const EntradaTela& e) { return e.Leiaute == QLatin1String("CNAB 240"); }, RegraBradescoCnab240},
+        {341, nullptr, RegraItau},
+        {356, nullptr, RegraReal},
+        {33, nullptr, RegraSantander},
+        {1, nullptr, RegraBrasil},
     };
     return regras;
 }

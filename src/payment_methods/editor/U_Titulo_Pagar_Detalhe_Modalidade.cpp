@@ -4,6 +4,7 @@
 #include "framework/U_Rotinas_Banco.h"
 #include "payment_methods/banco/ControlesCadastro.h"
 #include "payment_methods/banco/U_Banco.h"
+#include "payment_methods/editor/TelaCnab240.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
 
@@ -311,6 +312,7 @@ PassosTela TF_Titulo_Pagar_Detalhe_Modalidade::passos() const
         {S("DBEdit19Exit"), gancho(DBEdit19Exit)},
         {S("rgTipoDocTedClick"), gancho(rgTipoDocTedClick)},
         {S("AplicaFormaLancamentoBB"), gancho(AplicaFormaLancamentoBB)},
+        {PassoContasPorCodigoBarras, gancho(ContasPorCodigoBarras)},
         {S("AbreConsultasModalidadeBanco"), [self] { self->AbreConsultasModalidadeBanco(); }},
     };
 }

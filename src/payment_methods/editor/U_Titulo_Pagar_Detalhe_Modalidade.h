@@ -19,6 +19,7 @@
 //   the reader, the PIX key check) are hooks, empty until those screens set
 //   them.
 #include "framework/C_DetailGrid2.h"
+#include "payment_methods/codigos/RegrasModalidade.h"
 #include "payment_methods/editor/BinderTela.h"
 #include "platform/ui/DBControls.h"
 
@@ -120,6 +121,24 @@ public:
     // The lookups the rules make (the title's company).
     std::unique_ptr<ConsultasTela> Consultas;
 
+    // Modality lists, coded choices and tab-show fonts (ListasModalidade.cpp).
+    TDBComboBox *dbFormaLancamento = nullptr, *dbFormaLancamentoReal = nullptr, *dbFormaLancamentoItau = nullptr,
+                *DBCBFormaLancamentoBradesco = nullptr, *DBComboBox2 = nullptr, *dbFormaLancamentoUnb = nullptr,
+                *dbFormaLancamentoCtb = nullptr;
+    // The lookups of the modality rules (supplier's bank, PIX key, bank names).
+    std::unique_ptr<ConsultasModalidade> ConsultasListas;
+    // Steps of later screens: the HSBC credit page's bank exit, and a bill
+    // section set to bar-code entry.
+    std::function<void()> DBEdit6Exit, ContasPorCodigoBarras;
+    // A choice in a bank's modality list: the bank's rule on the row, its
+    // messages, its page and the steps after it.
+    void FormaLancamentoChange(BancoModalidade Banco, TCustomComboBox* Lista);
+    void AplicaResultadoModalidade(BancoModalidade Banco, const ResultadoModalidade& Resultado);
+    LinhaModalidade LinhaDasRegras() const;
+    ContextoModalidade ContextoDasRegras();
+    void TabBrasilShow();
+    void TabRealShow();
+    void TabCreditoCCShow();
     // Bar-code capture, bills, PIX keys and the serial reader
     // (CapturaModalidade.cpp, PixModalidade.cpp).
     TLeitorCodBar* Leitor = nullptr;
@@ -170,6 +189,8 @@ private:
         QPointer<QWidget> paginaAtiva;
     };
     void montaAbas();
+    // Modality lists, coded choices and tab-show fonts (ListasModalidade.cpp).
+    void montaListasModalidade();
     void guardaEstadoCriacao();
     void travaFavorecido();
     void padroesFornecedor();

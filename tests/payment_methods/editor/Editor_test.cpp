@@ -1,7 +1,10 @@
 // The payment-method editor on a payment part of this binary's database:
 // each showing starts from the creation state, the payee locks follow the
 // title, a new row's layout follows its bank, a consultation writes nothing,
-// an unknown paying bank is refused; a picture of every bank tab.
+// an unknown paying bank is refused; a picture of every bank tab; the
+// modality lists and coded choices bound to the code tables.
+#include "payment_methods/codigos/EscolhasCodificadas.h"
+#include "payment_methods/codigos/RegrasModalidade.h"
 #include "payment_methods/editor/LinhaModalidade.h"
 #include "payment_methods/editor/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/app/Application.h"
@@ -13,6 +16,7 @@
 #include <zorva/errors.h>
 
 #include <QSet>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -276,6 +280,117 @@ TEST_F(EditorModalidade, FotoDeCadaAba)
             ExpectNotBlank(editor, S("modalidade_") + S(c.aba));
         });
     }
+}
+
+// The modality lists: an item chosen with the mouse (the index moves, then the
+// list reports the choice) stores its table's code and effects and shows its
+// page; one picture per CNAB 240 bank.
+void Escolhe(TF_Titulo_Pagar_Detalhe_Modalidade* editor, const QString& lista, const QString& texto)
+{
+    auto* c = editor->Controle<TDBComboBox>(lista);
+    ASSERT_NE(c, nullptr) << lista.toStdString();
+    const int i = c->findText(texto);
+    ASSERT_GE(i, 0) << texto.toStdString();
+    c->setCurrentIndex(i);
+    Q_EMIT c->activated(i);
+}
+
+TEST_F(EditorModalidade, ItemEscolhidoGravaOCodigoDaTabela)
+{
+    struct Caso {
+        const char* nome;
+        int banco;
+        const char* leiaute;
+        const char* lista;
+        const char* texto;
+        const char* codigo;
+        const char* paginas;
+        const char* pagina;
+        std::vector<std::pair<const char*, const char*>> colunas;
+        const char* foto = nullptr;
+    };
+    const Caso casos[] = {
+        {"Bradesco CNAB 240 IPVA", 237, "CNAB 240", "DBCBFormaLancamentoBradesco", "Tributo - IPVA\t", "25",
+         "pgFormaLancBradesco", "TabIpvaBradeco", {{"DESCRICAO_MODALIDADE", "Tributo - IPVA\t"}},
+         "lista_bradesco_cnab240"},
+        {"Itaú PIX por chave", 341, "CNAB 240", "dbFormaLancamentoItau", "PIX TRANSFERÊNCIA", "45", "pgFormaLancItau",
+         "tbPIX", {{"FINALIDADE_DOC", "20"}, {"CODIGO_BANCO_FORNECEDOR", ""}}, "lista_itau"},
+        {"Banco do Brasil DARJ", 1, "CNAB 240", "dbFormaLancamento", "Tributo - DARJ", "21", "pgFormaLancBB",
+         "TabTributoBB", {{"FINALIDADE_DOC", "98"}}, "lista_brasil"},
+        {"Real GPS", 356, "CNAB 240", "dbFormaLancamentoReal", "Tributo - GPS (Guia da Previdência Social)", "17",
+         "pgFormaLancReal", "TabTributoReal", {{"FINALIDADE_DOC", "22"}, {"RAZAO_SOCIAL_FAVORECIDO", ""}},
+         "lista_real"},
+        {"Santander crédito com fornecedor em outro banco", 33, "CNAB 240", "dbFormaLancamentoSantander",
+         "Crédito em Conta Corrente", "01", "pgFormaLancSantander", "TabCreditoCCSantander",
+         {{"CODIGO_BANCO_FORNECEDOR", "33"}, {"CODIGO_COMPENSACAO", "000"}, {"CONTA_CORRENTE_FORNECEDOR", "45678"}},
+         "lista_santander"},
+        {"HSBC poupança", 399, "CNAB 240", "DBComboBox2", "Crédito em Conta Poupança", "05", "PageControl3",
+         "TabSheet1", {{"TIPO_CONTA", "2"}}},
+        {"PAG-FOR TED CIP", 237, "CNAB 500", "DBComboBox1", "TED CIP", "07", "PageControl2", "TabSheet_doc",
+         {{"CAMPO_LIVRE", "C"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("UPDATE zorva_fin.banco SET leiaute_pagfor = '%1' WHERE codigo_banco = %2")
+                 .arg(S(c.leiaute))
+                 .arg(c.banco)
+                 .toUtf8()
+                 .constData());
+        novo(77001, c.banco, "", [&] {
+            Escolhe(editor, S(c.lista), S(c.texto));
+            EXPECT_EQ(linha->FieldByName(S("MODALIDADE_PAGAMENTO"))->AsString(), S(c.codigo));
+            EXPECT_EQ(w<TPageControl>(c.paginas)->ActivePage(), aba(c.pagina)) << c.pagina;
+            for (const auto& [coluna, valor] : c.colunas)
+                EXPECT_EQ(linha->FieldByName(S(coluna))->AsString(), S(valor)) << coluna;
+            if (c.foto)
+                ExpectNotBlank(editor, S(c.foto));
+        });
+    }
+    // The Santander choice told why the payee's bank became 33.
+    EXPECT_TRUE(dialogs.messages().contains(MensagemContaSantander));
+}
+
+TEST_F(EditorModalidade, ListaDoBancoDoBrasilNaoAceitaTeclas)
+{
+    novo(77001, 1, "", [&] {
+        Escolhe(editor, S("dbFormaLancamento"), S("Cartão Salário"));
+        for (Qt::Key tecla : {Qt::Key_Down, Qt::Key_End, Qt::Key_T})
+            QTest::keyClick(editor->dbFormaLancamento, tecla);
+        EXPECT_EQ(editor->dbFormaLancamento->Text(), S("Cartão Salário"));
+        EXPECT_EQ(linha->FieldByName(S("MODALIDADE_PAGAMENTO"))->AsString(), S("04"));
+    });
+}
+
+// Coded choices from the bank's page; a value out of the set shows no item and stays.
+TEST_F(EditorModalidade, EscolhasCodificadasDaPagina)
+{
+    exec("UPDATE zorva_fin.banco SET leiaute_pagfor = 'CNAB 240' WHERE codigo_banco = 237");
+    novo(77001, 237, "01", [&] {
+        auto* g = w<TDBRadioGroup>("rgTipoServicoBradesco");
+        const ConjuntoOpcoes* o =
+            OpcoesDaPagina(BancoModalidade::BradescoCnab240, PaginaBanco::Credito, S("FINALIDADE_DOC"));
+        ASSERT_EQ(g->Items().size(), qsizetype(o->size()));
+        EXPECT_EQ(g->Items().front(), S(" Crédito em Conta"));
+        linha->FieldByName(S("FINALIDADE_DOC"))->SetAsString(S("95"));
+        EXPECT_EQ(g->ItemIndex(), -1);
+        EXPECT_EQ(linha->FieldByName(S("FINALIDADE_DOC"))->AsString(), S("95"));
+        linha->FieldByName(S("FINALIDADE_DOC"))->SetAsString(S("07"));
+        EXPECT_EQ(g->Values().value(g->ItemIndex()), S("07"));
+    });
+}
+
+TEST_F(EditorModalidade, MostrarAbasTiraODestaqueDasEscolhas)
+{
+    QFont negrito;
+    negrito.setBold(true);
+    for (const char* n : {"rgTipoPessoaBB", "rgTipoServicoReal"})
+        w(n)->setFont(negrito);
+    novo(77001, 1, "01", [&] { EXPECT_FALSE(w("rgTipoPessoaBB")->font().bold()); });
+    novo(77001, 356, "16", [&] {
+        EXPECT_TRUE(w("rgTipoServicoReal")->font().bold());
+        Escolhe(editor, S("dbFormaLancamentoReal"), S("Crédito em Conta Corrente"));
+        EXPECT_FALSE(w("rgTipoServicoReal")->font().bold());
+    });
 }
 
 }  // namespace
