@@ -642,4 +642,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.codigoBarras(titulo, "edtCodBarSafra", "RdGTipoLayoutSafra");
         pc->SetActivePage(cc);
     }
+
+    montaPaginasDasRegras();
 }
