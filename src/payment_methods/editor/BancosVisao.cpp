@@ -5,7 +5,7 @@
 // account edits, and the handlers of their modality combos and of Banrisul's
 // clearing-house choice. The rules themselves are TelaBancosVisao.h.
 #include "payment_methods/codbar/SecoesCodBar.h"
-#include "payment_methods/codigos/EscolhasCodificadas.h"
+#include "payment_methods/editor/ControlesDasRegras.h"
 #include "payment_methods/editor/TelaBancosVisao.h"
 #include "payment_methods/editor/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/app/Application.h"
@@ -52,26 +52,14 @@ TLabel* Rotulo(QWidget* pai, const QString& texto, int x, int y, int w)
     return l;
 }
 
-// A choice whose items and stored values are the page's coded set.
+// A choice of the page's coded set in the next place of the row, as tall as its items need.
 TDBRadioGroup* Escolha(Fila& f, TDataSource* ds, const char* nome, const char* titulo, BancoModalidade banco,
                        PaginaBanco pagina, const char* coluna, int largura, int colunas)
 {
-    auto* g = new TDBRadioGroup(f.pai(), S(nome));
-    g->SetCaption(S(titulo));
-    g->SetDataSource(ds);
-    g->SetDataField(S(coluna));
-    QStringList itens, valores;
-    if (const ConjuntoOpcoes* o = OpcoesDaPagina(banco, pagina, S(coluna)))
-        for (const OpcaoCodificada& i : *o) {
-            itens << i.Legenda;
-            valores << i.Valor;
-        }
-    g->SetItems(itens);
-    g->SetValues(valores);
-    g->SetColumns(colunas);
-    const int linhas = (int(itens.size()) + colunas - 1) / colunas;
-    Poe(g, f.proxima(largura, 22 + linhas * 22));
-    return g;
+    const ConjuntoOpcoes* o = OpcoesDaPagina(banco, pagina, S(coluna));
+    const int linhas = (int(o ? o->size() : 0) + colunas - 1) / colunas;
+    return GrupoCodificado(f.pai(), ds, nome, titulo, banco, pagina, coluna, f.proxima(largura, 22 + linhas * 22),
+                           colunas);
 }
 
 // A lookup over one of the bank's views, with its caption.
@@ -99,15 +87,6 @@ TDBEdit* Edit(QWidget* pai, TDataSource* ds, const char* nome, const char* colun
     e->SetDataField(S(coluna));
     e->SetBounds(x, y, w, 22);
     return e;
-}
-
-// A control made with another name gets the system's (when it is still there).
-void Renomeia(QWidget* raiz, const char* de, const char* para)
-{
-    if (raiz->findChild<QWidget*>(S(para)))
-        return;
-    if (auto* w = raiz->findChild<QWidget*>(S(de)))
-        w->setObjectName(S(para));
 }
 
 // The tax page's reference number and INSS payment code, shown by the rules only for "16".
@@ -158,8 +137,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaBancosVisao()
     using G = PaginaBanco;
     TDataSource* ds = DS_Modalidade;
     auto pagina = [this](const char* nome) { return Controle<TTabSheet>(S(nome)); };
-    // The purposes of the credit, title and tax pages come from the bank's views.
-    auto finalidades = [&](const char* banco, const char* credito, const char* titulo, const char* tributo) {
+    // The purposes of the credit, title and tax pages come from the bank's
+    // views; the tax page also has its reference and payment-code fields.
+    auto paginasDaVisao = [&](const char* banco, const char* credito, const char* titulo, const char* tributo,
+                              const char* botaoCodPagamento, QWidget* aba) {
         Fila c(pagina(credito));
         Lookup(c, ds, DS_FinalidadeDocPagto, (S("cmb") + S(banco) + S("FinalidadeDoc")).toUtf8().constData(),
                "Finalidade DOC", "FINALIDADE_DOC", "DESCRICAO_FINALIDADE_DOC");
@@ -173,6 +154,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaBancosVisao()
         Fila x(pagina(tributo));
         Lookup(x, ds, DS_FinalidadeDocPagto, (S("cmb") + S(banco) + S("FinalidadeDocTributo")).toUtf8().constData(),
                "Finalidade", "FINALIDADE_DOC", "DESCRICAO_FINALIDADE_DOC");
+        CamposTributo(x, ds, banco, botaoCodPagamento);
+        NomeiaExercicio(aba, (S("pnlDataExercicio") + S(banco)).toUtf8().constData(),
+                        (S("edtExercicio") + S(banco)).toUtf8().constData());
+    };
+    // Sofisa's and Sicoob's credit pages: the clearing house and the payment indicator.
+    auto creditoDaVisao = [&](BancoModalidade banco, const char* credito, const char* camara, const char* indicativo) {
+        Fila f(pagina(credito));
+        Escolha(f, ds, camara, "Câmara de Compensação", banco, G::Credito, "CODIGO_COMPENSACAO", 428, 2);
+        Escolha(f, ds, indicativo, "Forma de Pagamento", banco, G::Credito, "INDICATIVO_FORMA_PAGAMENTO", 428, 1);
     };
 
     // Banrisul.
@@ -188,12 +178,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaBancosVisao()
         Fila f(pix);
         Escolha(f, ds, "rgpBanrisulTipoContaPix", "Tipo de Conta PIX", B::Banrisul, G::Credito, "TIPO_CONTA", 540, 3);
     }
-    finalidades("Banrisul", "tabBanrisulContaCorrente", "tabBanrisulTT", "tabBanrisulTributo");
-    {
-        Fila f(pagina("tabBanrisulTributo"));
-        CamposTributo(f, ds, "Banrisul", "btnBanrisulTributoCodPagamento");
-        NomeiaExercicio(tabBanrisul, "pnlDataExercicioBanrisul", "edtExercicioBanrisul");
-    }
+    paginasDaVisao("Banrisul", "tabBanrisulContaCorrente", "tabBanrisulTT", "tabBanrisulTributo",
+                   "btnBanrisulTributoCodPagamento", tabBanrisul);
     Controle<TDBRadioGroup>(S("rgpBanrisulCamaraCompensacao"))->OnClick = [this](QObject* s) {
         rgpBanrisulCamaraCompensacaoClick(s);
     };
@@ -221,13 +207,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaBancosVisao()
             camara->SetBounds(0, 0, r.width(), r.height());
             camara->show();
         }
-        QStringList itens, valores;
-        for (const OpcaoCodificada& o : *OpcoesDaPagina(B::Safra, G::Credito, S("CODIGO_COMPENSACAO"))) {
-            itens << o.Legenda;
-            valores << o.Valor;
-        }
-        camara->SetItems(itens);
-        camara->SetValues(valores);
+        AplicaOpcoes(camara, B::Safra, G::Credito, S("CODIGO_COMPENSACAO"));
         Fila f(cc);
         Escolha(f, ds, "rgpSafraTipoDocumento", "Tipo de Documento", B::Safra, G::Credito, "TIPO_DOCUMENTO", 428, 4);
         Escolha(f, ds, "rgpSafraOcorrencia", "Ocorrência", B::Safra, G::Credito, "INDICATIVO_FORMA_PAGAMENTO", 428, 3);
@@ -243,47 +223,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaBancosVisao()
                                    {"rgTipoChaveSofisa", "ckb_Sofisa_tipo_chave_pix"},
                                    {"memoChaveSofisa", "edt_Sofisa_chave_pix"}})
         Renomeia(tabSofisa, de, para);
-    {
-        Fila f(pagina("tabSofisaContaCorrente"));
-        Escolha(f, ds, "rgpSofisaCamaraCompensacao", "Câmara de Compensação", B::Sofisa, G::Credito,
-                "CODIGO_COMPENSACAO", 428, 2);
-        Escolha(f, ds, "rgpSofisaIndicativoPagamento", "Forma de Pagamento", B::Sofisa, G::Credito,
-                "INDICATIVO_FORMA_PAGAMENTO", 428, 1);
-    }
-    finalidades("Sofisa", "tabSofisaContaCorrente", "tabSofisaTT", "tabSofisaTributo");
-    {
-        Fila f(pagina("tabSofisaTributo"));
-        CamposTributo(f, ds, "Sofisa", "btnSofisaTributoCodPagamento");
-        NomeiaExercicio(tabSofisa, "pnlDataExercicioSofisa", "edtExercicioSofisa");
-    }
-    if (auto* g = Controle<TDBRadioGroup>(S("rgFinalidadePixSofisa"))) {
-        QStringList itens, valores;
-        for (const OpcaoCodificada& o : *OpcoesDaPagina(B::Sofisa, G::Pix, S("FINALIDADE_DOC"))) {
-            itens << o.Legenda;
-            valores << o.Valor;
-        }
-        g->SetItems(itens);
-        g->SetValues(valores);
-    }
+    creditoDaVisao(B::Sofisa, "tabSofisaContaCorrente", "rgpSofisaCamaraCompensacao", "rgpSofisaIndicativoPagamento");
+    paginasDaVisao("Sofisa", "tabSofisaContaCorrente", "tabSofisaTT", "tabSofisaTributo",
+                   "btnSofisaTributoCodPagamento", tabSofisa);
+    if (auto* g = Controle<TDBRadioGroup>(S("rgFinalidadePixSofisa")))
+        AplicaOpcoes(g, B::Sofisa, G::Pix, S("FINALIDADE_DOC"));
     Controle<TDBLookupComboBox>(S("cmbSofisaModalidade"))->OnChange = [this](QObject* s) {
         cmbSofisaModalidadeChange(s);
     };
 
     // Sicoob.
     Renomeia(TbSSicoob, "dbeCodBancoFornSicoob", "DBEdit156");
-    {
-        Fila f(pagina("TbSCreditoCCSicoob"));
-        Escolha(f, ds, "RdGCamaraCompensacaoSicoob", "Câmara de Compensação", B::Sicoob, G::Credito,
-                "CODIGO_COMPENSACAO", 428, 2);
-        Escolha(f, ds, "RdGIndicativoPagamentoSicoob", "Forma de Pagamento", B::Sicoob, G::Credito,
-                "INDICATIVO_FORMA_PAGAMENTO", 428, 1);
-    }
-    finalidades("Sicoob", "TbSCreditoCCSicoob", "TbSDupBancariaSicoob", "TbSTributoSicoob");
-    {
-        Fila f(pagina("TbSTributoSicoob"));
-        CamposTributo(f, ds, "Sicoob", "SpBCodigoPagamentoSicoob");
-        NomeiaExercicio(TbSSicoob, "pnlDataExercicioSicoob", "edtExercicioSicoob");
-    }
+    creditoDaVisao(B::Sicoob, "TbSCreditoCCSicoob", "RdGCamaraCompensacaoSicoob", "RdGIndicativoPagamentoSicoob");
+    paginasDaVisao("Sicoob", "TbSCreditoCCSicoob", "TbSDupBancariaSicoob", "TbSTributoSicoob",
+                   "SpBCodigoPagamentoSicoob", TbSSicoob);
     Controle<TDBLookupComboBox>(S("DBLkC_ModalidadeSicoob"))->OnChange = [this](QObject* s) {
         DBLkC_ModalidadeSicoobChange(s);
     };

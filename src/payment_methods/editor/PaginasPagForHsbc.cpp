@@ -4,38 +4,13 @@
 // type and the favoured party's edits, each with its exit or click rule
 // (RegrasPaginasPagForHsbc.h).
 #include "framework/U_Rotinas_Banco.h"
-#include "payment_methods/codigos/EscolhasCodificadas.h"
+#include "payment_methods/editor/ControlesDasRegras.h"
 #include "payment_methods/editor/RegrasPaginasPagForHsbc.h"
 #include "payment_methods/editor/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-
-void Opcoes(TDBRadioGroup* g, BancoModalidade banco, PaginaBanco pagina, const char* coluna)
-{
-    QStringList itens, valores;
-    if (const ConjuntoOpcoes* o = OpcoesDaPagina(banco, pagina, S(coluna)))
-        for (const OpcaoCodificada& i : *o) {
-            itens << i.Legenda;
-            valores << i.Valor;
-        }
-    g->SetDataField(S(coluna));
-    g->SetItems(itens);
-    g->SetValues(valores);
-}
-
-TDBRadioGroup* Grupo(QWidget* pai, TDataSource* ds, const char* nome, const char* titulo, BancoModalidade banco,
-                     PaginaBanco pagina, const char* coluna, const QRect& r, int colunas)
-{
-    auto* g = new TDBRadioGroup(pai, S(nome));
-    g->SetCaption(S(titulo));
-    g->SetDataSource(ds);
-    Opcoes(g, banco, pagina, coluna);
-    g->SetColumns(colunas);
-    g->SetBounds(r.x(), r.y(), r.width(), r.height());
-    return g;
-}
 
 // The unnamed edit of a column inside a panel gets the system's name.
 TDBEdit* NomeiaEdit(QWidget* painel, const char* coluna, const char* nome)
@@ -49,14 +24,6 @@ TDBEdit* NomeiaEdit(QWidget* painel, const char* coluna, const char* nome)
             return e;
         }
     return nullptr;
-}
-
-void Renomeia(QWidget* raiz, const char* de, const char* para)
-{
-    if (raiz->findChild<QWidget*>(S(para)))
-        return;
-    if (auto* w = raiz->findChild<QWidget*>(S(de)))
-        w->setObjectName(S(para));
 }
 
 }  // namespace
@@ -76,16 +43,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaPaginasPagForHsbc()
     auto* tipo = Controle<TDBRadioGroup>(S("KelvorRadioGroup2"));
     auto* completa = Controle<TDBRadioGroup>(S("KelvorRadioGroup3"));
     auto* curta = Controle<TDBRadioGroup>(S("KelvorRadioGroup4"));
-    Opcoes(tipo, B::BradescoPagFor, G::Doc, "CAMPO_LIVRE");
-    Opcoes(completa, B::BradescoPagFor, G::Doc, "FINALIDADE_DOC");
-    Opcoes(curta, B::BradescoPagFor, G::DocMesmaTitularidade, "FINALIDADE_DOC");
+    AplicaOpcoes(tipo, B::BradescoPagFor, G::Doc, S("CAMPO_LIVRE"));
+    AplicaOpcoes(completa, B::BradescoPagFor, G::Doc, S("FINALIDADE_DOC"));
+    AplicaOpcoes(curta, B::BradescoPagFor, G::DocMesmaTitularidade, S("FINALIDADE_DOC"));
     tipo->SetCaption(S("Tipo DOC/TED"));
     completa->SetCaption(S("Finalidade"));
     curta->SetCaption(S("Finalidade"));
     const int topo = tipo->geometry().y();
     tipo->SetBounds(4, topo, 300, 46);
     tipo->SetColumns(2);
-    auto* conta = Grupo(doc, ds, "KelvorDBRadioGroup1", "Tipo de Conta", B::BradescoPagFor, G::Doc, "TIPO_CONTA",
+    auto* conta = GrupoCodificado(doc, ds, "KelvorDBRadioGroup1", "Tipo de Conta", B::BradescoPagFor, G::Doc, "TIPO_CONTA",
                         QRect(312, topo, 556, 90), 2);
     completa->SetBounds(4, topo + 96, 864, 132);
     completa->SetColumns(3);
@@ -134,9 +101,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaPaginasPagForHsbc()
         n->SetDataField(S("BANCO_CREDITO"));
         n->SetBounds(84, 20, 400, 18);
         e->OnExit = [this](QObject* s) { DBEdit115Exit(s); };
-        auto* contaDda = Grupo(dda, ds, "cxDBRadioGroup10", "Tipo de Conta", B::BradescoPagFor, G::Dda, "TIPO_CONTA",
+        auto* contaDda = GrupoCodificado(dda, ds, "cxDBRadioGroup10", "Tipo de Conta", B::BradescoPagFor, G::Dda, "TIPO_CONTA",
                                QRect(4, base + 48, 300, 46), 2);
-        Grupo(dda, ds, "cxDBRadioGroup18", "Tipo de Documento", B::BradescoPagFor, G::Dda, "TIPO_DOCUMENTO",
+        GrupoCodificado(dda, ds, "cxDBRadioGroup18", "Tipo de Documento", B::BradescoPagFor, G::Dda, "TIPO_DOCUMENTO",
               QRect(312, base + 48, 556, 68), 3);
         contaDda->OnExit = [this](QObject* s) { cxDBRadioGroup10Exit(s); };
     }
@@ -154,7 +121,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaPaginasPagForHsbc()
         int base = 4;
         for (QWidget* w : t1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             base = std::max(base, w->geometry().bottom() + 6);
-        auto* g = Grupo(t1, ds, "KelvorDBRadioGroup6", "Tipo de Conta", B::Hsbc, G::Credito, "TIPO_CONTA",
+        auto* g = GrupoCodificado(t1, ds, "KelvorDBRadioGroup6", "Tipo de Conta", B::Hsbc, G::Credito, "TIPO_CONTA",
                         QRect(4, base, 300, 46), 2);
         g->OnExit = [this](QObject* s) { KelvorDBRadioGroup6Exit(s); };
     }
