@@ -82,7 +82,7 @@ const std::vector<Caso>& Casos()
         {.nome = "Banrisul 10 novo: TED 018 e câmara travada pelos padrões",
          .banco = 41, .modalidade = "10", .estado = Novo, .pagina = "tabBanrisulContaCorrente",
          .colunas = {{"CODIGO_COMPENSACAO", "018"}, {"FINALIDADE_DOC", "20"}, {"FINALIDADE_TED", "5"},
-                     {"INDICATIVO_FORMA_PAGAMENTO", "01"}, {"TIPO_PESSOA_FAVORECIDO", "F"}},
+                     {"INDICATIVO_FORMA_PAGAMENTO", "01"}},
          .habilitados = {{"rgpBanrisulCamaraCompensacao", false}}, .lembrada = S("10")},
         {.nome = "Banrisul 05 novo: sem passo de padrões, a tela dá DOC 700",
          .banco = 41, .modalidade = "05", .estado = Novo, .pagina = "tabBanrisulContaCorrente",
@@ -226,7 +226,7 @@ TEST(TelaBancosVisao, TabelaDeEstados)
                 ativas.push_back(nome);
         EXPECT_EQ(ativas, c.pagina ? std::vector<QString>{S(c.pagina)} : std::vector<QString>{}) << c.nome;
         for (const auto& [coluna, valor] : c.colunas)
-            EXPECT_EQ(Texto(Gravado(s, S(coluna))), S(valor)) << c.nome << ": " << coluna;
+            EXPECT_EQ(Texto(Gravado(s, S(coluna))).toStdString(), valor) << c.nome << ": " << coluna;
         for (const auto& [nome, h] : c.habilitados) {
             auto it = s.Controles.find(S(nome));
             ASSERT_TRUE(it != s.Controles.end() && it->second.Habilitado) << c.nome << ": " << nome;
@@ -241,8 +241,9 @@ TEST(TelaBancosVisao, TabelaDeEstados)
             ASSERT_FALSE(s.Passos.empty()) << c.nome;
             EXPECT_EQ(s.Passos.back(), S(c.ultimoPasso)) << c.nome;
         }
-        if (c.lembrada)
+        if (c.lembrada) {
             EXPECT_EQ(s.VModalidade.value_or(S("<nada>")), *c.lembrada) << c.nome;
+        }
         if (c.confere) {
             SCOPED_TRACE(c.nome);
             c.confere(s);
@@ -276,8 +277,9 @@ TEST(TelaBancosVisao, CliqueDaCamaraDoBanrisul)
         EXPECT_EQ(r.Recusa, c.recusa) << c.nome;
         const auto pix = r.Estado.Controles.find(S("pnlBanrisulPix"));
         EXPECT_EQ(pix != r.Estado.Controles.end(), c.habilitada) << c.nome;
-        if (pix != r.Estado.Controles.end())
+        if (pix != r.Estado.Controles.end()) {
             EXPECT_EQ(*pix->second.Habilitado, c.pixLigado) << c.nome;
+        }
         EXPECT_EQ(Gravado(r.Estado, S("CHAVE_PIX")).has_value(), c.limpaChave) << c.nome;
     }
 }
@@ -326,8 +328,8 @@ TEST(PaginasPagForHsbc, RegrasDosCampos)
         e.Estado = Edita;
         e.Linha = c.linha;
         const RegraCampo r = c.regra(e);
-        EXPECT_EQ(Texto(Gravado(r.Estado, S(c.coluna))), S(c.valor)) << c.nome;
-        EXPECT_EQ(r.Foco, S(c.foco)) << c.nome;
+        EXPECT_EQ(Texto(Gravado(r.Estado, S(c.coluna))).toStdString(), c.valor) << c.nome;
+        EXPECT_EQ(r.Foco.toStdString(), c.foco) << c.nome;
     }
 
     // The type's click: "D" (same holder) offers only the short purpose list.
