@@ -209,10 +209,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaBancosVisao()
         }
         AplicaOpcoes(camara, B::Safra, G::Credito, S("CODIGO_COMPENSACAO"));
         Fila f(cc);
-        Escolha(f, ds, "rgpSafraTipoDocumento", "Tipo de Documento", B::Safra, G::Credito, "TIPO_DOCUMENTO", 428, 4);
+        Escolha(f, ds, "rgpSafraTipoDocumento", "Tipo de Documento", B::Safra, G::Credito, "TIPO_DOCUMENTO", 428, 3);
         Escolha(f, ds, "rgpSafraOcorrencia", "Ocorrência", B::Safra, G::Credito, "INDICATIVO_FORMA_PAGAMENTO", 428, 3);
         Fila t(pagina("tabSafraTitulo"));
-        Escolha(t, ds, "rgpSafraTipoDocumentoTT", "Tipo de Documento", B::Safra, G::Titulo, "TIPO_DOCUMENTO", 428, 4);
+        Escolha(t, ds, "rgpSafraTipoDocumentoTT", "Tipo de Documento", B::Safra, G::Titulo, "TIPO_DOCUMENTO", 428, 3);
         Escolha(t, ds, "rgpSafraOcorrenciaTT", "Ocorrência", B::Safra, G::Titulo, "INDICATIVO_FORMA_PAGAMENTO", 428, 3);
     }
     Controle<TDBLookupComboBox>(S("cmbSafraModalidade"))->OnChange = [this](QObject* s) { cmbSafraModalidadeChange(s); };
@@ -226,8 +226,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaBancosVisao()
     creditoDaVisao(B::Sofisa, "tabSofisaContaCorrente", "rgpSofisaCamaraCompensacao", "rgpSofisaIndicativoPagamento");
     paginasDaVisao("Sofisa", "tabSofisaContaCorrente", "tabSofisaTT", "tabSofisaTributo",
                    "btnSofisaTributoCodPagamento", tabSofisa);
-    if (auto* g = Controle<TDBRadioGroup>(S("rgFinalidadePixSofisa")))
+    // The PIX purpose offers the whole CNAB purpose set, below the key and the QR code.
+    if (auto* g = Controle<TDBRadioGroup>(S("rgFinalidadePixSofisa"))) {
         AplicaOpcoes(g, B::Sofisa, G::Pix, S("FINALIDADE_DOC"));
+        int base = 4;
+        for (QWidget* w : g->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w != g)
+                base = std::max(base, w->geometry().bottom() + 6);
+        g->SetColumns(2);
+        g->SetBounds(4, base, 864, 22 + 9 * 19);
+    }
     Controle<TDBLookupComboBox>(S("cmbSofisaModalidade"))->OnChange = [this](QObject* s) {
         cmbSofisaModalidadeChange(s);
     };

@@ -50,16 +50,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaPaginasPagForHsbc()
     completa->SetCaption(S("Finalidade"));
     curta->SetCaption(S("Finalidade"));
     const int topo = tipo->geometry().y();
-    tipo->SetBounds(4, topo, 300, 46);
-    tipo->SetColumns(2);
-    auto* conta = GrupoCodificado(doc, ds, "KelvorDBRadioGroup1", "Tipo de Conta", B::BradescoPagFor, G::Doc, "TIPO_CONTA",
-                        QRect(312, topo, 556, 90), 2);
-    completa->SetBounds(4, topo + 96, 864, 132);
+    tipo->SetBounds(4, topo, 170, 82);
+    tipo->SetColumns(1);
+    auto* conta = GrupoCodificado(doc, ds, "KelvorDBRadioGroup1", "Tipo de Conta", B::BradescoPagFor, G::Doc,
+                                  "TIPO_CONTA", QRect(178, topo, 690, 82), 2);
+    completa->SetBounds(4, topo + 88, 864, 130);
     completa->SetColumns(3);
-    curta->SetBounds(4, topo + 96, 428, 68);
+    curta->SetBounds(4, topo + 88, 428, 68);
     curta->SetColumns(1);
     curta->Hide();
-    int y = topo + 234;
+    const int y = topo + 224;
     if (auto* valor = Controle<QWidget>(S("dbeValorDOC")))
         if (auto* p = valor->parentWidget(); p && p != doc) {
             p->move(4, y);
@@ -116,15 +116,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaPaginasPagForHsbc()
         e->OnExit = [this](QObject* s) { DBEdit4Exit(s); };
     if (auto* e = NomeiaEdit(Controle<QWidget>(S("pnlDadosFavorecidoHSBC")), "CNPJ_CPF_FAVORECIDO", "DBEdit5"))
         e->OnExit = [this](QObject* s) { DBEdit5Exit(s); };
+    // HSBC credit page: the bank's purpose set, the account type, the amount and the INSS code.
+    auto* t1 = Controle<TTabSheet>(S("TabSheet1"));
+    auto* finalidade = Controle<TDBRadioGroup>(S("rgFinalidadeDocHSBC"));
+    AplicaOpcoes(finalidade, B::Hsbc, G::Credito, S("FINALIDADE_DOC"));
+    finalidade->SetColumns(2);
+    const int base = finalidade->geometry().y();
+    finalidade->SetBounds(4, base, 864, 22 + 10 * 19);
+    const int abaixo = base + 22 + 10 * 19 + 6;
     if (!Controle<QWidget>(S("KelvorDBRadioGroup6"))) {
-        auto* t1 = Controle<TTabSheet>(S("TabSheet1"));
-        int base = 4;
-        for (QWidget* w : t1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            base = std::max(base, w->geometry().bottom() + 6);
         auto* g = GrupoCodificado(t1, ds, "KelvorDBRadioGroup6", "Tipo de Conta", B::Hsbc, G::Credito, "TIPO_CONTA",
-                        QRect(4, base, 300, 46), 2);
+                                  QRect(4, abaixo, 300, 46), 2);
         g->OnExit = [this](QObject* s) { KelvorDBRadioGroup6Exit(s); };
     }
+    if (auto* valor = Controle<QWidget>(S("dbeValorHSBC")); valor && valor->parentWidget() != t1)
+        valor->parentWidget()->move(312, abaixo);
+    if (auto* inss = Controle<TPanel>(S("pnlInssHSBC")))
+        inss->SetBounds(4, abaixo + 52, 864, 44);
 }
 
 // ---------------------------------------------------------------- handlers

@@ -200,9 +200,18 @@ void DestravaConta(EstadoTela& s, const EntradaTela& e, const QStringList& edits
 
 // ---------------------------------------------------------------- defaults
 
+void PreencheSeVazio(const EntradaTela& e, EstadoTela& s, const char* coluna, const char* valor)
+{
+    if (Vazio(Atual(e, s, coluna)))
+        s.Grava(S(coluna), S(valor));
+}
+
+// The favoured party is a person unless the run already gave it a type: the
+// editor runs the rules again on the same new row, after the payee defaults
+// took the supplier's type and document.
 void InicioPadroes(const EntradaTela& e, EstadoTela& s)
 {
-    s.Grava(S("TIPO_PESSOA_FAVORECIDO"), S("F"));
+    PreencheSeVazio(e, s, "TIPO_PESSOA_FAVORECIDO", "F");
     s.Grava(S("TIPO_CONTRIBUINTE"), S("2"));
     const Variant banco = Atual(e, s, "CODIGO_BANCO_FORNECEDOR");
     if (!VarIsNull(banco) && Numero(banco) == 0)
@@ -216,12 +225,6 @@ void ReiniciaCodBar(EstadoTela& s)
 {
     s.Grava(S("ID_TIPO_CODBAR"), Null());
     s.Passo(PassoReiniciaCodBar);
-}
-
-void PreencheSeVazio(const EntradaTela& e, EstadoTela& s, const char* coluna, const char* valor)
-{
-    if (Vazio(Atual(e, s, coluna)))
-        s.Grava(S(coluna), S(valor));
 }
 
 // Step 1 of Banrisul, Sofisa and Sicoob: a credit in account.
