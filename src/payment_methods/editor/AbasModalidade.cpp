@@ -643,4 +643,5 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
 
     montaCaptura();
     montaListasModalidade();
+    montaPaginasDasRegras();
 }

@@ -111,6 +111,12 @@ void AplicaEstadoTela(QWidget* raiz, const EstadoTela& estado, TDataSet* linha, 
             SomenteLeitura(w, *p.SomenteLeitura, nome);
         if (p.Cor && c)
             c->SetColor(*p.Cor);
+        if (p.Tamanho) {
+            auto* e = dynamic_cast<TCustomEdit*>(w);
+            if (!e)
+                Falta(QStringLiteral("Controle editável"), nome);
+            e->SetMaxLength(*p.Tamanho);
+        }
     }
     for (const auto& [nome, p] : estado.Controles)
         if (p.Ativo && *p.Ativo)

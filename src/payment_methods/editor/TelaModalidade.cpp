@@ -1,6 +1,7 @@
 #include "payment_methods/editor/TelaModalidade.h"
 
 #include "payment_methods/editor/TelaCnab240.h"
+#include "payment_methods/editor/TelaBancosVisao.h"
 
 #include "platform/ui/Controls.h"
 
@@ -73,8 +74,8 @@ const std::initializer_list<const char*> kPaginasPagFor = {"TabSheet_cc", "TabSh
 
 void DocTed(EstadoTela& s, bool valorSomenteLeitura, bool horaConsulta)
 {
-    s.Habilita(S("rgTipoDocTed")).Passo(S("rgTipoDocTedClick"));
-    s.Habilita(S("rgFinalidadeDOC")).Habilita(S("rgFinalidadeTED"));
+    s.Habilita(S("KelvorRadioGroup2")).Passo(S("rgTipoDocTedClick"));
+    s.Habilita(S("KelvorRadioGroup3")).Habilita(S("KelvorRadioGroup4"));
     s.Trava(S("dbeValorDOC"), valorSomenteLeitura);
     s.Mostra(S("pnlHoraConsultaSaldoDOC"), horaConsulta);
 }
@@ -291,6 +292,12 @@ EstadoTela& EstadoTela::Passo(const QString& nome)
     return *this;
 }
 
+EstadoTela& EstadoTela::Tamanho(const QString& nome, int caracteres)
+{
+    Controles[nome].Tamanho = caracteres;
+    return *this;
+}
+
 EstadoTela& EstadoTela::Junta(const EstadoTela& outro)
 {
     for (const auto& [nome, p] : outro.Controles) {
@@ -301,6 +308,7 @@ EstadoTela& EstadoTela::Junta(const EstadoTela& outro)
         if (p.Habilitado) c.Habilitado = p.Habilitado;
         if (p.SomenteLeitura) c.SomenteLeitura = p.SomenteLeitura;
         if (p.Cor) c.Cor = p.Cor;
+        if (p.Tamanho) c.Tamanho = p.Tamanho;
     }
     Gravacoes.insert(Gravacoes.end(), outro.Gravacoes.begin(), outro.Gravacoes.end());
     Passos.insert(Passos.end(), outro.Passos.begin(), outro.Passos.end());
@@ -365,6 +373,10 @@ const std::vector<RegraBanco>& RegrasDosBancos()
         {356, nullptr, RegraReal},
         {33, nullptr, RegraSantander},
         {1, nullptr, RegraBrasil},
+        {41, nullptr, RegraBanrisul},
+        {422, nullptr, RegraSafra},
+        {637, nullptr, RegraSofisa},
+        {756, nullptr, RegraSicoob},
     };
     return regras;
 }

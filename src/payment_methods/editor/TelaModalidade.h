@@ -32,6 +32,8 @@ struct PropriedadesControle {
     std::optional<bool> Habilitado;
     std::optional<bool> SomenteLeitura;
     std::optional<QColor> Cor;
+    // View-driven banks: the room of an edit (characters).
+    std::optional<int> Tamanho;
 };
 
 // A control is named by its object name; one item of a radio group by the
@@ -56,6 +58,8 @@ struct EstadoTela {
     EstadoTela& Trava(const QString& nome, bool somenteLeitura);
     EstadoTela& Grava(const QString& coluna, const Variant& valor);
     EstadoTela& Passo(const QString& nome);
+    // View-driven banks: an edit's room.
+    EstadoTela& Tamanho(const QString& nome, int caracteres);
     // The other state laid over this one (its writes and steps after these).
     EstadoTela& Junta(const EstadoTela& outro);
 };
@@ -70,6 +74,13 @@ class ConsultasTela {
 public:
     virtual ~ConsultasTela() = default;
     virtual std::optional<EmpresaLocal> Empresa(const Variant& codigoEmpresa) = 0;
+    // View-driven banks: a column of the supplier's register (the PIX key and
+    // its kind); null when the supplier has none.
+    virtual Variant ValorFornecedor(const QString& coluna, const Variant& codigoFornecedor)
+    {
+        (void)coluna, (void)codigoFornecedor;
+        return Null();
+    }
 };
 
 struct EntradaTela {
@@ -87,6 +98,11 @@ struct EntradaTela {
     QString VModalidade;
     // The Santander modality combo's text (its sub-tab captions).
     QString TextoComboSantander;
+    // View-driven banks (Banrisul, Safra, Sofisa, Sicoob): the radio groups
+    // their rules read, by name: the chosen item (missing = none) and whether
+    // the group is enabled (missing = enabled).
+    std::map<QString, int> Itens;
+    std::map<QString, bool> Habilitados;
 
     bool Novo() const { return Estado == EstadoLinhaModalidade::Inserindo; }
     bool Aberta() const { return Estado != EstadoLinhaModalidade::Fechada; }

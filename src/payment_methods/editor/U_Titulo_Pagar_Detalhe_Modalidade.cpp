@@ -97,6 +97,15 @@ public:
         return EmpresaLocal{q_->FieldByName(S("cgc"))->AsString(), q_->FieldByName(S("razao_social"))->AsString(),
                             q_->FieldByName(S("tipo_pessoa"))->AsString()};
     }
+    Variant ValorFornecedor(const QString& coluna, const Variant& fornecedor) override
+    {
+        // Only the supplier's PIX key and its kind are asked for.
+        if (coluna == S("CHAVE_PIX"))
+            return BuscaValor("ZORVA_MAT.FORNECEDOR", "CHAVE_PIX", S("CODIGO_FORNECEDOR"), "", fornecedor);
+        if (coluna == S("TIPO_CHAVE"))
+            return BuscaValor("ZORVA_MAT.FORNECEDOR", "TIPO_CHAVE", S("CODIGO_FORNECEDOR"), "", fornecedor);
+        return Null();
+    }
 
 private:
     TQuery* q_;
@@ -297,6 +306,7 @@ EntradaTela TF_Titulo_Pagar_Detalhe_Modalidade::Entrada(GatilhoTela Gatilho) con
         e.Visiveis[a->Name()] = a->TabVisible();
     if (auto* c = Controle<TDBComboBox>(S("dbFormaLancamentoSantander")))
         e.TextoComboSantander = c->Text();
+    leEntradaBancosVisao(e);
     return e;
 }
 
@@ -304,7 +314,7 @@ PassosTela TF_Titulo_Pagar_Detalhe_Modalidade::passos() const
 {
     auto gancho = [](const std::function<void()>& f) { return [&f] { if (f) f(); }; };
     auto* self = const_cast<TF_Titulo_Pagar_Detalhe_Modalidade*>(this);
-    return {
+    PassosTela p = {
         {S("MontaGridCamposBoleto"), gancho(MontaGridCamposBoleto)},
         {S("dbeFilialCitiBankExit"), gancho(dbeFilialCitiBankExit)},
         {S("edBancoExit"), gancho(edBancoExit)},
@@ -315,6 +325,8 @@ PassosTela TF_Titulo_Pagar_Detalhe_Modalidade::passos() const
         {PassoContasPorCodigoBarras, gancho(ContasPorCodigoBarras)},
         {S("AbreConsultasModalidadeBanco"), [self] { self->AbreConsultasModalidadeBanco(); }},
     };
+    passosBancosVisao(p);
+    return p;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Aplica(const EstadoTela& Estado)

@@ -180,6 +180,40 @@ private:
     QHash<QString, QPair<QString, Variant>> valoresAoEntrar_;
     bool gravandoGrade_ = false;
 
+public:
+    // ---- Banrisul, Safra, Sofisa and Sicoob (modalities from the views), and
+    // the field rules of the Bradesco PAG-FOR and HSBC pages.
+    void cmbBanrisulModalidadeChange(QObject* Sender);
+    void cmbSafraModalidadeChange(QObject* Sender);
+    void cmbSofisaModalidadeChange(QObject* Sender);
+    void DBLkC_ModalidadeSicoobChange(QObject* Sender);
+    void rgpBanrisulCamaraCompensacaoClick(QObject* Sender);
+    void KelvorRadioGroup2Click(QObject* Sender);
+    void KelvorRadioGroup2Exit(QObject* Sender);
+    void KelvorRadioGroup3Exit(QObject* Sender);
+    void KelvorDBDateTimeEdit4Exit(QObject* Sender);
+    void cxDBRadioGroup10Exit(QObject* Sender);
+    void DBEdit115Exit(QObject* Sender);
+    void DBEdit32Exit(QObject* Sender);
+    void KelvorDBRadioGroup6Exit(QObject* Sender);
+    void DBEdit5Exit(QObject* Sender);
+    void DBEdit4Exit(QObject* Sender);
+    // Rules of other screens these banks' rules run; empty until those land.
+    std::function<void()> edtBanrisulBancoFornecedorExit, edtSafraBancoFornecedorExit, edtSofisaBancoFornecedorExit,
+        DBEdit156Exit, edtBanrisulBancoFornecedorTTExit, edtSafraBancoFornecedorTTExit, edtSofisaBancoFornecedorTTExit,
+        DBEdtCodBancoFornSicoobExit, ckb_Banrisul_tipo_chave_pixClick;
+    std::function<void(const QString& Layout)> AlternaLayoutContasTributos;
+
+private:
+    void montaPaginasDasRegras();
+    void montaBancosVisao();
+    void montaPaginasPagForHsbc();
+    void modalidadeDaVisaoMudou(QObject* Combo);
+    void leEntradaBancosVisao(EntradaTela& e) const;
+    void passosBancosVisao(PassosTela& p) const;
+    void aplicaRegraCampo(const EstadoTela& Estado, const QString& Foco);
+    // ---- end of the view-driven banks and the PAG-FOR/HSBC page rules.
+
 private:
     struct EstadoCriado {
         QPointer<QWidget> w;
