@@ -171,11 +171,16 @@ int fotografa(HostContext& ctx, const Variant& t, const QString& arquivo)
                 ~Devolve() { q->AfterInsert = f; }
             } devolve{linha, padroes};
             roteiro.modalScripts.push_back([&](QWidget* w) {
+                auto* editor = detalhe->F_Modalidade;
+                // The bank as if typed: its name, layout and the payee bank's default.
+                try {
+                    editor->DBEdit2Exit(editor->DBEdit2);
+                } catch (const EAbort&) {
+                }
                 w->show();
                 QApplication::processEvents();
                 QDir().mkpath(QFileInfo(arquivo).absolutePath());
                 w->grab().save(arquivo);
-                auto* editor = detalhe->F_Modalidade;
                 if (TTabSheet* a = editor->PageControl1->ActivePage(); a && a->TabVisible())
                     aba = a->Caption();
                 // Only a picture: the new part is given up without a question.
