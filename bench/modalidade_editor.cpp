@@ -1,9 +1,12 @@
 // The payment-method editor shown on a stored payment part of one title in a
-// 100,000-title database (each title with a part of its own): from the
-// change to the editor on screen with its bank tab, screen rules and payee
-// locks, then closed. Goal: within 150 ms, real time.
-#include "payment_methods/editor/LinhaModalidade.h"
+// 100,000-title database (each title with a part of its own), from the
+// title's detail form: from the parts page's Modify to the editor on screen
+// with its bank tab, screen rules and payee locks, then closed and the parts
+// read again. Goal: within 150 ms, real time.
+#include "payables/ListaNoTitulo.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payment_methods/editor/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "payment_methods/modalidade/ModalidadesTitulo.h"
 #include "platform/app/Application.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -33,8 +36,10 @@ public:
              " VALUES (745, 'CITIBANK', 'S', 'CNAB 240') ON CONFLICT (codigo_banco) DO UPDATE SET"
              " remessa_pagamento_eletronico = 'S'");
         exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local,"
-             " numero_titulo, codigo_fornecedor, valor) SELECT " + std::to_string(Chave) +
-             " + g, 1, 1, 'BENCH ' || g, 3000001, 100 FROM generate_series(0, " + std::to_string(Titulos - 1) + ") g");
+             " numero_titulo, codigo_fornecedor, sequencial_especie_titulo, origem, usuario_criacao, codigo_indice,"
+             " data_emissao, data_vencimento_original, data_vencimento, valor, valor_pago) SELECT " + std::to_string(Chave) +
+             " + g, 1, 1, 'BENCH ' || g, 3000001, 1, 'D', upper(session_user::text), 1, CURRENT_DATE - 30,"
+             " CURRENT_DATE + 20, CURRENT_DATE + 20, 100, 0 FROM generate_series(0, " + std::to_string(Titulos - 1) + ") g");
         exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar,"
              " valor, modalidade_pagamento, descricao_modalidade, codigo_banco_modalidade, codigo_banco_fornecedor,"
              " codigo_filial) SELECT " + std::to_string(Chave) + " + g, " + std::to_string(Chave) +
@@ -60,33 +65,40 @@ void MostraModalidade(benchmark::State& state)
     db.SetDatabaseName(QStringLiteral("Data_Base"));
     db.SetAllowOwnConnection(false);
     db.SetHandle(banco().conn);
+    PQclear(PQexec(banco().conn, "SELECT zorva.pkg_zorva__set_empresa(1)"));
     ScriptedDialogs dialogos;
-    TQuery* titulo = NovoTituloDaModalidade(nullptr);
-    TQuery* linha = NovaLinhaModalidade(nullptr);
-    auto* f = CreateForm<TF_Titulo_Pagar_Detalhe_Modalidade>(&TApplication::instance());
-    f->Titulo = titulo;
+    auto* lista = CreateForm<TF_Titulo_Pagar>(&TApplication::instance());
     const int alvo = Chave + Titulos / 2;
-    titulo->ParamByName(QStringLiteral("t")).SetValue(alvo);
-    linha->ParamByName(QStringLiteral("t")).SetValue(alvo);
-    bool filial = false;
-    for (auto _ : state) {
-        titulo->Close();
-        titulo->Open();
-        linha->Close();
-        linha->Open();
-        dialogos.modalScripts.push_back([&](QWidget*) {
-            QApplication::processEvents();
-            filial = f->Controle<TPanel>(QStringLiteral("pnlFilialCCCtb"))->Visible() &&
-                     f->TabCitibank->TabVisible();
-            return int(mrCancel);
-        });
-        f->AlteraRegistro(linha);
+    if (!MostraTituloNaLista(*lista, alvo)) {
+        state.SkipWithError("the title is not in the list");
+        lista->Free();
+        return;
     }
+    bool filial = false;
+    // Inside the title's detail form, on its payment parts' page: each
+    // iteration is the page's Modify on the stored part, up to the editor
+    // closed and the parts read again.
+    dialogos.modalScripts.push_back([&](QWidget* w) {
+        auto* detalhe = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+        if (!detalhe)
+            return int(mrCancel);
+        detalhe->PageControl1->SetActivePage(detalhe->TabSheet4);
+        for (auto _ : state) {
+            dialogos.modalScripts.push_back([&](QWidget*) {
+                QApplication::processEvents();
+                auto* f = detalhe->F_Modalidade;
+                filial = f->MainTable->State() == TDataSetState::Edit &&
+                         f->Controle<TPanel>(QStringLiteral("pnlFilialCCCtb"))->Visible() && f->TabCitibank->TabVisible();
+                return int(mrCancel);
+            });
+            detalhe->SpeedButton2->Click();
+        }
+        return int(mrCancel);
+    });
+    lista->B_AlteraClick(nullptr);
     if (!filial)
         state.SkipWithError("the editor did not show the part's Citibank branch");
-    f->Free();
-    delete linha;
-    delete titulo;
+    lista->Free();
     db.CloseDataSets();
     db.SetHandle(nullptr);
 }

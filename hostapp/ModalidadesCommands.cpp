@@ -1,15 +1,17 @@
 // The payment parts of a title: "modalidades --titulo N" lists each part as
 // the title's detail page reads it (payee defaults included) with its state
 // at the bank, then the title's totals and its portfolio value; "--janelas"
-// opens the payment-method editor on the title's first part (or a new one);
+// opens the title's detail form and, on its payment parts' page, the
+// payment-method editor on the first part (a new one when there is none);
 // "--banco B --modalidade M --foto ARQ.png" shows a new part of that paying
-// bank and modality and photographs it.
+// bank and modality in that editor and photographs it.
 // "--tabela BANCO" prints a bank's modality list: item, code and effects.
 #include "BancoDoHost.h"
 #include "HostCommands.h"
 
+#include "payables/ListaNoTitulo.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payment_methods/codigos/ListagemModalidades.h"
-#include "payment_methods/editor/LinhaModalidade.h"
 #include "payment_methods/editor/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payment_methods/modalidade/ModalidadesTitulo.h"
 #include "platform/db/Query.h"
@@ -18,7 +20,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <memory>
+#include <QTimer>
+#include <zorva/errors.h>
 
 namespace {
 
@@ -103,20 +106,42 @@ Variant tituloEscolhido(HostContext& ctx)
     return primeiro.isEmpty() ? Null() : Variant(primeiro.toLongLong());
 }
 
-struct Editor {
-    std::unique_ptr<TQuery> titulo{NovoTituloDaModalidade(nullptr)};
-    std::unique_ptr<TQuery> linha{NovaLinhaModalidade(nullptr)};
-    TF_Titulo_Pagar_Detalhe_Modalidade* form = CreateForm<TF_Titulo_Pagar_Detalhe_Modalidade>(&TApplication::instance());
-    explicit Editor(const Variant& t)
-    {
-        form->Titulo = titulo.get();
-        titulo->ParamByName(QStringLiteral("t")).SetValue(t);
-        titulo->Open();
-        linha->ParamByName(QStringLiteral("t")).SetValue(t);
-        linha->Open();
+// The title's detail form opened through the list, as its change button does;
+// passos runs while it is shown, on its payment parts' page.
+bool noDetalhe(HostContext& ctx, const Variant& t, const std::function<void(TF_Titulo_Pagar_Detalhe*)>& passos,
+               ScriptedDialogs* roteiro)
+{
+    TF_Titulo_Pagar* lista = CreateForm<TF_Titulo_Pagar>(&TApplication::instance());
+    struct Libera {
+        TF_Titulo_Pagar* l;
+        ~Libera() { l->Free(); }
+    } libera{lista};
+    if (!MostraTituloNaLista(*lista, VarToInt(t))) {
+        ctx.out << "Título " << VarToStr(t) << " não encontrado." << Qt::endl;
+        return false;
     }
-    ~Editor() { form->Free(); }
-};
+    TF_Titulo_Pagar_Detalhe* detalhe = lista->F_Titulo_Pagar_Detalhe;
+    auto executa = [&ctx, detalhe, passos] {
+        detalhe->PageControl1->SetActivePage(detalhe->TabSheet4);
+        try {
+            passos(detalhe);
+        } catch (const EAbort&) {
+            // A refused step has shown its message.
+        } catch (const std::exception& e) {
+            ctx.out << e.what() << Qt::endl;
+        }
+    };
+    if (roteiro)
+        roteiro->modalScripts.push_back([executa](QWidget*) {
+            executa();
+            return int(mrCancel);
+        });
+    else
+        // Once the detail form is on screen.
+        QTimer::singleShot(0, detalhe, executa);
+    lista->B_AlteraClick(nullptr);
+    return true;
+}
 
 int fotografa(HostContext& ctx, const Variant& t, const QString& arquivo)
 {
@@ -127,29 +152,54 @@ int fotografa(HostContext& ctx, const Variant& t, const QString& arquivo)
         ctx.out << "uso: modalidades --banco B --modalidade M --foto ARQ.png [--titulo N]" << Qt::endl;
         return 2;
     }
-    Editor e(t);
-    e.linha->AfterInsert = [&](TDataSet* d) {
-        d->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->SetValue(t);
-        d->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE"))->SetValue(banco);
-        d->FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->SetValue(modalidade);
-    };
     ScriptedDialogs roteiro;
     QString aba;
-    roteiro.modalScripts.push_back([&](QWidget* w) {
-        w->show();
-        QApplication::processEvents();
-        QDir().mkpath(QFileInfo(arquivo).absolutePath());
-        w->grab().save(arquivo);
-        if (TTabSheet* a = e.form->PageControl1->ActivePage(); a && a->TabVisible())
-            aba = a->Caption();
-        // Only a picture: the new part is given up without a question.
-        e.linha->Cancel();
-        return int(mrCancel);
-    });
-    TQuery* linha = e.linha.get();
-    e.form->NovoRegistro(linha);
-    for (const QString& m : roteiro.messages())
-        ctx.out << m << Qt::endl;
+    const bool achou = noDetalhe(
+        ctx, t,
+        [&](TF_Titulo_Pagar_Detalhe* detalhe) {
+            ModalidadesTitulo* m = detalhe->Modalidades;
+            TQuery* linha = m->Q_Titulo_Modalidade;
+            // The part's own defaults first, then the bank and modality asked for.
+            const auto padroes = linha->AfterInsert;
+            linha->AfterInsert = [&, padroes](TDataSet* d) {
+                if (padroes)
+                    padroes(d);
+                d->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE"))->SetValue(banco);
+                d->FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->SetValue(modalidade);
+            };
+            struct Devolve {
+                TQuery* q;
+                std::function<void(TDataSet*)> f;
+                ~Devolve() { q->AfterInsert = f; }
+            } devolve{linha, padroes};
+            roteiro.modalScripts.push_back([&](QWidget* w) {
+                auto* editor = detalhe->F_Modalidade;
+                // The bank as if typed: its name, layout and the payee bank's default.
+                try {
+                    editor->DBEdit2Exit(editor->DBEdit2);
+                } catch (const EAbort&) {
+                }
+                w->show();
+                QApplication::processEvents();
+                QDir().mkpath(QFileInfo(arquivo).absolutePath());
+                w->grab().save(arquivo);
+                if (TTabSheet* a = editor->PageControl1->ActivePage(); a && a->TabVisible())
+                    aba = a->Caption();
+                // Only a picture: the new part is given up without a question.
+                linha->Cancel();
+                return int(mrCancel);
+            });
+            m->Editor.Titulo(detalhe->MainTable);
+            m->Editor.Form->NovoRegistro(linha);
+            // Nor is the title stored when its editor closes.
+            if (detalhe->MainTable->State() != TDataSetState::Browse)
+                detalhe->MainTable->Cancel();
+        },
+        &roteiro);
+    if (!achou)
+        return 1;
+    for (const QString& msg : roteiro.messages())
+        ctx.out << msg << Qt::endl;
     ctx.out << "Foto em " << arquivo << " (aba " << (aba.isEmpty() ? QStringLiteral("nenhuma") : aba) << ")" << Qt::endl;
     return 0;
 }
@@ -192,13 +242,16 @@ int modalidades(HostContext& ctx)
     }
     if (!foto.isEmpty())
         return fotografa(ctx, t, foto);
-    Editor e(t);
-    TQuery* linha = e.linha.get();
-    if (linha->IsEmpty())
-        e.form->NovoRegistro(linha);
-    else
-        e.form->AlteraRegistro(linha);
-    return 0;
+    // The first part, as the page's Modify opens it (a new one when there is none).
+    return noDetalhe(
+               ctx, t,
+               [](TF_Titulo_Pagar_Detalhe* detalhe) {
+                   detalhe->Modalidades->Q_Titulo_Modalidade->First();
+                   detalhe->Modalidades->SpeedButton2Click();
+               },
+               nullptr)
+               ? 0
+               : 1;
 }
 
 const HostRegistrar comando(QStringLiteral("modalidades"),

@@ -214,11 +214,10 @@ public:
     bool CustoPendente() const { return custoPendente_; }
     std::function<void()> GravaCustoPendente;
 
-    // Payment-method editor: created once with this form; edits the given
-    // payment-part row of the title being edited (a new row when Novo).
+    // Payment-method editor: created once with this form; the payment parts'
+    // page reaches it as Modalidades->Editor.
     TF_Titulo_Pagar_Detalhe_Modalidade* F_Modalidade = nullptr;
     void CriaEditorModalidade();
-    void EditaModalidade(TQuery*& Partes, bool Novo);
 
     void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;

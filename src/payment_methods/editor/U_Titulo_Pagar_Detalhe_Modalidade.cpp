@@ -5,6 +5,8 @@
 #include "payment_methods/banco/ControlesCadastro.h"
 #include "payment_methods/banco/U_Banco.h"
 #include "payment_methods/editor/TelaCnab240.h"
+#include "payment_methods/modalidade/AtualizaFornecedor.h"
+#include "payment_methods/modalidade/ModalidadesTitulo.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
 
@@ -422,7 +424,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
     Aplica(LimpaPixNaExibicao(Entrada(GatilhoTela::Exibicao)));
 
     const Variant favorecido = Titulo && Titulo->Active() ? Titulo->FieldByName(S("CODIGO_FAVORECIDO"))->Value() : Null();
-    B_AtualizaCadForn->SetEnabled(Vazio(favorecido) || VarToFloat(favorecido) == 0);
+    B_AtualizaCadForn->SetEnabled((Vazio(favorecido) || VarToFloat(favorecido) == 0) && !somenteConsulta(false));
     if (ConfiguraLeitorCodBar)
         ConfiguraLeitorCodBar();
     if (!Vazio(favorecido) && VarToFloat(favorecido) > 0)
@@ -617,8 +619,21 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(QObject* Sender)
     TF_DetailGrid2::B_GravaClick(Sender);
 }
 
+bool TF_Titulo_Pagar_Detalhe_Modalidade::somenteConsulta(bool Armazenada) const
+{
+    if (!MainTable || !MainTable->Active() || NO_Update || SaveObjectsNow || !B_Grava->Enabled())
+        return true;
+    if (MainTable->State() == TDataSetState::Insert)
+        return false;
+    if (MainTable->State() != TDataSetState::Edit)
+        return true;
+    return Armazenada && ModalidadesTitulo::SomenteConsulta(MainTable->FieldByName(S("ID_TITULO_PAGAR_MODALIDADE"))->OldValue());
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(QObject*)
 {
-    if (AtualizaCadastroFornecedor)
-        AtualizaCadastroFornecedor();
+    if (!MainTable)
+        return;
+    const Variant fornecedor = Titulo && Titulo->Active() ? Titulo->FieldByName(S("CODIGO_FORNECEDOR"))->Value() : Null();
+    AtualizaFornecedorDaModalidade(*MainTable, fornecedor, somenteConsulta(true));
 }

@@ -18,6 +18,9 @@
 // - The steps of later screens (bar-code grid, payee-bank names, branch name,
 //   the reader, the PIX key check) are hooks, empty until those screens set
 //   them.
+// - The supplier's register is never written from a part only shown: the
+//   update button is off in a consultation, a read-only showing and for a
+//   part sent or settled, and its click checks the same again.
 #include "framework/C_DetailGrid2.h"
 #include "payment_methods/codigos/RegrasModalidade.h"
 #include "payment_methods/editor/BinderTela.h"
@@ -65,7 +68,8 @@ public:
     QString V_ModalidadePagamento;
     double NovoCodBanco = 0;
 
-    // The title being edited (the list's current row); the detail form sets it.
+    // The title being edited (the list's current row); the detail form sets it
+    // before each showing.
     TDataSet* Titulo = nullptr;
     // The row this showing edits (the detail form's Q_Titulo_Modalidade).
     TQuery* Q_Titulo_Modalidade = nullptr;
@@ -74,8 +78,6 @@ public:
     std::function<void()> ConfiguraLeitorCodBar, DBM_chave_pixExit, MontaGridCamposBoleto, edBancoExit, DBEdit13Exit,
         AplicaFormaLancamentoBB, DBEdit19Exit, dbeFilialCitiBankExit, rgTipoDocTedClick;
     std::function<void(bool Todos)> SetaValorCampoBoleto;
-    // The update of the supplier's register from the row (the detail form's).
-    std::function<void()> AtualizaCadastroFornecedor;
     // The bank register, opened by SpeedButton7.
     std::function<void()> CadastraBancos;
 
@@ -228,6 +230,10 @@ private:
     void guardaEstadoCriacao();
     void travaFavorecido();
     void padroesFornecedor();
+    // The row is only shown: a consultation, a read-only showing, or not
+    // being edited; a stored part is asked whether it was sent or settled
+    // when Armazenada is set.
+    bool somenteConsulta(bool Armazenada) const;
     PassosTela passos() const;
     std::vector<EstadoCriado> criacao_;
     bool aplicando_ = false;

@@ -215,6 +215,8 @@ ModalidadesTitulo::ModalidadesTitulo(TF_Titulo_Pagar_Detalhe& f, TTabSheet* pagi
                             Coluna{"DIGITO_CONTA_FORNECEDOR", "Dígito", 45}})
         f.DBGrid3->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
     f.DBGrid3->SetDataSource(DS_Titulo_Modalidade);
+    // A double click on a part is its Modify.
+    f.DBGrid3->OnDblClick = [this](QObject*) { SpeedButton2Click(); };
 
     PopupMenu3 = new TPopupMenu(&f, QStringLiteral("PopupMenu3"));
     MenuItem1 = PopupMenu3->Add(QStringLiteral("MenuItem1"), QStringLiteral("Ad&iciona"), QKeySequence(Qt::Key_Insert),
@@ -440,14 +442,11 @@ void ModalidadesTitulo::Q_Titulo_ModalidadeBeforePost()
 
 // ---------------------------------------------------------------- buttons
 
-TF_DetailGrid2* ModalidadesTitulo::editorExclusao()
+TF_DetailGrid2* ModalidadesTitulo::editor()
 {
-    if (Editor.Form)
-        return Editor.Form;
-    // The delete shows no editor: the base's confirmation and unit of work serve.
-    if (!exclusao_)
-        exclusao_ = CreateForm<TF_DetailGrid2>(&f_);
-    return exclusao_;
+    if (Editor.Form && Editor.Titulo)
+        Editor.Titulo(f_.MainTable);
+    return Editor.Form;
 }
 
 void ModalidadesTitulo::SpeedButton1Click()
@@ -458,9 +457,9 @@ void ModalidadesTitulo::SpeedButton1Click()
     // A new part needs its title stored first.
     if (editando(t))
         f_.Gravar(t);
-    if (Editor.Form) {
+    if (TF_DetailGrid2* e = editor()) {
         TQuery* q = Q_Titulo_Modalidade;
-        Editor.Form->NovoRegistro(q);
+        e->NovoRegistro(q);
     }
     if (t->State() == TDataSetState::Browse && !t->IsEmpty())
         t->Edit();
@@ -473,19 +472,20 @@ void ModalidadesTitulo::SpeedButton2Click()
     TQuery* t = f_.MainTable;
     const bool alteravel = f_.SpeedButton2->Enabled() && !f_.NO_Update && !f_.SaveObjectsNow && f_.SavedObjectsCount == 0;
     if (!alteravel) {
-        if (Editor.Form && q->Active() && !q->IsEmpty())
-            Editor.Form->ConsultaRegistro(q);
+        if (q->Active() && !q->IsEmpty())
+            if (TF_DetailGrid2* e = editor())
+                e->ConsultaRegistro(q);
         return;
     }
     if (t->State() == TDataSetState::Insert)
         f_.Gravar(t);
-    if (Editor.Form) {
+    if (TF_DetailGrid2* e = editor()) {
         if (!q->Active() || q->IsEmpty())
-            Editor.Form->NovoRegistro(q);
+            e->NovoRegistro(q);
         else if (SomenteConsulta(q->FieldByName(kChaveParte)->Value()))
-            Editor.Form->ConsultaRegistro(q);
+            e->ConsultaRegistro(q);
         else
-            Editor.Form->AlteraRegistro(q);
+            e->AlteraRegistro(q);
     }
     Abre();
 }
@@ -497,8 +497,8 @@ void ModalidadesTitulo::SpeedButton3Click()
         if (Referenciada(q->FieldByName(kChaveParte)->Value()))
             MessageDlg(QStringLiteral("Atenção! Esta modalidade já foi enviada ao banco ou liquidada e não pode ser excluída!"), TMsgDlgType::Warning,
                        mbOK);
-        else
-            editorExclusao()->ExcluiRegistro(q);
+        else if (TF_DetailGrid2* e = editor())
+            e->ExcluiRegistro(q);
         q->Close();
         q->Open();
     }

@@ -43,6 +43,8 @@ protected:
 // (its add, modify and consultation showings) and what the checks take from it.
 struct EditorModalidade {
     TF_DetailGrid2* Form = nullptr;
+    // The title the next showing reads its supplier, favoured party and company from.
+    std::function<void(TDataSet*)> Titulo;
     std::function<QString()> LeiautePagfor;     // its leiaute_pagfor
     std::function<void()> SetaValorCampoBoleto;  // the boleto field grid back into the row
     std::function<void(FocoModalidade)> Foca;    // the amount or the description, when it can take the focus
@@ -76,9 +78,9 @@ public:
     void Q_Titulo_ModalidadeBeforePost();
 
     // The part was sent to the bank or settled: it is only shown.
-    bool SomenteConsulta(const Variant& Chave);
+    static bool SomenteConsulta(const Variant& Chave);
     // A batch item or a payment points to the part: it stays.
-    bool Referenciada(const Variant& Chave);
+    static bool Referenciada(const Variant& Chave);
 
     // The statements as built from the row's columns.
     static QString SqlModalidades();
@@ -94,7 +96,7 @@ private:
     std::optional<Currency> carteira();
     void gravaCarteira();
     void mostraCarteira();
-    TF_DetailGrid2* editorExclusao();
+    // The editor, told the title it shows next; nullptr before the detail form made it.
+    TF_DetailGrid2* editor();
     TF_Titulo_Pagar_Detalhe& f_;
-    TF_DetailGrid2* exclusao_ = nullptr;
 };

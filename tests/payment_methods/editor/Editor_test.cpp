@@ -3,12 +3,16 @@
 // title, a new row's layout follows its bank, a consultation writes nothing,
 // an unknown paying bank is refused; a picture of every bank tab; the
 // modality lists and coded choices bound to the code tables.
+#include "payables/ListaNoTitulo.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payment_methods/codigos/EscolhasCodificadas.h"
 #include "payment_methods/codigos/RegrasModalidade.h"
-#include "payment_methods/editor/LinhaModalidade.h"
 #include "payment_methods/editor/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "payment_methods/modalidade/ModalidadesTitulo.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
+
+#include "payment_methods/support/AmostraModalidades.h"
 
 #include "Screenshot.h"
 #include "TestDatabase.h"
@@ -24,17 +28,21 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
+// The editor the title's detail form made, on that form's payment parts (the
+// real row) of a title the list shows (the real list row).
 class EditorModalidade : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { CarregaAmostraModalidades(); }
+
     void SetUp() override
     {
         conn = testdb::connect();
         db.SetDatabaseName(S("Data_Base"));
         db.SetHandle(conn);
+        exec("SELECT zorva.pkg_zorva__set_empresa(1)");
         exec("DELETE FROM zorva_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar IN (77001, 77002);"
              "DELETE FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar IN (77001, 77002);"
              "DELETE FROM zorva_mat.fornecedor WHERE codigo_fornecedor IN (77001, 77002)");
-        exec("INSERT INTO zorva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'EMPRESA') ON CONFLICT DO NOTHING");
         exec("INSERT INTO zorva_fin.banco (codigo_banco, nome, remessa_pagamento_eletronico, leiaute_pagfor) VALUES"
              " (1, 'BANCO DO BRASIL', 'S', 'CNAB 240'), (33, 'SANTANDER', 'S', 'CNAB 240'),"
              " (41, 'BANRISUL', 'S', 'CNAB 240'), (237, 'BRADESCO', 'S', 'CNAB 500'), (341, 'ITAU', 'S', 'CNAB 240'),"
@@ -48,21 +56,27 @@ protected:
              " codigo_agencia, digito_agencia, conta_corrente_fornecedor, digito_conta_corrente) VALUES"
              " (77001, 'FORNECEDOR DE TESTE LTDA', 'J', '11444777000161', 341, '0123', '4', '45678', '9'),"
              " (77002, 'FAVORECIDO SA', 'J', '11222333000181', 1, '3065', '0', '1000', '1')");
-        exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, numero_titulo, codigo_fornecedor,"
-             " codigo_empresa) VALUES (77001, 'M-1', 77001, 1), (77002, 'M-2', 77001, 1)");
+        // Two titles as the sample's free one (seen by the list), of the test's supplier.
+        exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, numero_titulo, codigo_fornecedor, codigo_empresa,"
+             " codigo_empresa_local, numero_titulo_banco, sequencial_especie_titulo, origem, usuario_criacao, codigo_indice,"
+             " data_emissao, data_vencimento_original, data_vencimento, valor)"
+             " SELECT v.chave, v.numero, 77001, t.codigo_empresa, t.codigo_empresa_local, t.numero_titulo_banco,"
+             " t.sequencial_especie_titulo, t.origem, t.usuario_criacao, t.codigo_indice, t.data_emissao,"
+             " t.data_vencimento_original, t.data_vencimento, t.valor"
+             " FROM zorva_fin.titulo_pagar t, (VALUES (77001, 'M-1'), (77002, 'M-2')) v(chave, numero)"
+             " WHERE t.sequencial_titulo_pagar = 4003");
         exec("UPDATE zorva_fin.titulo_pagar SET codigo_favorecido = 77002 WHERE sequencial_titulo_pagar = 77002");
-        titulo = NovoTituloDaModalidade(nullptr);
-        linha = NovaLinhaModalidade(nullptr);
-        editor = CreateForm<TF_Titulo_Pagar_Detalhe_Modalidade>(&TApplication::instance());
-        editor->Titulo = titulo;
         exec("SELECT zorva.pkg_zorva__set_proibicoes(0, 0, 0)");
+        lista = CreateForm<TF_Titulo_Pagar>(&TApplication::instance());
+        detalhe = lista->F_Titulo_Pagar_Detalhe;
+        titulo = lista->Q_TituloPagar;
+        linha = detalhe->Modalidades->Q_Titulo_Modalidade;
+        editor = detalhe->F_Modalidade;
     }
 
     void TearDown() override
     {
-        editor->Free();
-        delete linha;
-        delete titulo;
+        lista->Free();
         db.CloseDataSets();
         db.SetHandle(nullptr);
         PQfinish(conn);
@@ -70,14 +84,12 @@ protected:
 
     void exec(const char* sql) { testdb::exec(conn, sql); }
 
+    // The title in the list and its parts on the detail form.
     void abre(int tituloId)
     {
-        titulo->Close();
-        titulo->ParamByName(S("t")).SetValue(tituloId);
-        titulo->Open();
-        linha->Close();
-        linha->ParamByName(S("t")).SetValue(tituloId);
-        linha->Open();
+        ASSERT_TRUE(MostraTituloNaLista(*lista, tituloId)) << tituloId;
+        detalhe->Modalidades->Editor.Titulo(titulo);
+        detalhe->Modalidades->Abre();
     }
 
     // A stored part of the title, opened for change; the script runs on the shown editor.
@@ -104,7 +116,9 @@ protected:
     void novo(int tituloId, int banco, const char* modalidade, const std::function<void()>& script)
     {
         abre(tituloId);
+        const auto padroes = linha->AfterInsert;
         linha->AfterInsert = [=, this](TDataSet* d) {
+            padroes(d);
             d->FieldByName(S("ID_TITULO_PAGAR_MODALIDADE"))->SetValue(90000 + ++chave);
             d->FieldByName(S("SEQUENCIAL_TITULO_PAGAR"))->SetValue(tituloId);
             if (banco)
@@ -112,7 +126,7 @@ protected:
             d->FieldByName(S("MODALIDADE_PAGAMENTO"))->SetValue(S(modalidade));
         };
         mostra(script, [this] { editor->NovoRegistro(linha); });
-        linha->AfterInsert = nullptr;
+        linha->AfterInsert = padroes;
     }
 
     void mostra(const std::function<void()>& script, const std::function<void()>& abreEditor)
@@ -139,6 +153,8 @@ protected:
     PGconn* conn = nullptr;
     TDatabase db;
     ScriptedDialogs dialogs;
+    TF_Titulo_Pagar* lista = nullptr;
+    TF_Titulo_Pagar_Detalhe* detalhe = nullptr;
     TQuery* titulo = nullptr;
     TQuery* linha = nullptr;
     TF_Titulo_Pagar_Detalhe_Modalidade* editor = nullptr;

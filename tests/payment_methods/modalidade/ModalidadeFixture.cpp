@@ -1,27 +1,8 @@
 #include "ModalidadeFixture.h"
 
-#include <QFile>
+#include "payment_methods/support/AmostraModalidades.h"
 
-namespace {
-
-std::string arquivo(const char* relativo)
-{
-    QFile f(QStringLiteral(ZORVA_SOURCE_DIR) + u'/' + QString::fromLatin1(relativo));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << relativo;
-    return f.readAll().toStdString();
-}
-
-}  // namespace
-
-void ModalidadeTest::SetUpTestSuite()
-{
-    PGconn* c = testdb::connect();
-    if (testdb::scalar(c, "SELECT count(*) FROM zorva_fin.especie_titulo") == "0")
-        for (const char* f : {"db/sample/000_company.sql", "db/sample/200_titulos_pagar.sql", "db/sample/210_titulo_pagar_detalhe.sql",
-                              "db/sample/400_modalidade_pagamento.sql"})
-            testdb::exec(c, arquivo(f));
-    PQfinish(c);
-}
+void ModalidadeTest::SetUpTestSuite() { CarregaAmostraModalidades(); }
 
 void ModalidadeTest::SetUp()
 {
@@ -61,8 +42,6 @@ void ModalidadeTest::noDetalhe(int titulo, const std::function<void(TF_Titulo_Pa
         mostrou = e != nullptr;
         if (!e)
             return int(mrCancel);
-        if (!e->Modalidades->Editor.Form)
-            e->Modalidades->Editor.Form = CreateForm<TF_DetailGrid2>(e);
         e->PageControl1->SetActivePage(e->TabSheet4);
         passos(e);
         return int(mrCancel);
@@ -71,10 +50,11 @@ void ModalidadeTest::noDetalhe(int titulo, const std::function<void(TF_Titulo_Pa
     ASSERT_TRUE(mostrou) << titulo;
 }
 
-void ModalidadeTest::naProximaEdicao(const std::function<void(TQuery*, TF_DetailGrid2*)>& acoes, bool grava)
+void ModalidadeTest::naProximaEdicao(const std::function<void(TQuery*, TF_Titulo_Pagar_Detalhe_Modalidade*)>& acoes, bool grava)
 {
     dialogs.modalScripts.push_back([acoes, grava](QWidget* w) {
-        auto* editor = dynamic_cast<TF_DetailGrid2*>(w);
+        auto* editor = dynamic_cast<TF_Titulo_Pagar_Detalhe_Modalidade*>(w);
+        EXPECT_NE(editor, nullptr) << "the page opened another form than the payment-method editor";
         if (!editor)
             return int(mrCancel);
         acoes(editor->MainTable, editor);

@@ -1,10 +1,10 @@
 #pragma once
 // The sample titles with their payment parts in this binary's database, a
 // unit of the host's around each test (rolled back at the end), and the title
-// list with its detail form, whose payment-method editor is the record
-// editor's base form (its save runs the row's checks and writes).
+// list with its detail form and the payment-method editor that form made.
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payment_methods/editor/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payment_methods/modalidade/ModalidadesTitulo.h"
 #include "platform/app/Application.h"
 #include "platform/db/Database.h"
@@ -30,7 +30,7 @@ protected:
     void noDetalhe(int titulo, const std::function<void(TF_Titulo_Pagar_Detalhe*)>& passos);
     // The next part editor's showing: acoes on the row, then its save button
     // when grava is set (else it closes without saving).
-    void naProximaEdicao(const std::function<void(TQuery*, TF_DetailGrid2*)>& acoes, bool grava = true);
+    void naProximaEdicao(const std::function<void(TQuery*, TF_Titulo_Pagar_Detalhe_Modalidade*)>& acoes, bool grava = true);
     QStringList mensagens();
 
     PGconn* conn = nullptr;

@@ -15,9 +15,9 @@ TField* campo(TDataSet* q, const char* nome) { return q->FieldByName(QString::fr
 Currency reais(const char* s) { return Currency::fromString(QString::fromLatin1(s)); }
 
 // A part of the editor's: paying bank, modality, its text and the amount.
-std::function<void(TQuery*, TF_DetailGrid2*)> parte(int banco, const QString& modalidade, const QString& descricao, const char* valor)
+std::function<void(TQuery*, TF_Titulo_Pagar_Detalhe_Modalidade*)> parte(int banco, const QString& modalidade, const QString& descricao, const char* valor)
 {
-    return [=](TQuery* q, TF_DetailGrid2*) {
+    return [=](TQuery* q, TF_Titulo_Pagar_Detalhe_Modalidade*) {
         campo(q, "CODIGO_BANCO_MODALIDADE")->SetAsInteger(banco);
         campo(q, "MODALIDADE_PAGAMENTO")->SetAsString(modalidade);
         campo(q, "DESCRICAO_MODALIDADE")->SetAsString(descricao);
@@ -49,7 +49,11 @@ TEST_F(ModalidadeTest, PartsAddedChangedAndDeletedCarryThePortfolioValue)
         EXPECT_EQ(campo(t, "VALOR_CARTEIRA")->AsCurrency(), reais("300"));
         EXPECT_EQ(scalar("SELECT valor_carteira FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 4003"), "999.00");
 
-        naProximaEdicao([&](TQuery* q, TF_DetailGrid2* ed) {
+        naProximaEdicao([&](TQuery* q, TF_Titulo_Pagar_Detalhe_Modalidade* ed) {
+            // The editor edits the page's own row and reads the list's row of the title.
+            EXPECT_EQ(q, m->Q_Titulo_Modalidade);
+            EXPECT_EQ(ed->Titulo, t);
+            EXPECT_EQ(q->State(), TDataSetState::Insert);
             EXPECT_EQ(campo(q, "VALOR")->AsCurrency(), reais("300"));
             EXPECT_EQ(campo(q, "TIPO_CONTA")->AsString(), "1");
             parte(745, QStringLiteral("072"), citibank, "100")(q, ed);
@@ -76,13 +80,13 @@ TEST_F(ModalidadeTest, PartsAddedChangedAndDeletedCarryThePortfolioValue)
         // A change counts only its difference; more than is left is refused
         // and stores nothing.
         ASSERT_TRUE(m->Q_Titulo_Modalidade->Locate(QStringLiteral("MODALIDADE_PAGAMENTO"), QStringLiteral("072")));
-        naProximaEdicao([](TQuery* q, TF_DetailGrid2*) { campo(q, "VALOR")->SetAsCurrency(reais("250.01")); });
+        naProximaEdicao([](TQuery* q, TF_Titulo_Pagar_Detalhe_Modalidade*) { campo(q, "VALOR")->SetAsCurrency(reais("250.01")); });
         e->SpeedButton2->Click();
         EXPECT_TRUE(mensagens().contains(QString::fromUtf8(kMaior)));
         EXPECT_EQ(scalar("SELECT valor FROM zorva_fin.titulo_pagar_modalidade WHERE modalidade_pagamento = '072' AND sequencial_titulo_pagar = 4003"),
                   "100.00");
         ASSERT_TRUE(m->Q_Titulo_Modalidade->Locate(QStringLiteral("MODALIDADE_PAGAMENTO"), QStringLiteral("072")));
-        naProximaEdicao([](TQuery* q, TF_DetailGrid2*) { campo(q, "VALOR")->SetAsCurrency(reais("250")); });
+        naProximaEdicao([](TQuery* q, TF_Titulo_Pagar_Detalhe_Modalidade*) { campo(q, "VALOR")->SetAsCurrency(reais("250")); });
         e->SpeedButton2->Click();
         EXPECT_EQ(scalar("SELECT valor_carteira FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 4003"), "0.00");
         EXPECT_FALSE(e->SpeedButton1->Enabled());
@@ -154,14 +158,17 @@ TEST_F(ModalidadeTest, SentOrSettledPartsAreOnlyShownAndNeverDeleted)
             ASSERT_TRUE(q->Locate(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), Variant(c.parte))) << c.nome;
             bool gravavel = false;
             TDataSetState estado = TDataSetState::Inactive;
+            bool atualizaFornecedor = false;
             naProximaEdicao(
-                [&](TQuery* linha, TF_DetailGrid2* ed) {
+                [&](TQuery* linha, TF_Titulo_Pagar_Detalhe_Modalidade* ed) {
                     gravavel = ed->B_Grava->Enabled();
                     estado = linha->State();
+                    atualizaFornecedor = ed->B_AtualizaCadForn->isEnabled();
                 },
                 false);
             e->SpeedButton2->Click();
             EXPECT_EQ(gravavel, !c.consulta) << c.nome;
+            EXPECT_EQ(atualizaFornecedor, !c.consulta) << c.nome;
             EXPECT_EQ(estado == TDataSetState::Edit, !c.consulta) << c.nome;
             mensagens();
             ASSERT_TRUE(q->Locate(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), Variant(c.parte))) << c.nome;
@@ -182,7 +189,7 @@ TEST_F(ModalidadeTest, ModifyOnAReadOnlyTitleOnlyShowsThePart)
         ASSERT_TRUE(q->Locate(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), Variant(4005)));
         bool mostrou = false;
         naProximaEdicao(
-            [&](TQuery* linha, TF_DetailGrid2* ed) {
+            [&](TQuery* linha, TF_Titulo_Pagar_Detalhe_Modalidade* ed) {
                 mostrou = true;
                 EXPECT_FALSE(ed->B_Grava->Enabled());
                 EXPECT_NE(linha->State(), TDataSetState::Edit);
@@ -205,7 +212,7 @@ TEST_F(ModalidadeTest, TheSaveCountsWhatOthersStored)
     noDetalhe(4003, [&](TF_Titulo_Pagar_Detalhe* e) {
         // Modify reaches a new part however the add button stands.
         ASSERT_TRUE(e->Modalidades->Q_Titulo_Modalidade->Locate(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), Variant(4090)));
-        naProximaEdicao([](TQuery* q, TF_DetailGrid2*) { q->FieldByName(QStringLiteral("VALOR"))->SetAsCurrency(reais("300.01")); });
+        naProximaEdicao([](TQuery* q, TF_Titulo_Pagar_Detalhe_Modalidade*) { q->FieldByName(QStringLiteral("VALOR"))->SetAsCurrency(reais("300.01")); });
         e->SpeedButton2->Click();
         EXPECT_TRUE(mensagens().contains(QString::fromUtf8(kMaior)));
         EXPECT_EQ(scalar("SELECT count(*) FROM zorva_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = 4003"), "1");
@@ -213,4 +220,81 @@ TEST_F(ModalidadeTest, TheSaveCountsWhatOthersStored)
     });
     testdb::exec(outro, "DELETE FROM zorva_fin.titulo_pagar_modalidade WHERE id_titulo_pagar_modalidade = 4090");
     PQfinish(outro);
+}
+
+TEST_F(ModalidadeTest, SupplierUpdateFromTheEditorWritesOnlyFromAPartBeingChanged)
+{
+    // Part 4005 (Safra credit of title 4002, supplier 502: 341/0445/11223) is
+    // free; part 4003 of the same title was settled.
+    struct Caso {
+        const char* nome;
+        int parte;
+        bool somenteLeitura;  // the session may not change data
+        QStringList mensagens;
+        const char* fornecedor;  // bank|agency|account afterwards
+    };
+    const QString confirma =
+        QStringLiteral("Confirma a atualização dos dados referente \r a banco, agência e conta-corrente no cadastro do fornecedor?");
+    const Caso casos[] = {
+        {"settled part, opened for consultation", 4003, false, {}, "341|0445|11223"},
+        {"read-only showing", 4005, true, {}, "341|0445|11223"},
+        {"part being changed", 4005, false, {confirma, QStringLiteral("Dados atualizados!")}, "341|990|11223"},
+    };
+    for (const Caso& c : casos) {
+        exec("SAVEPOINT caso");
+        exec(c.somenteLeitura ? "SELECT zorva.pkg_zorva__set_proibicoes(0, 1, 0)" : "SELECT zorva.pkg_zorva__set_proibicoes(0, 0, 0)");
+        noDetalhe(4002, [&](TF_Titulo_Pagar_Detalhe* e) {
+            ASSERT_TRUE(e->Modalidades->Q_Titulo_Modalidade->Locate(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), Variant(c.parte))) << c.nome;
+            naProximaEdicao(
+                [&](TQuery* q, TF_Titulo_Pagar_Detalhe_Modalidade* ed) {
+                    if (q->State() == TDataSetState::Edit)
+                        campo(q, "CODIGO_AGENCIA_FORNECEDOR")->SetAsString(QStringLiteral("0990"));
+                    mensagens();
+                    dialogs.messageAnswers.push_back(mrYes);
+                    // The handler itself, as a shortcut would reach it past the button.
+                    try {
+                        ed->B_AtualizaCadFornClick(ed->B_AtualizaCadForn);
+                    } catch (const EAbort&) {
+                    }
+                    EXPECT_EQ(mensagens().join(u'|').toStdString(), c.mensagens.join(u'|').toStdString()) << c.nome;
+                    dialogs.messageAnswers.clear();
+                    if (q->State() == TDataSetState::Edit)
+                        q->Cancel();
+                },
+                false);
+            e->Modalidades->SpeedButton2Click();
+        });
+        EXPECT_EQ(scalar("SELECT concat_ws('|', codigo_banco, codigo_agencia, conta_corrente_fornecedor) FROM zorva_mat.fornecedor"
+                         " WHERE codigo_fornecedor = 502"),
+                  QString::fromLatin1(c.fornecedor))
+            << c.nome;
+        exec("ROLLBACK TO SAVEPOINT caso");
+    }
+}
+
+// The editor as the page opens it on the sample's parts, photographed.
+TEST_F(ModalidadeTest, EditorOpenedFromTheDetailForm)
+{
+    struct Caso {
+        const char* nome;
+        int titulo, parte;
+        const char* aba;
+    };
+    const Caso casos[] = {
+        {"modalidade_citibank_4002", 4001, 4002, "TabCitibank"},
+        {"modalidade_safra_4005", 4002, 4005, "tabSafra"},
+    };
+    for (const Caso& c : casos)
+        noDetalhe(c.titulo, [&](TF_Titulo_Pagar_Detalhe* e) {
+            ASSERT_TRUE(e->Modalidades->Q_Titulo_Modalidade->Locate(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), Variant(c.parte))) << c.nome;
+            naProximaEdicao(
+                [&](TQuery* q, TF_Titulo_Pagar_Detalhe_Modalidade* ed) {
+                    EXPECT_EQ(q->State(), TDataSetState::Edit) << c.nome;
+                    EXPECT_EQ(ed->PageControl1->ActivePage(), ed->Controle<TTabSheet>(QString::fromLatin1(c.aba))) << c.nome;
+                    ExpectNotBlank(ed, QString::fromLatin1(c.nome));
+                },
+                false);
+            e->SpeedButton2->Click();
+            EXPECT_FALSE(e->Modalidades->Q_Titulo_Modalidade->UpdatesPending()) << c.nome;
+        });
 }
