@@ -20,6 +20,7 @@
 //   them.
 #include "framework/C_DetailGrid2.h"
 #include "payment_methods/editor/BinderTela.h"
+#include "payment_methods/editor/ConsultasBancos.h"
 #include "platform/ui/DBControls.h"
 
 #include <functional>
@@ -114,6 +115,24 @@ public:
     // The lookups the rules make (the title's company).
     std::unique_ptr<ConsultasTela> Consultas;
 
+    // ---- Per-bank lookups and field rules (ConsultasBancos.h, LigaConsultasBancos.cpp)
+    // The name rules of the view-driven credit pages as the screen rules run
+    // them: the message, then the focus in the bank edit; nothing stopped.
+    std::function<void()> edtBanrisulBancoFornecedorExit, edtSafraBancoFornecedorExit, edtSofisaBancoFornecedorExit,
+        DBEdit156Exit;
+    // What the field rules ask the database (tests give their own).
+    std::shared_ptr<ConsultasCampos> ConsultasDosCampos;
+    // A bank edit's name rule; Saindo: the user leaves the edit, and an
+    // unknown bank keeps the focus there.
+    void RegraNomeDoEdit(const QString& Edit, bool Saindo);
+    void RegraInssDoEdit();
+    void dbeFilialCitiBankAtualiza();
+    void PesquisaBancoClick(const PesquisaBanco& Pesquisa);
+    void PesquisaInssClick(const PesquisaInss& Pesquisa);
+    void psqTipoDocUnbClick(QObject* Sender);
+    void psqCodPagGPSUnbClick(QObject* Sender);
+    void psqFilialCitiBankClick(QObject* Sender);
+
 private:
     struct EstadoCriado {
         QPointer<QWidget> w;
@@ -123,6 +142,9 @@ private:
         QPointer<QWidget> paginaAtiva;
     };
     void montaAbas();
+    // Per-bank lookups: binds the families to the tabs' controls (the last step of montaAbas).
+    void ligaConsultasBancos();
+    void gravaCampos(const GravacoesCampos& Gravacoes);
     void guardaEstadoCriacao();
     void travaFavorecido();
     void padroesFornecedor();
