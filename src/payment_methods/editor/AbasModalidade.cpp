@@ -457,7 +457,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         auto* tipoDoc = m.painel(trib, "pnlTipoDocumentoUnb", {{"dbeTipoDocUnb", "TIPO_DOCUMENTO", "Tipo Documento", 80}});
         auto* tipo = new TSpeedButton(tipoDoc, S("psqTipoDocUnb"));
         tipo->SetCaption(S("..."));
-        tipo->SetBounds(89, 18, 22, 22);
+        tipo->SetBounds(170, 18, 22, 22);
         m.painel(trib, "pnlNumReferenciaUnb", {{"dbeNumReferenciaUnb", "NUMERO_REFERENCIA_TRIBUTO",
                                                 "Número de Referência", 160}});
         pc->SetActivePage(cc);
