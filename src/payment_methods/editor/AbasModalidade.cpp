@@ -341,12 +341,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         DBComboBox1->SetBounds(6, 18, 420, 22);
         auto* pc = m.cabecalho(TabBradesco, "pnlFavorecidoPagFor", "pnlDadosFavorecidoPagFor", "PageControl2");
         auto* cc = m.aba(pc, "TabSheet_cc", "Crédito em Conta Corrente");
-        m.conta(cc, "DBEdit19", "SpeedButton29", "", "", "", "");
+        m.conta(cc, "DBEdit19", "SpeedButton2", "", "", "", "");
         m.painel(cc, "pnlTipoDocumentoPagFor", {{"", "TIPO_DOCUMENTO", "Tipo de Documento", 60}});
         m.painel(cc, "", {{"dbeValorCC", "VALOR", "Valor", 120}});
         m.painel(cc, "pnlHoraConsultaSaldoCC", {{"", "HORA_CONSULTA_SALDO", "Hora Consulta Saldo", 80}});
         auto* doc = m.aba(pc, "TabSheet_doc", "DOC - Documento de Ordem de Crédito");
-        m.conta(doc, "", "", "", "", "", "");
+        m.conta(doc, "DBEdit26", "SpeedButton3", "", "", "", "");
         m.grupo(doc, "rgTipoDocTed", "Tipo DOC/TED", "CAMPO_LIVRE", L({"Outra titularidade", "Mesma titularidade"}),
                 L({"C", "D"}));
         m.grupo(doc, "rgFinalidadeDOC", "Finalidade DOC", "FINALIDADE_DOC",
@@ -358,7 +358,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.painel(doc, "", {{"dbeValorDOC", "VALOR", "Valor", 120}});
         m.painel(doc, "pnlHoraConsultaSaldoDOC", {{"", "HORA_CONSULTA_SALDO", "Hora Consulta Saldo", 80}});
         auto* terceiro = m.aba(pc, "TabSheet_terceiro", "Títulos de Terceiros");
-        m.conta(terceiro, "edBanco", "SpeedButton2", "", "", "", "");
+        m.conta(terceiro, "edBanco", "B_Banco_Pagfor", "", "", "", "");
         m.codigoBarras(terceiro, "ed_Codigo_Barra", "rg_Linha_Barra");
         m.painel(terceiro, "", {{"dbeValorTerceiro", "VALOR", "Valor", 120}});
         auto* cheque = m.aba(pc, "TabSheet_ChequeOp", "Cheque OP");
@@ -377,14 +377,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
     {
         auto* pc = m.cabecalho(TabHSBC, "pnlFavorecidoHSBC", "pnlDadosFavorecidoHSBC", "PageControl3");
         auto* t1 = m.aba(pc, "TabSheet1", "Crédito em Conta Corrente");
-        m.conta(t1, "dbeBancoHSBC", "SpeedButton8", "dbeAgenciaHSBC", "dbeDigAgenciaHSBC", "dbeContaHSBC",
+        m.conta(t1, "DBEdit6", "SpeedButton8", "dbeAgenciaHSBC", "dbeDigAgenciaHSBC", "dbeContaHSBC",
                 "dbeDigContaHSBC");
         m.grupo(t1, "rgFinalidadeDocHSBC", "Finalidade", "FINALIDADE_DOC",
                 L({"01", "02", "05", "22"}),
                 L({"01", "02", "05", "22"}));
-        auto* inss = m.painel(t1, "pnlInssHSBC", {{"dbeCodInssHSBC", "CODIGO_PARAMETRO_PAG_INSS",
+        auto* inss = m.painel(t1, "pnlInssHSBC", {{"DBEdit11", "CODIGO_PARAMETRO_PAG_INSS",
                                                    "Código Pagamento INSS", 80}});
-        auto* b = new TSpeedButton(inss, S("psqInssHSBC"));
+        auto* b = new TSpeedButton(inss, S("SpeedButton9"));
         b->SetCaption(S("..."));
         b->SetBounds(90, 18, 22, 22);
         auto* d = new TDBText(inss, QString());
@@ -393,7 +393,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         d->SetBounds(118, 20, 300, 18);
         m.painel(t1, "", {{"dbeValorHSBC", "VALOR", "Valor", 120}});
         auto* t2 = m.aba(pc, "TabSheet2", "Liquidação de Títulos");
-        m.conta(t2, "DBEdit13", "", "", "", "", "");
+        m.conta(t2, "DBEdit13", "SpeedButton10", "", "", "", "");
         m.codigoBarras(t2, "edtCodBarHSBC", "rgTipoLayoutHSBC");
         pc->SetActivePage(t1);
     }
@@ -454,10 +454,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.codigoBarras(dup, "edtCodBarUnb", "rgTipoLayoutUnb");
         auto* trib = m.aba(pc, "TabTributoUnb", "Tributo ");
         m.impostos(trib, S("Unb"), false);
-        auto* tipoDoc = m.painel(trib, "pnlTipoDocumentoUnb", {{"", "TIPO_DOCUMENTO", "Código Pagamento GPS", 80}});
-        auto* gps = new TSpeedButton(tipoDoc, S("psqCodPagGPSUnb"));
-        gps->SetCaption(S("..."));
-        gps->SetBounds(170, 18, 22, 22);
+        auto* tipoDoc = m.painel(trib, "pnlTipoDocumentoUnb", {{"dbeTipoDocUnb", "TIPO_DOCUMENTO", "Tipo Documento", 80}});
+        auto* tipo = new TSpeedButton(tipoDoc, S("psqTipoDocUnb"));
+        tipo->SetCaption(S("..."));
+        tipo->SetBounds(170, 18, 22, 22);
         m.painel(trib, "pnlNumReferenciaUnb", {{"dbeNumReferenciaUnb", "NUMERO_REFERENCIA_TRIBUTO",
                                                 "Número de Referência", 160}});
         pc->SetActivePage(cc);
@@ -469,7 +469,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         auto* pc = m.cabecalho(TabCitibank, "pnlFavorecidoCtb", "pnlDadosFavorecidoCtb", "pgFormaLancCtb");
         auto* cc = m.credito(pc, "TabCreditoCCCtb", "dbeCodBancoFornCtb", "psqBancoCtb1", "Ctb");
         auto* filial = m.painel(cc, "pnlFilialCCCtb", {{"dbeFilialCitiBank", "CODIGO_FILIAL", "Filial", 50}});
-        auto* nome = new TLabel(filial, S("lblNomeFilialCtb"));
+        auto* nome = new TLabel(filial, S("lblFilialCitiBank"));
         nome->SetBounds(70, 20, 300, 18);
         auto* dup = m.aba(pc, "TabDupBancariaCtb", "Liquidação de Títulos em Carteira de Cobrança");
         m.codigoBarras(dup, "edtCodBarCtb", "rgTipoLayoutCtb");
@@ -570,7 +570,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.lookup(TbSSicoob, "DBLkC_ModalidadeSicoob", "MODALIDADE_PAGAMENTO", DS_ModalidadePagFor,
                  "MODALIDADE_PAGAMENTO", "DESCRICAO_MODALIDADE", "Forma de Lançamento");
         auto* pc = m.cabecalho(TbSSicoob, "PnlFavorecidoSicoob", "PnlFavorecidoCPF_CNPJSicoob", "PgCSicoob");
-        auto* cc = m.credito(pc, "TbSCreditoCCSicoob", "dbeCodBancoFornSicoob", "psqBancoSicoob", "Sicoob");
+        auto* cc = m.credito(pc, "TbSCreditoCCSicoob", "DBEdit156", "SpeedButton29", "Sicoob");
         auto* dup = m.aba(pc, "TbSDupBancariaSicoob", "Liquidação de Títulos");
         m.codigoBarras(dup, "EdtCodBarraSicoob", "RdGTipoLayoutSicoob");
         m.aba(pc, "TbSContasTributosComCodigoBarrasSicoob", "Contas e Tributos com Código de Barras");
@@ -585,7 +585,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.lookup(tabSofisa, "cmbSofisaModalidade", "MODALIDADE_PAGAMENTO", DS_ModalidadePagFor,
                  "MODALIDADE_PAGAMENTO", "DESCRICAO_MODALIDADE", "Forma de Lançamento");
         auto* pc = m.cabecalho(tabSofisa, "pnlSofisaFavorecido", nullptr, "pgcSofisa");
-        auto* cc = m.credito(pc, "tabSofisaContaCorrente", "dbeCodBancoFornSofisa", "psqBancoSofisa", "Sofisa");
+        auto* cc = m.credito(pc, "tabSofisaContaCorrente", "edtSofisaBancoFornecedor", "btnSofisaBancoFornecedor", "Sofisa");
         auto* tt = m.aba(pc, "tabSofisaTT", "Liquidação de Títulos");
         m.codigoBarras(tt, "edtSofisaCodBarraTT", "rgpSofisaTipoLayout");
         m.aba(pc, "tabSofisaContasTributosComCodigoBarras", "Contas e Tributos com Código de Barras");
@@ -632,7 +632,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.lookup(tabSafra, "cmbSafraModalidade", "MODALIDADE_PAGAMENTO", DS_ModalidadePagFor, "MODALIDADE_PAGAMENTO",
                  "DESCRICAO_MODALIDADE", "Forma de Lançamento");
         auto* pc = m.cabecalho(tabSafra, "PnlSafraFavorecido", nullptr, "pgcSafra");
-        auto* cc = m.credito(pc, "tabSafraContaCorrente", "dbeCodBancoFornSafra", "psqBancoSafra", "Safra");
+        auto* cc = m.credito(pc, "tabSafraContaCorrente", "edtSafraBancoFornecedor", "btnSafraBancoFornecedor", "Safra");
         cc->SetCaption(S("DOC / TED / Crédito em Conta"));
         m.grupo(cc, "rgpSafraCamaraCompensacao", "Câmara de Compensação", "CODIGO_COMPENSACAO",
                 L({"CC", "DOC", "TED"}), L({"", "700", "018"}), 2, 1, 3);
@@ -644,4 +644,5 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
     montaCaptura();
     montaListasModalidade();
     montaPaginasDasRegras();
+    ligaConsultasBancos();
 }

@@ -32,51 +32,6 @@ QString Literal(const QString& texto) { return u'\'' + QString(texto).replace(u'
 
 bool Vazio(const Variant& v) { return VarIsNull(v) || VarToStr(v).trimmed().isEmpty(); }
 
-// The social-security payment codes by document type.
-QString ListaTipoDocUnb()
-{
-    struct Tipo {
-        const char* tipo;
-        std::initializer_list<const char*> codigos;
-    };
-    static const Tipo tipos[] = {
-        {"1", {"1201", "3204", "4006", "6440"}},
-        {"2", {"6009", "6106", "6203", "6300", "8001", "8109", "8133", "8141", "8150", "8168", "8176", "8206", "8257"}},
-        {"3", {"2003", "2011", "2020", "2100", "2119", "2305", "2402", "2437", "2445", "2500", "2607", "2615", "2631",
-               "2640", "2909", "2917", "3000", "4103", "4316", "5037", "5045", "5053", "5061", "5088", "5096", "5100",
-               "5118", "5126", "5134", "6408"}},
-        {"6", {"2208", "2216", "2321", "2429", "2658", "2682", "2704", "2712", "2801", "2810", "3107", "6432"}},
-        {"7", {"1007", "1104", "1120", "1147", "1406", "1457", "1503", "1554", "1600", "1651", "1708", "6467"}},
-        {"8", {"6459", "9008", "9016"}},
-        {"9", {"4200", "4308"}},
-    };
-    static const std::map<QString, QString> descricoes = {
-        {S("1007"), S("Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP")},
-    };
-    QStringList linhas;
-    for (const Tipo& t : tipos)
-        for (const char* c : t.codigos) {
-            auto d = descricoes.find(S(c));
-            linhas << QStringLiteral("(%1, %2, %3)")
-                          .arg(Literal(S(c)), Literal(d == descricoes.end() ? QString() : d->second), Literal(S(t.tipo)));
-        }
-    return S("select * from (values ") + linhas.join(S(", ")) +
-           S(") as t(\"Código\", \"Descrição\", \"Tipo documento\") order by \"Tipo documento\" /*PRG #6018*/");
-}
-
-QString ListaFilialCitiBank()
-{
-    static const char* filiais[][2] = {
-        {"001", "SÃO PAULO"},      {"003", "RIO DE JANEIRO"}, {"004", "CAMPINAS"},       {"006", "RECIFE"},
-        {"007", "SALVADOR"},       {"008", "BRASILIA"},       {"009", "BELO HORIZONTE"}, {"010", "CURITUBA"},
-        {"011", "PORTO ALEGRE"},   {"016", "RIBEIRÃO PRETO"}, {"021", "CAMPO GRANDE"},
-    };
-    QStringList linhas;
-    for (const auto& f : filiais)
-        linhas << QStringLiteral("(%1, %2)").arg(Literal(S(f[0])), Literal(S(f[1])));
-    return S("select * from (values ") + linhas.join(S(", ")) + S(") as t(\"Código\", \"Filial\") /*PRG #6018*/");
-}
-
 // The one-row template of the boleto field grid; the markers are replaced
 // by the bar-code capture.
 QString ModeloBoleto()
@@ -206,8 +161,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade()
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate(QObject* Sender)
 {
     TF_DetailGrid2::FormCreate(Sender);
-    SQL_TipoDocUnb = ListaTipoDocUnb();
-    SQL_FilialCitiBank = ListaFilialCitiBank();
+    SQL_TipoDocUnb = SqlTipoDocUnb().str();
+    SQL_FilialCitiBank = SqlFilialCitiBank().str();
     SQL_Boleto = ModeloBoleto();
 }
 
@@ -326,6 +281,10 @@ PassosTela TF_Titulo_Pagar_Detalhe_Modalidade::passos() const
         {S("AplicaFormaLancamentoBB"), gancho(AplicaFormaLancamentoBB)},
         {PassoContasPorCodigoBarras, gancho(ContasPorCodigoBarras)},
         {S("AbreConsultasModalidadeBanco"), [self] { self->AbreConsultasModalidadeBanco(); }},
+        {S("edtBanrisulBancoFornecedorExit"), gancho(edtBanrisulBancoFornecedorExit)},
+        {S("edtSafraBancoFornecedorExit"), gancho(edtSafraBancoFornecedorExit)},
+        {S("edtSofisaBancoFornecedorExit"), gancho(edtSofisaBancoFornecedorExit)},
+        {S("DBEdit156Exit"), gancho(DBEdit156Exit)},
     };
     passosBancosVisao(p);
     return p;

@@ -24,6 +24,7 @@
 #include "framework/C_DetailGrid2.h"
 #include "payment_methods/codigos/RegrasModalidade.h"
 #include "payment_methods/editor/BinderTela.h"
+#include "payment_methods/editor/ConsultasBancos.h"
 #include "platform/ui/DBControls.h"
 
 #include <QHash>
@@ -216,6 +217,25 @@ private:
     void aplicaRegraCampo(const EstadoTela& Estado, const QString& Foco);
     // ---- end of the view-driven banks and the PAG-FOR/HSBC page rules.
 
+public:
+    // ---- Per-bank lookups and field rules (ConsultasBancos.h, LigaConsultasBancos.cpp)
+    // The name rules of the view-driven credit pages as the screen rules run
+    // them: the message, then the focus in the bank edit; nothing stopped.
+    std::function<void()> edtBanrisulBancoFornecedorExit, edtSafraBancoFornecedorExit, edtSofisaBancoFornecedorExit,
+        DBEdit156Exit;
+    // What the field rules ask the database (tests give their own).
+    std::shared_ptr<ConsultasCampos> ConsultasDosCampos;
+    // A bank edit's name rule; Saindo: the user leaves the edit, and an
+    // unknown bank keeps the focus there.
+    void RegraNomeDoEdit(const QString& Edit, bool Saindo);
+    void RegraInssDoEdit();
+    void dbeFilialCitiBankAtualiza();
+    void PesquisaBancoClick(const PesquisaBanco& Pesquisa);
+    void PesquisaInssClick(const PesquisaInss& Pesquisa);
+    void psqTipoDocUnbClick(QObject* Sender);
+    void psqCodPagGPSUnbClick(QObject* Sender);
+    void psqFilialCitiBankClick(QObject* Sender);
+
 private:
     struct EstadoCriado {
         QPointer<QWidget> w;
@@ -227,6 +247,11 @@ private:
     void montaAbas();
     // Modality lists, coded choices and tab-show fonts (ListasModalidade.cpp).
     void montaListasModalidade();
+
+public:
+    // Per-bank lookups: binds the families to the tabs' controls (the last step of montaAbas).
+    void ligaConsultasBancos();
+    void gravaCampos(const GravacoesCampos& Gravacoes);
     void guardaEstadoCriacao();
     void travaFavorecido();
     void padroesFornecedor();
