@@ -266,6 +266,8 @@ void AtivaDesativaControle(const EntradasTravas& i, EstadoTravas& e)
     }
 }
 
+void RegraEmpresa(const EntradasTravas& i, EstadoTravas& e) { regraEmpresa(i, e); }
+
 void desabilita_origem_avulso(const EntradasTravas& i, EstadoTravas& e)
 {
     if (i.listaVisivel && (i.origem == u"D" || i.origem == u"P"))

@@ -67,6 +67,8 @@ EstadoTravas CalculaTravas(const EntradasTravas& Entradas, EstadoTravas Estado);
 void AtivaDesativaControle(const EntradasTravas& Entradas, EstadoTravas& Estado);
 void desabilita_origem_avulso(const EntradasTravas& Entradas, EstadoTravas& Estado);
 void habilita_origem_previsao(const EntradasTravas& Entradas, EstadoTravas& Estado);
+// The company field and its button by the data-replication setting.
+void RegraEmpresa(const EntradasTravas& Entradas, EstadoTravas& Estado);
 // The header locked after a reload from the database.
 void TravaCabecalhoRecarregado(const EntradasTravas& Entradas, EstadoTravas& Estado);
 // Every header control enabled again (the closing).

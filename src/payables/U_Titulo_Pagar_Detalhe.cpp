@@ -211,10 +211,10 @@ void TF_Titulo_Pagar_Detalhe::montaCabecalho()
     B_Local = botao(p, "B_Local", "...", "Local de cobrança", 204, 68);
     DBText16 = texto(p, "DBText16", "RAZAO_SOCIAL_LOCAL", 232, 70, 280);
     Label32 = rotulo(p, "Label32", "Documento", 522, 52);
-    DBEdit18 = campo<TDBEdit>(p, "DBEdit18", "DOCUMENTO", 522, 68, 120);
+    DBEdit18 = campo<TDBEdit>(p, "DBEdit18", "ID_CONTRATO", 522, 68, 120);
     B_Contrato = botao(p, "B_Contrato", "...", "Contrato do título", 644, 68);
     b_Matricula = botao(p, "b_Matricula", "...", "Matrícula do título", 644, 68);
-    dbdtDocumento = campo<TDBDateEdit>(p, "dbdtDocumento", "DATA_EMISSAO", 672, 68, 110);
+    dbdtDocumento = campo<TDBEdit>(p, "dbdtDocumento", "DOCUMENTO", 672, 68, 110);
     dbdtDocumento->SetVisible(false);
 
     Label6 = rotulo(p, "Label6", "Fornecedor", 12, 98);
@@ -621,7 +621,9 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*)
         GeraCustoTituloPagarAgora();
     // 3.
     desabilita_origem_avulso();
-    // 4. The currency panels come with the payments page's summary.
+    // 4.
+    if (ativa == TabSheet3 && MainTable)
+        ajustaMoedaDoTitulo();
     if (ativa == TabSheet3 && MainTable &&
         (MainTable->State() == TDataSetState::Edit || MainTable->State() == TDataSetState::Insert) &&
         MainTable->FieldByName(QStringLiteral("VALOR_ABERTO"))->AsCurrency().isZero())

@@ -56,8 +56,8 @@ public:
     TDBEdit* DBEdit15;  // species code
     TDBEdit* DBEdit1;   // number
     TDBEdit* DBEdit2;   // supplier
-    TDBEdit* DBEdit18;  // contract or document of the origin
-    TDBDateEdit* dbdtDocumento;
+    TDBEdit* DBEdit18;  // contract of the origin
+    TDBEdit* dbdtDocumento;  // the enrolment of an academic title
     TSpeedButton *B_Local, *b_Empresa, *B_Especie, *b_Fornecedor, *B_Contrato, *b_Matricula;
     TDBRadioGroup* RG_Origem;
 
@@ -253,8 +253,9 @@ public:
     TMenuItem* MenuItem6;
     // The item index the origin group had when it took the focus.
     int oldOrigem = -1;
-    // Set by the payment parts; until then the panels stay as they are.
-    std::function<void(bool)> AjustaPaineisMoeda = [](bool) {};
+    // The summary's panels for a title in the national currency or in a
+    // foreign one (the exchange and foreign panels only for the latter).
+    void AjustaPaineisMoeda(bool Estrangeira);
 
     void b_EmpresaClick(QObject* Sender);
     void DBEdit20Exit(QObject* Sender);
@@ -380,6 +381,8 @@ private:
     void montaHistorico();
     void lookup(TDBEdit* Campo, const Variant& Escolhido, const std::function<void()>& Saida);
     bool editando() const;
+    // The currency panels and the foreign caption by the title's currency.
+    void ajustaMoedaDoTitulo();
     void desvincula();
     void ligaDesvinculo();
     bool desvinculoPendente_ = false;

@@ -51,6 +51,23 @@ protected:
         f->B_AlteraClick(nullptr);
         EXPECT_TRUE(mostrou) << chave;
     }
+    // 2253 (an invoice title with two due-date rows) being changed into
+    // "Outras Despesas", the detach question answered so; the messages read
+    // before the click are dropped.
+    TQuery* mudaParaOutrasDespesas(int resposta)
+    {
+        TQuery* q = abre(2253);
+        q->Edit();
+        e()->AbreDocumentosVinculados();
+        EXPECT_FALSE(e()->Q_NotaEntrada->IsEmpty());
+        e()->RG_OrigemEnter(nullptr);
+        e()->RG_Origem->SetItemIndex(int(e()->RG_Origem->Values().indexOf(QStringLiteral("D"))));
+        campo(q, "ORIGEM")->SetAsString(QStringLiteral("D"));
+        dialogs.messageAnswers.push_back(resposta);
+        mensagens();
+        e()->RG_OrigemClick(nullptr);
+        return q;
+    }
     void TearDown() override
     {
         if (f)
@@ -284,8 +301,6 @@ TEST_F(CabecalhoTest, DetachIsWrittenWithTheSaveAndDroppedWithADiscard)
     const auto linhas = [this] {
         return scalar("SELECT count(*) FROM zorva_mat.vencimentos_nota WHERE sequencial_titulo_pagar = 2253");
     };
-    abre(2253);
-    const int outras = int(e()->RG_Origem->Values().indexOf(QStringLiteral("D")));
     struct Caso {
         const char* nome;
         int resposta;
@@ -299,15 +314,7 @@ TEST_F(CabecalhoTest, DetachIsWrittenWithTheSaveAndDroppedWithADiscard)
         {"sim e grava: desvinculado", mrYes, true, "0", "D"},
     };
     for (const Caso& c : casos) {
-        TQuery* q = abre(2253);
-        q->Edit();
-        e()->AbreDocumentosVinculados();
-        ASSERT_FALSE(e()->Q_NotaEntrada->IsEmpty()) << c.nome;
-        e()->RG_OrigemEnter(nullptr);
-        e()->RG_Origem->SetItemIndex(outras);
-        campo(q, "ORIGEM")->SetAsString(QStringLiteral("D"));
-        dialogs.messageAnswers.push_back(c.resposta);
-        e()->RG_OrigemClick(nullptr);
+        TQuery* q = mudaParaOutrasDespesas(c.resposta);
         EXPECT_EQ(e()->DesvinculoPendente(), c.resposta == mrYes) << c.nome;
         EXPECT_EQ(linhas(), QStringLiteral("2")) << c.nome << ": nothing written before the save";
         if (c.grava)
@@ -320,18 +327,112 @@ TEST_F(CabecalhoTest, DetachIsWrittenWithTheSaveAndDroppedWithADiscard)
     }
 }
 
+TEST_F(CabecalhoTest, DetachAndTitleStayAsStoredWhenTheSaveFails)
+{
+    // The title names its invoice as well, so the detach would change both tables.
+    exec("UPDATE zorva_fin.titulo_pagar SET sequencial_nota_entrada = 8254 WHERE sequencial_titulo_pagar = 2253");
+    const std::string vinculo =
+        "SELECT (SELECT origem || '/' || sequencial_nota_entrada FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 2253)"
+        " || '/' || (SELECT count(*) FROM zorva_mat.vencimentos_nota WHERE sequencial_titulo_pagar = 2253)";
+    ASSERT_EQ(scalar(vinculo), QStringLiteral("M/8254/2"));
+    struct Caso {
+        const char* nome;
+        const char* falha;  // run after the user said Yes, before the save
+    };
+    const Caso casos[] = {
+        {"the database refuses the title's change",
+         "ALTER TABLE zorva_fin.titulo_pagar ADD CONSTRAINT recusa_outras_despesas CHECK (origem <> 'D') NOT VALID"},
+        {"a due date paid by the host meanwhile", "UPDATE zorva_mat.vencimentos_nota SET valor_pago = 10 WHERE sequencial_titulo_pagar = 2253"},
+    };
+    for (const Caso& c : casos) {
+        exec("SAVEPOINT caso");
+        TQuery* q = mudaParaOutrasDespesas(mrYes);
+        ASSERT_TRUE(e()->DesvinculoPendente()) << c.nome;
+        exec(c.falha);
+        EXPECT_ANY_THROW(e()->Gravar(q)) << c.nome;
+        EXPECT_EQ(scalar(vinculo), QStringLiteral("M/8254/2")) << c.nome;
+        // Still asked for, and the row still being changed: the next save tries both again.
+        EXPECT_TRUE(e()->DesvinculoPendente()) << c.nome;
+        EXPECT_EQ(q->State(), TDataSetState::Edit) << c.nome;
+        q->Cancel();
+        q->CancelUpdates();
+        exec("ROLLBACK TO SAVEPOINT caso");
+    }
+}
+
+TEST_F(CabecalhoTest, OriginClickWhileEditingGivesTheCompanyBackToTheReplicationRule)
+{
+    struct Caso {
+        const char* nome;
+        int replicacao;
+        bool edita;
+        const char* origem;
+        bool empresaLivre;
+    };
+    // An invoice origin locks the company, a forecast frees it; a title being
+    // changed then takes what the replication setting gives.
+    const Caso casos[] = {
+        {"nota em edição, sem replicação", 0, true, "M", true},
+        {"nota sem edição", 0, false, "M", false},
+        {"previsão em edição, com replicação", 1, true, "P", false},
+        {"previsão sem edição, com replicação", 1, false, "P", true},
+    };
+    for (const Caso& c : casos) {
+        exec("UPDATE zorva.config_zorva SET utiliza_replicacao_dados = " + std::to_string(c.replicacao));
+        TQuery* q = abre(2255);
+        if (c.edita)
+            q->Edit();
+        e()->RG_Origem->SetItemIndex(int(e()->RG_Origem->Values().indexOf(QString::fromLatin1(c.origem))));
+        e()->RG_OrigemClick(nullptr);
+        EXPECT_EQ(e()->DBEdit20->isEnabled(), c.empresaLivre) << c.nome;
+        EXPECT_EQ(e()->b_Empresa->isEnabled(), c.empresaLivre) << c.nome;
+        EXPECT_EQ(e()->DBEdit20->Color(), c.empresaLivre ? QColor(clWindow) : QColor(clBtnFace)) << c.nome;
+        if (c.edita)
+            EXPECT_EQ(e()->DBEdit20->ReadOnly(), c.replicacao == 1) << c.nome;
+        q->Cancel();
+    }
+}
+
+TEST_F(CabecalhoTest, EnrolmentChosenGoesIntoTheDocumentField)
+{
+    exec("UPDATE zorva.config_zorva SET utiliza_academico = 1");
+    exec("INSERT INTO zorva_acad.curso (id_curso, codigo_empresa) VALUES (1, 1), (2, 2)");
+    exec("INSERT INTO zorva_acad.serie (id_serie, id_curso) VALUES (1, 1), (2, 2)");
+    exec("INSERT INTO zorva_acad.pessoa (id_pessoa, nome) VALUES (77, 'Ana Souza'), (78, 'Bruno Lima')");
+    exec("INSERT INTO zorva_acad.matricula (id_matricula, id_serie, id_pessoa, ano, situacao) VALUES"
+         " (4321, 1, 77, 2026, 'Ativa'), (4322, 2, 78, 2026, 'Ativa')");
+    exec(InsereTitulo(2295, "origem", "'C'"));
+    mostra(2295, [&](TF_Titulo_Pagar_Detalhe* ed, TQuery* q) {
+        EXPECT_TRUE(ed->dbdtDocumento->isVisibleTo(ed));
+        EXPECT_FALSE(ed->DBEdit18->isVisibleTo(ed));
+        ExpectNotBlank(ed, QStringLiteral("titulo_origem_academica"));
+        const Variant emissao = campo(q, "DATA_EMISSAO")->Value();
+        QStringList oferecidas;
+        dialogs.modalScripts.push_back([&](QWidget* w) {
+            auto* p = dynamic_cast<TF_PesquisaGlobal5*>(w);
+            EXPECT_NE(p, nullptr);
+            if (!p)
+                return int(mrCancel);
+            for (p->Query->First(); !p->Query->Eof(); p->Query->Next())
+                oferecidas << p->Query->Field(0)->AsString();
+            EXPECT_TRUE(p->Query->Locate(p->Query->Field(0)->FieldName(), 4321));
+            p->B_OK->Click();
+            return int(mrOk);
+        });
+        ed->b_MatriculaClick(nullptr);
+        // Only the enrolments of the title's company; the id shown in the field, the emission kept.
+        EXPECT_EQ(oferecidas, QStringList{QStringLiteral("4321")});
+        EXPECT_EQ(campo(q, "DOCUMENTO")->AsString(), QStringLiteral("4321"));
+        EXPECT_EQ(ed->dbdtDocumento->Text(), QStringLiteral("4321"));
+        EXPECT_EQ(campo(q, "DATA_EMISSAO")->Value(), emissao);
+        q->Cancel();
+    });
+}
+
 TEST_F(CabecalhoTest, DetachRefusedWhileADueDateRowIsPaid)
 {
     exec("UPDATE zorva_mat.vencimentos_nota SET valor_pago = 10 WHERE sequencial_titulo_pagar = 2253");
-    TQuery* q = abre(2253);
-    q->Edit();
-    e()->AbreDocumentosVinculados();
-    e()->RG_OrigemEnter(nullptr);
-    e()->RG_Origem->SetItemIndex(int(e()->RG_Origem->Values().indexOf(QStringLiteral("D"))));
-    campo(q, "ORIGEM")->SetAsString(QStringLiteral("D"));
-    dialogs.messageAnswers.push_back(mrYes);
-    mensagens();
-    e()->RG_OrigemClick(nullptr);
+    TQuery* q = mudaParaOutrasDespesas(mrYes);
     EXPECT_EQ(mensagens().value(1), QStringLiteral("Atenção! A nota possui vencimentos pagos. O título não pode ser desvinculado!"));
     EXPECT_FALSE(e()->DesvinculoPendente());
     EXPECT_EQ(campo(q, "ORIGEM")->AsString(), QStringLiteral("M"));
@@ -443,6 +544,87 @@ TEST_F(CabecalhoTest, HistoryNetsReversalsAndPrints)
         EXPECT_THROW(ed->b_imprimirClick(nullptr), EAbort);
         EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Não há Dados para Imprimir! ")});
     });
+}
+
+TEST_F(CabecalhoTest, SummaryRowsFollowTheCurrenciesConfiguredAndPaid)
+{
+    // Paid in euros twice and in dollars once, the dollar payment recorded
+    // first but through the latest bank movement; the national one is no
+    // payment currency.
+    const char* pagamentos =
+        "INSERT INTO zorva_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar, sequencial_movimento_bancario, data,"
+        " valor_bruto, valor_liquido, moeda_pagamento) VALUES"
+        " (22941, 2294, 92943, '2026-06-10', 30, 30, 2), (22942, 2294, 92941, '2026-06-11', 10, 10, 3),"
+        " (22943, 2294, 92942, '2026-06-12', 20, 20, 3), (22944, 2294, 92940, '2026-06-09', 5, 5, 1)";
+    struct Caso {
+        const char* nome;
+        const char* preparo;
+        int titulo;
+        int moeda1, moeda2;  // 0: none
+        const char* legenda1;  // nullptr: the row hidden
+        const char* legenda2;
+    };
+    const Caso casos[] = {
+        {"nenhuma moeda estrangeira configurada", "UPDATE zorva.config_zorva SET moeda_estrangeira1 = NULL, conta_moeda_internacional = 0",
+         2253, 0, 0, nullptr, nullptr},
+        {"dois pagamentos na mesma moeda", pagamentos, 2294, 3, 3, "Liquidado (EUR) ", "Liquidado (EUR) "},
+    };
+    exec(InsereTitulo(2294, "valor", "1000"));
+    for (const Caso& c : casos) {
+        exec("SAVEPOINT caso");
+        exec(c.preparo);
+        mostra(c.titulo, [&](TF_Titulo_Pagar_Detalhe* ed, TQuery*) {
+            for (const auto& [coluna, esperada] : {std::pair{"MOEDA_INTERNACIONAL1", c.moeda1}, std::pair{"MOEDA_INTERNACIONAL2", c.moeda2}}) {
+                TField* m = ed->Q_ConfigZorva->FieldByName(QString::fromLatin1(coluna));
+                EXPECT_EQ(m->IsNull() ? 0 : m->AsInteger(), esperada) << c.nome << ": " << coluna;
+            }
+            TLabel* ultima = ed->LbNacional;
+            for (const auto& [linha, legenda] : {std::pair{ed->LbEstrangeira1, c.legenda1}, std::pair{ed->LbEstrangeira2, c.legenda2}}) {
+                EXPECT_EQ(linha->isHidden(), legenda == nullptr) << c.nome << ": " << linha->Name().toStdString();
+                if (legenda) {
+                    EXPECT_EQ(linha->Caption(), QString::fromLatin1(legenda)) << c.nome;
+                    ultima = linha;
+                }
+            }
+            // "Em Aberto" one row below the last row shown, inside the panel.
+            auto* emAberto = ed->findChild<TLabel*>(QStringLiteral("LbLinha5"));
+            auto* original = ed->findChild<TLabel*>(QStringLiteral("LbLinha0"));
+            auto* atualizado = ed->findChild<TLabel*>(QStringLiteral("LbLinha1"));
+            EXPECT_EQ(emAberto->y() - ultima->y(), atualizado->y() - original->y()) << c.nome;
+            EXPECT_LE(emAberto->geometry().bottom(), ed->pMoedaNacional->height()) << c.nome;
+        });
+        exec("ROLLBACK TO SAVEPOINT caso");
+    }
+}
+
+TEST_F(CabecalhoTest, CurrencyPanelsByTheTitlesCurrency)
+{
+    struct Caso {
+        const char* nome;
+        int titulo;
+        bool estrangeira;
+        const char* cifra;
+    };
+    const Caso casos[] = {{"título em reais", 134, false, ""}, {"título em dólares", 2251, true, "US$"}};
+    for (const Caso& c : casos)
+        mostra(c.titulo, [&](TF_Titulo_Pagar_Detalhe* ed, TQuery*) {
+            ed->PageControl1->SetActivePage(ed->TabSheet3);
+            EXPECT_TRUE(ed->pLegenda->isVisibleTo(ed)) << c.nome;
+            EXPECT_TRUE(ed->pMoedaNacional->isVisibleTo(ed)) << c.nome;
+            EXPECT_EQ(ed->pCotacao->isVisibleTo(ed), c.estrangeira) << c.nome;
+            EXPECT_EQ(ed->pMoedaEstrangeira->isVisibleTo(ed), c.estrangeira) << c.nome;
+            // Side by side, none over another, all inside the summary.
+            std::vector<TPanel*> vistos = {ed->pLegenda, ed->pMoedaNacional};
+            if (c.estrangeira) {
+                vistos.push_back(ed->pCotacao);
+                vistos.push_back(ed->pMoedaEstrangeira);
+                EXPECT_EQ(ed->lbMoedaEstrangeira->Caption(), QString::fromLatin1(c.cifra)) << c.nome;
+            }
+            ExpectNotBlank(ed, QStringLiteral("titulo_paineis_moeda_%1").arg(c.titulo));
+            for (size_t i = 0; i + 1 < vistos.size(); ++i)
+                EXPECT_LE(vistos[i]->geometry().right(), vistos[i + 1]->x()) << c.nome << ": " << vistos[i]->Name().toStdString();
+            EXPECT_LE(vistos.back()->geometry().right(), ed->Panel3->width()) << c.nome;
+        });
 }
 
 TEST_F(CabecalhoTest, ForeignTitlePaidInTwoCurrenciesShowsBothRows)

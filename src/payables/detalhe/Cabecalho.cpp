@@ -364,13 +364,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit4Exit(QObject*)
     Label45->SetVisible(outra);
     DBText28->SetVisible(outra);
     AjustaFechamentoCambio();
-    if (!codigoIndice.isEmpty() && codigoIndice != moeda("MOEDA_NACIONAL")) {
-        AjustaPaineisMoeda(true);
-        if (lbMoedaEstrangeira)
-            lbMoedaEstrangeira->SetCaption(CifraMoeda(indice->Value()));
-    } else {
-        AjustaPaineisMoeda(false);
-    }
+    ajustaMoedaDoTitulo();
 }
 
 Currency TF_Titulo_Pagar_Detalhe::ValorIndiceDia(const Variant& indice)

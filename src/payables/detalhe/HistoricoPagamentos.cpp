@@ -184,10 +184,15 @@ void TF_Titulo_Pagar_Detalhe::montaHistorico()
     for (int i = 2; i < 5; ++i)
         valorTitulo(pMoedaEstrangeira, QStringLiteral("DBTextLiquidoDolar%1").arg(i), "VALOR_LIQUIDO_DOLAR", 8, 24 + 18 * i);
     valorTitulo(pMoedaEstrangeira, QStringLiteral("DBText18"), "VALOR_ATUALIZADO_DOLAR", 8, 114);
-    pMoedaNacional->SetBounds(120, 4, 236, 140);
-    pCotacao->SetBounds(362, 4, 120, 140);
-    pMoedaEstrangeira->SetBounds(488, 4, 120, 140);
+    // The exchange column is narrow: its rates keep inside it.
+    for (TDBText* t : pCotacao->findChildren<TDBText*>())
+        t->SetWidth(62);
+    pLegenda->SetBounds(0, 4, 179, 70);
+    pMoedaNacional->SetBounds(185, 4, 608, 140);
+    pCotacao->SetBounds(602, 4, 74, 140);
+    pMoedaEstrangeira->SetBounds(680, 4, 210, 140);
     Panel3->SetHeight(148);
+    AjustaPaineisMoeda(false);
 
     auto consulta = [this](const char* nome, QStringList sql) {
         auto* q = new TQuery(this);
@@ -253,6 +258,39 @@ void TF_Titulo_Pagar_Detalhe::montaHistorico()
     DBGridCancelamento->SetDataSource(DSQ_HistoricoCancelamento);
 }
 
+void TF_Titulo_Pagar_Detalhe::AjustaPaineisMoeda(bool Estrangeira)
+{
+    pLegenda->SetVisible(true);
+    pMoedaNacional->SetVisible(true);
+    pCotacao->SetVisible(Estrangeira);
+    pMoedaEstrangeira->SetVisible(Estrangeira);
+    if (Estrangeira) {
+        for (TPanel* p : {pCotacao, pMoedaEstrangeira, pMoedaNacional})
+            p->raise();
+        pCotacao->SetLeft(602);
+        pMoedaEstrangeira->SetLeft(680);
+        pMoedaNacional->SetLeft(185);
+        pLegenda->SetLeft(0);
+        pMoedaNacional->SetWidth(409);
+    } else {
+        pMoedaNacional->SetWidth(608);
+    }
+    // The amounts keep to the right edge of their panel, whatever its width.
+    for (TPanel* p : {pMoedaNacional, pCotacao, pMoedaEstrangeira})
+        for (QLabel* l : p->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            if (l->alignment() & Qt::AlignRight)
+                l->move(p->Width() - l->width() - 10, l->y());
+}
+
+void TF_Titulo_Pagar_Detalhe::ajustaMoedaDoTitulo()
+{
+    const Variant indice = MainTable->FieldByName(QStringLiteral("CODIGO_INDICE"))->Value();
+    const bool estrangeira = !VarIsNull(indice) && VarToInt(indice) != VarToInt(ValorConfiguracao(QStringLiteral("MOEDA_NACIONAL")));
+    AjustaPaineisMoeda(estrangeira);
+    if (estrangeira)
+        lbMoedaEstrangeira->SetCaption(CifraMoeda(indice));
+}
+
 void TF_Titulo_Pagar_Detalhe::Q_BaixaAfterOpen(TDataSet* d)
 {
     for (const char* c : {"ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO", "VALOR_BRUTO", "DESCONTO_DIARIO", "VALOR_ABERTO", "VALOR_COTACAO",
@@ -296,21 +334,14 @@ void TF_Titulo_Pagar_Detalhe::LegendasResumo()
                      " (SELECT I.CIFRA FROM ZORVA_FIN.INDICE I WHERE I.CODIGO_INDICE = C.MOEDA_ESTRANGEIRA1) AS CIFRA_ESTRANGEIRA1,"
                      " COALESCE(C.CONTA_MOEDA_INTERNACIONAL, 0) AS CONTA_MOEDA_INTERNACIONAL,"
                      " (SELECT I.CIFRA FROM ZORVA_FIN.INDICE I WHERE I.CODIGO_INDICE = CAST(:M1 AS NUMERIC)) AS CIFRA_INTERNACIONAL1,"
-                     " (SELECT I.CIFRA FROM ZORVA_FIN.INDICE I WHERE I.CODIGO_INDICE = CAST(:M2 AS NUMERIC)) AS CIFRA_INTERNACIONAL2,"
-                     " C.MOEDA_NACIONAL"
+                     " (SELECT I.CIFRA FROM ZORVA_FIN.INDICE I WHERE I.CODIGO_INDICE = CAST(:M2 AS NUMERIC)) AS CIFRA_INTERNACIONAL2"
                      " FROM ZORVA.CONFIG_ZORVA C LIMIT 1",
                      {{QStringLiteral("M1"), Q_ConfigZorva->FieldByName(QStringLiteral("MOEDA_INTERNACIONAL1"))->Value()},
                       {QStringLiteral("M2"), Q_ConfigZorva->FieldByName(QStringLiteral("MOEDA_INTERNACIONAL2"))->Value()}});
     auto s = [&c](const char* n) { return VarToStr(c.Valor(QString::fromLatin1(n))).trimmed(); };
     lbMoedaNacional->SetCaption(legendaNacional_ + QStringLiteral(" (") + s("CIFRA_NACIONAL") + QStringLiteral(") "));
     lbMoedaEstrangeira->SetCaption(MainTable->FieldByName(QStringLiteral("CIFRA"))->AsString());
-    const Variant indice = MainTable->FieldByName(QStringLiteral("CODIGO_INDICE"))->Value();
-    if (!VarIsNull(indice) && VarToInt(indice) != VarToInt(c.Valor(QStringLiteral("MOEDA_NACIONAL")))) {
-        AjustaPaineisMoeda(true);
-        lbMoedaEstrangeira->SetCaption(CifraMoeda(indice));
-    } else {
-        AjustaPaineisMoeda(false);
-    }
+    ajustaMoedaDoTitulo();
     const QString internacional1 = s("CIFRA_INTERNACIONAL1");
     const QString internacional2 = s("CIFRA_INTERNACIONAL2");
     const int conta = int(VarToInt(c.Valor(QStringLiteral("CONTA_MOEDA_INTERNACIONAL"))));

@@ -64,8 +64,7 @@ const QString kOrdemCompra = QStringLiteral(
 
 void TF_Titulo_Pagar_Detalhe::montaOrigens()
 {
-    // The contract field names the contract; the document takes the enrolment.
-    DBEdit18->SetDataField(QStringLiteral("ID_CONTRATO"));
+    // The contract field names the contract; the document field the enrolment.
     Label40 = new TLabel(Panel1, QStringLiteral("Label40"));
     Label40->SetCaption(QStringLiteral("Contrato"));
     Label40->SetBounds(622, 52, 70, 16);
@@ -432,10 +431,11 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemChange(QObject*)
     const bool contrato = valor == u"T" && MainTable && MainTable->FieldByName(QStringLiteral("CONTRATO_CAMBIO"))->AsInteger() == 0;
     for (QWidget* w : std::initializer_list<QWidget*>{Label40, DBEdit18, B_Contrato})
         w->setVisible(contrato);
+    // The enrolment takes the contract's place, which an academic title never shows.
     const bool academico = valor == u"C";
-    dbdtDocumento->SetBounds(622, 100, 76, 22);
-    lblDocumento->SetBounds(565, 104, 56, 16);
-    b_Matricula->SetBounds(698, 99, 24, 22);
+    lblDocumento->SetBounds(Label40->Left(), Label40->Top(), 70, 16);
+    dbdtDocumento->SetBounds(DBEdit18->Left(), DBEdit18->Top(), DBEdit18->Width(), DBEdit18->Height());
+    b_Matricula->SetBounds(B_Contrato->Left(), B_Contrato->Top(), B_Contrato->Width(), B_Contrato->Height());
     for (QWidget* w : std::initializer_list<QWidget*>{lblDocumento, dbdtDocumento, b_Matricula})
         w->setVisible(academico);
 }
@@ -450,6 +450,9 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(QObject*)
     b_Empresa->SetEnabled(!comNota);
     if (codigo == u'M' && editando())
         MainTable->FieldByName(QStringLiteral("ORIGEM"))->SetAsString(QStringLiteral("M"));
+    // A title being changed keeps the company field the replication setting gives it.
+    if (MainTable && MainTable->Active() && MainTable->State() == TDataSetState::Edit)
+        travas(::RegraEmpresa);
     for (TDBEdit* e : {DBEdit2, DBEdit20})
         e->SetColor(e->isEnabled() ? clWindow : clBtnFace);
     AjustaEmpresaLocal();
@@ -524,11 +527,8 @@ void TF_Titulo_Pagar_Detalhe::B_ContratoClick(QObject*)
         " ORDER BY C.ID_CONTRATO",
         2, 1, kIniciado, pgWordSearch, QString(),
         {{QStringLiteral("FORNECEDOR"), MainTable->FieldByName(QStringLiteral("CODIGO_FORNECEDOR"))->Value()}});
-    if (VarIsNull(v))
-        return;
-    if (!editando())
-        MainTable->Edit();
-    MainTable->FieldByName(QStringLiteral("ID_CONTRATO"))->SetValue(v);
+    // The contract is taken as chosen: its exit check runs when the field is left.
+    lookup(DBEdit18, v, [] {});
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit18Exit(QObject*)
@@ -559,9 +559,7 @@ void TF_Titulo_Pagar_Detalhe::b_MatriculaClick(QObject*)
         " WHERE C.CODIGO_EMPRESA = CAST(:EMPRESA AS NUMERIC) ORDER BY P.NOME, M.ANO",
         1, 1, kIniciado, pgWordSearch, QString(),
         {{QStringLiteral("EMPRESA"), MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA"))->Value()}});
-    if (VarIsNull(v))
-        return;
-    if (!editando())
-        MainTable->Edit();
-    MainTable->FieldByName(QStringLiteral("DOCUMENTO"))->SetAsString(VarToStr(v));
+    // The enrolment id, as text, through the field that shows it; its company
+    // is checked again before the post.
+    lookup(dbdtDocumento, VarIsNull(v) ? v : Variant(VarToStr(v)), [] {});
 }
