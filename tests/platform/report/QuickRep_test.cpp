@@ -379,3 +379,51 @@ TEST(QuickRep, WritesPdfAndPrintsOnAPrinter)
 
     EXPECT_THROW(f.rep.ExportToPdf(dir.filePath("nao/existe/x.pdf")), EInOutError);
 }
+
+namespace {
+
+// Where a text was placed on which page (page, top), or (-1, -1).
+std::pair<int, double> ondeEsta(const TReportDocument& doc, const QString& texto)
+{
+    for (int p = 0; p < doc.PageCount(); ++p)
+        for (const TReportOp& op : doc.Pages[size_t(p)].ops)
+            if (op.kind == TReportOp::Text && op.lines.contains(texto))
+                return {p, op.rect.top()};
+    return {-1, -1};
+}
+
+}  // namespace
+
+TEST(QuickRep, ChildBandStaysWithItsDetailAndBlocksMoveBelowAGrowingMemo)
+{
+    TQuickRep rep;
+    rep.Page.TopMargin = rep.Page.BottomMargin = 10;
+    TQRBand* detail = rep.AddBand(TQRBandType::Detail);
+    detail->Height = 600;
+    TQRBand* child = rep.AddChildBand(detail);
+    child->Height = 300;
+    // 277 mm of body are about 1047 pixels: detail and child (900) fit on a
+    // page of their own, not below a first block of 400.
+    TQRBand* first = new TQRBand(&rep, TQRBandType::Title);
+    first->Height = 400;
+    child->AddLabel(0, 0, QStringLiteral("segunda via"));
+    TQRRichText* memo = detail->AddRichText(0, 10, 200, 17);
+    memo->Lines = QStringLiteral("um\ndois\ntres\nquatro");
+    TQRLabel* below = detail->AddLabel(0, 40, QStringLiteral("abaixo"));
+    below->ShiftRelativeTo = memo;
+    TQRLabel* fixed = detail->AddLabel(300, 40, QStringLiteral("ao lado"));
+
+    const TReportDocument& doc = rep.Prepare();
+    const auto [paginaFilha, topoFilha] = ondeEsta(doc, QStringLiteral("segunda via"));
+    const auto [paginaAbaixo, topoAbaixo] = ondeEsta(doc, QStringLiteral("abaixo"));
+    const auto [paginaLado, topoLado] = ondeEsta(doc, QStringLiteral("ao lado"));
+    EXPECT_EQ(paginaFilha, 1);
+    EXPECT_EQ(paginaAbaixo, 1);
+    // The block below the memo moved by as much as the memo grew; the one beside it stayed.
+    EXPECT_NEAR(topoAbaixo - topoLado, 4 * memo->LineHeight() - 17, 0.5);
+    // Deleting the memo leaves the block unattached.
+    detail->RemoveItem(memo);
+    EXPECT_EQ(below->ShiftRelativeTo, nullptr);
+    EXPECT_EQ(paginaLado, 1);
+    EXPECT_EQ(fixed->ShiftRelativeTo, nullptr);
+}
