@@ -123,16 +123,16 @@ LANGUAGE sql STABLE AS $$
      AND t.sequencial_titulo_pagar IN (SELECT zorva_fin.pkg_titulo_pagar__titulos_do_recibo(p_cliente, p_codigo, p_liquidada, p_data))
 $$;
 
--- What was paid on the titles of one receipt row, one line per element, of
--- every date: title payments, invoice payments, each reversal twice (the
+-- What was paid on the titles of one receipt row (those of the receipts'
+-- date), one line per element, of every date: title payments, invoice payments, each reversal twice (the
 -- reversed movement adds, the movement the reversal generated subtracts, so
 -- the pair nets to nothing) and the amounts of the occurrences that add to
 -- the title. Complements keep their decimal comma.
 CREATE OR REPLACE FUNCTION zorva_fin.pkg_titulo_pagar__pagamentos_recibo(p_cliente numeric, p_codigo numeric,
-    p_liquidada numeric)
+    p_liquidada numeric, p_data date)
 RETURNS TABLE (data date, tipo text, documento text, valor_liquido numeric)
 LANGUAGE sql STABLE AS $$
-  WITH titulos AS (SELECT zorva_fin.pkg_titulo_pagar__titulos_do_recibo(p_cliente, p_codigo, p_liquidada, NULL) s)
+  WITH titulos AS (SELECT zorva_fin.pkg_titulo_pagar__titulos_do_recibo(p_cliente, p_codigo, p_liquidada, p_data) s)
   SELECT p.data::date, tb.descricao::text, '(' || COALESCE(m.codigo_especie_movimento, '') || ') ' || COALESCE(m.documento, ''),
          p.valor_liquido
     FROM zorva_fin.pagamento_titulo p

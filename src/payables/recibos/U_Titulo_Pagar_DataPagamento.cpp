@@ -144,13 +144,6 @@ QDate TF_Titulo_Pagar_DataPagamento::DataDosRecibos() const
     return d;
 }
 
-void TF_Titulo_Pagar_DataPagamento::Q_ReciboBeforeOpen(TDataSet*)
-{
-    const QDate d = DataDosRecibos();
-    Q_Recibo->ParamByName(QStringLiteral("data")).SetValue(d.isValid() ? Variant(d) : Variant());
-    Q_Recibo->ParamByName(QStringLiteral("LISTA_VALOR_LIQUIDADO")).SetValue(Variant(v_lista_valor_liquidado));
-}
-
 namespace {
 
 void ligaChaveRecibo(TQuery* q, TQuery* recibo)
@@ -159,17 +152,32 @@ void ligaChaveRecibo(TQuery* q, TQuery* recibo)
         q->ParamByName(QString::fromLatin1(c)).SetValue(recibo->FieldByName(QString::fromLatin1(c))->Value());
 }
 
+// The receipt row's titles are those of the receipts' date.
+void ligaData(TQuery* q, const QDate& d, const char* nome = "data")
+{
+    q->ParamByName(QString::fromLatin1(nome)).SetValue(d.isValid() ? Variant(d) : Variant());
+}
+
 }  // namespace
+
+void TF_Titulo_Pagar_DataPagamento::Q_ReciboBeforeOpen(TDataSet*)
+{
+    ligaData(Q_Recibo, DataDosRecibos());
+    Q_Recibo->ParamByName(QStringLiteral("LISTA_VALOR_LIQUIDADO")).SetValue(Variant(v_lista_valor_liquidado));
+}
+
 
 void TF_Titulo_Pagar_DataPagamento::Q_FormaPagamentoBeforeOpen(TDataSet*)
 {
     ligaChaveRecibo(Q_FormaPagamento, Q_Recibo);
+    ligaData(Q_FormaPagamento, DataDosRecibos());
 }
 
 Currency TF_Titulo_Pagar_DataPagamento::AbrePagamento()
 {
     Q_Pagamento->Close();
     ligaChaveRecibo(Q_Pagamento, Q_Recibo);
+    ligaData(Q_Pagamento, DataDosRecibos());
     Q_Pagamento->ParamByName(QStringLiteral("lista_valor_liquidado")).SetValue(Variant(v_lista_valor_liquidado));
     Q_Pagamento->Open();
     return Q_Pagamento->FieldByName(QStringLiteral("VALOR_PAGO"))->AsCurrency();
@@ -179,8 +187,7 @@ void TF_Titulo_Pagar_DataPagamento::AbreHistorico()
 {
     Q_HistoricoPagamento->Close();
     ligaChaveRecibo(Q_HistoricoPagamento, Q_Recibo);
-    const QDate d = DataDosRecibos();
-    Q_HistoricoPagamento->ParamByName(QStringLiteral("Data")).SetValue(d.isValid() ? Variant(d) : Variant());
+    ligaData(Q_HistoricoPagamento, DataDosRecibos(), "Data");
     Q_HistoricoPagamento->Open();
 }
 
@@ -211,8 +218,7 @@ std::vector<std::pair<qint64, QString>> TF_Titulo_Pagar_DataPagamento::TitulosDo
                           kChaveRecibo + QStringLiteral(", CAST(:data AS date)))"),
                       QStringLiteral(" ORDER BY T.NUMERO_TITULO, T.SEQUENCIAL_TITULO_PAGAR")});
     ligaChaveRecibo(&q, Q_Recibo);
-    const QDate d = DataDosRecibos();
-    q.ParamByName(QStringLiteral("data")).SetValue(d.isValid() ? Variant(d) : Variant());
+    ligaData(&q, DataDosRecibos());
     q.Open();
     std::vector<std::pair<qint64, QString>> titulos;
     for (; !q.Eof(); q.Next())
@@ -277,10 +283,10 @@ void TF_Titulo_Pagar_DataPagamento::montaConsultas()
 
     Q_Pagamento = consulta(this, "Q_Pagamento",
                            {QStringLiteral("SELECT /*PRG #4043*/ COALESCE(SUM(P.VALOR_LIQUIDO), 0) AS VALOR_PAGO, CAST(:lista_valor_liquidado AS text) AS LISTA"),
-                            QStringLiteral("  FROM ZORVA_FIN.PKG_TITULO_PAGAR__PAGAMENTOS_RECIBO(") + kChaveRecibo + QStringLiteral(") P")});
+                            QStringLiteral("  FROM ZORVA_FIN.PKG_TITULO_PAGAR__PAGAMENTOS_RECIBO(") + kChaveRecibo + QStringLiteral(", CAST(:data AS date)) P")});
     Q_FormaPagamento = consulta(this, "Q_FormaPagamento",
                                 {QStringLiteral("SELECT /*PRG #4043*/ P.DATA, P.TIPO AS DESCRICAO_TIPO, P.DOCUMENTO AS DOCUMENTO_PAGAMENTO, P.VALOR_LIQUIDO"),
-                                 QStringLiteral("  FROM ZORVA_FIN.PKG_TITULO_PAGAR__PAGAMENTOS_RECIBO(") + kChaveRecibo + QStringLiteral(") P"),
+                                 QStringLiteral("  FROM ZORVA_FIN.PKG_TITULO_PAGAR__PAGAMENTOS_RECIBO(") + kChaveRecibo + QStringLiteral(", CAST(:data AS date)) P"),
                                  QStringLiteral(" ORDER BY P.DATA")});
     Q_FormaPagamento->BeforeOpen = [this](TDataSet* ds) { Q_FormaPagamentoBeforeOpen(ds); };
 

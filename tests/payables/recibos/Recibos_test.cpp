@@ -104,7 +104,8 @@ protected:
             QProcess p;
             p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
             EXPECT_TRUE(p.waitForFinished(60000));
-            r.texto = QString::fromUtf8(p.readAllStandardOutput());
+            // Ligatures of the PDF's font read back as their letters.
+            r.texto = QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0xFB01), QStringLiteral("fi")).replace(QChar(0xFB02), QStringLiteral("fl"));
             r.paginas = ultimo->Document().PageCount();
             const QByteArray fotos = qgetenv("ZORVA_SHOTS_DIR");
             if (!fotos.isEmpty())
@@ -112,7 +113,14 @@ protected:
         }
         return r;
     }
-    void insereSemPagamento() { exec(InsereTitulo(2602, "numero_titulo", "'SEM-PAG'")); }
+    // A title of the given number and supplier (the others of InsereTitulo).
+    void insere(int chave, const std::string& numero, int fornecedor, const std::string& colunas = {}, const std::string& valores = {})
+    {
+        exec(InsereTitulo(chave, colunas, valores));
+        exec("UPDATE zorva_fin.titulo_pagar SET numero_titulo = '" + numero + "', codigo_fornecedor = " + std::to_string(fornecedor) +
+             " WHERE sequencial_titulo_pagar = " + std::to_string(chave));
+    }
+    void insereSemPagamento() { insere(2602, "SEM-PAG", 501); }
 
     TF_Titulo_Pagar* f = nullptr;
     TQuickRep* ultimo = nullptr;
@@ -174,12 +182,12 @@ TEST_F(RecibosTest, LayoutFollowsTheConfiguration)
     };
     const Caso casos[] = {
         {"LAYOUT_B", "ter recebido da firma", "Vencimento(s):"},
-        {"LAYOUT_E", "Vencimento(s):", "R E C I B O"},
+        {"LAYOUT_E", "Vencimento(s):", "RECIBO"},
         {"LAYOUT_C", "Observações:", "Vencimento(s):"},
         {"LAYOUT_D", "Através das formas de pagamento:", "2ª Via"},
         {"LAYOUT_F", "ter recebido da empresa", "Observações:"},
-        {"", "R E C I B O", "1ª Via"},
-        {"LAYOUT_X", "R E C I B O", "1ª Via"},
+        {"", "RECIBO", "1ª Via"},
+        {"LAYOUT_X", "RECIBO", "1ª Via"},
     };
     for (const Caso& c : casos) {
         const Resultado r = imprime({QStringLiteral("REC-201")}, QString::fromLatin1(c.layout));
@@ -228,7 +236,7 @@ TEST_F(RecibosTest, LayoutCStatesPartialFinalOrTotalPayment)
 
 TEST_F(RecibosTest, LayoutCListsFourPaymentsAndLayoutDAll)
 {
-    exec(InsereTitulo(2610, "codigo_fornecedor, numero_titulo, valor", "2502, 'SEIS', 600"));
+    insere(2610, "SEIS", 2502, "valor", "600");
     for (int i = 1; i <= 6; ++i)
         exec("INSERT INTO zorva_fin.movimento_bancario (sequencial_movimento_bancario, sequencial_conta_corrente, codigo_especie_movimento,"
              " documento, data, valor) VALUES (" + std::to_string(26000 + i) + ", 1, 'TED', 'DOC-" + std::to_string(i) +
@@ -269,9 +277,10 @@ TEST_F(RecibosTest, LayoutAReconcilesValueChargesDiscountsAndNet)
     // Due ten days before the fixed Monday: fine 20, late interest 10 x 1,2555,
     // interest 5, boleto fee 3,50 (41,055); rebate 10 and a dated discount of
     // 1,5 % (14,99995): each rounded to cents, and the net their sum.
-    exec(InsereTitulo(2620, "codigo_fornecedor, numero_titulo, valor, multa, mora_diaria, valor_juros, taxa_boleto, abatimento,"
-                            " desconto, data_desconto, tipo_desconto, data_vencimento_original, data_vencimento",
-                      "2501, 'A-RECONCILIA', 333.33, 20, 1.2555, 5, 3.5, 10, 1.5, '2026-06-20', 'P', '2026-06-05', '2026-06-05'"));
+    insere(2620, "A-RECONCILIA", 2501,
+           "valor, multa, mora_diaria, valor_juros, taxa_boleto, abatimento, desconto, data_desconto, tipo_desconto,"
+           " data_vencimento_original, data_vencimento",
+           "333.33, 20, 1.2555, 5, 3.5, 10, 1.5, '2026-06-20', 'P', '2026-06-05', '2026-06-05'");
     const Resultado a = imprime({"A-RECONCILIA"}, QString());
     for (const char* valor : {"333,33", "41,06", "15,00", "359,39", "Recebemos de COM", "05 de JUNHO"})
         EXPECT_TRUE(a.texto.contains(QString::fromUtf8(valor), Qt::CaseInsensitive)) << valor << "\n" << a.texto.toStdString();
