@@ -11,6 +11,9 @@ namespace {
 
 double mm(double v) { return v * 96.0 / 25.4; }
 
+// A row of the blocks, in millimetres: two copies and their lists share half an A4 page.
+constexpr double kLinha = 4.0;
+
 const QString kQuitacao = QStringLiteral(
     "Por ser verdade, firmo o presente recibo, dando ampla, geral e irrevogável quitação, nada mais tendo a receber. ");
 const QString kSemQuitacao = QStringLiteral("Por ser verdade, firmo o presente recibo. ");
@@ -93,16 +96,18 @@ double cabecalhoVia(Pincel& p, TF_Titulo_Pagar_DataPagamento* d, Via& v, const O
     const Linha f[] = {{"Empresa", "RAZAO_SOCIAL", nullptr}, {"Endereço", "Filial", "Endereço"},
                        {"Inscrição Estadual", "INSCRICAO_ESTADUAL_FORMATADO", nullptr}, {"CNPJ", "CGC_FORMATADO", nullptr},
                        {"Fone/Fax", "FAX", nullptr}};
-    double y = 16;
+    double y = 14;
     for (const Linha& l : o.layoutF ? std::span<const Linha>(f) : std::span<const Linha>(normal)) {
         p.rotulo(4, y, QString::fromUtf8(l.rotulo), true);
+        // F's longer captions push its values to the right.
+        const double x = o.layoutF ? 40 : 34;
         if (l.campo2) {
-            p.campo(34, y, 55, d->Q_Empresa_Report, l.campo);
-            p.campo(90, y, 50, d->Q_Empresa_Report, l.campo2);
+            p.campo(x, y, 55, d->Q_Empresa_Report, l.campo);
+            p.campo(x + 56, y, 48, d->Q_Empresa_Report, l.campo2);
         } else {
-            p.campo(34, y, 100, d->Q_Empresa_Report, l.campo);
+            p.campo(x, y, 100, d->Q_Empresa_Report, l.campo);
         }
-        y += 4.6;
+        y += kLinha;
     }
     p.caixa(145, 18, 46, 14);
     p.rotulo(148, 19, QStringLiteral("Valor Recebido"), true);
@@ -117,26 +122,26 @@ double declaracaoVia(Pincel& p, TF_Titulo_Pagar_DataPagamento* d, Via& v, const 
     p.rotulo(4, y, o.layoutF ? QStringLiteral("DECLARO, para os devidos fins de direito, ter recebido da empresa ")
                              : QStringLiteral("DECLARO, para os devidos fins de direito, ter recebido da firma"));
     p.campo(o.layoutF ? 121 : 108, y, o.layoutF ? 70 : 83, d->Q_Firma, "RAZAO_SOCIAL");
-    y += 4.6;
+    y += kLinha;
     p.rotulo(4, y, QStringLiteral("a importância líquida de R$"));
     v.ValorDeclaracao = p.rotulo(47, y, QString(), true);
     v.Extenso = p.texto(72, y, 119, 8);
     v.Extenso->AutoStretch = false;
-    y += 9;
+    y += 8;
     v.Referente = p.rotulo(4, y, QStringLiteral("referente ao pagamento do(s):"));
-    y += 4.6;
+    y += kLinha;
     p.rotulo(4, y, QStringLiteral("Título(s):"), true);
     TQRDBText* titulos = p.campo(34, y, 157, d->Q_Recibo, "NUMERO_TITULO");
     titulos->WordWrap = true;
     titulos->Height = titulos->LineHeight() * 2;
-    y += 8.4;
+    y += 7.5;
     p.rotulo(4, y, o.layoutF ? QStringLiteral("Data de Emissão:") : QStringLiteral("Emissão(ões):"), true);
     p.campo(34, y, 157, d->Q_Recibo, "EMISSAO");
-    y += 4.6;
+    y += kLinha;
     if (o.vencimentos) {
         p.rotulo(4, y, QStringLiteral("Vencimento(s):"), true);
         p.campo(34, y, 157, d->Q_Recibo, "VENCIMENTO");
-        y += 4.6;
+        y += kLinha;
     }
     return y + 1;
 }
@@ -152,13 +157,13 @@ void fechamentoVia(Pincel& p, TF_Titulo_Pagar_DataPagamento* d, Via& v, const Op
     v.Fechamento = p.texto(4, y, 187, 8);
     v.Fechamento->Lines = kQuitacao;
     abaixo(v.Fechamento);
-    y += 9;
+    y += 8.5;
     v.LocalData = static_cast<TQRLabel*>(abaixo(p.rotulo(4, y, QString())));
     v.Cidade = o.layoutF ? QStringLiteral("CIDADE_UF") : QStringLiteral("CIDADE");
-    y += 10;
+    y += 8;
     abaixo(p.band->AddShape(mm(110), mm(p.top + y), mm(80), 1, TQRShapeType::HorLine));
     abaixo(p.rotulo(140, y + 1, QStringLiteral("Assinatura")));
-    y += 4;
+    y += 4.5;
     struct Linha {
         const char* rotulo;
         const char* campo;
@@ -167,9 +172,9 @@ void fechamentoVia(Pincel& p, TF_Titulo_Pagar_DataPagamento* d, Via& v, const Op
                            Linha{"Cidade", "CIDADE_FORNECEDOR"}, Linha{"CPF/CNPJ:", "CGC"}}) {
         abaixo(p.rotulo(4, y, QString::fromUtf8(l.rotulo), true));
         abaixo(p.campo(24, y, 84, d->Q_Recibo, l.campo));
-        y += 4.6;
+        y += kLinha;
     }
-    abaixo(p.rotulo(172, y - 4.6, QString::fromUtf8(o.via), true, 10));
+    abaixo(p.rotulo(172, y - kLinha, QString::fromUtf8(o.via), true, 10));
 }
 
 }  // namespace
@@ -282,15 +287,15 @@ void TF_Titulo_Pagar_DataPagamento::montaLayoutC()
         double y = cabecalhoVia(p, this, *via, o);
         y = declaracaoVia(p, this, *via, o, y);
         via->TituloPagamentos = p.rotulo(4, y, QStringLiteral("Através das formas de pagamento:"), true);
-        via->Pagamentos = p.texto(4, y + 4.2, 187, 14, 8);
+        via->Pagamentos = p.texto(4, y + 4, 187, 13, 8);
         via->Pagamentos->AutoStretch = false;
-        y += 19;
+        y += 17.5;
         via->TituloObservacoes = p.rotulo(4, y, QStringLiteral("Observações:"), true);
-        via->TitulosObs = p.texto(4, y + 4.2, 50, 14, 8);
+        via->TitulosObs = p.texto(4, y + 4, 50, 13, 8);
         via->TitulosObs->AutoStretch = false;
-        via->Observacoes = p.texto(55, y + 4.2, 136, 14, 8);
+        via->Observacoes = p.texto(55, y + 4, 136, 13, 8);
         via->Observacoes->AutoStretch = false;
-        fechamentoVia(p, this, *via, o, y + 19, nullptr);
+        fechamentoVia(p, this, *via, o, y + 17.5, nullptr);
         vias_[u'C'].push_back(via);
     }
     rep->BeforePrint = [this, rep](TQuickRep*, bool&) { CarregaLogotipos(rep); };
