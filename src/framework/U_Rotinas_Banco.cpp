@@ -230,6 +230,7 @@ void InsereClausulaIn(int Chave, const Variant& Valor)
     switch (VarKindOf(Valor)) {
     case VarKind::SmallInt:
     case VarKind::Integer:
+    case VarKind::Int64:
     case VarKind::Double:
     case VarKind::Currency:
         column = QStringLiteral("NUMERO ) ");

@@ -5,6 +5,7 @@
 #include "payables/ConsultaTitulo.h"
 #include "payables/U_Relatorio_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/recibos/U_Titulo_Pagar_DataPagamento.h"
 #include "platform/app/Application.h"
 #include "platform/app/StrToInt.h"
 #include "platform/ui/Dialogs.h"
@@ -114,6 +115,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QObject* owner)
     B_Recibo = BotaoBarra(ToolBar1, QStringLiteral("B_Recibo"), QStringLiteral("&Recibo"),
                           QStringLiteral("Imprime o recibo de pagamento"), 67, 26);
     B_Recibo->SetVisible(false);
+    B_Recibo->OnClick = [this](QObject* s) { B_ReciboClick(s); };
     ToolBar1->Arrange();
     Regras = RegrasTituloPagar(Q_TituloPagar, [this] { return EmpresaEscolhida(); });
     Regras.Liga();
@@ -534,6 +536,7 @@ void TF_Titulo_Pagar::FormCreate(QObject* Sender)
 {
     TF_EntryGrid2::FormCreate(Sender);
     F_Titulo_Pagar_Detalhe = CreateForm<TF_Titulo_Pagar_Detalhe>(this);
+    F_Titulo_Pagar_DataPagamento = CreateForm<TF_Titulo_Pagar_DataPagamento>(this);
     MainTable = Q_TituloPagar;
     Grid = DBGrid1;
     F_Titulo_Pagar_Detalhe->MainTable = Q_TituloPagar;

@@ -16,6 +16,7 @@
 #include <QImage>
 
 class TF_Titulo_Pagar_Detalhe;
+class TF_Titulo_Pagar_DataPagamento;
 
 class TF_Titulo_Pagar : public TF_EntryGrid2 {
 public:
@@ -83,6 +84,10 @@ public:
 
     // The operator chosen applied to the search criterion's comparison.
     void AplicaOperadorPesquisa(const QString& Criterio);
+
+    // Payment receipts.
+    TF_Titulo_Pagar_DataPagamento* F_Titulo_Pagar_DataPagamento = nullptr;
+    void B_ReciboClick(QObject* Sender);
 
 private:
     void montaConsulta();

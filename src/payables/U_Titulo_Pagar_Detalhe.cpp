@@ -1,5 +1,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 
+#include "payables/ComposicaoValorLiquido.h"
+
 #include "framework/HabilitaControles.h"
 #include "payables/ConsultaTitulo.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -81,8 +83,6 @@ bool ligado(const char* nome)
     return !VarIsNull(v) && !VarToStr(v).trimmed().isEmpty() && VarToInt(v) == 1;
 }
 
-Currency positivo(const TField* f) { return f->AsCurrency() > Currency() ? f->AsCurrency() : Currency(); }
-
 QColor corDe(EstadoControle::Cor c)
 {
     switch (c) {
@@ -119,35 +119,9 @@ const char* const kTravados[] = {
 
 Currency ValorLiquidoTitulo(const TDataSet& t, const QDate& hoje)
 {
-    auto f = [&t](const char* nome) { return t.FieldByName(QString::fromLatin1(nome)); };
-    if (!f("DATA_BAIXA")->IsNull())
+    if (!t.FieldByName(QStringLiteral("DATA_BAIXA"))->IsNull())
         return Currency();
-    const Currency valor = f("VALOR")->AsCurrency();
-    const Currency abatimento = f("ABATIMENTO")->AsCurrency();
-    const Currency base = valor - positivo(f("ABATIMENTO"));
-    // A due date on the weekend just before a Monday counts from that Monday.
-    const QDate original = f("DATA_VENCIMENTO_ORIGINAL")->AsDate();
-    QDate vencimento = original;
-    if (vencimento.isValid() && hoje.dayOfWeek() == Qt::Monday && (vencimento.daysTo(hoje) == 1 || vencimento.daysTo(hoje) == 2))
-        vencimento = hoje;
-    const bool vencido = vencimento.isValid() && hoje > vencimento;
-    const Currency multa = vencido ? positivo(f("MULTA")) : Currency();
-    const Currency mora = vencido ? positivo(f("MORA_DIARIA")).times(vencimento.daysTo(hoje)) : Currency();
-    const Currency bruto = base + multa + mora + positivo(f("VALOR_JUROS"));
-    Currency datado;
-    const QDate limite = f("DATA_DESCONTO")->AsDate();
-    const Currency desconto = f("DESCONTO")->AsCurrency();
-    if (limite.isValid() && limite >= hoje && desconto > Currency())
-        datado = f("DESC_TIPO_DESCONTO")->AsString() != u"%" ? desconto : valor.mulDiv(desconto.raw(), 100 * Currency::Scale);
-    Currency diario;
-    if (original.isValid() && original > hoje)
-        diario = positivo(f("DESCONTO_DIARIO")).times(hoje.daysTo(original));
-    Currency liquido;
-    if (abatimento <= Currency())
-        liquido = bruto - datado - diario;
-    else
-        liquido = datado > Currency() ? bruto - datado : bruto - diario;
-    return liquido + f("TAXA_BOLETO")->AsCurrency();
+    return ComposicaoValorLiquido(t, hoje).Liquido();
 }
 
 TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner) : TF_DetailGrid2(owner, QStringLiteral("F_Titulo_Pagar_Detalhe"))

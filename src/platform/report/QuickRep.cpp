@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPrinter>
 #include <algorithm>
+#include <map>
 #include <cmath>
 
 namespace {
@@ -365,7 +366,13 @@ double TQRBand::Width() const
 
 double TQRBand::NextLeft() const { return items_.empty() ? 0 : items_.back()->Right(); }
 
-void TQRBand::forgetItem(TQRPrintable* item) { items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end()); }
+void TQRBand::forgetItem(TQRPrintable* item)
+{
+    items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
+    for (TQRPrintable* other : items_)
+        if (other->ShiftRelativeTo == item)
+            other->ShiftRelativeTo = nullptr;
+}
 
 void TQRBand::RemoveItem(TQRPrintable* item)
 {
@@ -459,7 +466,8 @@ public:
                 if (auto* g = dynamic_cast<TQRGroup*>(b))
                     groups_.push_back(g);
                 break;
-            case TQRBandType::GroupFooter: break;
+            case TQRBandType::GroupFooter:
+            case TQRBandType::Child: break;
             case TQRBandType::Summary: summaries_.push_back(b); break;
             case TQRBandType::PageFooter:
                 pageFooters_.push_back(b);
@@ -609,8 +617,11 @@ private:
             if (changedLevel(start, keys) <= level)
                 break;
             for (TQRBand* d : details_)
-                if (d->Enabled)
+                if (d->Enabled) {
                     h += prepare(d).height;
+                    if (d->ChildBand && d->ChildBand->Enabled)
+                        h += prepare(d->ChildBand).height;
+                }
             ds.Next();
         }
         if (TQRBand* footer = groups_[size_t(level)]->FooterBand)
@@ -626,13 +637,35 @@ private:
     {
         Prepared p;
         p.height = band->Height;
+        std::vector<std::pair<const TQRPrintable*, TQRPrintable::Output>> outs;
+        std::map<const TQRPrintable*, double> growth;
         for (TQRPrintable* item : band->Items()) {
             if (!item->Enabled)
                 continue;
-            TQRPrintable::Output o = item->Prepare(ctx_, bandWidth());
-            p.height = std::max(p.height, o.bottom);
-            for (TReportOp& op : o.ops)
+            outs.emplace_back(item, item->Prepare(ctx_, bandWidth()));
+            growth[item] = std::max(0.0, outs.back().second.bottom - (item->Top + item->Height));
+        }
+        // How far an item moves: the growth of the chain it hangs below
+        // (a chain back to itself stops there).
+        auto shift = [&growth](const TQRPrintable* item) {
+            double dy = 0;
+            int depth = 0;
+            for (const TQRPrintable* ref = item->ShiftRelativeTo; ref && ref != item && depth < 64; ref = ref->ShiftRelativeTo, ++depth)
+                if (auto it = growth.find(ref); it != growth.end())
+                    dy += it->second;
+            return dy;
+        };
+        for (auto& [item, o] : outs) {
+            const double dy = shift(item);
+            p.height = std::max(p.height, o.bottom + dy);
+            if (dy > 0)
+                p.height = std::max(p.height, item->Top + item->Height + dy);
+            for (TReportOp& op : o.ops) {
+                op.rect.translate(0, dy);
+                if (op.clip.isValid())
+                    op.clip.translate(0, dy);
                 p.ops.push_back(std::move(op));
+            }
         }
         return p;
     }
@@ -689,8 +722,12 @@ private:
             return;
         if (band->ForceNewPage && bodyContent_)
             breakPage();
+        TQRBand* child = band->ChildBand;
+        const bool withChild = child && askBand(child);
         Prepared p = prepare(band);
-        if (y_ + p.height > bodyBottom() && bodyContent_) {
+        // The child starts on the band's page whenever both fit on an empty one.
+        const double need = p.height + (withChild ? prepare(child).height : 0);
+        if (y_ + need > bodyBottom() && bodyContent_ && (need <= bodyBottom() - bodyTop_ || y_ + p.height > bodyBottom())) {
             breakPage();
             p = prepare(band);
         }
@@ -698,6 +735,17 @@ private:
         y_ += p.height;
         bodyContent_ = true;
         afterBand(band);
+        if (!withChild)
+            return;
+        Prepared c = prepare(child);
+        if (y_ + c.height > bodyBottom()) {
+            breakPage();
+            c = prepare(child);
+        }
+        place(child, c, y_);
+        y_ += c.height;
+        bodyContent_ = true;
+        afterBand(child);
     }
 
     void newPage()
@@ -766,7 +814,13 @@ TQuickRep::~TQuickRep()
     }
 }
 
-void TQuickRep::forgetBand(TQRBand* band) { bands_.erase(std::remove(bands_.begin(), bands_.end(), band), bands_.end()); }
+void TQuickRep::forgetBand(TQRBand* band)
+{
+    bands_.erase(std::remove(bands_.begin(), bands_.end(), band), bands_.end());
+    for (TQRBand* b : bands_)
+        if (b->ChildBand == band)
+            b->ChildBand = nullptr;
+}
 
 TQRBand* TQuickRep::AddBand(TQRBandType type)
 {
@@ -781,6 +835,14 @@ TQRGroup* TQuickRep::AddGroup(const QString& expression, TQRBand* footer)
     g->Expression = expression;
     g->FooterBand = footer;
     return g;
+}
+
+TQRBand* TQuickRep::AddChildBand(TQRBand* parent)
+{
+    auto* child = new TQRBand(this, TQRBandType::Child);
+    if (parent)
+        parent->ChildBand = child;
+    return child;
 }
 
 TQRBand* TQuickRep::BandOfType(TQRBandType type) const

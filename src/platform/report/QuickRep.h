@@ -31,7 +31,8 @@ class TQuickRep;
 class TQRBand;
 class QPrinter;
 
-enum class TQRBandType { Title, PageHeader, ColumnHeader, Detail, GroupHeader, GroupFooter, Summary, PageFooter };
+// A child band prints right after the band that owns it (TQRBand::ChildBand).
+enum class TQRBandType { Title, PageHeader, ColumnHeader, Detail, GroupHeader, GroupFooter, Summary, PageFooter, Child };
 enum class TQRPaperSize { A4, Letter };
 enum class TQROrientation { Portrait, Landscape };
 enum class TQRZoom { FitToPage, FitToWidth, Percent };
@@ -90,6 +91,9 @@ public:
     QFont Font;  // the report's font when the item was made
     TQRFrame Frame;
     int Tag = 0;
+    // The item moves down by as much as that item (of the same band) grew
+    // past its height, and by what moved that one: blocks below a growing memo.
+    TQRPrintable* ShiftRelativeTo = nullptr;
 
     // The area the item prints in, relative to the band, on a band of that width.
     QRectF PlacedRect(double bandWidth, double width) const;
@@ -225,6 +229,9 @@ public:
     bool Enabled = true;
     // Starts on a new page (unless it is the first thing of the page).
     bool ForceNewPage = false;
+    // Printed right after each print of this band, on the same page as it
+    // when both fit on one (AddChildBand).
+    TQRBand* ChildBand = nullptr;
 
     // Runs before each print of the band; clearing PrintBand skips that print.
     std::function<void(TQRBand*, bool& PrintBand)> BeforePrint;
@@ -300,6 +307,8 @@ public:
 
     TQRBand* AddBand(TQRBandType type);
     TQRGroup* AddGroup(const QString& expression, TQRBand* footer = nullptr);
+    // A child band of the parent, kept with it.
+    TQRBand* AddChildBand(TQRBand* parent);
     // Bands in the order they were added.
     const std::vector<TQRBand*>& Bands() const { return bands_; }
     TQRBand* BandOfType(TQRBandType type) const;

@@ -379,3 +379,56 @@ TEST(QuickRep, WritesPdfAndPrintsOnAPrinter)
 
     EXPECT_THROW(f.rep.ExportToPdf(dir.filePath("nao/existe/x.pdf")), EInOutError);
 }
+
+namespace {
+
+// The pages and tops where a text was placed.
+std::vector<std::pair<int, double>> ondeEsta(const TReportDocument& doc, const QString& texto)
+{
+    std::vector<std::pair<int, double>> out;
+    for (int p = 0; p < doc.PageCount(); ++p)
+        for (const TReportOp& op : doc.Pages[size_t(p)].ops)
+            if (op.kind == TReportOp::Text && op.lines.contains(texto))
+                out.emplace_back(p, op.rect.top());
+    return out;
+}
+
+}  // namespace
+
+TEST(QuickRep, ChildBandStaysWithItsDetailAndBlocksMoveBelowAGrowingMemo)
+{
+    TMemDataSet ds;
+    fill(ds, numbered(3));
+    TQuickRep rep;
+    rep.SetDataSet(&ds);
+    rep.Page.TopMargin = rep.Page.BottomMargin = 10;
+    // 277 mm of body are about 1047 pixels: the third detail would fit on the
+    // first page, its child would not.
+    TQRBand* detail = rep.AddBand(TQRBandType::Detail);
+    detail->Height = 200;
+    detail->AddDBText(300, 150, 100, QStringLiteral("NOME"));
+    TQRBand* child = rep.AddChildBand(detail);
+    child->Height = 200;
+    child->AddDBText(0, 0, 100, QStringLiteral("NOME"));
+    TQRRichText* memo = detail->AddRichText(0, 10, 200, 17);
+    memo->Lines = QStringLiteral("um\ndois\ntres\nquatro");
+    TQRLabel* below = detail->AddLabel(0, 40, QStringLiteral("abaixo"));
+    below->ShiftRelativeTo = memo;
+    TQRLabel* beside = detail->AddLabel(300, 40, QStringLiteral("ao lado"));
+
+    const TReportDocument& doc = rep.Prepare();
+    for (const char* linha : {"Linha 01", "Linha 02", "Linha 03"}) {
+        const auto onde = ondeEsta(doc, QString::fromLatin1(linha));
+        ASSERT_EQ(onde.size(), 2u) << linha;
+        EXPECT_EQ(onde[0].first, onde[1].first) << linha;
+    }
+    EXPECT_EQ(ondeEsta(doc, QStringLiteral("Linha 03"))[0].first, 1);
+    // The block below the memo moved by as much as the memo grew; the one beside it stayed.
+    const double abaixo = ondeEsta(doc, QStringLiteral("abaixo"))[0].second;
+    const double lado = ondeEsta(doc, QStringLiteral("ao lado"))[0].second;
+    EXPECT_NEAR(abaixo - lado, 4 * memo->LineHeight() - 17, 0.5);
+    // Deleting the memo leaves the block unattached.
+    detail->RemoveItem(memo);
+    EXPECT_EQ(below->ShiftRelativeTo, nullptr);
+    EXPECT_EQ(beside->ShiftRelativeTo, nullptr);
+}
