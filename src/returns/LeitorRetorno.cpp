@@ -11,6 +11,8 @@
 #include <QFile>
 #include <libpq-fe.h>
 
+#include <iterator>
+
 namespace retorno {
 
 const char* const kLegendaPagamentos = "Confirmação de Pagamentos";
@@ -593,8 +595,20 @@ void LeituraRetorno::Rejeita()
 
 void LeituraRetorno::ResumoConta()
 {
-    Escreve(CAMPO_TOTAL, Le(BANCO) + u'/' + Le(AGENCIA) + u'-' + Le(DIGITO_AGENCIA) + u'/' + Le(CONTA_CORRENTE)
-                             + u'-' + Le(DIGITO_CONTA_CORRENTE));
+    // Joined into one text of its own size, not a text per piece.
+    const QString partes[] = {Le(BANCO), Le(AGENCIA), Le(DIGITO_AGENCIA), Le(CONTA_CORRENTE), Le(DIGITO_CONTA_CORRENTE)};
+    const QChar separadores[] = {u'/', u'-', u'/', u'-'};
+    qsizetype tamanho = std::size(separadores);
+    for (const QString& p : partes)
+        tamanho += p.size();
+    QString resumo;
+    resumo.reserve(tamanho);
+    for (size_t i = 0; i < std::size(partes); ++i) {
+        if (i > 0)
+            resumo += separadores[i - 1];
+        resumo += partes[i];
+    }
+    Escreve(CAMPO_TOTAL, resumo);
 }
 
 void LeituraRetorno::ResumoNome() { Escreve(CAMPO_TOTAL, Le(BANCO) + u'/' + Le(FORNECEDOR)); }

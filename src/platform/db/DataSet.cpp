@@ -1,6 +1,7 @@
 #include "platform/db/DataSet.h"
 
 #include "platform/app/Application.h"
+#include "platform/db/OriginalValues.h"
 
 #include <zorva/errors.h>
 
@@ -176,7 +177,7 @@ Variant TField::OldValue() const
         return Variant();
     if (dataSet_->State() == TDataSetState::Edit)
         return dataSet_->editBuffer_.values[size_t(index_)];
-    return r->status == TUpdateStatus::Inserted ? Variant() : r->original[size_t(index_)];
+    return r->status == TUpdateStatus::Inserted ? Variant() : original_values::Of(*r, size_t(index_));
 }
 
 bool TField::Modified() const
@@ -259,7 +260,10 @@ void TField::SetStoredValue(const Variant& v)
     const Variant value = convertIn(v);
     const size_t i = size_t(index_);
     r->values[i] = value;
-    r->original[i] = value;
+    if (!r->original.empty() || r->status == TUpdateStatus::Inserted) {
+        original_values::Separate(*r);
+        r->original[i] = value;
+    }
     if (dataSet_->State() == TDataSetState::Edit) {
         dataSet_->editBuffer_.values[i] = value;
         dataSet_->editBuffer_.original[i] = value;
@@ -515,9 +519,7 @@ void TDataSet::appendRow(std::vector<Variant> values)
     Row r;
     r.id = nextRowId_++;
     values.resize(fields_.size());
-    r.original = values;
     r.values = std::move(values);
-    r.blobModified.assign(fields_.size(), false);
     rows_.push_back(std::move(r));
 }
 
@@ -705,8 +707,11 @@ void TDataSet::setFieldValue(int fieldIndex, const Variant& v)
         return;
     TField* f = fields_[size_t(fieldIndex)].get();
     r->values[size_t(fieldIndex)] = v;
-    if (f->DataType() == TFieldType::Blob || f->DataType() == TFieldType::Memo)
+    if (f->DataType() == TFieldType::Blob || f->DataType() == TFieldType::Memo) {
+        if (r->blobModified.empty())
+            r->blobModified.assign(fields_.size(), false);
         r->blobModified[size_t(fieldIndex)] = true;
+    }
     if (f->OnValidate)
         f->OnValidate(f);
     if (f->OnChange)
@@ -899,6 +904,7 @@ void TDataSet::Edit()
     }
     if (BeforeEdit)
         BeforeEdit(this);
+    original_values::Separate(*currentRow());
     editBuffer_ = *currentRow();
     setState(TDataSetState::Edit);
     if (AfterEdit)
@@ -915,8 +921,6 @@ void TDataSet::beginInsert(bool append)
     Row r;
     r.id = nextRowId_++;
     r.values.assign(fields_.size(), Variant());
-    r.original.assign(fields_.size(), Variant());
-    r.blobModified.assign(fields_.size(), false);
     r.status = TUpdateStatus::Inserted;
     insertReturnTo_ = current_;
     int at = append || current_ < 0 ? int(rows_.size()) : current_;
@@ -956,17 +960,20 @@ void TDataSet::Post()
     UpdateRecord();
     if (BeforePost)
         BeforePost(this);
-    for (const auto& f : fields_)
-        if (f->Attributes().Required && f->IsNull())
-            throw EDatabaseError(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayLabel()));
+    // Few fields are required: the settings say first whether any is, so a
+    // record costs no search of its fields' settings by name.
+    if (std::any_of(attributes_.cbegin(), attributes_.cend(), [](const TFieldAttributes& a) { return a.Required; }))
+        for (const auto& f : fields_)
+            if (f->Attributes().Required && f->IsNull())
+                throw EDatabaseError(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayLabel()));
     Row* r = currentRow();
     const bool inserting = state_ == TDataSetState::Insert;
     if (!cachedUpdates_) {
         if (canModify())
             applyRow(*r, inserting ? TUpdateStatus::Inserted : TUpdateStatus::Modified);
-        r->original = r->values;
+        original_values::Share(*r);
         r->status = TUpdateStatus::Unmodified;
-        std::fill(r->blobModified.begin(), r->blobModified.end(), false);
+        r->blobModified.clear();
     } else {
         if (!inserting && r->status == TUpdateStatus::Unmodified)
             r->status = TUpdateStatus::Modified;
@@ -1030,14 +1037,17 @@ void TDataSet::Delete()
     Row* r = currentRow();
     int v = visibleIndex(current_);
     if (!cachedUpdates_) {
-        if (canModify())
+        if (canModify()) {
+            original_values::Separate(*r);
             applyRow(*r, TUpdateStatus::Deleted);
+        }
         rows_.erase(rows_.begin() + current_);
     } else if (r->status == TUpdateStatus::Inserted) {
         qint64 id = r->id;
         rows_.erase(rows_.begin() + current_);
         changeOrder_.erase(std::remove(changeOrder_.begin(), changeOrder_.end(), id), changeOrder_.end());
     } else {
+        original_values::Separate(*r);
         r->beforeDelete = r->values;
         r->statusBeforeDelete = r->status;
         r->values = r->original;
@@ -1129,13 +1139,12 @@ void TDataSet::settleUpdates(bool commit)
             it = rows_.erase(it);
             continue;
         }
-        if (commit)
-            it->original = it->values;
-        else
+        if (!commit && !it->original.empty())
             it->values = it->original;
+        original_values::Share(*it);
         it->status = TUpdateStatus::Unmodified;
         it->applied = false;
-        std::fill(it->blobModified.begin(), it->blobModified.end(), false);
+        it->blobModified.clear();
         ++it;
     }
     changeOrder_.clear();
@@ -1166,9 +1175,11 @@ bool TDataSet::RevertUpdate(TBookmark b)
             it->values = it->beforeDelete;
             it->status = TUpdateStatus::Modified;
         } else {
-            it->values = it->original;
+            if (!it->original.empty())
+                it->values = it->original;
+            original_values::Share(*it);
             it->status = TUpdateStatus::Unmodified;
-            std::fill(it->blobModified.begin(), it->blobModified.end(), false);
+            it->blobModified.clear();
             changeOrder_.erase(std::remove(changeOrder_.begin(), changeOrder_.end(), id), changeOrder_.end());
         }
         it->applied = false;

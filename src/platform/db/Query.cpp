@@ -2,10 +2,15 @@
 
 #include "platform/db/PgValues.h"
 #include "platform/db/SqlParams.h"
+#include "platform/db/OriginalValues.h"
 
 #include <zorva/errors.h>
 
 #include <libpq-fe.h>
+
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 TQuery::TQuery(QObject* owner) : TDataSet(owner)
 {
@@ -85,30 +90,40 @@ void TQuery::doOpen()
     }
     const int nr = PQntuples(res);
     rows_.reserve(size_t(nr));
-    // A date or time column repeats its values (a batch's payment date on every
-    // row): a value equal to the row above's is shared, not converted again.
-    struct Anterior {
-        QByteArray texto;
-        Variant valor;
-        bool tem = false;
-    };
-    std::vector<Anterior> anteriores(static_cast<size_t>(nf));
+    // Columns repeat their values down the rows (the batch's date and company
+    // on every item): a cell whose text is the row above's takes that row's
+    // value, shared, instead of being converted (and stored) again. Dates
+    // repeat across the rows too (a few due dates for a whole batch): each
+    // text of a date column is converted once, so the local time of a value
+    // is worked out once, not once per row.
+    constexpr size_t DatasPorColuna = 4096;
+    std::vector<std::unordered_map<std::string_view, Variant>> datas(static_cast<size_t>(nf));
     for (int row = 0; row < nr; ++row) {
         std::vector<Variant> values(static_cast<size_t>(nf));
+        const std::vector<Variant>* acima = row > 0 ? &rows_.back().values : nullptr;
         for (int c = 0; c < nf; ++c) {
+            if (PQgetisnull(res, row, c))
+                continue;
+            const int tamanho = PQgetlength(res, row, c);
+            if (acima && !PQgetisnull(res, row - 1, c) && PQgetlength(res, row - 1, c) == tamanho
+                && std::memcmp(PQgetvalue(res, row - 1, c), PQgetvalue(res, row, c), size_t(tamanho)) == 0) {
+                values[size_t(c)] = (*acima)[size_t(c)];
+                continue;
+            }
             const TFieldType t = types[size_t(c)];
-            if ((t != TFieldType::Date && t != TFieldType::DateTime && t != TFieldType::Time) || PQgetisnull(res, row, c)) {
+            if (t != TFieldType::Date && t != TFieldType::DateTime && t != TFieldType::Time) {
                 values[size_t(c)] = pgCellValue(res, row, c, t);
                 continue;
             }
-            Anterior& a = anteriores[size_t(c)];
-            const QByteArrayView texto(PQgetvalue(res, row, c), PQgetlength(res, row, c));
-            if (!a.tem || a.texto != texto) {
-                a.valor = pgCellValue(res, row, c, t);
-                a.texto = texto.toByteArray();
-                a.tem = true;
+            std::unordered_map<std::string_view, Variant>& vistas = datas[size_t(c)];
+            const std::string_view texto(PQgetvalue(res, row, c), size_t(tamanho));
+            if (const auto vista = vistas.find(texto); vista != vistas.end()) {
+                values[size_t(c)] = vista->second;
+                continue;
             }
-            values[size_t(c)] = a.valor;
+            values[size_t(c)] = pgCellValue(res, row, c, t);
+            if (vistas.size() < DatasPorColuna)
+                vistas.emplace(texto, values[size_t(c)]);
         }
         appendRow(std::move(values));
     }
@@ -143,7 +158,7 @@ void TQuery::bindRow(const QStringList& names, const Row& row, std::vector<TPara
             throw EDatabaseError(QStringLiteral("%1: Campo '%2' não encontrado").arg(Name(), fieldName));
         }
         TParam p(name, f->DataType());
-        p.SetValue(old ? row.original[size_t(f->Index())] : row.values[size_t(f->Index())]);
+        p.SetValue(old ? original_values::Of(row, size_t(f->Index())) : row.values[size_t(f->Index())]);
         out.push_back(p);
     }
 }
@@ -222,7 +237,7 @@ bool TQuery::refreshRow(int index, const TPgResult& r)
             continue;
         Variant v = pgCellValue(res, 0, c, f->DataType());
         row.values[size_t(f->Index())] = v;
-        if (row.status == TUpdateStatus::Unmodified)
+        if (row.status == TUpdateStatus::Unmodified && !row.original.empty())
             row.original[size_t(f->Index())] = v;
     }
     notifyRecordChanged(nullptr);

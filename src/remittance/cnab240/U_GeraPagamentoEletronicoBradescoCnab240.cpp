@@ -381,7 +381,7 @@ const TBancoCnab240& BancoBradescoCnab240()
         .RegistrosDoItem =
             [](const ContextoCnab240& c) {
                 return cnab240_bradesco::RegistrosDaModalidade(
-                    texto(c.Lote, "MODALIDADE_PAGAMENTO"), c.Item->FieldByName(QStringLiteral("PAGAMENTO_FGTS"))->AsInteger() == 1);
+                    texto(c.Lote, "MODALIDADE_PAGAMENTO"), c.Item->FieldByStaticName("PAGAMENTO_FGTS")->AsInteger() == 1);
             },
         .ValorDoDetalhe = cnab240::ValorDoDetalhe,
     };
@@ -395,7 +395,7 @@ void TEscritorBradescoCnab240::ValidaItem(const TDataSet& item, const std::funct
     cnab240_bradesco::RegrasBradescoCnab240(item, Registra);
     const QString m = texto(&item, "MODALIDADE_PAGAMENTO");
     const TRegistrosDoItem registros =
-        cnab240_bradesco::RegistrosDaModalidade(m, item.FieldByName(QStringLiteral("PAGAMENTO_FGTS"))->AsInteger() == 1);
+        cnab240_bradesco::RegistrosDaModalidade(m, item.FieldByStaticName("PAGAMENTO_FGTS")->AsInteger() == 1);
     QStringList problemas;
     cnab240_generico::RecusaOQueOArquivoNaoLeva(item, registros, QStringLiteral("CNAB 240 do Bradesco"),
                                                 [&](const QString& p) { problemas << p; });

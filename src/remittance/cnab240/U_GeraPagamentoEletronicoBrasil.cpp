@@ -6,8 +6,8 @@
 
 namespace {
 
-QString texto(const TDataSet& ds, const char* coluna) { return ds.FieldByName(QLatin1String(coluna))->AsString(); }
-Currency dinheiro(const TDataSet& ds, const char* coluna) { return ds.FieldByName(QLatin1String(coluna))->AsCurrency(); }
+QString texto(const TDataSet& ds, const char* coluna) { return ds.FieldByStaticName(coluna)->AsString(); }
+Currency dinheiro(const TDataSet& ds, const char* coluna) { return ds.FieldByStaticName(coluna)->AsCurrency(); }
 
 }  // namespace
 
@@ -28,7 +28,7 @@ TRegistrosDoItem registrosDoItem(const ContextoCnab240& c)
     if (familia == u"J")
         return {&SegmentoJ(), &SegmentoJ52()};
     if (familia == u"O")
-        return {&SegmentoO(), c.Item->FieldByName(QStringLiteral("PAGAMENTO_FGTS"))->AsInteger() == 1 ? &SegmentoW() : nullptr};
+        return {&SegmentoO(), c.Item->FieldByStaticName("PAGAMENTO_FGTS")->AsInteger() == 1 ? &SegmentoW() : nullptr};
     if (familia == u"N")
         return {SegmentoN(modalidade)};
     return {};
@@ -61,7 +61,7 @@ const TBancoCnab240& BancoBrasil()
         .ValoresDoItem =
             [](ContextoCnab240& c) {
                 c.ValorPagamento = dinheiro(*c.Item, "VALOR_BRUTO");
-                c.Valores = ValoresItemBrasil(*c.Item, c.Pagamento->FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime(),
+                c.Valores = ValoresItemBrasil(*c.Item, c.Pagamento->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime(),
                                               c.Agora.date());
             },
         .RegistrosDoItem = registrosDoItem,

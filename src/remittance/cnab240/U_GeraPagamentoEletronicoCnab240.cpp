@@ -78,7 +78,7 @@ RegistroCnab240 headerArquivo()
             F::N(167, 171, QStringLiteral("DENSIDADE_GRAVACAO_PAGFOR"), param("DENSIDADE_GRAVACAO_PAGFOR")),
             F::A(172, 191, QStringLiteral("REMESSA_PIX"),
                  [](const C& c) {
-                     return c.Pagamento->FieldByName(QStringLiteral("REMESSA_PIX"))->AsInteger() == 1 ? QStringLiteral("PIX")
+                     return c.Pagamento->FieldByStaticName("REMESSA_PIX")->AsInteger() == 1 ? QStringLiteral("PIX")
                                                                                                      : QString();
                  }),
             F::Brancos(192, 211),
@@ -431,9 +431,9 @@ QString CodigoBarras(const ContextoCnab240& c)
 
 namespace {
 
-QString textoDe(const TDataSet& ds, const char* coluna) { return ds.FieldByName(QLatin1String(coluna))->AsString(); }
+QString textoDe(const TDataSet& ds, const char* coluna) { return ds.FieldByStaticName(coluna)->AsString(); }
 bool vazio(const TDataSet& ds, const char* coluna) { return textoDe(ds, coluna).trimmed().isEmpty(); }
-bool semData(const TDataSet& ds, const char* coluna) { return !ds.FieldByName(QLatin1String(coluna))->AsDateTime().isValid(); }
+bool semData(const TDataSet& ds, const char* coluna) { return !ds.FieldByStaticName(coluna)->AsDateTime().isValid(); }
 
 // The first ten characters of the title number, less its first "-" and then
 // its first "/", read as a number.
@@ -509,13 +509,13 @@ const TBancoCnab240& BancoCnab240Generico()
         .ValoresDoItem =
             [](ContextoCnab240& c) {
                 c.ValorPagamento = dinheiro(c.Item, "VALOR_BRUTO");
-                c.Valores = ValoresItemBrasil(*c.Item, c.Pagamento->FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime(),
+                c.Valores = ValoresItemBrasil(*c.Item, c.Pagamento->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime(),
                                               c.Agora.date());
             },
         .RegistrosDoItem =
             [](const ContextoCnab240& c) {
                 return cnab240_generico::RegistrosDaModalidade(
-                    texto(c.Lote, "MODALIDADE_PAGAMENTO"), c.Item->FieldByName(QStringLiteral("PAGAMENTO_FGTS"))->AsInteger() == 1);
+                    texto(c.Lote, "MODALIDADE_PAGAMENTO"), c.Item->FieldByStaticName("PAGAMENTO_FGTS")->AsInteger() == 1);
             },
         .ValorDoDetalhe = cnab240::ValorDoDetalhe,
     };
@@ -570,7 +570,7 @@ void TEscritorCnab240Generico::ValidaItem(const TDataSet& item, const std::funct
         Registra(QStringLiteral("Os campos \"Versão Layout Arquivo\" e \"Densidade Gravação Remessa\" não estão preenchidos "
                                 "corretamente no Cadastro do Banco ") +
                  codigoBanco_);
-    RecusaOQueOArquivoNaoLeva(item, RegistrosDaModalidade(m, item.FieldByName(QStringLiteral("PAGAMENTO_FGTS"))->AsInteger() == 1),
+    RecusaOQueOArquivoNaoLeva(item, RegistrosDaModalidade(m, item.FieldByStaticName("PAGAMENTO_FGTS")->AsInteger() == 1),
                               QStringLiteral("CNAB 240"), Registra);
 }
 

@@ -263,7 +263,7 @@ TRegistrosDoItem registrosDoItem(const ContextoCnab240& c)
     if (familia == u"J")
         return {&SegmentoJ()};
     if (familia == u"O")
-        return {&SegmentoO(), c.Item->FieldByName(QStringLiteral("PAGAMENTO_FGTS"))->AsInteger() == 1 ? &SegmentoW() : nullptr};
+        return {&SegmentoO(), c.Item->FieldByStaticName("PAGAMENTO_FGTS")->AsInteger() == 1 ? &SegmentoW() : nullptr};
     if (familia == u"N")
         return {SegmentoN(modalidade)};
     return {};

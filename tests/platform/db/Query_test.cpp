@@ -249,6 +249,90 @@ TEST_F(QueryTest, RepeatedDatesReadAsEachRowsOwn)
     }
 }
 
+// A cell equal to the row above's shares that row's value: every kind of
+// column must still read as each row's own, an empty text stay apart from
+// the text around it, and a change to one row leave the other alone.
+TEST_F(QueryTest, RepeatedValuesStayEachRowsOwn)
+{
+    exec("INSERT INTO qt_item VALUES (3, 'igual', 7.25, '2026-01-02 03:04:05', 5, 'a'),"
+         " (4, 'igual', 7.25, '2026-01-02 03:04:05', 5, ''), (5, 'igual', 7.25, NULL, 5, 'a')");
+    TQuery* q = query("select id, nome, valor, quando, grande, obs from qt_item where id >= 3 order by id");
+    TUpdateSQL upd;
+    upd.ModifySQL.Add("update qt_item set nome = :nome where id = :OLD_id and nome = :OLD_nome");
+    q->SetUpdateObject(&upd);
+    q->SetCachedUpdates(true);
+    q->Open();
+    struct Linha {
+        int id;
+        const char* obs;
+        bool semData;
+    };
+    const Linha linhas[] = {{3, "a", false}, {4, "", false}, {5, "a", true}};
+    for (const Linha& l : linhas) {
+        SCOPED_TRACE(l.id);
+        ASSERT_FALSE(q->Eof());
+        EXPECT_EQ(q->FieldByName("ID")->AsInteger(), l.id);
+        EXPECT_EQ(q->FieldByName("NOME")->AsString(), "igual");
+        EXPECT_EQ(q->FieldByName("VALOR")->AsCurrency(), Currency::fromCents(725));
+        EXPECT_EQ(q->FieldByName("GRANDE")->AsInteger(), 5);
+        EXPECT_EQ(q->FieldByName("OBS")->AsString(), QString::fromLatin1(l.obs));
+        EXPECT_EQ(q->FieldByName("OBS")->IsNull(), !*l.obs);
+        EXPECT_EQ(q->FieldByName("QUANDO")->IsNull(), l.semData);
+        q->Next();
+    }
+    q->SetRecNo(2);
+    q->Edit();
+    q->FieldByName("NOME")->SetAsString("outro");
+    q->Post();
+    EXPECT_EQ(q->FieldByName("NOME")->OldValue().toString(), "igual");
+    q->ApplyUpdates();
+    q->CommitUpdates();
+    EXPECT_EQ(scalar("select string_agg(nome, ',' order by id) from qt_item where id >= 3"), "igual,outro,igual");
+    for (int recNo : {1, 3}) {
+        q->SetRecNo(recNo);
+        EXPECT_EQ(q->FieldByName("NOME")->AsString(), "igual") << recNo;
+    }
+}
+
+// The values a record was read with stay its own through edits, deletes and
+// their undoing, whether or not it was ever edited; an inserted record has
+// none.
+TEST_F(QueryTest, UpdateStatementsReadTheValuesAsRead)
+{
+    TQuery* q = query("select id, nome from qt_item order by id");
+    TUpdateSQL upd;
+    upd.InsertSQL.Add("insert into qt_item (id, nome) values (:id, coalesce(:OLD_nome, 'sem antigo'))");
+    upd.DeleteSQL.Add("delete from qt_item where id = :OLD_id and nome = :OLD_nome");
+    q->SetUpdateObject(&upd);
+    q->SetCachedUpdates(true);
+    q->Open();
+    q->Edit();
+    q->FieldByName("NOME")->SetAsString("mudado");
+    q->Post();
+    const TDataSet::TBookmark primeiro = q->GetBookmark();
+    q->Delete();  // id 1, edited before: deleted by the name it was read with
+    q->Delete();  // id 2, never edited
+    EXPECT_TRUE(q->IsEmpty());
+    ASSERT_TRUE(q->RevertUpdate(primeiro));
+    EXPECT_EQ(q->FieldByName("NOME")->AsString(), "mudado");
+    q->Delete();
+    q->Append();
+    q->FieldByName("ID")->SetAsInteger(9);
+    q->FieldByName("NOME")->SetAsString("novo");
+    q->Post();
+    q->ApplyUpdates();
+    q->CommitUpdates();
+    EXPECT_EQ(scalar("select string_agg(id || ':' || nome, ',' order by id) from qt_item"), "9:sem antigo");
+
+    // Without cached updates a delete goes straight to the statement.
+    exec("INSERT INTO qt_item (id, nome) VALUES (10, 'dez')");
+    TQuery* direta = query("select id, nome from qt_item where id = 10");
+    direta->SetUpdateObject(&upd);
+    direta->Open();
+    direta->Delete();
+    EXPECT_EQ(scalar("select count(*) from qt_item where id = 10"), "0");
+}
+
 TEST(MemDataSet, FilteredRowsAreSkippedUntilTheFilterGoes)
 {
     TMemDataSet m;
