@@ -3,8 +3,11 @@
 -- of them with settled and open titles (two receipts). The reversal sample
 -- (title 134, "EST-1") prints 60,00.
 UPDATE zorva.config_zorva SET recibo_titulo_pagar = 1, imprime_recibo_pagar = 'LAYOUT_B';
-UPDATE zorva_fis.empresa SET endereco = 'Rua das Indústrias', numero = '1200', cidade = 'Ribeirão Preto', cep = '14090-000',
-       uf = 'SP', cgc = '11222333000181', tipo_pessoa = 'J', inscricao_estadual = '582123456119', fax = '(16) 3625-4100'
+-- Only what the company row lacks: its address is the one the bank files carry.
+UPDATE zorva_fis.empresa SET endereco = COALESCE(endereco, 'Rua das Indústrias'), numero = COALESCE(numero, '1200'),
+       cidade = COALESCE(cidade, 'Ribeirão Preto'), cep = COALESCE(cep, '14090-000'), uf = COALESCE(uf, 'SP'),
+       cgc = COALESCE(cgc, '11222333000181'), tipo_pessoa = COALESCE(tipo_pessoa, 'J'),
+       inscricao_estadual = COALESCE(inscricao_estadual, '582123456119'), fax = COALESCE(fax, '(16) 3625-4100')
  WHERE codigo_empresa = 1;
 
 INSERT INTO zorva_fin.tipo_baixa (codigo_tipo_baixa, descricao, pagar, tipo) VALUES

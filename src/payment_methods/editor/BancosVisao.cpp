@@ -311,10 +311,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::passosBancosVisao(PassosTela& p) const
           {"ckb_Banrisul_tipo_chave_pixClick", &ckb_Banrisul_tipo_chave_pixClick}})
         p[S(nome)] = gancho(*f);
     for (const char* layout : {"B", "L"})
-        p[PassoAlternaLayout + S(layout)] = [self, layout] {
-            if (self->AlternaLayoutContasTributos)
-                self->AlternaLayoutContasTributos(S(layout));
-        };
+        p[PassoAlternaLayout + S(layout)] = [self, layout] { self->AlternaLayoutContas(S(layout)); };
 
     // The bar-code section of the paying bank: its entry, its labels and the field grid.
     auto secao = [self] {

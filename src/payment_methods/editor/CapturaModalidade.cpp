@@ -111,6 +111,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaCaptura()
         edBancoExit = [this] { SaidaBancoTitulo(0); };
     if (!DBEdit13Exit)
         DBEdit13Exit = [this] { SaidaBancoTitulo(1); };
+    // ... and those of the view-driven banks' title pages.
+    for (auto [gancho, edit] : {std::pair{&edtBanrisulBancoFornecedorTTExit, "edtBanrisulBancoFornecedorTT"},
+                                {&edtSafraBancoFornecedorTTExit, "edtSafraBancoFornecedorTT"},
+                                {&edtSofisaBancoFornecedorTTExit, "edtSofisaBancoFornecedorTT"},
+                                {&DBEdtCodBancoFornSicoobExit, "DBEdtCodBancoFornSicoob"}})
+        for (int i = 0; i < int(PaginasBancoTitulo().size()); ++i)
+            if (QLatin1String(PaginasBancoTitulo()[size_t(i)].editBanco) == QLatin1String(edit))
+                *gancho = [this, i] { SaidaBancoTitulo(i); };
+    ckb_Banrisul_tipo_chave_pixClick = [this] { TipoChaveBanrisulClick(); };
     MontaGridCamposBoleto = [this] { MontaGridBoleto(); };
     SetaValorCampoBoleto = [this](bool Todos) { SetaValorGridBoleto(Todos); };
 

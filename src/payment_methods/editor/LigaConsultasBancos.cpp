@@ -97,6 +97,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaConsultasBancos()
     edtSofisaBancoFornecedorExit = [this] { RegraNomeDoEdit(S("edtSofisaBancoFornecedor"), false); };
     DBEdit156Exit = [this] { RegraNomeDoEdit(S("DBEdit156"), false); };
     DBEdit19Exit = [this] { RegraNomeDoEdit(S("DBEdit19"), false); };
+    DBEdit6Exit = [this] { RegraNomeDoEdit(S("DBEdit6"), false); };
 
     // Bank searches and the register.
     for (const PesquisaBanco& p : PesquisasBanco()) {

@@ -115,7 +115,7 @@ void RegraBradescoCnab240(const EntradaTela& e, EstadoTela& s, ConsultasTela&)
     } else if (Em(m, {"45", "47"})) {
         const bool chave = m == u"45";
         So(s, kPaginasBradesco, "TabPix");
-        s.Habilita(S("rgTipoChaveBradesco"), chave).Habilita(S("DBM_chave_pix"), chave);
+        s.Habilita(S("cxDBRG_tipo_chave_pix"), chave).Habilita(S("DBM_chave_pix"), chave);
         s.Habilita(S("DBM_pix_qrcode"), !chave);
         Grava(e, s, "FINALIDADE_DOC", FinalidadePix(BancoModalidade::BradescoCnab240, 0));
     }

@@ -15,4 +15,4 @@ void RegraSantander(const EntradaTela& e, EstadoTela& s, ConsultasTela& consulta
 void RegraBrasil(const EntradaTela& e, EstadoTela& s, ConsultasTela& consultas);
 
 // The step that sets a bill section to bar-code entry.
-inline const QString PassoContasPorCodigoBarras = QStringLiteral("AlternaLayoutContasTributos");
+inline const QString PassoContasPorCodigoBarras = QStringLiteral("AlternaLayoutContasTributos:B");

@@ -279,12 +279,7 @@ PassosTela TF_Titulo_Pagar_Detalhe_Modalidade::passos() const
         {S("DBEdit19Exit"), gancho(DBEdit19Exit)},
         {S("rgTipoDocTedClick"), gancho(rgTipoDocTedClick)},
         {S("AplicaFormaLancamentoBB"), gancho(AplicaFormaLancamentoBB)},
-        {PassoContasPorCodigoBarras, gancho(ContasPorCodigoBarras)},
         {S("AbreConsultasModalidadeBanco"), [self] { self->AbreConsultasModalidadeBanco(); }},
-        {S("edtBanrisulBancoFornecedorExit"), gancho(edtBanrisulBancoFornecedorExit)},
-        {S("edtSafraBancoFornecedorExit"), gancho(edtSafraBancoFornecedorExit)},
-        {S("edtSofisaBancoFornecedorExit"), gancho(edtSofisaBancoFornecedorExit)},
-        {S("DBEdit156Exit"), gancho(DBEdit156Exit)},
     };
     passosBancosVisao(p);
     return p;

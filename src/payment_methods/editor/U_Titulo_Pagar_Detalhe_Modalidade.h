@@ -130,9 +130,8 @@ public:
                 *dbFormaLancamentoCtb = nullptr;
     // The lookups of the modality rules (supplier's bank, PIX key, bank names).
     std::unique_ptr<ConsultasModalidade> ConsultasListas;
-    // Steps of later screens: the HSBC credit page's bank exit, and a bill
-    // section set to bar-code entry.
-    std::function<void()> DBEdit6Exit, ContasPorCodigoBarras;
+    // The HSBC credit page's bank exit, as a modality choice runs it.
+    std::function<void()> DBEdit6Exit;
     // A choice in a bank's modality list: the bank's rule on the row, its
     // messages, its page and the steps after it.
     void FormaLancamentoChange(BancoModalidade Banco, TCustomComboBox* Lista);
@@ -205,7 +204,6 @@ public:
     std::function<void()> edtBanrisulBancoFornecedorExit, edtSafraBancoFornecedorExit, edtSofisaBancoFornecedorExit,
         DBEdit156Exit, edtBanrisulBancoFornecedorTTExit, edtSafraBancoFornecedorTTExit, edtSofisaBancoFornecedorTTExit,
         DBEdtCodBancoFornSicoobExit, ckb_Banrisul_tipo_chave_pixClick;
-    std::function<void(const QString& Layout)> AlternaLayoutContasTributos;
 
 private:
     void montaPaginasDasRegras();
@@ -219,10 +217,9 @@ private:
 
 public:
     // ---- Per-bank lookups and field rules (ConsultasBancos.h, LigaConsultasBancos.cpp)
-    // The name rules of the view-driven credit pages as the screen rules run
-    // them: the message, then the focus in the bank edit; nothing stopped.
-    std::function<void()> edtBanrisulBancoFornecedorExit, edtSafraBancoFornecedorExit, edtSofisaBancoFornecedorExit,
-        DBEdit156Exit;
+    // The name rules of the view-driven credit pages (edtBanrisulBancoFornecedorExit,
+    // edtSafraBancoFornecedorExit, edtSofisaBancoFornecedorExit, DBEdit156Exit) as the
+    // screen rules run them: the message, then the focus in the bank edit; nothing stopped.
     // What the field rules ask the database (tests give their own).
     std::shared_ptr<ConsultasCampos> ConsultasDosCampos;
     // A bank edit's name rule; Saindo: the user leaves the edit, and an
@@ -247,8 +244,6 @@ private:
     void montaAbas();
     // Modality lists, coded choices and tab-show fonts (ListasModalidade.cpp).
     void montaListasModalidade();
-
-public:
     // Per-bank lookups: binds the families to the tabs' controls (the last step of montaAbas).
     void ligaConsultasBancos();
     void gravaCampos(const GravacoesCampos& Gravacoes);

@@ -122,11 +122,12 @@ TEST_F(RoutinesTest, ClausulaInByTypeAndPrivateToTheSession)
     InsereClausulaIn(0, QVariant::fromValue(Currency::fromCents(199)));
     InsereClausulaIn(0, QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
     InsereClausulaIn(0, QString("abc"));
+    InsereClausulaIn(0, QVariant::fromValue<qlonglong>(5));  // the tables' keys are 64-bit
     EXPECT_EQ(testdb::scalar(conn, "select string_agg(coalesce(numero::text, '') || '|' || coalesce(caracter, '') || '|' || "
                            "coalesce(to_char(data, 'DD/MM/YYYY HH24:MI'), ''), ';' order by numero, caracter) "
                            "from zorva.clausula_in where chave = 0"),
-              "1.99||;2.5||;42||;|abc|;||01/12/2026 10:00");
-    for (const QVariant& bad : {QVariant::fromValue<qlonglong>(5), QVariant(), QVariant(true)}) {
+              "1.99||;2.5||;5||;42||;|abc|;||01/12/2026 10:00");
+    for (const QVariant& bad : {QVariant(), QVariant(true)}) {
         try {
             InsereClausulaIn(0, bad);
             FAIL();

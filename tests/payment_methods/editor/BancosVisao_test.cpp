@@ -3,7 +3,8 @@
 // Safra clearing-house click leaves Banrisul's PIX alone while Banrisul's
 // refuses PIX outside its modality, a stored part shown writes nothing, the
 // PAG-FOR DOC page's field rules on its controls; pictures of the tabs.
-#include "payment_methods/editor/LinhaModalidade.h"
+#include "payment_methods/support/AmostraModalidades.h"
+#include "payment_methods/support/LinhaModalidadeAvulsa.h"
 #include "payment_methods/editor/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -22,6 +23,8 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 
 class BancosVisao : public ::testing::Test {
 protected:
+    // The binary's sample titles and parts go in first, whichever suite runs first.
+    static void SetUpTestSuite() { CarregaAmostraModalidades(); }
     void SetUp() override
     {
         conn = testdb::connect();

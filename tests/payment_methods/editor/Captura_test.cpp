@@ -1,8 +1,9 @@
 // The bar-code, bill and PIX sections of the payment-method editor on a stored
 // payment part, and the serial reader through a pseudo-terminal: what is
 // captured lands in the row only when it checks; nothing is written otherwise.
+#include "payment_methods/support/AmostraModalidades.h"
 #include "payment_methods/codbar/LeitorCodBar.h"
-#include "payment_methods/editor/LinhaModalidade.h"
+#include "payment_methods/support/LinhaModalidadeAvulsa.h"
 #include "payment_methods/editor/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -29,6 +30,8 @@ const char* const LinhaConta = "836800000017234500482026503151234567789012345672
 
 class CapturaEditor : public ::testing::Test {
 protected:
+    // The binary's sample titles and parts go in first, whichever suite runs first.
+    static void SetUpTestSuite() { CarregaAmostraModalidades(); }
     void SetUp() override
     {
         qputenv("ClientName", "ESTACAO-CAPTURA");

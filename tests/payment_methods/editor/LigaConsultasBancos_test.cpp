@@ -3,6 +3,7 @@
 // them, the INSS code edits (a failing query reaches the error form), the
 // bound lookups, F3, the search and register buttons, the fixed lists and the
 // small field rules; pictures of two tabs with their search buttons.
+#include "payment_methods/support/AmostraModalidades.h"
 #include "framework/C_PesquisaGlobal.h"
 #include "payment_methods/banco/U_Banco.h"
 #include "payment_methods/editor/U_Titulo_Pagar_Detalhe_Modalidade.h"
@@ -56,6 +57,8 @@ TQuery* Titulo()
 
 class ConsultasNoEditor : public ::testing::Test {
 protected:
+    // The binary's sample titles and parts go in first, whichever suite runs first.
+    static void SetUpTestSuite() { CarregaAmostraModalidades(); }
     void SetUp() override
     {
         conn = testdb::connect();
@@ -178,6 +181,10 @@ TEST_F(ConsultasNoEditor, BancoDesconhecidoBloqueiaPaginaDeVisaoEEsvaziaAsSilenc
     };
     for (const Caso& c : casos)
         novo(c.banco, c.modalidade, [&] {
+            // The user is in the bank edit: leaving the paying bank's edit
+            // for it has run the screen rules already.
+            if (edit(c.edit)->CanFocus())
+                edit(c.edit)->SetFocus();
             const int antes = int(dialogs.messages().size());
             campo("CODIGO_BANCO_FORNECEDOR")->SetValue(c.codigo);
             campo("BANCO_CREDITO")->SetValue(S("ANTIGO"));
