@@ -124,7 +124,7 @@ double declaracaoVia(Pincel& p, TF_Titulo_Pagar_DataPagamento* d, Via& v, const 
     p.campo(o.layoutF ? 121 : 108, y, o.layoutF ? 70 : 83, d->Q_Firma, "RAZAO_SOCIAL");
     y += kLinha;
     p.rotulo(4, y, QStringLiteral("a importância líquida de R$"));
-    v.ValorDeclaracao = p.rotulo(47, y, QString(), true);
+    v.ValorDeclaracao = p.rotulo(48.5, y, QString(), true);
     v.Extenso = p.texto(72, y, 119, 8);
     v.Extenso->AutoStretch = false;
     y += 8;

@@ -490,13 +490,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.codigoBarras(dup, "edtCodBarItau", "rgTipoLayoutItau");
         m.grupo(dup, "rgTipoServicoDupItau", "Tipo do Serviço", "FINALIDADE_DOC",
                 L({"Fornecedores", "Tributos", "Diversos"}), L({"20", "22", "98"}), 2, 1, 3);
-        auto* pagador = m.painel(dup, "pnlPagadorItau", {{"", "RAZAO_SOCIAL_PAGADOR", "Pagador", 300},
-                                                          {"", "CNPJ_CPF_PAGADOR", "CNPJ / CPF do Pagador", 160}},
-                                 2, 2);
+        // Beside the service choice: the page's foot holds the bar-code fields.
+        auto* pagador = m.painel(dup, "pnlPagadorItau", {{"", "RAZAO_SOCIAL_PAGADOR", "Pagador", 250},
+                                                          {"", "CNPJ_CPF_PAGADOR", "CNPJ / CPF do Pagador", 150}},
+                                 2, 1);
         m.rotulo(pagador, "Sacador", 6, 44, 200);
-        m.edit(pagador, "", "RAZAO_SOCIAL_SACADOR", 6, 60, 300);
-        m.rotulo(pagador, "CNPJ / CPF do Sacador", 316, 44, 200);
-        m.edit(pagador, "", "CNPJ_CPF_SACADOR", 316, 60, 160);
+        m.edit(pagador, "", "RAZAO_SOCIAL_SACADOR", 6, 60, 250);
+        m.rotulo(pagador, "CNPJ / CPF do Sacador", 266, 44, 155);
+        m.edit(pagador, "", "CNPJ_CPF_SACADOR", 266, 60, 150);
         auto* trib = m.aba(pc, "TabTributoItau", "Tributos e Impostos");
         m.impostos(trib, S("Itau"), true);
         auto* ipva = m.aba(pc, "TabIpvaItau", "IPVA / DPVAT");

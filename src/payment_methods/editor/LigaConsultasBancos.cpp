@@ -8,6 +8,8 @@
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QLabel>
+
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
@@ -43,7 +45,7 @@ TDBEdit* EditDaColuna(QWidget* dentro, const QString& coluna, const QString& nom
     return nullptr;
 }
 
-// A small button to the right of an edit, past the buttons already there.
+// A small button to the right of an edit, past the controls already there.
 TSpeedButton* BotaoAoLado(TControl* controle, const QString& nome, const QString& legenda, const QString& dica)
 {
     QWidget* edit = controle->Widget();
@@ -52,7 +54,9 @@ TSpeedButton* BotaoAoLado(TControl* controle, const QString& nome, const QString
     for (bool ocupado = true; ocupado;) {
         ocupado = false;
         for (QWidget* irmao : pai->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (irmao != edit && irmao->geometry().intersects(r)) {
+            // Captions may run wider than their text: only controls take room.
+            if (irmao != edit && !qobject_cast<QLabel*>(irmao) && irmao->isVisibleTo(pai) &&
+                irmao->geometry().intersects(r)) {
                 r.moveLeft(std::max(r.left() + 24, irmao->geometry().right() + 3));
                 ocupado = true;
             }
