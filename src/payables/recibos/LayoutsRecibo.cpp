@@ -179,18 +179,26 @@ void fechamentoVia(Pincel& p, TF_Titulo_Pagar_DataPagamento* d, Via& v, const Op
 
 }  // namespace
 
-void TF_Titulo_Pagar_DataPagamento::montaLayoutB(TQuickRep* rep, bool vencimentos)
+// A page of two copies per receipt row: one group per payee and settled or
+// open titles, kept on its page; the detail band the copies are drawn on.
+static TQRBand* duasViasPorPagina(TQuickRep* rep, TDataSet* recibos)
 {
-    const QChar letra = vencimentos ? u'E' : u'B';
-    rep->setObjectName(vencimentos ? QStringLiteral("ppReport5") : QStringLiteral("ppReport1"));
     rep->Page.TopMargin = rep->Page.BottomMargin = rep->Page.LeftMargin = rep->Page.RightMargin = 6.35;
     rep->PrintIfEmpty = false;
-    rep->SetDataSet(Q_Recibo);
+    rep->SetDataSet(recibos);
     TQRGroup* grupo = rep->AddGroup(QStringLiteral("CODIGO_FORNECEDOR;CLIENTE;BAIXA_LIQUIDADA"));
     grupo->Height = 0;
     grupo->KeepTogether = true;
     TQRBand* detalhe = rep->AddBand(TQRBandType::Detail);
     detalhe->Height = mm(284);
+    return detalhe;
+}
+
+void TF_Titulo_Pagar_DataPagamento::montaLayoutB(TQuickRep* rep, bool vencimentos)
+{
+    const QChar letra = vencimentos ? u'E' : u'B';
+    rep->setObjectName(vencimentos ? QStringLiteral("ppReport5") : QStringLiteral("ppReport1"));
+    TQRBand* detalhe = duasViasPorPagina(rep, Q_Recibo);
     for (int copia = 0; copia < 2; ++copia) {
         auto via = std::make_shared<ViaRecibo>();
         Pincel p{detalhe, copia * 142.0};
@@ -270,14 +278,7 @@ void TF_Titulo_Pagar_DataPagamento::montaLayoutC()
     ppReport2 = new TQuickRep(this);
     ppReport2->setObjectName(QStringLiteral("ppReport2"));
     TQuickRep* rep = ppReport2;
-    rep->Page.TopMargin = rep->Page.BottomMargin = rep->Page.LeftMargin = rep->Page.RightMargin = 6.35;
-    rep->PrintIfEmpty = false;
-    rep->SetDataSet(Q_Recibo);
-    TQRGroup* grupo = rep->AddGroup(QStringLiteral("CODIGO_FORNECEDOR;CLIENTE;BAIXA_LIQUIDADA"));
-    grupo->Height = 0;
-    grupo->KeepTogether = true;
-    TQRBand* detalhe = rep->AddBand(TQRBandType::Detail);
-    detalhe->Height = mm(284);
+    TQRBand* detalhe = duasViasPorPagina(rep, Q_Recibo);
     for (int copia = 0; copia < 2; ++copia) {
         auto via = std::make_shared<ViaRecibo>();
         Pincel p{detalhe, copia * 142.0};
