@@ -61,12 +61,19 @@ public:
         return p;
     }
 
-    // A bank tab's payee name and document across its top, its page control below.
+    // A bank tab's payee name and document across its top, its page control
+    // below; without a panel of its own the document sits beside the name.
     TPageControl* cabecalho(QWidget* aba, const char* nome, const char* documento, const char* paginas)
     {
-        favorecido(aba, nome);
-        if (documento)
+        auto* p = favorecido(aba, nome);
+        if (documento) {
             this->documento(aba, documento);
+        } else {
+            p->SetHeight(50);
+            pessoa(p, 456, "TIPO_PESSOA_FAVORECIDO");
+            rotulo(p, "CNPJ / CPF do Favorecido", 620, 4, 200);
+            edit(p, "", "CNPJ_CPF_FAVORECIDO", 620, 20, 180);
+        }
         return this->paginas(aba, paginas);
     }
 
@@ -139,7 +146,7 @@ public:
     {
         auto* p = painel(pai, "", {}, 1, 2);
         int x = 6;
-        rotulo(p, "Banco", x, 2, 60);
+        rotulo(p, "Banco", x, 2, 60)->SetName(RotuloDoEdit(S(banco)));
         edit(p, banco, "CODIGO_BANCO_FORNECEDOR", x, 18, 50);
         auto* b = new TSpeedButton(p, S(pesquisa));
         b->SetCaption(S("..."));
@@ -154,14 +161,38 @@ public:
                                Campo{dag, "DIGITO_AGENCIA_FORNECEDOR", "Dígito", 40},
                                Campo{cc, "CONTA_CORRENTE_FORNECEDOR", "Conta Corrente", 120},
                                Campo{dcc, "DIGITO_CONTA_FORNECEDOR", "Dígito", 40}}) {
-            rotulo(p, c.rotulo, x, 2, c.largura + 30);
+            rotulo(p, c.rotulo, x, 2, c.largura + 30)->SetName(RotuloDoEdit(S(c.nome)));
             edit(p, c.nome, c.coluna, x, 18, c.largura);
             x += c.largura + 10;
         }
     }
 
-    // The tax panels of a bank: prefix + the bank's suffix.
-    void impostos(QWidget* pai, const QString& sufixo, bool bradescoItau)
+    // A panel the rules show and hide, holding one coded choice (its items
+    // come from the bank's page when the tabs are bound).
+    TDBRadioGroup* painelEscolha(QWidget* pai, const QString& painelNome, const QString& grupoNome, const char* titulo,
+                                 const char* coluna, int linhas = 2, int colunas = 1)
+    {
+        auto* p = painel(pai, painelNome.toUtf8().constData(), {}, linhas, colunas);
+        auto* g = new TDBRadioGroup(p, grupoNome);
+        g->SetCaption(S(titulo));
+        g->SetDataSource(ds_);
+        g->SetDataField(S(coluna));
+        g->SetColumns(1);
+        g->SetBounds(0, 0, p->width(), p->height());
+        return g;
+    }
+
+    // The contributor's type (a coded choice of the page) and identification.
+    void contribuinte(QWidget* pai, const QString& grupoNome)
+    {
+        painel(pai, "", {{"", "ID_CONTRIBUINTE", "Identificação do Contribuinte", 200}});
+        grupo(pai, grupoNome.toUtf8().constData(), "Tipo Contribuinte", "TIPO_CONTRIBUINTE", {}, {}, 2, 1, 3);
+    }
+
+    // The tax panels of a bank: prefix + the bank's suffix. The service type
+    // is a coded choice of the page, except on the banks whose purposes come
+    // from their views (the page has that lookup instead).
+    void impostos(QWidget* pai, const QString& sufixo, bool bradescoItau, bool servicoDaVisao = false)
     {
         auto nome = [&](const char* prefixo) { return (S(prefixo) + sufixo).toUtf8(); };
         struct P {
@@ -175,7 +206,6 @@ public:
             {"pnlValorOutrasEntidades", {"", "VALOR_OUTRAS_ENTIDADES", "Valor Outras Entidades", 140}},
             {"pnlIeTributo", {"", "INSCRICAO_ESTADUAL", "Inscrição Estadual / Cód. Município / N° Declaração", 200}},
             {"pnlDividaAtivaTributo", {"", "CODIGO_DIVIDA_ATIVA", "Código Dívida Ativa / N° Etiqueta", 200}},
-            {"pnlTipoServicoTributo", {"", "FINALIDADE_DOC", "Tipo do Serviço", 60}},
             {"pnlFGTS", {"", "ID_FGTS", "Identificador FGTS", 160}},
         };
         for (const P& p : paineis) {
@@ -185,10 +215,11 @@ public:
                 for (auto* l : TF_Titulo_Pagar_Detalhe_Modalidade::ControlesDe<TLabel>(painelCriado))
                     l->SetName(S("lblExercicio") + sufixo);
         }
-        painel(pai, "", {{"", "CODIGO_RECEITA_TRIBUTO", "Código da Receita", 90},
-                         {"", "TIPO_CONTRIBUINTE", "Tipo Contribuinte", 60},
-                         {"", "ID_CONTRIBUINTE", "Identificação do Contribuinte", 200}},
-               1, 2);
+        if (!servicoDaVisao)
+            painelEscolha(pai, S("pnlTipoServicoTributo") + sufixo, S("rgTipoServicoTributo") + sufixo,
+                          "Tipo do Serviço", "FINALIDADE_DOC");
+        painel(pai, "", {{"", "CODIGO_RECEITA_TRIBUTO", "Código da Receita", 90}});
+        contribuinte(pai, S("rgTipoContribuinte") + sufixo);
         if (bradescoItau) {
             painel(pai, nome("pnlHonorario").constData(), {{"", "VALOR_HONORARIO", "Valor Honorário", 140}});
             painel(pai, nome("pnlCodigoPagamento").constData(),
@@ -198,22 +229,23 @@ public:
         }
     }
 
-    // The vehicle-tax fields.
-    void ipva(QWidget* pai)
+    // The vehicle-tax fields, with the contributor.
+    void ipva(QWidget* pai, const QString& sufixo)
     {
         painel(pai, "", {{"", "RENAVAM", "Renavam", 120}, {"", "NOVO_RENAVAM", "Novo Renavam", 120}});
         painel(pai, "", {{"", "UNIDADE_FEDERATIVA", "UF", 40}, {"", "CODIGO_MUNICIPIO", "Município", 80},
                          {"", "PLACA", "Placa", 90}});
+        contribuinte(pai, S("rgTipoContribuinteIpva") + sufixo);
     }
 
-    // The PIX key type, key and QR code, and its purpose choice.
-    void pix(QWidget* pai, const char* tipo, const char* chave, const char* qrcode, const char* finalidade,
-             const QStringList& itens, const QStringList& valores)
+    // The PIX key type, the account type, key and QR code, and its purpose choice.
+    void pix(QWidget* pai, const char* tipo, const char* conta, const char* chave, const char* qrcode,
+             const char* finalidade, const QStringList& itens, const QStringList& valores)
     {
         grupo(pai, tipo, "Tipo de Chave", "TIPO_CHAVE", {S("Telefone"), S("E-mail"), S("CPF/CNPJ"), S("Aleatória")},
               {S("01"), S("02"), S("03"), S("04")}, 2, 1, 2);
-        grupo(pai, finalidade, "Tipo do Pagamento", "FINALIDADE_DOC", itens, valores, 2, 1, 1);
-        auto* p = painel(pai, "", {}, 3, 2);
+        grupo(pai, conta, "Tipo de Conta", "TIPO_CONTA", {}, {}, 2, 1, 1);
+        auto* p = painel(pai, "", {}, 2, 2);
         rotulo(p, "Chave PIX", 6, 2, 200);
         auto* m = new TDBMemo(p, S(chave));
         m->SetDataSource(ds_);
@@ -223,7 +255,9 @@ public:
         auto* q = new TDBMemo(p, S(qrcode));
         q->SetDataSource(ds_);
         q->SetDataField(S("PIX_QRCODE"));
-        q->SetBounds(420, 18, 420, 96);
+        q->SetBounds(420, 18, 420, 64);
+        // Across the page, below the key: some banks offer a long list.
+        grupo(pai, finalidade, "Tipo do Pagamento", "FINALIDADE_DOC", itens, valores, 2, 2, 2);
     }
 
     // A lookup combo over a view-driven bank's list.
@@ -259,16 +293,17 @@ public:
         return l;
     }
 
-    void pessoa(QWidget* pai, int x, const char* coluna)
+    TDBRadioGroup* pessoa(QWidget* pai, int x, const char* coluna, const char* titulo = "Tipo Pessoa")
     {
         auto* g = new TDBRadioGroup(pai, QString());
         g->SetDataSource(ds_);
         g->SetDataField(S(coluna));
-        g->SetCaption(S("Tipo Pessoa"));
+        g->SetCaption(S(titulo));
         g->SetItems({S("Física"), S("Jurídica")});
         g->SetValues({S("F"), S("J")});
         g->SetColumns(2);
         g->SetBounds(x, 0, 156, 48);
+        return g;
     }
 
 private:
@@ -342,7 +377,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         auto* pc = m.cabecalho(TabBradesco, "pnlFavorecidoPagFor", "pnlDadosFavorecidoPagFor", "PageControl2");
         auto* cc = m.aba(pc, "TabSheet_cc", "Crédito em Conta Corrente");
         m.conta(cc, "DBEdit19", "SpeedButton2", "", "", "", "");
-        m.painel(cc, "pnlTipoDocumentoPagFor", {{"", "TIPO_DOCUMENTO", "Tipo de Documento", 60}});
+        m.painelEscolha(cc, S("pnlTipoDocumentoPagFor"), S("rgTipoDocumentoPagFor"), "Tipo de Documento",
+                        "TIPO_DOCUMENTO");
+        m.grupo(cc, "rgTipoContaPagFor", "Tipo de Conta", "TIPO_CONTA", {}, {}, 1, 1, 2);
         m.painel(cc, "", {{"dbeValorCC", "VALOR", "Valor", 120}});
         m.painel(cc, "pnlHoraConsultaSaldoCC", {{"", "HORA_CONSULTA_SALDO", "Hora Consulta Saldo", 80}});
         auto* doc = m.aba(pc, "TabSheet_doc", "DOC - Documento de Ordem de Crédito");
@@ -412,6 +449,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         g->SetValues(L({"20", "30", "98"}));
         g->SetColumns(3);
         g->SetBounds(0, 0, 864, 84);
+        m.grupo(cc, "rgCamaraCompensacaoBB", "Câmara de Compensação", "CODIGO_COMPENSACAO", {}, {}, 1, 1, 2);
         auto* dup = m.aba(pc, "TabDupBancariaBB", "Liquidação de Títulos");
         m.codigoBarras(dup, "edtCodBarBB", "rgTipoLayoutBB");
         m.grupo(dup, "rgTipoServicoDupBB", "Tipo do Serviço", "FINALIDADE_DOC", L({"Pagamento a fornecedores",
@@ -435,8 +473,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         auto* trib = m.aba(pc, "TabTributoReal", "Tributos e Impostos");
         m.impostos(trib, S("Real"), false);
         auto* ipva = m.aba(pc, "TabIpvaReal", "IPVA / DPVAT");
-        m.ipva(ipva);
-        m.painel(ipva, "pnlParcelaIpvaReal", {{"", "NUMERO_PARCELA_NOTIFICACAO", "Parcela", 60}});
+        m.ipva(ipva, S("Real"));
+        m.painelEscolha(ipva, S("pnlParcelaIpvaReal"), S("rgParcelaIpvaReal"), "Parcela", "NUMERO_PARCELA_NOTIFICACAO");
         pc->SetActivePage(cc);
     }
 
@@ -493,17 +531,29 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         // Beside the service choice: the page's foot holds the bar-code fields.
         auto* pagador = m.painel(dup, "pnlPagadorItau", {{"", "RAZAO_SOCIAL_PAGADOR", "Pagador", 250},
                                                           {"", "CNPJ_CPF_PAGADOR", "CNPJ / CPF do Pagador", 150}},
-                                 2, 1);
+                                 3, 1);
         m.rotulo(pagador, "Sacador", 6, 44, 200);
         m.edit(pagador, "", "RAZAO_SOCIAL_SACADOR", 6, 60, 250);
         m.rotulo(pagador, "CNPJ / CPF do Sacador", 266, 44, 155);
         m.edit(pagador, "", "CNPJ_CPF_SACADOR", 266, 60, 150);
+        const std::pair<const char*, const char*> tipos[] = {{"rgTipoPessoaPagadorItau", "TIPO_PESSOA_PAGADOR"},
+                                                             {"rgTipoPessoaSacadorItau", "TIPO_PESSOA_SACADOR"}};
+        int x = 6;
+        for (const auto& [nome, coluna] : tipos) {
+            auto* g = m.pessoa(pagador, x, coluna,
+                               qstrcmp(coluna, "TIPO_PESSOA_PAGADOR") == 0 ? "Tipo Pessoa Pagador" : "Tipo Pessoa Sacador");
+            g->SetName(S(nome));
+            g->move(x, 86);
+            g->resize(200, 40);
+            x += 210;
+        }
         auto* trib = m.aba(pc, "TabTributoItau", "Tributos e Impostos");
         m.impostos(trib, S("Itau"), true);
         auto* ipva = m.aba(pc, "TabIpvaItau", "IPVA / DPVAT");
-        m.ipva(ipva);
+        m.ipva(ipva, S("Itau"));
+        m.grupo(ipva, "rgParcelaIpvaItau", "Parcela", "NUMERO_PARCELA_NOTIFICACAO", {}, {}, 2, 1, 2);
         auto* pix = m.aba(pc, "tbPIX", "Pix");
-        m.pix(pix, "cxTipoChave", "memoChave", "memoQRCode", "cxDBRG_itau_pix",
+        m.pix(pix, "cxTipoChave", "rgTipoContaPixItau", "memoChave", "memoQRCode", "cxDBRG_itau_pix",
               L({"10 - Dividendos", "15 - Debêntures", "20 - Fornecedores", "30 - Salários"}), L({"10", "15", "20", "30"}));
         pc->SetActivePage(cc);
     }
@@ -525,18 +575,21 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         combo->SetBounds(6, 18, 420, 22);
         auto* pc = m.cabecalho(TabSantander, "pnlFavorecidoSantander", "pnlDadosFavorecidoSantander", "pgFormaLancSantander");
         auto* cc = m.credito(pc, "TabCreditoCCSantander", "dbeCodBancoFornSantander", "psqBancoSantander1", "Santander");
-        m.painel(cc, "pnlTipoContaSantander", {{"", "TIPO_CONTA", "Tipo de Conta", 60}});
-        m.painel(cc, "pnlCamaraCompensacaoSantander", {{"", "CODIGO_COMPENSACAO", "Câmara de Compensação", 60}});
-        m.painel(cc, "pnlTipoServicoSantander", {{"", "FINALIDADE_DOC", "Tipo do Serviço", 60}});
+        m.painelEscolha(cc, S("pnlTipoContaSantander"), S("rgTipoContaSantander"), "Tipo de Conta", "TIPO_CONTA");
+        m.painelEscolha(cc, S("pnlCamaraCompensacaoSantander"), S("rgCamaraCompensacaoSantander"),
+                        "Câmara de Compensação", "CODIGO_COMPENSACAO");
+        m.painelEscolha(cc, S("pnlTipoServicoSantander"), S("rgTipoServicoSantander"), "Tipo do Serviço",
+                        "FINALIDADE_DOC", 2, 2);
         m.aba(pc, "TabContasTributosComCodigoBarrasSantander", "Contas e Tributos com Código de Barras");
         auto* trib = m.aba(pc, "TabTributoSantander", "Tributos e Impostos SEM código de barras");
         m.impostos(trib, S("Santander"), false);
         m.painel(trib, "pnlNumReferenciaSantander", {{"dbeNumReferenciaSantander", "NUMERO_REFERENCIA_TRIBUTO",
                                                       "Número de Referência", 160}});
         auto* ipva = m.aba(pc, "TabIpvaSantander", "Tributos e Impostos SEM código de barras");
-        m.ipva(ipva);
+        m.ipva(ipva, S("Santander"));
         auto* dup = m.aba(pc, "TabDupBancariaSantander", "Liquidação de Títulos");
         m.codigoBarras(dup, "edtCodBarSantander", "rgTipoLayoutSantander");
+        m.grupo(dup, "rgTipoServicoDupSantander", "Tipo do Serviço", "FINALIDADE_DOC", {}, {}, 2, 1, 2);
         pc->SetActivePage(cc);
     }
 
@@ -558,9 +611,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         auto* trib = m.aba(pc, "TabTributoBradesco", "Tributos e Impostos");
         m.impostos(trib, S("Bradesco"), true);
         auto* ipva = m.aba(pc, "TabIpvaBradeco", "IPVA / DPVAT");
-        m.ipva(ipva);
+        m.ipva(ipva, S("Bradesco"));
+        m.grupo(ipva, "rgParcelaIpvaBradesco", "Parcela", "NUMERO_PARCELA_NOTIFICACAO", {}, {}, 2, 1, 2);
         auto* pix = m.aba(pc, "TabPix", "Pix");
-        m.pix(pix, "cxDBRG_tipo_chave_pix", "DBM_chave_pix", "DBM_pix_qrcode", "cxDBRG_tipo_do_pagamento",
+        m.pix(pix, "cxDBRG_tipo_chave_pix", "rgTipoContaPixBradesco", "DBM_chave_pix", "DBM_pix_qrcode", "cxDBRG_tipo_do_pagamento",
               L({"01 - Crédito em Conta", "02", "03"}), L({"01", "02", "03"}));
         pc->SetActivePage(cc);
     }
@@ -576,7 +630,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.codigoBarras(dup, "EdtCodBarraSicoob", "RdGTipoLayoutSicoob");
         m.aba(pc, "TbSContasTributosComCodigoBarrasSicoob", "Contas e Tributos com Código de Barras");
         auto* trib = m.aba(pc, "TbSTributoSicoob", "Tributos e Impostos");
-        m.impostos(trib, S("Sicoob"), false);
+        m.impostos(trib, S("Sicoob"), false, true);
         pc->SetActivePage(cc);
     }
 
@@ -591,9 +645,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.codigoBarras(tt, "edtSofisaCodBarraTT", "rgpSofisaTipoLayout");
         m.aba(pc, "tabSofisaContasTributosComCodigoBarras", "Contas e Tributos com Código de Barras");
         auto* trib = m.aba(pc, "tabSofisaTributo", "Tributos e Impostos");
-        m.impostos(trib, S("Sofisa"), false);
+        m.impostos(trib, S("Sofisa"), false, true);
         auto* pix = m.aba(pc, "tabSofisaPIX", "Pix");
-        m.pix(pix, "ckb_Sofisa_tipo_chave_pix", "edt_Sofisa_chave_pix", "memoQRCodeSofisa", "rgFinalidadePixSofisa",
+        m.pix(pix, "ckb_Sofisa_tipo_chave_pix", "rgTipoContaPixSofisa", "edt_Sofisa_chave_pix", "memoQRCodeSofisa", "rgFinalidadePixSofisa",
               L({" Crédito em Conta"}), L({"01"}));
         pc->SetActivePage(cc);
     }
@@ -623,7 +677,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaAbas()
         m.codigoBarras(tt, "edtBanrisulCodBarraTT", "rgpBanrisulTipoLayout");
         m.aba(pc, "tabBanrisulContasTributosComCodigoBarras", "Contas e Tributos com Código de Barras");
         auto* trib = m.aba(pc, "tabBanrisulTributo", "Tributos e Impostos");
-        m.impostos(trib, S("Banrisul"), false);
+        m.impostos(trib, S("Banrisul"), false, true);
         pc->SetActivePage(cc);
     }
 

@@ -131,8 +131,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaPaginasPagForHsbc()
     }
     if (auto* valor = Controle<QWidget>(S("dbeValorHSBC")); valor && valor->parentWidget() != t1)
         valor->parentWidget()->move(312, abaixo);
+    if (!Controle<QWidget>(S("rgCamaraCompensacaoHSBC")))
+        GrupoCodificado(t1, ds, "rgCamaraCompensacaoHSBC", "Câmara de Compensação", B::Hsbc, G::Credito,
+                        "CODIGO_COMPENSACAO", QRect(4, abaixo + 52, 300, 46), 2);
     if (auto* inss = Controle<TPanel>(S("pnlInssHSBC")))
-        inss->SetBounds(4, abaixo + 52, 864, 44);
+        inss->SetBounds(4, abaixo + 104, 864, 44);
 }
 
 // ---------------------------------------------------------------- handlers

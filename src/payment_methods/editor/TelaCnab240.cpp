@@ -31,6 +31,13 @@ void So(EstadoTela& s, Codigos irmas, const char* aba, const QString& titulo = Q
 
 QString Nome(const char* prefixo, const char* sufixo) { return S(prefixo) + S(sufixo); }
 
+// The payee's account edits of a bank and their captions, switched together.
+void HabilitaConta(EstadoTela& s, Codigos edits, bool habilitado)
+{
+    for (const char* n : edits)
+        s.Habilita(S(n), habilitado).Habilita(RotuloDoEdit(S(n)), habilitado);
+}
+
 void Grava(const EntradaTela& e, EstadoTela& s, const char* coluna, const QString& valor)
 {
     const bool aberta = e.Estado == EstadoLinhaModalidade::Editando || e.Estado == EstadoLinhaModalidade::Inserindo;
@@ -120,9 +127,8 @@ void RegraBradescoCnab240(const EntradaTela& e, EstadoTela& s, ConsultasTela&)
         Grava(e, s, "FINALIDADE_DOC", FinalidadePix(BancoModalidade::BradescoCnab240, 0));
     }
 
-    const bool conta = !Em(m, {"02", "10"});
-    for (const char* n : {"dbAgFornBradesco", "dbDigAgFornBradesco", "dbCcFornBradesco", "dbDigCcFornBradesco"})
-        s.Habilita(S(n), conta);
+    HabilitaConta(s, {"dbAgFornBradesco", "dbDigAgFornBradesco", "dbCcFornBradesco", "dbDigCcFornBradesco"},
+                  !Em(m, {"02", "10"}));
 
     const char* g = "rgTipoServicoBradesco";
     Itens(s, g, {"01", "06"}, m, {"01", "02", "03", "05", "10", "41"});
@@ -167,9 +173,7 @@ void RegraItau(const EntradaTela& e, EstadoTela& s, ConsultasTela&)
         Grava(e, s, "FINALIDADE_DOC", FinalidadePix(BancoModalidade::Itau, 2));
     }
 
-    const bool conta = !Em(m, {"02", "10"});
-    for (const char* n : {"dbeAgFornItau", "dbeDigAgFornItau", "dbeCcFornItau", "dbeDigCcFornItau"})
-        s.Habilita(S(n), conta);
+    HabilitaConta(s, {"dbeAgFornItau", "dbeDigAgFornItau", "dbeCcFornItau", "dbeDigCcFornItau"}, !Em(m, {"02", "10"}));
 
     const char* g = "rgTipoServicoItau";
     Itens(s, g, {"10", "40"}, m, {"01", "02", "03", "05", "10", "41"});

@@ -474,3 +474,13 @@ EstadoTela LimpaPixNaExibicao(const EntradaTela& e)
         s.Grava(S("TIPO_CHAVE"), Null()).Grava(S("CHAVE_PIX"), Null());
     return s;
 }
+
+QString RotuloDoEdit(const QString& edit)
+{
+    if (edit.isEmpty())
+        return {};
+    int i = 0;
+    while (i < edit.size() && edit[i].isLower())
+        ++i;
+    return QStringLiteral("lbl") + edit.mid(i);
+}

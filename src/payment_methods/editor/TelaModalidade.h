@@ -143,5 +143,9 @@ struct AbaDeBanco {
 };
 const std::vector<AbaDeBanco>& AbasDeBanco();
 
+// The name of a named edit's caption: "lbl" and the edit's name past its
+// lower-case prefix ("dbeAgFornBB" gives "lblAgFornBB"); empty for an unnamed edit.
+QString RotuloDoEdit(const QString& edit);
+
 // The state laid over what the screen shows now (for rules that read it).
 std::map<QString, bool> VisiveisApos(const EntradaTela& e, const EstadoTela& s);

@@ -143,6 +143,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
 
     PageControl1 = new TPageControl(this, S("PageControl1"));
     PageControl1->SetAlign(TAlign::alClient);
+    // One bank tab shows at a time: a reused editor's bar must not keep the
+    // scroll of an earlier bank and cut the caption.
+    PageControl1->setUsesScrollButtons(false);
     montaAbas();
     PageControl1->OnChange = [this](QObject* s) {
         if (!aplicando_)

@@ -84,6 +84,16 @@ protected:
 
     void exec(const char* sql) { testdb::exec(conn, sql); }
 
+    // The paying bank's layout in the bank register.
+    void leiaute(int banco, const char* leiaute)
+    {
+        exec(QStringLiteral("UPDATE zorva_fin.banco SET leiaute_pagfor = '%1' WHERE codigo_banco = %2")
+                 .arg(S(leiaute))
+                 .arg(banco)
+                 .toUtf8()
+                 .constData());
+    }
+
     // The title in the list and its parts on the detail form.
     void abre(int tituloId)
     {
@@ -179,6 +189,39 @@ TEST(EditorModalidadeCriacao, NomesDosControlesSaoUnicos)
     for (const AbaDeBanco& a : AbasDeBanco())
         EXPECT_TRUE(vistos.contains(S(a.Aba)) && vistos.contains(S(a.PainelNome)) && vistos.contains(S(a.PainelDocumento)))
             << a.Aba;
+    f->Free();
+}
+
+// Every coded choice of every bank page is offered on that bank's tab, with
+// the page's captions and codes: none is left a plain edit or missing.
+TEST(EditorModalidadeCriacao, CadaEscolhaCodificadaTemSeuGrupoNaAba)
+{
+    auto* f = CreateForm<TF_Titulo_Pagar_Detalhe_Modalidade>(&TApplication::instance());
+    for (const AbaDeBanco& a : AbasDeBanco()) {
+        const auto banco = BancoModalidadeDe(a.Banco, S(a.Cnab240 == 1 ? "CNAB 240" : ""));
+        auto* aba = f->Controle<TTabSheet>(S(a.Aba));
+        ASSERT_TRUE(banco && aba) << a.Aba;
+        // Pages of one bank that share a set each need a group of their own.
+        std::map<std::pair<QString, const ConjuntoOpcoes*>, int> faltam;
+        for (const EscolhaDaPagina& e : EscolhasCodificadas())
+            if (e.Banco == *banco)
+                ++faltam[{e.Coluna, e.Opcoes}];
+        for (TDBRadioGroup* g : TF_Titulo_Pagar_Detalhe_Modalidade::ControlesDe<TDBRadioGroup>(aba))
+            for (auto& [chave, n] : faltam) {
+                QStringList legendas, valores;
+                for (const OpcaoCodificada& o : *chave.second) {
+                    legendas << o.Legenda;
+                    valores << o.Valor;
+                }
+                if (n > 0 && g->DataField() == chave.first && g->Items() == legendas && g->Values() == valores) {
+                    --n;
+                    break;
+                }
+            }
+        for (const auto& [chave, n] : faltam)
+            EXPECT_EQ(n, 0) << a.Aba << ": " << chave.first.toStdString() << " (" << chave.second->front().Legenda.toStdString()
+                            << ")";
+    }
     f->Free();
 }
 
@@ -285,11 +328,7 @@ TEST_F(EditorModalidade, FotoDeCadaAba)
         {422, "CNAB 400", "CC", "tabSafra"},
     };
     for (const Caso& c : casos) {
-        exec(QStringLiteral("UPDATE zorva_fin.banco SET leiaute_pagfor = '%1' WHERE codigo_banco = %2")
-                 .arg(S(c.leiaute))
-                 .arg(c.banco)
-                 .toUtf8()
-                 .constData());
+        leiaute(c.banco, c.leiaute);
         novo(77001, c.banco, c.modalidade, [&] {
             EXPECT_TRUE(aba(c.aba)->TabVisible()) << c.aba;
             EXPECT_EQ(editor->PageControl1->ActivePage(), aba(c.aba)) << c.aba;
@@ -347,11 +386,7 @@ TEST_F(EditorModalidade, ItemEscolhidoGravaOCodigoDaTabela)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        exec(QStringLiteral("UPDATE zorva_fin.banco SET leiaute_pagfor = '%1' WHERE codigo_banco = %2")
-                 .arg(S(c.leiaute))
-                 .arg(c.banco)
-                 .toUtf8()
-                 .constData());
+        leiaute(c.banco, c.leiaute);
         novo(77001, c.banco, "", [&] {
             Escolhe(editor, S(c.lista), S(c.texto));
             EXPECT_EQ(linha->FieldByName(S("MODALIDADE_PAGAMENTO"))->AsString(), S(c.codigo));
@@ -393,6 +428,101 @@ TEST_F(EditorModalidade, EscolhasCodificadasDaPagina)
         linha->FieldByName(S("FINALIDADE_DOC"))->SetAsString(S("07"));
         EXPECT_EQ(g->Values().value(g->ItemIndex()), S("07"));
     });
+}
+
+// The coded choices once shown as plain edits: an item clicked stores its
+// page's code; a value out of the page's set shows no item and stays.
+TEST_F(EditorModalidade, EscolhaClicadaGravaOCodigoDaPagina)
+{
+    struct Caso {
+        const char* nome;
+        int banco;
+        const char* leiaute;
+        const char* modalidade;
+        const char* grupo;
+        const char* item;
+        const char* codigo;
+        const char* estranho;
+        const char* foto = nullptr;
+    };
+    const Caso casos[] = {
+        {"Santander tipo de conta", 33, "CNAB 240", "03", "rgTipoContaSantander", "2 - Poupança", "PP", "1",
+         "escolhas_santander_credito"},
+        {"Santander câmara", 33, "CNAB 240", "03", "rgCamaraCompensacaoSantander", "TED STR", "810", "5"},
+        {"Santander serviço do título", 33, "CNAB 240", "30", "rgTipoServicoDupSantander", "Pagamento Fornecedor", "20",
+         "01"},
+        {"Itaú contribuinte: CNPJ é 2", 341, "CNAB 240", "16", "rgTipoContribuinteItau", "CNPJ", "2", "5",
+         "escolhas_itau_tributo"},
+        {"Banco do Brasil contribuinte: CNPJ é 1", 1, "CNAB 240", "16", "rgTipoContribuinteBB", "CNPJ", "1", "0"},
+        {"Real serviço do tributo", 356, "CNAB 240", "16", "rgTipoServicoTributoReal", "Pagamentos Diversos", "98", "20",
+         "escolhas_real_tributo"},
+        {"Real parcela do IPVA, sem DPVAT", 356, "CNAB 240", "25", "rgParcelaIpvaReal", "Parcela Nº 2", "4", "0",
+         "escolhas_real_ipva"},
+        {"Bradesco contribuinte do IPVA", 237, "CNAB 240", "25", "rgTipoContribuinteIpvaBradesco", "CPF", "2", "A",
+         "escolhas_bradesco_ipva"},
+        {"Bradesco parcela do IPVA com DPVAT", 237, "CNAB 240", "25", "rgParcelaIpvaBradesco", "Pagamento de DPVAT", "0",
+         "9"},
+        {"PAG-FOR tipo de documento", 237, "CNAB 500", "01", "rgTipoDocumentoPagFor", "03 - Nota Fiscal", "03", "3",
+         "escolhas_pagfor_credito"},
+        {"Sicoob contribuinte: CNPJ é 2", 756, "CNAB 240", "16", "rgTipoContribuinteSicoob", "CNPJ", "2", "5",
+         "escolhas_sicoob_tributo"},
+        {"HSBC câmara", 399, "CNAB 240", "01", "rgCamaraCompensacaoHSBC", "TED", "018", "810", "escolhas_hsbc_credito"},
+        {"Bradesco tipo de conta do PIX", 237, "CNAB 240", "45", "rgTipoContaPixBradesco", "Conta Pagamento", "02", "2",
+         "escolhas_bradesco_pix"},
+        {"Itaú tipo do sacador", 341, "CNAB 240", "30", "rgTipoPessoaSacadorItau", "Jurídica", "J", "X",
+         "escolhas_itau_titulo"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        leiaute(c.banco, c.leiaute);
+        novo(77001, c.banco, c.modalidade, [&] {
+            auto* g = w<TDBRadioGroup>(c.grupo);
+            ASSERT_NE(g, nullptr);
+            const int i = int(g->Items().indexOf(S(c.item)));
+            ASSERT_GE(i, 0) << c.item;
+            g->Buttons(i)->click();
+            TField* f = linha->FieldByName(g->DataField());
+            EXPECT_EQ(f->AsString(), S(c.codigo));
+            EXPECT_EQ(g->ItemIndex(), i);
+            f->SetAsString(S(c.estranho));
+            EXPECT_EQ(g->ItemIndex(), -1);
+            EXPECT_EQ(f->AsString(), S(c.estranho));
+            if (c.foto) {
+                for (QWidget* p = g->parentWidget(); p; p = p->parentWidget())
+                    if (auto* a = dynamic_cast<TTabSheet*>(p); a && a->PageControl())
+                        a->PageControl()->SetActivePage(a);
+                ExpectNotBlank(editor, S(c.foto));
+            }
+        });
+    }
+}
+
+// The payee's account captions are switched with their edits.
+TEST_F(EditorModalidade, RotuloDaContaSegueSeuEdit)
+{
+    struct Caso {
+        int banco;
+        const char* modalidade;
+        std::vector<std::pair<const char*, const char*>> editERotulo;
+        bool habilitado;
+    };
+    const std::vector<std::pair<const char*, const char*>> bradesco = {
+        {"dbAgFornBradesco", "lblAgFornBradesco"}, {"dbDigAgFornBradesco", "lblDigAgFornBradesco"},
+        {"dbCcFornBradesco", "lblCcFornBradesco"}, {"dbDigCcFornBradesco", "lblDigCcFornBradesco"}};
+    const std::vector<std::pair<const char*, const char*>> itau = {{"dbeAgFornItau", "lblAgFornItau"},
+                                                                   {"dbeCcFornItau", "lblCcFornItau"}};
+    const Caso casos[] = {{237, "02", bradesco, false}, {237, "01", bradesco, true}, {341, "10", itau, false},
+                          {341, "03", itau, true}};
+    exec("UPDATE zorva_fin.banco SET leiaute_pagfor = 'CNAB 240' WHERE codigo_banco = 237");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.banco) + " " + c.modalidade);
+        novo(77001, c.banco, c.modalidade, [&] {
+            for (const auto& [edit, rotulo] : c.editERotulo) {
+                EXPECT_EQ(w(edit)->isEnabled(), c.habilitado) << edit;
+                EXPECT_EQ(w<TLabel>(rotulo)->isEnabled(), c.habilitado) << rotulo;
+            }
+        });
+    }
 }
 
 TEST_F(EditorModalidade, MostrarAbasTiraODestaqueDasEscolhas)
