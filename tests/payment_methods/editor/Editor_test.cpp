@@ -495,6 +495,16 @@ TEST_F(EditorModalidade, EscolhaClicadaGravaOCodigoDaPagina)
             }
         });
     }
+    // One stored digit, two meanings: CPF on Itaú's tax page, CNPJ on Real's; nothing converts it.
+    novo(77001, 341, "16", [&] {
+        linha->FieldByName(S("TIPO_CONTRIBUINTE"))->SetAsString(S("1"));
+        for (const auto& [grupo, legenda] : {std::pair{"rgTipoContribuinteItau", "CPF"}, {"rgTipoContribuinteReal", "CNPJ"}}) {
+            auto* g = w<TDBRadioGroup>(grupo);
+            ASSERT_GE(g->ItemIndex(), 0) << grupo;
+            EXPECT_EQ(g->Items()[g->ItemIndex()], S(legenda)) << grupo;
+        }
+        EXPECT_EQ(linha->FieldByName(S("TIPO_CONTRIBUINTE"))->AsString(), S("1"));
+    });
 }
 
 // The payee's account captions are switched with their edits.
