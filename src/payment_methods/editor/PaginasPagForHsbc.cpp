@@ -129,13 +129,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaPaginasPagForHsbc()
                                   QRect(4, abaixo, 300, 46), 2);
         g->OnExit = [this](QObject* s) { KelvorDBRadioGroup6Exit(s); };
     }
-    if (auto* valor = Controle<QWidget>(S("dbeValorHSBC")); valor && valor->parentWidget() != t1)
-        valor->parentWidget()->move(312, abaixo);
+    // Account type, clearing chamber and amount in one row, the INSS code under them.
     if (!Controle<QWidget>(S("rgCamaraCompensacaoHSBC")))
         GrupoCodificado(t1, ds, "rgCamaraCompensacaoHSBC", "Câmara de Compensação", B::Hsbc, G::Credito,
-                        "CODIGO_COMPENSACAO", QRect(4, abaixo + 52, 300, 46), 2);
+                        "CODIGO_COMPENSACAO", QRect(312, abaixo, 260, 46), 2);
+    if (auto* valor = Controle<QWidget>(S("dbeValorHSBC")); valor && valor->parentWidget() != t1)
+        valor->parentWidget()->setGeometry(580, abaixo, 280, valor->parentWidget()->height());
     if (auto* inss = Controle<TPanel>(S("pnlInssHSBC")))
-        inss->SetBounds(4, abaixo + 104, 864, 44);
+        inss->SetBounds(4, abaixo + 52, 864, 44);
 }
 
 // ---------------------------------------------------------------- handlers
