@@ -11,6 +11,7 @@
 
 #include "payables/ListaNoTitulo.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payment_methods/codigos/CodigosModalidade.h"
 #include "payment_methods/codigos/ListagemModalidades.h"
 #include "payment_methods/editor/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payment_methods/modalidade/ModalidadesTitulo.h"
@@ -143,6 +144,26 @@ bool noDetalhe(HostContext& ctx, const Variant& t, const std::function<void(TF_T
     return true;
 }
 
+// A fixed list shows the stored description, not the code: the picture gets
+// the text of the list item of that code on the bank tab now shown, as if the
+// user had chosen it (the view-driven banks find theirs by code).
+void descreveModalidade(TF_Titulo_Pagar_Detalhe_Modalidade* editor, TQuery* linha, const QString& modalidade)
+{
+    TTabSheet* aba = editor->PageControl1->ActivePage();
+    if (!aba)
+        return;
+    for (const TabelaModalidades* t : TabelasModalidades()) {
+        auto* lista = editor->findChild<TDBComboBox*>(t->Controle);
+        if (!lista || !aba->isAncestorOf(lista))
+            continue;
+        for (const ItemModalidade& item : t->Itens)
+            if (item.Codigo == modalidade) {
+                linha->FieldByName(QStringLiteral("DESCRICAO_MODALIDADE"))->SetValue(item.Texto);
+                return;
+            }
+    }
+}
+
 int fotografa(HostContext& ctx, const Variant& t, const QString& arquivo)
 {
     bool okBanco = false;
@@ -179,6 +200,7 @@ int fotografa(HostContext& ctx, const Variant& t, const QString& arquivo)
                     editor->DBEdit2Exit(editor->DBEdit2);
                 } catch (const EAbort&) {
                 }
+                descreveModalidade(editor, linha, modalidade);
                 w->show();
                 QApplication::processEvents();
                 QDir().mkpath(QFileInfo(arquivo).absolutePath());
