@@ -11,6 +11,8 @@
 #include <QFile>
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace retorno {
@@ -185,6 +187,18 @@ QString SomenteNumerosValor(const QString& texto)
     return d.isEmpty() ? QStringLiteral("0") : semZerosEsquerda(d);
 }
 
+QString Digitos(QLatin1StringView bytes)
+{
+    if (soDigitos(bytes))
+        return Texto(bytes);
+    QString r;
+    r.reserve(bytes.size());
+    for (char c : bytes)
+        if (c >= '0' && c <= '9')
+            r += QLatin1Char(c);
+    return r;
+}
+
 std::optional<QString> NumeroItem(const QString& texto)
 {
     const QString t = RetiraEspacos(texto);
@@ -335,14 +349,23 @@ void LeituraRetorno::divideLinhas()
     if (fimTexto < 0)
         fimTexto = int(dados_.size());
     const char* p = dados_.constData();
+    // The next CR and the next LF, each found by memchr and kept until passed.
+    auto proximo = [&](char c, int de) {
+        const void* achado = std::memchr(p + de, c, size_t(fimTexto - de));
+        return achado ? int(static_cast<const char*>(achado) - p) : fimTexto;
+    };
+    int cr = proximo('\r', 0), lf = proximo('\n', 0);
     int inicio = 0;
-    for (int i = 0; i < fimTexto; ++i) {
-        if (p[i] != '\n' && p[i] != '\r')
-            continue;
+    while (true) {
+        const int i = std::min(cr, lf);
+        if (i >= fimTexto)
+            break;
         linhas_.emplace_back(inicio, i - inicio);
-        if (p[i] == '\r' && i + 1 < fimTexto && p[i + 1] == '\n')
-            ++i;
-        inicio = i + 1;
+        inicio = i + (i == cr && lf == i + 1 && lf < fimTexto ? 2 : 1);
+        if (cr < inicio)
+            cr = proximo('\r', inicio);
+        if (lf < inicio)
+            lf = proximo('\n', inicio);
     }
     if (inicio < fimTexto)
         linhas_.emplace_back(inicio, fimTexto - inicio);
@@ -378,9 +401,21 @@ int sequenciaUtf8(const unsigned char* p, int resta)
 bool temUtf8(const char* linha, int tamanho)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(linha);
-    for (int i = 0; i < tamanho; ++i)
+    int i = 0;
+    while (i < tamanho) {
+        // Plain ASCII, the whole of most lines, passed eight bytes at a time.
+        if (i + 8 <= tamanho) {
+            quint64 oito;
+            std::memcpy(&oito, p + i, sizeof oito);
+            if ((oito & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         if (p[i] >= 0x80 && sequenciaUtf8(p + i, tamanho - i) > 0)
             return true;
+        ++i;
+    }
     return false;
 }
 
@@ -714,10 +749,18 @@ void LeituraRetorno::ResumoConta()
             resumo += separadores[i - 1];
         resumo += partes[i];
     }
-    Escreve(CAMPO_TOTAL, resumo);
+    escreveResumo(resumo);
 }
 
-void LeituraRetorno::ResumoNome() { Escreve(CAMPO_TOTAL, Le(BANCO) + u'/' + Le(FORNECEDOR)); }
+void LeituraRetorno::ResumoNome() { escreveResumo(Le(BANCO) + u'/' + Le(FORNECEDOR)); }
+
+void LeituraRetorno::escreveResumo(const QString& resumo)
+{
+    // Rows of one account or supplier keep one text.
+    if (resumo != ultimoResumo_)
+        ultimoResumo_ = resumo;
+    Escreve(CAMPO_TOTAL, ultimoResumo_);
+}
 
 void LeituraRetorno::Grava() { form_.Q_Retorno->Post(); }
 

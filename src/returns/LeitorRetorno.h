@@ -61,6 +61,8 @@ QLatin1StringView Fatia(const LinhaRetorno& linha, int inicio, int fim);
 
 // The digits of the text as a number ("0" when there are none), exact.
 QString SomenteNumerosValor(const QString& texto);
+// The digits of a line's bytes, in their order (SomenteNumeros of its text).
+QString Digitos(QLatin1StringView bytes);
 
 // An item number as exact decimal digits without leading zeros; nothing when
 // the text is not a whole number of at most 20 digits (the key column's
@@ -242,6 +244,7 @@ private:
                                            bool comChave);
     QString sqlTitulos() const;
     QString sqlTransferencias() const;
+    void escreveResumo(const QString& resumo);
     // The text last written into each column from the line and its bytes.
     struct Ultimo {
         QLatin1StringView bytes;
@@ -261,6 +264,7 @@ private:
     // Built once for the reading.
     const QString sqlTitulos_, sqlTransferencias_;
     Ultimo ultimos_[NumeroColunas];
+    QString ultimoResumo_;
 };
 
 }  // namespace retorno

@@ -326,13 +326,13 @@ private:
             return std::nullopt;
         const bool loteDeTransferencias =
             *p_.servicoTransferencia && lote.servico == QLatin1String(p_.servicoTransferencia);
-        const QString texto = loteDeTransferencias ? Campo(linha, 74, 89) : Campo(linha, s->item);
+        const QLatin1StringView texto = loteDeTransferencias ? Fatia(linha, 74, 89) : Fatia(linha, s->item);
         const bool transferencia = loteDeTransferencias || (p_.tipoNoNumero && texto.startsWith(u'T'));
         QString numero;
         switch (p_.item) {
-        case ConversaoItem::SomenteNumeros: numero = SomenteNumeros(texto); break;
-        case ConversaoItem::SomenteNumerosValor: numero = SomenteNumerosValor(texto); break;
-        case ConversaoItem::Direta: numero = texto; break;
+        case ConversaoItem::SomenteNumeros: numero = Digitos(texto); break;
+        case ConversaoItem::SomenteNumerosValor: numero = SomenteNumerosValor(Texto(texto)); break;
+        case ConversaoItem::Direta: numero = Texto(texto); break;
         }
         return Tomada{s, numero, transferencia};
     }
