@@ -201,13 +201,17 @@ QString Digitos(QLatin1StringView bytes)
 
 std::optional<QString> NumeroItem(const QString& texto)
 {
-    const QString t = RetiraEspacos(texto);
+    QStringView t = semBrancos(QStringView(texto));
     if (!soDigitos(t))
         return std::nullopt;
-    QString n = semZerosEsquerda(t);
-    if (n.size() > 20)
+    qsizetype zeros = 0;
+    while (zeros < t.size() - 1 && t[zeros] == u'0')
+        ++zeros;
+    t = t.sliced(zeros);
+    if (t.size() > 20)
         return std::nullopt;
-    return n;
+    // A number already in its form is the same text, not a copy.
+    return t.size() == texto.size() ? texto : t.toString();
 }
 
 // ------------------------------------------------------------ values
