@@ -550,7 +550,7 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
         for (const QString& k : bloco)
             a.buscados[k];  // fetched; nothing when no row had it
     }
-    a.pedidos.clear();
+    a.pedidos = QStringList();  // with its buffer, which the rest of the reading does not need
 }
 
 QString LeituraRetorno::sqlTitulos() const

@@ -29,6 +29,8 @@ namespace retorno {
 
 // A line of the file as its bytes in Windows-1252, one byte per column: a
 // field is cut from the bytes, and a text is made only of what the grid keeps.
+// The views are Latin-1 only in name, to compare with ASCII texts: a text of
+// them is made by Texto, never by the view's own toString.
 class LinhaRetorno {
 public:
     LinhaRetorno() = default;
