@@ -2,6 +2,7 @@
 // amounts and dates of any text, at any columns.
 #include "FuzzInput.h"
 #include "platform/app/Cp1252.h"
+#include "framework/RotinasTexto.h"
 #include "returns/LeitorRetorno.h"
 
 #include <zorva/errors.h>
@@ -58,6 +59,41 @@ void confereData(const QString& texto)
     }
 }
 
+// A value of a text, or the message of its conversion error.
+template <class F>
+QString resultado(F&& f)
+{
+    try {
+        return f();
+    } catch (const EConvertError& e) {
+        return u'!' + e.Message();
+    }
+}
+
+// The line's bytes cut and converted as its text is.
+void confereBytes(const QString& texto, int inicio, int fim)
+{
+    const QByteArray bytes = toCp1252(texto);
+    FUZZ_CHECK(fromCp1252(bytes) == texto);
+    const LinhaRetorno linha(QLatin1StringView(bytes.constData(), bytes.size()));
+    FUZZ_CHECK(Copia(linha, inicio, fim) == Copia(texto, inicio, fim));
+    FUZZ_CHECK(Texto(Trecho(linha, inicio, fim)) == Copia(texto, inicio, fim));
+    const QString campo = Campo(texto, inicio, fim);
+    FUZZ_CHECK(Campo(linha, inicio, fim) == campo);
+    const QLatin1StringView fatia = Fatia(linha, inicio, fim);
+    FUZZ_CHECK(Texto(fatia) == campo);
+    FUZZ_CHECK(Digitos(fatia) == SomenteNumeros(campo));
+    FUZZ_CHECK(SoZeros(fatia) == SoZeros(campo));
+    const QLatin1StringView decimais = fatia.size() >= 2 ? fatia.last(2) : fatia;
+    FUZZ_CHECK(resultado([&] { return ValorCentavos(fatia).toString(); })
+               == resultado([&] { return ValorCentavos(campo).toString(); }));
+    FUZZ_CHECK(resultado([&] { return ValorUnidadesDecimais(fatia, decimais).toString(); })
+               == resultado([&] { return ValorUnidadesDecimais(campo, Texto(decimais)).toString(); }));
+    for (FormatoData f : {FormatoData::DDMMAAAA, FormatoData::AAAAMMDD, FormatoData::DDMMAA, FormatoData::AAMMDD,
+                          FormatoData::DDMMAA2000})
+        FUZZ_CHECK(LeData(fatia, f) == LeData(campo, f));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -87,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         confereValores(copia, campo.right(2));
         confereData(copia);
         FUZZ_CHECK(!SoZeros(copia) || soDigitos(copia));
+        confereBytes(linha, inicio, fim);
     }
     return 0;
 }

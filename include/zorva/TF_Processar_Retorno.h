@@ -341,6 +341,9 @@ public:
         DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
         DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
         DBGrid1->verticalHeader()->hide();
+        // Column widths come from the first rows a reading shows, not from
+        // every one of a return of many thousand lines.
+        DBGrid1->verticalHeader()->setResizeContentsPrecision(100);
         DBGrid1->horizontalHeader()->setStretchLastSection(false);
         gridModel_ = new TRetornoGridModel(Q_Retorno, this);
         gridModel_->AposRecarregar = [this] { AjustaColunas(); };

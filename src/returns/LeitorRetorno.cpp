@@ -11,6 +11,8 @@
 #include <QFile>
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace retorno {
@@ -33,12 +35,18 @@ const QString kNomeColuna[NumeroColunas] = {
     QStringLiteral("AGENDAMENTO"),
 };
 
-bool soDigitos(const QString& t)
+// A column's character, as text or as a byte of the line.
+char16_t unidade(QChar c) { return c.unicode(); }
+char16_t unidade(QLatin1Char c) { return c.unicode(); }
+char16_t unidade(char c) { return static_cast<unsigned char>(c); }
+
+template <class Texto>
+bool soDigitos(const Texto& t)
 {
     if (t.isEmpty())
         return false;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
+    for (auto c : t)
+        if (unidade(c) < u'0' || unidade(c) > u'9')
             return false;
     return true;
 }
@@ -68,30 +76,60 @@ QString textoChave(const Variant& v)
     throw EConvertError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(texto));
 }
 
-// Centavos of a digit text, checked against the range of an amount; read
-// in place, as most fields of a line are amounts.
-qint64 centavos(const QString& texto)
+QString comoTexto(const QString& t) { return t; }
+QString comoTexto(QLatin1StringView t) { return Texto(t); }
+
+// The view without blanks at both ends.
+template <class Vista>
+Vista semBrancos(Vista t)
 {
-    QStringView t(texto);
-    while (!t.isEmpty() && t.front() == u' ')
+    while (!t.isEmpty() && unidade(t.front()) == u' ')
         t = t.sliced(1);
-    while (!t.isEmpty() && t.back() == u' ')
+    while (!t.isEmpty() && unidade(t.back()) == u' ')
         t.chop(1);
-    if (t.isEmpty())
-        erroValor(texto);
-    qsizetype zeros = 0;
-    while (zeros < t.size() - 1 && t[zeros] == u'0')
-        ++zeros;
-    if (t.size() - zeros > 16)
-        erroValor(texto);
+    return t;
+}
+
+// The digits of a view as a number, when it is only digits and fits.
+template <class Vista>
+std::optional<qint64> digitos(Vista t, qsizetype maximo)
+{
+    if (t.isEmpty() || t.size() > maximo)
+        return std::nullopt;
     qint64 n = 0;
-    for (QChar c : t) {
-        if (c < u'0' || c > u'9')
-            erroValor(texto);
-        n = n * 10 + (c.unicode() - u'0');
+    for (auto c : t) {
+        const char16_t u = unidade(c);
+        if (u < u'0' || u > u'9')
+            return std::nullopt;
+        n = n * 10 + (u - u'0');
     }
     return n;
 }
+
+// Centavos of a digit text, checked against the range of an amount; read
+// in place, as most fields of a line are amounts.
+template <class Texto, class Vista>
+qint64 centavos(const Texto& texto, Vista t)
+{
+    t = semBrancos(t);
+    if (t.isEmpty())
+        erroValor(comoTexto(texto));
+    qsizetype zeros = 0;
+    while (zeros < t.size() - 1 && unidade(t[zeros]) == u'0')
+        ++zeros;
+    if (t.size() - zeros > 16)
+        erroValor(comoTexto(texto));
+    qint64 n = 0;
+    for (auto c : t) {
+        const char16_t u = unidade(c);
+        if (u < u'0' || u > u'9')
+            erroValor(comoTexto(texto));
+        n = n * 10 + (u - u'0');
+    }
+    return n;
+}
+qint64 centavos(const QString& texto) { return centavos(texto, QStringView(texto)); }
+qint64 centavos(QLatin1StringView texto) { return centavos(texto, texto); }
 
 QString tagPrograma(int programa)
 {
@@ -125,42 +163,84 @@ QStringView Fatia(QStringView linha, int inicio, int fim)
 QString Campo(const QString& linha, int inicio, int fim) { return Fatia(linha, inicio, fim).toString(); }
 QString Campo(const QString& linha, Faixa f) { return Campo(linha, f.inicio, f.fim); }
 
+QString Texto(QLatin1StringView bytes) { return fromCp1252(QByteArray::fromRawData(bytes.data(), bytes.size())); }
+
+QLatin1StringView Trecho(const LinhaRetorno& linha, int inicio, int fim)
+{
+    const QLatin1StringView b = linha.Bytes();
+    if (inicio < 1 || fim < inicio || inicio > b.size())
+        return {};
+    return b.sliced(inicio - 1, std::min<qsizetype>(fim - inicio + 1, b.size() - (inicio - 1)));
+}
+QLatin1StringView Fatia(const LinhaRetorno& linha, int inicio, int fim)
+{
+    return semBrancos(Trecho(linha, inicio, fim));
+}
+QLatin1StringView Fatia(const LinhaRetorno& linha, Faixa f) { return Fatia(linha, f.inicio, f.fim); }
+QString Copia(const LinhaRetorno& linha, int inicio, int fim) { return Texto(Trecho(linha, inicio, fim)); }
+QString Campo(const LinhaRetorno& linha, int inicio, int fim) { return Texto(Fatia(linha, inicio, fim)); }
+QString Campo(const LinhaRetorno& linha, Faixa f) { return Campo(linha, f.inicio, f.fim); }
+
 QString SomenteNumerosValor(const QString& texto)
 {
     const QString d = ::SomenteNumeros(texto);
     return d.isEmpty() ? QStringLiteral("0") : semZerosEsquerda(d);
 }
 
+QString Digitos(QLatin1StringView bytes)
+{
+    if (soDigitos(bytes))
+        return Texto(bytes);
+    QString r;
+    r.reserve(bytes.size());
+    for (char c : bytes)
+        if (c >= '0' && c <= '9')
+            r += QLatin1Char(c);
+    return r;
+}
+
 std::optional<QString> NumeroItem(const QString& texto)
 {
-    const QString t = RetiraEspacos(texto);
+    QStringView t = semBrancos(QStringView(texto));
     if (!soDigitos(t))
         return std::nullopt;
-    QString n = semZerosEsquerda(t);
-    if (n.size() > 20)
+    qsizetype zeros = 0;
+    while (zeros < t.size() - 1 && t[zeros] == u'0')
+        ++zeros;
+    t = t.sliced(zeros);
+    if (t.size() > 20)
         return std::nullopt;
-    return n;
+    // A number already in its form is the same text, not a copy.
+    return t.size() == texto.size() ? texto : t.toString();
 }
 
 // ------------------------------------------------------------ values
 
 Currency ValorCentavos(const QString& texto) { return Currency::fromCents(centavos(texto)); }
+Currency ValorCentavos(QLatin1StringView texto) { return Currency::fromCents(centavos(texto)); }
 
-Currency ValorUnidadesDecimais(const QString& unidades, const QString& decimais)
+namespace {
+
+template <class Texto, class Vista>
+Currency unidadesDecimais(const Texto& unidades, Vista u, const Texto& decimais)
 {
-    const QString u = RetiraEspacos(unidades);
-    if (!soDigitos(u) || semZerosEsquerda(u).size() > 14)
-        erroValor(unidades);
-    return Currency::fromInteger(u.toLongLong()) + Currency::fromCents(centavos(decimais));
+    u = semBrancos(u);
+    qsizetype zeros = 0;
+    while (zeros < u.size() - 1 && unidade(u[zeros]) == u'0')
+        ++zeros;
+    if (!soDigitos(u) || u.size() - zeros > 14)
+        erroValor(comoTexto(unidades));
+    return Currency::fromInteger(*digitos(u.sliced(zeros), 14)) + Currency::fromCents(centavos(decimais));
 }
 
-std::optional<QDate> LeData(const QString& texto, FormatoData formato)
+template <class Vista>
+std::optional<QDate> leData(Vista texto, FormatoData formato)
 {
     const bool seis = formato == FormatoData::DDMMAA || formato == FormatoData::AAMMDD
                       || formato == FormatoData::DDMMAA2000;
     if (texto.size() != (seis ? 6 : 8) || !soDigitos(texto))
         return std::nullopt;
-    auto n = [&](int pos, int len) { return texto.mid(pos, len).toInt(); };
+    auto n = [&](int pos, int len) { return int(*digitos(texto.sliced(pos, len), len)); };
     int d = 0, m = 0, a = 0;
     switch (formato) {
     case FormatoData::DDMMAAAA: d = n(0, 2); m = n(2, 2); a = n(4, 4); break;
@@ -182,20 +262,38 @@ std::optional<QDate> LeData(const QString& texto, FormatoData formato)
     return data;
 }
 
-bool SoZeros(const QString& texto)
+template <class Vista>
+bool soZeros(Vista texto)
 {
     if (texto.isEmpty())
         return false;
-    for (QChar c : texto)
-        if (c != u'0')
+    for (auto c : texto)
+        if (unidade(c) != u'0')
             return false;
     return true;
 }
 
+}  // namespace
+
+Currency ValorUnidadesDecimais(const QString& unidades, const QString& decimais)
+{
+    return unidadesDecimais(unidades, QStringView(unidades), decimais);
+}
+Currency ValorUnidadesDecimais(QLatin1StringView unidades, QLatin1StringView decimais)
+{
+    return unidadesDecimais(unidades, unidades, decimais);
+}
+
+std::optional<QDate> LeData(const QString& texto, FormatoData formato) { return leData(QStringView(texto), formato); }
+std::optional<QDate> LeData(QLatin1StringView texto, FormatoData formato) { return leData(texto, formato); }
+bool SoZeros(const QString& texto) { return soZeros(QStringView(texto)); }
+bool SoZeros(QLatin1StringView texto) { return soZeros(texto); }
+
 // ------------------------------------------------------------ the reading
 
 LeituraRetorno::LeituraRetorno(TF_Processar_Retorno& form, int programa, const FormatoArquivo& leiaute)
-    : form_(form), programa_(programa), leiaute_(leiaute)
+    : form_(form), programa_(programa), leiaute_(leiaute), sqlTitulos_(sqlTitulos()),
+      sqlTransferencias_(sqlTransferencias())
 {
 }
 
@@ -255,14 +353,23 @@ void LeituraRetorno::divideLinhas()
     if (fimTexto < 0)
         fimTexto = int(dados_.size());
     const char* p = dados_.constData();
+    // The next CR and the next LF, each found by memchr and kept until passed.
+    auto proximo = [&](char c, int de) {
+        const void* achado = std::memchr(p + de, c, size_t(fimTexto - de));
+        return achado ? int(static_cast<const char*>(achado) - p) : fimTexto;
+    };
+    int cr = proximo('\r', 0), lf = proximo('\n', 0);
     int inicio = 0;
-    for (int i = 0; i < fimTexto; ++i) {
-        if (p[i] != '\n' && p[i] != '\r')
-            continue;
+    while (true) {
+        const int i = std::min(cr, lf);
+        if (i >= fimTexto)
+            break;
         linhas_.emplace_back(inicio, i - inicio);
-        if (p[i] == '\r' && i + 1 < fimTexto && p[i + 1] == '\n')
-            ++i;
-        inicio = i + 1;
+        inicio = i + (i == cr && lf == i + 1 && lf < fimTexto ? 2 : 1);
+        if (cr < inicio)
+            cr = proximo('\r', inicio);
+        if (lf < inicio)
+            lf = proximo('\n', inicio);
     }
     if (inicio < fimTexto)
         linhas_.emplace_back(inicio, fimTexto - inicio);
@@ -298,9 +405,21 @@ int sequenciaUtf8(const unsigned char* p, int resta)
 bool temUtf8(const char* linha, int tamanho)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(linha);
-    for (int i = 0; i < tamanho; ++i)
+    int i = 0;
+    while (i < tamanho) {
+        // Plain ASCII, the whole of most lines, passed eight bytes at a time.
+        if (i + 8 <= tamanho) {
+            quint64 oito;
+            std::memcpy(&oito, p + i, sizeof oito);
+            if ((oito & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         if (p[i] >= 0x80 && sequenciaUtf8(p + i, tamanho - i) > 0)
             return true;
+        ++i;
+    }
     return false;
 }
 
@@ -324,7 +443,7 @@ void LeituraRetorno::confereArquivo() const
     }
     if (NumeroLinhas() == 0)
         return;
-    const QString primeira = linhaDoArquivo(0);
+    const LinhaRetorno primeira = linhaDoArquivo(0);
     const QString remessa =
         QStringLiteral("Atenção! Não pode ser processado no Retorno um arquivo de Remessa!");
     if (leiaute_.colunaRemessa > 0
@@ -348,17 +467,17 @@ void LeituraRetorno::recusa(const QString& mensagem) const
     Abort();
 }
 
-QString LeituraRetorno::LeLinha()
+LinhaRetorno LeituraRetorno::LeLinha()
 {
     if (Fim())
-        return QString();
+        return LinhaRetorno();
     return linhaDoArquivo(proxima_++);
 }
 
-QString LeituraRetorno::linhaDoArquivo(int i) const
+LinhaRetorno LeituraRetorno::linhaDoArquivo(int i) const
 {
     const auto [inicio, tamanho] = linhas_[size_t(i)];
-    return fromCp1252(QByteArray::fromRawData(dados_.constData() + inicio, tamanho));
+    return LinhaRetorno(QLatin1StringView(dados_.constData() + inicio, tamanho));
 }
 
 void LeituraRetorno::NaLinha(const std::function<void()>& trabalho)
@@ -402,12 +521,13 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
     if (!emMemoria && !db)
         throw EDatabaseError(QStringLiteral("Banco de dados 'Data_Base' não encontrado"));
     auto acha = [&](const Variant& chave, const Variant& titulo, const Variant* modalidade) {
-        const QString k = textoChave(chave);
-        if (a.achados.contains(k))
+        std::optional<ItemEncontrado>& achado = a.buscados[textoChave(chave)];
+        if (achado)
             return;  // the first row, as the single lookup takes it
-        a.achados.insert(k, {textoChave(titulo), modalidade ? textoChave(*modalidade) : QStringLiteral("0")});
+        achado = ItemEncontrado{textoChave(titulo), modalidade ? textoChave(*modalidade) : QStringLiteral("0")};
     };
     constexpr int Bloco = 5000;
+    a.buscados.reserve(a.buscados.size() + a.pedidos.size());
     for (int i = 0; i < a.pedidos.size(); i += Bloco) {
         const QStringList bloco = a.pedidos.mid(i, Bloco);
         if (emMemoria) {
@@ -428,9 +548,9 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
             }
         }
         for (const QString& k : bloco)
-            a.buscados.insert(k);
+            a.buscados[k];  // fetched; nothing when no row had it
     }
-    a.pedidos.clear();
+    a.pedidos = QStringList();  // with its buffer, which the rest of the reading does not need
 }
 
 QString LeituraRetorno::sqlTitulos() const
@@ -450,7 +570,7 @@ QString LeituraRetorno::sqlTransferencias() const
                             "\n   and (retorno <> 'O' or retorno is null)");
 }
 
-void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const QString& linha)>& anuncioDaLinha)
+void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const LinhaRetorno& linha)>& anuncioDaLinha)
 {
     for (int i = primeira; i < NumeroLinhas(); ++i) {
         const Anuncio a = anuncioDaLinha(linhaDoArquivo(i));
@@ -459,8 +579,8 @@ void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const QS
         if (const std::optional<QString> chave = NumeroItem(a.numero))
             (a.consulta == Consulta::Titulo ? titulos_ : transferencias_).pedidos << *chave;
     }
-    busca(titulos_, sqlTitulos());
-    busca(transferencias_, sqlTransferencias());
+    busca(titulos_, sqlTitulos_);
+    busca(transferencias_, sqlTransferencias_);
 }
 
 // An open item (an item already settled never matches), from what was fetched
@@ -471,14 +591,15 @@ std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const QSt
     const std::optional<QString> chave = NumeroItem(numero);
     if (!chave)
         return std::nullopt;
-    if (!a.buscados.contains(*chave)) {
+    auto achado = a.buscados.constFind(*chave);
+    if (achado == a.buscados.cend()) {
         a.pedidos << *chave;
         busca(a, sql);
+        achado = a.buscados.constFind(*chave);
     }
-    const auto achado = a.achados.constFind(*chave);
-    if (achado == a.achados.cend())
+    if (!*achado)
         return std::nullopt;
-    ItemEncontrado r = *achado;
+    ItemEncontrado r = **achado;
     if (!comChave)
         r.titulo.clear();
     return r;
@@ -486,12 +607,12 @@ std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const QSt
 
 std::optional<ItemEncontrado> LeituraRetorno::ItemTitulo(const QString& numero, bool comTitulo)
 {
-    return localiza(titulos_, sqlTitulos(), numero, comTitulo);
+    return localiza(titulos_, sqlTitulos_, numero, comTitulo);
 }
 
 std::optional<ItemEncontrado> LeituraRetorno::ItemTransferencia(const QString& numero, bool comChave)
 {
-    return localiza(transferencias_, sqlTransferencias(), numero, comChave);
+    return localiza(transferencias_, sqlTransferencias_, numero, comChave);
 }
 
 std::optional<QString> LeituraRetorno::ModalidadeRastreamento(const QString& codigo)
@@ -533,15 +654,39 @@ void LeituraRetorno::NovaLinha(qint64 id)
 void LeituraRetorno::Escreve(Coluna c, const QString& texto) { campos_[c]->SetAsString(texto); }
 void LeituraRetorno::Escreve(Coluna c, Currency valor) { campos_[c]->SetAsCurrency(valor); }
 void LeituraRetorno::Escreve(Coluna c, const QDate& data) { campos_[c]->SetValue(data); }
-void LeituraRetorno::Escreve(Coluna c, const QString& linha, Faixa f)
+void LeituraRetorno::Escreve(Coluna c, QLatin1StringView campo)
+{
+    TField* f = campos_[c];
+    if (campo.isEmpty()) {
+        f->SetAsString(QString());
+        return;
+    }
+    // Digits as the number column would convert them (up to 18 fit).
+    if (f->DataType() == TFieldType::LargeInt) {
+        if (const std::optional<qint64> n = digitos(campo, 18)) {
+            f->SetValue(Variant::fromValue<qlonglong>(*n));
+            return;
+        }
+    }
+    Ultimo& u = ultimos_[c];
+    if (u.texto.isNull() || u.bytes != campo) {
+        u.bytes = campo;
+        // Cut to the column here, so the grid keeps this text and not a copy.
+        const bool corta = f->DataType() == TFieldType::String && f->Size() > 0 && campo.size() > f->Size();
+        u.texto = Texto(corta ? campo.first(f->Size()) : campo);
+    }
+    f->SetAsString(u.texto);
+}
+
+void LeituraRetorno::Escreve(Coluna c, const LinhaRetorno& linha, Faixa f)
 {
     if (f.inicio == kVazio.inicio)
         Escreve(c, QString());
     else if (f.inicio > 0)
-        Escreve(c, Campo(linha, f));
+        Escreve(c, Fatia(linha, f));
 }
 
-void LeituraRetorno::EscreveConta(const QString& linha, Faixa banco, Faixa agencia, Faixa digitoAgencia, Faixa conta,
+void LeituraRetorno::EscreveConta(const LinhaRetorno& linha, Faixa banco, Faixa agencia, Faixa digitoAgencia, Faixa conta,
                                   Faixa digitoConta)
 {
     Escreve(BANCO, linha, banco);
@@ -554,7 +699,7 @@ void LeituraRetorno::EscreveConta(const QString& linha, Faixa banco, Faixa agenc
 void LeituraRetorno::Limpa(Coluna c) { campos_[c]->Clear(); }
 QString LeituraRetorno::Le(Coluna c) const { return campos_[c]->AsString(); }
 
-void LeituraRetorno::Vencimento(const QString& texto, FormatoData formato)
+void LeituraRetorno::Vencimento(QLatin1StringView texto, FormatoData formato)
 {
     if (SoZeros(texto))
         return;
@@ -562,11 +707,11 @@ void LeituraRetorno::Vencimento(const QString& texto, FormatoData formato)
         Escreve(DATA_VENCIMENTO, *d);
 }
 
-void LeituraRetorno::Pagamento(const QString& texto, FormatoData formato)
+void LeituraRetorno::Pagamento(QLatin1StringView texto, FormatoData formato)
 {
     const auto d = LeData(texto, formato);
     if (!d)
-        throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(texto));
+        throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(Texto(texto)));
     Escreve(DATA_PAGAMENTO, *d);
 }
 
@@ -581,7 +726,7 @@ bool LeituraRetorno::AlgumaOcorrencia(std::initializer_list<const char*> codigos
     return false;
 }
 
-void LeituraRetorno::Aceita(const QString& dataPagamento, FormatoData formato)
+void LeituraRetorno::Aceita(QLatin1StringView dataPagamento, FormatoData formato)
 {
     Escreve(SITUACAO, QStringLiteral("OK"));
     Pagamento(dataPagamento, formato);
@@ -608,10 +753,18 @@ void LeituraRetorno::ResumoConta()
             resumo += separadores[i - 1];
         resumo += partes[i];
     }
-    Escreve(CAMPO_TOTAL, resumo);
+    escreveResumo(resumo);
 }
 
-void LeituraRetorno::ResumoNome() { Escreve(CAMPO_TOTAL, Le(BANCO) + u'/' + Le(FORNECEDOR)); }
+void LeituraRetorno::ResumoNome() { escreveResumo(Le(BANCO) + u'/' + Le(FORNECEDOR)); }
+
+void LeituraRetorno::escreveResumo(const QString& resumo)
+{
+    // Rows of one account or supplier keep one text.
+    if (resumo != ultimoResumo_)
+        ultimoResumo_ = resumo;
+    Escreve(CAMPO_TOTAL, ultimoResumo_);
+}
 
 void LeituraRetorno::Grava() { form_.Q_Retorno->Post(); }
 

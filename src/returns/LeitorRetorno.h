@@ -27,6 +27,26 @@ namespace retorno {
 
 // ------------------------------------------------------------ texts of a line
 
+// A line of the file as its bytes in Windows-1252, one byte per column: a
+// field is cut from the bytes, and a text is made only of what the grid keeps.
+// The views are Latin-1 only in name, to compare with ASCII texts: a text of
+// them is made by Texto, never by the view's own toString.
+class LinhaRetorno {
+public:
+    LinhaRetorno() = default;
+    explicit LinhaRetorno(QLatin1StringView bytes) : bytes_(bytes) {}
+    qsizetype size() const { return bytes_.size(); }
+    bool isEmpty() const { return bytes_.isEmpty(); }
+    // The line's bytes, valid while the reading lasts.
+    QLatin1StringView Bytes() const { return bytes_; }
+
+private:
+    QLatin1StringView bytes_;
+};
+
+// A line's bytes as text.
+QString Texto(QLatin1StringView bytes);
+
 // Columns inicio..fim of the line (1-based, both included); a short line gives
 // a shorter or empty text.
 QString Copia(const QString& linha, int inicio, int fim);
@@ -34,9 +54,17 @@ QString Copia(const QString& linha, int inicio, int fim);
 QString Campo(const QString& linha, int inicio, int fim);
 // The same as a view into the line, for a field only compared.
 QStringView Fatia(QStringView linha, int inicio, int fim);
+// The same of a line's bytes: texts, and views for fields only compared or
+// converted (the bytes of a column, untrimmed and trimmed).
+QString Copia(const LinhaRetorno& linha, int inicio, int fim);
+QString Campo(const LinhaRetorno& linha, int inicio, int fim);
+QLatin1StringView Trecho(const LinhaRetorno& linha, int inicio, int fim);
+QLatin1StringView Fatia(const LinhaRetorno& linha, int inicio, int fim);
 
 // The digits of the text as a number ("0" when there are none), exact.
 QString SomenteNumerosValor(const QString& texto);
+// The digits of a line's bytes, in their order (SomenteNumeros of its text).
+QString Digitos(QLatin1StringView bytes);
 
 // An item number as exact decimal digits without leading zeros; nothing when
 // the text is not a whole number of at most 20 digits (the key column's
@@ -51,19 +79,25 @@ struct Faixa {
 };
 constexpr Faixa kVazio{-1, -1};
 QString Campo(const QString& linha, Faixa f);
+QString Campo(const LinhaRetorno& linha, Faixa f);
+QLatin1StringView Fatia(const LinhaRetorno& linha, Faixa f);
 
 // ------------------------------------------------------------ values
 
 // Whole number of centavos; a text that is not digits raises EConvertError.
 Currency ValorCentavos(const QString& texto);
+Currency ValorCentavos(QLatin1StringView texto);
 // Units and two decimals in separate fields.
 Currency ValorUnidadesDecimais(const QString& unidades, const QString& decimais);
+Currency ValorUnidadesDecimais(QLatin1StringView unidades, QLatin1StringView decimais);
 
 enum class FormatoData { DDMMAAAA, AAAAMMDD, DDMMAA, AAMMDD, DDMMAA2000 };
 // The date the text stands for; nothing when it is not a valid date.
 std::optional<QDate> LeData(const QString& texto, FormatoData formato);
+std::optional<QDate> LeData(QLatin1StringView texto, FormatoData formato);
 // True when the text is only zeros (the "no date" of the layouts).
 bool SoZeros(const QString& texto);
+bool SoZeros(QLatin1StringView texto);
 
 // ------------------------------------------------------------ grid columns
 
@@ -130,7 +164,7 @@ public:
     int NumeroLinhas() const { return int(linhas_.size()); }
     bool Fim() const { return proxima_ >= int(linhas_.size()); }
     // The next line (empty at the end of the file).
-    QString LeLinha();
+    LinhaRetorno LeLinha();
     // 1-based number of the line read last.
     int NumeroLinha() const { return proxima_; }
 
@@ -144,7 +178,7 @@ public:
         QString numero;
     };
     // From line primeira (0-based) to the end of the file.
-    void Antecipa(int primeira, const std::function<Anuncio(const QString& linha)>& anuncioDaLinha);
+    void Antecipa(int primeira, const std::function<Anuncio(const LinhaRetorno& linha)>& anuncioDaLinha);
 
     // Runs the work of the line read last; a conversion error names the line
     // (or says the file is empty) and the row being filled is dropped.
@@ -163,22 +197,26 @@ public:
     void Escreve(Coluna c, const QString& texto);
     void Escreve(Coluna c, Currency valor);
     void Escreve(Coluna c, const QDate& data);
+    // A field of the line, as its bytes: a number column takes plain digits
+    // without a text, and a text column shares the text of the row before
+    // when the bytes are the same.
+    void Escreve(Coluna c, QLatin1StringView campo);
     // The line's columns of the layout, as Faixa says.
-    void Escreve(Coluna c, const QString& linha, Faixa f);
-    void EscreveConta(const QString& linha, Faixa banco, Faixa agencia, Faixa digitoAgencia, Faixa conta,
+    void Escreve(Coluna c, const LinhaRetorno& linha, Faixa f);
+    void EscreveConta(const LinhaRetorno& linha, Faixa banco, Faixa agencia, Faixa digitoAgencia, Faixa conta,
                       Faixa digitoConta);
     void Limpa(Coluna c);
     // The column as the grid holds it.
     QString Le(Coluna c) const;
     // DATA_VENCIMENTO only when the text is a date other than zeros.
-    void Vencimento(const QString& texto, FormatoData formato);
+    void Vencimento(QLatin1StringView texto, FormatoData formato);
     // DATA_PAGAMENTO of an accepted payment; a text that is no date raises EConvertError.
-    void Pagamento(const QString& texto, FormatoData formato);
+    void Pagamento(QLatin1StringView texto, FormatoData formato);
     // Whether one of the occurrence columns IR1..IR5 holds one of the codes.
     bool AlgumaOcorrencia(std::initializer_list<const char*> codigos) const;
     // The row's outcome: an accepted payment is "OK" with its payment date, a
     // refused one "REJEITADO" without a date.
-    void Aceita(const QString& dataPagamento, FormatoData formato);
+    void Aceita(QLatin1StringView dataPagamento, FormatoData formato);
     void Rejeita();
     // BANCO/AGENCIA-DIGITO_AGENCIA/CONTA_CORRENTE-DIGITO_CONTA_CORRENTE
     void ResumoConta();
@@ -192,12 +230,13 @@ public:
     void Termina(bool habilitaProcessa);
 
 private:
+    // Every number fetched, with what its lookup found (nothing when no open
+    // item has it).
     struct Antecipados {
         QStringList pedidos;
-        QHash<QString, ItemEncontrado> achados;
-        QSet<QString> buscados;
+        QHash<QString, std::optional<ItemEncontrado>> buscados;
     };
-    QString linhaDoArquivo(int i) const;
+    LinhaRetorno linhaDoArquivo(int i) const;
     void divideLinhas();
     void confereArquivo() const;
     [[noreturn]] void recusa(const QString& mensagem) const;
@@ -207,6 +246,12 @@ private:
                                            bool comChave);
     QString sqlTitulos() const;
     QString sqlTransferencias() const;
+    void escreveResumo(const QString& resumo);
+    // The text last written into each column from the line and its bytes.
+    struct Ultimo {
+        QLatin1StringView bytes;
+        QString texto;
+    };
 
     TF_Processar_Retorno& form_;
     int programa_;
@@ -218,6 +263,10 @@ private:
     bool controlesDesligados_ = false;
     std::unique_ptr<TQuery> qRastreamento_;
     Antecipados titulos_, transferencias_;
+    // Built once for the reading.
+    const QString sqlTitulos_, sqlTransferencias_;
+    Ultimo ultimos_[NumeroColunas];
+    QString ultimoResumo_;
 };
 
 }  // namespace retorno

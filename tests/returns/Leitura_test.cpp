@@ -116,6 +116,41 @@ TEST_F(LeituraTeste, ArquivoEmWindows1252ComQualquerFimDeLinha)
     confere("windows-1252", {{{"FORNECEDOR", QString::fromUtf8("PAGAMENTO € AÇÃO “X”")}}, {{"ID", "2"}}});
 }
 
+// Every kind of line end, also a lone CR as the file's last byte and an empty
+// line between two ends, splits the file where its lines end.
+TEST_F(LeituraTeste, FinsDeLinhaEmQualquerPosicao)
+{
+    const QByteArray c = outra('0').toLatin1(), a = segA("101").toLatin1(), b = segA("102").toLatin1(),
+                     f = outra('9').toLatin1();
+    struct Caso {
+        std::string nome;
+        QByteArray conteudo;
+    };
+    const Caso casos[] = {
+        {"CR no último byte", c + "\r" + a + "\r" + b + "\r" + f + "\r"},
+        {"CR antes do Ctrl+Z", c + "\r\n" + a + "\r\n" + b + "\r\n" + f + "\r\x1A"},
+        {"última linha sem fim", c + "\n" + a + "\n" + b + "\n" + f},
+        {"CR CR LF com linha vazia", c + "\r\r\n" + a + "\n\r" + b + "\r\n" + f},
+    };
+    for (const Caso& caso : casos) {
+        tela_->Edit2->setText(arquivo(caso.conteudo));
+        ProcessarRetornoBrasil(*tela_);
+        confere(caso.nome, {{{"NUMERO_PAGAMENTO", "101"}, {"FORNECEDOR", "FORNECEDOR"}, {"IR1", "00"}},
+                            {{"NUMERO_PAGAMENTO", "102"}, {"DATA_PAGAMENTO", "15/03/2024"}}});
+    }
+}
+
+// Rows that repeat a supplier each hold it as their own line has it, cut to
+// the column, and the next row's other supplier is its own.
+TEST_F(LeituraTeste, FornecedorRepetidoDeLinhaEmLinha)
+{
+    const QString nome30 = QStringLiteral("FORNECEDOR COM NOME DE 30 CARA");
+    le(ProcessarRetornoBrasil, {outra('0'), segA("101", nome30), segA("102", nome30), segA("104", "OUTRO"), outra('9')});
+    confere("repetido", {{{"FORNECEDOR", nome30.left(26)}, {"CAMPO_TOTAL", "1/-/-"}},
+                         {{"FORNECEDOR", nome30.left(26)}},
+                         {{"FORNECEDOR", "OUTRO"}, {"NUMERO_PAGAMENTO", "104"}}});
+}
+
 TEST_F(LeituraTeste, ArquivoQueNaoAbreEsvaziaAGradeEDaErroDeEntradaSaida)
 {
     le(ProcessarRetornoBrasil, {outra('0'), segA("101"), outra('9')});

@@ -234,20 +234,20 @@ const Perfil& perfil(Banco b)
     return santander;
 }
 
-Currency valor(const QString& linha, Faixa unidades, Faixa decimais)
+Currency valor(const LinhaRetorno& linha, Faixa unidades, Faixa decimais)
 {
     if (decimais.inicio > 0)
-        return ValorUnidadesDecimais(Campo(linha, unidades), Campo(linha, decimais));
-    return ValorCentavos(Campo(linha, unidades));
+        return ValorUnidadesDecimais(Fatia(linha, unidades), Fatia(linha, decimais));
+    return ValorCentavos(Fatia(linha, unidades));
 }
 
-const Segmento* segmentoTomado(const Perfil& p, const QString& linha)
+const Segmento* segmentoTomado(const Perfil& p, const LinhaRetorno& linha)
 {
-    const QStringView letra = QStringView(linha).mid(13, 1);
+    const QLatin1StringView letra = Trecho(linha, 14, 14);
     if (letra.isEmpty())
         return nullptr;
     for (const Segmento& s : p.segmentos) {
-        if (letra[0] != QLatin1Char(s.letra))
+        if (letra.front().toLatin1() != s.letra)
             continue;
         if (s.letra == 'J') {
             const bool colunas52 = Fatia(linha, 18, 19) == u"52";
@@ -284,7 +284,7 @@ public:
         int tomadas = 0;
         Lote lote;
         while (!l_.Fim() && tomadas < l_.NumeroLinhas() - 2) {
-            const QString linha = l_.LeLinha();
+            const LinhaRetorno linha = l_.LeLinha();
             const std::optional<Tomada> t = tomada(linha, lote);
             if (!t)
                 continue;
@@ -300,8 +300,8 @@ public:
 private:
     // The lot header's payment form and service type hold for its details.
     struct Lote {
-        QString forma;
-        QString servico;
+        QLatin1StringView forma;
+        QLatin1StringView servico;
     };
     // A detail the reader takes: its segment and the item it looks up.
     struct Tomada {
@@ -311,12 +311,12 @@ private:
     };
 
     // Lot headers update the lot; a taken detail gives its lookup.
-    std::optional<Tomada> tomada(const QString& linha, Lote& lote) const
+    std::optional<Tomada> tomada(const LinhaRetorno& linha, Lote& lote) const
     {
-        const QStringView registro = QStringView(linha).mid(7, 1);
+        const QLatin1StringView registro = Trecho(linha, 8, 8);
         if (registro == u"1") {
-            lote.forma = Campo(linha, 12, 13);
-            lote.servico = Campo(linha, 10, 11);
+            lote.forma = Fatia(linha, 12, 13);
+            lote.servico = Fatia(linha, 10, 11);
             return std::nullopt;
         }
         if (registro != u"3")
@@ -326,13 +326,13 @@ private:
             return std::nullopt;
         const bool loteDeTransferencias =
             *p_.servicoTransferencia && lote.servico == QLatin1String(p_.servicoTransferencia);
-        const QString texto = loteDeTransferencias ? Campo(linha, 74, 89) : Campo(linha, s->item);
+        const QLatin1StringView texto = loteDeTransferencias ? Fatia(linha, 74, 89) : Fatia(linha, s->item);
         const bool transferencia = loteDeTransferencias || (p_.tipoNoNumero && texto.startsWith(u'T'));
         QString numero;
         switch (p_.item) {
-        case ConversaoItem::SomenteNumeros: numero = SomenteNumeros(texto); break;
-        case ConversaoItem::SomenteNumerosValor: numero = SomenteNumerosValor(texto); break;
-        case ConversaoItem::Direta: numero = texto; break;
+        case ConversaoItem::SomenteNumeros: numero = Digitos(texto); break;
+        case ConversaoItem::SomenteNumerosValor: numero = SomenteNumerosValor(Texto(texto)); break;
+        case ConversaoItem::Direta: numero = Texto(texto); break;
         }
         return Tomada{s, numero, transferencia};
     }
@@ -340,7 +340,7 @@ private:
     void antecipaConsultas()
     {
         Lote lote;
-        l_.Antecipa(0, [&](const QString& linha) -> LeituraRetorno::Anuncio {
+        l_.Antecipa(0, [&](const LinhaRetorno& linha) -> LeituraRetorno::Anuncio {
             const auto t = tomada(linha, lote);
             if (!t)
                 return {};
@@ -351,7 +351,7 @@ private:
 
     void iniciaModo()
     {
-        const QString cabecalho = p_.cabecalhoApartado ? l_.LeLinha() : QString();
+        const LinhaRetorno cabecalho = p_.cabecalhoApartado ? l_.LeLinha() : LinhaRetorno();
         switch (p_.modoInicial) {
         case ModoInicial::Pagamentos:
             l_.Modo(0);
@@ -369,7 +369,7 @@ private:
     }
 
     // Banks that decide the mode detail by detail do it before the lookup.
-    void modoDoDetalhe(const QString& linha)
+    void modoDoDetalhe(const LinhaRetorno& linha)
     {
         if (!p_.modoPorDetalhe)
             return;
@@ -387,7 +387,7 @@ private:
         }
     }
 
-    void detalhe(const QString& linha, const Tomada& t, const Lote& lote, qint64 id)
+    void detalhe(const LinhaRetorno& linha, const Tomada& t, const Lote& lote, qint64 id)
     {
         const Segmento& s = *t.segmento;
         const QString& numero = t.numero;
@@ -402,8 +402,8 @@ private:
         Resumo resumo = s.resumo;
         if (s.contaNoCodigoBarras) {
             if (!p_.bancoCodigoBarras.isEmpty() && l_.Le(BANCO) == p_.bancoCodigoBarras) {
-                l_.Escreve(AGENCIA, Campo(linha, 38, 41));
-                l_.Escreve(CONTA_CORRENTE, Campo(linha, 42, 48));
+                l_.Escreve(AGENCIA, Fatia(linha, 38, 41));
+                l_.Escreve(CONTA_CORRENTE, Fatia(linha, 42, 48));
                 l_.Escreve(DIGITO_AGENCIA, QString());
                 l_.Escreve(DIGITO_CONTA_CORRENTE, QString());
                 resumo = Resumo::Conta;
@@ -419,38 +419,38 @@ private:
         l_.Escreve(NUMERO_PAGAMENTO, numero);
         l_.Escreve(VALOR_DOCUMENTO, valor(linha, s.valorDocumento, s.decimaisDocumento));
         l_.Escreve(VALOR_PAGAMENTO, valor(linha, s.valorPagamento, s.decimaisPagamento));
-        l_.Vencimento(Campo(linha, s.vencimento), FormatoData::DDMMAAAA);
+        l_.Vencimento(Fatia(linha, s.vencimento), FormatoData::DDMMAAAA);
         l_.Escreve(TIPO, t.transferencia ? QStringLiteral("T") : QStringLiteral("D"));
-        l_.Escreve(TIPO_DOCUMENTO, *p_.servicoTransferencia ? lote.servico : QStringLiteral("00"));
+        l_.Escreve(TIPO_DOCUMENTO, *p_.servicoTransferencia ? lote.servico : QLatin1StringView("00"));
         l_.Escreve(FORMA_PAGAMENTO, lote.forma);
         for (int i = 0; i < p_.ocorrencias; ++i)
-            l_.Escreve(Coluna(IR1 + i), Campo(linha, 231 + 2 * i, 232 + 2 * i));
+            l_.Escreve(Coluna(IR1 + i), Fatia(linha, 231 + 2 * i, 232 + 2 * i));
         l_.Escreve(NUMERO_TITULO, item->titulo);
         l_.Escreve(ID_TITULO_PAGAR_MODALIDADE, item->modalidade);
-        l_.Escreve(CODIGO_BANCO, Campo(linha, 1, 3));
+        l_.Escreve(CODIGO_BANCO, Fatia(linha, 1, 3));
 
-        const QString dataPagamento = Campo(linha, s.pagamento);
+        const QLatin1StringView dataPagamento = Fatia(linha, s.pagamento);
         if (dataPagamento != u"00000000")
             situacao(dataPagamento);
         l_.Grava();
     }
 
-    void aceita(const QString& dataPagamento, std::optional<int> agendamento = std::nullopt)
+    void aceita(QLatin1StringView dataPagamento, std::optional<int> agendamento = std::nullopt)
     {
         if (agendamento)
-            l_.Escreve(AGENDAMENTO, QString::number(*agendamento));
+            l_.Escreve(AGENDAMENTO, QLatin1StringView(*agendamento ? "1" : "0"));
         l_.Aceita(dataPagamento, FormatoData::DDMMAAAA);
     }
 
     void rejeita(std::optional<int> agendamento = std::nullopt)
     {
         if (agendamento)
-            l_.Escreve(AGENDAMENTO, QString::number(*agendamento));
+            l_.Escreve(AGENDAMENTO, QLatin1StringView(*agendamento ? "1" : "0"));
         l_.Rejeita();
     }
 
     // The row's outcome by the bank's rule for its occurrence codes.
-    void situacao(const QString& dataPagamento)
+    void situacao(QLatin1StringView dataPagamento)
     {
         const QString ir1 = l_.Le(IR1);
         const auto tem = [&](const char* codigo) {

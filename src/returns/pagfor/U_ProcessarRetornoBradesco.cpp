@@ -33,7 +33,7 @@ struct Chave {
     QString modalidadePagamento;
 };
 
-Chave chave(const QString& linha)
+Chave chave(const LinhaRetorno& linha)
 {
     Chave c;
     c.tipo = Campo(linha, 120, 120);
@@ -50,13 +50,13 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
     LeituraRetorno l(form, 7327, {.largura = 500, .colunaRemessa = 106, .marcaRemessa = "0"});
     l.Abre();
 
-    const QString cabecalho = l.LeLinha();
+    const LinhaRetorno cabecalho = l.LeLinha();
     l.NaLinha([&] {
         const int modo = int(StrToInt(Copia(cabecalho, 68, 68)));
         l.Modo(modo);
         l.Legenda(modo == 1 ? kLegendaAgendamento : kLegendaPagamentos);
     });
-    l.Antecipa(1, [](const QString& linha) -> LeituraRetorno::Anuncio {
+    l.Antecipa(1, [](const LinhaRetorno& linha) -> LeituraRetorno::Anuncio {
         const Chave c = chave(linha);
         if (c.tipo == u"T")
             return {LeituraRetorno::Consulta::Transferencia, c.numero};
@@ -68,7 +68,7 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
     bool rejeicaoNotada = false;
     int tomadas = 0;
     while (!l.Fim() && tomadas < l.NumeroLinhas() - 2) {
-        const QString linha = l.LeLinha();
+        const LinhaRetorno linha = l.LeLinha();
         const qint64 id = ++tomadas;
         l.NaLinha([&] {
             const auto [tipo, comLetra, numero, modalidadePagamento] = chave(linha);
@@ -93,23 +93,23 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
             }
 
             l.NovaLinha(id);
-            l.Escreve(CGC, Campo(linha, 3, 17));
-            l.Escreve(FORNECEDOR, Campo(linha, 18, 47));
+            l.Escreve(CGC, Fatia(linha, 3, 17));
+            l.Escreve(FORNECEDOR, Fatia(linha, 18, 47));
             l.EscreveConta(linha, {96, 98}, {99, 103}, {104, 104}, {105, 117}, {118, 119});
             l.ResumoConta();
             l.Escreve(TIPO, comLetra ? tipo : QStringLiteral("X"));
             l.Escreve(NUMERO_PAGAMENTO, porRastreamento ? itemDaModalidade(form, modalidade) : numero);
-            l.Vencimento(Campo(linha, 166, 173), FormatoData::AAAAMMDD);
-            l.Escreve(VALOR_DOCUMENTO, ValorUnidadesDecimais(Campo(linha, 195, 202), Campo(linha, 203, 204)));
-            l.Escreve(VALOR_PAGAMENTO, ValorUnidadesDecimais(Campo(linha, 205, 217), Campo(linha, 218, 219)));
-            l.Escreve(TIPO_DOCUMENTO, Campo(linha, 250, 251));
+            l.Vencimento(Fatia(linha, 166, 173), FormatoData::AAAAMMDD);
+            l.Escreve(VALOR_DOCUMENTO, ValorUnidadesDecimais(Fatia(linha, 195, 202), Fatia(linha, 203, 204)));
+            l.Escreve(VALOR_PAGAMENTO, ValorUnidadesDecimais(Fatia(linha, 205, 217), Fatia(linha, 218, 219)));
+            l.Escreve(TIPO_DOCUMENTO, Fatia(linha, 250, 251));
             l.Escreve(FORMA_PAGAMENTO, modalidadePagamento);
             for (int i = 0; i < 5; ++i)
                 l.Escreve(Coluna(IR1 + i), Campo(linha, 279 + 2 * i, 280 + 2 * i));
-            l.Escreve(NUMERO_TITULO, Campo(linha, 416, 450));
+            l.Escreve(NUMERO_TITULO, Fatia(linha, 416, 450));
             l.Escreve(ID_TITULO_PAGAR_MODALIDADE, modalidade);
 
-            const QString dataPagamento = Campo(linha, 266, 273);
+            const QLatin1StringView dataPagamento = Fatia(linha, 266, 273);
             if (dataPagamento != u"00000000") {
                 bool aceito;
                 if (l.AlgumaOcorrencia({"HF"}) || form.ModoRetorno != 1) {

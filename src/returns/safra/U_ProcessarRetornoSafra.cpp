@@ -11,7 +11,7 @@ using namespace retorno;
 namespace {
 
 // An empty amount is 0; any other text must be centavos.
-Currency valorSafra(const QString& texto) { return texto.isEmpty() ? Currency() : ValorCentavos(texto); }
+Currency valorSafra(QLatin1StringView texto) { return texto.isEmpty() ? Currency() : ValorCentavos(texto); }
 
 bool codigoDeRejeicao(const QString& codigo)
 {
@@ -28,7 +28,7 @@ struct Chave {
     bool titulo() const { return !transferencia() && numero != u"0" && letra != u"A" && !(letra == u"K" && codigo == u"11"); }
 };
 
-Chave chave(const QString& linha)
+Chave chave(const LinhaRetorno& linha)
 {
     return {Campo(linha, 38, 38), NumeroItem(Campo(linha, 39, 62)).value_or(QStringLiteral("0")),
             Campo(linha, 108, 108), Copia(linha, 109, 110)};
@@ -42,7 +42,7 @@ void ProcessarRetornoSafra(TF_Processar_Retorno& form)
     l.Abre();
 
     l.LeLinha();
-    l.Antecipa(1, [](const QString& linha) -> LeituraRetorno::Anuncio {
+    l.Antecipa(1, [](const LinhaRetorno& linha) -> LeituraRetorno::Anuncio {
         const Chave c = chave(linha);
         if (c.transferencia())
             return {LeituraRetorno::Consulta::Transferencia, c.numero};
@@ -53,7 +53,7 @@ void ProcessarRetornoSafra(TF_Processar_Retorno& form)
 
     int tomadas = 0;
     while (!l.Fim() && tomadas < l.NumeroLinhas() - 2) {
-        const QString linha = l.LeLinha();
+        const LinhaRetorno linha = l.LeLinha();
         const qint64 id = ++tomadas;
         l.NaLinha([&] {
             const Chave c = chave(linha);
@@ -77,31 +77,31 @@ void ProcessarRetornoSafra(TF_Processar_Retorno& form)
             }
 
             l.NovaLinha(id);
-            l.Escreve(CGC, Campo(linha, 63, 76));
-            l.Escreve(NUMERO_TITULO, Campo(linha, 80, 89));
+            l.Escreve(CGC, Fatia(linha, 63, 76));
+            l.Escreve(NUMERO_TITULO, Fatia(linha, 80, 89));
             l.Escreve(NUMERO_PAGAMENTO, numero);
-            l.Escreve(FORNECEDOR, Campo(linha, 296, 325));
-            l.Vencimento(Campo(linha, 147, 152), FormatoData::DDMMAA2000);
+            l.Escreve(FORNECEDOR, Fatia(linha, 296, 325));
+            l.Vencimento(Fatia(linha, 147, 152), FormatoData::DDMMAA2000);
 
-            std::optional<QString> dataPagamento;
+            std::optional<QLatin1StringView> dataPagamento;
             if (letra == u"C" || letra == u"L") {
                 const bool c = letra == u"C";
-                l.Escreve(BANCO, c ? Campo(linha, 127, 129) : Campo(linha, 247, 249));
-                l.Escreve(AGENCIA, c ? Campo(linha, 346, 352) : Campo(linha, 250, 256));
-                l.Escreve(CONTA_CORRENTE, c ? Campo(linha, 353, 362) : Campo(linha, 260, 269));
+                l.Escreve(BANCO, c ? Fatia(linha, 127, 129) : Fatia(linha, 247, 249));
+                l.Escreve(AGENCIA, c ? Fatia(linha, 346, 352) : Fatia(linha, 250, 256));
+                l.Escreve(CONTA_CORRENTE, c ? Fatia(linha, 353, 362) : Fatia(linha, 260, 269));
                 l.Escreve(CAMPO_TOTAL, l.Le(BANCO) + u'/' + l.Le(AGENCIA) + u'/' + l.Le(CONTA_CORRENTE));
-                l.Escreve(VALOR_DOCUMENTO, valorSafra(Campo(linha, 153, 165)));
-                l.Escreve(VALOR_PAGAMENTO, valorSafra(c ? Campo(linha, 153, 165) : Campo(linha, 218, 230)));
+                l.Escreve(VALOR_DOCUMENTO, valorSafra(Fatia(linha, 153, 165)));
+                l.Escreve(VALOR_PAGAMENTO, valorSafra(c ? Fatia(linha, 153, 165) : Fatia(linha, 218, 230)));
                 if (!c)
-                    dataPagamento = Campo(linha, 385, 390);
+                    dataPagamento = Fatia(linha, 385, 390);
             } else if (letra == u"K") {
                 for (Coluna col : {AGENCIA, CONTA_CORRENTE, DIGITO_AGENCIA, DIGITO_CONTA_CORRENTE})
                     l.Escreve(col, QString());
                 l.ResumoNome();
-                const Currency valor = valorSafra(Campo(linha, 358, 370));
+                const Currency valor = valorSafra(Fatia(linha, 358, 370));
                 l.Escreve(VALOR_DOCUMENTO, valor);
                 l.Escreve(VALOR_PAGAMENTO, valor);
-                dataPagamento = Campo(linha, 371, 376);
+                dataPagamento = Fatia(linha, 371, 376);
             } else {
                 l.Escreve(VALOR_DOCUMENTO, Currency());
                 l.Escreve(VALOR_PAGAMENTO, Currency());
@@ -115,7 +115,7 @@ void ProcessarRetornoSafra(TF_Processar_Retorno& form)
 
             if (codigoDeRejeicao(codigo)) {
                 l.Escreve(IR1, RetiraEspacos(codigo));
-                l.Escreve(IR2, Campo(linha, 166, 168));
+                l.Escreve(IR2, Fatia(linha, 166, 168));
                 const QString outros = Campo(linha, 169, 273);
                 if (!outros.isEmpty())
                     l.Escreve(IR3, RetiraEspacos(outros.mid(0, 3)));

@@ -29,7 +29,7 @@ Leiaute leiauteDoTipo2(const QString& subtipo, bool& conhecido)
 }
 
 // The record's layout and item number; nothing for a line without one.
-std::optional<std::pair<Leiaute, QString>> chave(const QString& linha)
+std::optional<std::pair<Leiaute, QString>> chave(const LinhaRetorno& linha)
 {
     const QString tipo = Copia(linha, 1, 1);
     if (tipo == u"1")
@@ -47,10 +47,10 @@ std::optional<std::pair<Leiaute, QString>> chave(const QString& linha)
     }
 }
 
-void ocorrencias(LeituraRetorno& l, const QString& linha, const int (&inicios)[5])
+void ocorrencias(LeituraRetorno& l, const LinhaRetorno& linha, const int (&inicios)[5])
 {
     for (int i = 0; i < 5; ++i)
-        l.Escreve(Coluna(IR1 + i), Campo(linha, inicios[i], inicios[i] + 1));
+        l.Escreve(Coluna(IR1 + i), Fatia(linha, inicios[i], inicios[i] + 1));
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
 {
     LeituraRetorno l(form, 7328, {.largura = 500});
     l.Abre();
-    l.Antecipa(1, [](const QString& linha) -> LeituraRetorno::Anuncio {
+    l.Antecipa(1, [](const LinhaRetorno& linha) -> LeituraRetorno::Anuncio {
         if (const auto c = chave(linha))
             return {LeituraRetorno::Consulta::Titulo, c->second};
         return {};
@@ -68,8 +68,8 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
 
     int tomadas = 0;
     while (!l.Fim()) {
-        const QString linha = l.LeLinha();
-        const QString tipo = Copia(linha, 1, 1);
+        const LinhaRetorno linha = l.LeLinha();
+        const QLatin1StringView tipo = Trecho(linha, 1, 1);
         if (tipo != u"1" && tipo != u"2")
             continue;
         const qint64 id = ++tomadas;
@@ -83,46 +83,46 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
                 return;
 
             l.NovaLinha(id);
-            QString dataPagamento;
+            QLatin1StringView dataPagamento;
             FormatoData formatoPagamento = FormatoData::DDMMAA;
             bool processar = false;
             if (leiaute == Leiaute::Tipo1) {
-                l.Escreve(FORNECEDOR, Campo(linha, 165, 194));
+                l.Escreve(FORNECEDOR, Fatia(linha, 165, 194));
                 l.EscreveConta(linha, {215, 217}, {195, 198}, {}, {199, 204}, {205, 205});
                 l.Escreve(CAMPO_TOTAL, l.Le(BANCO) + u'/' + l.Le(AGENCIA) + u'/' + l.Le(CONTA_CORRENTE) + u'-'
                                            + l.Le(DIGITO_CONTA_CORRENTE) + u'/' + l.Le(FORNECEDOR));
-                l.Escreve(VALOR_DOCUMENTO, ValorCentavos(Campo(linha, 405, 417)));
-                l.Escreve(VALOR_PAGAMENTO, ValorCentavos(Campo(linha, 488, 500)));
-                const QString status = Campo(linha, 376, 377);
+                l.Escreve(VALOR_DOCUMENTO, ValorCentavos(Fatia(linha, 405, 417)));
+                l.Escreve(VALOR_PAGAMENTO, ValorCentavos(Fatia(linha, 488, 500)));
+                const QLatin1StringView status = Fatia(linha, 376, 377);
                 processar = status == u"17" || status == u"22";
-                l.Vencimento(Campo(linha, 399, 404), FormatoData::DDMMAA);
-                dataPagamento = Campo(linha, 378, 383);
+                l.Vencimento(Fatia(linha, 399, 404), FormatoData::DDMMAA);
+                dataPagamento = Fatia(linha, 378, 383);
                 for (int c = IR1; c <= IR5; ++c)
                     l.Escreve(Coluna(c), QString());
             } else {
-                processar = Campo(linha, 376, 377) == u"52";
-                const Currency valor = ValorCentavos(Campo(linha, 66, 78));
+                processar = Fatia(linha, 376, 377) == u"52";
+                const Currency valor = ValorCentavos(Fatia(linha, 66, 78));
                 l.Escreve(VALOR_DOCUMENTO, valor);
                 l.Escreve(VALOR_PAGAMENTO, valor);
                 switch (leiaute) {
                 case Leiaute::Pagamento:
-                    l.Escreve(FORNECEDOR, Campo(linha, 106, 135));
+                    l.Escreve(FORNECEDOR, Fatia(linha, 106, 135));
                     l.EscreveConta(linha, {44, 47}, {48, 51}, {324, 324}, {52, 61}, {325, 325});
                     l.ResumoConta();
                     ocorrencias(l, linha, {384, 386, 388, 400, 402});
-                    l.Vencimento(Campo(linha, 253, 258), FormatoData::DDMMAA);
-                    dataPagamento = Campo(linha, 351, 356);
+                    l.Vencimento(Fatia(linha, 253, 258), FormatoData::DDMMAA);
+                    dataPagamento = Fatia(linha, 351, 356);
                     break;
                 case Leiaute::Boleto:
-                    l.Escreve(FORNECEDOR, Campo(linha, 106, 135));
+                    l.Escreve(FORNECEDOR, Fatia(linha, 106, 135));
                     l.EscreveConta(linha, {44, 47}, kVazio, {}, kVazio, kVazio);
                     l.ResumoNome();
                     ocorrencias(l, linha, {378, 380, 383, 385, 387});
-                    l.Vencimento(Campo(linha, 253, 258), FormatoData::DDMMAA);
-                    dataPagamento = Campo(linha, 100, 105);
+                    l.Vencimento(Fatia(linha, 253, 258), FormatoData::DDMMAA);
+                    dataPagamento = Fatia(linha, 100, 105);
                     break;
                 case Leiaute::Tributo: {
-                    l.Escreve(FORNECEDOR, Campo(linha, 13, 42));
+                    l.Escreve(FORNECEDOR, Fatia(linha, 13, 42));
                     l.Escreve(BANCO, QStringLiteral("409"));
                     l.EscreveConta(linha, {}, {2, 5}, {}, {6, 11}, {12, 12});
                     const QString guia = Copia(linha, 334, 334);
@@ -133,7 +133,7 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
                     ocorrencias(l, linha, {384, 386, 388, 400, 402});
                     // The tax's date stands for both dates; all zeros, as in
                     // every other record, is no date at all.
-                    dataPagamento = Campo(linha, 351, 356);
+                    dataPagamento = Fatia(linha, 351, 356);
                     if (dataPagamento != u"000000") {
                         l.Vencimento(dataPagamento, FormatoData::AAMMDD);
                         formatoPagamento = FormatoData::AAMMDD;
