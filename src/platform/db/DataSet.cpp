@@ -5,7 +5,15 @@
 
 #include <zorva/errors.h>
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+
+namespace {
+// The links a notice goes to, taken before it goes out (a link may leave
+// while it is told), without a heap copy for the few a data set has.
+using Links = QVarLengthArray<TDataLink*, 8>;
+}  // namespace
 
 // ---------------------------------------------------------------- TStrings
 
@@ -177,13 +185,16 @@ Variant TField::OldValue() const
         return Variant();
     if (dataSet_->State() == TDataSetState::Edit)
         return dataSet_->editBuffer_.values[size_t(index_)];
-    return r->status == TUpdateStatus::Inserted ? Variant() : original_values::Of(*r, size_t(index_));
+    if (r->status == TUpdateStatus::Inserted)
+        return Variant();
+    return r->original.empty() ? dataSet_->cell(*r, size_t(index_)) : r->original[size_t(index_)];
 }
 
 bool TField::Modified() const
 {
     const TDataSet::Row* r = dataSet_->currentRow();
-    return r && size_t(index_) < r->blobModified.size() && r->blobModified[size_t(index_)];
+    const TDataSet::RowChanges* c = r ? r->changes.get() : nullptr;
+    return c && size_t(index_) < c->blobModified.size() && c->blobModified[size_t(index_)];
 }
 
 Variant TField::convertIn(const Variant& v) const
@@ -259,6 +270,7 @@ void TField::SetStoredValue(const Variant& v)
         return;
     const Variant value = convertIn(v);
     const size_t i = size_t(index_);
+    dataSet_->detach(*r);
     r->values[i] = value;
     if (!r->original.empty() || r->status == TUpdateStatus::Inserted) {
         original_values::Separate(*r);
@@ -398,7 +410,7 @@ TDataSet::TDataSet(QObject* owner) : QObject(owner) {}
 TDataSet::~TDataSet()
 {
     // The links let go first, then learn that their data set is gone.
-    auto links = links_;
+    const Links links(links_.begin(), links_.end());
     for (TDataLink* l : links)
         l->linked_ = nullptr;
     for (TDataLink* l : links)
@@ -428,7 +440,7 @@ void TDataSet::notifyDataSetChanged()
         pendingNotify_ = true;
         return;
     }
-    auto links = links_;
+    const Links links(links_.begin(), links_.end());
     for (TDataLink* l : links)
         l->DataSetChanged();
 }
@@ -439,7 +451,7 @@ void TDataSet::notifyRecordChanged(TField* field)
         pendingNotify_ = true;
         return;
     }
-    auto links = links_;
+    const Links links(links_.begin(), links_.end());
     for (TDataLink* l : links)
         l->RecordChanged(field);
 }
@@ -450,14 +462,14 @@ void TDataSet::notifyScrolled()
         pendingNotify_ = true;
         return;
     }
-    auto links = links_;
+    const Links links(links_.begin(), links_.end());
     for (TDataLink* l : links)
         l->RecordScrolled();
 }
 
 void TDataSet::notifyState()
 {
-    auto links = links_;
+    const Links links(links_.begin(), links_.end());
     for (TDataLink* l : links)
         l->StateChanged();
 }
@@ -521,6 +533,58 @@ void TDataSet::appendRow(std::vector<Variant> values)
     values.resize(fields_.size());
     r.values = std::move(values);
     rows_.push_back(std::move(r));
+}
+
+void TDataSet::appendLazyRow(int source)
+{
+    Row& r = rows_.emplace_back();
+    r.id = nextRowId_++;
+    r.values.resize(fields_.size());
+    r.source = source;
+    r.lazy = true;
+}
+
+void TDataSet::convertCell(Row&, size_t) const {}
+bool TDataSet::sourceIsEmptyText(int, int) const { return false; }
+
+void TDataSet::materialize(Row& row) const
+{
+    if (!row.lazy)
+        return;
+    for (size_t i = 0; i < row.values.size(); ++i)
+        if (!row.values[i].isValid())
+            convertCell(row, i);
+    row.lazy = false;
+}
+
+void TDataSet::detach(Row& row) const
+{
+    materialize(row);
+    row.source = -1;
+}
+
+void TDataSet::ReserveRecords(int count)
+{
+    if (count > 0)
+        rows_.reserve(size_t(count));
+}
+
+bool TDataSet::ReadAsEmptyText(int rowIndex, int fieldIndex) const
+{
+    if (rowIndex < 0 || size_t(rowIndex) >= rows_.size() || fieldIndex < 0 || size_t(fieldIndex) >= fields_.size())
+        return false;
+    const Row& r = rows_[size_t(rowIndex)];
+    return r.source >= 0 && r.status == TUpdateStatus::Unmodified && VarIsNull(cell(r, size_t(fieldIndex)))
+           && sourceIsEmptyText(r.source, fieldIndex);
+}
+
+const Variant& TDataSet::StoredCell(int rowIndex, int fieldIndex) const
+{
+    static const Variant null;
+    if (rowIndex < 0 || size_t(rowIndex) >= rows_.size() || fieldIndex < 0
+        || size_t(fieldIndex) >= rows_[size_t(rowIndex)].values.size())
+        return null;
+    return cell(rows_[size_t(rowIndex)], size_t(fieldIndex));
 }
 
 TField* TDataSet::FindField(const QString& name) const
@@ -600,7 +664,8 @@ void TDataSet::Close()
     if (BeforeClose)
         BeforeClose(this);
     doClose();
-    rows_.clear();
+    // The rows' memory goes with them: a reopened data set holds only its own.
+    std::vector<Row>().swap(rows_);
     filtered_ = false;
     changeOrder_.clear();
     current_ = -1;
@@ -658,8 +723,19 @@ int TDataSet::rowOfVisible(int wanted) const
 void TDataSet::FilterRows(const std::function<bool(const std::vector<Variant>& values)>& Show)
 {
     CheckBrowseMode();
-    for (Row& r : rows_)
+    for (Row& r : rows_) {
+        materialize(r);
         r.filteredOut = !Show(r.values);
+    }
+    filtered_ = true;
+    notifyDataSetChanged();
+}
+
+void TDataSet::FilterRowsAt(const std::function<bool(int rowIndex)>& Show)
+{
+    CheckBrowseMode();
+    for (size_t i = 0; i < rows_.size(); ++i)
+        rows_[i].filteredOut = !Show(int(i));
     filtered_ = true;
     notifyDataSetChanged();
 }
@@ -694,7 +770,7 @@ const Variant& TDataSet::fieldValue(int fieldIndex) const
     const Row* r = currentRow();
     if (!r || size_t(fieldIndex) >= r->values.size())
         return null;
-    return r->values[size_t(fieldIndex)];
+    return cell(*r, size_t(fieldIndex));
 }
 
 void TDataSet::setFieldValue(int fieldIndex, const Variant& v)
@@ -708,9 +784,10 @@ void TDataSet::setFieldValue(int fieldIndex, const Variant& v)
     TField* f = fields_[size_t(fieldIndex)].get();
     r->values[size_t(fieldIndex)] = v;
     if (f->DataType() == TFieldType::Blob || f->DataType() == TFieldType::Memo) {
-        if (r->blobModified.empty())
-            r->blobModified.assign(fields_.size(), false);
-        r->blobModified[size_t(fieldIndex)] = true;
+        std::vector<bool>& flags = r->changes.make().blobModified;
+        if (flags.empty())
+            flags.assign(fields_.size(), false);
+        flags[size_t(fieldIndex)] = true;
     }
     if (f->OnValidate)
         f->OnValidate(f);
@@ -806,7 +883,7 @@ Variant TDataSet::RecordValue(int recNo, int fieldIndex) const
     int r = rowOfVisible(recNo - 1);
     if (r < 0 || fieldIndex < 0 || size_t(fieldIndex) >= rows_[size_t(r)].values.size())
         return Variant();
-    return rows_[size_t(r)].values[size_t(fieldIndex)];
+    return cell(rows_[size_t(r)], size_t(fieldIndex));
 }
 
 TDataSet::TBookmark TDataSet::RecordBookmark(int recNo) const
@@ -842,7 +919,7 @@ bool TDataSet::Locate(const QString& fieldName, const Variant& value, bool caseI
         const Row& r = rows_[size_t(i)];
         if (r.status == TUpdateStatus::Deleted)
             continue;
-        const Variant& v = r.values[size_t(f->Index())];
+        const Variant& v = cell(r, size_t(f->Index()));
         bool match;
         if (VarIsNull(value) || VarIsNull(v)) {
             match = VarIsNull(value) && VarIsNull(v);
@@ -904,6 +981,7 @@ void TDataSet::Edit()
     }
     if (BeforeEdit)
         BeforeEdit(this);
+    detach(*currentRow());
     original_values::Separate(*currentRow());
     editBuffer_ = *currentRow();
     setState(TDataSetState::Edit);
@@ -936,6 +1014,26 @@ void TDataSet::beginInsert(bool append)
         AfterInsert(this);
 }
 
+// Rows appended one after another repeat their texts down a column (the
+// situation, the kind, the codes, the bank of every line of a file): a text
+// equal to the row above's takes that row's copy, so the rows hold each
+// repeated text once.
+void TDataSet::shareTextsWithRowAbove(Row& row, const Row& above)
+{
+    if (above.lazy || above.values.size() != row.values.size())
+        return;
+    for (size_t i = 0; i < row.values.size(); ++i) {
+        Variant& v = row.values[i];
+        const Variant& a = above.values[i];
+        if (v.typeId() != QMetaType::QString || a.typeId() != QMetaType::QString)
+            continue;
+        const QString& texto = *static_cast<const QString*>(v.constData());
+        const QString& acima = *static_cast<const QString*>(a.constData());
+        if (!texto.isSharedWith(acima) && texto == acima)
+            v = a;
+    }
+}
+
 void TDataSet::Insert() { beginInsert(false); }
 void TDataSet::Append() { beginInsert(true); }
 
@@ -948,7 +1046,7 @@ void TDataSet::UpdateRecord()
 {
     if (state_ != TDataSetState::Edit && state_ != TDataSetState::Insert)
         return;
-    auto links = links_;
+    const Links links(links_.begin(), links_.end());
     for (TDataLink* l : links)
         l->UpdateData();
 }
@@ -968,12 +1066,14 @@ void TDataSet::Post()
                 throw EDatabaseError(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayLabel()));
     Row* r = currentRow();
     const bool inserting = state_ == TDataSetState::Insert;
+    if (inserting && insertedAt_ > 0)
+        shareTextsWithRowAbove(*r, rows_[size_t(insertedAt_ - 1)]);
     if (!cachedUpdates_) {
         if (canModify())
             applyRow(*r, inserting ? TUpdateStatus::Inserted : TUpdateStatus::Modified);
         original_values::Share(*r);
         r->status = TUpdateStatus::Unmodified;
-        r->blobModified.clear();
+        r->changes.clearBlobFlags();
     } else {
         if (!inserting && r->status == TUpdateStatus::Unmodified)
             r->status = TUpdateStatus::Modified;
@@ -1036,6 +1136,7 @@ void TDataSet::Delete()
         BeforeDelete(this);
     Row* r = currentRow();
     int v = visibleIndex(current_);
+    detach(*r);
     if (!cachedUpdates_) {
         if (canModify()) {
             original_values::Separate(*r);
@@ -1048,8 +1149,9 @@ void TDataSet::Delete()
         changeOrder_.erase(std::remove(changeOrder_.begin(), changeOrder_.end(), id), changeOrder_.end());
     } else {
         original_values::Separate(*r);
-        r->beforeDelete = r->values;
-        r->statusBeforeDelete = r->status;
+        TDataSet::RowChanges& c = r->changes.make();
+        c.beforeDelete = r->values;
+        c.statusBeforeDelete = r->status;
         r->values = r->original;
         r->status = TUpdateStatus::Deleted;
         r->applied = false;
@@ -1144,7 +1246,7 @@ void TDataSet::settleUpdates(bool commit)
         original_values::Share(*it);
         it->status = TUpdateStatus::Unmodified;
         it->applied = false;
-        it->blobModified.clear();
+        it->changes.clearBlobFlags();
         ++it;
     }
     changeOrder_.clear();
@@ -1170,16 +1272,17 @@ bool TDataSet::RevertUpdate(TBookmark b)
         rows_.erase(it);
         changeOrder_.erase(std::remove(changeOrder_.begin(), changeOrder_.end(), id), changeOrder_.end());
     } else {
-        const bool wasModified = it->status == TUpdateStatus::Deleted && it->statusBeforeDelete == TUpdateStatus::Modified;
+        const TDataSet::RowChanges* c = it->changes.get();
+        const bool wasModified = it->status == TUpdateStatus::Deleted && c && c->statusBeforeDelete == TUpdateStatus::Modified;
         if (wasModified) {
-            it->values = it->beforeDelete;
+            it->values = c->beforeDelete;
             it->status = TUpdateStatus::Modified;
         } else {
             if (!it->original.empty())
                 it->values = it->original;
             original_values::Share(*it);
             it->status = TUpdateStatus::Unmodified;
-            it->blobModified.clear();
+            it->changes.clearBlobFlags();
             changeOrder_.erase(std::remove(changeOrder_.begin(), changeOrder_.end(), id), changeOrder_.end());
         }
         it->applied = false;

@@ -355,18 +355,74 @@ public:
     TDataSetNotifyEvent BeforeDelete, AfterDelete;
     TDataSetNotifyEvent BeforeScroll, AfterScroll;
 
+    // Keeps room for that many records, so a reader that knows how many it
+    // will append (the lines of a file) grows the list once.
+    void ReserveRecords(int count);
+
+    // Whether a record's field holds Null because the server sent an empty
+    // text, not a null: Null and empty text are one value here, yet a
+    // statement's "is null" tells them apart. False for a record changed
+    // since it was read, and for a data set not read from the server.
+    // rowIndex counts every stored record, as FilterRowsAt does.
+    bool ReadAsEmptyText(int rowIndex, int fieldIndex) const;
+    // A stored record's value by its place among all the records (filtered
+    // out or deleted ones included), for FilterRowsAt.
+    const Variant& StoredCell(int rowIndex, int fieldIndex) const;
+    // FilterRows deciding by the record's place, so the filter reads only the
+    // fields it needs (StoredCell) and can ask ReadAsEmptyText.
+    void FilterRowsAt(const std::function<bool(int rowIndex)>& Show);
+
+    // What a record keeps apart only once a blob changes or the record is
+    // deleted: most records never need it, so it costs a pointer until then.
+    struct RowChanges {
+        std::vector<bool> blobModified;
+        // A deleted record's values and state before the delete, to revert it.
+        std::vector<Variant> beforeDelete;
+        TUpdateStatus statusBeforeDelete = TUpdateStatus::Unmodified;
+    };
+    class RowChangesSlot {
+    public:
+        RowChangesSlot() = default;
+        RowChangesSlot(const RowChangesSlot& o) : p_(o.p_ ? std::make_unique<RowChanges>(*o.p_) : nullptr) {}
+        RowChangesSlot(RowChangesSlot&&) noexcept = default;
+        RowChangesSlot& operator=(const RowChangesSlot& o)
+        {
+            if (this != &o)
+                p_ = o.p_ ? std::make_unique<RowChanges>(*o.p_) : nullptr;
+            return *this;
+        }
+        RowChangesSlot& operator=(RowChangesSlot&&) noexcept = default;
+        const RowChanges* get() const { return p_.get(); }
+        RowChanges& make()
+        {
+            if (!p_)
+                p_ = std::make_unique<RowChanges>();
+            return *p_;
+        }
+        void clearBlobFlags()
+        {
+            if (p_)
+                p_->blobModified.clear();
+        }
+
+    private:
+        std::unique_ptr<RowChanges> p_;
+    };
+
     // Record storage (used by descendants and by the field class).
     struct Row {
         qint64 id = 0;
         std::vector<Variant> values;   // current
         std::vector<Variant> original; // as read or as last committed
-        std::vector<bool> blobModified;
         TUpdateStatus status = TUpdateStatus::Unmodified;
+        // The record's row in the result a descendant keeps (-1: none).
+        int source = -1;
         bool applied = false;
-        // A deleted record's values and state before the delete, to revert it.
-        std::vector<Variant> beforeDelete;
-        TUpdateStatus statusBeforeDelete = TUpdateStatus::Unmodified;
         bool filteredOut = false;  // left out by FilterRows
+        // Cells not yet read are Null here and converted from the kept result
+        // when first read; a record that changes converts them all first.
+        bool lazy = false;
+        RowChangesSlot changes;
         bool pending() const { return status != TUpdateStatus::Unmodified; }
     };
 
@@ -382,6 +438,27 @@ protected:
     void clearFields();
     TField* addField(const QString& name, TFieldType type, int size, int precision = 0);
     void appendRow(std::vector<Variant> values);
+    // A record of Null values whose cells convertCell fills when first read,
+    // from the row source of the descendant's kept result.
+    void appendLazyRow(int source);
+    // Fills a lazy record's cell (left Null when the server's value is Null).
+    virtual void convertCell(Row& row, size_t fieldIndex) const;
+    // Whether the kept result holds an empty text (not a null) for the cell.
+    virtual bool sourceIsEmptyText(int source, int fieldIndex) const;
+    // The cell, converted first when the record is lazy.
+    const Variant& cell(const Row& row, size_t fieldIndex) const
+    {
+        const Variant& v = row.values[fieldIndex];
+        if (row.lazy && !v.isValid())
+            convertCell(const_cast<Row&>(row), fieldIndex);
+        return v;
+    }
+    // Converts every cell still to be read: the record is about to be copied
+    // whole or read by an update statement.
+    void materialize(Row& row) const;
+    // The same before the record's values change: it no longer stands for its
+    // row of the result.
+    void detach(Row& row) const;
     void notifyDataSetChanged();
     void notifyRecordChanged(TField* field);
 
@@ -408,6 +485,7 @@ private:
     void notifyScrolled();
     void notifyState();
     void beginInsert(bool append);
+    static void shareTextsWithRowAbove(Row& row, const Row& above);
     void settleUpdates(bool commit);
 
     QString name_;

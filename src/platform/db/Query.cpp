@@ -82,54 +82,72 @@ void TQuery::doOpen()
     TPgResult r = run(p.text, bound);
     const PGresult* res = r.get();
     const int nf = PQnfields(res);
-    std::vector<TFieldType> types;
+    columns_.clear();
+    columns_.resize(size_t(nf));
     for (int c = 0; c < nf; ++c) {
         PgColumnType ct = pgColumnType(PQftype(res, c), PQfmod(res, c));
         addField(QString::fromUtf8(PQfname(res, c)), ct.type, ct.size, ct.precision);
-        types.push_back(ct.type);
+        columns_[size_t(c)].type = ct.type;
+        if (ct.type == TFieldType::Date || ct.type == TFieldType::DateTime || ct.type == TFieldType::Time)
+            columns_[size_t(c)].dates = std::make_unique<std::unordered_map<std::string_view, Variant>>();
     }
+    // The rows hold no value until one is read: most readers read some of
+    // the columns of each row, and only once.
     const int nr = PQntuples(res);
     rows_.reserve(size_t(nr));
-    // Columns repeat their values down the rows (the batch's date and company
-    // on every item): a cell whose text is the row above's takes that row's
-    // value, shared, instead of being converted (and stored) again. Dates
-    // repeat across the rows too (a few due dates for a whole batch): each
-    // text of a date column is converted once, so the local time of a value
-    // is worked out once, not once per row.
-    constexpr size_t DatasPorColuna = 4096;
-    std::vector<std::unordered_map<std::string_view, Variant>> datas(static_cast<size_t>(nf));
-    for (int row = 0; row < nr; ++row) {
-        std::vector<Variant> values(static_cast<size_t>(nf));
-        const std::vector<Variant>* acima = row > 0 ? &rows_.back().values : nullptr;
-        for (int c = 0; c < nf; ++c) {
-            if (PQgetisnull(res, row, c))
-                continue;
-            const int tamanho = PQgetlength(res, row, c);
-            if (acima && !PQgetisnull(res, row - 1, c) && PQgetlength(res, row - 1, c) == tamanho
-                && std::memcmp(PQgetvalue(res, row - 1, c), PQgetvalue(res, row, c), size_t(tamanho)) == 0) {
-                values[size_t(c)] = (*acima)[size_t(c)];
-                continue;
-            }
-            const TFieldType t = types[size_t(c)];
-            if (t != TFieldType::Date && t != TFieldType::DateTime && t != TFieldType::Time) {
-                values[size_t(c)] = pgCellValue(res, row, c, t);
-                continue;
-            }
-            std::unordered_map<std::string_view, Variant>& vistas = datas[size_t(c)];
-            const std::string_view texto(PQgetvalue(res, row, c), size_t(tamanho));
-            if (const auto vista = vistas.find(texto); vista != vistas.end()) {
-                values[size_t(c)] = vista->second;
-                continue;
-            }
-            values[size_t(c)] = pgCellValue(res, row, c, t);
-            if (vistas.size() < DatasPorColuna)
-                vistas.emplace(texto, values[size_t(c)]);
-        }
-        appendRow(std::move(values));
-    }
+    for (int row = 0; row < nr; ++row)
+        appendLazyRow(row);
+    result_ = std::move(r);
 }
 
-void TQuery::doClose() {}
+void TQuery::convertCell(Row& row, size_t fieldIndex) const
+{
+    const PGresult* res = result_.get();
+    const int c = int(fieldIndex);
+    if (!res || row.source < 0 || row.source >= PQntuples(res) || c >= PQnfields(res)
+        || PQgetisnull(res, row.source, c))
+        return;
+    ColumnCache& col = columns_[fieldIndex];
+    const char* text = PQgetvalue(res, row.source, c);
+    const int length = PQgetlength(res, row.source, c);
+    if (length == col.lastLength && std::memcmp(text, col.lastText, size_t(length)) == 0) {
+        row.values[fieldIndex] = col.last;
+        return;
+    }
+    Variant v;
+    if (col.dates) {
+        // Dates repeat across the rows (a few due dates for a whole batch).
+        constexpr size_t DatasPorColuna = 4096;
+        const std::string_view key(text, size_t(length));
+        if (const auto seen = col.dates->find(key); seen != col.dates->end()) {
+            v = seen->second;
+        } else {
+            v = pgCellValue(res, row.source, c, col.type);
+            if (col.dates->size() < DatasPorColuna)
+                col.dates->emplace(key, v);
+        }
+    } else {
+        v = pgCellValue(res, row.source, c, col.type);
+    }
+    col.lastText = text;
+    col.lastLength = length;
+    col.last = v;
+    row.values[fieldIndex] = std::move(v);
+}
+
+bool TQuery::sourceIsEmptyText(int source, int fieldIndex) const
+{
+    const PGresult* res = result_.get();
+    return res && source >= 0 && source < PQntuples(res) && fieldIndex < PQnfields(res)
+           && !PQgetisnull(res, source, fieldIndex) && PQgetlength(res, source, fieldIndex) == 0;
+}
+
+void TQuery::doClose()
+{
+    result_ = TPgResult();
+    columns_.clear();
+}
+
 
 void TQuery::ExecSQL()
 {
@@ -144,6 +162,7 @@ void TQuery::ExecSQL()
 
 void TQuery::bindRow(const QStringList& names, const Row& row, std::vector<TParam>& out) const
 {
+    materialize(const_cast<Row&>(row));
     out.clear();
     out.reserve(size_t(names.size()));
     for (const QString& name : names) {
@@ -231,6 +250,7 @@ bool TQuery::refreshRow(int index, const TPgResult& r)
     if (PQntuples(res) < 1)
         return false;
     Row& row = rows_[size_t(index)];
+    detach(row);
     for (int c = 0; c < PQnfields(res); ++c) {
         TField* f = FindField(QString::fromUtf8(PQfname(res, c)));
         if (!f)

@@ -6,6 +6,11 @@
 #include "platform/db/Database.h"
 #include "platform/db/DataSet.h"
 
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 class TUpdateSQL : public QObject {
 public:
     explicit TUpdateSQL(QObject* owner = nullptr) : QObject(owner) {}
@@ -57,6 +62,10 @@ protected:
     void doClose() override;
     void applyRow(const Row& row, TUpdateStatus kind) override;
     bool canModify() const override { return updateObject_ != nullptr; }
+    // Cells are converted from the result, kept while the query is open,
+    // when they are first read.
+    void convertCell(Row& row, size_t fieldIndex) const override;
+    bool sourceIsEmptyText(int source, int fieldIndex) const override;
 
 private:
     void sqlChanged();
@@ -68,6 +77,18 @@ private:
     int currentRowIndex();
     // Takes the first row of a result into a record; false when there is none.
     bool refreshRow(int index, const TPgResult& r);
+    // What each column has converted lately: a text equal to the last one
+    // converted shares its value, and a date or time already seen in the
+    // column is not converted (nor taken through the local time zone) again.
+    struct ColumnCache {
+        TFieldType type = TFieldType::Unknown;
+        const char* lastText = nullptr;
+        int lastLength = -1;
+        Variant last;
+        std::unique_ptr<std::unordered_map<std::string_view, Variant>> dates;
+    };
+    TPgResult result_;
+    mutable std::vector<ColumnCache> columns_;
     QString databaseName_;
     TDatabase* database_ = nullptr;
     TDatabase* registeredOn_ = nullptr;

@@ -126,9 +126,8 @@ namespace {
 // The items of each lote are taken from the whole batch already loaded, by the
 // equality the lote's query uses: MODALIDADE_PAGAMENTO and FINALIDADE_DOC
 // equal as texts (an empty modality binds as null and matches nothing), in the
-// base query's order. A lote of empty purpose asks "is null", which a text read
-// back cannot tell from an empty text: that lote, and the ones after it, are
-// reloaded from the database as before.
+// base query's order. A lote of empty purpose asks "is null": the items whose
+// purpose the server sent as null, not as an empty text.
 class ItensPorLote {
 public:
     ItensPorLote(TExecucaoRemessa& execucao) : execucao_(execucao), itens_(*execucao.Envio().Q_Arquivo)
@@ -149,16 +148,17 @@ public:
 
     TDataSet& DoLote(const QString& servico, const QString& modalidade)
     {
-        if (filtra_ && !servico.isEmpty()) {
-            itens_.FilterRows([&](const std::vector<Variant>& v) {
-                return !modalidade.isEmpty() && VarToStr(v[size_t(modalidade_)]) == modalidade &&
-                       VarToStr(v[size_t(finalidade_)]) == servico;
+        if (filtra_) {
+            itens_.FilterRowsAt([&](int linha) {
+                if (modalidade.isEmpty() || VarToStr(itens_.StoredCell(linha, modalidade_)) != modalidade)
+                    return false;
+                const Variant& finalidade = itens_.StoredCell(linha, finalidade_);
+                if (servico.isEmpty())
+                    return VarIsNull(finalidade) && !itens_.ReadAsEmptyText(linha, finalidade_);
+                return VarToStr(finalidade) == servico;
             });
             return itens_;
         }
-        if (filtra_)
-            itens_.ClearRowFilter();
-        filtra_ = false;
         std::vector<std::pair<QString, QString>> valores{{QStringLiteral("MODALIDADE_PAGAMENTO"), modalidade}};
         QStringList linhas{QStringLiteral("WHERE V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO ")};
         if (servico.isEmpty()) {

@@ -333,6 +333,112 @@ TEST_F(QueryTest, UpdateStatementsReadTheValuesAsRead)
     EXPECT_EQ(scalar("select count(*) from qt_item where id = 10"), "0");
 }
 
+// Cells are converted when first read: a value written, refreshed or deleted
+// before the cell was ever read must stay what was written, Null included,
+// and never come back from the result the query read.
+TEST_F(QueryTest, CellsReadLateKeepWhatWasWrittenOverThem)
+{
+    TQuery* q = query("select id, nome, valor, quando from qt_item order by id");
+    TUpdateSQL upd;
+    upd.ModifySQL.Add("update qt_item set nome = :nome where id = :OLD_id and nome = :OLD_nome");
+    upd.RefreshSQL.Add("select null::varchar as nome, valor from qt_item where id = :id");
+    q->SetUpdateObject(&upd);
+    q->SetCachedUpdates(true);
+    q->Open();
+    q->Edit();  // row 1, no cell read before
+    q->FieldByName("NOME")->SetAsString("");
+    q->Post();
+    EXPECT_TRUE(q->FieldByName("NOME")->IsNull());
+    EXPECT_EQ(q->FieldByName("NOME")->OldValue().toString(), "um");
+    EXPECT_EQ(q->FieldByName("VALOR")->AsCurrency(), Currency::fromCents(1050));
+    q->Next();
+    q->RefreshRecord();  // row 2: its name comes back null
+    EXPECT_TRUE(q->FieldByName("NOME")->IsNull());
+    EXPECT_EQ(q->FieldByName("VALOR")->AsCurrency(), Currency::fromCents(5));
+    q->ApplyUpdates();
+    q->CommitUpdates();
+    EXPECT_EQ(scalar("select coalesce(nome, '<null>') from qt_item where id = 1"), "<null>");
+    q->First();
+    EXPECT_TRUE(q->FieldByName("NOME")->IsNull());
+    EXPECT_EQ(q->FieldByName("QUANDO")->AsDateTime(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    q->Delete();
+    q->CancelUpdates();
+    EXPECT_EQ(q->RecordCount(), 2);
+    q->First();
+    EXPECT_TRUE(q->FieldByName("NOME")->IsNull()) << "the committed value, not the one first read";
+}
+
+// Null and an empty text read alike, but a filter can still ask which one the
+// server sent, as a statement's "is null" would; a record changed since is
+// no longer what the server sent.
+TEST_F(QueryTest, EmptyTextReadApartFromNull)
+{
+    exec("INSERT INTO qt_item (id, nome, obs) VALUES (3, '', ''), (4, NULL, 'y'), (5, 'z', NULL)");
+    TQuery* q = query("select id, nome, obs from qt_item where id >= 3 order by id");
+    TUpdateSQL upd;
+    upd.ModifySQL.Add("update qt_item set obs = :obs where id = :OLD_id");
+    q->SetUpdateObject(&upd);
+    q->SetCachedUpdates(true);
+    q->Open();
+    const int nome = q->FieldByName("NOME")->Index();
+    const int obs = q->FieldByName("OBS")->Index();
+    struct Caso {
+        int linha;
+        int campo;
+        bool vazio;
+    };
+    const Caso casos[] = {{0, nome, true}, {0, obs, true}, {1, nome, false}, {1, obs, false}, {2, nome, false}, {2, obs, false}};
+    for (const Caso& c : casos) {
+        if (c.vazio)
+            EXPECT_TRUE(VarIsNull(q->StoredCell(c.linha, c.campo))) << c.linha << "/" << c.campo;
+        EXPECT_EQ(q->ReadAsEmptyText(c.linha, c.campo), c.vazio) << c.linha << "/" << c.campo;
+    }
+    q->FilterRowsAt([&](int linha) { return VarIsNull(q->StoredCell(linha, nome)) && !q->ReadAsEmptyText(linha, nome); });
+    ASSERT_EQ(q->RecordCount(), 1);
+    q->First();
+    EXPECT_EQ(q->FieldByName("ID")->AsInteger(), 4);
+    q->ClearRowFilter();
+    q->First();
+    q->Edit();
+    q->FieldByName("OBS")->SetAsString("");
+    q->Post();
+    EXPECT_FALSE(q->ReadAsEmptyText(0, obs));
+    TMemDataSet m;
+    m.AddFieldDef("T", TFieldType::String);
+    m.Open();
+    m.Append();
+    m.Post();
+    EXPECT_FALSE(m.ReadAsEmptyText(0, 0));
+}
+
+// Appended rows share a text equal to the row above's: each row must keep
+// reading its own, and a change to one leave the others alone.
+TEST(MemDataSet, RepeatedTextsStayEachRowsOwn)
+{
+    TMemDataSet m;
+    m.AddFieldDef("SITUACAO", TFieldType::String, 26);
+    m.AddFieldDef("N", TFieldType::Integer);
+    m.Open();
+    m.ReserveRecords(4);
+    const char* situacoes[] = {"OK", "OK", "", "OK"};
+    for (int i = 0; i < 4; ++i) {
+        m.Append();
+        m.FieldByName("SITUACAO")->SetAsString(QString::fromLatin1(situacoes[i]));
+        m.FieldByName("N")->SetAsInteger(i);
+        m.Post();
+    }
+    m.SetRecNo(2);
+    m.Edit();
+    m.FieldByName("SITUACAO")->SetAsString("REJEITADO");
+    m.Post();
+    const char* esperado[] = {"OK", "REJEITADO", "", "OK"};
+    for (int i = 0; i < 4; ++i) {
+        m.SetRecNo(i + 1);
+        EXPECT_EQ(m.FieldByName("SITUACAO")->AsString(), QString::fromLatin1(esperado[i])) << i;
+        EXPECT_EQ(m.FieldByName("SITUACAO")->IsNull(), !*esperado[i]) << i;
+    }
+}
+
 TEST(MemDataSet, FilteredRowsAreSkippedUntilTheFilterGoes)
 {
     TMemDataSet m;
