@@ -343,6 +343,7 @@ public:
         DBGrid1->verticalHeader()->hide();
         // Column widths come from the first rows a reading shows, not from
         // every one of a return of many thousand lines.
+        DBGrid1->horizontalHeader()->setResizeContentsPrecision(100);
         DBGrid1->verticalHeader()->setResizeContentsPrecision(100);
         DBGrid1->horizontalHeader()->setStretchLastSection(false);
         gridModel_ = new TRetornoGridModel(Q_Retorno, this);

@@ -326,6 +326,8 @@ void LeituraRetorno::Abre()
     divideLinhas();
     confereArquivo();
     esvaziaGrade();
+    // At most a row per line: the grid's row list grows once.
+    form_.Q_Retorno->ReserveRecords(NumeroLinhas());
 
     form_.repaint();
     form_.Q_Retorno->DisableControls();

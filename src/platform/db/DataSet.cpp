@@ -199,6 +199,32 @@ bool TField::Modified() const
 
 Variant TField::convertIn(const Variant& v) const
 {
+    // A value already of the field's own kind, as the readers and the
+    // remittance run write most cells: kept as it is, with no conversion.
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        if (type_ == TFieldType::String || type_ == TFieldType::Memo) {
+            const QString& s = *static_cast<const QString*>(v.constData());
+            if (s.isEmpty())
+                return Variant();
+            if (type_ == TFieldType::String && size_ > 0 && s.size() > size_)
+                return Variant(s.left(size_));
+            return v;
+        }
+        break;
+    case QMetaType::LongLong:
+        if (type_ == TFieldType::LargeInt)
+            return v;
+        break;
+    case QMetaType::Int:
+        if (type_ == TFieldType::Integer || type_ == TFieldType::SmallInt)
+            return v;
+        break;
+    default:
+        if (v.typeId() == qMetaTypeId<Currency>() && (type_ == TFieldType::BCD))
+            return v;
+        break;
+    }
     if (VarIsNull(v))
         return Variant();
     switch (type_) {
