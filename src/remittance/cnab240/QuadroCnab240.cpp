@@ -316,19 +316,6 @@ void escreveData(QString& linha, const QDateTime& d)
         linha.append(d.toString(QStringLiteral("ddMMyyyy")));
 }
 
-// ValorCentavos(valor, largura) written at the end of the line.
-void escreveCentavos(QString& linha, Currency valor, int largura)
-{
-    if (valor.isNegative())
-        ValorCentavos(valor, largura);  // raises its error
-    char digitos[24];
-    const auto fim = std::to_chars(digitos, digitos + sizeof(digitos), valor.roundedCents()).ptr;
-    const qsizetype n = fim - digitos;
-    if (largura > n)
-        linha.resize(linha.size() + (largura - n), QLatin1Char('0'));
-    linha.append(QLatin1StringView(digitos, n));
-}
-
 template <class Escreve>
 F::Fonte naLinha(Escreve escreve)
 {
@@ -365,11 +352,11 @@ F::Fonte lote(const char* coluna)
 F::Fonte constante(const QString& valor) { return [valor](const C&) { return valor; }; }
 F::Fonte centavos(int largura, Currency (*valor)(const C&))
 {
-    return naLinha([largura, valor](const C& c, QString& l) { escreveCentavos(l, valor(c), largura); });
+    return naLinha([largura, valor](const C& c, QString& l) { AnexaCentavos(l, valor(c), largura); });
 }
 F::Fonte centavosItem(int largura, const char* coluna)
 {
-    return naLinha([largura, coluna](const C& c, QString& l) { escreveCentavos(l, dinheiro(c.Item, coluna), largura); });
+    return naLinha([largura, coluna](const C& c, QString& l) { AnexaCentavos(l, dinheiro(c.Item, coluna), largura); });
 }
 F::Fonte dataItem(const char* coluna)
 {

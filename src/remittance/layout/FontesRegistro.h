@@ -40,7 +40,7 @@ typename layout::Campos<C>::Fonte item(const char* coluna)
 template <class C>
 typename layout::Campos<C>::Fonte centavos(Currency (*valor)(const C&))
 {
-    return [valor](const C& c) { return ValorCentavos(valor(c)); };
+    return layout::FonteNaLinha<C>{[valor](const C& c, QString& l) { AnexaCentavos(l, valor(c)); }};
 }
 template <class C>
 typename layout::Campos<C>::Fonte numeroRegistro()

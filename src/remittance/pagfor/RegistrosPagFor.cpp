@@ -274,14 +274,14 @@ const Detalhes& detalhes()
 
 }  // namespace
 
-bool BancoBradesco(const TDataSet& item) { return item.FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR"))->AsString().trimmed() == u"237"; }
+bool BancoBradesco(const TDataSet& item) { return item.FieldByStaticName("CODIGO_BANCO_FORNECEDOR")->AsString().trimmed() == u"237"; }
 
 TAcrescimosDeducoes ValoresDoItem(const TDataSet& item, const QDateTime& dataPagamento, const QDate& hoje)
 {
     TAcrescimosDeducoes v = AcrescimosDeducoesA(LeValoresItemRemessa(item), dataPagamento, hoje);
-    if (item.FieldByName(QStringLiteral("TIPO"))->AsString() != u"T" &&
-        item.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->AsString().trimmed() == u"31" &&
-        item.FieldByName(QStringLiteral("VALOR_DOCUMENTO"))->AsCurrency().isZero()) {
+    if (item.FieldByStaticName("TIPO")->AsString() != u"T" &&
+        item.FieldByStaticName("MODALIDADE_PAGAMENTO")->AsString().trimmed() == u"31" &&
+        item.FieldByStaticName("VALOR_DOCUMENTO")->AsCurrency().isZero()) {
         v.Acrescimos = Currency();
         v.Deducoes = Currency();
     }

@@ -37,7 +37,7 @@ const auto centavos = fontes::centavos<C>;
 
 F::Fonte dataItem(const char* coluna)
 {
-    return [coluna](const C& c) { return data(c.Item->FieldByName(QLatin1String(coluna))->AsDateTime()); };
+    return [coluna](const C& c) { return data(c.Item->FieldByStaticName(coluna)->AsDateTime()); };
 }
 Currency bruto(const C& c) { return c.ValorBruto; }
 Currency acrescimos(const C& c) { return c.Valores.Acrescimos; }
@@ -286,7 +286,7 @@ void ValoresDoItem(ContextoSafra& c)
 {
     c.ValorBruto = dinheiro(c.Item, "VALOR_BRUTO");
     c.Valores = AcrescimosDeducoesA(LeValoresItemRemessa(*c.Item),
-                                    c.Pagamento->FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime(), c.Agora.date());
+                                    c.Pagamento->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime(), c.Agora.date());
     const QString modalidade = texto(c.Item, "MODALIDADE_PAGAMENTO");
     if (texto(c.Item, "TIPO") == u"D" && (modalidade == u"COB" || modalidade == u"CAB") &&
         dinheiro(c.Item, "VALOR_DOCUMENTO").isZero())
@@ -353,7 +353,7 @@ void TArquivoSafra::Escreve(TDataSet& Itens)
     for (Itens.First(); !Itens.Eof(); Itens.Next()) {
         c_.Item = &Itens;
         safra::ValoresDoItem(c_);
-        const safra::Familia familia = safra::FamiliaDaModalidade(Itens.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->AsString());
+        const safra::Familia familia = safra::FamiliaDaModalidade(Itens.FieldByStaticName("MODALIDADE_PAGAMENTO")->AsString());
         // The totals add what the lines carry, in centavos.
         if (familia == safra::Familia::Boleto) {
             c_.TotalAcrescimos += c_.Valores.Acrescimos.roundedToCents();
@@ -383,7 +383,7 @@ void TEscritorSafra::ValidaItem(const TDataSet& item, const std::function<void(c
     c.NumeroRegistro = 2;
     safra::ValoresDoItem(c);
     const RegistroSafra& detalhe =
-        safra::Detalhe(safra::FamiliaDaModalidade(item.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->AsString()));
+        safra::Detalhe(safra::FamiliaDaModalidade(item.FieldByStaticName("MODALIDADE_PAGAMENTO")->AsString()));
     for (const QString& m : fontes::ValoresQueNaoCabem(
              detalhe, c, QStringLiteral("O conteúdo de %1 não cabe nas posições %2 a %3 do arquivo do Safra!")))
         Registra(m);
@@ -395,7 +395,7 @@ void TEscritorSafra::Escreve(TExecucaoRemessa& execucao)
     TQuery& itens = *envio.Q_Arquivo;
     TRemessaEstado& estado = execucao.Estado();
     itens.First();
-    estado.ValorTotalRemessa = itens.FieldByName(QStringLiteral("VALOR_TOTAL"))->AsCurrency();
+    estado.ValorTotalRemessa = itens.FieldByStaticName("VALOR_TOTAL")->AsCurrency();
     TArquivoSafra(execucao.Saida(), estado, *envio.Q_Parametro, *envio.Q_Pagamento, execucao.Agora()).Escreve(itens);
 }
 

@@ -38,11 +38,11 @@ F::Fonte item(const char* coluna) { return fontes::item<C>(coluna); }
 F::Fonte numeroItem(const char* coluna) { return [coluna](const C& c) { return cnab240::numero(texto(c.Item, coluna)); }; }
 F::Fonte centavosItem(const char* coluna)
 {
-    return [coluna](const C& c) { return ValorCentavos(dinheiro(c.Item, coluna), 13); };
+    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { AnexaCentavos(l, dinheiro(c.Item, coluna), 13); }};
 }
 F::Fonte centavos(Currency (*valor)(const C&))
 {
-    return [valor](const C& c) { return ValorCentavos(valor(c), 13); };
+    return layout::FonteNaLinha<C>{[valor](const C& c, QString& l) { AnexaCentavos(l, valor(c), 13); }};
 }
 Currency pagamento(const C& c) { return c.ValorPagamento; }
 Currency faceDoItem(const C& c) { return c.Valores.ValorDocumento; }
@@ -59,7 +59,7 @@ F::Fonte dataItem(const char* coluna, const char* mascara)
 }
 F::Fonte dataGeracao() { return [](const C& c) { return data(c.Agora, "ddMMyy"); }; }
 F::Fonte dataPagamento() { return [](const C& c) { return data(momento(c.Pagamento, "DATA_PAGAMENTO"), "ddMMyy"); }; }
-F::Fonte numeroRegistro() { return [](const C& c) { return QString::number(c.NumeroRegistro); }; }
+F::Fonte numeroRegistro() { return fontes::numeroRegistro<C>(); }
 F::Fonte constante(const QString& valor) { return [valor](const C&) { return valor; }; }
 
 QString cep(const C& c) { return SomenteNumeros8(texto(c.Item, "CEP_FORNECEDOR")); }
@@ -614,7 +614,7 @@ void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<voi
                 Registra(QStringLiteral("É necessário informar o \"Fator de Vencimento\" na modalidade de pagamento!"));
             if (vazio(campoLivre))
                 Registra(QStringLiteral("É necessário informar o \"Campo Livre\" na modalidade de pagamento!"));
-            if (item.FieldByName(QStringLiteral("VALOR_DOCUMENTO"))->IsNull())
+            if (item.FieldByStaticName("VALOR_DOCUMENTO")->IsNull())
                 Registra(QStringLiteral("É necessário informar o \"Valor Documento\" na modalidade de pagamento!"));
         }
     }
