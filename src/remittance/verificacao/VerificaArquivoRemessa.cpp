@@ -6,6 +6,7 @@
 #include <zorva/errors.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -85,7 +86,8 @@ public:
     template <class PorLinha>
     void Le(QFile& arquivo, const QString& nome, PorLinha porLinha)
     {
-        std::vector<char> buffer(1 << 20);
+        // A block of up to 1 MiB, no more than a small file needs.
+        std::vector<char> buffer(size_t(std::clamp<qint64>(arquivo.size() + 1, 4096, 1 << 20)));
         qsizetype guardados = 0;  // an unfinished line at the buffer's start
         bool saltaLF = false;     // the last block ended in CR: a LF that opens the next is its end
         for (;;) {
