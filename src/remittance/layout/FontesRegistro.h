@@ -24,7 +24,7 @@ inline const layout::Tratamentos Nome{layout::Tratamento::Corta, layout::Tratame
 
 // The tables name their columns by literals, found once per data set.
 inline QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsString(); }
-inline Currency dinheiro(const TDataSet* ds, const char* coluna) { return DinheiroDo(*ds->FieldByStaticName(coluna)); }
+inline Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsCurrency(); }
 
 // Written at the end of the line as the text functions of the same name would
 // give them, without a text of their own.

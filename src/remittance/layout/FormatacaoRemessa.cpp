@@ -50,18 +50,10 @@ TAcrescimosDeducoes soma(const TValoresItemRemessa& i, Currency acrescimos, Curr
 
 }  // namespace
 
-Currency DinheiroDo(const TField& Campo)
-{
-    const Variant v = Campo.Value();
-    if (v.metaType() == QMetaType::fromType<Currency>())
-        return *static_cast<const Currency*>(v.constData());
-    return Campo.AsCurrency();
-}
-
 TValoresItemRemessa LeValoresItemRemessa(const TDataSet& Item)
 {
     auto texto = [&](const char* coluna) { return Item.FieldByStaticName(coluna)->AsString(); };
-    auto dinheiro = [&](const char* coluna) { return DinheiroDo(*Item.FieldByStaticName(coluna)); };
+    auto dinheiro = [&](const char* coluna) { return Item.FieldByStaticName(coluna)->AsCurrency(); };
     TValoresItemRemessa v;
     v.TIPO = texto("TIPO");
     v.VALOR_BRUTO = dinheiro("VALOR_BRUTO");

@@ -8,7 +8,6 @@
 #include <QString>
 
 class TDataSet;
-class TField;
 
 // Zeros on the left (blanks on the right) to Tamanho; never trims, never cuts:
 // a text of Tamanho characters or more comes back whole.
@@ -21,10 +20,6 @@ QString BrancosDireita(const QString& Texto, int Tamanho);
 QString ValorCentavos(Currency Valor, int Tamanho = 0);
 // The same written at the end of Linha, without a text of its own.
 void AnexaCentavos(QString& Linha, Currency Valor, int Tamanho = 0);
-
-// The field's amount on its current row, as AsCurrency gives it; an amount
-// held as such is taken as it is, without the conversions of other kinds.
-Currency DinheiroDo(const TField& Campo);
 
 // The columns of an item of the items query that its amounts depend on. A
 // missing date is a null QDateTime.
