@@ -71,6 +71,31 @@ inline void AnexaNumeroComCasas(QString& l, const QString& s, int casas)
             l.append(c);
         }
 }
+// A date as ddMMyy (DigitosAno 2) or ddMMyyyy (DigitosAno 4), as
+// QDate::toString gives it.
+inline void AnexaData(QString& l, const QDate& d, int digitosAno)
+{
+    int ano = 0, mes = 0, dia = 0;
+    d.getDate(&ano, &mes, &dia);
+    if (!d.isValid() || ano < 1 || ano > 9999) {
+        l.append(d.toString(digitosAno == 2 ? u"ddMMyy" : u"ddMMyyyy"));
+        return;
+    }
+    char b[8];
+    auto dois = [&](int i, int n) {
+        b[i] = char('0' + n / 10);
+        b[i + 1] = char('0' + n % 10);
+    };
+    dois(0, dia);
+    dois(2, mes);
+    if (digitosAno == 2) {
+        dois(4, ano % 100);
+    } else {
+        dois(4, ano / 100);
+        dois(6, ano % 100);
+    }
+    l.append(QLatin1StringView(b, 4 + digitosAno));
+}
 // Whether the column's text without the blanks at its ends is one of the
 // given ones.
 inline bool AparadoEhUm(const TDataSet* ds, const char* coluna, std::initializer_list<const char*> textos)
