@@ -7,6 +7,7 @@
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
 
+#include <algorithm>
 #include <charconv>
 
 TArquivoCnab240::TArquivoCnab240(const TBancoCnab240& Banco, TSaidaRemessa& Saida, TRemessaEstado& Estado,
@@ -274,6 +275,26 @@ const layout::Tratamentos RU{Tratamento::SemAcentos, Tratamento::Maiusculas};
 QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsString(); }
 Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsCurrency(); }
 QDateTime momento(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsDateTime(); }
+
+void AnexaNumero(QString& linha, const QString& valor)
+{
+    // Plain digits, far from the amount's limit, need no parsing: they are
+    // the number less the zeros on its left.
+    const QStringView t = QStringView(valor).trimmed();
+    qsizetype zeros = 0;
+    while (zeros < t.size() && t[zeros] == u'0')
+        ++zeros;
+    const QStringView digitos = t.sliced(zeros);
+    if (!t.isEmpty() && digitos.size() <= 14 &&
+        std::all_of(digitos.begin(), digitos.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; })) {
+        if (digitos.isEmpty())
+            linha.append(u'0');
+        else
+            linha.append(digitos);
+        return;
+    }
+    linha.append(numero(valor));
+}
 
 QString numero(const QString& valor)
 {

@@ -71,30 +71,39 @@ inline void AnexaNumeroComCasas(QString& l, const QString& s, int casas)
             l.append(c);
         }
 }
-// A date as ddMMyy (DigitosAno 2) or ddMMyyyy (DigitosAno 4), as
-// QDate::toString gives it.
-inline void AnexaData(QString& l, const QDate& d, int digitosAno)
+// The orders a date is written in.
+enum class FormaData { DDMMAA, DDMMAAAA, AAAAMMDD };
+// A date in that order, as QDate::toString gives it ("ddMMyy", "ddMMyyyy",
+// "yyyyMMdd").
+inline void AnexaData(QString& l, const QDate& d, FormaData forma)
 {
     int ano = 0, mes = 0, dia = 0;
     d.getDate(&ano, &mes, &dia);
     if (!d.isValid() || ano < 1 || ano > 9999) {
-        l.append(d.toString(digitosAno == 2 ? u"ddMMyy" : u"ddMMyyyy"));
+        l.append(d.toString(forma == FormaData::DDMMAA     ? u"ddMMyy"
+                            : forma == FormaData::DDMMAAAA ? u"ddMMyyyy"
+                                                           : u"yyyyMMdd"));
         return;
     }
     char b[8];
-    auto dois = [&](int i, int n) {
-        b[i] = char('0' + n / 10);
-        b[i + 1] = char('0' + n % 10);
+    char* p = b;
+    auto dois = [&](int n) {
+        *p++ = char('0' + n / 10);
+        *p++ = char('0' + n % 10);
     };
-    dois(0, dia);
-    dois(2, mes);
-    if (digitosAno == 2) {
-        dois(4, ano % 100);
+    if (forma == FormaData::AAAAMMDD) {
+        dois(ano / 100);
+        dois(ano % 100);
+        dois(mes);
+        dois(dia);
     } else {
-        dois(4, ano / 100);
-        dois(6, ano % 100);
+        dois(dia);
+        dois(mes);
+        if (forma == FormaData::DDMMAAAA)
+            dois(ano / 100);
+        dois(ano % 100);
     }
-    l.append(QLatin1StringView(b, 4 + digitosAno));
+    l.append(QLatin1StringView(b, p - b));
 }
 // Whether the column's text without the blanks at its ends is one of the
 // given ones.

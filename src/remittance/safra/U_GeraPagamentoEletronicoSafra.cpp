@@ -46,7 +46,7 @@ F::Fonte dataItem(const char* coluna)
     return L([coluna](const C& c, QString& l) {
         const QDateTime d = c.Item->FieldByStaticName(coluna)->AsDateTime();
         if (d.isValid())
-            fontes::AnexaData(l, d.date(), 2);
+            fontes::AnexaData(l, d.date(), fontes::FormaData::DDMMAA);
         else
             l.append(u"000000");
     });

@@ -35,7 +35,15 @@ const QString DescricaoControle = QStringLiteral("número de controle");
 F::Fonte param(const char* coluna) { return fontes::param<C>(coluna); }
 F::Fonte item(const char* coluna) { return fontes::item<C>(coluna); }
 // A numeric column as its plain digits (null reads as 0).
-F::Fonte numeroItem(const char* coluna) { return [coluna](const C& c) { return cnab240::numero(texto(c.Item, coluna)); }; }
+F::Fonte numeroItem(const char* coluna)
+{
+    return fontes::naLinha<C>([coluna](const C& c, QString& l) { cnab240::AnexaNumero(l, texto(c.Item, coluna)); });
+}
+template <class Fn>
+F::Fonte L(Fn escreve)
+{
+    return fontes::naLinha<C>(std::move(escreve));
+}
 F::Fonte centavosItem(const char* coluna)
 {
     return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { AnexaCentavos(l, dinheiro(c.Item, coluna), 13); }};
@@ -49,22 +57,50 @@ Currency faceDoItem(const C& c) { return c.Valores.ValorDocumento; }
 Currency acrescimos(const C& c) { return c.Valores.Acrescimos; }
 Currency deducoes(const C& c) { return c.Valores.Deducoes; }
 
-QString data(const QDateTime& d, const char* mascara)
+// ddMMyy; a missing date is all zeros.
+void data(QString& l, const QDateTime& d)
 {
-    return d.isValid() ? d.toString(QLatin1String(mascara)) : QString(int(qstrlen(mascara)), u'0');
+    if (d.isValid())
+        fontes::AnexaData(l, d.date(), fontes::FormaData::DDMMAA);
+    else
+        l.append(u"000000");
 }
-F::Fonte dataItem(const char* coluna, const char* mascara)
+F::Fonte dataItem(const char* coluna)
 {
-    return [coluna, mascara](const C& c) { return data(momento(c.Item, coluna), mascara); };
+    return L([coluna](const C& c, QString& l) { data(l, momento(c.Item, coluna)); });
 }
-F::Fonte dataGeracao() { return [](const C& c) { return data(c.Agora, "ddMMyy"); }; }
-F::Fonte dataPagamento() { return [](const C& c) { return data(momento(c.Pagamento, "DATA_PAGAMENTO"), "ddMMyy"); }; }
+// yyyyMMdd; a missing date is all zeros.
+F::Fonte dataItemAnoMesDia(const char* coluna)
+{
+    return L([coluna](const C& c, QString& l) {
+        const QDateTime d = momento(c.Item, coluna);
+        if (d.isValid())
+            fontes::AnexaData(l, d.date(), fontes::FormaData::AAAAMMDD);
+        else
+            l.append(u"00000000");
+    });
+}
+F::Fonte dataGeracao() { return L([](const C& c, QString& l) { data(l, c.Agora); }); }
+F::Fonte dataPagamento() { return L([](const C& c, QString& l) { data(l, momento(c.Pagamento, "DATA_PAGAMENTO")); }); }
 F::Fonte numeroRegistro() { return fontes::numeroRegistro<C>(); }
 F::Fonte constante(const QString& valor) { return [valor](const C&) { return valor; }; }
 
-QString cep(const C& c) { return SomenteNumeros8(texto(c.Item, "CEP_FORNECEDOR")); }
-layout::Campo<C> prefixoCep(int inicio) { return F::N(inicio, inicio + 4, QStringLiteral("CEP_FORNECEDOR (prefixo)"), [](const C& c) { return cep(c).left(5); }); }
-layout::Campo<C> sufixoCep(int inicio) { return F::A(inicio, inicio + 2, QStringLiteral("CEP_FORNECEDOR (sufixo)"), [](const C& c) { return cep(c).mid(5, 3); }); }
+// The CEP's digits, eight at least: its first five or the three after them.
+void cep(const C& c, QString& l, qsizetype de, qsizetype quantos)
+{
+    const qsizetype inicio = l.size();
+    fontes::AnexaNumeroComCasas(l, texto(c.Item, "CEP_FORNECEDOR"), 8);
+    l.remove(inicio, de);
+    l.truncate(inicio + quantos);
+}
+layout::Campo<C> prefixoCep(int inicio)
+{
+    return F::N(inicio, inicio + 4, QStringLiteral("CEP_FORNECEDOR (prefixo)"), L([](const C& c, QString& l) { cep(c, l, 0, 5); }));
+}
+layout::Campo<C> sufixoCep(int inicio)
+{
+    return F::A(inicio, inicio + 2, QStringLiteral("CEP_FORNECEDOR (sufixo)"), L([](const C& c, QString& l) { cep(c, l, 5, 3); }));
+}
 
 // The paying account: agency (4), account (6) and its digit.
 Campos contaEmpresa(int inicio)
@@ -76,8 +112,13 @@ Campos contaEmpresa(int inicio)
 
 // The clearing digit: the first character of CODIGO_COMPENSACAO, "0" when empty.
 QString compensacao(const C& c) { return ZerosEsquerda(texto(c.Item, "CODIGO_COMPENSACAO").left(1), 1); }
+void anexaCompensacao(const C& c, QString& l)
+{
+    const QString codigo = texto(c.Item, "CODIGO_COMPENSACAO");
+    l.append(codigo.isEmpty() ? QChar(u'0') : codigo.front());
+}
 
-QString pessoaFavorecido(const C& c) { return texto(c.Item, "TIPO_PESSOA_FAVORECIDO") == u"F" ? QStringLiteral("01") : QStringLiteral("02"); }
+void pessoaFavorecido(const C& c, QString& l) { l.append(texto(c.Item, "TIPO_PESSOA_FAVORECIDO") == u"F" ? u"01" : u"02"); }
 
 // The 18 characters at positions 33-50 of the detail being written, blanks
 // read as "0".
@@ -103,7 +144,7 @@ Campos comumTipo2(layout::Campo<C> posicao54)
     for (auto& campo : contaEmpresa(2))
         campos.push_back(std::move(campo));
     for (auto campo : {F::Literal(51, 51, QStringLiteral("4")), F::Literal(52, 52, QStringLiteral("0")),
-                       F::N(53, 53, QStringLiteral("CODIGO_COMPENSACAO"), compensacao), std::move(posicao54),
+                       F::N(53, 53, QStringLiteral("CODIGO_COMPENSACAO"), L(anexaCompensacao)), std::move(posicao54),
                        F::N(55, 67, QStringLiteral("valor do pagamento"), centavos(pagamento)),
                        F::N(83, 88, QStringLiteral("data de geração"), dataGeracao()),
                        F::N(89, 94, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
@@ -147,7 +188,7 @@ layout::Campo<C> agencia() { return F::N(37, 40, QStringLiteral("CODIGO_AGENCIA_
 layout::Campo<C> conta() { return F::N(41, 50, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Corta); }
 Campos documentoFavorecido()
 {
-    return {F::A(281, 282, QStringLiteral("TIPO_PESSOA_FAVORECIDO"), pessoaFavorecido),
+    return {F::A(281, 282, QStringLiteral("TIPO_PESSOA_FAVORECIDO"), L(pessoaFavorecido)),
             F::N(283, 296, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosCorta)};
 }
 Campos enderecoFavorecido()
@@ -224,7 +265,7 @@ RegistroUnibanco oct03()
                            return cnab240::numero(texto(c.Item, "CODIGO_BANCO_FORNECEDOR")) == u"409" ? QStringLiteral("77445")
                                                                                                  : QStringLiteral("77500");
                        }),
-                  F::N(242, 247, QStringLiteral("DATA_VENCIMENTO_ORIGINAL"), dataItem("DATA_VENCIMENTO_ORIGINAL", "ddMMyy")),
+                  F::N(242, 247, QStringLiteral("DATA_VENCIMENTO_ORIGINAL"), dataItem("DATA_VENCIMENTO_ORIGINAL")),
                   F::Literal(248, 258, QStringLiteral("00000000000")), F::Brancos(261, 262),
                   F::N(281, 300, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroItem("SEQUENCIAL_ITEM_PAGAMENTO"), Corta),
                   F::Brancos(301, 313),
@@ -254,11 +295,11 @@ RegistroUnibanco boleto31()
                   F::N(129, 129, QStringLiteral("DIGITO_CODIGO_BARRA"), item("DIGITO_CODIGO_BARRA"), Corta),
                   F::N(130, 133, QStringLiteral("FATOR_VENCIMENTO"), item("FATOR_VENCIMENTO")),
                   F::N(134, 143, QStringLiteral("VALOR_DOCUMENTO"),
-                       [](const C& c) { return ValorCentavos(dinheiro(c.Item, "VALOR_DOCUMENTO"), 10); }),
+                       L([](const C& c, QString& l) { AnexaCentavos(l, dinheiro(c.Item, "VALOR_DOCUMENTO"), 10); })),
                   F::A(144, 168, QStringLiteral("CAMPO_LIVRE"), item("CAMPO_LIVRE"), Maiusculas), F::Brancos(169, 196),
                   F::A(197, 216, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO"), Corta), F::Brancos(217, 219),
                   numeroTitulo(), F::Brancos(237, 241),
-                  F::N(242, 247, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO", "ddMMyy")),
+                  F::N(242, 247, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
                   F::Literal(248, 258, QStringLiteral("00000000000")), F::Brancos(261, 262),
                   F::N(281, 285, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR"), Corta),
                   F::N(286, 300, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Corta), F::Brancos(301, 314)},
@@ -339,7 +380,7 @@ RegistroUnibanco darfNormal06()
                               F::N(33, 49, QStringLiteral("NUMERO_REFERENCIA_TRIBUTO"), item("NUMERO_REFERENCIA_TRIBUTO"), Corta),
                               F::Brancos(50, 50), F::Brancos(238, 239),
                               F::N(240, 247, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"),
-                                   dataItem("DATA_VENCIMENTO_SEM_FORMATO", "yyyyMMdd")),
+                                   dataItemAnoMesDia("DATA_VENCIMENTO_SEM_FORMATO")),
                               itemTributo()})),
                  finalidade());
 }
