@@ -122,18 +122,46 @@ void pessoaFavorecido(const C& c, QString& l) { l.append(texto(c.Item, "TIPO_PES
 
 // The 18 characters at positions 33-50 of the detail being written, blanks
 // read as "0".
-QString favorecidoDoControle(const C& c)
+// Written from position Inicio of the line on, then taken back.
+void favorecidoDoControle(const C& c, QString& l, qsizetype inicio)
 {
-    QString inicio;
     for (const layout::Campo<C>& campo : c.Detalhe->Campos)
         if (campo.Inicio <= 50)
-            layout::RenderizaCampo(campo, c, inicio);
-    return inicio.mid(32, 18).replace(u' ', u'0');
+            layout::RenderizaCampo(campo, c, l);
+    l.remove(inicio, std::min<qsizetype>(32, l.size() - inicio));
+    l.truncate(inicio + 18);
+    for (qsizetype i = inicio; i < l.size(); ++i)
+        if (l[i] == u' ')
+            l[i] = u'0';
+}
+
+// The detail's control number at the end of the line; its problem, if any,
+// with nothing written.
+QString anexaControleDoDetalhe(const C& c, QString& l)
+{
+    // Its three factors are written after the line's end, read, and taken
+    // back: no text of their own.
+    const qsizetype inicio = l.size();
+    favorecidoDoControle(c, l, inicio);
+    const qsizetype valor = l.size();
+    AnexaCentavos(l, c.ValorPagamento, 13);
+    const qsizetype camara = l.size();
+    anexaCompensacao(c, l);
+    const QStringView v(l);
+    char digitos[18];
+    const QString problema =
+        ControleUnibanco(v.sliced(inicio, valor - inicio), v.sliced(valor, camara - valor), v.sliced(camara), digitos);
+    l.truncate(inicio);
+    if (problema.isEmpty())
+        l.append(QLatin1StringView(digitos, sizeof(digitos)));
+    return problema;
 }
 
 TNumeroControle controleDoDetalhe(const C& c)
 {
-    return NumeroControleUnibanco(favorecidoDoControle(c), ValorCentavos(c.ValorPagamento, 13), compensacao(c));
+    TNumeroControle n;
+    n.Problema = anexaControleDoDetalhe(c, n.Numero);
+    return n;
 }
 
 // Fields every type-2 detail carries at the same positions; Posicao54 is the
@@ -432,7 +460,7 @@ const Tabelas& tabelas()
 }
 
 // Digits only, as a whole number of at most 30 digits.
-std::optional<unsigned __int128> inteiro(const QString& s)
+std::optional<unsigned __int128> inteiro(QStringView s)
 {
     if (s.isEmpty() || s.size() > 30)
         return std::nullopt;
@@ -445,15 +473,6 @@ std::optional<unsigned __int128> inteiro(const QString& s)
     return n;
 }
 
-QString texto128(unsigned __int128 n)
-{
-    QString s;
-    do {
-        s.prepend(QChar(u'0' + int(n % 10)));
-        n /= 10;
-    } while (n);
-    return s;
-}
 
 }  // namespace
 
@@ -476,13 +495,13 @@ std::vector<const RegistroUnibanco*> RegistrosUnibanco()
     return r;
 }
 
-TNumeroControle NumeroControleUnibanco(const QString& A, const QString& V, const QString& T)
+QString ControleUnibanco(QStringView A, QStringView V, QStringView T, char (&digitos)[18])
 {
     const auto a = inteiro(A), v = inteiro(V), t = inteiro(T);
-    auto problema = [](const QString& valor, const QString& oque) {
-        return TNumeroControle{{}, QStringLiteral("O número de controle do pagamento não pode ser formado: \"%1\" (%2) "
-                                                  "não é um número!")
-                                       .arg(valor, oque)};
+    auto problema = [](QStringView valor, const QString& oque) {
+        return QStringLiteral("O número de controle do pagamento não pode ser formado: \"%1\" (%2) "
+                              "não é um número!")
+            .arg(valor.toString(), oque);
     };
     if (!a)
         return problema(A, QStringLiteral("dados do favorecido"));
@@ -491,12 +510,30 @@ TNumeroControle NumeroControleUnibanco(const QString& A, const QString& V, const
     if (!t)
         return problema(T, QStringLiteral("câmara de compensação"));
     // Each factor has at most 30 digits, so the product fits in 128 bits.
-    const QString numero = texto128((*a + *v) * *t);
-    if (numero.size() > 18)
-        return {{}, QStringLiteral("O número de controle do pagamento teria %1 dígitos e o arquivo do Unibanco "
-                                   "aceita 18: confira os dados do favorecido e o valor!")
-                        .arg(numero.size())};
-    return {ZerosEsquerda(numero, 18), {}};
+    unsigned __int128 n = (*a + *v) * *t;
+    char inverso[40];
+    int quantos = 0;
+    do {
+        inverso[quantos++] = char('0' + int(n % 10));
+        n /= 10;
+    } while (n);
+    if (quantos > 18)
+        return QStringLiteral("O número de controle do pagamento teria %1 dígitos e o arquivo do Unibanco "
+                              "aceita 18: confira os dados do favorecido e o valor!")
+            .arg(quantos);
+    std::fill(digitos, digitos + 18 - quantos, '0');
+    for (int i = 0; i < quantos; ++i)
+        digitos[17 - i] = inverso[i];
+    return {};
+}
+
+TNumeroControle NumeroControleUnibanco(const QString& A, const QString& V, const QString& T)
+{
+    char digitos[18];
+    const QString problema = ControleUnibanco(A, V, T, digitos);
+    if (!problema.isEmpty())
+        return {{}, problema};
+    return {QString::fromLatin1(digitos, sizeof(digitos)), {}};
 }
 
 void ValoresDoItemUnibanco(ContextoUnibanco& c)
