@@ -8,6 +8,7 @@
 #include <zorva/errors.h>
 
 #include <algorithm>
+#include <optional>
 #include <charconv>
 
 TArquivoCnab240::TArquivoCnab240(const TBancoCnab240& Banco, TSaidaRemessa& Saida, TRemessaEstado& Estado,
@@ -276,24 +277,38 @@ QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByStatic
 Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsCurrency(); }
 QDateTime momento(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsDateTime(); }
 
-void AnexaNumero(QString& linha, const QString& valor)
+namespace {
+
+// Plain digits, far from the amount's limit, need no parsing: they are the
+// number less the zeros on its left.
+std::optional<QStringView> digitosSimples(const QString& valor)
 {
-    // Plain digits, far from the amount's limit, need no parsing: they are
-    // the number less the zeros on its left.
     const QStringView t = QStringView(valor).trimmed();
     qsizetype zeros = 0;
     while (zeros < t.size() && t[zeros] == u'0')
         ++zeros;
     const QStringView digitos = t.sliced(zeros);
-    if (!t.isEmpty() && digitos.size() <= 14 &&
-        std::all_of(digitos.begin(), digitos.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; })) {
-        if (digitos.isEmpty())
-            linha.append(u'0');
-        else
-            linha.append(digitos);
-        return;
-    }
-    linha.append(numero(valor));
+    if (t.isEmpty() || digitos.size() > 14 ||
+        !std::all_of(digitos.begin(), digitos.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; }))
+        return std::nullopt;
+    return digitos.isEmpty() ? QStringView(u"0") : digitos;
+}
+
+}  // namespace
+
+void AnexaNumero(QString& linha, const QString& valor)
+{
+    if (const auto d = digitosSimples(valor))
+        linha.append(*d);
+    else
+        linha.append(numero(valor));
+}
+
+bool NumeroIgual(const QString& valor, QStringView n)
+{
+    if (const auto d = digitosSimples(valor))
+        return *d == n;
+    return numero(valor) == n;
 }
 
 QString numero(const QString& valor)
