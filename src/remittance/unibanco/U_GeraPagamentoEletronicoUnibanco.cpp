@@ -111,7 +111,6 @@ Campos contaEmpresa(int inicio)
 }
 
 // The clearing digit: the first character of CODIGO_COMPENSACAO, "0" when empty.
-QString compensacao(const C& c) { return ZerosEsquerda(texto(c.Item, "CODIGO_COMPENSACAO").left(1), 1); }
 void anexaCompensacao(const C& c, QString& l)
 {
     const QString codigo = texto(c.Item, "CODIGO_COMPENSACAO");
