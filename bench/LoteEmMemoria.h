@@ -9,9 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Tetos.h"
-
-#include <chrono>
+#include "RenderizaArquivo.h"
 
 #include <algorithm>
 #include <functional>
@@ -88,62 +86,16 @@ inline LoteEmMemoria LoteDeCreditos(int Itens, const QString& codigoBanco)
     return {std::move(itens), std::move(parametro), std::move(pagamento), std::move(lote), dia};
 }
 
-// The records of a pass kept in lines that stay from pass to pass: each
-// record's characters are copied into a line that already has the room, so
-// the engine's own line is never shared and nothing is allocated once the
-// first pass is over (the measure is the engine's, not the sink's).
-class SaidaReutilizada : public TSaidaRemessa {
-public:
-    void Grava(const QString& registro) override
-    {
-        if (usadas_ == linhas_.size())
-            linhas_.emplace_back();
-        QString& l = linhas_[usadas_++];
-        l.resize(registro.size());
-        std::copy(registro.cbegin(), registro.cend(), l.begin());
-    }
-    void Recomeca() { usadas_ = 0; }
-    qsizetype Quantas() const { return qsizetype(usadas_); }
-    QStringList Linhas() const
-    {
-        QStringList l;
-        for (size_t i = 0; i < usadas_; ++i)
-            l << linhas_[i];
-        return l;
-    }
-
-private:
-    std::vector<QString> linhas_;
-    size_t usadas_ = 0;
-};
-
 // Renders the lote and the file trailer on each pass, counting the records in
 // real time, and the plain render of the same lines as its ceiling.
 inline void RenderizaLote(benchmark::State& state, const TBancoCnab240& banco, const LoteEmMemoria& m, int Itens)
 {
     auto& [itens, parametro, pagamento, lote, dia] = m;
-    SaidaReutilizada saida;
-    auto passe = [&] {
-        saida.Recomeca();
-        TRemessaEstado estado;
+    RenderizaArquivo(state, 2 * Itens + 4, [&](TSaidaRemessa& saida, TRemessaEstado& estado) {
         TArquivoCnab240 arquivo(banco, saida, estado, *parametro, *pagamento, dia);
         arquivo.EscreveLote(*lote, *itens);
         arquivo.EscreveTrailer(lote.get());
-    };
-    // A pass before the timing gives the sink its lines.
-    passe();
-    qint64 registros = 0;
-    double segundos = 0;
-    for (auto _ : state) {
-        const auto inicio = std::chrono::steady_clock::now();
-        passe();
-        registros += saida.Quantas();
-        benchmark::DoNotOptimize(saida);
-        segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-    }
-    if (saida.Quantas() != 2 * Itens + 4)
-        state.SkipWithError("unexpected record count");
-    bench_tetos::Reporta(state, "registros", double(registros) / segundos, bench_tetos::RenderSimples(saida.Linhas()).Taxa());
+    });
 }
 
 }  // namespace bench

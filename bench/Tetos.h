@@ -75,21 +75,27 @@ private:
     std::vector<Linha> linhas_;
 };
 
-// Lines per second of a bare read of the file: its bytes and its line ends.
+// Lines per second of a bare read of the file: its bytes, block by block into
+// one buffer that stays from pass to pass, and its line ends. (A fresh buffer
+// of the whole file per pass would measure the page faults of the allocation,
+// not the read.)
 inline double LeituraSimples(const QString& Caminho, int Vezes = 5)
 {
+    std::vector<char> bloco(1 << 20);
     qint64 linhas = 0;
     const double t = MelhorTempo(Vezes, [&] {
         QFile f(Caminho);
         if (!f.open(QIODevice::ReadOnly))
             return;
-        const QByteArray dados = f.readAll();
         linhas = 0;
-        const char* p = dados.constData();
-        const char* fim = p + dados.size();
-        while ((p = static_cast<const char*>(std::memchr(p, '\n', size_t(fim - p))))) {
-            ++linhas;
-            ++p;
+        qint64 lidos;
+        while ((lidos = f.read(bloco.data(), qint64(bloco.size()))) > 0) {
+            const char* p = bloco.data();
+            const char* fim = p + lidos;
+            while ((p = static_cast<const char*>(std::memchr(p, '\n', size_t(fim - p))))) {
+                ++linhas;
+                ++p;
+            }
         }
         benchmark::DoNotOptimize(linhas);
     });

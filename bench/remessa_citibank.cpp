@@ -3,6 +3,7 @@
 // of such a batch against the database.
 #include "ConjuntoDeBenchmark.h"
 #include "ExecucaoNoBanco.h"
+#include "RenderizaArquivo.h"
 #include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
 
 namespace {
@@ -39,7 +40,7 @@ void RenderizaEmMemoria(benchmark::State& state)
     auto pagamento = conjunto({"DATA_PAGAMENTO"}, 1, [](TMemDataSet& d, int) {
         define(d, "DATA_PAGAMENTO", QDateTime(QDate(2025, 3, 17), QTime(0, 0)));
     });
-    bench::RenderizaEmMemoria(state, Itens + 1, [&](TSaidaMemoria& saida, TRemessaEstado& estado) {
+    bench::RenderizaArquivo(state, Itens + 1, [&](TSaidaRemessa& saida, TRemessaEstado& estado) {
         TArquivoCitibank(saida, estado, *parametro, *pagamento).Escreve(*itens);
     });
 }

@@ -6,6 +6,7 @@
 
 #include "ConjuntoDeBenchmark.h"
 #include "ExecucaoNoBanco.h"
+#include "RenderizaArquivo.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void RenderizaLoteEmMemoria(benchmark::State& state)
         define(d, "DATA_PAGAMENTO", dia);
         define(d, "DATA_PAGAMENTO_ARQUIVO", QStringLiteral("20250317"));
     }, tipoDa);
-    bench::RenderizaEmMemoria(state, Itens + 2, [&](TSaidaMemoria& saida, TRemessaEstado& estado) {
+    bench::RenderizaArquivo(state, Itens + 2, [&](TSaidaRemessa& saida, TRemessaEstado& estado) {
         EscreveArquivoPagFor(saida, estado, *parametro, *pagamento, *itens, dia);
     });
 }

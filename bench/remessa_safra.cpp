@@ -4,6 +4,7 @@
 // database.
 #include "ConjuntoDeBenchmark.h"
 #include "ExecucaoNoBanco.h"
+#include "RenderizaArquivo.h"
 #include "remittance/safra/U_GeraPagamentoEletronicoSafra.h"
 
 namespace {
@@ -64,7 +65,7 @@ void RenderizaEmMemoria(benchmark::State& state)
         define(d, "NUMERO_PAGAMENTO", QStringLiteral("42"));
         define(d, "DATA_PAGAMENTO", dia);
     });
-    bench::RenderizaEmMemoria(state, Itens + 2, [&](TSaidaMemoria& saida, TRemessaEstado& estado) {
+    bench::RenderizaArquivo(state, Itens + 2, [&](TSaidaRemessa& saida, TRemessaEstado& estado) {
         TArquivoSafra(saida, estado, *parametro, *pagamento, dia).Escreve(*itens);
     });
 }

@@ -6,6 +6,7 @@
 
 #include "ConjuntoDeBenchmark.h"
 #include "ExecucaoNoBanco.h"
+#include "RenderizaArquivo.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void RenderizaArquivoEmMemoria(benchmark::State& state)
                                   define(d, "RAZAO_SOCIAL_EMPRESA", QStringLiteral("Comércio de Ferragens Exemplo Ltda"));
                               });
     auto pagamento = conjunto({"DATA_PAGAMENTO"}, 1, [&](TMemDataSet& d, int) { define(d, "DATA_PAGAMENTO", dia); });
-    bench::RenderizaEmMemoria(state, Itens + 2, [&](TSaidaMemoria& saida, TRemessaEstado& estado) {
+    bench::RenderizaArquivo(state, Itens + 2, [&](TSaidaRemessa& saida, TRemessaEstado& estado) {
         EscreveArquivoUnibanco(saida, estado, *parametro, *pagamento, *itens, dia);
     });
 }

@@ -24,12 +24,13 @@ const QHash<char16_t, char>& inversa80()
 
 }  // namespace
 
-QByteArray toCp1252(const QString& texto, bool* ok)
+void AnexaCp1252(QByteArray& r, const QString& texto, bool* ok)
 {
-    // Written by index into a buffer of the text's length (a surrogate pair
+    // Written by index into room for the text's length (a surrogate pair
     // gives one byte, so it can only shrink).
-    QByteArray r(texto.size(), Qt::Uninitialized);
-    char* out = r.data();
+    const qsizetype inicio = r.size();
+    r.resize(inicio + texto.size());
+    char* out = r.data() + inicio;
     qsizetype n = 0;
     bool todos = true;
     const QChar* in = texto.constData();
@@ -49,9 +50,15 @@ QByteArray toCp1252(const QString& texto, bool* ok)
         out[n++] = '?';
         todos = false;
     }
-    r.truncate(n);
+    r.truncate(inicio + n);
     if (ok)
         *ok = todos;
+}
+
+QByteArray toCp1252(const QString& texto, bool* ok)
+{
+    QByteArray r;
+    AnexaCp1252(r, texto, ok);
     return r;
 }
 

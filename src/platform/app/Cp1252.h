@@ -7,6 +7,9 @@
 // A character outside the code page becomes '?' and clears *ok (when given);
 // a character outside the basic plane counts once.
 QByteArray toCp1252(const QString& texto, bool* ok = nullptr);
+// The same at the end of Destino, whose buffer is kept (a file written line by
+// line encodes every line into one).
+void AnexaCp1252(QByteArray& Destino, const QString& texto, bool* ok = nullptr);
 
 // The five bytes the code page leaves undefined decode to U+0081, U+008D,
 // U+008F, U+0090 and U+009D, as the platform does, and encode back.

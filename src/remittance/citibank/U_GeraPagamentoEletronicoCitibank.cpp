@@ -39,7 +39,7 @@ RegistroCitibank pagamento()
         F::N(7, 16, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Corta),
         F::N(17, 22, QStringLiteral("DATA_PAGAMENTO"),
              [](const C& c) {
-                 return c.Pagamento->FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime().toString(QStringLiteral("yyMMdd"));
+                 return c.Pagamento->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime().toString(QStringLiteral("yyMMdd"));
              }),
         // The payment method tells the bank what to do with the item (DOC,
         // transfer between its accounts, cashier's cheque, boleto, TED); the
@@ -201,7 +201,7 @@ void TEscritorCitibank::Escreve(TExecucaoRemessa& execucao)
     TQuery& itens = *envio.Q_Arquivo;
     TRemessaEstado& estado = execucao.Estado();
     itens.First();
-    estado.ValorTotalRemessa = itens.FieldByName(QStringLiteral("VALOR_TOTAL"))->AsCurrency();
+    estado.ValorTotalRemessa = itens.FieldByStaticName("VALOR_TOTAL")->AsCurrency();
     TArquivoCitibank(execucao.Saida(), estado, *envio.Q_Parametro, *envio.Q_Pagamento).Escreve(itens);
 }
 

@@ -1,4 +1,5 @@
 #include "remittance/cnab240/Cnab240Brasil.h"
+#include "remittance/layout/FontesRegistro.h"
 
 #include "framework/DigitosVerificadores.h"
 #include "framework/RotinasTexto.h"
@@ -152,12 +153,16 @@ RegistroCnab240 segmentoA()
              [](const C& c) { return caractere(texto(c.Item, "DIGITO_AGENCIA_FORNECEDOR"), 0); }),
         F::N(30, 41, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE")),
         F::A(42, 42, QStringLiteral("DIGITO_CONTA_CORRENTE (1)"),
-             [](const C& c) { return caractere(texto(c.Item, "DIGITO_CONTA_CORRENTE").trimmed(), 0); }),
+             fontes::naLinha<C>([](const C& c, QString& l) {
+                 l.append(QStringView(texto(c.Item, "DIGITO_CONTA_CORRENTE")).trimmed().mid(0, 1));
+             })),
         F::A(43, 43, QStringLiteral("DIGITO_CONTA_CORRENTE (2)"),
-             [](const C& c) { return caractere(texto(c.Item, "DIGITO_CONTA_CORRENTE").trimmed(), 1); }),
+             fontes::naLinha<C>([](const C& c, QString& l) {
+                 l.append(QStringView(texto(c.Item, "DIGITO_CONTA_CORRENTE")).trimmed().mid(1, 1));
+             })),
         F::A(44, 73, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
         F::A(74, 93, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"),
-             [](const C& c) { return texto(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO").trimmed(); }),
+             fontes::itemAparado<C>("SEQUENCIAL_ITEM_PAGAMENTO")),
         F::N(94, 101, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
         F::Literal(102, 104, QStringLiteral("BRL")),
         F::N(105, 119, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
@@ -486,7 +491,7 @@ QString FamiliaDaModalidade(const QString& m)
 QString CamaraCentralizadora(const ContextoCnab240& c)
 {
     const QString banco = texto(c.Item, "CODIGO_BANCO_FORNECEDOR");
-    if (numero(banco) == u"1")
+    if (NumeroIgual(banco, u"1"))
         return QStringLiteral("000");
     const QString modalidade = texto(c.Item, "MODALIDADE_PAGAMENTO");
     if (modalidade == u"02" || modalidade == u"04" || modalidade == u"05")

@@ -7,6 +7,8 @@
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
 
+#include <algorithm>
+#include <optional>
 #include <charconv>
 
 TArquivoCnab240::TArquivoCnab240(const TBancoCnab240& Banco, TSaidaRemessa& Saida, TRemessaEstado& Estado,
@@ -275,6 +277,40 @@ QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByStatic
 Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsCurrency(); }
 QDateTime momento(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsDateTime(); }
 
+namespace {
+
+// Plain digits, far from the amount's limit, need no parsing: they are the
+// number less the zeros on its left.
+std::optional<QStringView> digitosSimples(const QString& valor)
+{
+    const QStringView t = QStringView(valor).trimmed();
+    qsizetype zeros = 0;
+    while (zeros < t.size() && t[zeros] == u'0')
+        ++zeros;
+    const QStringView digitos = t.sliced(zeros);
+    if (t.isEmpty() || digitos.size() > 14 ||
+        !std::all_of(digitos.begin(), digitos.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; }))
+        return std::nullopt;
+    return digitos.isEmpty() ? QStringView(u"0") : digitos;
+}
+
+}  // namespace
+
+void AnexaNumero(QString& linha, const QString& valor)
+{
+    if (const auto d = digitosSimples(valor))
+        linha.append(*d);
+    else
+        linha.append(numero(valor));
+}
+
+bool NumeroIgual(const QString& valor, QStringView n)
+{
+    if (const auto d = digitosSimples(valor))
+        return *d == n;
+    return numero(valor) == n;
+}
+
 QString numero(const QString& valor)
 {
     const QString t = valor.trimmed();
@@ -316,19 +352,6 @@ void escreveData(QString& linha, const QDateTime& d)
         linha.append(d.toString(QStringLiteral("ddMMyyyy")));
 }
 
-// ValorCentavos(valor, largura) written at the end of the line.
-void escreveCentavos(QString& linha, Currency valor, int largura)
-{
-    if (valor.isNegative())
-        ValorCentavos(valor, largura);  // raises its error
-    char digitos[24];
-    const auto fim = std::to_chars(digitos, digitos + sizeof(digitos), valor.roundedCents()).ptr;
-    const qsizetype n = fim - digitos;
-    if (largura > n)
-        linha.resize(linha.size() + (largura - n), QLatin1Char('0'));
-    linha.append(QLatin1StringView(digitos, n));
-}
-
 template <class Escreve>
 F::Fonte naLinha(Escreve escreve)
 {
@@ -365,11 +388,11 @@ F::Fonte lote(const char* coluna)
 F::Fonte constante(const QString& valor) { return [valor](const C&) { return valor; }; }
 F::Fonte centavos(int largura, Currency (*valor)(const C&))
 {
-    return naLinha([largura, valor](const C& c, QString& l) { escreveCentavos(l, valor(c), largura); });
+    return naLinha([largura, valor](const C& c, QString& l) { AnexaCentavos(l, valor(c), largura); });
 }
 F::Fonte centavosItem(int largura, const char* coluna)
 {
-    return naLinha([largura, coluna](const C& c, QString& l) { escreveCentavos(l, dinheiro(c.Item, coluna), largura); });
+    return naLinha([largura, coluna](const C& c, QString& l) { AnexaCentavos(l, dinheiro(c.Item, coluna), largura); });
 }
 F::Fonte dataItem(const char* coluna)
 {

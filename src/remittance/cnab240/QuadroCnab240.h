@@ -178,6 +178,10 @@ QDateTime momento(const TDataSet* ds, const char* coluna);
 // Number: the column read as a number and written as its shortest decimal
 // text ("02" gives "2"); a null or empty value reads as 0.
 QString numero(const QString& valor);
+// The same written at the end of the line.
+void AnexaNumero(QString& linha, const QString& valor);
+// Whether numero(Valor) is N, without a text of its own.
+bool NumeroIgual(const QString& valor, QStringView n);
 // Date: "DDMMYYYY"; a missing date is all zeros.
 QString data(const QDateTime& d);
 // The i-th character of a text, or nothing.

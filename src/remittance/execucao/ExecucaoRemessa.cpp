@@ -135,9 +135,10 @@ TArquivoRemessa::~TArquivoRemessa()
 
 void TArquivoRemessa::Grava(const QString& registro)
 {
-    QByteArray linha = toCp1252(registro);
-    linha.append("\r\n", 2);
-    if (arquivo_.write(linha) != linha.size())
+    linha_.truncate(0);
+    AnexaCp1252(linha_, registro);
+    linha_.append("\r\n", 2);
+    if (arquivo_.write(linha_) != linha_.size())
         throw EInOutError(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(nome_, arquivo_.errorString()));
 }
 

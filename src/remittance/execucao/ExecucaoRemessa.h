@@ -136,6 +136,7 @@ public:
 private:
     QFile arquivo_;
     QString nome_;
+    QByteArray linha_;  // every line encoded into one buffer
 };
 
 class TExecucaoRemessa;

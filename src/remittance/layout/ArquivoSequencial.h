@@ -37,7 +37,8 @@ private:
     {
         ++c_.NumeroRegistro;
         ++estado_.QtdeRegistrosRemessa;
-        saida_.Grava(layout::Renderiza(registro, c_));
+        layout::RenderizaEm(registro, c_, linha_);
+        saida_.Grava(linha_);
     }
     void controle(const layout::Registro<Contexto>& registro)
     {
@@ -48,4 +49,5 @@ private:
     TSaidaRemessa& saida_;
     TRemessaEstado& estado_;
     Contexto& c_;
+    QString linha_;  // one buffer for every record
 };

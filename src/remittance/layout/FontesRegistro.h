@@ -5,6 +5,7 @@
 #include "platform/app/Currency.h"
 #include "platform/db/DataSet.h"
 #include "remittance/layout/FormatacaoRemessa.h"
+#include "framework/RotinasTexto.h"
 #include "remittance/layout/LayoutRegistro.h"
 
 #include <zorva/errors.h>
@@ -25,6 +26,97 @@ inline const layout::Tratamentos Nome{layout::Tratamento::Corta, layout::Tratame
 inline QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsString(); }
 inline Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsCurrency(); }
 
+// Written at the end of the line as the text functions of the same name would
+// give them, without a text of their own.
+
+// What was written from Inicio on without the blanks at its ends (trimmed()).
+inline void AparaDesde(QString& l, qsizetype inicio)
+{
+    const QChar* d = l.constData();
+    qsizetype fim = l.size();
+    while (fim > inicio && d[fim - 1].isSpace())
+        --fim;
+    qsizetype comeco = inicio;
+    while (comeco < fim && d[comeco].isSpace())
+        ++comeco;
+    l.truncate(fim);
+    if (comeco > inicio)
+        l.remove(inicio, comeco - inicio);
+}
+inline void AnexaAparado(QString& l, const QString& s) { l.append(QStringView(s).trimmed()); }
+// RemoveAcentos on what was written from Inicio on.
+inline void SemAcentosDesde(QString& l, qsizetype inicio)
+{
+    for (qsizetype i = inicio; i < l.size(); ++i)
+        l[i] = SemAcento(l[i]);
+}
+// SomenteNumeros15 and SomenteNumeros8: the digits without the zeros on their
+// left, zero-filled to Casas and never cut.
+inline void AnexaNumeroComCasas(QString& l, const QString& s, int casas)
+{
+    auto digito = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype significativos = 0;
+    bool inicio = true;
+    for (QChar c : s)
+        if (digito(c) && !(inicio && c == u'0')) {
+            inicio = false;
+            ++significativos;
+        }
+    if (casas > significativos)
+        l.resize(l.size() + (casas - significativos), QLatin1Char('0'));
+    inicio = true;
+    for (QChar c : s)
+        if (digito(c) && !(inicio && c == u'0')) {
+            inicio = false;
+            l.append(c);
+        }
+}
+// The orders a date is written in.
+enum class FormaData { DDMMAA, DDMMAAAA, AAAAMMDD };
+// A date in that order, as QDate::toString gives it ("ddMMyy", "ddMMyyyy",
+// "yyyyMMdd").
+inline void AnexaData(QString& l, const QDate& d, FormaData forma)
+{
+    int ano = 0, mes = 0, dia = 0;
+    d.getDate(&ano, &mes, &dia);
+    if (!d.isValid() || ano < 1 || ano > 9999) {
+        l.append(d.toString(forma == FormaData::DDMMAA     ? u"ddMMyy"
+                            : forma == FormaData::DDMMAAAA ? u"ddMMyyyy"
+                                                           : u"yyyyMMdd"));
+        return;
+    }
+    char b[8];
+    char* p = b;
+    auto dois = [&](int n) {
+        *p++ = char('0' + n / 10);
+        *p++ = char('0' + n % 10);
+    };
+    if (forma == FormaData::AAAAMMDD) {
+        dois(ano / 100);
+        dois(ano % 100);
+        dois(mes);
+        dois(dia);
+    } else {
+        dois(dia);
+        dois(mes);
+        if (forma == FormaData::DDMMAAAA)
+            dois(ano / 100);
+        dois(ano % 100);
+    }
+    l.append(QLatin1StringView(b, p - b));
+}
+// Whether the column's text without the blanks at its ends is one of the
+// given ones.
+inline bool AparadoEhUm(const TDataSet* ds, const char* coluna, std::initializer_list<const char*> textos)
+{
+    const QString s = texto(ds, coluna);
+    const QStringView v = QStringView(s).trimmed();
+    for (const char* t : textos)
+        if (v == QLatin1StringView(t))
+            return true;
+    return false;
+}
+
 // Written into the line, without a text of their own.
 template <class C>
 typename layout::Campos<C>::Fonte param(const char* coluna)
@@ -36,11 +128,29 @@ typename layout::Campos<C>::Fonte item(const char* coluna)
 {
     return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { l.append(texto(c.Item, coluna)); }};
 }
+// The item's text without the blanks at its ends.
+template <class C>
+typename layout::Campos<C>::Fonte itemAparado(const char* coluna)
+{
+    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { AnexaAparado(l, texto(c.Item, coluna)); }};
+}
+// The item's first character.
+template <class C>
+typename layout::Campos<C>::Fonte primeiroDoItem(const char* coluna)
+{
+    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { l.append(QStringView(texto(c.Item, coluna)).left(1)); }};
+}
+// A source written as a function that writes into the line.
+template <class C, class Fn>
+typename layout::Campos<C>::Fonte naLinha(Fn escreve)
+{
+    return layout::FonteNaLinha<C>{std::move(escreve)};
+}
 // An amount in centavos, never cut: one that does not fit widens the line.
 template <class C>
 typename layout::Campos<C>::Fonte centavos(Currency (*valor)(const C&))
 {
-    return [valor](const C& c) { return ValorCentavos(valor(c)); };
+    return layout::FonteNaLinha<C>{[valor](const C& c, QString& l) { AnexaCentavos(l, valor(c)); }};
 }
 template <class C>
 typename layout::Campos<C>::Fonte numeroRegistro()

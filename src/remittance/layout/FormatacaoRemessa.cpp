@@ -5,6 +5,8 @@
 
 #include <zorva/errors.h>
 
+#include <charconv>
+
 namespace {
 
 constexpr qint64 MsPorDia = 86'400'000;
@@ -73,12 +75,24 @@ TValoresItemRemessa LeValoresItemRemessa(const TDataSet& Item)
 QString ZerosEsquerda(const QString& Texto, int Tamanho) { return RepeteCaractere(u'0', Tamanho - int(Texto.size())) + Texto; }
 QString BrancosDireita(const QString& Texto, int Tamanho) { return Texto + Espacos(Tamanho - int(Texto.size())); }
 
-QString ValorCentavos(Currency Valor, int Tamanho)
+void AnexaCentavos(QString& Linha, Currency Valor, int Tamanho)
 {
     if (Valor.isNegative())
         throw EConvertError(QStringLiteral("Valor negativo não pode ser gravado no arquivo de remessa: %1")
                                 .arg(Valor.toString(2, u',')));
-    return ZerosEsquerda(QString::number(Valor.roundedCents()), Tamanho);
+    char digitos[24];
+    const auto fim = std::to_chars(digitos, digitos + sizeof(digitos), Valor.roundedCents()).ptr;
+    const qsizetype n = fim - digitos;
+    if (Tamanho > n)
+        Linha.resize(Linha.size() + (Tamanho - n), QLatin1Char('0'));
+    Linha.append(QLatin1StringView(digitos, n));
+}
+
+QString ValorCentavos(Currency Valor, int Tamanho)
+{
+    QString r;
+    AnexaCentavos(r, Valor, Tamanho);
+    return r;
 }
 
 TAcrescimosDeducoes AcrescimosDeducoesA(const TValoresItemRemessa& Item, const QDateTime& DataPagamento,

@@ -18,6 +18,8 @@ QString BrancosDireita(const QString& Texto, int Tamanho);
 // separator, zero-filled to Tamanho and never cut (123.4 gives 12340). A
 // negative amount raises EConvertError.
 QString ValorCentavos(Currency Valor, int Tamanho = 0);
+// The same written at the end of Linha, without a text of its own.
+void AnexaCentavos(QString& Linha, Currency Valor, int Tamanho = 0);
 
 // The columns of an item of the items query that its amounts depend on. A
 // missing date is a null QDateTime.

@@ -4,6 +4,7 @@
 #include "remittance/layout/FormatacaoRemessa.h"
 
 #include <algorithm>
+#include <array>
 
 namespace layout {
 
@@ -22,11 +23,21 @@ QChar maiuscula(QChar c)
     return SemAcento(c.toUpper()).toUpper();
 }
 
-template <class Troca>
-void trocaCada(QChar* p, QChar* fim, Troca troca)
+// A treatment of one character, looked up for the first 256 code points (the
+// text of nearly every field) instead of computed character by character.
+template <QChar (*Troca)(QChar)>
+void trocaCada(QChar* p, QChar* fim)
 {
-    for (; p != fim; ++p)
-        *p = troca(*p);
+    static const std::array<char16_t, 256> tabela = [] {
+        std::array<char16_t, 256> t{};
+        for (int u = 0; u < 256; ++u)
+            t[size_t(u)] = Troca(QChar(char16_t(u))).unicode();
+        return t;
+    }();
+    for (; p != fim; ++p) {
+        const char16_t u = p->unicode();
+        *p = u < 256 ? QChar(tabela[u]) : Troca(*p);
+    }
 }
 
 }  // namespace
@@ -40,10 +51,10 @@ void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratament
                 linha.truncate(inicio + largura);
             break;
         case Tratamento::Maiusculas:
-            trocaCada(linha.data() + inicio, linha.data() + linha.size(), maiuscula);
+            trocaCada<maiuscula>(linha.data() + inicio, linha.data() + linha.size());
             break;
         case Tratamento::SemAcentos:
-            trocaCada(linha.data() + inicio, linha.data() + linha.size(), SemAcento);
+            trocaCada<SemAcento>(linha.data() + inicio, linha.data() + linha.size());
             break;
         case Tratamento::Digitos: {
             QChar* p = linha.data();

@@ -277,7 +277,9 @@ void RenderizaEm(const Registro<C>& registro, const C& contexto, QString& linha)
         linha.truncate(0);
     else
         linha = QString();
-    linha.reserve(registro.Largura);
+    // Asked again for the room it has, QString reallocates.
+    if (linha.capacity() < registro.Largura)
+        linha.reserve(registro.Largura);
     registro.Compilado.De(registro.Campos).Renderiza(contexto, linha);
 }
 

@@ -20,36 +20,42 @@ const layout::Tratamentos SemAcentosCortaU{Tratamento::SemAcentos, Tratamento::C
 using fontes::Corta;
 using fontes::dinheiro;
 using fontes::texto;
-QString primeiro(const QString& s) { return s.left(1); }
 
 F::Fonte param(const char* coluna) { return fontes::param<C>(coluna); }
 F::Fonte item(const char* coluna) { return fontes::item<C>(coluna); }
-F::Fonte primeiroDe(const char* coluna) { return [coluna](const C& c) { return primeiro(texto(c.Item, coluna)); }; }
+F::Fonte primeiroDe(const char* coluna) { return fontes::primeiroDoItem<C>(coluna); }
+F::Fonte aparado(const char* coluna) { return fontes::itemAparado<C>(coluna); }
+template <class Fn>
+F::Fonte L(Fn escreve)
+{
+    return fontes::naLinha<C>(std::move(escreve));
+}
 
 QString modalidade(const C& c) { return texto(c.Item, "MODALIDADE_PAGAMENTO").trimmed(); }
 bool eh(const C& c, std::initializer_list<const char*> modalidades)
 {
-    const QString m = modalidade(c);
-    for (const char* x : modalidades)
-        if (m == QLatin1String(x))
-            return true;
-    return false;
+    return fontes::AparadoEhUm(c.Item, "MODALIDADE_PAGAMENTO", modalidades);
 }
 bool titulo(const C& c) { return texto(c.Item, "TIPO") != u"T"; }
 bool boletoBradesco(const C& c) { return eh(c, {"31"}) && BancoBradesco(*c.Item); }
 
 // Rule P: the payee named in the payment part, or else the supplier.
-bool favorecidoNoPagamento(const C& c) { return !texto(c.Item, "RAZAO_SOCIAL_FAVORECIDO").trimmed().isEmpty(); }
+bool favorecidoNoPagamento(const C& c)
+{
+    const QString razao = texto(c.Item, "RAZAO_SOCIAL_FAVORECIDO");
+    return !QStringView(razao).trimmed().isEmpty();
+}
 bool pessoaFisica(const C& c)
 {
     return texto(c.Item, favorecidoNoPagamento(c) ? "TIPO_PESSOA_FAVORECIDO" : "TIPO_PESSOA") == u"F";
 }
-QString documentoFavorecido(const C& c)
+void documentoFavorecido(const C& c, QString& l)
 {
     const bool pagamento = favorecidoNoPagamento(c);
     if (pessoaFisica(c))
-        return texto(c.Item, pagamento ? "CPF_FAVORECIDO" : "CPF_FORNECEDOR");
-    return SomenteNumeros15(texto(c.Item, pagamento ? "CNPJ_FAVORECIDO" : "CGC_FORNECEDOR"));
+        l.append(texto(c.Item, pagamento ? "CPF_FAVORECIDO" : "CPF_FORNECEDOR"));
+    else
+        fontes::AnexaNumeroComCasas(l, texto(c.Item, pagamento ? "CNPJ_FAVORECIDO" : "CGC_FORNECEDOR"), 15);
 }
 
 QString centavos(Currency valor, int largura) { return ValorCentavos(valor, largura); }
@@ -67,70 +73,100 @@ Campos detalheBase()
     return {
         F::Literal(1, 1, QStringLiteral("1")),
         F::N(2, 2, QStringLiteral("tipo de pessoa do favorecido"),
-             [](const C& c) { return pessoaFisica(c) ? QStringLiteral("1") : QStringLiteral("2"); }),
-        F::N(3, 17, QStringLiteral("CPF ou CNPJ do favorecido"), documentoFavorecido),
+             L([](const C& c, QString& l) { l.append(pessoaFisica(c) ? u'1' : u'2'); })),
+        F::N(3, 17, QStringLiteral("CPF ou CNPJ do favorecido"), L(documentoFavorecido)),
         F::A(18, 47, QStringLiteral("nome do favorecido"),
-             [](const C& c) {
-                 return texto(c.Item, favorecidoNoPagamento(c) ? "RAZAO_SOCIAL_FAVORECIDO" : "RAZAO_SOCIAL_FORNECEDOR");
-             },
+             L([](const C& c, QString& l) {
+                 l.append(texto(c.Item, favorecidoNoPagamento(c) ? "RAZAO_SOCIAL_FAVORECIDO" : "RAZAO_SOCIAL_FORNECEDOR"));
+             }),
              Nome),
         F::A(48, 87, QStringLiteral("ENDERECO_FORNECEDOR"),
-             [](const C& c) { return favorecidoNoPagamento(c) ? QString() : texto(c.Item, "ENDERECO_FORNECEDOR"); },
+             L([](const C& c, QString& l) {
+                 if (!favorecidoNoPagamento(c))
+                     l.append(texto(c.Item, "ENDERECO_FORNECEDOR"));
+             }),
              SemAcentosCortaU),
         F::N(88, 95, QStringLiteral("CEP_FORNECEDOR"),
-             [](const C& c) {
-                 return favorecidoNoPagamento(c) ? QStringLiteral("00000000") : SomenteNumeros8(texto(c.Item, "CEP_FORNECEDOR"));
-             }),
+             L([](const C& c, QString& l) {
+                 if (favorecidoNoPagamento(c))
+                     l.append(u"00000000");
+                 else
+                     fontes::AnexaNumeroComCasas(l, texto(c.Item, "CEP_FORNECEDOR"), 8);
+             })),
         F::N(96, 98, QStringLiteral("banco do favorecido"),
-             [](const C& c) {
-                 return eh(c, {"01", "02", "05"}) ? QStringLiteral("237") : texto(c.Item, "CODIGO_BANCO_FORNECEDOR").trimmed();
-             }),
+             L([](const C& c, QString& l) {
+                 if (eh(c, {"01", "02", "05"}))
+                     l.append(u"237");
+                 else
+                     fontes::AnexaAparado(l, texto(c.Item, "CODIGO_BANCO_FORNECEDOR"));
+             })),
         // 99-119: rule C, in the modalities' variants.
         F::A(120, 135, QStringLiteral("TIPO e SEQUENCIAL_ITEM_PAGAMENTO"),
-             [](const C& c) { return (texto(c.Item, "TIPO") + texto(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO")).trimmed(); }),
+             L([](const C& c, QString& l) {
+                 const qsizetype inicio = l.size();
+                 l.append(texto(c.Item, "TIPO"));
+                 l.append(texto(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO"));
+                 fontes::AparaDesde(l, inicio);
+             })),
         F::N(136, 138, QStringLiteral("CARTEIRA"),
-             [](const C& c) { return boletoBradesco(c) ? texto(c.Item, "CARTEIRA").trimmed() : QString(); }),
+             L([](const C& c, QString& l) {
+                 if (boletoBradesco(c))
+                     fontes::AnexaAparado(l, texto(c.Item, "CARTEIRA"));
+             })),
         F::N(139, 150, QStringLiteral("NOSSO_NUMERO"),
-             [](const C& c) { return boletoBradesco(c) ? texto(c.Item, "NOSSO_NUMERO").trimmed() : QString(); }),
+             L([](const C& c, QString& l) {
+                 if (boletoBradesco(c))
+                     fontes::AnexaAparado(l, texto(c.Item, "NOSSO_NUMERO"));
+             })),
         F::Brancos(151, 165),
         F::N(166, 173, QStringLiteral("DATA_VENCIMENTO"), item("DATA_VENCIMENTO")),
         F::N(174, 181, QStringLiteral("DATA_EMISSAO"), item("DATA_EMISSAO")),
         F::N(182, 189, QStringLiteral("DATA_DESCONTO"),
-             [](const C& c) {
+             L([](const C& c, QString& l) {
                  const QString desconto = texto(c.Item, "DATA_DESCONTO");
-                 if (!desconto.isEmpty() || c.Valores.Deducoes <= Currency())
-                     return desconto;
-                 return texto(c.Item, "DATA_VENCIMENTO");
-             }),
+                 l.append(!desconto.isEmpty() || c.Valores.Deducoes <= Currency() ? desconto
+                                                                                 : texto(c.Item, "DATA_VENCIMENTO"));
+             })),
         F::Literal(190, 190, QStringLiteral("0")),
         F::N(191, 194, QStringLiteral("FATOR_VENCIMENTO"),
-             [](const C& c) { return eh(c, {"31"}) ? texto(c.Item, "FATOR_VENCIMENTO").trimmed() : QString(); }),
-        F::N(195, 204, QStringLiteral("valor do documento"), [](const C& c) { return centavos(valorDocumento(c), 10); }),
-        F::N(205, 219, QStringLiteral("VALOR_BRUTO"), [](const C& c) { return centavos(dinheiro(c.Item, "VALOR_BRUTO"), 15); }),
+             L([](const C& c, QString& l) {
+                 if (eh(c, {"31"}))
+                     fontes::AnexaAparado(l, texto(c.Item, "FATOR_VENCIMENTO"));
+             })),
+        F::N(195, 204, QStringLiteral("valor do documento"), L([](const C& c, QString& l) { AnexaCentavos(l, valorDocumento(c), 10); })),
+        F::N(205, 219, QStringLiteral("VALOR_BRUTO"), L([](const C& c, QString& l) { AnexaCentavos(l, dinheiro(c.Item, "VALOR_BRUTO"), 15); })),
         F::N(220, 234, QStringLiteral("deduções"),
-             [](const C& c) { return centavos(c.Valores.Deducoes > Currency() ? c.Valores.Deducoes : Currency(), 15); }),
+             L([](const C& c, QString& l) {
+                 AnexaCentavos(l, c.Valores.Deducoes > Currency() ? c.Valores.Deducoes : Currency(), 15);
+             })),
         // Both adjustments are written: the bank's layout has a field for each,
         // and only with both does the document value less the deductions plus
         // the additions give the amount paid.
         F::N(235, 249, QStringLiteral("acréscimos"),
-             [](const C& c) { return centavos(c.Valores.Acrescimos > Currency() ? c.Valores.Acrescimos : Currency(), 15); }),
+             L([](const C& c, QString& l) {
+                 AnexaCentavos(l, c.Valores.Acrescimos > Currency() ? c.Valores.Acrescimos : Currency(), 15);
+             })),
         F::N(250, 251, QStringLiteral("tipo de documento"),
-             [](const C& c) {
+             L([](const C& c, QString& l) {
                  if (!titulo(c))
-                     return QStringLiteral("01");
-                 return eh(c, {"01"}) ? texto(c.Item, "TIPO_DOCUMENTO").trimmed() : QStringLiteral("04");
-             }),
+                     l.append(u"01");
+                 else if (eh(c, {"01"}))
+                     fontes::AnexaAparado(l, texto(c.Item, "TIPO_DOCUMENTO"));
+                 else
+                     l.append(u"04");
+             })),
         F::N(252, 261, QStringLiteral("número do documento"),
-             [](const C& c) {
-                 const QString tipo = texto(c.Item, "TIPO_DOCUMENTO").trimmed();
-                 if (titulo(c) && eh(c, {"01"}) && (tipo == u"01" || tipo == u"03"))
-                     return RemoveAcentos(NumeroDocumento(texto(c.Item, "NUMERO_TITULO")));
-                 return QString();
-             }),
+             L([](const C& c, QString& l) {
+                 if (titulo(c) && eh(c, {"01"}) && fontes::AparadoEhUm(c.Item, "TIPO_DOCUMENTO", {"01", "03"})) {
+                     const qsizetype inicio = l.size();
+                     AnexaNumeroDocumento(l, texto(c.Item, "NUMERO_TITULO"));
+                     fontes::SemAcentosDesde(l, inicio);
+                 }
+             })),
         F::Brancos(262, 263),
-        F::N(264, 265, QStringLiteral("MODALIDADE_PAGAMENTO"), modalidade),
+        F::N(264, 265, QStringLiteral("MODALIDADE_PAGAMENTO"), aparado("MODALIDADE_PAGAMENTO")),
         F::N(266, 273, QStringLiteral("DATA_PAGAMENTO_ARQUIVO"),
-             [](const C& c) { return texto(c.Pagamento, "DATA_PAGAMENTO_ARQUIVO"); }),
+             L([](const C& c, QString& l) { l.append(texto(c.Pagamento, "DATA_PAGAMENTO_ARQUIVO")); })),
         F::Brancos(274, 276),
         F::Literal(277, 278, QStringLiteral("01")),
         F::Brancos(279, 288),
@@ -141,16 +177,24 @@ Campos detalheBase()
         // 374-413: rule I, in the modalities' variants.
         F::Literal(414, 415, QStringLiteral("00")),
         F::A(416, 450, QStringLiteral("NUMERO_TITULO"),
-             [](const C& c) { return RemoveAcentos(texto(c.Item, "NUMERO_TITULO")).trimmed(); }),
+             L([](const C& c, QString& l) {
+                 const qsizetype inicio = l.size();
+                 l.append(texto(c.Item, "NUMERO_TITULO"));
+                 fontes::SemAcentosDesde(l, inicio);
+                 fontes::AparaDesde(l, inicio);
+             })),
         F::Brancos(451, 472),
         F::A(473, 477, QStringLiteral("ORIGEM"),
-             [](const C& c) { return texto(c.Item, "ORIGEM") == u"L" ? QStringLiteral("00298") : QStringLiteral("00000"); }),
+             L([](const C& c, QString& l) { l.append(texto(c.Item, "ORIGEM") == u"L" ? u"00298" : u"00000"); })),
         F::Brancos(478, 478),
         F::N(479, 479, QStringLiteral("TIPO_CONTA"),
-             [](const C& c) { return eh(c, {"01", "05"}) ? texto(c.Item, "TIPO_CONTA").trimmed() : QString(); }),
+             L([](const C& c, QString& l) {
+                 if (eh(c, {"01", "05"}))
+                     fontes::AnexaAparado(l, texto(c.Item, "TIPO_CONTA"));
+             })),
         F::N(480, 486, QStringLiteral("CONTA_COMPLEMENTAR"), param("CONTA_COMPLEMENTAR")),
         F::Brancos(487, 494),
-        F::N(495, 500, QStringLiteral("número do registro"), [](const C& c) { return QString::number(c.NumeroRegistro); }),
+        F::N(495, 500, QStringLiteral("número do registro"), fontes::numeroRegistro<C>()),
     };
 }
 
@@ -161,8 +205,7 @@ Campos contaDoFavorecido()
         F::N(99, 103, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR")),
         F::A(104, 104, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), item("DIGITO_AGENCIA_FORNECEDOR")),
         F::N(105, 117, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE")),
-        F::A(118, 119, QStringLiteral("DIGITO_CONTA_CORRENTE"), [](const C& c) { return texto(c.Item, "DIGITO_CONTA_CORRENTE").trimmed(); },
-             Corta),
+        F::A(118, 119, QStringLiteral("DIGITO_CONTA_CORRENTE"), aparado("DIGITO_CONTA_CORRENTE"), Corta),
     };
 }
 Campos agenciaDoCheque()
@@ -226,7 +269,7 @@ Campos rastreamento()
 {
     return {
         F::A(120, 135, QStringLiteral("CODIGO_RASTREAMENTO"),
-             [](const C& c) { return texto(c.Item, "CODIGO_RASTREAMENTO").trimmed(); }),
+             aparado("CODIGO_RASTREAMENTO")),
         F::Literal(289, 289, QStringLiteral("5")),
     };
 }
@@ -274,30 +317,39 @@ const Detalhes& detalhes()
 
 }  // namespace
 
-bool BancoBradesco(const TDataSet& item) { return item.FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR"))->AsString().trimmed() == u"237"; }
+bool BancoBradesco(const TDataSet& item) { return item.FieldByStaticName("CODIGO_BANCO_FORNECEDOR")->AsString().trimmed() == u"237"; }
 
 TAcrescimosDeducoes ValoresDoItem(const TDataSet& item, const QDateTime& dataPagamento, const QDate& hoje)
 {
     TAcrescimosDeducoes v = AcrescimosDeducoesA(LeValoresItemRemessa(item), dataPagamento, hoje);
-    if (item.FieldByName(QStringLiteral("TIPO"))->AsString() != u"T" &&
-        item.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->AsString().trimmed() == u"31" &&
-        item.FieldByName(QStringLiteral("VALOR_DOCUMENTO"))->AsCurrency().isZero()) {
+    if (item.FieldByStaticName("TIPO")->AsString() != u"T" &&
+        item.FieldByStaticName("MODALIDADE_PAGAMENTO")->AsString().trimmed() == u"31" &&
+        item.FieldByStaticName("VALOR_DOCUMENTO")->AsCurrency().isZero()) {
         v.Acrescimos = Currency();
         v.Deducoes = Currency();
     }
     return v;
 }
 
+void AnexaNumeroDocumento(QString& linha, const QString& numeroTitulo)
+{
+    const qsizetype inicio = linha.size();
+    linha.append(numeroTitulo);
+    const qsizetype hifen = linha.indexOf(u'-', inicio);
+    if (hifen >= 0)
+        linha.remove(hifen, 1);
+    const qsizetype barra = linha.indexOf(u'/', inicio);
+    if (barra >= 0)
+        linha.remove(barra, 1);
+    if (linha.size() > inicio + 10)
+        linha.truncate(inicio + 10);
+}
+
 QString NumeroDocumento(const QString& numeroTitulo)
 {
-    QString n = numeroTitulo;
-    const qsizetype hifen = n.indexOf(u'-');
-    if (hifen >= 0)
-        n.remove(hifen, 1);
-    const qsizetype barra = n.indexOf(u'/');
-    if (barra >= 0)
-        n.remove(barra, 1);
-    return n.left(10);
+    QString n;
+    AnexaNumeroDocumento(n, numeroTitulo);
+    return n;
 }
 
 const RegistroPagFor& Header()

@@ -48,6 +48,8 @@ TAcrescimosDeducoes ValoresDoItem(const TDataSet& item, const QDateTime& dataPag
 // The first 10 characters of the title number after its first "-" and its
 // first "/" are taken out.
 QString NumeroDocumento(const QString& numeroTitulo);
+// The same written at the end of the line.
+void AnexaNumeroDocumento(QString& linha, const QString& numeroTitulo);
 
 // Every table, for the check that each covers its 500 positions.
 std::vector<const RegistroPagFor*> Registros();

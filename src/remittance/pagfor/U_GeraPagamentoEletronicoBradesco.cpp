@@ -13,7 +13,7 @@
 
 namespace {
 
-QString texto(const TDataSet& ds, const char* coluna) { return ds.FieldByName(QLatin1String(coluna))->AsString(); }
+QString texto(const TDataSet& ds, const char* coluna) { return ds.FieldByStaticName(coluna)->AsString(); }
 bool vazio(const TDataSet& ds, const char* coluna) { return texto(ds, coluna).trimmed().isEmpty(); }
 
 bool umaDe(const QString& valor, std::initializer_list<const char*> opcoes)
@@ -43,14 +43,14 @@ void EscreveArquivoPagFor(TSaidaRemessa& Saida, TRemessaEstado& Estado, const TD
     c.Agora = Agora;
     TArquivoSequencial<ContextoPagFor> arquivo(Saida, Estado, c);
     arquivo.Header(pagfor::Header());
-    const QDateTime dataPagamento = Pagamento.FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime();
+    const QDateTime dataPagamento = Pagamento.FieldByStaticName("DATA_PAGAMENTO")->AsDateTime();
     for (Itens.First(); !Itens.Eof(); Itens.Next()) {
         c.Item = &Itens;
         c.Valores = pagfor::ValoresDoItem(Itens, dataPagamento, Agora.date());
         const RegistroPagFor* detalhe = pagfor::DetalheDoItem(c);
         if (!detalhe)
             throw std::logic_error("an item of a modality without a record reached the writing");
-        arquivo.Detalhe(*detalhe, Itens.FieldByName(QStringLiteral("VALOR_BRUTO"))->AsCurrency());
+        arquivo.Detalhe(*detalhe, Itens.FieldByStaticName("VALOR_BRUTO")->AsCurrency());
     }
     c.Item = nullptr;
     arquivo.Trailer(pagfor::Trailer());
@@ -108,7 +108,7 @@ void TEscritorPagFor::AposRecarga(TExecucaoRemessa& execucao)
     TQuery& itens = *envio.Q_Arquivo;
     // The amount the file must carry: every item of the batch.
     execucao.Estado().ValorTotalRemessa =
-        itens.IsEmpty() ? Currency() : itens.FieldByName(QStringLiteral("VALOR_TOTAL"))->AsCurrency();
+        itens.IsEmpty() ? Currency() : itens.FieldByStaticName("VALOR_TOTAL")->AsCurrency();
     Prepara(*envio.Q_Parametro, *envio.Q_Pagamento, itens, execucao.Agora());
 }
 
@@ -176,7 +176,7 @@ void TEscritorPagFor::ValidaItem(const TDataSet& item, const std::function<void(
     c.Item = &item;
     c.Agora = agora_;
     try {
-        c.Valores = pagfor::ValoresDoItem(item, pagamento_->FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime(),
+        c.Valores = pagfor::ValoresDoItem(item, pagamento_->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime(),
                                           agora_.date());
         const auto naoCabe = [](const layout::Campo<ContextoPagFor>& campo, qsizetype largura) {
             return QStringLiteral("O campo %1 (posições %2 a %3) tem %4 caracteres e não cabe nos %5 do arquivo!")

@@ -35,9 +35,21 @@ const auto param = fontes::param<C>;
 const auto item = fontes::item<C>;
 const auto centavos = fontes::centavos<C>;
 
+template <class Fn>
+F::Fonte L(Fn escreve)
+{
+    return fontes::naLinha<C>(std::move(escreve));
+}
+
 F::Fonte dataItem(const char* coluna)
 {
-    return [coluna](const C& c) { return data(c.Item->FieldByName(QLatin1String(coluna))->AsDateTime()); };
+    return L([coluna](const C& c, QString& l) {
+        const QDateTime d = c.Item->FieldByStaticName(coluna)->AsDateTime();
+        if (d.isValid())
+            fontes::AnexaData(l, d.date(), fontes::FormaData::DDMMAA);
+        else
+            l.append(u"000000");
+    });
 }
 Currency bruto(const C& c) { return c.ValorBruto; }
 Currency acrescimos(const C& c) { return c.Valores.Acrescimos; }
@@ -58,7 +70,8 @@ const QString Zeros13 = QString(13, u'0');
 // Positions 264-293, the payee's name, in every family.
 layout::Campo<C> favorecido()
 {
-    return F::A(264, 293, QStringLiteral("nome do favorecido"), nomeFavorecido, Nome);
+    return F::A(264, 293, QStringLiteral("nome do favorecido"),
+                L([](const C& c, QString& l) { l.append(nomeFavorecido(c)); }), Nome);
 }
 
 // Positions 361-383 of every family: the batch's payment date, the gross
@@ -125,24 +138,31 @@ Campos inicioDetalhe()
         F::Brancos(36, 37),
         // The item's own number, which the bank returns.
         F::A(38, 62, QStringLiteral("TIPO e SEQUENCIAL_ITEM_PAGAMENTO"),
-             [](const C& c) { return texto(c.Item, "TIPO") + ZerosEsquerda(texto(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO").trimmed(), 24); }),
+             L([](const C& c, QString& l) {
+                 l.append(texto(c.Item, "TIPO"));
+                 const QString sequencial = texto(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO");
+                 const QStringView aparado = QStringView(sequencial).trimmed();
+                 if (aparado.size() < 24)
+                     l.resize(l.size() + (24 - aparado.size()), QLatin1Char('0'));
+                 l.append(aparado);
+             })),
         // The document whole: a CNPJ as its 14 digits, a CPF as its 11 digits
         // zero-filled to 14 (the first 14 characters of the 15-character form
         // would lose a CNPJ's last digit and a CPF's last check digit).
         F::N(63, 76, QStringLiteral("CPF/CNPJ do favorecido"),
-             [](const C& c) { return texto(c.Item, semFavorecido(c) ? "CGC_FORNECEDOR" : "CNPJ_FAVORECIDO"); },
+             L([](const C& c, QString& l) { l.append(texto(c.Item, semFavorecido(c) ? "CGC_FORNECEDOR" : "CNPJ_FAVORECIDO")); }),
              {Tratamento::Digitos}),
         F::A(77, 79, QStringLiteral("TIPO_DOCUMENTO"), item("TIPO_DOCUMENTO"), Plano),
-        F::A(80, 89, QStringLiteral("NUMERO_TITULO"), [](const C& c) { return NumeroTitulo(texto(c.Item, "NUMERO_TITULO")); }),
+        F::A(80, 89, QStringLiteral("NUMERO_TITULO"), L([](const C& c, QString& l) { AnexaNumeroTitulo(l, texto(c.Item, "NUMERO_TITULO")); })),
         F::Literal(90, 90, QStringLiteral("1")),
         F::Brancos(91, 106),
         F::A(107, 107, QStringLiteral("tipo de pessoa do favorecido"),
-             [](const C& c) {
+             L([](const C& c, QString& l) {
                  if (familiaDoItem(c) != Familia::Credito)
-                     return QStringLiteral(" ");
-                 const QString tipo = texto(c.Item, semFavorecido(c) ? "TIPO_PESSOA" : "TIPO_PESSOA_FAVORECIDO");
-                 return tipo == u"F" ? QStringLiteral("1") : QStringLiteral("2");
-             }),
+                     l.append(u' ');
+                 else
+                     l.append(texto(c.Item, semFavorecido(c) ? "TIPO_PESSOA" : "TIPO_PESSOA_FAVORECIDO") == u"F" ? u'1' : u'2');
+             })),
         F::Literal(108, 108, QStringLiteral("C")),
         F::N(109, 110, QStringLiteral("INDICATIVO_FORMA_PAGAMENTO"), item("INDICATIVO_FORMA_PAGAMENTO")),
         F::N(111, 120, QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), item("SEQUENCIAL_TITULO_PAGAR")),
@@ -206,7 +226,7 @@ RegistroSafra detalheBoleto()
         F::Brancos(166, 185),
         F::N(186, 192, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Corta),
         F::N(193, 208, QStringLiteral("NOSSO_NUMERO a partir do 16º caractere"),
-             [](const C& c) { return texto(c.Item, "NOSSO_NUMERO").mid(15); }),
+             L([](const C& c, QString& l) { l.append(QStringView(texto(c.Item, "NOSSO_NUMERO")).mid(15)); })),
         F::Brancos(209, 247),
         F::N(248, 250, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
         F::N(251, 263, QStringLiteral("deduções"), centavos(deducoes)),
@@ -286,21 +306,28 @@ void ValoresDoItem(ContextoSafra& c)
 {
     c.ValorBruto = dinheiro(c.Item, "VALOR_BRUTO");
     c.Valores = AcrescimosDeducoesA(LeValoresItemRemessa(*c.Item),
-                                    c.Pagamento->FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime(), c.Agora.date());
+                                    c.Pagamento->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime(), c.Agora.date());
     const QString modalidade = texto(c.Item, "MODALIDADE_PAGAMENTO");
     if (texto(c.Item, "TIPO") == u"D" && (modalidade == u"COB" || modalidade == u"CAB") &&
         dinheiro(c.Item, "VALOR_DOCUMENTO").isZero())
         c.Valores = {Currency(), Currency(), c.ValorBruto};
 }
 
+void AnexaNumeroTitulo(QString& linha, const QString& numero)
+{
+    const qsizetype inicio = linha.size();
+    linha.append(QStringView(numero).left(10));
+    for (QChar separador : {u'-', u'/'}) {
+        const qsizetype i = linha.indexOf(separador, inicio);
+        if (i >= 0)
+            linha.remove(i, 1);
+    }
+}
+
 QString NumeroTitulo(const QString& numero)
 {
-    QString s = numero.left(10);
-    for (QChar separador : {u'-', u'/'}) {
-        const qsizetype i = s.indexOf(separador);
-        if (i >= 0)
-            s.remove(i, 1);
-    }
+    QString s;
+    AnexaNumeroTitulo(s, numero);
     return s;
 }
 
@@ -353,7 +380,7 @@ void TArquivoSafra::Escreve(TDataSet& Itens)
     for (Itens.First(); !Itens.Eof(); Itens.Next()) {
         c_.Item = &Itens;
         safra::ValoresDoItem(c_);
-        const safra::Familia familia = safra::FamiliaDaModalidade(Itens.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->AsString());
+        const safra::Familia familia = safra::FamiliaDaModalidade(Itens.FieldByStaticName("MODALIDADE_PAGAMENTO")->AsString());
         // The totals add what the lines carry, in centavos.
         if (familia == safra::Familia::Boleto) {
             c_.TotalAcrescimos += c_.Valores.Acrescimos.roundedToCents();
@@ -383,7 +410,7 @@ void TEscritorSafra::ValidaItem(const TDataSet& item, const std::function<void(c
     c.NumeroRegistro = 2;
     safra::ValoresDoItem(c);
     const RegistroSafra& detalhe =
-        safra::Detalhe(safra::FamiliaDaModalidade(item.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->AsString()));
+        safra::Detalhe(safra::FamiliaDaModalidade(item.FieldByStaticName("MODALIDADE_PAGAMENTO")->AsString()));
     for (const QString& m : fontes::ValoresQueNaoCabem(
              detalhe, c, QStringLiteral("O conteúdo de %1 não cabe nas posições %2 a %3 do arquivo do Safra!")))
         Registra(m);
@@ -395,7 +422,7 @@ void TEscritorSafra::Escreve(TExecucaoRemessa& execucao)
     TQuery& itens = *envio.Q_Arquivo;
     TRemessaEstado& estado = execucao.Estado();
     itens.First();
-    estado.ValorTotalRemessa = itens.FieldByName(QStringLiteral("VALOR_TOTAL"))->AsCurrency();
+    estado.ValorTotalRemessa = itens.FieldByStaticName("VALOR_TOTAL")->AsCurrency();
     TArquivoSafra(execucao.Saida(), estado, *envio.Q_Parametro, *envio.Q_Pagamento, execucao.Agora()).Escreve(itens);
 }
 

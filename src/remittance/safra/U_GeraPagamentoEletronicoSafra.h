@@ -60,6 +60,8 @@ void ValoresDoItem(ContextoSafra& c);
 // Positions 80-89: the title number cut at 10, less its first "-" and its
 // first "/".
 QString NumeroTitulo(const QString& numero);
+// The same written at the end of the line.
+void AnexaNumeroTitulo(QString& linha, const QString& numero);
 
 // The trailer's counts and totals against the records of the written file;
 // the message for the first that disagrees.

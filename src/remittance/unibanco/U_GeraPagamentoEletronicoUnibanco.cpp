@@ -35,36 +35,72 @@ const QString DescricaoControle = QStringLiteral("número de controle");
 F::Fonte param(const char* coluna) { return fontes::param<C>(coluna); }
 F::Fonte item(const char* coluna) { return fontes::item<C>(coluna); }
 // A numeric column as its plain digits (null reads as 0).
-F::Fonte numeroItem(const char* coluna) { return [coluna](const C& c) { return cnab240::numero(texto(c.Item, coluna)); }; }
+F::Fonte numeroItem(const char* coluna)
+{
+    return fontes::naLinha<C>([coluna](const C& c, QString& l) { cnab240::AnexaNumero(l, texto(c.Item, coluna)); });
+}
+template <class Fn>
+F::Fonte L(Fn escreve)
+{
+    return fontes::naLinha<C>(std::move(escreve));
+}
 F::Fonte centavosItem(const char* coluna)
 {
-    return [coluna](const C& c) { return ValorCentavos(dinheiro(c.Item, coluna), 13); };
+    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { AnexaCentavos(l, dinheiro(c.Item, coluna), 13); }};
 }
 F::Fonte centavos(Currency (*valor)(const C&))
 {
-    return [valor](const C& c) { return ValorCentavos(valor(c), 13); };
+    return layout::FonteNaLinha<C>{[valor](const C& c, QString& l) { AnexaCentavos(l, valor(c), 13); }};
 }
 Currency pagamento(const C& c) { return c.ValorPagamento; }
 Currency faceDoItem(const C& c) { return c.Valores.ValorDocumento; }
 Currency acrescimos(const C& c) { return c.Valores.Acrescimos; }
 Currency deducoes(const C& c) { return c.Valores.Deducoes; }
 
-QString data(const QDateTime& d, const char* mascara)
+// ddMMyy; a missing date is all zeros.
+void data(QString& l, const QDateTime& d)
 {
-    return d.isValid() ? d.toString(QLatin1String(mascara)) : QString(int(qstrlen(mascara)), u'0');
+    if (d.isValid())
+        fontes::AnexaData(l, d.date(), fontes::FormaData::DDMMAA);
+    else
+        l.append(u"000000");
 }
-F::Fonte dataItem(const char* coluna, const char* mascara)
+F::Fonte dataItem(const char* coluna)
 {
-    return [coluna, mascara](const C& c) { return data(momento(c.Item, coluna), mascara); };
+    return L([coluna](const C& c, QString& l) { data(l, momento(c.Item, coluna)); });
 }
-F::Fonte dataGeracao() { return [](const C& c) { return data(c.Agora, "ddMMyy"); }; }
-F::Fonte dataPagamento() { return [](const C& c) { return data(momento(c.Pagamento, "DATA_PAGAMENTO"), "ddMMyy"); }; }
-F::Fonte numeroRegistro() { return [](const C& c) { return QString::number(c.NumeroRegistro); }; }
+// yyyyMMdd; a missing date is all zeros.
+F::Fonte dataItemAnoMesDia(const char* coluna)
+{
+    return L([coluna](const C& c, QString& l) {
+        const QDateTime d = momento(c.Item, coluna);
+        if (d.isValid())
+            fontes::AnexaData(l, d.date(), fontes::FormaData::AAAAMMDD);
+        else
+            l.append(u"00000000");
+    });
+}
+F::Fonte dataGeracao() { return L([](const C& c, QString& l) { data(l, c.Agora); }); }
+F::Fonte dataPagamento() { return L([](const C& c, QString& l) { data(l, momento(c.Pagamento, "DATA_PAGAMENTO")); }); }
+F::Fonte numeroRegistro() { return fontes::numeroRegistro<C>(); }
 F::Fonte constante(const QString& valor) { return [valor](const C&) { return valor; }; }
 
-QString cep(const C& c) { return SomenteNumeros8(texto(c.Item, "CEP_FORNECEDOR")); }
-layout::Campo<C> prefixoCep(int inicio) { return F::N(inicio, inicio + 4, QStringLiteral("CEP_FORNECEDOR (prefixo)"), [](const C& c) { return cep(c).left(5); }); }
-layout::Campo<C> sufixoCep(int inicio) { return F::A(inicio, inicio + 2, QStringLiteral("CEP_FORNECEDOR (sufixo)"), [](const C& c) { return cep(c).mid(5, 3); }); }
+// The CEP's digits, eight at least: its first five or the three after them.
+void cep(const C& c, QString& l, qsizetype de, qsizetype quantos)
+{
+    const qsizetype inicio = l.size();
+    fontes::AnexaNumeroComCasas(l, texto(c.Item, "CEP_FORNECEDOR"), 8);
+    l.remove(inicio, de);
+    l.truncate(inicio + quantos);
+}
+layout::Campo<C> prefixoCep(int inicio)
+{
+    return F::N(inicio, inicio + 4, QStringLiteral("CEP_FORNECEDOR (prefixo)"), L([](const C& c, QString& l) { cep(c, l, 0, 5); }));
+}
+layout::Campo<C> sufixoCep(int inicio)
+{
+    return F::A(inicio, inicio + 2, QStringLiteral("CEP_FORNECEDOR (sufixo)"), L([](const C& c, QString& l) { cep(c, l, 5, 3); }));
+}
 
 // The paying account: agency (4), account (6) and its digit.
 Campos contaEmpresa(int inicio)
@@ -75,24 +111,56 @@ Campos contaEmpresa(int inicio)
 }
 
 // The clearing digit: the first character of CODIGO_COMPENSACAO, "0" when empty.
-QString compensacao(const C& c) { return ZerosEsquerda(texto(c.Item, "CODIGO_COMPENSACAO").left(1), 1); }
+void anexaCompensacao(const C& c, QString& l)
+{
+    const QString codigo = texto(c.Item, "CODIGO_COMPENSACAO");
+    l.append(codigo.isEmpty() ? QChar(u'0') : codigo.front());
+}
 
-QString pessoaFavorecido(const C& c) { return texto(c.Item, "TIPO_PESSOA_FAVORECIDO") == u"F" ? QStringLiteral("01") : QStringLiteral("02"); }
+void pessoaFavorecido(const C& c, QString& l) { l.append(texto(c.Item, "TIPO_PESSOA_FAVORECIDO") == u"F" ? u"01" : u"02"); }
 
 // The 18 characters at positions 33-50 of the detail being written, blanks
 // read as "0".
-QString favorecidoDoControle(const C& c)
+// Written from position Inicio of the line on, then taken back.
+void favorecidoDoControle(const C& c, QString& l, qsizetype inicio)
 {
-    QString inicio;
     for (const layout::Campo<C>& campo : c.Detalhe->Campos)
         if (campo.Inicio <= 50)
-            layout::RenderizaCampo(campo, c, inicio);
-    return inicio.mid(32, 18).replace(u' ', u'0');
+            layout::RenderizaCampo(campo, c, l);
+    l.remove(inicio, std::min<qsizetype>(32, l.size() - inicio));
+    l.truncate(inicio + 18);
+    for (qsizetype i = inicio; i < l.size(); ++i)
+        if (l[i] == u' ')
+            l[i] = u'0';
+}
+
+// The detail's control number at the end of the line; its problem, if any,
+// with nothing written.
+QString anexaControleDoDetalhe(const C& c, QString& l)
+{
+    // Its three factors are written after the line's end, read, and taken
+    // back: no text of their own.
+    const qsizetype inicio = l.size();
+    favorecidoDoControle(c, l, inicio);
+    const qsizetype valor = l.size();
+    AnexaCentavos(l, c.ValorPagamento, 13);
+    const qsizetype camara = l.size();
+    anexaCompensacao(c, l);
+    const QStringView v(l);
+    char digitos[18];
+    const QString problema =
+        ControleUnibanco(v.sliced(inicio, valor - inicio), v.sliced(valor, camara - valor), v.sliced(camara), digitos);
+    l.truncate(inicio);
+    if (problema.isEmpty())
+        l.append(QLatin1StringView(digitos, sizeof(digitos)));
+    return problema;
 }
 
 TNumeroControle controleDoDetalhe(const C& c)
 {
-    return NumeroControleUnibanco(favorecidoDoControle(c), ValorCentavos(c.ValorPagamento, 13), compensacao(c));
+    TNumeroControle n;
+    n.Problema = anexaControleDoDetalhe(c, n.Numero);
+    return n;
 }
 
 // Fields every type-2 detail carries at the same positions; Posicao54 is the
@@ -103,7 +171,7 @@ Campos comumTipo2(layout::Campo<C> posicao54)
     for (auto& campo : contaEmpresa(2))
         campos.push_back(std::move(campo));
     for (auto campo : {F::Literal(51, 51, QStringLiteral("4")), F::Literal(52, 52, QStringLiteral("0")),
-                       F::N(53, 53, QStringLiteral("CODIGO_COMPENSACAO"), compensacao), std::move(posicao54),
+                       F::N(53, 53, QStringLiteral("CODIGO_COMPENSACAO"), L(anexaCompensacao)), std::move(posicao54),
                        F::N(55, 67, QStringLiteral("valor do pagamento"), centavos(pagamento)),
                        F::N(83, 88, QStringLiteral("data de geração"), dataGeracao()),
                        F::N(89, 94, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
@@ -147,7 +215,7 @@ layout::Campo<C> agencia() { return F::N(37, 40, QStringLiteral("CODIGO_AGENCIA_
 layout::Campo<C> conta() { return F::N(41, 50, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Corta); }
 Campos documentoFavorecido()
 {
-    return {F::A(281, 282, QStringLiteral("TIPO_PESSOA_FAVORECIDO"), pessoaFavorecido),
+    return {F::A(281, 282, QStringLiteral("TIPO_PESSOA_FAVORECIDO"), L(pessoaFavorecido)),
             F::N(283, 296, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosCorta)};
 }
 Campos enderecoFavorecido()
@@ -224,7 +292,7 @@ RegistroUnibanco oct03()
                            return cnab240::numero(texto(c.Item, "CODIGO_BANCO_FORNECEDOR")) == u"409" ? QStringLiteral("77445")
                                                                                                  : QStringLiteral("77500");
                        }),
-                  F::N(242, 247, QStringLiteral("DATA_VENCIMENTO_ORIGINAL"), dataItem("DATA_VENCIMENTO_ORIGINAL", "ddMMyy")),
+                  F::N(242, 247, QStringLiteral("DATA_VENCIMENTO_ORIGINAL"), dataItem("DATA_VENCIMENTO_ORIGINAL")),
                   F::Literal(248, 258, QStringLiteral("00000000000")), F::Brancos(261, 262),
                   F::N(281, 300, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroItem("SEQUENCIAL_ITEM_PAGAMENTO"), Corta),
                   F::Brancos(301, 313),
@@ -254,11 +322,11 @@ RegistroUnibanco boleto31()
                   F::N(129, 129, QStringLiteral("DIGITO_CODIGO_BARRA"), item("DIGITO_CODIGO_BARRA"), Corta),
                   F::N(130, 133, QStringLiteral("FATOR_VENCIMENTO"), item("FATOR_VENCIMENTO")),
                   F::N(134, 143, QStringLiteral("VALOR_DOCUMENTO"),
-                       [](const C& c) { return ValorCentavos(dinheiro(c.Item, "VALOR_DOCUMENTO"), 10); }),
+                       L([](const C& c, QString& l) { AnexaCentavos(l, dinheiro(c.Item, "VALOR_DOCUMENTO"), 10); })),
                   F::A(144, 168, QStringLiteral("CAMPO_LIVRE"), item("CAMPO_LIVRE"), Maiusculas), F::Brancos(169, 196),
                   F::A(197, 216, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO"), Corta), F::Brancos(217, 219),
                   numeroTitulo(), F::Brancos(237, 241),
-                  F::N(242, 247, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO", "ddMMyy")),
+                  F::N(242, 247, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
                   F::Literal(248, 258, QStringLiteral("00000000000")), F::Brancos(261, 262),
                   F::N(281, 285, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR"), Corta),
                   F::N(286, 300, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Corta), F::Brancos(301, 314)},
@@ -339,7 +407,7 @@ RegistroUnibanco darfNormal06()
                               F::N(33, 49, QStringLiteral("NUMERO_REFERENCIA_TRIBUTO"), item("NUMERO_REFERENCIA_TRIBUTO"), Corta),
                               F::Brancos(50, 50), F::Brancos(238, 239),
                               F::N(240, 247, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"),
-                                   dataItem("DATA_VENCIMENTO_SEM_FORMATO", "yyyyMMdd")),
+                                   dataItemAnoMesDia("DATA_VENCIMENTO_SEM_FORMATO")),
                               itemTributo()})),
                  finalidade());
 }
@@ -391,7 +459,7 @@ const Tabelas& tabelas()
 }
 
 // Digits only, as a whole number of at most 30 digits.
-std::optional<unsigned __int128> inteiro(const QString& s)
+std::optional<unsigned __int128> inteiro(QStringView s)
 {
     if (s.isEmpty() || s.size() > 30)
         return std::nullopt;
@@ -404,15 +472,6 @@ std::optional<unsigned __int128> inteiro(const QString& s)
     return n;
 }
 
-QString texto128(unsigned __int128 n)
-{
-    QString s;
-    do {
-        s.prepend(QChar(u'0' + int(n % 10)));
-        n /= 10;
-    } while (n);
-    return s;
-}
 
 }  // namespace
 
@@ -435,13 +494,13 @@ std::vector<const RegistroUnibanco*> RegistrosUnibanco()
     return r;
 }
 
-TNumeroControle NumeroControleUnibanco(const QString& A, const QString& V, const QString& T)
+QString ControleUnibanco(QStringView A, QStringView V, QStringView T, char (&digitos)[18])
 {
     const auto a = inteiro(A), v = inteiro(V), t = inteiro(T);
-    auto problema = [](const QString& valor, const QString& oque) {
-        return TNumeroControle{{}, QStringLiteral("O número de controle do pagamento não pode ser formado: \"%1\" (%2) "
-                                                  "não é um número!")
-                                       .arg(valor, oque)};
+    auto problema = [](QStringView valor, const QString& oque) {
+        return QStringLiteral("O número de controle do pagamento não pode ser formado: \"%1\" (%2) "
+                              "não é um número!")
+            .arg(valor.toString(), oque);
     };
     if (!a)
         return problema(A, QStringLiteral("dados do favorecido"));
@@ -450,12 +509,30 @@ TNumeroControle NumeroControleUnibanco(const QString& A, const QString& V, const
     if (!t)
         return problema(T, QStringLiteral("câmara de compensação"));
     // Each factor has at most 30 digits, so the product fits in 128 bits.
-    const QString numero = texto128((*a + *v) * *t);
-    if (numero.size() > 18)
-        return {{}, QStringLiteral("O número de controle do pagamento teria %1 dígitos e o arquivo do Unibanco "
-                                   "aceita 18: confira os dados do favorecido e o valor!")
-                        .arg(numero.size())};
-    return {ZerosEsquerda(numero, 18), {}};
+    unsigned __int128 n = (*a + *v) * *t;
+    char inverso[40];
+    int quantos = 0;
+    do {
+        inverso[quantos++] = char('0' + int(n % 10));
+        n /= 10;
+    } while (n);
+    if (quantos > 18)
+        return QStringLiteral("O número de controle do pagamento teria %1 dígitos e o arquivo do Unibanco "
+                              "aceita 18: confira os dados do favorecido e o valor!")
+            .arg(quantos);
+    std::fill(digitos, digitos + 18 - quantos, '0');
+    for (int i = 0; i < quantos; ++i)
+        digitos[17 - i] = inverso[i];
+    return {};
+}
+
+TNumeroControle NumeroControleUnibanco(const QString& A, const QString& V, const QString& T)
+{
+    char digitos[18];
+    const QString problema = ControleUnibanco(A, V, T, digitos);
+    if (!problema.isEmpty())
+        return {{}, problema};
+    return {QString::fromLatin1(digitos, sizeof(digitos)), {}};
 }
 
 void ValoresDoItemUnibanco(ContextoUnibanco& c)
@@ -614,7 +691,7 @@ void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<voi
                 Registra(QStringLiteral("É necessário informar o \"Fator de Vencimento\" na modalidade de pagamento!"));
             if (vazio(campoLivre))
                 Registra(QStringLiteral("É necessário informar o \"Campo Livre\" na modalidade de pagamento!"));
-            if (item.FieldByName(QStringLiteral("VALOR_DOCUMENTO"))->IsNull())
+            if (item.FieldByStaticName("VALOR_DOCUMENTO")->IsNull())
                 Registra(QStringLiteral("É necessário informar o \"Valor Documento\" na modalidade de pagamento!"));
         }
     }

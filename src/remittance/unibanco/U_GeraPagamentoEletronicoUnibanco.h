@@ -57,6 +57,8 @@ struct TNumeroControle {
     QString Problema;  // the user's message; empty when the number is good
 };
 TNumeroControle NumeroControleUnibanco(const QString& A, const QString& V, const QString& T);
+// The same as 18 digits into Digitos; the problem, or an empty text.
+QString ControleUnibanco(QStringView A, QStringView V, QStringView T, char (&Digitos)[18]);
 
 // The amounts of the item on the context's row, for the batch's payment date
 // and the context's clock.

@@ -6,6 +6,8 @@
 #include <zorva/errors.h>
 
 #include <QFile>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -75,25 +77,92 @@ int tamanhoEsperado(int regra, QByteArrayView linha)
     return NaoMedida;
 }
 
-// Lines without their ends (CR LF, LF or CR); a final line end opens no line.
-std::vector<QByteArrayView> linhasDe(const QByteArray& dados)
-{
-    std::vector<QByteArrayView> linhas;
-    const char* p = dados.constData();
-    const qsizetype n = dados.size();
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] != '\r' && p[i] != '\n')
-            continue;
-        linhas.emplace_back(p + inicio, i - inicio);
-        if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
-            ++i;
-        inicio = i + 1;
+// The file read block by block into one buffer that stays, each line handed
+// on without its end (CR LF, LF or CR; a final line end opens no line): a
+// whole file in memory would cost a fresh page for every 4 KB read. The first
+// two lines and the last are kept, the only ones the checks read whole.
+class LeituraDeLinhas {
+public:
+    template <class PorLinha>
+    void Le(QFile& arquivo, const QString& nome, PorLinha porLinha)
+    {
+        // A block of up to 1 MiB, no more than a small file needs.
+        std::vector<char> buffer(size_t(std::clamp<qint64>(arquivo.size() + 1, 4096, 1 << 20)));
+        qsizetype guardados = 0;  // an unfinished line at the buffer's start
+        bool saltaLF = false;     // the last block ended in CR: a LF that opens the next is its end
+        for (;;) {
+            if (guardados == qsizetype(buffer.size()))
+                buffer.resize(buffer.size() * 2);
+            char* p = buffer.data();
+            const qint64 lidos = arquivo.read(p + guardados, qint64(buffer.size()) - guardados);
+            if (lidos < 0)
+                throw EInOutError(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(nome, arquivo.errorString()));
+            if (lidos == 0)
+                break;
+            const qsizetype fim = guardados + qsizetype(lidos);
+            qsizetype inicio = 0, i = guardados;
+            if (saltaLF && p[0] == '\n')
+                inicio = i = 1;
+            saltaLF = false;
+            QByteArrayView ultima;
+            while (i < fim) {
+                const char* fimDaLinha = fimDeLinha(p + i, p + fim);
+                if (!fimDaLinha)
+                    break;
+                qsizetype j = fimDaLinha - p;
+                ultima = QByteArrayView(p + inicio, j - inicio);
+                entrega(ultima, porLinha);
+                if (p[j] == '\r') {
+                    if (j + 1 < fim)
+                        j += p[j + 1] == '\n';
+                    else
+                        saltaLF = true;
+                }
+                inicio = i = j + 1;
+            }
+            if (ultima.data())
+                ultima_ = ultima.toByteArray();
+            guardados = fim - inicio;
+            std::memmove(p, p + inicio, size_t(guardados));
+        }
+        if (guardados > 0) {
+            const QByteArrayView resto(buffer.data(), guardados);
+            entrega(resto, porLinha);
+            ultima_ = resto.toByteArray();
+        }
     }
-    if (inicio < n)
-        linhas.emplace_back(p + inicio, n - inicio);
-    return linhas;
-}
+
+    qsizetype Quantas() const { return quantas_; }
+    // Line i of the first two, or the last; empty past the end of the file.
+    QByteArrayView Linha(qsizetype i) const
+    {
+        if (i >= quantas_)
+            return {};
+        if (i == quantas_ - 1)
+            return ultima_;
+        return primeiras_[size_t(i)];
+    }
+
+private:
+    static const char* fimDeLinha(const char* p, const char* fim)
+    {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(fim - p)));
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t((lf ? lf : fim) - p)));
+        return cr ? cr : lf;
+    }
+    template <class PorLinha>
+    void entrega(QByteArrayView linha, PorLinha& porLinha)
+    {
+        if (quantas_ < 2)
+            primeiras_[size_t(quantas_)] = linha.toByteArray();
+        porLinha(quantas_, linha);
+        ++quantas_;
+    }
+
+    qsizetype quantas_ = 0;
+    QByteArray primeiras_[2];
+    QByteArray ultima_;
+};
 
 // Positions de..ate (1-based, inclusive) read as a whole number; what the line
 // lacks reads as empty text, which is no number.
@@ -153,22 +222,25 @@ TVerificacaoRemessa VerificaArquivoRemessa(int CodigoBanco, const QString& Leiau
     QFile arquivo(Arquivo);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw EInOutError(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(Arquivo, arquivo.errorString()));
-    const QByteArray dados = arquivo.readAll();
+    // 1. Length of every line, up to the first that is wrong, found as the
+    // file is read.
+    const int regra = tamanhoDaRegra(CodigoBanco, Leiaute);
+    qsizetype tamanhoErrado = -1;
+    LeituraDeLinhas linhas;
+    linhas.Le(arquivo, Arquivo, [&](qsizetype i, QByteArrayView l) {
+        if (tamanhoErrado >= 0)
+            return;
+        const int esperado = tamanhoEsperado(regra, l);
+        if (esperado != NaoMedida && l.size() != esperado)
+            tamanhoErrado = i;
+    });
     arquivo.close();
-    const std::vector<QByteArrayView> linhas = linhasDe(dados);
-    auto linha = [&](size_t i) { return i < linhas.size() ? linhas[i] : QByteArrayView(); };
+    auto linha = [&](size_t i) { return linhas.Linha(qsizetype(i)); };
 
     Verificacao v(Estado, AoEncontrar);
     try {
-        // 1. Length of every line, up to the first that is wrong.
-        const int regra = tamanhoDaRegra(CodigoBanco, Leiaute);
-        for (size_t i = 0; i < linhas.size(); ++i) {
-            const int esperado = tamanhoEsperado(regra, linhas[i]);
-            if (esperado != NaoMedida && linhas[i].size() != esperado) {
-                v.falha(QStringLiteral("Arquivo com erro na linha %1 (Tamanho inválido).\rTente gerá-lo novamente!").arg(i + 1));
-                break;
-            }
-        }
+        if (tamanhoErrado >= 0)
+            v.falha(QStringLiteral("Arquivo com erro na linha %1 (Tamanho inválido).\rTente gerá-lo novamente!").arg(tamanhoErrado + 1));
 
         // 2. File header (and lote header); a failure ends the check.
         const Familia f = familia(CodigoBanco, Leiaute);
@@ -206,8 +278,9 @@ TVerificacaoRemessa VerificaArquivoRemessa(int CodigoBanco, const QString& Leiau
 
         // 3. Trailer: the last line read and N, the number of lines (a header
         // read past the end of the file still counts its line).
-        const qint64 N = qint64(qMax(linhas.size(), lidas));
-        const QByteArrayView ultima = linhas.size() >= lidas ? linha(linhas.size() - 1) : linha(lidas - 1);
+        const size_t quantas = size_t(linhas.Quantas());
+        const qint64 N = qint64(qMax(quantas, lidas));
+        const QByteArrayView ultima = quantas >= lidas ? linha(quantas - 1) : linha(lidas - 1);
         const QString faltaTrailer =
             QStringLiteral("Problemas com o final do arquivo, faltando o registro Trailler!") + TentePontoFinal;
         const QString faltamLinhas = QStringLiteral("Faltando linhas no arquivo, tente gerá-lo novamente!");

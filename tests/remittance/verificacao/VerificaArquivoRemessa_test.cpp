@@ -225,6 +225,46 @@ TEST_F(Checker, LinesAreCountedInCp1252Characters)
     EXPECT_TRUE(VerificaArquivoRemessa(1, QStringLiteral("CNAB 240"), escreve(l, "\n"), e).Aprovado);
 }
 
+// Files of several megabytes, read in blocks: a CR LF split between two
+// blocks (nine lines ending in LF alone put line 4333's CR on the last byte
+// of the first MiB) ends one line, and a line longer than a block is read
+// whole.
+TEST_F(Checker, LargeFilesAreReadAcrossBlocks)
+{
+    struct Grande {
+        const char* name;
+        int banco;
+        const char* leiaute;
+        Linhas linhas;
+        int soLF;  // the first lines that end in LF alone
+        TRemessaEstado estado;
+        QStringList mensagens;
+    };
+    Linhas longa = citibank(3, "000000000000003");
+    longa[0] = QByteArray(3 << 20, 'X');
+    Linhas errada = cnab240("001", 9000);
+    errada[8000] += ' ';
+    const Grande cases[] = {
+        {"CR LF across the first block's end", 1, "CNAB 240", cnab240("001", 4400), 9, estado(4404, 4, 4400), {}},
+        {"line 8001 of 9004 too long", 1, "CNAB 240", errada, 0, estado(9004, 4, 9000),
+         {QStringLiteral("Arquivo com erro na linha 8001 (Tamanho inválido).\rTente gerá-lo novamente!")}},
+        {"first line of 3 MiB", 745, "CNAB 600", longa, 0, estado(0, 0, 0), {}},
+    };
+    for (const auto& c : cases) {
+        QByteArray dados;
+        for (size_t i = 0; i < c.linhas.size(); ++i)
+            dados += c.linhas[i] + (int(i) < c.soLF ? "\n" : "\r\n");
+        const QString caminho = dir.filePath(QStringLiteral("GRANDE.REM"));
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(dados);
+        f.close();
+        TRemessaEstado e = c.estado;
+        const TVerificacaoRemessa r = VerificaArquivoRemessa(c.banco, QString::fromLatin1(c.leiaute), caminho, e);
+        EXPECT_EQ(r.Mensagens, c.mensagens) << c.name;
+    }
+}
+
 TEST_F(Checker, FieldThatIsNoNumberRaisesAfterTheMessagesFound)
 {
     struct Raise { const char* name; int banco; const char* leiaute; Linhas linhas; QStringList antes; };

@@ -1,0 +1,72 @@
+#pragma once
+// Rendering a whole file from memory, pass after pass, into a sink whose lines
+// stay from pass to pass, so the measure is the writer's and not the sink's;
+// the plain render of the same lines, in the same run, as its ceiling.
+#include "remittance/execucao/EstadoRemessa.h"
+#include "remittance/execucao/ExecucaoRemessa.h"
+
+#include <benchmark/benchmark.h>
+
+#include "Tetos.h"
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace bench {
+
+// Each record's characters copied into a buffer that already has the room:
+// the engine's own line is never shared and nothing is allocated once the
+// first pass is over.
+class SaidaReutilizada : public TSaidaRemessa {
+public:
+    void Grava(const QString& registro) override
+    {
+        if (usadas_ == linhas_.size())
+            linhas_.emplace_back();
+        linhas_[usadas_++].assign(registro.cbegin(), registro.cend());
+    }
+    void Recomeca() { usadas_ = 0; }
+    qsizetype Quantas() const { return qsizetype(usadas_); }
+    QStringList Linhas() const
+    {
+        QStringList l;
+        for (size_t i = 0; i < usadas_; ++i)
+            l << QString(linhas_[i].data(), qsizetype(linhas_[i].size()));
+        return l;
+    }
+
+private:
+    std::vector<std::vector<QChar>> linhas_;
+    size_t usadas_ = 0;
+};
+
+// Passe writes one whole file into the sink; its records are counted in real
+// time. A file of another number of records than Registros fails the
+// benchmark.
+inline void RenderizaArquivo(benchmark::State& state, qsizetype Registros,
+                             const std::function<void(TSaidaRemessa&, TRemessaEstado&)>& Passe)
+{
+    SaidaReutilizada saida;
+    auto passe = [&] {
+        saida.Recomeca();
+        TRemessaEstado estado;
+        Passe(saida, estado);
+    };
+    // A pass before the timing gives the sink its lines.
+    passe();
+    qint64 registros = 0;
+    double segundos = 0;
+    for (auto _ : state) {
+        const auto inicio = std::chrono::steady_clock::now();
+        passe();
+        segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        registros += saida.Quantas();
+        benchmark::DoNotOptimize(saida);
+    }
+    if (saida.Quantas() != Registros)
+        state.SkipWithError("unexpected record count");
+    bench_tetos::Reporta(state, "registros", double(registros) / segundos, bench_tetos::RenderSimples(saida.Linhas()).Taxa());
+}
+
+}  // namespace bench
