@@ -27,7 +27,6 @@ bool em(const QString& valor, std::initializer_list<const char16_t*> lista)
 }
 
 QString metodo(const C& c) { return texto(c.Lote, "MODALIDADE_PAGAMENTO"); }
-bool pix(const QString& m) { return m == u"45" || m == u"47"; }
 bool conta(const QString& m) { return em(m, {u"13", u"19", u"28"}); }
 bool tributo(const QString& m) { return em(m, {u"16", u"17", u"18", u"22", u"25", u"27"}); }
 bool credito(const QString& m) { return em(m, {u"01", u"02", u"03", u"05", u"06", u"07", u"10", u"41", u"43", u"60"}); }

@@ -83,7 +83,6 @@ F::Fonte dataItemAnoMesDia(const char* coluna)
 F::Fonte dataGeracao() { return L([](const C& c, QString& l) { data(l, c.Agora); }); }
 F::Fonte dataPagamento() { return L([](const C& c, QString& l) { data(l, momento(c.Pagamento, "DATA_PAGAMENTO")); }); }
 F::Fonte numeroRegistro() { return fontes::numeroRegistro<C>(); }
-F::Fonte constante(const QString& valor) { return [valor](const C&) { return valor; }; }
 
 // The CEP's digits, eight at least: its first five or the three after them.
 void cep(const C& c, QString& l, qsizetype de, qsizetype quantos)
@@ -458,12 +457,15 @@ const Tabelas& tabelas()
     return t;
 }
 
+// Thirty digits need more than 64 bits.
+__extension__ using Inteiro128 = unsigned __int128;
+
 // Digits only, as a whole number of at most 30 digits.
-std::optional<unsigned __int128> inteiro(QStringView s)
+std::optional<Inteiro128> inteiro(QStringView s)
 {
     if (s.isEmpty() || s.size() > 30)
         return std::nullopt;
-    unsigned __int128 n = 0;
+    Inteiro128 n = 0;
     for (QChar ch : s) {
         if (ch < u'0' || ch > u'9')
             return std::nullopt;
@@ -509,7 +511,7 @@ QString ControleUnibanco(QStringView A, QStringView V, QStringView T, char (&dig
     if (!t)
         return problema(T, QStringLiteral("câmara de compensação"));
     // Each factor has at most 30 digits, so the product fits in 128 bits.
-    unsigned __int128 n = (*a + *v) * *t;
+    Inteiro128 n = (*a + *v) * *t;
     char inverso[40];
     int quantos = 0;
     do {
