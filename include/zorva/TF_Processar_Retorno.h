@@ -344,7 +344,6 @@ public:
         // Column widths come from the first rows a reading shows, not from
         // every one of a return of many thousand lines.
         DBGrid1->horizontalHeader()->setResizeContentsPrecision(100);
-        DBGrid1->verticalHeader()->setResizeContentsPrecision(100);
         DBGrid1->horizontalHeader()->setStretchLastSection(false);
         gridModel_ = new TRetornoGridModel(Q_Retorno, this);
         gridModel_->AposRecarregar = [this] { AjustaColunas(); };

@@ -200,37 +200,14 @@ bool TField::Modified() const
 Variant TField::convertIn(const Variant& v) const
 {
     // A value already of the field's own kind, as the readers and the
-    // remittance run write most cells: kept as it is, with no conversion.
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        if (type_ == TFieldType::String || type_ == TFieldType::Memo) {
-            const QString& s = *static_cast<const QString*>(v.constData());
-            if (s.isEmpty())
-                return Variant();
-            if (type_ == TFieldType::String && size_ > 0 && s.size() > size_)
-                return Variant(s.left(size_));
-            return v;
-        }
-        break;
-    case QMetaType::LongLong:
-        if (type_ == TFieldType::LargeInt)
-            return v;
-        break;
-    case QMetaType::Int:
-        if (type_ == TFieldType::Integer || type_ == TFieldType::SmallInt)
-            return v;
-        break;
-    default:
-        if (v.typeId() == qMetaTypeId<Currency>() && (type_ == TFieldType::BCD))
-            return v;
-        break;
-    }
-    if (VarIsNull(v))
+    // remittance run write most cells, is kept as it is, with no conversion.
+    const int tipo = v.typeId();
+    if (tipo != QMetaType::QString && VarIsNull(v))
         return Variant();
     switch (type_) {
     case TFieldType::String:
     case TFieldType::Memo: {
-        QString s = VarKindOf(v) == VarKind::String ? v.toString() : VarToStr(v);
+        QString s = tipo == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : VarToStr(v);
         if (type_ == TFieldType::String && size_ > 0 && s.size() > size_)
             s.truncate(size_);
         return s.isEmpty() ? Variant() : Variant(s);
@@ -238,6 +215,8 @@ Variant TField::convertIn(const Variant& v) const
     case TFieldType::SmallInt:
     case TFieldType::Integer:
     case TFieldType::LargeInt:
+        if (tipo == (type_ == TFieldType::LargeInt ? QMetaType::LongLong : QMetaType::Int))
+            return v;
         if (VarKindOf(v) == VarKind::String && v.toString().trimmed().isEmpty())
             return Variant();
         if (type_ != TFieldType::LargeInt)
@@ -249,6 +228,8 @@ Variant TField::convertIn(const Variant& v) const
         return VarToFloat(v);
     case TFieldType::BCD:
     case TFieldType::FMTBcd:
+        if (type_ == TFieldType::BCD && tipo == qMetaTypeId<Currency>())
+            return v;
         if (VarKindOf(v) == VarKind::String && v.toString().trimmed().isEmpty())
             return Variant();
         if (type_ == TFieldType::FMTBcd && VarKindOf(v) == VarKind::String) {
