@@ -16,12 +16,9 @@ QString preencheEsquerda(QChar c, const QString& Texto, int Tamanho)
 
 QString numeroComCasas(const QString& Texto, int casas)
 {
-    QString digitos = SomenteNumeros(Texto);
-    qsizetype zeros = 0;
-    while (zeros < digitos.size() && digitos[zeros] == u'0')
-        ++zeros;
-    digitos.remove(0, zeros);
-    return RepeteCaractere(u'0', casas - int(digitos.size())) + digitos;
+    QString r;
+    AnexaNumeroComCasas(r, Texto, casas);
+    return r;
 }
 
 // Replacements of RemoveAcentos. Œ and œ become O and o (not R and S), and š,
@@ -156,6 +153,24 @@ QString RemoveAcentos(const QString& Texto)
     for (QChar& c : r)
         c = SemAcento(c);
     return r;
+}
+
+void AnexaNumeroComCasas(QString& Linha, const QString& Texto, int Casas)
+{
+    // The digits after the text's leading zeros, counted first so the zeros
+    // that fill the places go in front of them.
+    qsizetype primeiro = 0;
+    while (primeiro < Texto.size() && !(ehDigito(Texto[primeiro]) && Texto[primeiro] != u'0'))
+        ++primeiro;
+    qsizetype significativos = 0;
+    for (qsizetype i = primeiro; i < Texto.size(); ++i)
+        if (ehDigito(Texto[i]))
+            ++significativos;
+    if (Casas > significativos)
+        Linha.resize(Linha.size() + (Casas - significativos), u'0');
+    for (qsizetype i = primeiro; i < Texto.size(); ++i)
+        if (ehDigito(Texto[i]))
+            Linha.append(Texto[i]);
 }
 
 QString SomenteNumeros15(const QString& Texto) { return numeroComCasas(Texto, 15); }

@@ -43,5 +43,7 @@ QChar SemAcento(QChar c);
 // digits are kept.
 QString SomenteNumeros15(const QString& Texto);
 QString SomenteNumeros8(const QString& Texto);
+// The same number written at the end of Linha, without a text of its own.
+void AnexaNumeroComCasas(QString& Linha, const QString& Texto, int Casas);
 
 QString TrocaCaractere(const QString& Texto, QChar De, QChar Para);

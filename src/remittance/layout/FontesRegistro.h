@@ -50,27 +50,6 @@ inline void SemAcentosDesde(QString& l, qsizetype inicio)
     for (qsizetype i = inicio; i < l.size(); ++i)
         l[i] = SemAcento(l[i]);
 }
-// SomenteNumeros15 and SomenteNumeros8: the digits without the zeros on their
-// left, zero-filled to Casas and never cut.
-inline void AnexaNumeroComCasas(QString& l, const QString& s, int casas)
-{
-    auto digito = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    qsizetype significativos = 0;
-    bool inicio = true;
-    for (QChar c : s)
-        if (digito(c) && !(inicio && c == u'0')) {
-            inicio = false;
-            ++significativos;
-        }
-    if (casas > significativos)
-        l.resize(l.size() + (casas - significativos), QLatin1Char('0'));
-    inicio = true;
-    for (QChar c : s)
-        if (digito(c) && !(inicio && c == u'0')) {
-            inicio = false;
-            l.append(c);
-        }
-}
 // The orders a date is written in.
 enum class FormaData { DDMMAA, DDMMAAAA, AAAAMMDD };
 // A date in that order, as QDate::toString gives it ("ddMMyy", "ddMMyyyy",

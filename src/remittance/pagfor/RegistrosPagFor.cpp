@@ -55,7 +55,7 @@ void documentoFavorecido(const C& c, QString& l)
     if (pessoaFisica(c))
         l.append(texto(c.Item, pagamento ? "CPF_FAVORECIDO" : "CPF_FORNECEDOR"));
     else
-        fontes::AnexaNumeroComCasas(l, texto(c.Item, pagamento ? "CNPJ_FAVORECIDO" : "CGC_FORNECEDOR"), 15);
+        AnexaNumeroComCasas(l, texto(c.Item, pagamento ? "CNPJ_FAVORECIDO" : "CGC_FORNECEDOR"), 15);
 }
 
 QString centavos(Currency valor, int largura) { return ValorCentavos(valor, largura); }
@@ -91,7 +91,7 @@ Campos detalheBase()
                  if (favorecidoNoPagamento(c))
                      l.append(u"00000000");
                  else
-                     fontes::AnexaNumeroComCasas(l, texto(c.Item, "CEP_FORNECEDOR"), 8);
+                     AnexaNumeroComCasas(l, texto(c.Item, "CEP_FORNECEDOR"), 8);
              })),
         F::N(96, 98, QStringLiteral("banco do favorecido"),
              L([](const C& c, QString& l) {

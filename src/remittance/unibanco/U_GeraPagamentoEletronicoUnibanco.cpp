@@ -88,7 +88,7 @@ F::Fonte numeroRegistro() { return fontes::numeroRegistro<C>(); }
 void cep(const C& c, QString& l, qsizetype de, qsizetype quantos)
 {
     const qsizetype inicio = l.size();
-    fontes::AnexaNumeroComCasas(l, texto(c.Item, "CEP_FORNECEDOR"), 8);
+    AnexaNumeroComCasas(l, texto(c.Item, "CEP_FORNECEDOR"), 8);
     l.remove(inicio, de);
     l.truncate(inicio + quantos);
 }
