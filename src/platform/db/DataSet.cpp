@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 // The links a notice goes to, taken before it goes out (a link may leave
@@ -290,16 +291,6 @@ void TField::SetStoredValue(const Variant& v)
     dataSet_->notifyRecordChanged(this);
 }
 
-QString TField::AsString() const
-{
-    const Variant& v = dataSet_->fieldValue(index_);
-    // Most cells hold text: handed out as stored, without a copy of the value
-    // or a conversion (TextOf gives the same).
-    if (v.typeId() == QMetaType::QString && type_ != TFieldType::FMTBcd && type_ != TFieldType::Date)
-        return *static_cast<const QString*>(v.constData());
-    return TextOf(v);
-}
-
 QString TField::TextOf(const Variant& v) const
 {
     if (VarIsNull(v))
@@ -317,9 +308,8 @@ QString TField::TextOf(const Variant& v) const
 
 void TField::SetAsString(const QString& s) { SetValue(s.isEmpty() ? Variant() : Variant(s)); }
 
-qint64 TField::AsInteger() const
+qint64 TField::integerOf(const Variant& v) const
 {
-    const Variant v = Value();
     if (type_ == TFieldType::FMTBcd && VarKindOf(v) == VarKind::String) {
         QString s = v.toString();
         int dot = int(s.indexOf(u'.'));
@@ -344,9 +334,8 @@ double TField::AsFloat() const
 
 void TField::SetAsFloat(double d) { SetValue(d); }
 
-Currency TField::AsCurrency() const
+Currency TField::currencyOf(const Variant& v) const
 {
-    const Variant& v = dataSet_->fieldValue(index_);
     if (type_ == TFieldType::FMTBcd && VarKindOf(v) == VarKind::String)
         return Currency::fromString(v.toString());
     return VarToCurrency(v);
@@ -502,6 +491,9 @@ TFieldAttributes& TDataSet::FieldAttributes(const QString& name) { return attrib
 namespace {
 
 // FNV-1a over the case-folded characters.
+// Each field list's stamp, unique in the process.
+std::atomic<quint64> ultimoCarimbo{0};
+
 quint32 nameHash(QStringView name)
 {
     quint32 h = 2166136261u;
@@ -521,6 +513,7 @@ void TDataSet::clearFields()
     nameHashes_.clear();
     byAddress_.clear();
     byAddressCount_ = 0;
+    fieldListStamp_ = ++ultimoCarimbo;
 }
 
 TField* TDataSet::addField(const QString& name, TFieldType type, int size, int precision)
@@ -528,6 +521,7 @@ TField* TDataSet::addField(const QString& name, TFieldType type, int size, int p
     // A name looked up before this field existed may now find it.
     byAddress_.clear();
     byAddressCount_ = 0;
+    fieldListStamp_ = ++ultimoCarimbo;
     fields_.push_back(std::make_unique<TField>(this, int(fields_.size()), name, type, size, precision));
     nameHashes_.push_back(nameHash(name));
     return fields_.back().get();
@@ -610,20 +604,9 @@ TField* TDataSet::FieldByName(const QString& name) const
     throw EDatabaseError(QStringLiteral("%1: Campo '%2' não encontrado").arg(name_.isEmpty() ? QStringLiteral("DataSet") : name_, name));
 }
 
-TField* TDataSet::FieldByStaticName(const char* name) const
+TField* TDataSet::fieldByStaticNameSlow(const char* name) const
 {
-    auto slot = [this](const char* key) {
-        const size_t mask = byAddress_.size() - 1;
-        size_t i = (reinterpret_cast<uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull >> 20 & mask;
-        while (byAddress_[i].first && byAddress_[i].first != key)
-            i = (i + 1) & mask;
-        return i;
-    };
-    if (!byAddress_.empty()) {
-        const size_t i = slot(name);
-        if (byAddress_[i].first)
-            return byAddress_[i].second;
-    }
+    auto slot = [this](const char* key) { return byAddressSlot(key); };
     TField* f = FieldByName(QString::fromUtf8(name));
     if (2 * (byAddressCount_ + 1) > byAddress_.size()) {
         std::vector<std::pair<const char*, TField*>> old(std::max<size_t>(64, 2 * byAddress_.size()));
@@ -757,27 +740,10 @@ void TDataSet::ClearRowFilter()
     notifyDataSetChanged();
 }
 
-TDataSet::Row* TDataSet::currentRow()
-{
-    if (current_ < 0 || current_ >= int(rows_.size()))
-        return nullptr;
-    return &rows_[size_t(current_)];
-}
-
-const TDataSet::Row* TDataSet::currentRow() const
-{
-    if (current_ < 0 || current_ >= int(rows_.size()))
-        return nullptr;
-    return &rows_[size_t(current_)];
-}
-
-const Variant& TDataSet::fieldValue(int fieldIndex) const
+const Variant& TDataSet::nullCell()
 {
     static const Variant null;
-    const Row* r = currentRow();
-    if (!r || size_t(fieldIndex) >= r->values.size())
-        return null;
-    return cell(*r, size_t(fieldIndex));
+    return null;
 }
 
 void TDataSet::setFieldValue(int fieldIndex, const Variant& v)

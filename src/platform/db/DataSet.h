@@ -168,6 +168,11 @@ public:
     bool Modified() const;
 
     QString AsString() const;
+    // AsString's text without a copy: the text the record holds when it holds
+    // one, otherwise AsString written into Spare. The reference lasts until
+    // the record or Spare changes; for code that only reads the text (a line
+    // being written, a comparison).
+    const QString& AsStringRef(QString& Spare) const;
     void SetAsString(const QString& s);
     qint64 AsInteger() const;
     void SetAsInteger(qint64 n);
@@ -195,6 +200,16 @@ public:
 private:
     friend class TDataSet;
     Variant convertIn(const Variant& v) const;
+    // The read of a value that is not held as the field's own kind.
+    Currency currencyOf(const Variant& v) const;
+    qint64 integerOf(const Variant& v) const;
+    // The stored text AsString hands out as it is, or null.
+    const QString* storedString(const Variant& v) const
+    {
+        if (type_ == TFieldType::FMTBcd || type_ == TFieldType::Date || VarTypeId(v) != QMetaType::QString)
+            return nullptr;
+        return static_cast<const QString*>(v.constData());
+    }
     TDataSet* dataSet_;
     int index_;
     QString name_;
@@ -254,6 +269,10 @@ public:
     // layout table's column): found by its address after the first time, so
     // code that reads the same columns row after row does not search by name.
     TField* FieldByStaticName(const char* name) const;
+    // Changes whenever the field list does (an open, a field added), and no
+    // two field lists of the process share it: code that keeps fields found
+    // by name looks them up again when it changes.
+    quint64 FieldListStamp() const { return fieldListStamp_; }
     QStringList FieldNames() const;
     // Display settings kept by field name across reopens.
     TFieldAttributes& FieldAttributes(const QString& name);
@@ -478,9 +497,32 @@ private:
     void moveTo(int rowIndex, bool eofFlag, bool bofFlag);
     void scrollTo(int rowIndex);
     void setState(TDataSetState s);
-    Row* currentRow();
-    const Row* currentRow() const;
-    const Variant& fieldValue(int fieldIndex) const;
+    Row* currentRow()
+    {
+        return current_ < 0 || size_t(current_) >= rows_.size() ? nullptr : &rows_[size_t(current_)];
+    }
+    const Row* currentRow() const
+    {
+        return current_ < 0 || size_t(current_) >= rows_.size() ? nullptr : &rows_[size_t(current_)];
+    }
+    // Kept in line: every read of a field starts here.
+    const Variant& fieldValue(int fieldIndex) const
+    {
+        const Row* r = currentRow();
+        if (!r || size_t(fieldIndex) >= r->values.size())
+            return nullCell();
+        return cell(*r, size_t(fieldIndex));
+    }
+    static const Variant& nullCell();
+    TField* fieldByStaticNameSlow(const char* name) const;
+    size_t byAddressSlot(const char* key) const
+    {
+        const size_t mask = byAddress_.size() - 1;
+        size_t i = (reinterpret_cast<uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+        while (byAddress_[i].first && byAddress_[i].first != key)
+            i = (i + 1) & mask;
+        return i;
+    }
     void setFieldValue(int fieldIndex, const Variant& v);
     void notifyScrolled();
     void notifyState();
@@ -510,7 +552,61 @@ private:
     // FieldByStaticName's fields by the name's address (open addressing).
     mutable std::vector<std::pair<const char*, TField*>> byAddress_;
     mutable size_t byAddressCount_ = 0;
+    quint64 fieldListStamp_ = 0;
 };
+
+// The reads of a field, in line: a writer reads dozens of cells per record.
+
+inline TField* TDataSet::FieldByStaticName(const char* name) const
+{
+    if (!byAddress_.empty()) {
+        const auto& e = byAddress_[byAddressSlot(name)];
+        if (e.first)
+            return e.second;
+    }
+    return fieldByStaticNameSlow(name);
+}
+
+inline QString TField::AsString() const
+{
+    const Variant& v = dataSet_->fieldValue(index_);
+    // Most cells hold text: handed out as stored, without a conversion
+    // (TextOf gives the same).
+    if (const QString* s = storedString(v))
+        return *s;
+    return TextOf(v);
+}
+
+inline const QString& TField::AsStringRef(QString& Spare) const
+{
+    const Variant& v = dataSet_->fieldValue(index_);
+    if (const QString* s = storedString(v))
+        return *s;
+    Spare = TextOf(v);
+    return Spare;
+}
+
+inline Currency TField::AsCurrency() const
+{
+    const Variant& v = dataSet_->fieldValue(index_);
+    if (VarIsNull(v))
+        return Currency();
+    if (VarTypeId(v) == CurrencyTypeId())
+        return *static_cast<const Currency*>(v.constData());
+    return currencyOf(v);
+}
+
+inline qint64 TField::AsInteger() const
+{
+    const Variant& v = dataSet_->fieldValue(index_);
+    if (VarIsNull(v))
+        return 0;
+    switch (VarTypeId(v)) {
+    case QMetaType::Int: return *static_cast<const int*>(v.constData());
+    case QMetaType::LongLong: return *static_cast<const qlonglong*>(v.constData());
+    default: return integerOf(v);
+    }
+}
 
 // Joins a data set to its controls.
 class TDataSource : public QObject, public TDataLink {

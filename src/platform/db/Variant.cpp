@@ -4,11 +4,23 @@
 
 #include <zorva/errors.h>
 
+namespace {
+
+// The value of a variant already known to hold a T, read in place.
+template <class T>
+const T& guardado(const Variant& v)
+{
+    return *static_cast<const T*>(v.constData());
+}
+
+}  // namespace
+
 VarKind VarKindOf(const Variant& v)
 {
     if (VarIsNull(v))
         return VarKind::Null;
-    switch (v.typeId()) {
+    const int tipo = VarTypeId(v);
+    switch (tipo) {
     case QMetaType::Bool: return VarKind::Boolean;
     case QMetaType::Short:
     case QMetaType::UShort:
@@ -26,7 +38,7 @@ VarKind VarKindOf(const Variant& v)
     case QMetaType::QByteArray: return VarKind::Bytes;
     default: break;
     }
-    if (v.typeId() == qMetaTypeId<Currency>())
+    if (tipo == CurrencyTypeId())
         return VarKind::Currency;
     return VarKind::Other;
 }
@@ -36,7 +48,7 @@ QString VarToStr(const Variant& v)
     const FormatSettings& fs = formatSettings();
     switch (VarKindOf(v)) {
     case VarKind::Null: return QString();
-    case VarKind::Currency: return v.value<Currency>().toPlainString(fs.DecimalSeparator);
+    case VarKind::Currency: return guardado<Currency>(v).toPlainString(fs.DecimalSeparator);
     case VarKind::Double: {
         QString s = QString::number(v.toDouble(), 'g', 15);
         if (fs.DecimalSeparator != u'.')
@@ -52,6 +64,7 @@ QString VarToStr(const Variant& v)
     }
     case VarKind::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case VarKind::Bytes: return QString::fromLatin1(v.toByteArray());
+    case VarKind::String: return guardado<QString>(v);
     default: return v.toString();
     }
 }
@@ -60,7 +73,7 @@ Currency VarToCurrency(const Variant& v)
 {
     switch (VarKindOf(v)) {
     case VarKind::Null: return Currency();
-    case VarKind::Currency: return v.value<Currency>();
+    case VarKind::Currency: return guardado<Currency>(v);
     case VarKind::SmallInt:
     case VarKind::Integer:
     case VarKind::Int64: return Currency::fromInteger(v.toLongLong());
@@ -72,12 +85,12 @@ Currency VarToCurrency(const Variant& v)
         return *c;
     }
     case VarKind::String: {
-        QString s = v.toString().trimmed();
+        const QStringView s = QStringView(guardado<QString>(v)).trimmed();
         if (s.isEmpty())
             return Currency();
         if (auto c = Currency::parse(s, formatSettings().DecimalSeparator))
             return *c;
-        return Currency::fromString(s, u'.');
+        return Currency::fromString(s.toString(), u'.');
     }
     default: throw EConvertError(QStringLiteral("Valor inválido para conversão em moeda"));
     }
@@ -87,10 +100,10 @@ qint64 VarToInt(const Variant& v)
 {
     switch (VarKindOf(v)) {
     case VarKind::Null: return 0;
-    case VarKind::Currency: return v.value<Currency>().truncatedUnits();
+    case VarKind::Currency: return guardado<Currency>(v).truncatedUnits();
     case VarKind::String: {
         bool ok = false;
-        qint64 n = v.toString().trimmed().toLongLong(&ok);
+        qint64 n = QStringView(guardado<QString>(v)).trimmed().toLongLong(&ok);
         if (!ok)
             throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(v.toString()));
         return n;
@@ -103,7 +116,7 @@ double VarToFloat(const Variant& v)
 {
     switch (VarKindOf(v)) {
     case VarKind::Null: return 0;
-    case VarKind::Currency: return v.value<Currency>().toDouble();
+    case VarKind::Currency: return guardado<Currency>(v).toDouble();
     case VarKind::String: {
         QString s = v.toString().trimmed();
         s.replace(formatSettings().DecimalSeparator, u'.');
@@ -122,7 +135,7 @@ QDateTime VarToDateTime(const Variant& v)
     switch (VarKindOf(v)) {
     case VarKind::Null: return QDateTime();
     case VarKind::Date: return v.toDate().startOfDay();
-    case VarKind::DateTime: return v.toDateTime();
+    case VarKind::DateTime: return guardado<QDateTime>(v);
     case VarKind::String: {
         const FormatSettings& fs = formatSettings();
         QString s = v.toString().trimmed();

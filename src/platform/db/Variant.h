@@ -11,7 +11,33 @@
 using Variant = QVariant;
 
 inline Variant Null() { return Variant(); }
-inline bool VarIsNull(const Variant& v) { return !v.isValid() || v.isNull(); }
+
+// The value's type id, read from the variant's own type record: a cell read
+// asks it every time, and QVariant's typeId() goes through calls out of line.
+inline int VarTypeId(const Variant& v)
+{
+    const QtPrivate::QMetaTypeInterface* tipo = v.data_ptr().typeInterface();
+    if (!tipo)
+        return QMetaType::UnknownType;
+    if (const int id = tipo->typeId.loadRelaxed())
+        return id;
+    return v.typeId();  // a type registered at run time, not yet given its id
+}
+// The id Currency was registered under.
+inline int CurrencyTypeId()
+{
+    static const int id = qMetaTypeId<Currency>();
+    return id;
+}
+// !isValid() || isNull(), read the same way.
+inline bool VarIsNull(const Variant& v)
+{
+    const Variant::DataPtr& d = v.data_ptr();
+    const QtPrivate::QMetaTypeInterface* tipo = d.typeInterface();
+    if (!tipo || d.is_null)
+        return true;
+    return (tipo->flags & QMetaType::IsPointer) && v.isNull();
+}
 
 // Kinds a Variant can hold, as the routines tell them apart.
 enum class VarKind { Null, Boolean, SmallInt, Integer, Int64, Double, Currency, Date, DateTime, String, Bytes, Other };

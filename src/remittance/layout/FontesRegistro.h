@@ -24,6 +24,12 @@ inline const layout::Tratamentos Nome{layout::Tratamento::Corta, layout::Tratame
 
 // The tables name their columns by literals, found once per data set.
 inline QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsString(); }
+// The same text without a copy of its own, for code that only reads it; it
+// lasts while the row and Spare stay as they are.
+inline const QString& textoRef(const TDataSet* ds, const char* coluna, QString& Spare)
+{
+    return ds->FieldByStaticName(coluna)->AsStringRef(Spare);
+}
 inline Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsCurrency(); }
 
 // Written at the end of the line as the text functions of the same name would
@@ -88,7 +94,8 @@ inline void AnexaData(QString& l, const QDate& d, FormaData forma)
 // given ones.
 inline bool AparadoEhUm(const TDataSet* ds, const char* coluna, std::initializer_list<const char*> textos)
 {
-    const QString s = texto(ds, coluna);
+    QString spare;
+    const QString& s = textoRef(ds, coluna, spare);
     const QStringView v = QStringView(s).trimmed();
     for (const char* t : textos)
         if (v == QLatin1StringView(t))
@@ -100,24 +107,36 @@ inline bool AparadoEhUm(const TDataSet* ds, const char* coluna, std::initializer
 template <class C>
 typename layout::Campos<C>::Fonte param(const char* coluna)
 {
-    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { l.append(texto(c.Parametro, coluna)); }};
+    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) {
+        QString spare;
+        l.append(textoRef(c.Parametro, coluna, spare));
+    }};
 }
 template <class C>
 typename layout::Campos<C>::Fonte item(const char* coluna)
 {
-    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { l.append(texto(c.Item, coluna)); }};
+    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) {
+        QString spare;
+        l.append(textoRef(c.Item, coluna, spare));
+    }};
 }
 // The item's text without the blanks at its ends.
 template <class C>
 typename layout::Campos<C>::Fonte itemAparado(const char* coluna)
 {
-    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { AnexaAparado(l, texto(c.Item, coluna)); }};
+    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) {
+        QString spare;
+        AnexaAparado(l, textoRef(c.Item, coluna, spare));
+    }};
 }
 // The item's first character.
 template <class C>
 typename layout::Campos<C>::Fonte primeiroDoItem(const char* coluna)
 {
-    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { l.append(QStringView(texto(c.Item, coluna)).left(1)); }};
+    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) {
+        QString spare;
+        l.append(QStringView(textoRef(c.Item, coluna, spare)).left(1));
+    }};
 }
 // A source written as a function that writes into the line.
 template <class C, class Fn>

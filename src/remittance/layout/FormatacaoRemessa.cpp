@@ -50,25 +50,56 @@ TAcrescimosDeducoes soma(const TValoresItemRemessa& i, Currency acrescimos, Curr
 
 }  // namespace
 
+namespace {
+
+// The columns LeValoresItemRemessa reads, in the order it reads them.
+enum ColunaValores {
+    cTIPO, cVALOR_BRUTO, cDESPESAS, cTAXA_BOLETO, cMULTA, cMORA_DIARIA, cVALOR_MORA, cABATIMENTO, cTIPO_DESCONTO,
+    cDESCONTO, cDESCONTO_DIARIO, cDIAS_ATRASO, cDATA_DESCONTO1, cDATA_VENCIMENTO_ORIGINAL, QuantasColunasValores
+};
+constexpr const char* NomesColunasValores[QuantasColunasValores] = {
+    "TIPO", "VALOR_BRUTO", "DESPESAS", "TAXA_BOLETO", "MULTA", "MORA_DIARIA", "VALOR_MORA", "ABATIMENTO",
+    "TIPO_DESCONTO", "DESCONTO", "DESCONTO_DIARIO", "DIAS_ATRASO", "DATA_DESCONTO1", "DATA_VENCIMENTO_ORIGINAL"};
+
+// The fields of the last field list read, found once for all its rows (a
+// batch reads the same data set item after item).
+struct CamposValores {
+    quint64 carimbo = 0;
+    TField* campos[QuantasColunasValores] = {};
+};
+
+}  // namespace
+
 TValoresItemRemessa LeValoresItemRemessa(const TDataSet& Item)
 {
-    auto texto = [&](const char* coluna) { return Item.FieldByStaticName(coluna)->AsString(); };
-    auto dinheiro = [&](const char* coluna) { return Item.FieldByStaticName(coluna)->AsCurrency(); };
+    thread_local CamposValores achados;
+    const quint64 carimbo = Item.FieldListStamp();
+    if (carimbo == 0 || carimbo != achados.carimbo) {
+        for (int i = 0; i < QuantasColunasValores; ++i)
+            achados.campos[i] = Item.FindField(QString::fromLatin1(NomesColunasValores[i]));
+        achados.carimbo = carimbo;
+    }
+    // A missing column raises its error where the reads reach it, as a
+    // lookup by name would.
+    auto campo = [&](ColunaValores c) {
+        TField* f = achados.campos[c];
+        return f ? f : Item.FieldByStaticName(NomesColunasValores[c]);
+    };
     TValoresItemRemessa v;
-    v.TIPO = texto("TIPO");
-    v.VALOR_BRUTO = dinheiro("VALOR_BRUTO");
-    v.DESPESAS = dinheiro("DESPESAS");
-    v.TAXA_BOLETO = dinheiro("TAXA_BOLETO");
-    v.MULTA = dinheiro("MULTA");
-    v.MORA_DIARIA = dinheiro("MORA_DIARIA");
-    v.VALOR_MORA = dinheiro("VALOR_MORA");
-    v.ABATIMENTO = dinheiro("ABATIMENTO");
-    v.TIPO_DESCONTO = texto("TIPO_DESCONTO");
-    v.DESCONTO = dinheiro("DESCONTO");
-    v.DESCONTO_DIARIO = dinheiro("DESCONTO_DIARIO");
-    v.DIAS_ATRASO = int(Item.FieldByStaticName("DIAS_ATRASO")->AsInteger());
-    v.DATA_DESCONTO1 = Item.FieldByStaticName("DATA_DESCONTO1")->AsDateTime();
-    v.DATA_VENCIMENTO_ORIGINAL = Item.FieldByStaticName("DATA_VENCIMENTO_ORIGINAL")->AsDateTime();
+    v.TIPO = campo(cTIPO)->AsString();
+    v.VALOR_BRUTO = campo(cVALOR_BRUTO)->AsCurrency();
+    v.DESPESAS = campo(cDESPESAS)->AsCurrency();
+    v.TAXA_BOLETO = campo(cTAXA_BOLETO)->AsCurrency();
+    v.MULTA = campo(cMULTA)->AsCurrency();
+    v.MORA_DIARIA = campo(cMORA_DIARIA)->AsCurrency();
+    v.VALOR_MORA = campo(cVALOR_MORA)->AsCurrency();
+    v.ABATIMENTO = campo(cABATIMENTO)->AsCurrency();
+    v.TIPO_DESCONTO = campo(cTIPO_DESCONTO)->AsString();
+    v.DESCONTO = campo(cDESCONTO)->AsCurrency();
+    v.DESCONTO_DIARIO = campo(cDESCONTO_DIARIO)->AsCurrency();
+    v.DIAS_ATRASO = int(campo(cDIAS_ATRASO)->AsInteger());
+    v.DATA_DESCONTO1 = campo(cDATA_DESCONTO1)->AsDateTime();
+    v.DATA_VENCIMENTO_ORIGINAL = campo(cDATA_VENCIMENTO_ORIGINAL)->AsDateTime();
     return v;
 }
 

@@ -1,8 +1,14 @@
 #include "remittance/layout/FormatacaoRemessa.h"
 
+#include "platform/db/Query.h"
+
 #include <zorva/errors.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -158,5 +164,99 @@ TEST(FormatacaoRemessa, TransferItemsHaveNoAdditionsOrDeductions)
         EXPECT_TRUE(r.Acrescimos.isZero());
         EXPECT_TRUE(r.Deducoes.isZero());
         EXPECT_EQ(r.ValorDocumento, t.VALOR_BRUTO);
+    }
+}
+
+namespace {
+
+// An item data set with the amount columns in the given order, one row.
+std::unique_ptr<TMemDataSet> itemCom(const QStringList& colunas, const QString& valorBruto)
+{
+    auto d = std::make_unique<TMemDataSet>();
+    for (const QString& c : colunas) {
+        const bool data = c.startsWith(u"DATA_");
+        const bool texto = c == u"TIPO" || c == u"TIPO_DESCONTO" || c == u"DIAS_ATRASO";
+        d->AddFieldDef(c, data ? TFieldType::DateTime : texto ? TFieldType::String : TFieldType::BCD);
+    }
+    d->Open();
+    d->Append();
+    for (const QString& c : colunas) {
+        TField* f = d->FieldByName(c);
+        if (c == u"TIPO")
+            f->SetAsString(QStringLiteral("D"));
+        else if (c == u"TIPO_DESCONTO")
+            f->SetAsString(QStringLiteral("P"));
+        else if (c == u"DIAS_ATRASO")
+            f->SetAsString(QStringLiteral(" 3 "));
+        else if (c == u"DATA_DESCONTO1")
+            f->SetAsDateTime(QDateTime(QDate(2025, 3, 10), QTime(0, 0)));
+        else if (c == u"DATA_VENCIMENTO_ORIGINAL")
+            f->SetAsDateTime(QDateTime(QDate(2025, 3, 20), QTime(8, 0)));
+        else if (c == u"VALOR_BRUTO")
+            f->SetAsString(valorBruto);
+        else if (c != u"MULTA")  // left null
+            f->SetAsCurrency(Currency::fromCents(100 + c.size()));
+    }
+    d->Post();
+    return d;
+}
+
+const QStringList ColunasDosValores{"TIPO", "VALOR_BRUTO", "DESPESAS", "TAXA_BOLETO", "MULTA", "MORA_DIARIA",
+                                    "VALOR_MORA", "ABATIMENTO", "TIPO_DESCONTO", "DESCONTO", "DESCONTO_DIARIO",
+                                    "DIAS_ATRASO", "DATA_DESCONTO1", "DATA_VENCIMENTO_ORIGINAL"};
+
+void confereValores(const TValoresItemRemessa& v, const char* bruto, const char* onde)
+{
+    auto c = [](const char* nome) { return Currency::fromCents(100 + qsizetype(strlen(nome))); };
+    EXPECT_EQ(v.TIPO, "D") << onde;
+    EXPECT_EQ(v.VALOR_BRUTO, Currency::fromString(QString::fromLatin1(bruto), u',')) << onde;
+    EXPECT_EQ(v.DESPESAS, c("DESPESAS")) << onde;
+    EXPECT_EQ(v.TAXA_BOLETO, c("TAXA_BOLETO")) << onde;
+    EXPECT_TRUE(v.MULTA.isZero()) << onde;
+    EXPECT_EQ(v.MORA_DIARIA, c("MORA_DIARIA")) << onde;
+    EXPECT_EQ(v.VALOR_MORA, c("VALOR_MORA")) << onde;
+    EXPECT_EQ(v.ABATIMENTO, c("ABATIMENTO")) << onde;
+    EXPECT_EQ(v.TIPO_DESCONTO, "P") << onde;
+    EXPECT_EQ(v.DESCONTO, c("DESCONTO")) << onde;
+    EXPECT_EQ(v.DESCONTO_DIARIO, c("DESCONTO_DIARIO")) << onde;
+    EXPECT_EQ(v.DIAS_ATRASO, 3) << onde;
+    EXPECT_EQ(v.DATA_DESCONTO1, QDateTime(QDate(2025, 3, 10), QTime(0, 0))) << onde;
+    EXPECT_EQ(v.DATA_VENCIMENTO_ORIGINAL, QDateTime(QDate(2025, 3, 20), QTime(8, 0))) << onde;
+}
+
+}  // namespace
+
+// The columns are found once per field list: data sets read in turn, with
+// their columns in other orders, and one reopened with other columns, each
+// read their own values; a missing column is reported as a lookup by name
+// reports it, after the columns read before it.
+TEST(FormatacaoRemessa, ItemValuesFollowEachDataSetsColumns)
+{
+    QStringList invertidas = ColunasDosValores;
+    std::reverse(invertidas.begin(), invertidas.end());
+    auto a = itemCom(ColunasDosValores, QStringLiteral("10,5"));
+    auto b = itemCom(QStringList{"EXTRA"} + invertidas, QStringLiteral("7"));
+    for (int vez = 0; vez < 2; ++vez) {
+        confereValores(LeValoresItemRemessa(*a), "10,5", "first data set");
+        confereValores(LeValoresItemRemessa(*b), "7", "second data set");
+    }
+    a->Close();
+    a->ClearFieldDefs();
+    a->AddFieldDef(QStringLiteral("TIPO"), TFieldType::String);
+    a->AddFieldDef(QStringLiteral("VALOR_BRUTO"), TFieldType::String);
+    a->Open();
+    a->Append();
+    a->FieldByName(QStringLiteral("VALOR_BRUTO"))->SetAsString(QStringLiteral("abc"));
+    a->Post();
+    // VALOR_BRUTO is read before the missing DESPESAS is looked up.
+    EXPECT_THROW(LeValoresItemRemessa(*a), EConvertError);
+    a->Edit();
+    a->FieldByName(QStringLiteral("VALOR_BRUTO"))->SetAsString(QStringLiteral("1"));
+    a->Post();
+    try {
+        LeValoresItemRemessa(*a);
+        ADD_FAILURE() << "a missing column must raise";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "DataSet: Campo 'DESPESAS' não encontrado");
     }
 }
