@@ -45,11 +45,11 @@ inline void AparaDesde(QString& l, qsizetype inicio)
     qsizetype comeco = inicio;
     while (comeco < fim && d[comeco].isSpace())
         ++comeco;
-    l.truncate(fim);
+    layout::EncurtaLinha(l, fim);
     if (comeco > inicio)
         l.remove(inicio, comeco - inicio);
 }
-inline void AnexaAparado(QString& l, const QString& s) { l.append(QStringView(s).trimmed()); }
+inline void AnexaAparado(QString& l, const QString& s) { layout::Anexa(l, layout::Aparado(s)); }
 // RemoveAcentos on what was written from Inicio on.
 inline void SemAcentosDesde(QString& l, qsizetype inicio)
 {
@@ -88,7 +88,7 @@ inline void AnexaData(QString& l, const QDate& d, FormaData forma)
             dois(ano / 100);
         dois(ano % 100);
     }
-    l.append(QLatin1StringView(b, p - b));
+    layout::AnexaLatin1(l, b, p - b);
 }
 // Whether the column's text without the blanks at its ends is one of the
 // given ones.
@@ -96,7 +96,7 @@ inline bool AparadoEhUm(const TDataSet* ds, const char* coluna, std::initializer
 {
     QString spare;
     const QString& s = textoRef(ds, coluna, spare);
-    const QStringView v = QStringView(s).trimmed();
+    const QStringView v = layout::Aparado(s);
     for (const char* t : textos)
         if (v == QLatin1StringView(t))
             return true;
@@ -109,7 +109,7 @@ typename layout::Campos<C>::Fonte param(const char* coluna)
 {
     return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) {
         QString spare;
-        l.append(textoRef(c.Parametro, coluna, spare));
+        layout::Anexa(l, textoRef(c.Parametro, coluna, spare));
     }};
 }
 template <class C>
@@ -117,7 +117,7 @@ typename layout::Campos<C>::Fonte item(const char* coluna)
 {
     return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) {
         QString spare;
-        l.append(textoRef(c.Item, coluna, spare));
+        layout::Anexa(l, textoRef(c.Item, coluna, spare));
     }};
 }
 // The item's text without the blanks at its ends.
@@ -135,7 +135,7 @@ typename layout::Campos<C>::Fonte primeiroDoItem(const char* coluna)
 {
     return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) {
         QString spare;
-        l.append(QStringView(textoRef(c.Item, coluna, spare)).left(1));
+        layout::Anexa(l, QStringView(textoRef(c.Item, coluna, spare)).left(1));
     }};
 }
 // A source written as a function that writes into the line.

@@ -2,6 +2,7 @@
 
 #include "framework/RotinasTexto.h"
 #include "platform/db/DataSet.h"
+#include "remittance/layout/LayoutRegistro.h"
 
 #include <zorva/errors.h>
 
@@ -115,8 +116,8 @@ void AnexaCentavos(QString& Linha, Currency Valor, int Tamanho)
     const auto fim = std::to_chars(digitos, digitos + sizeof(digitos), Valor.roundedCents()).ptr;
     const qsizetype n = fim - digitos;
     if (Tamanho > n)
-        Linha.resize(Linha.size() + (Tamanho - n), QLatin1Char('0'));
-    Linha.append(QLatin1StringView(digitos, n));
+        layout::AnexaRepetido(Linha, Tamanho - n, QLatin1Char('0'));
+    layout::AnexaLatin1(Linha, digitos, n);
 }
 
 QString ValorCentavos(Currency Valor, int Tamanho)

@@ -48,7 +48,7 @@ void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratament
         switch (t) {
         case Tratamento::Corta:
             if (linha.size() - inicio > largura)
-                linha.truncate(inicio + largura);
+                EncurtaLinha(linha, inicio + largura);
             break;
         case Tratamento::Maiusculas:
             trocaCada<maiuscula>(linha.data() + inicio, linha.data() + linha.size());
@@ -62,7 +62,7 @@ void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratament
             for (qsizetype i = inicio; i < linha.size(); ++i)
                 if (p[i] >= u'0' && p[i] <= u'9')
                     p[escrito++] = p[i];
-            linha.truncate(escrito);
+            EncurtaLinha(linha, escrito);
             break;
         }
         }
@@ -76,12 +76,11 @@ void PreencheNaLinha(QString& linha, qsizetype inicio, Formato formato, int larg
         return;
     const qsizetype fim = linha.size();
     if (formato != Formato::N) {
-        linha.resize(fim + falta, QLatin1Char(' '));
+        AnexaRepetido(linha, falta, QLatin1Char(' '));
         return;
     }
     // The zeros go in front of the content, moved within the line's buffer.
-    linha.resize(fim + falta);
-    QChar* p = linha.data();
+    QChar* p = EstendeLinha(linha, falta) - fim;
     std::move_backward(p + inicio, p + fim, p + fim + falta);
     std::fill(p + inicio, p + inicio + falta, QChar(u'0'));
 }

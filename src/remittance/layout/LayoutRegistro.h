@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -54,13 +55,84 @@ private:
     unsigned char n_ = 0;
 };
 
+// Writing at the end of a line whose buffer already has the room (RenderizaEm
+// reserves the record's width): the characters go straight into the buffer,
+// without QString's growth and aliasing checks out of line, which cost more
+// than a field's few characters. Without the room, or with the buffer shared,
+// QString's own routines do it. QString keeps a place for its terminating
+// null past its capacity, so writing it at the new size is always in bounds.
+
+// N more characters at the end of the line, left for the caller to fill.
+inline QChar* EstendeLinha(QString& linha, qsizetype n)
+{
+    QString::DataPointer& d = linha.data_ptr();
+    if (!d.needsDetach() && d.freeSpaceAtEnd() >= n) {
+        char16_t* p = d.data() + d.size;
+        d.size += n;
+        d.data()[d.size] = u'\0';
+        return reinterpret_cast<QChar*>(p);
+    }
+    const qsizetype antes = linha.size();
+    linha.resize(antes + n);
+    return linha.data() + antes;
+}
+// append(texto).
+inline void Anexa(QString& linha, QStringView texto)
+{
+    const qsizetype n = texto.size();
+    QString::DataPointer& d = linha.data_ptr();
+    if (n > 0 && !d.needsDetach() && d.freeSpaceAtEnd() >= n) {
+        std::memcpy(d.data() + d.size, texto.utf16(), size_t(n) * sizeof(char16_t));
+        d.size += n;
+        d.data()[d.size] = u'\0';
+        return;
+    }
+    // (the text may lie in the line itself: append copies it before it grows)
+    linha.append(texto);
+}
+// append(QLatin1StringView(texto, n)).
+inline void AnexaLatin1(QString& linha, const char* texto, qsizetype n)
+{
+    QChar* p = EstendeLinha(linha, n);
+    for (qsizetype i = 0; i < n; ++i)
+        p[i] = QChar(char16_t(uchar(texto[i])));
+}
+// n copies of c, as resize(size() + n, c).
+inline void AnexaRepetido(QString& linha, qsizetype n, QChar c)
+{
+    if (n > 0)
+        std::fill_n(EstendeLinha(linha, n), n, c);
+}
+// truncate(tamanho) for a size below the present one.
+inline void EncurtaLinha(QString& linha, qsizetype tamanho)
+{
+    QString::DataPointer& d = linha.data_ptr();
+    if (d.needsDetach() || tamanho < 0 || tamanho >= d.size) {
+        linha.truncate(tamanho);
+        return;
+    }
+    d.size = tamanho;
+    d.data()[tamanho] = u'\0';
+}
+// QStringView::trimmed(), in line.
+inline QStringView Aparado(QStringView s)
+{
+    const QChar* comeco = s.data();
+    const QChar* fim = comeco + s.size();
+    while (comeco < fim && comeco->isSpace())
+        ++comeco;
+    while (fim > comeco && fim[-1].isSpace())
+        --fim;
+    return QStringView(comeco, fim);
+}
+
 // The decimal digits of n (a minus in front when negative), as
 // QString::number gives them, at the end of the line.
 inline void AnexaInteiro(QString& linha, qint64 n)
 {
     char digitos[24];
     const auto fim = std::to_chars(digitos, digitos + sizeof(digitos), n).ptr;
-    linha.append(QLatin1StringView(digitos, fim - digitos));
+    AnexaLatin1(linha, digitos, fim - digitos);
 }
 
 // Applies the treatments to a content for a field of the given width.
@@ -199,17 +271,17 @@ void RenderizaCampo(const Campo<C>& campo, const C& contexto, QString& linha)
     const qsizetype inicio = linha.size();
     switch (campo.Forma) {
     case Formato::Brancos:
-        linha.resize(inicio + largura, QLatin1Char(' '));
+        AnexaRepetido(linha, largura, QLatin1Char(' '));
         return;
     case Formato::Literal:
-        linha.append(campo.Literal);
+        Anexa(linha, campo.Literal);
         return;
     case Formato::N:
     case Formato::A:
         break;
     }
     if (campo.Conteudo)
-        linha.append(campo.Conteudo(contexto));
+        Anexa(linha, campo.Conteudo(contexto));
     AcabaCampo(campo, linha, inicio);
 }
 
@@ -242,14 +314,14 @@ public:
     {
         for (const Passo& p : passos_) {
             if (!p.campo) {
-                linha.append(QStringView(constantes_).sliced(p.inicio, p.tamanho));
+                Anexa(linha, QStringView(constantes_).sliced(p.inicio, p.tamanho));
                 continue;
             }
             const qsizetype inicio = linha.size();
             if (p.escrita)
                 p.escrita->Escreve(contexto, linha);
             else if (p.campo->Conteudo)
-                linha.append(p.campo->Conteudo(contexto));
+                Anexa(linha, p.campo->Conteudo(contexto));
             AcabaCampo(*p.campo, linha, inicio);
         }
     }
