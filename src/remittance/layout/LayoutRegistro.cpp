@@ -23,6 +23,11 @@ QChar maiuscula(QChar c)
     return SemAcento(c.toUpper()).toUpper();
 }
 
+// The two one after the other, in either order: each maps one character to
+// one character, so a single pass over the content gives what two would.
+QChar maiusculaSemAcento(QChar c) { return SemAcento(maiuscula(c)); }
+QChar semAcentoMaiuscula(QChar c) { return maiuscula(SemAcento(c)); }
+
 // A treatment of one character, looked up for the first 256 code points (the
 // text of nearly every field) instead of computed character by character.
 template <QChar (*Troca)(QChar)>
@@ -40,21 +45,38 @@ void trocaCada(QChar* p, QChar* fim)
     }
 }
 
+// The treatment on what was written from Inicio on, alone or with the other
+// one that follows it.
+template <QChar (*So)(QChar), QChar (*ComAOutra)(QChar)>
+void trocaDesde(QString& linha, qsizetype inicio, bool comAOutra)
+{
+    QChar* p = linha.data();
+    if (comAOutra)
+        trocaCada<ComAOutra>(p + inicio, p + linha.size());
+    else
+        trocaCada<So>(p + inicio, p + linha.size());
+}
+
 }  // namespace
 
 void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratamentos, int largura)
 {
-    for (Tratamento t : tratamentos) {
-        switch (t) {
+    for (const Tratamento* passo = tratamentos.begin(); passo != tratamentos.end(); ++passo) {
+        const bool seguidaDaOutra = passo + 1 != tratamentos.end()
+                                    && ((passo[0] == Tratamento::Maiusculas && passo[1] == Tratamento::SemAcentos)
+                                        || (passo[0] == Tratamento::SemAcentos && passo[1] == Tratamento::Maiusculas));
+        switch (*passo) {
         case Tratamento::Corta:
             if (linha.size() - inicio > largura)
                 EncurtaLinha(linha, inicio + largura);
             break;
         case Tratamento::Maiusculas:
-            trocaCada<maiuscula>(linha.data() + inicio, linha.data() + linha.size());
+            trocaDesde<maiuscula, maiusculaSemAcento>(linha, inicio, seguidaDaOutra);
+            passo += seguidaDaOutra;
             break;
         case Tratamento::SemAcentos:
-            trocaCada<SemAcento>(linha.data() + inicio, linha.data() + linha.size());
+            trocaDesde<SemAcento, semAcentoMaiuscula>(linha, inicio, seguidaDaOutra);
+            passo += seguidaDaOutra;
             break;
         case Tratamento::Digitos: {
             QChar* p = linha.data();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
@@ -74,6 +76,59 @@ TEST(LayoutRegistro, TreatmentsRunInTheTableOrderAndUpperCaseIsWhole)
     };
     for (const auto& c : casos)
         EXPECT_EQ(layout::Trata(QString::fromUtf8(c.valor), c.passos, c.largura), QString::fromUtf8(c.esperado)) << c.nome;
+}
+
+// Upper case and accent removal in one pass (either order) give, for every
+// character, what the two passes one after the other give.
+TEST(LayoutRegistro, TwoCharacterTreatmentsInOnePassMatchTwoPasses)
+{
+    QString todos;
+    for (int u = 1; u <= 0xFFFF; ++u)
+        todos.append(QChar(char16_t(u)));
+    using T = Tratamento;
+    for (const auto& [a, b] : {std::pair{T::Maiusculas, T::SemAcentos}, std::pair{T::SemAcentos, T::Maiusculas}}) {
+        const QString juntos = layout::Trata(todos, {a, b}, int(todos.size()));
+        const QString emDois = layout::Trata(layout::Trata(todos, {a}, int(todos.size())), {b}, int(todos.size()));
+        ASSERT_EQ(juntos.size(), emDois.size());
+        for (qsizetype i = 0; i < juntos.size(); ++i)
+            ASSERT_EQ(juntos[i], emDois[i]) << "U+" << std::hex << int(todos[i].unicode()) << (a == T::Maiusculas ? " upper first" : " accents first");
+    }
+}
+
+// Writing straight into the line's buffer never touches a copy that shares
+// it, grows a line without room as QString would, and copies a text taken
+// from the line itself before the line grows.
+TEST(LayoutRegistro, LineWritesLeaveSharedCopiesAlone)
+{
+    QString linha = QStringLiteral("abc");
+    linha.reserve(10);
+    const QString copia = linha;  // shares the buffer
+    layout::Anexa(linha, u"de");
+    layout::AnexaRepetido(linha, 2, u'0');
+    layout::AnexaLatin1(linha, "\xe7x", 2);
+    EXPECT_EQ(linha, QString::fromUtf8("abcde00çx"));
+    EXPECT_EQ(copia, "abc");
+
+    QString outra = linha;
+    layout::EncurtaLinha(linha, 2);
+    EXPECT_EQ(linha, "ab");
+    EXPECT_EQ(outra, QString::fromUtf8("abcde00çx"));
+    layout::EncurtaLinha(linha, 1);
+    EXPECT_EQ(linha, "a");
+    EXPECT_EQ(linha.constData()[1], QChar(u'\0')) << "the text stays terminated";
+
+    QString nula;
+    layout::Anexa(nula, u"");
+    EXPECT_TRUE(nula.isEmpty());
+    layout::AnexaInteiro(nula, -42);
+    EXPECT_EQ(nula, "-42");
+
+    QString cheia = QStringLiteral("0123456789");
+    cheia.squeeze();
+    layout::Anexa(cheia, QStringView(cheia).sliced(2, 8));  // no room: the text lies in the line
+    EXPECT_EQ(cheia, "012345678923456789");
+    EXPECT_EQ(layout::Aparado(u" \t x y \r\n").toString(), "x y");
+    EXPECT_TRUE(layout::Aparado(u"   ").isEmpty());
 }
 
 TEST(LayoutRegistro, FillNeverCutsSoALongValueWidensTheLine)
