@@ -46,11 +46,11 @@ void EscreveArquivoPagFor(TSaidaRemessa& Saida, TRemessaEstado& Estado, const TD
     const QDateTime dataPagamento = Pagamento.FieldByStaticName("DATA_PAGAMENTO")->AsDateTime();
     for (Itens.First(); !Itens.Eof(); Itens.Next()) {
         c.Item = &Itens;
-        c.Valores = pagfor::ValoresDoItem(Itens, dataPagamento, Agora.date());
+        pagfor::LeItem(c, dataPagamento);
         const RegistroPagFor* detalhe = pagfor::DetalheDoItem(c);
         if (!detalhe)
             throw std::logic_error("an item of a modality without a record reached the writing");
-        arquivo.Detalhe(*detalhe, Itens.FieldByStaticName("VALOR_BRUTO")->AsCurrency());
+        arquivo.Detalhe(*detalhe, c.ValorBruto);
     }
     c.Item = nullptr;
     arquivo.Trailer(pagfor::Trailer());
@@ -176,8 +176,7 @@ void TEscritorPagFor::ValidaItem(const TDataSet& item, const std::function<void(
     c.Item = &item;
     c.Agora = agora_;
     try {
-        c.Valores = pagfor::ValoresDoItem(item, pagamento_->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime(),
-                                          agora_.date());
+        pagfor::LeItem(c, pagamento_->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime());
         const auto naoCabe = [](const layout::Campo<ContextoPagFor>& campo, qsizetype largura) {
             return QStringLiteral("O campo %1 (posições %2 a %3) tem %4 caracteres e não cabe nos %5 do arquivo!")
                 .arg(campo.Descricao)

@@ -171,7 +171,7 @@ QString renderiza(const QVariantMap& item)
     c.Item = itens.get();
     c.Agora = fixture_pagfor::agora();
     c.NumeroRegistro = 2;
-    c.Valores = pagfor::ValoresDoItem(*itens, q.pagamento->FieldByName("DATA_PAGAMENTO")->AsDateTime(), c.Agora.date());
+    pagfor::LeItem(c, q.pagamento->FieldByName("DATA_PAGAMENTO")->AsDateTime());
     const RegistroPagFor* r = pagfor::DetalheDoItem(c);
     return r ? layout::Renderiza(*r, c) : QString();
 }
