@@ -173,7 +173,7 @@ Campos detalheBase()
         F::Brancos(262, 263),
         F::N(264, 265, QStringLiteral("MODALIDADE_PAGAMENTO"), aparado("MODALIDADE_PAGAMENTO")),
         F::N(266, 273, QStringLiteral("DATA_PAGAMENTO_ARQUIVO"),
-             L([](const C& c, QString& l) { l.append(texto(c.Pagamento, "DATA_PAGAMENTO_ARQUIVO")); })),
+             L([](const C& c, QString& l) { l.append(c.DataPagamentoArquivo); })),
         F::Brancos(274, 276),
         F::Literal(277, 278, QStringLiteral("01")),
         F::Brancos(279, 288),
@@ -199,7 +199,7 @@ Campos detalheBase()
                  if (eh(c, {1, 5}))
                      fontes::AnexaAparado(l, texto(c.Item, "TIPO_CONTA"));
              })),
-        F::N(480, 486, QStringLiteral("CONTA_COMPLEMENTAR"), param("CONTA_COMPLEMENTAR")),
+        F::N(480, 486, QStringLiteral("CONTA_COMPLEMENTAR"), L([](const C& c, QString& l) { l.append(c.ContaComplementar); })),
         F::Brancos(487, 494),
         F::N(495, 500, QStringLiteral("número do registro"), fontes::numeroRegistro<C>()),
     };
@@ -347,7 +347,17 @@ const RegistroPagFor* detalheDaModalidade(int modalidade, bool bancoBradesco)
 
 bool BancoBradesco(const TDataSet& item) { return QStringView(texto(&item, "CODIGO_BANCO_FORNECEDOR")).trimmed() == u"237"; }
 
-void LeItem(ContextoPagFor& c, const QDateTime& dataPagamento)
+void PreparaContexto(ContextoPagFor& c, const TDataSet& Parametro, const TDataSet& Pagamento, const QDateTime& Agora)
+{
+    c.Parametro = &Parametro;
+    c.Pagamento = &Pagamento;
+    c.Agora = Agora;
+    c.ContaComplementar = texto(&Parametro, "CONTA_COMPLEMENTAR");
+    c.DataPagamento = Pagamento.FieldByStaticName("DATA_PAGAMENTO")->AsDateTime();
+    c.DataPagamentoArquivo = texto(&Pagamento, "DATA_PAGAMENTO_ARQUIVO");
+}
+
+void LeItem(ContextoPagFor& c)
 {
     const TDataSet& item = *c.Item;
     auto& i = c.DoItem;
@@ -358,7 +368,7 @@ void LeItem(ContextoPagFor& c, const QDateTime& dataPagamento)
     i.PessoaFisica = texto(&item, i.FavorecidoNoPagamento ? "TIPO_PESSOA_FAVORECIDO" : "TIPO_PESSOA") == u"F";
     const TValoresItemRemessa valores = LeValoresItemRemessa(item);
     c.ValorBruto = valores.VALOR_BRUTO;
-    c.Valores = AcrescimosDeducoesA(valores, dataPagamento, c.Agora.date());
+    c.Valores = AcrescimosDeducoesA(valores, c.DataPagamento, c.Agora.date());
     if (i.Titulo && i.Modalidade == 31 && dinheiro(&item, "VALOR_DOCUMENTO").isZero()) {
         c.Valores.Acrescimos = Currency();
         c.Valores.Deducoes = Currency();

@@ -21,6 +21,11 @@ struct ContextoPagFor {
     const TDataSet* Item = nullptr;       // the item (Q_Arquivo)
     const TRemessaEstado* Estado = nullptr;
     QDateTime Agora;  // the clock when the file is written
+    // What every detail takes from the account and the batch, read once for
+    // the file (PreparaContexto).
+    QString ContaComplementar;     // CONTA_COMPLEMENTAR
+    QDateTime DataPagamento;       // DATA_PAGAMENTO
+    QString DataPagamentoArquivo;  // DATA_PAGAMENTO_ARQUIVO
 
     qint64 NumeroRegistro = 0;    // of the record being written, 1 for the header
     TAcrescimosDeducoes Valores;  // additions and deductions of the item
@@ -50,11 +55,14 @@ const RegistroPagFor* DetalheDoItem(const ContextoPagFor& c);
 // Whether the item's payee bank is Bradesco.
 bool BancoBradesco(const TDataSet& item);
 
+// Points the context at the paying account, the batch and the clock, and
+// reads what every detail takes from them.
+void PreparaContexto(ContextoPagFor& c, const TDataSet& Parametro, const TDataSet& Pagamento, const QDateTime& Agora);
 // Reads the context's item (its Item on its current row): what its fields are
 // chosen by, and its additions and deductions (variant A) for the batch's
 // payment date and the context's clock, both set back to 0 for a boleto
 // (modality 31) without a document value.
-void LeItem(ContextoPagFor& c, const QDateTime& dataPagamento);
+void LeItem(ContextoPagFor& c);
 
 // The first 10 characters of the title number after its first "-" and its
 // first "/" are taken out.

@@ -37,16 +37,13 @@ void EscreveArquivoPagFor(TSaidaRemessa& Saida, TRemessaEstado& Estado, const TD
                           const TDataSet& Pagamento, TDataSet& Itens, const QDateTime& Agora)
 {
     ContextoPagFor c;
-    c.Parametro = &Parametro;
-    c.Pagamento = &Pagamento;
+    pagfor::PreparaContexto(c, Parametro, Pagamento, Agora);
     c.Estado = &Estado;
-    c.Agora = Agora;
     TArquivoSequencial<ContextoPagFor> arquivo(Saida, Estado, c);
     arquivo.Header(pagfor::Header());
-    const QDateTime dataPagamento = Pagamento.FieldByStaticName("DATA_PAGAMENTO")->AsDateTime();
     for (Itens.First(); !Itens.Eof(); Itens.Next()) {
         c.Item = &Itens;
-        pagfor::LeItem(c, dataPagamento);
+        pagfor::LeItem(c);
         const RegistroPagFor* detalhe = pagfor::DetalheDoItem(c);
         if (!detalhe)
             throw std::logic_error("an item of a modality without a record reached the writing");
@@ -171,12 +168,10 @@ void TEscritorPagFor::ValidaItem(const TDataSet& item, const std::function<void(
     if (!parametro_ || !pagamento_)
         throw std::logic_error("the PAG-FOR writer validates items only after Prepara");
     ContextoPagFor c;
-    c.Parametro = parametro_;
-    c.Pagamento = pagamento_;
-    c.Item = &item;
-    c.Agora = agora_;
     try {
-        pagfor::LeItem(c, pagamento_->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime());
+        pagfor::PreparaContexto(c, *parametro_, *pagamento_, agora_);
+        c.Item = &item;
+        pagfor::LeItem(c);
         const auto naoCabe = [](const layout::Campo<ContextoPagFor>& campo, qsizetype largura) {
             return QStringLiteral("O campo %1 (posições %2 a %3) tem %4 caracteres e não cabe nos %5 do arquivo!")
                 .arg(campo.Descricao)

@@ -760,10 +760,10 @@ void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<voi
     }
     if (!parametro_ || !pagamento_)
         return;
-    PreparaContextoUnibanco(c, *parametro_, *pagamento_, agora_);
     c.Item = &item;
     c.NumeroRegistro = 1;
     try {
+        PreparaContextoUnibanco(c, *parametro_, *pagamento_, agora_);
         ValoresDoItemUnibanco(c);
     } catch (const EConvertError& e) {
         Registra(QString::fromUtf8(e.what()));

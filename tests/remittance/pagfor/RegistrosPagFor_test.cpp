@@ -166,12 +166,10 @@ QString renderiza(const QVariantMap& item)
     Consultas q;
     auto itens = fixture_pagfor::itens({item});
     ContextoPagFor c;
-    c.Parametro = q.parametro.get();
-    c.Pagamento = q.pagamento.get();
+    pagfor::PreparaContexto(c, *q.parametro, *q.pagamento, fixture_pagfor::agora());
     c.Item = itens.get();
-    c.Agora = fixture_pagfor::agora();
     c.NumeroRegistro = 2;
-    pagfor::LeItem(c, q.pagamento->FieldByName("DATA_PAGAMENTO")->AsDateTime());
+    pagfor::LeItem(c);
     const RegistroPagFor* r = pagfor::DetalheDoItem(c);
     return r ? layout::Renderiza(*r, c) : QString();
 }
@@ -190,9 +188,7 @@ TEST(RegistrosPagFor, RecordsMatchTheLayoutTables)
     const auto esperados = oraculo::Carrega(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));
     Consultas q;
     ContextoPagFor c;
-    c.Parametro = q.parametro.get();
-    c.Pagamento = q.pagamento.get();
-    c.Agora = fixture_pagfor::agora();
+    pagfor::PreparaContexto(c, *q.parametro, *q.pagamento, fixture_pagfor::agora());
     c.NumeroRegistro = 1;
     oraculo::Confere("header", layout::Renderiza(pagfor::Header(), c), esperados.value("header"), 500);
     TRemessaEstado estado;
