@@ -519,7 +519,7 @@ const RegistroUnibanco& TrailerUnibanco() { return tabelas().trailer; }
 const RegistroUnibanco* DetalheUnibanco(const QString& Modalidade)
 {
     for (const auto& [modalidade, r] : tabelas().detalhes)
-        if (modalidade == Modalidade)
+        if (QStringView(modalidade) == QStringView(Modalidade))
             return &r;
     return nullptr;
 }
