@@ -377,16 +377,22 @@ void LeItem(ContextoPagFor& c)
 
 void AnexaNumeroDocumento(QString& linha, const QString& numeroTitulo)
 {
-    const qsizetype inicio = linha.size();
-    linha.append(numeroTitulo);
-    const qsizetype hifen = linha.indexOf(u'-', inicio);
-    if (hifen >= 0)
-        linha.remove(hifen, 1);
-    const qsizetype barra = linha.indexOf(u'/', inicio);
-    if (barra >= 0)
-        linha.remove(barra, 1);
-    if (linha.size() > inicio + 10)
-        linha.truncate(inicio + 10);
+    // Taking the first "-" out does not change which "/" comes first, so both
+    // are skipped in one pass that stops at the tenth character kept.
+    QChar numero[10];
+    qsizetype n = 0;
+    bool hifen = false, barra = false;
+    for (QChar ch : numeroTitulo) {
+        if (ch == u'-' && !hifen)
+            hifen = true;
+        else if (ch == u'/' && !barra)
+            barra = true;
+        else if (n < 10)
+            numero[n++] = ch;
+        else
+            break;
+    }
+    linha.append(numero, n);
 }
 
 QString NumeroDocumento(const QString& numeroTitulo)

@@ -212,7 +212,8 @@ TEST(RegistrosPagFor, DocumentNumberLosesOnlyItsFirstHyphenAndSlash)
         const char* numero;
     };
     for (const C& c : {C{"12-345/1", "123451"}, C{"1-2-3/4/5", "12-34/5"}, C{"123456789012", "1234567890"},
-                       C{"12345678-9/01", "1234567890"}, C{"", ""}})
+                       C{"12345678-9/01", "1234567890"}, C{"/1-2/3-4", "12/3-4"}, C{"1234567890-12/3", "1234567890"},
+                       C{"", ""}})
         EXPECT_EQ(pagfor::NumeroDocumento(QString::fromUtf8(c.titulo)), QString::fromUtf8(c.numero)) << c.titulo;
 }
 
