@@ -4,6 +4,8 @@
 #include "platform/db/DataSet.h"
 #include "remittance/layout/FontesRegistro.h"
 
+#include <algorithm>
+
 namespace pagfor {
 
 namespace {
@@ -21,6 +23,17 @@ using fontes::Corta;
 using fontes::dinheiro;
 using fontes::texto;
 
+// MODALIDADE_PAGAMENTO without the blanks at its ends as its two digits; -1
+// for any other text, which no modality equals.
+int codigoModalidade(const QString& modalidade)
+{
+    const QStringView m = QStringView(modalidade).trimmed();
+    const auto digito = [](QChar ch) { return ch >= u'0' && ch <= u'9'; };
+    if (m.size() != 2 || !digito(m[0]) || !digito(m[1]))
+        return -1;
+    return (m[0].unicode() - u'0') * 10 + (m[1].unicode() - u'0');
+}
+
 F::Fonte param(const char* coluna) { return fontes::param<C>(coluna); }
 F::Fonte item(const char* coluna) { return fontes::item<C>(coluna); }
 F::Fonte primeiroDe(const char* coluna) { return fontes::primeiroDoItem<C>(coluna); }
@@ -31,24 +44,18 @@ F::Fonte L(Fn escreve)
     return fontes::naLinha<C>(std::move(escreve));
 }
 
-QString modalidade(const C& c) { return texto(c.Item, "MODALIDADE_PAGAMENTO").trimmed(); }
-bool eh(const C& c, std::initializer_list<const char*> modalidades)
+// Whether the item's modality is one of the given ones ("01" is 1): the
+// tables compare MODALIDADE_PAGAMENTO without the blanks at its ends.
+bool eh(const C& c, std::initializer_list<int> modalidades)
 {
-    return fontes::AparadoEhUm(c.Item, "MODALIDADE_PAGAMENTO", modalidades);
+    return std::find(modalidades.begin(), modalidades.end(), c.DoItem.Modalidade) != modalidades.end();
 }
-bool titulo(const C& c) { return texto(c.Item, "TIPO") != u"T"; }
-bool boletoBradesco(const C& c) { return eh(c, {"31"}) && BancoBradesco(*c.Item); }
+bool titulo(const C& c) { return c.DoItem.Titulo; }
+bool boletoBradesco(const C& c) { return eh(c, {31}) && c.DoItem.BancoBradesco; }
 
 // Rule P: the payee named in the payment part, or else the supplier.
-bool favorecidoNoPagamento(const C& c)
-{
-    const QString razao = texto(c.Item, "RAZAO_SOCIAL_FAVORECIDO");
-    return !QStringView(razao).trimmed().isEmpty();
-}
-bool pessoaFisica(const C& c)
-{
-    return texto(c.Item, favorecidoNoPagamento(c) ? "TIPO_PESSOA_FAVORECIDO" : "TIPO_PESSOA") == u"F";
-}
+bool favorecidoNoPagamento(const C& c) { return c.DoItem.FavorecidoNoPagamento; }
+bool pessoaFisica(const C& c) { return c.DoItem.PessoaFisica; }
 void documentoFavorecido(const C& c, QString& l)
 {
     const bool pagamento = favorecidoNoPagamento(c);
@@ -63,7 +70,7 @@ Currency valorDocumento(const C& c)
 {
     if (!titulo(c))
         return Currency();
-    if (eh(c, {"31"}))
+    if (eh(c, {31}))
         return dinheiro(c.Item, "VALOR_DOCUMENTO");
     return c.Valores.ValorDocumento;
 }
@@ -95,7 +102,7 @@ Campos detalheBase()
              })),
         F::N(96, 98, QStringLiteral("banco do favorecido"),
              L([](const C& c, QString& l) {
-                 if (eh(c, {"01", "02", "05"}))
+                 if (eh(c, {1, 2, 5}))
                      l.append(u"237");
                  else
                      fontes::AnexaAparado(l, texto(c.Item, "CODIGO_BANCO_FORNECEDOR"));
@@ -130,11 +137,11 @@ Campos detalheBase()
         F::Literal(190, 190, QStringLiteral("0")),
         F::N(191, 194, QStringLiteral("FATOR_VENCIMENTO"),
              L([](const C& c, QString& l) {
-                 if (eh(c, {"31"}))
+                 if (eh(c, {31}))
                      fontes::AnexaAparado(l, texto(c.Item, "FATOR_VENCIMENTO"));
              })),
         F::N(195, 204, QStringLiteral("valor do documento"), L([](const C& c, QString& l) { AnexaCentavos(l, valorDocumento(c), 10); })),
-        F::N(205, 219, QStringLiteral("VALOR_BRUTO"), L([](const C& c, QString& l) { AnexaCentavos(l, dinheiro(c.Item, "VALOR_BRUTO"), 15); })),
+        F::N(205, 219, QStringLiteral("VALOR_BRUTO"), L([](const C& c, QString& l) { AnexaCentavos(l, c.ValorBruto, 15); })),
         F::N(220, 234, QStringLiteral("deduções"),
              L([](const C& c, QString& l) {
                  AnexaCentavos(l, c.Valores.Deducoes > Currency() ? c.Valores.Deducoes : Currency(), 15);
@@ -150,14 +157,14 @@ Campos detalheBase()
              L([](const C& c, QString& l) {
                  if (!titulo(c))
                      l.append(u"01");
-                 else if (eh(c, {"01"}))
+                 else if (eh(c, {1}))
                      fontes::AnexaAparado(l, texto(c.Item, "TIPO_DOCUMENTO"));
                  else
                      l.append(u"04");
              })),
         F::N(252, 261, QStringLiteral("número do documento"),
              L([](const C& c, QString& l) {
-                 if (titulo(c) && eh(c, {"01"}) && fontes::AparadoEhUm(c.Item, "TIPO_DOCUMENTO", {"01", "03"})) {
+                 if (titulo(c) && eh(c, {1}) && fontes::AparadoEhUm(c.Item, "TIPO_DOCUMENTO", {"01", "03"})) {
                      const qsizetype inicio = l.size();
                      AnexaNumeroDocumento(l, texto(c.Item, "NUMERO_TITULO"));
                      fontes::SemAcentosDesde(l, inicio);
@@ -166,7 +173,7 @@ Campos detalheBase()
         F::Brancos(262, 263),
         F::N(264, 265, QStringLiteral("MODALIDADE_PAGAMENTO"), aparado("MODALIDADE_PAGAMENTO")),
         F::N(266, 273, QStringLiteral("DATA_PAGAMENTO_ARQUIVO"),
-             L([](const C& c, QString& l) { l.append(texto(c.Pagamento, "DATA_PAGAMENTO_ARQUIVO")); })),
+             L([](const C& c, QString& l) { l.append(c.DataPagamentoArquivo); })),
         F::Brancos(274, 276),
         F::Literal(277, 278, QStringLiteral("01")),
         F::Brancos(279, 288),
@@ -189,10 +196,10 @@ Campos detalheBase()
         F::Brancos(478, 478),
         F::N(479, 479, QStringLiteral("TIPO_CONTA"),
              L([](const C& c, QString& l) {
-                 if (eh(c, {"01", "05"}))
+                 if (eh(c, {1, 5}))
                      fontes::AnexaAparado(l, texto(c.Item, "TIPO_CONTA"));
              })),
-        F::N(480, 486, QStringLiteral("CONTA_COMPLEMENTAR"), param("CONTA_COMPLEMENTAR")),
+        F::N(480, 486, QStringLiteral("CONTA_COMPLEMENTAR"), L([](const C& c, QString& l) { l.append(c.ContaComplementar); })),
         F::Brancos(487, 494),
         F::N(495, 500, QStringLiteral("número do registro"), fontes::numeroRegistro<C>()),
     };
@@ -315,34 +322,77 @@ const Detalhes& detalhes()
     return d;
 }
 
+const RegistroPagFor* detalheDaModalidade(int modalidade, bool bancoBradesco)
+{
+    const Detalhes& d = detalhes();
+    switch (modalidade) {
+    case 1:
+    case 5:
+        return &d.credito;
+    case 2:
+        return &d.cheque;
+    case 3:
+    case 7:
+    case 8:
+        return &d.docTed;
+    case 30:
+        return bancoBradesco ? &d.ddaBradesco : &d.dda;
+    case 31:
+        return bancoBradesco ? &d.boletoBradesco : &d.boleto;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-bool BancoBradesco(const TDataSet& item) { return item.FieldByStaticName("CODIGO_BANCO_FORNECEDOR")->AsString().trimmed() == u"237"; }
+bool BancoBradesco(const TDataSet& item) { return QStringView(texto(&item, "CODIGO_BANCO_FORNECEDOR")).trimmed() == u"237"; }
 
-TAcrescimosDeducoes ValoresDoItem(const TDataSet& item, const QDateTime& dataPagamento, const QDate& hoje)
+void PreparaContexto(ContextoPagFor& c, const TDataSet& Parametro, const TDataSet& Pagamento, const QDateTime& Agora)
 {
-    TAcrescimosDeducoes v = AcrescimosDeducoesA(LeValoresItemRemessa(item), dataPagamento, hoje);
-    if (item.FieldByStaticName("TIPO")->AsString() != u"T" &&
-        item.FieldByStaticName("MODALIDADE_PAGAMENTO")->AsString().trimmed() == u"31" &&
-        item.FieldByStaticName("VALOR_DOCUMENTO")->AsCurrency().isZero()) {
-        v.Acrescimos = Currency();
-        v.Deducoes = Currency();
+    c.Parametro = &Parametro;
+    c.Pagamento = &Pagamento;
+    c.Agora = Agora;
+    c.ContaComplementar = texto(&Parametro, "CONTA_COMPLEMENTAR");
+    c.DataPagamento = Pagamento.FieldByStaticName("DATA_PAGAMENTO")->AsDateTime();
+    c.DataPagamentoArquivo = texto(&Pagamento, "DATA_PAGAMENTO_ARQUIVO");
+}
+
+void LeItem(ContextoPagFor& c)
+{
+    const TDataSet& item = *c.Item;
+    auto& i = c.DoItem;
+    i.Modalidade = codigoModalidade(texto(&item, "MODALIDADE_PAGAMENTO"));
+    i.Titulo = texto(&item, "TIPO") != u"T";
+    i.BancoBradesco = BancoBradesco(item);
+    i.FavorecidoNoPagamento = !QStringView(texto(&item, "RAZAO_SOCIAL_FAVORECIDO")).trimmed().isEmpty();
+    i.PessoaFisica = texto(&item, i.FavorecidoNoPagamento ? "TIPO_PESSOA_FAVORECIDO" : "TIPO_PESSOA") == u"F";
+    const TValoresItemRemessa valores = LeValoresItemRemessa(item);
+    c.ValorBruto = valores.VALOR_BRUTO;
+    c.Valores = AcrescimosDeducoesA(valores, c.DataPagamento, c.Agora.date());
+    if (i.Titulo && i.Modalidade == 31 && dinheiro(&item, "VALOR_DOCUMENTO").isZero()) {
+        c.Valores.Acrescimos = Currency();
+        c.Valores.Deducoes = Currency();
     }
-    return v;
 }
 
 void AnexaNumeroDocumento(QString& linha, const QString& numeroTitulo)
 {
-    const qsizetype inicio = linha.size();
-    linha.append(numeroTitulo);
-    const qsizetype hifen = linha.indexOf(u'-', inicio);
-    if (hifen >= 0)
-        linha.remove(hifen, 1);
-    const qsizetype barra = linha.indexOf(u'/', inicio);
-    if (barra >= 0)
-        linha.remove(barra, 1);
-    if (linha.size() > inicio + 10)
-        linha.truncate(inicio + 10);
+    // Taking the first "-" out does not change which "/" comes first, so both
+    // are skipped in one pass that stops at the tenth character kept.
+    QChar numero[10];
+    qsizetype n = 0;
+    bool hifen = false, barra = false;
+    for (QChar ch : numeroTitulo) {
+        if (ch == u'-' && !hifen)
+            hifen = true;
+        else if (ch == u'/' && !barra)
+            barra = true;
+        else if (n < 10)
+            numero[n++] = ch;
+        else
+            break;
+    }
+    linha.append(numero, n);
 }
 
 QString NumeroDocumento(const QString& numeroTitulo)
@@ -389,22 +439,10 @@ const RegistroPagFor& Trailer()
 
 const RegistroPagFor* Detalhe(const QString& modalidade, bool bancoBradesco)
 {
-    const Detalhes& d = detalhes();
-    const QString m = modalidade.trimmed();
-    if (m == u"01" || m == u"05")
-        return &d.credito;
-    if (m == u"02")
-        return &d.cheque;
-    if (m == u"03" || m == u"07" || m == u"08")
-        return &d.docTed;
-    if (m == u"30")
-        return bancoBradesco ? &d.ddaBradesco : &d.dda;
-    if (m == u"31")
-        return bancoBradesco ? &d.boletoBradesco : &d.boleto;
-    return nullptr;
+    return detalheDaModalidade(codigoModalidade(modalidade), bancoBradesco);
 }
 
-const RegistroPagFor* DetalheDoItem(const ContextoPagFor& c) { return Detalhe(modalidade(c), BancoBradesco(*c.Item)); }
+const RegistroPagFor* DetalheDoItem(const ContextoPagFor& c) { return detalheDaModalidade(c.DoItem.Modalidade, c.DoItem.BancoBradesco); }
 
 std::vector<const RegistroPagFor*> Registros()
 {

@@ -21,9 +21,23 @@ struct ContextoPagFor {
     const TDataSet* Item = nullptr;       // the item (Q_Arquivo)
     const TRemessaEstado* Estado = nullptr;
     QDateTime Agora;  // the clock when the file is written
+    // What every detail takes from the account and the batch, read once for
+    // the file (PreparaContexto).
+    QString ContaComplementar;     // CONTA_COMPLEMENTAR
+    QDateTime DataPagamento;       // DATA_PAGAMENTO
+    QString DataPagamentoArquivo;  // DATA_PAGAMENTO_ARQUIVO
 
     qint64 NumeroRegistro = 0;    // of the record being written, 1 for the header
     TAcrescimosDeducoes Valores;  // additions and deductions of the item
+    Currency ValorBruto;          // the item's VALOR_BRUTO: what the bank pays
+    // What the item's fields are chosen by, read once per item (LeItem).
+    struct {
+        int Modalidade = -1;  // MODALIDADE_PAGAMENTO's two digits; -1 for any other text
+        bool Titulo = false;  // TIPO is not "T"
+        bool BancoBradesco = false;
+        bool FavorecidoNoPagamento = false;  // rule P: the payment part names the payee
+        bool PessoaFisica = false;           // the payee (rule P) is a person
+    } DoItem;
 };
 
 using RegistroPagFor = layout::Registro<ContextoPagFor>;
@@ -35,15 +49,20 @@ const RegistroPagFor& Trailer();
 // The detail of an item by its modality and whether the payee's bank is
 // Bradesco (237); nullptr for a modality the file has no record for.
 const RegistroPagFor* Detalhe(const QString& modalidade, bool bancoBradesco);
-// The detail for the context's item.
+// The detail for the context's item (after LeItem).
 const RegistroPagFor* DetalheDoItem(const ContextoPagFor& c);
 
 // Whether the item's payee bank is Bradesco.
 bool BancoBradesco(const TDataSet& item);
 
-// Additions and deductions of the item (variant A), with both set back to 0
-// for a boleto (modality 31) without a document value.
-TAcrescimosDeducoes ValoresDoItem(const TDataSet& item, const QDateTime& dataPagamento, const QDate& hoje);
+// Points the context at the paying account, the batch and the clock, and
+// reads what every detail takes from them.
+void PreparaContexto(ContextoPagFor& c, const TDataSet& Parametro, const TDataSet& Pagamento, const QDateTime& Agora);
+// Reads the context's item (its Item on its current row): what its fields are
+// chosen by, and its additions and deductions (variant A) for the batch's
+// payment date and the context's clock, both set back to 0 for a boleto
+// (modality 31) without a document value.
+void LeItem(ContextoPagFor& c);
 
 // The first 10 characters of the title number after its first "-" and its
 // first "/" are taken out.

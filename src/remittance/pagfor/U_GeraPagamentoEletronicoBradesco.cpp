@@ -37,20 +37,17 @@ void EscreveArquivoPagFor(TSaidaRemessa& Saida, TRemessaEstado& Estado, const TD
                           const TDataSet& Pagamento, TDataSet& Itens, const QDateTime& Agora)
 {
     ContextoPagFor c;
-    c.Parametro = &Parametro;
-    c.Pagamento = &Pagamento;
+    pagfor::PreparaContexto(c, Parametro, Pagamento, Agora);
     c.Estado = &Estado;
-    c.Agora = Agora;
     TArquivoSequencial<ContextoPagFor> arquivo(Saida, Estado, c);
     arquivo.Header(pagfor::Header());
-    const QDateTime dataPagamento = Pagamento.FieldByStaticName("DATA_PAGAMENTO")->AsDateTime();
     for (Itens.First(); !Itens.Eof(); Itens.Next()) {
         c.Item = &Itens;
-        c.Valores = pagfor::ValoresDoItem(Itens, dataPagamento, Agora.date());
+        pagfor::LeItem(c);
         const RegistroPagFor* detalhe = pagfor::DetalheDoItem(c);
         if (!detalhe)
             throw std::logic_error("an item of a modality without a record reached the writing");
-        arquivo.Detalhe(*detalhe, Itens.FieldByStaticName("VALOR_BRUTO")->AsCurrency());
+        arquivo.Detalhe(*detalhe, c.ValorBruto);
     }
     c.Item = nullptr;
     arquivo.Trailer(pagfor::Trailer());
@@ -171,13 +168,10 @@ void TEscritorPagFor::ValidaItem(const TDataSet& item, const std::function<void(
     if (!parametro_ || !pagamento_)
         throw std::logic_error("the PAG-FOR writer validates items only after Prepara");
     ContextoPagFor c;
-    c.Parametro = parametro_;
-    c.Pagamento = pagamento_;
-    c.Item = &item;
-    c.Agora = agora_;
     try {
-        c.Valores = pagfor::ValoresDoItem(item, pagamento_->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime(),
-                                          agora_.date());
+        pagfor::PreparaContexto(c, *parametro_, *pagamento_, agora_);
+        c.Item = &item;
+        pagfor::LeItem(c);
         const auto naoCabe = [](const layout::Campo<ContextoPagFor>& campo, qsizetype largura) {
             return QStringLiteral("O campo %1 (posições %2 a %3) tem %4 caracteres e não cabe nos %5 do arquivo!")
                 .arg(campo.Descricao)

@@ -13,6 +13,7 @@
 #include <zorva/errors.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -80,8 +81,8 @@ F::Fonte dataItemAnoMesDia(const char* coluna)
             l.append(u"00000000");
     });
 }
-F::Fonte dataGeracao() { return L([](const C& c, QString& l) { data(l, c.Agora); }); }
-F::Fonte dataPagamento() { return L([](const C& c, QString& l) { data(l, momento(c.Pagamento, "DATA_PAGAMENTO")); }); }
+F::Fonte dataGeracao() { return L([](const C& c, QString& l) { l.append(c.DataGeracaoDDMMAA); }); }
+F::Fonte dataPagamento() { return L([](const C& c, QString& l) { l.append(c.DataPagamentoDDMMAA); }); }
 F::Fonte numeroRegistro() { return fontes::numeroRegistro<C>(); }
 
 // The CEP's digits, eight at least: its first five or the three after them.
@@ -101,12 +102,18 @@ layout::Campo<C> sufixoCep(int inicio)
     return F::A(inicio, inicio + 2, QStringLiteral("CEP_FORNECEDOR (sufixo)"), L([](const C& c, QString& l) { cep(c, l, 5, 3); }));
 }
 
+// A column of the paying account, as the context read it for the file.
+F::Fonte daEmpresa(const QString ContextoUnibanco::*coluna)
+{
+    return L([coluna](const C& c, QString& l) { l.append(c.*coluna); });
+}
+
 // The paying account: agency (4), account (6) and its digit.
 Campos contaEmpresa(int inicio)
 {
-    return {F::N(inicio, inicio + 3, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Corta),
-            F::N(inicio + 4, inicio + 9, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Corta),
-            F::N(inicio + 10, inicio + 10, QStringLiteral("DIGITO_CONTA"), param("DIGITO_CONTA"), Corta)};
+    return {F::N(inicio, inicio + 3, QStringLiteral("CODIGO_AGENCIA"), daEmpresa(&C::AgenciaEmpresa), Corta),
+            F::N(inicio + 4, inicio + 9, QStringLiteral("NUMERO_CONTA"), daEmpresa(&C::ContaEmpresa), Corta),
+            F::N(inicio + 10, inicio + 10, QStringLiteral("DIGITO_CONTA"), daEmpresa(&C::DigitoContaEmpresa), Corta)};
 }
 
 // The clearing digit: the first character of CODIGO_COMPENSACAO, "0" when empty.
@@ -137,19 +144,32 @@ void favorecidoDoControle(const C& c, QString& l, qsizetype inicio)
 // with nothing written.
 QString anexaControleDoDetalhe(const C& c, QString& l)
 {
-    // Its three factors are written after the line's end, read, and taken
-    // back: no text of their own.
     const qsizetype inicio = l.size();
-    favorecidoDoControle(c, l, inicio);
-    const qsizetype valor = l.size();
-    AnexaCentavos(l, c.ValorPagamento, 13);
-    const qsizetype camara = l.size();
-    anexaCompensacao(c, l);
-    const QStringView v(l);
     char digitos[18];
-    const QString problema =
-        ControleUnibanco(v.sliced(inicio, valor - inicio), v.sliced(valor, camara - valor), v.sliced(camara), digitos);
-    l.truncate(inicio);
+    QString problema;
+    if (inicio == 262) {
+        // The line holds the record up to the number (263-280), every field at
+        // its width: the factors are read where they stand, the payee part at
+        // 33-50, the clearing digit at 53 and the amount at 55-67.
+        char16_t favorecido[18];
+        const QChar* p = l.constData() + 32;
+        for (qsizetype i = 0; i < 18; ++i)
+            favorecido[i] = p[i] == u' ' ? u'0' : p[i].unicode();
+        const QStringView v(l);
+        problema = ControleUnibanco(QStringView(favorecido, 18), v.sliced(54, 13), v.sliced(52, 1), digitos);
+    } else {
+        // Its three factors are written after the line's end, read, and taken
+        // back: no text of their own.
+        favorecidoDoControle(c, l, inicio);
+        const qsizetype valor = l.size();
+        AnexaCentavos(l, c.ValorPagamento, 13);
+        const qsizetype camara = l.size();
+        anexaCompensacao(c, l);
+        const QStringView v(l);
+        problema =
+            ControleUnibanco(v.sliced(inicio, valor - inicio), v.sliced(valor, camara - valor), v.sliced(camara), digitos);
+        l.truncate(inicio);
+    }
     if (problema.isEmpty())
         l.append(QLatin1StringView(digitos, sizeof(digitos)));
     return problema;
@@ -176,12 +196,11 @@ Campos comumTipo2(layout::Campo<C> posicao54)
                        F::N(89, 94, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
                        F::Literal(235, 236, QStringLiteral("14")), F::Literal(259, 260, QStringLiteral("01")),
                        F::N(263, 280, DescricaoControle,
-                            [](const C& c) {
-                                const TNumeroControle n = controleDoDetalhe(c);
-                                if (!n.Problema.isEmpty())
-                                    throw EConvertError(n.Problema);
-                                return n.Numero;
-                            }),
+                            L([](const C& c, QString& l) {
+                                const QString problema = anexaControleDoDetalhe(c, l);
+                                if (!problema.isEmpty())
+                                    throw EConvertError(problema);
+                            })),
                        F::N(315, 320, QStringLiteral("número do registro"), numeroRegistro())})
         campos.push_back(std::move(campo));
     return campos;
@@ -232,29 +251,39 @@ Campos junta(Campos a, const Campos& b)
 // A two-character account digit is split: its first character closes the
 // account at position 50, its second stands at position 314.
 QString digitoConta(const C& c) { return texto(c.Item, "DIGITO_CONTA_CORRENTE").trimmed(); }
-bool digitoDuplo(const C& c) { return digitoConta(c).size() >= 2; }
 
 RegistroUnibanco credito01()
 {
     return tipo2("detalhe 01 (DOC / TED)",
                  junta({F::Brancos(13, 29), sufixoCep(30), banco(), agencia(),
                         F::N(41, 50, QStringLiteral("CONTA_CORRENTE e DIGITO_CONTA_CORRENTE"),
-                             [](const C& c) {
+                             L([](const C& c, QString& l) {
                                  const QString conta = texto(c.Item, "CONTA_CORRENTE");
-                                 if (!digitoDuplo(c))
-                                     return ZerosEsquerda(conta.left(10), 10);
-                                 return ZerosEsquerda(conta.left(9), 9) + digitoConta(c).left(1);
-                             }),
+                                 const QString digito = digitoConta(c);
+                                 const bool duplo = digito.size() >= 2;
+                                 const QStringView numero = QStringView(conta).left(duplo ? 9 : 10);
+                                 l.resize(l.size() + (duplo ? 9 : 10) - numero.size(), u'0');
+                                 l.append(numero);
+                                 if (duplo)
+                                     l.append(digito.front());
+                             })),
                         itemPagamento(), favorecido(), F::Brancos(177, 196),
                         F::A(197, 216, QStringLiteral("NOME_BANCO_FORNECEDOR"),
-                             [](const C& c) { return QStringLiteral("AGENCIA ") + texto(c.Item, "NOME_BANCO_FORNECEDOR"); },
+                             L([](const C& c, QString& l) {
+                                 l.append(u"AGENCIA ");
+                                 l.append(texto(c.Item, "NOME_BANCO_FORNECEDOR"));
+                             }),
                              {Tratamento::Maiusculas, Tratamento::Corta}),
                         F::Literal(217, 219, QStringLiteral("000")), numeroTitulo(), F::Brancos(237, 247),
                         F::Literal(248, 258, QStringLiteral("00000000000")), F::Literal(261, 261, QStringLiteral("0")),
                         F::Brancos(262, 262), F::Brancos(297, 306), prefixoCep(307), F::Brancos(312, 312),
                         F::A(313, 313, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), item("DIGITO_AGENCIA_FORNECEDOR"), Texto),
                         F::A(314, 314, QStringLiteral("DIGITO_CONTA_CORRENTE"),
-                             [](const C& c) { return digitoConta(c).mid(digitoDuplo(c) ? 1 : 0, 1); }, Texto)},
+                             L([](const C& c, QString& l) {
+                                 const QString digito = digitoConta(c);
+                                 l.append(QStringView(digito).mid(digito.size() >= 2 ? 1 : 0, 1));
+                             }),
+                             Texto)},
                        junta(enderecoFavorecido(), documentoFavorecido())),
                  finalidade());
 }
@@ -465,15 +494,22 @@ std::optional<Inteiro128> inteiro(QStringView s)
 {
     if (s.isEmpty() || s.size() > 30)
         return std::nullopt;
-    Inteiro128 n = 0;
-    for (QChar ch : s) {
-        if (ch < u'0' || ch > u'9')
+    // Nineteen digits fit in 64 bits, where the arithmetic is cheaper.
+    std::uint64_t inicio = 0;
+    qsizetype i = 0;
+    for (; i < s.size() && i < 19; ++i) {
+        if (s[i] < u'0' || s[i] > u'9')
             return std::nullopt;
-        n = n * 10 + (ch.unicode() - u'0');
+        inicio = inicio * 10 + (s[i].unicode() - u'0');
+    }
+    Inteiro128 n = inicio;
+    for (; i < s.size(); ++i) {
+        if (s[i] < u'0' || s[i] > u'9')
+            return std::nullopt;
+        n = n * 10 + (s[i].unicode() - u'0');
     }
     return n;
 }
-
 
 }  // namespace
 
@@ -483,7 +519,7 @@ const RegistroUnibanco& TrailerUnibanco() { return tabelas().trailer; }
 const RegistroUnibanco* DetalheUnibanco(const QString& Modalidade)
 {
     for (const auto& [modalidade, r] : tabelas().detalhes)
-        if (modalidade == Modalidade)
+        if (QStringView(modalidade) == QStringView(Modalidade))
             return &r;
     return nullptr;
 }
@@ -512,19 +548,19 @@ QString ControleUnibanco(QStringView A, QStringView V, QStringView T, char (&dig
         return problema(T, QStringLiteral("câmara de compensação"));
     // Each factor has at most 30 digits, so the product fits in 128 bits.
     Inteiro128 n = (*a + *v) * *t;
-    char inverso[40];
-    int quantos = 0;
-    do {
-        inverso[quantos++] = char('0' + int(n % 10));
-        n /= 10;
-    } while (n);
-    if (quantos > 18)
+    constexpr std::uint64_t dezoitoDigitos = 1'000'000'000'000'000'000ull;
+    if (n >= dezoitoDigitos) {
+        int quantos = 0;
+        for (; n; n /= 10)
+            ++quantos;
         return QStringLiteral("O número de controle do pagamento teria %1 dígitos e o arquivo do Unibanco "
                               "aceita 18: confira os dados do favorecido e o valor!")
             .arg(quantos);
-    std::fill(digitos, digitos + 18 - quantos, '0');
-    for (int i = 0; i < quantos; ++i)
-        digitos[17 - i] = inverso[i];
+    }
+    // Below 10^18 the number's digits come from 64-bit division.
+    std::uint64_t resto = std::uint64_t(n);
+    for (int i = 17; i >= 0; --i, resto /= 10)
+        digitos[i] = char('0' + resto % 10);
     return {};
 }
 
@@ -537,10 +573,27 @@ TNumeroControle NumeroControleUnibanco(const QString& A, const QString& V, const
     return {QString::fromLatin1(digitos, sizeof(digitos)), {}};
 }
 
+void PreparaContextoUnibanco(ContextoUnibanco& c, const TDataSet& Parametro, const TDataSet& Pagamento,
+                             const QDateTime& Agora)
+{
+    c.Parametro = &Parametro;
+    c.Pagamento = &Pagamento;
+    c.Agora = Agora;
+    c.AgenciaEmpresa = texto(&Parametro, "CODIGO_AGENCIA");
+    c.ContaEmpresa = texto(&Parametro, "NUMERO_CONTA");
+    c.DigitoContaEmpresa = texto(&Parametro, "DIGITO_CONTA");
+    c.DataPagamento = momento(&Pagamento, "DATA_PAGAMENTO");
+    c.DataPagamentoDDMMAA.clear();
+    data(c.DataPagamentoDDMMAA, c.DataPagamento);
+    c.DataGeracaoDDMMAA.clear();
+    data(c.DataGeracaoDDMMAA, Agora);
+}
+
 void ValoresDoItemUnibanco(ContextoUnibanco& c)
 {
-    c.ValorPagamento = dinheiro(c.Item, "VALOR_BRUTO");
-    c.Valores = AcrescimosDeducoesA(LeValoresItemRemessa(*c.Item), momento(c.Pagamento, "DATA_PAGAMENTO"), c.Agora.date());
+    const TValoresItemRemessa valores = LeValoresItemRemessa(*c.Item);
+    c.ValorPagamento = valores.VALOR_BRUTO;
+    c.Valores = AcrescimosDeducoesA(valores, c.DataPagamento, c.Agora.date());
 }
 
 QStringList ProblemasDoDetalheUnibanco(const ContextoUnibanco& c)
@@ -575,9 +628,7 @@ void EscreveArquivoUnibanco(TSaidaRemessa& Saida, TRemessaEstado& Estado, const 
                             const TDataSet& Pagamento, TDataSet& Itens, const QDateTime& Agora)
 {
     ContextoUnibanco c;
-    c.Parametro = &Parametro;
-    c.Pagamento = &Pagamento;
-    c.Agora = Agora;
+    PreparaContextoUnibanco(c, Parametro, Pagamento, Agora);
     TArquivoSequencial<ContextoUnibanco> arquivo(Saida, Estado, c);
     arquivo.Header(HeaderUnibanco());
     Itens.First();
@@ -709,12 +760,10 @@ void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<voi
     }
     if (!parametro_ || !pagamento_)
         return;
-    c.Parametro = parametro_;
-    c.Pagamento = pagamento_;
     c.Item = &item;
-    c.Agora = agora_;
     c.NumeroRegistro = 1;
     try {
+        PreparaContextoUnibanco(c, *parametro_, *pagamento_, agora_);
         ValoresDoItemUnibanco(c);
     } catch (const EConvertError& e) {
         Registra(QString::fromUtf8(e.what()));

@@ -29,6 +29,11 @@ struct ContextoUnibanco {
     const TDataSet* Pagamento = nullptr;  // the batch (Q_Pagamento)
     const TDataSet* Item = nullptr;       // the item (Q_Arquivo)
     QDateTime Agora;                      // the clock when the file is written
+    // What the records take from the account, the batch and the clock, read
+    // once for the file (PreparaContextoUnibanco).
+    QString AgenciaEmpresa, ContaEmpresa, DigitoContaEmpresa;  // CODIGO_AGENCIA, NUMERO_CONTA, DIGITO_CONTA
+    QDateTime DataPagamento;                                   // the batch's DATA_PAGAMENTO
+    QString DataPagamentoDDMMAA, DataGeracaoDDMMAA;            // it and the clock's date as ddMMyy
 
     qint64 NumeroRegistro = 0;   // of the record being written, 1 for the header
     Currency ValorPagamento;     // what the bank pays for the item: its VALOR_BRUTO
@@ -60,6 +65,10 @@ TNumeroControle NumeroControleUnibanco(const QString& A, const QString& V, const
 // The same as 18 digits into Digitos; the problem, or an empty text.
 QString ControleUnibanco(QStringView A, QStringView V, QStringView T, char (&Digitos)[18]);
 
+// Points the context at the paying account, the batch and the clock, and reads
+// what the records take from them.
+void PreparaContextoUnibanco(ContextoUnibanco& c, const TDataSet& Parametro, const TDataSet& Pagamento,
+                             const QDateTime& Agora);
 // The amounts of the item on the context's row, for the batch's payment date
 // and the context's clock.
 void ValoresDoItemUnibanco(ContextoUnibanco& c);

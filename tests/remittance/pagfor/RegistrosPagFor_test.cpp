@@ -166,12 +166,10 @@ QString renderiza(const QVariantMap& item)
     Consultas q;
     auto itens = fixture_pagfor::itens({item});
     ContextoPagFor c;
-    c.Parametro = q.parametro.get();
-    c.Pagamento = q.pagamento.get();
+    pagfor::PreparaContexto(c, *q.parametro, *q.pagamento, fixture_pagfor::agora());
     c.Item = itens.get();
-    c.Agora = fixture_pagfor::agora();
     c.NumeroRegistro = 2;
-    c.Valores = pagfor::ValoresDoItem(*itens, q.pagamento->FieldByName("DATA_PAGAMENTO")->AsDateTime(), c.Agora.date());
+    pagfor::LeItem(c);
     const RegistroPagFor* r = pagfor::DetalheDoItem(c);
     return r ? layout::Renderiza(*r, c) : QString();
 }
@@ -190,9 +188,7 @@ TEST(RegistrosPagFor, RecordsMatchTheLayoutTables)
     const auto esperados = oraculo::Carrega(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));
     Consultas q;
     ContextoPagFor c;
-    c.Parametro = q.parametro.get();
-    c.Pagamento = q.pagamento.get();
-    c.Agora = fixture_pagfor::agora();
+    pagfor::PreparaContexto(c, *q.parametro, *q.pagamento, fixture_pagfor::agora());
     c.NumeroRegistro = 1;
     oraculo::Confere("header", layout::Renderiza(pagfor::Header(), c), esperados.value("header"), 500);
     TRemessaEstado estado;
@@ -216,7 +212,8 @@ TEST(RegistrosPagFor, DocumentNumberLosesOnlyItsFirstHyphenAndSlash)
         const char* numero;
     };
     for (const C& c : {C{"12-345/1", "123451"}, C{"1-2-3/4/5", "12-34/5"}, C{"123456789012", "1234567890"},
-                       C{"12345678-9/01", "1234567890"}, C{"", ""}})
+                       C{"12345678-9/01", "1234567890"}, C{"/1-2/3-4", "12/3-4"}, C{"1234567890-12/3", "1234567890"},
+                       C{"", ""}})
         EXPECT_EQ(pagfor::NumeroDocumento(QString::fromUtf8(c.titulo)), QString::fromUtf8(c.numero)) << c.titulo;
 }
 

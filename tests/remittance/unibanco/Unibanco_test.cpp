@@ -143,10 +143,8 @@ QString renderiza(const RegistroUnibanco& registro, const QVariantMap& item, qin
     auto pagamento = fixture::pagamento();
     auto itens = fixture::conjunto(colunas(), {item});
     ContextoUnibanco c;
-    c.Parametro = param.get();
-    c.Pagamento = pagamento.get();
+    PreparaContextoUnibanco(c, *param, *pagamento, fixture::agora());
     c.Item = itens.get();
-    c.Agora = fixture::agora();
     c.NumeroRegistro = numero;
     c.Detalhe = &registro;
     ValoresDoItemUnibanco(c);
@@ -197,6 +195,8 @@ TEST(Unibanco, ControlNumberIsExactIntegerArithmetic)
         {"maior de 18 dígitos", "111111111111111110", "0000000000000", "9", "999999999999999990"},
         {"19 dígitos", "111111111111111112", "0000000000000", "9", {}},
         {"maiores entradas", maior, QString(13, u'9'), "9", {}},
+        {"fator de 20 dígitos", "00000000000000000012", "0000000000003", "2", "000000000000000030"},
+        {"fator de 25 dígitos", "1000000000000000000000000", "0000000000000", "1", {}},
         {"favorecido com letra", "0000000000000ABC10", "0000000150000", "1", {}},
         {"câmara com letra", "023712340000056789", "0000000150000", "D", {}},
     };
