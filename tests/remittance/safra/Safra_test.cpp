@@ -191,6 +191,11 @@ TEST(Safra, MethodsFallIntoTheirFamilyByContainment)
         {"C", Familia::Credito, true},   {"CHQ", Familia::Cheque, true},  {"H", Familia::Cheque, true},
         {"COB", Familia::Boleto, false}, {"CAB", Familia::Boleto, false}, {"", Familia::Boleto, false},
         {"TEDX", Familia::Boleto, false},
+        // Pieces of the lists count too, across their separators; the whole
+        // list is one piece, a text longer than it none.
+        {"D, C", Familia::Boleto, true}, {", ", Familia::Credito, true}, {"Q", Familia::Cheque, true},
+        {"CC, DOC, TED", Familia::Credito, true}, {"CC, DOC, TED, CHQ", Familia::Boleto, true},
+        {"CC, DOC, TED, CHQ ", Familia::Boleto, false}, {"ted", Familia::Boleto, false},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(safra::FamiliaDaModalidade(QString::fromLatin1(c.metodo)), c.familia) << c.metodo;
