@@ -314,11 +314,11 @@ std::vector<const RegistroSafra*> Registros()
 
 void ValoresDoItem(ContextoSafra& c)
 {
-    c.ValorBruto = dinheiro(c.Item, "VALOR_BRUTO");
-    c.Valores = AcrescimosDeducoesA(LeValoresItemRemessa(*c.Item),
-                                    c.Pagamento->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime(), c.Agora.date());
+    const TValoresItemRemessa valores = LeValoresItemRemessa(*c.Item);
+    c.ValorBruto = valores.VALOR_BRUTO;
+    c.Valores = AcrescimosDeducoesA(valores, c.Pagamento->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime(), c.Agora.date());
     const QString modalidade = texto(c.Item, "MODALIDADE_PAGAMENTO");
-    if (texto(c.Item, "TIPO") == u"D" && (modalidade == u"COB" || modalidade == u"CAB") &&
+    if (valores.TIPO == u"D" && (modalidade == u"COB" || modalidade == u"CAB") &&
         dinheiro(c.Item, "VALOR_DOCUMENTO").isZero())
         c.Valores = {Currency(), Currency(), c.ValorBruto};
     c.FamiliaDoItem = FamiliaDaModalidade(modalidade);
@@ -330,11 +330,19 @@ void AnexaNumeroTitulo(QString& linha, const QString& numero)
 {
     const qsizetype inicio = linha.size();
     linha.append(QStringView(numero).left(10));
-    for (QChar separador : {u'-', u'/'}) {
-        const qsizetype i = linha.indexOf(separador, inicio);
-        if (i >= 0)
-            linha.remove(i, 1);
+    // Each separator's first occurrence goes; the rest close up in place.
+    QChar* p = linha.data();
+    bool hifen = false, barra = false;
+    qsizetype escrito = inicio;
+    for (qsizetype i = inicio; i < linha.size(); ++i) {
+        if (p[i] == u'-' && !hifen)
+            hifen = true;
+        else if (p[i] == u'/' && !barra)
+            barra = true;
+        else
+            p[escrito++] = p[i];
     }
+    linha.truncate(escrito);
 }
 
 QString NumeroTitulo(const QString& numero)

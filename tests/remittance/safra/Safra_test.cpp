@@ -209,7 +209,7 @@ TEST(Safra, TitleNumberLosesItsFirstHyphenAndSlashAfterTheCut)
         const char* numero;
         const char* esperado;
     } casos[] = {{"NF-123/4", "NF1234"}, {"A-B-C/D/E", "AB-CD/E"}, {"1234567890-12", "1234567890"},
-                 {"ABCDEFGHI-/", "ABCDEFGHI"}, {"", ""}};
+                 {"ABCDEFGHI-/", "ABCDEFGHI"}, {"12/34-56/7-8", "123456/7"}, {"--//", "-/"}, {"", ""}};
     for (const auto& c : casos)
         EXPECT_EQ(safra::NumeroTitulo(QString::fromLatin1(c.numero)), QString::fromLatin1(c.esperado)) << c.numero;
 }
