@@ -322,7 +322,8 @@ void ValoresDoItem(ContextoSafra& c)
         dinheiro(c.Item, "VALOR_DOCUMENTO").isZero())
         c.Valores = {Currency(), Currency(), c.ValorBruto};
     c.FamiliaDoItem = FamiliaDaModalidade(modalidade);
-    c.PagaBruto = PagaValorBruto(modalidade);
+    // A code inside "CC, DOC, TED" or "CHQ" is inside "CC, DOC, TED, CHQ".
+    c.PagaBruto = c.FamiliaDoItem != Familia::Boleto || PagaValorBruto(modalidade);
     c.SemFavorecido = nulo(c.Item, "RAZAO_SOCIAL_FAVORECIDO");
 }
 

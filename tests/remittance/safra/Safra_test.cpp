@@ -197,9 +197,21 @@ TEST(Safra, MethodsFallIntoTheirFamilyByContainment)
         {"CC, DOC, TED", Familia::Credito, true}, {"CC, DOC, TED, CHQ", Familia::Boleto, true},
         {"CC, DOC, TED, CHQ ", Familia::Boleto, false}, {"ted", Familia::Boleto, false},
     };
+    auto p = parametro();
+    auto g = pagamento();
     for (const auto& c : casos) {
         EXPECT_EQ(safra::FamiliaDaModalidade(QString::fromLatin1(c.metodo)), c.familia) << c.metodo;
         EXPECT_EQ(safra::PagaValorBruto(QString::fromLatin1(c.metodo)), c.bruto) << c.metodo;
+        // The same, as the item's records read them.
+        auto i = conjuntos::Conjunto(colunasItem, {Com(ted, {{"MODALIDADE_PAGAMENTO", c.metodo}})});
+        ContextoSafra item;
+        item.Parametro = p.get();
+        item.Pagamento = g.get();
+        item.Item = i.get();
+        item.Agora = agora;
+        safra::ValoresDoItem(item);
+        EXPECT_EQ(item.FamiliaDoItem, c.familia) << c.metodo;
+        EXPECT_EQ(item.PagaBruto, c.bruto) << c.metodo;
     }
 }
 
