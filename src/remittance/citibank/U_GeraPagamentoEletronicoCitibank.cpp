@@ -21,15 +21,46 @@ using fontes::texto;
 
 const auto param = fontes::param<C>;
 const auto item = fontes::item<C>;
+const auto itemAparado = fontes::itemAparado<C>;
+
+template <class Fn>
+F::Fonte L(Fn escreve)
+{
+    return fontes::naLinha<C>(std::move(escreve));
+}
 
 // A payee with its account at Citibank itself.
-bool contaCitibank(const C& c) { return texto(c.Item, "CODIGO_BANCO_FORNECEDOR").trimmed() == u"745"; }
+bool contaCitibank(const C& c)
+{
+    const QString banco = texto(c.Item, "CODIGO_BANCO_FORNECEDOR");
+    return QStringView(banco).trimmed() == u"745";
+}
 
 // The item's column for a payee at another bank, the text given for one at Citibank.
 F::Fonte outroBanco(const char* coluna, const QString& citibank)
 {
-    return [coluna, citibank](const C& c) { return contaCitibank(c) ? citibank : texto(c.Item, coluna); };
+    return L([coluna, citibank](const C& c, QString& l) { l.append(contaCitibank(c) ? citibank : texto(c.Item, coluna)); });
 }
+// The same the other way round: the column for a payee at Citibank.
+F::Fonte noCitibank(const char* coluna, const QString& outro)
+{
+    return L([coluna, outro](const C& c, QString& l) { l.append(contaCitibank(c) ? texto(c.Item, coluna) : outro); });
+}
+
+// "yyMMdd", as QDateTime::toString gives it.
+void anexaAAMMDD(QString& l, const QDateTime& momento)
+{
+    const QDate d = momento.date();
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999) {
+        l.append(momento.toString(QStringLiteral("yyMMdd")));
+        return;
+    }
+    const qsizetype inicio = l.size();
+    fontes::AnexaData(l, d, fontes::FormaData::AAAAMMDD);
+    l.remove(inicio, 2);
+}
+
+Currency valorBruto(const C& c) { return fontes::dinheiro(c.Item, "VALOR_BRUTO"); }
 
 RegistroCitibank pagamento()
 {
@@ -38,32 +69,29 @@ RegistroCitibank pagamento()
         F::Literal(4, 6, QStringLiteral("076")),
         F::N(7, 16, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Corta),
         F::N(17, 22, QStringLiteral("DATA_PAGAMENTO"),
-             [](const C& c) {
-                 return c.Pagamento->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime().toString(QStringLiteral("yyMMdd"));
-             }),
+             L([](const C& c, QString& l) { anexaAAMMDD(l, c.Pagamento->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime()); })),
         // The payment method tells the bank what to do with the item (DOC,
         // transfer between its accounts, cashier's cheque, boleto, TED); the
         // clearing code is cleared for Citibank's payment parts.
-        F::N(23, 25, QStringLiteral("MODALIDADE_PAGAMENTO"), [](const C& c) { return texto(c.Item, "MODALIDADE_PAGAMENTO").trimmed(); }),
-        F::N(26, 40, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"),
-             [](const C& c) { return texto(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO").trimmed(); }),
+        F::N(23, 25, QStringLiteral("MODALIDADE_PAGAMENTO"), itemAparado("MODALIDADE_PAGAMENTO")),
+        F::N(26, 40, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), itemAparado("SEQUENCIAL_ITEM_PAGAMENTO")),
         F::N(41, 48, QStringLiteral("número do registro"), fontes::numeroRegistro<C>()),
         F::N(49, 62, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosCorta),
         F::Literal(63, 65, QStringLiteral("BRL")),
         F::Brancos(66, 75),
         // What the batch pays (VALOR_BRUTO), as the trailer adds it up.
-        F::N(76, 90, QStringLiteral("VALOR_BRUTO"),
-             [](const C& c) { return ValorCentavos(fontes::dinheiro(c.Item, "VALOR_BRUTO"), 15); }),
+        F::N(76, 90, QStringLiteral("VALOR_BRUTO"), fontes::centavos<C>(valorBruto)),
         F::Literal(91, 96, QStringLiteral("000000")),
         F::Brancos(97, 156),
         F::Literal(157, 162, QStringLiteral("000000")),
-        F::N(163, 164, QStringLiteral("TIPO_DOCUMENTO"), [](const C& c) { return texto(c.Item, "TIPO_DOCUMENTO").trimmed(); }),
+        F::N(163, 164, QStringLiteral("TIPO_DOCUMENTO"), itemAparado("TIPO_DOCUMENTO")),
         F::Literal(165, 166, QStringLiteral("01")),
         F::A(167, 246, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
         F::A(247, 276, QStringLiteral("ENDERECO_FORNECEDOR"), item("ENDERECO_FORNECEDOR"), Nome),
         F::A(277, 291, QStringLiteral("CIDADE_FORNECEDOR"), item("CIDADE_FORNECEDOR"), Nome),
         F::A(292, 293, QStringLiteral("UF_FORNECEDOR"), item("UF_FORNECEDOR"), Nome),
-        F::N(294, 301, QStringLiteral("CEP_FORNECEDOR"), [](const C& c) { return SomenteNumeros8(texto(c.Item, "CEP_FORNECEDOR")); }),
+        F::N(294, 301, QStringLiteral("CEP_FORNECEDOR"),
+             L([](const C& c, QString& l) { AnexaNumeroComCasas(l, texto(c.Item, "CEP_FORNECEDOR"), 8); })),
         F::Literal(302, 312, QString(11, u'0')),
         F::N(313, 315, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), outroBanco("CODIGO_BANCO_FORNECEDOR", QStringLiteral("000")), Corta),
         F::N(316, 319, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), outroBanco("CODIGO_AGENCIA_FORNECEDOR", QStringLiteral("0000")),
@@ -75,9 +103,9 @@ RegistroCitibank pagamento()
         F::Brancos(342, 388),
         F::Literal(389, 433, QString(45, u'0')),
         F::N(434, 443, QStringLiteral("CONTA_CORRENTE no Citibank"),
-             [](const C& c) { return contaCitibank(c) ? texto(c.Item, "CONTA_CORRENTE") : QString(10, u'0'); }, Corta),
+             noCitibank("CONTA_CORRENTE", QString(10, u'0')), Corta),
         F::N(444, 445, QStringLiteral("conta no Citibank"),
-             [](const C& c) { return contaCitibank(c) ? QStringLiteral("01") : QStringLiteral("00"); }),
+             L([](const C& c, QString& l) { l.append(QLatin1StringView(contaCitibank(c) ? "01" : "00")); })),
         F::N(446, 448, QStringLiteral("CODIGO_FILIAL"), item("CODIGO_FILIAL"), Corta),
         F::N(449, 498, QStringLiteral("LINHA_DIGITAVEL_BOLETO"), item("LINHA_DIGITAVEL_BOLETO"), Corta),
         F::Brancos(499, 600),

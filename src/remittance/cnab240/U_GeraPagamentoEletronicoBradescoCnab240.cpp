@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
+#include "remittance/layout/FontesRegistro.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
@@ -14,10 +15,12 @@ namespace {
 
 using namespace cnab240;
 
-bool em(const QString& valor, std::initializer_list<const char16_t*> lista)
+// The lists' lengths are known where they are written, so a text of another
+// length is passed over without a comparison.
+bool em(const QString& valor, std::initializer_list<QStringView> lista)
 {
-    for (const char16_t* v : lista)
-        if (valor == QStringView(v))
+    for (QStringView v : lista)
+        if (valor == v)
             return true;
     return false;
 }
@@ -27,16 +30,36 @@ bool pix(const QString& m) { return em(m, {u"45", u"47"}); }
 // The payee's bank read as a number is Bradesco; a code that is no number is not.
 bool bancoBradesco(const QString& banco)
 {
-    if (banco.trimmed().isEmpty())
+    if (QStringView(banco).trimmed().isEmpty())
         return false;
     try {
-        return numero(banco) == u"237";
+        return NumeroIgual(banco, u"237");
     } catch (const EConvertError&) {
         return false;
     }
 }
 
 QString metodoDoLote(const C& c) { return texto(c.Lote, "MODALIDADE_PAGAMENTO"); }
+
+template <class Fn>
+F::Fonte L(Fn escreve)
+{
+    return fontes::naLinha<C>(std::move(escreve));
+}
+
+// The item's FINALIDADE_DOC with zeros on its left to Casas (never cut), for
+// a lote of one of the methods given; nothing for any other.
+F::Fonte finalidadeDoc(int casas, std::initializer_list<QStringView> metodos)
+{
+    return L([casas, metodos = std::vector<QStringView>(metodos)](const C& c, QString& l) {
+        const QString metodo = metodoDoLote(c);
+        if (std::find(metodos.begin(), metodos.end(), metodo) == metodos.end())
+            return;
+        const qsizetype inicio = l.size();
+        l.append(texto(c.Item, "FINALIDADE_DOC"));
+        layout::PreencheNaLinha(l, inicio, layout::Formato::N, casas);
+    });
+}
 
 // A generic record with Bradesco's code in positions 1-3 and its other
 // differences.
@@ -86,21 +109,16 @@ RegistroCnab240 segmentoA()
 {
     return com237(cnab240_generico::SegmentoA(), "segmento A", {
         F::A(18, 20, QStringLiteral("código de compensação"),
-             [](const C& c) { return CodigoCompensacao(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), metodoDoLote(c)); }),
+             L([](const C& c, QString& l) { l.append(CodigoCompensacao(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), metodoDoLote(c))); })),
         F::Brancos(178, 217),
-        F::A(218, 219, QStringLiteral("FINALIDADE_DOC (DOC)"),
-             [](const C& c) { return metodoDoLote(c) == u"03" ? ZerosEsquerda(texto(c.Item, "FINALIDADE_DOC"), 2) : QString(); }),
-        F::A(220, 224, QStringLiteral("FINALIDADE_DOC (TED)"),
-             [](const C& c) {
-                 return em(metodoDoLote(c), {u"41", u"43", u"44"}) ? ZerosEsquerda(texto(c.Item, "FINALIDADE_DOC"), 5) : QString();
-             }),
+        F::A(218, 219, QStringLiteral("FINALIDADE_DOC (DOC)"), finalidadeDoc(2, {u"03"})),
+        F::A(220, 224, QStringLiteral("FINALIDADE_DOC (TED)"), finalidadeDoc(5, {u"41", u"43", u"44"})),
         F::A(225, 226, QStringLiteral("tipo de conta"),
-             [](const C& c) {
+             L([](const C& c, QString& l) {
                  if (!em(metodoDoLote(c), {u"03", u"41", u"43", u"44"}))
-                     return QString();
-                 return em(texto(c.Item, "TIPO_CONTA_TITULO_PAGAR"), {u"02", u"12"}) ? QStringLiteral("PP")
-                                                                                      : QStringLiteral("CC");
-             }),
+                     return;
+                 l.append(QLatin1StringView(em(texto(c.Item, "TIPO_CONTA_TITULO_PAGAR"), {u"02", u"12"}) ? "PP" : "CC"));
+             })),
     });
 }
 

@@ -56,13 +56,10 @@ Currency acrescimos(const C& c) { return c.Valores.Acrescimos; }
 Currency deducoes(const C& c) { return c.Valores.Deducoes; }
 
 // The payee: the supplier's own data when the payment part names no payee.
-bool semFavorecido(const C& c) { return nulo(c.Item, "RAZAO_SOCIAL_FAVORECIDO"); }
-QString nomeFavorecido(const C& c)
+const char* colunaFavorecido(const C& c, const char* fornecedor, const char* favorecido)
 {
-    return texto(c.Item, semFavorecido(c) ? "RAZAO_SOCIAL_FORNECEDOR" : "RAZAO_SOCIAL_FAVORECIDO");
+    return c.SemFavorecido ? fornecedor : favorecido;
 }
-
-Familia familiaDoItem(const C& c) { return FamiliaDaModalidade(texto(c.Item, "MODALIDADE_PAGAMENTO")); }
 
 const QString Zeros16 = QString(16, u'0');
 const QString Zeros13 = QString(13, u'0');
@@ -71,7 +68,10 @@ const QString Zeros13 = QString(13, u'0');
 layout::Campo<C> favorecido()
 {
     return F::A(264, 293, QStringLiteral("nome do favorecido"),
-                L([](const C& c, QString& l) { l.append(nomeFavorecido(c)); }), Nome);
+                L([](const C& c, QString& l) {
+                    l.append(texto(c.Item, colunaFavorecido(c, "RAZAO_SOCIAL_FORNECEDOR", "RAZAO_SOCIAL_FAVORECIDO")));
+                }),
+                Nome);
 }
 
 // Positions 361-383 of every family: the batch's payment date, the gross
@@ -150,7 +150,7 @@ Campos inicioDetalhe()
         // zero-filled to 14 (the first 14 characters of the 15-character form
         // would lose a CNPJ's last digit and a CPF's last check digit).
         F::N(63, 76, QStringLiteral("CPF/CNPJ do favorecido"),
-             L([](const C& c, QString& l) { l.append(texto(c.Item, semFavorecido(c) ? "CGC_FORNECEDOR" : "CNPJ_FAVORECIDO")); }),
+             L([](const C& c, QString& l) { l.append(texto(c.Item, colunaFavorecido(c, "CGC_FORNECEDOR", "CNPJ_FAVORECIDO"))); }),
              {Tratamento::Digitos}),
         F::A(77, 79, QStringLiteral("TIPO_DOCUMENTO"), item("TIPO_DOCUMENTO"), Plano),
         F::A(80, 89, QStringLiteral("NUMERO_TITULO"), L([](const C& c, QString& l) { AnexaNumeroTitulo(l, texto(c.Item, "NUMERO_TITULO")); })),
@@ -158,19 +158,17 @@ Campos inicioDetalhe()
         F::Brancos(91, 106),
         F::A(107, 107, QStringLiteral("tipo de pessoa do favorecido"),
              L([](const C& c, QString& l) {
-                 if (familiaDoItem(c) != Familia::Credito)
+                 if (c.FamiliaDoItem != Familia::Credito)
                      l.append(u' ');
                  else
-                     l.append(texto(c.Item, semFavorecido(c) ? "TIPO_PESSOA" : "TIPO_PESSOA_FAVORECIDO") == u"F" ? u'1' : u'2');
+                     l.append(texto(c.Item, colunaFavorecido(c, "TIPO_PESSOA", "TIPO_PESSOA_FAVORECIDO")) == u"F" ? u'1' : u'2');
              })),
         F::Literal(108, 108, QStringLiteral("C")),
         F::N(109, 110, QStringLiteral("INDICATIVO_FORMA_PAGAMENTO"), item("INDICATIVO_FORMA_PAGAMENTO")),
         F::N(111, 120, QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), item("SEQUENCIAL_TITULO_PAGAR")),
         F::N(121, 126, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
         F::N(127, 139, QStringLiteral("valor do pagamento"),
-             centavos([](const C& c) {
-                 return PagaValorBruto(texto(c.Item, "MODALIDADE_PAGAMENTO")) ? c.ValorBruto : c.Valores.ValorDocumento;
-             })),
+             centavos([](const C& c) { return c.PagaBruto ? c.ValorBruto : c.Valores.ValorDocumento; })),
         F::A(140, 142, QStringLiteral("MODALIDADE_PAGAMENTO"), item("MODALIDADE_PAGAMENTO"), Corta),
     };
 }
@@ -258,8 +256,20 @@ RegistroSafra trailer()
 }
 
 // A code occurs in a list when it stands in it as one piece; an empty code
-// occurs in none.
-bool ocorreEm(const QString& codigo, QStringView lista) { return !codigo.isEmpty() && lista.contains(codigo); }
+// occurs in none. The lists are a few characters long: each place is tried.
+template <size_t N>
+bool ocorreEm(const QString& codigo, const char16_t (&palavras)[N])
+{
+    const QStringView lista(palavras, qsizetype(N - 1));
+    const qsizetype n = codigo.size();
+    if (n == 0)
+        return false;
+    const QChar primeiro = codigo.front();
+    for (qsizetype i = 0; i + n <= lista.size(); ++i)
+        if (lista[i] == primeiro && lista.sliced(i, n) == codigo)
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -304,24 +314,36 @@ std::vector<const RegistroSafra*> Registros()
 
 void ValoresDoItem(ContextoSafra& c)
 {
-    c.ValorBruto = dinheiro(c.Item, "VALOR_BRUTO");
-    c.Valores = AcrescimosDeducoesA(LeValoresItemRemessa(*c.Item),
-                                    c.Pagamento->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime(), c.Agora.date());
+    const TValoresItemRemessa valores = LeValoresItemRemessa(*c.Item);
+    c.ValorBruto = valores.VALOR_BRUTO;
+    c.Valores = AcrescimosDeducoesA(valores, c.Pagamento->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime(), c.Agora.date());
     const QString modalidade = texto(c.Item, "MODALIDADE_PAGAMENTO");
-    if (texto(c.Item, "TIPO") == u"D" && (modalidade == u"COB" || modalidade == u"CAB") &&
+    if (valores.TIPO == u"D" && (modalidade == u"COB" || modalidade == u"CAB") &&
         dinheiro(c.Item, "VALOR_DOCUMENTO").isZero())
         c.Valores = {Currency(), Currency(), c.ValorBruto};
+    c.FamiliaDoItem = FamiliaDaModalidade(modalidade);
+    // A code inside "CC, DOC, TED" or "CHQ" is inside "CC, DOC, TED, CHQ".
+    c.PagaBruto = c.FamiliaDoItem != Familia::Boleto || PagaValorBruto(modalidade);
+    c.SemFavorecido = nulo(c.Item, "RAZAO_SOCIAL_FAVORECIDO");
 }
 
 void AnexaNumeroTitulo(QString& linha, const QString& numero)
 {
     const qsizetype inicio = linha.size();
     linha.append(QStringView(numero).left(10));
-    for (QChar separador : {u'-', u'/'}) {
-        const qsizetype i = linha.indexOf(separador, inicio);
-        if (i >= 0)
-            linha.remove(i, 1);
+    // Each separator's first occurrence goes; the rest close up in place.
+    QChar* p = linha.data();
+    bool hifen = false, barra = false;
+    qsizetype escrito = inicio;
+    for (qsizetype i = inicio; i < linha.size(); ++i) {
+        if (p[i] == u'-' && !hifen)
+            hifen = true;
+        else if (p[i] == u'/' && !barra)
+            barra = true;
+        else
+            p[escrito++] = p[i];
     }
+    linha.truncate(escrito);
 }
 
 QString NumeroTitulo(const QString& numero)
@@ -380,7 +402,7 @@ void TArquivoSafra::Escreve(TDataSet& Itens)
     for (Itens.First(); !Itens.Eof(); Itens.Next()) {
         c_.Item = &Itens;
         safra::ValoresDoItem(c_);
-        const safra::Familia familia = safra::FamiliaDaModalidade(Itens.FieldByStaticName("MODALIDADE_PAGAMENTO")->AsString());
+        const safra::Familia familia = c_.FamiliaDoItem;
         // The totals add what the lines carry, in centavos.
         if (familia == safra::Familia::Boleto) {
             c_.TotalAcrescimos += c_.Valores.Acrescimos.roundedToCents();
@@ -409,8 +431,7 @@ void TEscritorSafra::ValidaItem(const TDataSet& item, const std::function<void(c
     c.Item = &item;
     c.NumeroRegistro = 2;
     safra::ValoresDoItem(c);
-    const RegistroSafra& detalhe =
-        safra::Detalhe(safra::FamiliaDaModalidade(item.FieldByStaticName("MODALIDADE_PAGAMENTO")->AsString()));
+    const RegistroSafra& detalhe = safra::Detalhe(c.FamiliaDoItem);
     for (const QString& m : fontes::ValoresQueNaoCabem(
              detalhe, c, QStringLiteral("O conteúdo de %1 não cabe nas posições %2 a %3 do arquivo do Safra!")))
         Registra(m);

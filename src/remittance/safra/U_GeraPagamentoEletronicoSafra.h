@@ -17,6 +17,10 @@ class TDataSet;
 class TF_Enviar_Pagamento_Banco;
 class TF_Enviar_Pagamento_Banco_Senha;
 
+namespace safra {
+enum class Familia { Credito, Cheque, Boleto };
+}
+
 // What a record is written from: the host's queries on their current rows and
 // the writer's numbers at that moment.
 struct ContextoSafra {
@@ -28,6 +32,12 @@ struct ContextoSafra {
     qint64 NumeroRegistro = 0;
     Currency ValorBruto;          // what the item pays
     TAcrescimosDeducoes Valores;  // its additions and deductions, and its face value
+    // What the item's records depend on, read once with its amounts: the
+    // family of its method, whether 127-139 carry the gross amount, and
+    // whether the payment part names no payee (the supplier's data instead).
+    safra::Familia FamiliaDoItem = safra::Familia::Boleto;
+    bool PagaBruto = false;
+    bool SemFavorecido = false;
 
     Currency ValorGerado;  // what the details carry, for the trailer
     Currency TotalAcrescimos;
@@ -37,8 +47,6 @@ struct ContextoSafra {
 using RegistroSafra = layout::Registro<ContextoSafra>;
 
 namespace safra {
-
-enum class Familia { Credito, Cheque, Boleto };
 
 // The family of a payment method: its code found whole inside "CC, DOC, TED"
 // (tested first) or "CHQ"; any other method, an empty one included, pays a
@@ -55,7 +63,8 @@ const RegistroSafra& Trailer();
 std::vector<const RegistroSafra*> Registros();
 
 // The current item's amounts (variant A; none for a transfer; none either for
-// a "COB" or "CAB" title without a document value).
+// a "COB" or "CAB" title without a document value), its family, where its
+// amount comes from and whether it names a payee.
 void ValoresDoItem(ContextoSafra& c);
 // Positions 80-89: the title number cut at 10, less its first "-" and its
 // first "/".

@@ -116,6 +116,29 @@ TEST(Citibank, RecordsMatchTheLayoutTables)
     EXPECT_EQ(esperados.size(), qsizetype(casos().size()));
 }
 
+// Positions 17-22 carry the batch's payment date as two-digit year, month and
+// day, whatever the century; a batch without a date, zeros.
+TEST(Citibank, PaymentDateIsWrittenYearMonthDay)
+{
+    struct {
+        const char* nome;
+        QVariant data;
+        const char* esperado;
+    } casos[] = {
+        {"data do lote", QDate(2025, 3, 17), "250317"},
+        {"virada do século", QDate(2000, 1, 2), "000102"},
+        {"ano de três dígitos", QDate(925, 11, 30), "251130"},
+        {"ano de um dígito", QDate(5, 6, 7), "050607"},
+        {"sem data", QVariant(), "000000"},
+    };
+    for (const auto& caso : casos) {
+        auto g = conjuntos::Conjunto({"DATA_PAGAMENTO"}, {{{"DATA_PAGAMENTO", caso.data}}});
+        const QString linha = renderiza(citibank::Pagamento(), ted, [&](ContextoCitibank& c) { c.Pagamento = g.get(); });
+        EXPECT_EQ(linha.mid(16, 6), QLatin1String(caso.esperado)) << caso.nome;
+        EXPECT_EQ(linha.size(), 600) << caso.nome;
+    }
+}
+
 TEST(Citibank, ItemsTheFileCannotCarryAreRefused)
 {
     struct {

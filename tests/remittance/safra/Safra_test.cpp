@@ -191,10 +191,27 @@ TEST(Safra, MethodsFallIntoTheirFamilyByContainment)
         {"C", Familia::Credito, true},   {"CHQ", Familia::Cheque, true},  {"H", Familia::Cheque, true},
         {"COB", Familia::Boleto, false}, {"CAB", Familia::Boleto, false}, {"", Familia::Boleto, false},
         {"TEDX", Familia::Boleto, false},
+        // Pieces of the lists count too, across their separators; the whole
+        // list is one piece, a text longer than it none.
+        {"D, C", Familia::Boleto, true}, {", ", Familia::Credito, true}, {"Q", Familia::Cheque, true},
+        {"CC, DOC, TED", Familia::Credito, true}, {"CC, DOC, TED, CHQ", Familia::Boleto, true},
+        {"CC, DOC, TED, CHQ ", Familia::Boleto, false}, {"ted", Familia::Boleto, false},
     };
+    auto p = parametro();
+    auto g = pagamento();
     for (const auto& c : casos) {
         EXPECT_EQ(safra::FamiliaDaModalidade(QString::fromLatin1(c.metodo)), c.familia) << c.metodo;
         EXPECT_EQ(safra::PagaValorBruto(QString::fromLatin1(c.metodo)), c.bruto) << c.metodo;
+        // The same, as the item's records read them.
+        auto i = conjuntos::Conjunto(colunasItem, {Com(ted, {{"MODALIDADE_PAGAMENTO", c.metodo}})});
+        ContextoSafra item;
+        item.Parametro = p.get();
+        item.Pagamento = g.get();
+        item.Item = i.get();
+        item.Agora = agora;
+        safra::ValoresDoItem(item);
+        EXPECT_EQ(item.FamiliaDoItem, c.familia) << c.metodo;
+        EXPECT_EQ(item.PagaBruto, c.bruto) << c.metodo;
     }
 }
 
@@ -204,7 +221,7 @@ TEST(Safra, TitleNumberLosesItsFirstHyphenAndSlashAfterTheCut)
         const char* numero;
         const char* esperado;
     } casos[] = {{"NF-123/4", "NF1234"}, {"A-B-C/D/E", "AB-CD/E"}, {"1234567890-12", "1234567890"},
-                 {"ABCDEFGHI-/", "ABCDEFGHI"}, {"", ""}};
+                 {"ABCDEFGHI-/", "ABCDEFGHI"}, {"12/34-56/7-8", "123456/7"}, {"--//", "-/"}, {"", ""}};
     for (const auto& c : casos)
         EXPECT_EQ(safra::NumeroTitulo(QString::fromLatin1(c.numero)), QString::fromLatin1(c.esperado)) << c.numero;
 }

@@ -252,9 +252,37 @@ TEST(Cnab240Bradesco, RecordsVersionAndClearingCodeOfEachLoteMethod)
     for (const Compensacao& k : std::initializer_list<Compensacao>{
              {"237", "45", "009"}, {"237", "47", "009"}, {"0237", "01", "000"}, {"237", "03", "000"}, {"237", "41", "000"},
              {"341", "03", "700"}, {"341", "45", "009"}, {"1", "47", "009"}, {"341", "41", "018"}, {"1", "43", "018"},
-             {"104", "44", "018"}, {"341", "01", "000"}, {"341", "02", "000"}, {"", "03", "700"}})
+             {"104", "44", "018"}, {"341", "01", "000"}, {"341", "02", "000"}, {"", "03", "700"},
+             {" 237 ", "41", "000"}, {"00237", "03", "000"}, {"2370", "03", "700"}, {"abc", "03", "700"},
+             {"   ", "41", "018"}})
         EXPECT_EQ(CodigoCompensacao(QString::fromLatin1(k.banco), QString::fromLatin1(k.metodo)), QString::fromLatin1(k.codigo))
             << k.banco << " " << k.metodo;
+}
+
+// Positions 218-226 of segment A: the purpose of a DOC (2 places) or of a TED
+// (5 places), zeros on its left, and the kind of account, by the lote's
+// method; blanks for any other method.
+TEST(Cnab240Bradesco, SegmentAPurposeAndAccountKindFollowTheLoteMethod)
+{
+    struct {
+        const char* metodo;
+        const char* finalidade;
+        const char* tipoConta;
+        const char* esperado;
+    } casos[] = {
+        {"03", "5", "1", "05     CC"},      {"03", "20", "02", "20     PP"}, {"41", "5", "12", "  00005PP"},
+        {"43", "22", "1", "  00022CC"},     {"44", "12345", "", "  12345CC"}, {"01", "5", "02", "         "},
+        {"45", "5", "02", "         "},
+    };
+    for (const auto& caso : casos) {
+        Consultas q;
+        const QVariantMap item = com(credito, {{"MODALIDADE_PAGAMENTO", caso.metodo},
+                                               {"FINALIDADE_DOC", caso.finalidade},
+                                               {"TIPO_CONTA_TITULO_PAGAR", caso.tipoConta}});
+        const QString linha = layout::Renderiza(SegmentoA(), contexto(q, item, QString::fromLatin1(caso.metodo)));
+        EXPECT_EQ(linha.size(), 240) << caso.metodo << " " << caso.finalidade;
+        EXPECT_EQ(linha.mid(217, 9), QLatin1String(caso.esperado)) << caso.metodo << " " << caso.finalidade;
+    }
 }
 
 // The writer's rules and refusals on one item, against the paying account.
