@@ -10,6 +10,7 @@
 #include "Tetos.h"
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -24,7 +25,9 @@ public:
     {
         if (usadas_ == linhas_.size())
             linhas_.emplace_back();
-        linhas_[usadas_++].assign(registro.cbegin(), registro.cend());
+        auto& linha = linhas_[usadas_++];
+        linha.resize(size_t(registro.size()));
+        std::memcpy(linha.data(), registro.constData(), sizeof(QChar) * linha.size());
     }
     void Recomeca() { usadas_ = 0; }
     qsizetype Quantas() const { return qsizetype(usadas_); }

@@ -1,5 +1,6 @@
 #include "framework/RotinasTexto.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QHash>
@@ -166,11 +167,15 @@ void AnexaNumeroComCasas(QString& Linha, const QString& Texto, int Casas)
     for (qsizetype i = primeiro; i < Texto.size(); ++i)
         if (ehDigito(Texto[i]))
             ++significativos;
-    if (Casas > significativos)
-        Linha.resize(Linha.size() + (Casas - significativos), u'0');
+    // The line grows once, by the zeros and the digits together.
+    const qsizetype zeros = Casas > significativos ? Casas - significativos : 0;
+    const qsizetype inicio = Linha.size();
+    Linha.resize(inicio + zeros + significativos);
+    QChar* p = Linha.data() + inicio;
+    p = std::fill_n(p, zeros, QChar(u'0'));
     for (qsizetype i = primeiro; i < Texto.size(); ++i)
         if (ehDigito(Texto[i]))
-            Linha.append(Texto[i]);
+            *p++ = Texto[i];
 }
 
 QString SomenteNumeros15(const QString& Texto) { return numeroComCasas(Texto, 15); }
