@@ -783,6 +783,15 @@ void TDataSet::scrollTo(int rowIndex)
     if (BeforeScroll)
         BeforeScroll(this);
     current_ = rowIndex;
+    // A scan reads dozens of cells per record and a long list does not fit
+    // the cache: the next record's cells are fetched while this one is read.
+    if (rowIndex >= 0 && size_t(rowIndex) + 1 < rows_.size()) {
+        const std::vector<Variant>& proxima = rows_[size_t(rowIndex) + 1].values;
+        const char* p = reinterpret_cast<const char*>(proxima.data());
+        const char* const fim = p + proxima.size() * sizeof(Variant);
+        for (; p < fim; p += 64)
+            __builtin_prefetch(p);
+    }
     notifyScrolled();
     if (AfterScroll)
         AfterScroll(this);

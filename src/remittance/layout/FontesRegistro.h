@@ -50,6 +50,23 @@ inline void AparaDesde(QString& l, qsizetype inicio)
         l.remove(inicio, comeco - inicio);
 }
 inline void AnexaAparado(QString& l, const QString& s) { layout::Anexa(l, layout::Aparado(s)); }
+// A column's text written into the line, as it is, trimmed or as its digits in
+// Casas places, without a copy of the text.
+inline void AnexaDoItem(QString& l, const TDataSet* ds, const char* coluna)
+{
+    QString spare;
+    layout::Anexa(l, textoRef(ds, coluna, spare));
+}
+inline void AnexaAparadoDoItem(QString& l, const TDataSet* ds, const char* coluna)
+{
+    QString spare;
+    AnexaAparado(l, textoRef(ds, coluna, spare));
+}
+inline void AnexaNumeroDoItem(QString& l, const TDataSet* ds, const char* coluna, int Casas)
+{
+    QString spare;
+    AnexaNumeroComCasas(l, textoRef(ds, coluna, spare), Casas);
+}
 // RemoveAcentos on what was written from Inicio on.
 inline void SemAcentosDesde(QString& l, qsizetype inicio)
 {

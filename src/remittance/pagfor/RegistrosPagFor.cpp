@@ -22,6 +22,7 @@ const layout::Tratamentos SemAcentosCortaU{Tratamento::SemAcentos, Tratamento::C
 using fontes::Corta;
 using fontes::dinheiro;
 using fontes::texto;
+using fontes::textoRef;
 
 // MODALIDADE_PAGAMENTO without the blanks at its ends as its two digits; -1
 // for any other text, which no modality equals.
@@ -60,9 +61,9 @@ void documentoFavorecido(const C& c, QString& l)
 {
     const bool pagamento = favorecidoNoPagamento(c);
     if (pessoaFisica(c))
-        l.append(texto(c.Item, pagamento ? "CPF_FAVORECIDO" : "CPF_FORNECEDOR"));
+        fontes::AnexaDoItem(l, c.Item, pagamento ? "CPF_FAVORECIDO" : "CPF_FORNECEDOR");
     else
-        AnexaNumeroComCasas(l, texto(c.Item, pagamento ? "CNPJ_FAVORECIDO" : "CGC_FORNECEDOR"), 15);
+        fontes::AnexaNumeroDoItem(l, c.Item, pagamento ? "CNPJ_FAVORECIDO" : "CGC_FORNECEDOR", 15);
 }
 
 QString centavos(Currency valor, int largura) { return ValorCentavos(valor, largura); }
@@ -84,13 +85,13 @@ Campos detalheBase()
         F::N(3, 17, QStringLiteral("CPF ou CNPJ do favorecido"), L(documentoFavorecido)),
         F::A(18, 47, QStringLiteral("nome do favorecido"),
              L([](const C& c, QString& l) {
-                 l.append(texto(c.Item, favorecidoNoPagamento(c) ? "RAZAO_SOCIAL_FAVORECIDO" : "RAZAO_SOCIAL_FORNECEDOR"));
+                 fontes::AnexaDoItem(l, c.Item, favorecidoNoPagamento(c) ? "RAZAO_SOCIAL_FAVORECIDO" : "RAZAO_SOCIAL_FORNECEDOR");
              }),
              Nome),
         F::A(48, 87, QStringLiteral("ENDERECO_FORNECEDOR"),
              L([](const C& c, QString& l) {
                  if (!favorecidoNoPagamento(c))
-                     l.append(texto(c.Item, "ENDERECO_FORNECEDOR"));
+                     fontes::AnexaDoItem(l, c.Item, "ENDERECO_FORNECEDOR");
              }),
              SemAcentosCortaU),
         F::N(88, 95, QStringLiteral("CEP_FORNECEDOR"),
@@ -98,32 +99,32 @@ Campos detalheBase()
                  if (favorecidoNoPagamento(c))
                      l.append(u"00000000");
                  else
-                     AnexaNumeroComCasas(l, texto(c.Item, "CEP_FORNECEDOR"), 8);
+                     fontes::AnexaNumeroDoItem(l, c.Item, "CEP_FORNECEDOR", 8);
              })),
         F::N(96, 98, QStringLiteral("banco do favorecido"),
              L([](const C& c, QString& l) {
                  if (eh(c, {1, 2, 5}))
                      l.append(u"237");
                  else
-                     fontes::AnexaAparado(l, texto(c.Item, "CODIGO_BANCO_FORNECEDOR"));
+                     fontes::AnexaAparadoDoItem(l, c.Item, "CODIGO_BANCO_FORNECEDOR");
              })),
         // 99-119: rule C, in the modalities' variants.
         F::A(120, 135, QStringLiteral("TIPO e SEQUENCIAL_ITEM_PAGAMENTO"),
              L([](const C& c, QString& l) {
                  const qsizetype inicio = l.size();
-                 l.append(texto(c.Item, "TIPO"));
-                 l.append(texto(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO"));
+                 fontes::AnexaDoItem(l, c.Item, "TIPO");
+                 fontes::AnexaDoItem(l, c.Item, "SEQUENCIAL_ITEM_PAGAMENTO");
                  fontes::AparaDesde(l, inicio);
              })),
         F::N(136, 138, QStringLiteral("CARTEIRA"),
              L([](const C& c, QString& l) {
                  if (boletoBradesco(c))
-                     fontes::AnexaAparado(l, texto(c.Item, "CARTEIRA"));
+                     fontes::AnexaAparadoDoItem(l, c.Item, "CARTEIRA");
              })),
         F::N(139, 150, QStringLiteral("NOSSO_NUMERO"),
              L([](const C& c, QString& l) {
                  if (boletoBradesco(c))
-                     fontes::AnexaAparado(l, texto(c.Item, "NOSSO_NUMERO"));
+                     fontes::AnexaAparadoDoItem(l, c.Item, "NOSSO_NUMERO");
              })),
         F::Brancos(151, 165),
         F::N(166, 173, QStringLiteral("DATA_VENCIMENTO"), item("DATA_VENCIMENTO")),
@@ -138,7 +139,7 @@ Campos detalheBase()
         F::N(191, 194, QStringLiteral("FATOR_VENCIMENTO"),
              L([](const C& c, QString& l) {
                  if (eh(c, {31}))
-                     fontes::AnexaAparado(l, texto(c.Item, "FATOR_VENCIMENTO"));
+                     fontes::AnexaAparadoDoItem(l, c.Item, "FATOR_VENCIMENTO");
              })),
         F::N(195, 204, QStringLiteral("valor do documento"), L([](const C& c, QString& l) { AnexaCentavos(l, valorDocumento(c), 10); })),
         F::N(205, 219, QStringLiteral("VALOR_BRUTO"), L([](const C& c, QString& l) { AnexaCentavos(l, c.ValorBruto, 15); })),
@@ -158,7 +159,7 @@ Campos detalheBase()
                  if (!titulo(c))
                      l.append(u"01");
                  else if (eh(c, {1}))
-                     fontes::AnexaAparado(l, texto(c.Item, "TIPO_DOCUMENTO"));
+                     fontes::AnexaAparadoDoItem(l, c.Item, "TIPO_DOCUMENTO");
                  else
                      l.append(u"04");
              })),
@@ -166,7 +167,8 @@ Campos detalheBase()
              L([](const C& c, QString& l) {
                  if (titulo(c) && eh(c, {1}) && fontes::AparadoEhUm(c.Item, "TIPO_DOCUMENTO", {"01", "03"})) {
                      const qsizetype inicio = l.size();
-                     AnexaNumeroDocumento(l, texto(c.Item, "NUMERO_TITULO"));
+                     QString spare;
+                     AnexaNumeroDocumento(l, textoRef(c.Item, "NUMERO_TITULO", spare));
                      fontes::SemAcentosDesde(l, inicio);
                  }
              })),
@@ -186,18 +188,21 @@ Campos detalheBase()
         F::A(416, 450, QStringLiteral("NUMERO_TITULO"),
              L([](const C& c, QString& l) {
                  const qsizetype inicio = l.size();
-                 l.append(texto(c.Item, "NUMERO_TITULO"));
+                 fontes::AnexaDoItem(l, c.Item, "NUMERO_TITULO");
                  fontes::SemAcentosDesde(l, inicio);
                  fontes::AparaDesde(l, inicio);
              })),
         F::Brancos(451, 472),
         F::A(473, 477, QStringLiteral("ORIGEM"),
-             L([](const C& c, QString& l) { l.append(texto(c.Item, "ORIGEM") == u"L" ? u"00298" : u"00000"); })),
+             L([](const C& c, QString& l) {
+                 QString spare;
+                 l.append(textoRef(c.Item, "ORIGEM", spare) == u"L" ? u"00298" : u"00000");
+             })),
         F::Brancos(478, 478),
         F::N(479, 479, QStringLiteral("TIPO_CONTA"),
              L([](const C& c, QString& l) {
                  if (eh(c, {1, 5}))
-                     fontes::AnexaAparado(l, texto(c.Item, "TIPO_CONTA"));
+                     fontes::AnexaAparadoDoItem(l, c.Item, "TIPO_CONTA");
              })),
         F::N(480, 486, QStringLiteral("CONTA_COMPLEMENTAR"), L([](const C& c, QString& l) { l.append(c.ContaComplementar); })),
         F::Brancos(487, 494),
@@ -345,7 +350,11 @@ const RegistroPagFor* detalheDaModalidade(int modalidade, bool bancoBradesco)
 
 }  // namespace
 
-bool BancoBradesco(const TDataSet& item) { return QStringView(texto(&item, "CODIGO_BANCO_FORNECEDOR")).trimmed() == u"237"; }
+bool BancoBradesco(const TDataSet& item)
+{
+    QString spare;
+    return QStringView(textoRef(&item, "CODIGO_BANCO_FORNECEDOR", spare)).trimmed() == u"237";
+}
 
 void PreparaContexto(ContextoPagFor& c, const TDataSet& Parametro, const TDataSet& Pagamento, const QDateTime& Agora)
 {
@@ -361,11 +370,12 @@ void LeItem(ContextoPagFor& c)
 {
     const TDataSet& item = *c.Item;
     auto& i = c.DoItem;
-    i.Modalidade = codigoModalidade(texto(&item, "MODALIDADE_PAGAMENTO"));
-    i.Titulo = texto(&item, "TIPO") != u"T";
+    QString spare;
+    i.Modalidade = codigoModalidade(textoRef(&item, "MODALIDADE_PAGAMENTO", spare));
+    i.Titulo = textoRef(&item, "TIPO", spare) != u"T";
     i.BancoBradesco = BancoBradesco(item);
-    i.FavorecidoNoPagamento = !QStringView(texto(&item, "RAZAO_SOCIAL_FAVORECIDO")).trimmed().isEmpty();
-    i.PessoaFisica = texto(&item, i.FavorecidoNoPagamento ? "TIPO_PESSOA_FAVORECIDO" : "TIPO_PESSOA") == u"F";
+    i.FavorecidoNoPagamento = !QStringView(textoRef(&item, "RAZAO_SOCIAL_FAVORECIDO", spare)).trimmed().isEmpty();
+    i.PessoaFisica = textoRef(&item, i.FavorecidoNoPagamento ? "TIPO_PESSOA_FAVORECIDO" : "TIPO_PESSOA", spare) == u"F";
     const TValoresItemRemessa valores = LeValoresItemRemessa(item);
     c.ValorBruto = valores.VALOR_BRUTO;
     c.Valores = AcrescimosDeducoesA(valores, c.DataPagamento, c.Agora.date());
