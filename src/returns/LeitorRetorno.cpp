@@ -63,9 +63,11 @@ QString textoChave(const Variant& v)
 {
     if (VarIsNull(v))
         return QString();
-    if (VarKindOf(v) == VarKind::Currency)
+    // The database's keys come as text: cut in place, without a conversion.
+    const int tipo = v.typeId();
+    if (tipo == qMetaTypeId<Currency>())
         return QString::number(v.value<Currency>().truncatedUnits());
-    QString s = v.toString();
+    QString s = tipo == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : v.toString();
     const int ponto = int(s.indexOf(u'.'));
     return ponto < 0 ? s : s.left(ponto);
 }
