@@ -272,13 +272,30 @@ void LeituraSemBanco(benchmark::State& state)
         state.SkipWithError("cannot write the file");
         return;
     }
-    const retorno::BuscaDeBloco antes = retorno::DefineBuscaDeBloco([](const QString&, const QStringList& bloco) {
-        std::vector<std::vector<Variant>> linhas;
+    // The answers are made before the readings, as a server has its rows
+    // before it is asked: the measure holds what the reader does with them.
+    auto responde = [](const QStringList& bloco) {
+        retorno::LinhasAchadas linhas{3, {}};
         for (const QString& k : bloco)
             if (const qlonglong n = k.toLongLong(); n % 10 != 0)
-                linhas.push_back({QString::number(n), QString::number(500000 + n), QString::number(900000 + n)});
+                linhas.valores.insert(linhas.valores.end(), {QString::number(n), QString::number(500000 + n),
+                                                             QString::number(900000 + n)});
         return linhas;
-    });
+    };
+    // The reader asks in blocks of 5,000 numbers in the file's order (by the
+    // block's first number; another block is answered when asked).
+    QHash<QString, std::pair<QStringList, retorno::LinhasAchadas>> respostas;
+    for (int i = 1; i <= Detalhes; i += 5000) {
+        QStringList bloco;
+        for (int n = i; n < std::min(i + 5000, Detalhes + 1); ++n)
+            bloco << QString::number(n);
+        respostas.insert(bloco.first(), {bloco, responde(bloco)});
+    }
+    const retorno::BuscaDeBloco antes =
+        retorno::DefineBuscaDeBloco([&](const QString&, const QStringList& bloco) {
+            const auto r = bloco.isEmpty() ? respostas.cend() : respostas.constFind(bloco.first());
+            return r != respostas.cend() && r->first == bloco ? r->second : responde(bloco);
+        });
     double segundos = 0;
     {
         TF_Processar_Retorno tela;

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 namespace retorno {
 
@@ -64,9 +63,11 @@ QString textoChave(const Variant& v)
 {
     if (VarIsNull(v))
         return QString();
-    if (VarKindOf(v) == VarKind::Currency)
+    // The database's keys come as text: cut in place, without a conversion.
+    const int tipo = v.typeId();
+    if (tipo == qMetaTypeId<Currency>())
         return QString::number(v.value<Currency>().truncatedUnits());
-    QString s = v.toString();
+    QString s = tipo == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : v.toString();
     const int ponto = int(s.indexOf(u'.'));
     return ponto < 0 ? s : s.left(ponto);
 }
@@ -293,7 +294,7 @@ bool SoZeros(QLatin1StringView texto) { return soZeros(texto); }
 
 LeituraRetorno::LeituraRetorno(TF_Processar_Retorno& form, int programa, const FormatoArquivo& leiaute)
     : form_(form), programa_(programa), leiaute_(leiaute), sqlTitulos_(sqlTitulos()),
-      sqlTransferencias_(sqlTransferencias())
+      sqlTransferencias_(sqlTransferencias()), registro_(*form.Q_Retorno)
 {
 }
 
@@ -487,8 +488,8 @@ void LeituraRetorno::NaLinha(const std::function<void()>& trabalho)
     try {
         trabalho();
     } catch (const EConvertError& e) {
-        if (form_.Q_Retorno->State() == TDataSetState::Insert)
-            form_.Q_Retorno->Cancel();
+        if (registro_.HeldApart() || form_.Q_Retorno->State() == TDataSetState::Insert)
+            registro_.Cancel();
         if (NumeroLinhas() == 0)
             throw EConvertError(QStringLiteral("%1 (o arquivo de retorno está vazio)").arg(e.Message()));
         throw EConvertError(QStringLiteral("%1 (linha %2 do arquivo)").arg(e.Message()).arg(proxima_));
@@ -533,8 +534,12 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
     for (int i = 0; i < a.pedidos.size(); i += Bloco) {
         const QStringList bloco = a.pedidos.mid(i, Bloco);
         if (emMemoria) {
-            for (const std::vector<Variant>& v : emMemoria(sql, bloco))
-                acha(v.at(0), v.at(1), v.size() > 2 ? &v[2] : nullptr);
+            const LinhasAchadas achadas = emMemoria(sql, bloco);
+            const size_t colunas = size_t(std::max(achadas.colunas, 2));
+            for (size_t l = 0; l + colunas <= achadas.valores.size(); l += colunas) {
+                const Variant* v = &achadas.valores[l];
+                acha(v[0], v[1], colunas > 2 ? &v[2] : nullptr);
+            }
         } else {
             TParam chaves;
             chaves.SetAsString(u'{' + bloco.join(u',') + u'}');
@@ -647,26 +652,32 @@ std::optional<QString> LeituraRetorno::ModalidadeRastreamento(const QString& cod
 
 // ------------------------------------------------------------ the grid row
 
+// The row is filled apart and appended whole by Grava, each value taking
+// its column's rules as it is written (the values as the fields' SetAsString,
+// SetAsInteger, SetAsCurrency and SetValue give them).
 void LeituraRetorno::NovaLinha(qint64 id)
 {
-    form_.Q_Retorno->Append();
-    campos_[ID]->SetAsInteger(id);
+    registro_.Begin();
+    registro_.SetValue(ID, Variant::fromValue<qlonglong>(id));
 }
 
-void LeituraRetorno::Escreve(Coluna c, const QString& texto) { campos_[c]->SetAsString(texto); }
-void LeituraRetorno::Escreve(Coluna c, Currency valor) { campos_[c]->SetAsCurrency(valor); }
-void LeituraRetorno::Escreve(Coluna c, const QDate& data) { campos_[c]->SetValue(data); }
+void LeituraRetorno::Escreve(Coluna c, const QString& texto)
+{
+    registro_.SetValue(c, texto.isEmpty() ? Variant() : Variant(texto));
+}
+void LeituraRetorno::Escreve(Coluna c, Currency valor) { registro_.SetValue(c, Variant::fromValue(valor)); }
+void LeituraRetorno::Escreve(Coluna c, const QDate& data) { registro_.SetValue(c, data); }
 void LeituraRetorno::Escreve(Coluna c, QLatin1StringView campo)
 {
     TField* f = campos_[c];
     if (campo.isEmpty()) {
-        f->SetAsString(QString());
+        Escreve(c, QString());
         return;
     }
     // Digits as the number column would convert them (up to 18 fit).
     if (f->DataType() == TFieldType::LargeInt) {
         if (const std::optional<qint64> n = digitos(campo, 18)) {
-            f->SetValue(Variant::fromValue<qlonglong>(*n));
+            registro_.SetValue(c, Variant::fromValue<qlonglong>(*n));
             return;
         }
     }
@@ -677,7 +688,7 @@ void LeituraRetorno::Escreve(Coluna c, QLatin1StringView campo)
         const bool corta = f->DataType() == TFieldType::String && f->Size() > 0 && campo.size() > f->Size();
         u.texto = Texto(corta ? campo.first(f->Size()) : campo);
     }
-    f->SetAsString(u.texto);
+    Escreve(c, u.texto);
 }
 
 void LeituraRetorno::Escreve(Coluna c, const LinhaRetorno& linha, Faixa f)
@@ -698,8 +709,17 @@ void LeituraRetorno::EscreveConta(const LinhaRetorno& linha, Faixa banco, Faixa 
     Escreve(DIGITO_CONTA_CORRENTE, linha, digitoConta);
 }
 
-void LeituraRetorno::Limpa(Coluna c) { campos_[c]->Clear(); }
-QString LeituraRetorno::Le(Coluna c) const { return campos_[c]->AsString(); }
+void LeituraRetorno::Limpa(Coluna c) { registro_.SetValue(c, Variant()); }
+QString LeituraRetorno::Le(Coluna c) const
+{
+    if (!registro_.HeldApart())
+        return campos_[c]->AsString();
+    // The text AsString would give of the value (a text column's text as held).
+    const Variant& v = registro_.Value(c);
+    if (IsTextType(campos_[c]->DataType()) && v.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(v.constData());
+    return campos_[c]->TextOf(v);
+}
 
 void LeituraRetorno::Vencimento(QLatin1StringView texto, FormatoData formato)
 {
@@ -742,33 +762,60 @@ void LeituraRetorno::Rejeita()
 
 void LeituraRetorno::ResumoConta()
 {
-    // Joined into one text of its own size, not a text per piece.
-    const QString partes[] = {Le(BANCO), Le(AGENCIA), Le(DIGITO_AGENCIA), Le(CONTA_CORRENTE), Le(DIGITO_CONTA_CORRENTE)};
-    const QChar separadores[] = {u'/', u'-', u'/', u'-'};
-    qsizetype tamanho = std::size(separadores);
-    for (const QString& p : partes)
-        tamanho += p.size();
-    QString resumo;
-    resumo.reserve(tamanho);
-    for (size_t i = 0; i < std::size(partes); ++i) {
-        if (i > 0)
-            resumo += separadores[i - 1];
-        resumo += partes[i];
-    }
-    escreveResumo(resumo);
+    resume(resumoConta_, {BANCO, AGENCIA, DIGITO_AGENCIA, CONTA_CORRENTE, DIGITO_CONTA_CORRENTE}, u"/-/-");
 }
 
-void LeituraRetorno::ResumoNome() { escreveResumo(Le(BANCO) + u'/' + Le(FORNECEDOR)); }
+void LeituraRetorno::ResumoNome() { resume(resumoNome_, {BANCO, FORNECEDOR}, u"/"); }
 
-void LeituraRetorno::escreveResumo(const QString& resumo)
+namespace {
+// Whether two values of a column give the same text: texts and whole numbers
+// by their value, Null with Null; any other kind is taken as changed.
+bool mesmoValor(const Variant& a, const Variant& b)
 {
-    // Rows of one account or supplier keep one text.
-    if (resumo != ultimoResumo_)
-        ultimoResumo_ = resumo;
-    Escreve(CAMPO_TOTAL, ultimoResumo_);
+    const int tipo = a.typeId();
+    if (tipo != b.typeId())
+        return false;
+    switch (tipo) {
+    case QMetaType::UnknownType: return true;
+    case QMetaType::QString:
+        return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong*>(a.constData()) == *static_cast<const qlonglong*>(b.constData());
+    default: return false;
+    }
+}
+}  // namespace
+
+void LeituraRetorno::resume(Resumo& r, std::initializer_list<Coluna> colunas, std::u16string_view separadores)
+{
+    // Rows of one account or supplier keep one text, joined again only when
+    // one of its parts changed.
+    bool mesmo = r.partes.size() == colunas.size();
+    size_t i = 0;
+    for (auto c = colunas.begin(); mesmo && c != colunas.end(); ++c, ++i)
+        mesmo = mesmoValor(r.partes[i], registro_.Value(*c));
+    if (!mesmo) {
+        r.partes.clear();
+        std::vector<QString> textos;
+        qsizetype tamanho = qsizetype(separadores.size());
+        for (Coluna c : colunas) {
+            r.partes.push_back(registro_.Value(c));
+            textos.push_back(Le(c));
+            tamanho += textos.back().size();
+        }
+        QString texto;
+        texto.reserve(tamanho);
+        for (size_t j = 0; j < textos.size(); ++j) {
+            if (j > 0)
+                texto += QChar(separadores[j - 1]);
+            texto += textos[j];
+        }
+        r.texto = texto;
+    }
+    Escreve(CAMPO_TOTAL, r.texto);
 }
 
-void LeituraRetorno::Grava() { form_.Q_Retorno->Post(); }
+void LeituraRetorno::Grava() { registro_.Post(); }
 
 void LeituraRetorno::Modo(int modo) { form_.ModoRetorno = modo; }
 

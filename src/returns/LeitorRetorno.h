@@ -5,6 +5,7 @@
 #include "framework/RotinasTexto.h"
 #include "platform/app/Currency.h"
 #include "platform/app/StrToInt.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Variant.h"
 
 #include <QByteArray>
@@ -17,10 +18,10 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class TF_Processar_Retorno;
-class TField;
 class TQuery;
 
 namespace retorno {
@@ -138,7 +139,12 @@ struct ItemEncontrado {
 // The rows a block of item lookups gives (the number, then the title or
 // transfer key and, for titles, the payment part), for the numbers of Bloco
 // by the lookup's SQL (its "$1" the numbers as an array).
-using BuscaDeBloco = std::function<std::vector<std::vector<Variant>>(const QString& sql, const QStringList& Bloco)>;
+// The rows lie one after another, colunas values each.
+struct LinhasAchadas {
+    int colunas = 0;
+    std::vector<Variant> valores;
+};
+using BuscaDeBloco = std::function<LinhasAchadas(const QString& sql, const QStringList& Bloco)>;
 // Answers the lookups in place of the database while set, as the benchmark
 // that reads without one does; gives the one set before.
 BuscaDeBloco DefineBuscaDeBloco(BuscaDeBloco busca);
@@ -246,7 +252,12 @@ private:
                                            bool comChave);
     QString sqlTitulos() const;
     QString sqlTransferencias() const;
-    void escreveResumo(const QString& resumo);
+    // A summary column's parts as last joined, and their text.
+    struct Resumo {
+        std::vector<Variant> partes;
+        QString texto;
+    };
+    void resume(Resumo& r, std::initializer_list<Coluna> colunas, std::u16string_view separadores);
     // The text last written into each column from the line and its bytes.
     struct Ultimo {
         QLatin1StringView bytes;
@@ -266,7 +277,9 @@ private:
     // Built once for the reading.
     const QString sqlTitulos_, sqlTransferencias_;
     Ultimo ultimos_[NumeroColunas];
-    QString ultimoResumo_;
+    Resumo resumoConta_, resumoNome_;
+    // The grid row being filled, appended whole.
+    TNewRecord registro_;
 };
 
 }  // namespace retorno

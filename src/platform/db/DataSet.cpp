@@ -198,17 +198,26 @@ bool TField::Modified() const
     return c && size_t(index_) < c->blobModified.size() && c->blobModified[size_t(index_)];
 }
 
-Variant TField::convertIn(const Variant& v) const
+Variant TField::convertIn(Variant v) const
 {
     // A value already of the field's own kind, as the readers and the
-    // remittance run write most cells, is kept as it is, with no conversion.
+    // remittance run write most cells, is kept as it is, with no conversion
+    // (and moved on when the caller gave it up).
     const int tipo = v.typeId();
     if (tipo != QMetaType::QString && VarIsNull(v))
         return Variant();
     switch (type_) {
     case TFieldType::String:
     case TFieldType::Memo: {
-        QString s = tipo == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : VarToStr(v);
+        if (tipo == QMetaType::QString) {
+            const QString& texto = *static_cast<const QString*>(v.constData());
+            if (texto.isEmpty())
+                return Variant();
+            if (type_ == TFieldType::String && size_ > 0 && texto.size() > size_)
+                return Variant(texto.first(size_));
+            return v;
+        }
+        QString s = VarToStr(v);
         if (type_ == TFieldType::String && size_ > 0 && s.size() > size_)
             s.truncate(size_);
         return s.isEmpty() ? Variant() : Variant(s);
@@ -231,13 +240,16 @@ Variant TField::convertIn(const Variant& v) const
     case TFieldType::FMTBcd:
         if (type_ == TFieldType::BCD && tipo == qMetaTypeId<Currency>())
             return v;
-        if (VarKindOf(v) == VarKind::String && v.toString().trimmed().isEmpty())
-            return Variant();
-        if (type_ == TFieldType::FMTBcd && VarKindOf(v) == VarKind::String) {
-            QString s = v.toString().trimmed();
+        // Exact decimals as their digits, with the point.
+        if (type_ == TFieldType::FMTBcd && tipo == QMetaType::QString && !v.isNull()) {
+            QString s = static_cast<const QString*>(v.constData())->trimmed();
+            if (s.isEmpty())
+                return Variant();
             s.replace(formatSettings().DecimalSeparator, u'.');
             return s;
         }
+        if (VarKindOf(v) == VarKind::String && v.toString().trimmed().isEmpty())
+            return Variant();
         return Variant::fromValue(VarToCurrency(v));
     case TFieldType::Boolean:
         if (VarKindOf(v) == VarKind::String) {
@@ -250,11 +262,11 @@ Variant TField::convertIn(const Variant& v) const
     case TFieldType::Date:
     case TFieldType::DateTime:
     case TFieldType::Time: {
+        // A date into a date field needs no trip through the local time zone.
+        if (type_ == TFieldType::Date && tipo == QMetaType::QDate)
+            return v;
         if (VarKindOf(v) == VarKind::String && v.toString().trimmed().isEmpty())
             return Variant();
-        // A date into a date field needs no trip through the local time zone.
-        if (type_ == TFieldType::Date && VarKindOf(v) == VarKind::Date)
-            return v;
         QDateTime dt = VarToDateTime(v);
         return type_ == TFieldType::Date ? Variant(dt.date()) : Variant(dt);
     }
@@ -1000,11 +1012,24 @@ void TDataSet::beginInsert(bool append)
 // situation, the kind, the codes, the bank of every line of a file): a text
 // equal to the row above's takes that row's copy, so the rows hold each
 // repeated text once.
-void TDataSet::shareTextsWithRowAbove(Row& row, const Row& above)
+void TDataSet::shareTextsWithRowAbove(Row& row, const Row& above) const
 {
-    if (above.lazy || above.values.size() != row.values.size())
+    if (above.lazy || above.values.size() != row.values.size() || row.values.size() != fields_.size())
         return;
     for (size_t i = 0; i < row.values.size(); ++i) {
+        // A number, amount, flag or date field never holds a text.
+        switch (fields_[i]->DataType()) {
+        case TFieldType::SmallInt:
+        case TFieldType::Integer:
+        case TFieldType::LargeInt:
+        case TFieldType::Float:
+        case TFieldType::BCD:
+        case TFieldType::Boolean:
+        case TFieldType::Date:
+        case TFieldType::Time:
+        case TFieldType::DateTime: continue;
+        default: break;
+        }
         Variant& v = row.values[i];
         const Variant& a = above.values[i];
         if (v.typeId() != QMetaType::QString || a.typeId() != QMetaType::QString)
@@ -1018,6 +1043,92 @@ void TDataSet::shareTextsWithRowAbove(Row& row, const Row& above)
 
 void TDataSet::Insert() { beginInsert(false); }
 void TDataSet::Append() { beginInsert(true); }
+
+// ---------------------------------------------------------------- TNewRecord
+
+bool TNewRecord::mustGoThroughDataSet() const
+{
+    const TDataSet& d = dataSet_;
+    if (!d.ControlsDisabled() || d.BeforeInsert || d.AfterInsert || d.OnNewRecord || d.BeforePost || d.AfterPost
+        || d.BeforeCancel || d.AfterCancel)
+        return true;
+    for (const auto& f : d.fields_)
+        if (f->OnValidate || f->OnChange || f->DataType() == TFieldType::Blob || f->DataType() == TFieldType::Memo)
+            return true;
+    return false;
+}
+
+void TNewRecord::Begin()
+{
+    // As Append posts the record being inserted.
+    if (apart_)
+        Post();
+    TDataSet& d = dataSet_;
+    if (mustGoThroughDataSet()) {
+        d.Append();
+        return;
+    }
+    if (!d.Active())
+        throw EDatabaseError(QStringLiteral("%1: o conjunto de dados está fechado").arg(d.name_));
+    d.CheckBrowseMode();
+    id_ = d.nextRowId_++;
+    values_.clear();
+    values_.resize(d.fields_.size());
+    apart_ = true;
+}
+
+void TNewRecord::SetValue(int fieldIndex, Variant v)
+{
+    TField* f = dataSet_.fields_[size_t(fieldIndex)].get();
+    if (!apart_) {
+        f->SetValue(v);
+        return;
+    }
+    values_[size_t(fieldIndex)] = f->convertIn(std::move(v));
+}
+
+const Variant& TNewRecord::Value(int fieldIndex) const
+{
+    return apart_ ? values_[size_t(fieldIndex)] : dataSet_.fieldValue(fieldIndex);
+}
+
+void TNewRecord::Post()
+{
+    TDataSet& d = dataSet_;
+    if (!apart_) {
+        d.Post();
+        return;
+    }
+    apart_ = false;
+    if (!d.Active())
+        throw EDatabaseError(QStringLiteral("%1: o conjunto de dados está fechado").arg(d.name_));
+    d.CheckBrowseMode();
+    TDataSet::Row r;
+    r.id = id_;
+    r.values = std::move(values_);
+    r.values.resize(d.fields_.size());
+    r.status = TUpdateStatus::Inserted;
+    d.insertReturnTo_ = d.current_;
+    const int at = int(d.rows_.size());
+    d.rows_.push_back(std::move(r));
+    d.insertedAt_ = at;
+    d.current_ = at;
+    d.eof_ = d.bof_ = false;
+    d.setState(TDataSetState::Insert);
+    // Each value's change notice waits with this one: the controls are disabled.
+    d.notifyDataSetChanged();
+    d.Post();
+}
+
+void TNewRecord::Cancel()
+{
+    if (!apart_) {
+        dataSet_.Cancel();
+        return;
+    }
+    apart_ = false;
+    values_.clear();
+}
 
 void TDataSet::applyRow(const Row&, TUpdateStatus)
 {

@@ -19,6 +19,7 @@
 
 class TDataSet;
 class TDataSource;
+class TNewRecord;
 
 // Lines of text (SQL statements, parameter lists); a change notifies the owner.
 class TStrings {
@@ -199,7 +200,8 @@ public:
 
 private:
     friend class TDataSet;
-    Variant convertIn(const Variant& v) const;
+    friend class TNewRecord;
+    Variant convertIn(Variant v) const;
     // The read of a value that is not held as the field's own kind.
     Currency currencyOf(const Variant& v) const;
     qint64 integerOf(const Variant& v) const;
@@ -486,6 +488,7 @@ protected:
 
 private:
     friend class TField;
+    friend class TNewRecord;
     bool visible(int rowIndex) const
     {
         const Row& r = rows_[size_t(rowIndex)];
@@ -527,7 +530,7 @@ private:
     void notifyScrolled();
     void notifyState();
     void beginInsert(bool append);
-    static void shareTextsWithRowAbove(Row& row, const Row& above);
+    void shareTextsWithRowAbove(Row& row, const Row& above) const;
     void settleUpdates(bool commit);
 
     QString name_;
@@ -607,6 +610,42 @@ inline qint64 TField::AsInteger() const
     default: return integerOf(v);
     }
 }
+
+// A record filled apart and appended whole at the end of the data set, as
+// Append, a SetValue per field and Post give it: each value takes its field's
+// rules (conversion, width, empty text as Null) when it is set and reads back
+// as the field would hold it; Post places the record, with the id Begin took,
+// and posts it (required fields, texts shared with the row above, the post's
+// notices). A reader that appends thousands of rows so costs no data set call
+// per value. While anything must see each value as it is set (a field's
+// OnValidate or OnChange, an insert, post or cancel event, a blob or memo
+// field, controls that follow the data set), every call goes to the data set
+// itself instead, as before.
+class TNewRecord {
+public:
+    explicit TNewRecord(TDataSet& dataSet) : dataSet_(dataSet) {}
+    TNewRecord(const TNewRecord&) = delete;
+    TNewRecord& operator=(const TNewRecord&) = delete;
+
+    // A new record of Null values (the data set's Append, when not held apart).
+    void Begin();
+    void SetValue(int fieldIndex, Variant v);
+    // The record's value as set, or the data set's current one when no
+    // record is held apart.
+    const Variant& Value(int fieldIndex) const;
+    // Whether the record is held apart (Begin called, Post or Cancel not yet).
+    bool HeldApart() const { return apart_; }
+    void Post();
+    // Drops the record (the data set's Cancel, when not held apart).
+    void Cancel();
+
+private:
+    bool mustGoThroughDataSet() const;
+    TDataSet& dataSet_;
+    bool apart_ = false;
+    qint64 id_ = 0;
+    std::vector<Variant> values_;
+};
 
 // Joins a data set to its controls.
 class TDataSource : public QObject, public TDataLink {
