@@ -51,9 +51,30 @@ void TArquivoCnab240::conta(Tipo tipo)
     }
 }
 
+namespace {
+
+// The lote's method as its records would read it; nothing where reading it
+// could fail, so that the record that needs it raises what it always did.
+std::optional<QString> metodoLido(const TDataSet& Lote)
+{
+    if (!Lote.Active() || Lote.IsEmpty())
+        return std::nullopt;
+    const TField* f = Lote.FindField(QStringLiteral("MODALIDADE_PAGAMENTO"));
+    if (!f)
+        return std::nullopt;
+    try {
+        return f->AsString();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
 void TArquivoCnab240::EscreveLote(const TDataSet& Lote, TDataSet& Itens)
 {
     c_.Lote = &Lote;
+    c_.MetodoLote = metodoLido(Lote);
     c_.Item = nullptr;
     if (!headerGravado_) {
         conta(Tipo::Controle);
@@ -108,6 +129,7 @@ void TArquivoCnab240::EscreveLote(const TDataSet& Lote, TDataSet& Itens)
 void TArquivoCnab240::EscreveTrailer(const TDataSet* Lote)
 {
     c_.Lote = Lote;
+    c_.MetodoLote.reset();
     c_.QtdeLotes = Lote && Lote->Active() && !Lote->IsEmpty() ? cnab240::texto(Lote, "QTDE_LOTES") : QString();
     conta(Tipo::Controle);
     c_.QtdeRegistrosArquivo = estado_.QtdeRegistrosRemessa;
@@ -246,6 +268,7 @@ ContextoCnab240 TValidacaoCnab240::DoItem(const TDataSet& Item, const QString& M
     lote_->FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->SetValue(Metodo);
     lote_->Post();
     c.Lote = lote_.get();
+    c.MetodoLote = metodoLido(*lote_);
     return c;
 }
 
@@ -276,6 +299,8 @@ const layout::Tratamentos RU{Tratamento::SemAcentos, Tratamento::Maiusculas};
 QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsString(); }
 Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsCurrency(); }
 QDateTime momento(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsDateTime(); }
+
+QString metodoDoLote(const C& c) { return c.MetodoLote ? *c.MetodoLote : texto(c.Lote, "MODALIDADE_PAGAMENTO"); }
 
 namespace {
 

@@ -27,6 +27,10 @@ struct ContextoCnab240 {
     const TDataSet* Pagamento = nullptr;  // the batch (Q_Pagamento)
     const TDataSet* Lote = nullptr;       // the lote (Q_Lote)
     const TDataSet* Item = nullptr;       // the item (Q_Arquivo)
+    // The lote's MODALIDADE_PAGAMENTO, read once when the frame opens the lote
+    // (the lote's row does not move within it); unread in a context built by
+    // hand or for a lote without the column.
+    std::optional<QString> MetodoLote;
     QDateTime Agora;                      // the clock when the file is written
 
     qint64 NumeroRegistro = 0;        // of the detail record within its lote
@@ -172,6 +176,9 @@ extern const layout::Tratamentos RU;
 
 // Columns of the host's queries by name.
 QString texto(const TDataSet* ds, const char* coluna);
+// The lote's MODALIDADE_PAGAMENTO: as read when the lote was opened, else from
+// the lote's row.
+QString metodoDoLote(const C& c);
 Currency dinheiro(const TDataSet* ds, const char* coluna);
 QDateTime momento(const TDataSet* ds, const char* coluna);
 

@@ -1,6 +1,7 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBradescoCnab240.h"
 
 #include "framework/ChavePix.h"
+#include "framework/RotinasTexto.h"
 #include "platform/db/Query.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
@@ -38,8 +39,6 @@ bool bancoBradesco(const QString& banco)
         return false;
     }
 }
-
-QString metodoDoLote(const C& c) { return texto(c.Lote, "MODALIDADE_PAGAMENTO"); }
 
 template <class Fn>
 F::Fonte L(Fn escreve)
@@ -131,7 +130,26 @@ RegistroCnab240 segmentoAPix(const RegistroCnab240& a)
     });
 }
 
-RegistroCnab240 segmentoB() { return com237(cnab240_generico::SegmentoB(), "segmento B", {F::Brancos(227, 240)}); }
+// The payee's postal code as eight digits (more are kept), its positions
+// De to De+Casas-1 (counted from 0) written into the line.
+F::Fonte cepFornecedor(int de, int casas)
+{
+    return L([de, casas](const C& c, QString& l) {
+        const qsizetype inicio = l.size();
+        AnexaNumeroComCasas(l, texto(c.Item, "CEP_FORNECEDOR"), 8);
+        l.remove(inicio, de);
+        l.resize(inicio + casas);
+    });
+}
+
+RegistroCnab240 segmentoB()
+{
+    return com237(cnab240_generico::SegmentoB(), "segmento B", {
+        F::N(118, 122, QStringLiteral("CEP_FORNECEDOR (1-5)"), cepFornecedor(0, 5)),
+        F::A(123, 125, QStringLiteral("CEP_FORNECEDOR (6-8)"), cepFornecedor(5, 3)),
+        F::Brancos(227, 240),
+    });
+}
 
 // The key and the PIX information where the payee's address, due date and
 // amounts stand for a credit; the key type in 15-17. Keys are written as
@@ -399,7 +417,7 @@ const TBancoCnab240& BancoBradescoCnab240()
         .RegistrosDoItem =
             [](const ContextoCnab240& c) {
                 return cnab240_bradesco::RegistrosDaModalidade(
-                    texto(c.Lote, "MODALIDADE_PAGAMENTO"), c.Item->FieldByStaticName("PAGAMENTO_FGTS")->AsInteger() == 1);
+                    cnab240::metodoDoLote(c), c.Item->FieldByStaticName("PAGAMENTO_FGTS")->AsInteger() == 1);
             },
         .ValorDoDetalhe = cnab240::ValorDoDetalhe,
     };

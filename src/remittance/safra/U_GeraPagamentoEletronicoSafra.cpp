@@ -32,6 +32,17 @@ bool nulo(const TDataSet* ds, const char* coluna) { return texto(ds, coluna).isE
 QString data(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000"); }
 
 const auto param = fontes::param<C>;
+
+// A paying-account column the details repeat, as read at its first use.
+F::Fonte conta(std::optional<QString> C::Fixos::*lido, const char* coluna)
+{
+    return fontes::naLinha<C>([lido, coluna](const C& c, QString& l) {
+        std::optional<QString>& v = c.Lidos.*lido;
+        if (!v)
+            v = texto(c.Parametro, coluna);
+        l.append(*v);
+    });
+}
 const auto item = fontes::item<C>;
 const auto centavos = fontes::centavos<C>;
 
@@ -130,11 +141,11 @@ Campos inicioDetalhe()
 {
     return {
         F::Literal(1, 1, QStringLiteral("1")),
-        F::N(2, 3, QStringLiteral("TIPO_INSCRICAO_EMPRESA"), param("TIPO_INSCRICAO_EMPRESA")),
-        F::N(4, 17, QStringLiteral("CNPJ_EMPRESA"), param("CNPJ_EMPRESA"), DigitosCorta),
-        F::N(18, 25, QStringLiteral("IDENTIFICACAO_EMPRESA"), param("IDENTIFICACAO_EMPRESA"), Corta),
+        F::N(2, 3, QStringLiteral("TIPO_INSCRICAO_EMPRESA"), conta(&C::Fixos::TipoInscricao, "TIPO_INSCRICAO_EMPRESA")),
+        F::N(4, 17, QStringLiteral("CNPJ_EMPRESA"), conta(&C::Fixos::Cnpj, "CNPJ_EMPRESA"), DigitosCorta),
+        F::N(18, 25, QStringLiteral("IDENTIFICACAO_EMPRESA"), conta(&C::Fixos::Identificacao, "IDENTIFICACAO_EMPRESA"), Corta),
         F::Brancos(26, 28),
-        F::N(29, 35, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Corta),
+        F::N(29, 35, QStringLiteral("CODIGO_AGENCIA"), conta(&C::Fixos::Agencia, "CODIGO_AGENCIA"), Corta),
         F::Brancos(36, 37),
         // The item's own number, which the bank returns.
         F::A(38, 62, QStringLiteral("TIPO e SEQUENCIAL_ITEM_PAGAMENTO"),
@@ -181,7 +192,7 @@ RegistroSafra detalheCredito()
         F::Literal(153, 155, QStringLiteral("000")),
         F::N(156, 165, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Corta),
         F::Brancos(166, 185),
-        F::N(186, 192, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Corta),
+        F::N(186, 192, QStringLiteral("CODIGO_AGENCIA"), conta(&C::Fixos::Agencia, "CODIGO_AGENCIA"), Corta),
         F::Brancos(193, 208),
         F::N(209, 216, QStringLiteral("CODIGO_ISPB"), item("CODIGO_ISPB"), Corta),
         F::Brancos(217, 247),
@@ -222,7 +233,7 @@ RegistroSafra detalheBoleto()
         F::Literal(153, 155, QStringLiteral("000")),
         F::Literal(156, 165, QStringLiteral("0000000000")),
         F::Brancos(166, 185),
-        F::N(186, 192, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Corta),
+        F::N(186, 192, QStringLiteral("CODIGO_AGENCIA"), conta(&C::Fixos::Agencia, "CODIGO_AGENCIA"), Corta),
         F::N(193, 208, QStringLiteral("NOSSO_NUMERO a partir do 16º caractere"),
              L([](const C& c, QString& l) { l.append(QStringView(texto(c.Item, "NOSSO_NUMERO")).mid(15)); })),
         F::Brancos(209, 247),
@@ -316,7 +327,9 @@ void ValoresDoItem(ContextoSafra& c)
 {
     const TValoresItemRemessa valores = LeValoresItemRemessa(*c.Item);
     c.ValorBruto = valores.VALOR_BRUTO;
-    c.Valores = AcrescimosDeducoesA(valores, c.Pagamento->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime(), c.Agora.date());
+    if (!c.Lidos.DataPagamento)
+        c.Lidos.DataPagamento = c.Pagamento->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime();
+    c.Valores = AcrescimosDeducoesA(valores, *c.Lidos.DataPagamento, c.Agora.date());
     const QString modalidade = texto(c.Item, "MODALIDADE_PAGAMENTO");
     if (valores.TIPO == u"D" && (modalidade == u"COB" || modalidade == u"CAB") &&
         dinheiro(c.Item, "VALOR_DOCUMENTO").isZero())
@@ -396,6 +409,7 @@ TArquivoSafra::TArquivoSafra(TSaidaRemessa& Saida, TRemessaEstado& Estado, const
 
 void TArquivoSafra::Escreve(TDataSet& Itens)
 {
+    c_.Lidos = {};
     TArquivoSequencial<ContextoSafra> arquivo(saida_, estado_, c_);
     arquivo.Header(safra::Header());
     c_.TotalAcrescimos = c_.TotalDeducoes = Currency();

@@ -39,6 +39,16 @@ struct ContextoSafra {
     bool PagaBruto = false;
     bool SemFavorecido = false;
 
+    // The paying account's columns every detail repeats and the batch's
+    // payment date, read at their first use in a file (the rows of the
+    // account and batch queries do not move while it is written); a value
+    // that fails to read is read again, and fails the same, where next used.
+    struct Fixos {
+        std::optional<QString> TipoInscricao, Cnpj, Identificacao, Agencia;
+        std::optional<QDateTime> DataPagamento;
+    };
+    mutable Fixos Lidos;
+
     Currency ValorGerado;  // what the details carry, for the trailer
     Currency TotalAcrescimos;
     Currency TotalDeducoes;

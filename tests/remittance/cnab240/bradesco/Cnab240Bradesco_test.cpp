@@ -285,6 +285,27 @@ TEST(Cnab240Bradesco, SegmentAPurposeAndAccountKindFollowTheLoteMethod)
     }
 }
 
+// Positions 118-125 of segment B: the payee's postal code as its digits after
+// the zeros on their left, zero-filled to eight and never cut (a ninth digit
+// falls past 125), split 1-5 and 6-8.
+TEST(Cnab240Bradesco, SegmentBPostalCodeAsEightDigits)
+{
+    struct {
+        const char* cep;
+        const char* esperado;
+    } casos[] = {
+        {"14010-060", "14010060"}, {"1401006", "01401006"}, {"", "00000000"},   {"140100601", "14010060"},
+        {"00014-010", "00014010"}, {"ab 1", "00000001"},    {"0", "00000000"}, {"12.345-6789", "12345678"},
+    };
+    for (const auto& caso : casos) {
+        Consultas q;
+        const QVariantMap item = com(credito, {{"MODALIDADE_PAGAMENTO", "03"}, {"CEP_FORNECEDOR", caso.cep}});
+        const QString linha = layout::Renderiza(SegmentoB(), contexto(q, item, QStringLiteral("03")));
+        EXPECT_EQ(linha.size(), 240) << caso.cep;
+        EXPECT_EQ(linha.mid(117, 8), QLatin1String(caso.esperado)) << caso.cep;
+    }
+}
+
 // The writer's rules and refusals on one item, against the paying account.
 QStringList problemas(const QVariantMap& item)
 {
