@@ -124,27 +124,18 @@ inline bool AparadoEhUm(const TDataSet* ds, const char* coluna, std::initializer
 template <class C>
 typename layout::Campos<C>::Fonte param(const char* coluna)
 {
-    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) {
-        QString spare;
-        layout::Anexa(l, textoRef(c.Parametro, coluna, spare));
-    }};
+    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { AnexaDoItem(l, c.Parametro, coluna); }};
 }
 template <class C>
 typename layout::Campos<C>::Fonte item(const char* coluna)
 {
-    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) {
-        QString spare;
-        layout::Anexa(l, textoRef(c.Item, coluna, spare));
-    }};
+    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { AnexaDoItem(l, c.Item, coluna); }};
 }
 // The item's text without the blanks at its ends.
 template <class C>
 typename layout::Campos<C>::Fonte itemAparado(const char* coluna)
 {
-    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) {
-        QString spare;
-        AnexaAparado(l, textoRef(c.Item, coluna, spare));
-    }};
+    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { AnexaAparadoDoItem(l, c.Item, coluna); }};
 }
 // The item's first character.
 template <class C>
