@@ -200,9 +200,12 @@ QString Digitos(QLatin1StringView bytes)
     return r;
 }
 
-std::optional<QString> NumeroItem(const QString& texto)
+namespace {
+
+// The item number's digits without blanks and leading zeros, in the text.
+std::optional<QStringView> numeroDoItem(QStringView t)
 {
-    QStringView t = semBrancos(QStringView(texto));
+    t = semBrancos(t);
     if (!soDigitos(t))
         return std::nullopt;
     qsizetype zeros = 0;
@@ -211,8 +214,18 @@ std::optional<QString> NumeroItem(const QString& texto)
     t = t.sliced(zeros);
     if (t.size() > 20)
         return std::nullopt;
+    return t;
+}
+
+}  // namespace
+
+std::optional<QString> NumeroItem(const QString& texto)
+{
+    const std::optional<QStringView> t = numeroDoItem(texto);
+    if (!t)
+        return std::nullopt;
     // A number already in its form is the same text, not a copy.
-    return t.size() == texto.size() ? texto : t.toString();
+    return t->size() == texto.size() ? texto : t->toString();
 }
 
 // ------------------------------------------------------------ values
@@ -315,7 +328,7 @@ void LeituraRetorno::Abre()
     if (!arquivo.open(QIODevice::ReadOnly)) {
         erro = QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(nome, arquivo.errorString());
     } else {
-        dados_ = arquivo.readAll();
+        leTudo(arquivo);
         if (arquivo.error() != QFileDevice::NoError)
             erro = QStringLiteral("Erro ao ler o arquivo \"%1\": %2").arg(nome, arquivo.errorString());
         arquivo.close();
@@ -335,6 +348,32 @@ void LeituraRetorno::Abre()
     controlesDesligados_ = true;
 }
 
+void LeituraRetorno::leTudo(QFile& arquivo)
+{
+    // Read to its end, as it is when read: a file that changed size since
+    // it was opened is read as it now stands.
+    qint64 lido = 0;
+    dados_ = BigBuffer(size_t(std::max<qint64>(arquivo.size(), 0)));
+    while (lido < qint64(dados_.size())) {
+        const qint64 n = arquivo.read(dados_.data() + lido, qint64(dados_.size()) - lido);
+        if (n <= 0)
+            break;
+        lido += n;
+    }
+    const bool curto = lido < qint64(dados_.size());
+    dados_.truncate(size_t(lido));
+    if (curto || arquivo.error() != QFileDevice::NoError)
+        return;
+    // What was written after the size was taken, or a device without a size.
+    const QByteArray resto = arquivo.readAll();
+    if (resto.isEmpty())
+        return;
+    BigBuffer todo(size_t(lido) + size_t(resto.size()));
+    std::memcpy(todo.data(), dados_.data(), size_t(lido));
+    std::memcpy(todo.data() + lido, resto.constData(), size_t(resto.size()));
+    dados_ = std::move(todo);
+}
+
 void LeituraRetorno::esvaziaGrade()
 {
     // A failed reading must not leave the previous reading's button on.
@@ -351,31 +390,36 @@ void LeituraRetorno::esvaziaGrade()
 
 void LeituraRetorno::divideLinhas()
 {
-    // Lines end in CR LF, LF or CR; a Ctrl+Z ends the text, as in DOS files.
-    int fimTexto = int(dados_.indexOf('\x1A'));
-    if (fimTexto < 0)
-        fimTexto = int(dados_.size());
-    const char* p = dados_.constData();
+    const char* p = dados_.data();
+    const int fim = int(dados_.size());
     // The next CR and the next LF, each found by memchr and kept until passed.
     auto proximo = [&](char c, int de) {
-        const void* achado = std::memchr(p + de, c, size_t(fimTexto - de));
-        return achado ? int(static_cast<const char*>(achado) - p) : fimTexto;
+        const void* achado = std::memchr(p + de, c, size_t(fim - de));
+        return achado ? int(static_cast<const char*>(achado) - p) : fim;
     };
+    // Lines end in CR LF, LF or CR; a Ctrl+Z ends the text, as in DOS files.
+    // It is looked for in each line, while the line is at hand.
     int cr = proximo('\r', 0), lf = proximo('\n', 0);
     int inicio = 0;
     while (true) {
         const int i = std::min(cr, lf);
-        if (i >= fimTexto)
+        if (const void* z = std::memchr(p + inicio, '\x1A', size_t(i - inicio))) {
+            const int corte = int(static_cast<const char*>(z) - p);
+            if (corte > inicio)
+                linhas_.emplace_back(inicio, corte - inicio);
+            return;
+        }
+        if (i >= fim)
             break;
         linhas_.emplace_back(inicio, i - inicio);
-        inicio = i + (i == cr && lf == i + 1 && lf < fimTexto ? 2 : 1);
+        inicio = i + (i == cr && lf == i + 1 ? 2 : 1);
         if (cr < inicio)
             cr = proximo('\r', inicio);
         if (lf < inicio)
             lf = proximo('\n', inicio);
     }
-    if (inicio < fimTexto)
-        linhas_.emplace_back(inicio, fimTexto - inicio);
+    if (inicio < fim)
+        linhas_.emplace_back(inicio, fim - inicio);
 }
 
 namespace {
@@ -432,7 +476,7 @@ void LeituraRetorno::confereArquivo() const
 {
     for (int i = 0; i < NumeroLinhas(); ++i) {
         const auto [inicio, tamanho] = linhas_[size_t(i)];
-        if (temUtf8(dados_.constData() + inicio, tamanho))
+        if (temUtf8(dados_.data() + inicio, tamanho))
             recusa(QStringLiteral("Atenção! A linha %1 do arquivo de retorno tem caracteres gravados em UTF-8; "
                                   "o arquivo deve estar em ANSI (Windows-1252), como o banco o envia. "
                                   "Nada foi lido do arquivo.")
@@ -480,7 +524,7 @@ LinhaRetorno LeituraRetorno::LeLinha()
 LinhaRetorno LeituraRetorno::linhaDoArquivo(int i) const
 {
     const auto [inicio, tamanho] = linhas_[size_t(i)];
-    return LinhaRetorno(QLatin1StringView(dados_.constData() + inicio, tamanho));
+    return LinhaRetorno(QLatin1StringView(dados_.data() + inicio, tamanho));
 }
 
 void LeituraRetorno::NaLinha(const std::function<void()>& trabalho)
@@ -514,25 +558,70 @@ BuscaDeBloco DefineBuscaDeBloco(BuscaDeBloco busca)
     return busca;
 }
 
+std::optional<LeituraRetorno::ChaveItem> LeituraRetorno::chaveDe(QStringView numero)
+{
+    // Only a number in NumeroItem's form: another text of the same value
+    // names no item.
+    if (numero.size() > 20 || !soDigitos(numero) || (numero.size() > 1 && numero[0] == u'0'))
+        return std::nullopt;
+    const qsizetype corte = std::max<qsizetype>(0, numero.size() - 19);
+    ChaveItem c;
+    for (qsizetype i = 0; i < numero.size(); ++i)
+        (i < corte ? c.alto : c.baixo) = (i < corte ? c.alto : c.baixo) * 10 + (numero[i].unicode() - u'0');
+    return c;
+}
+
+int LeituraRetorno::Antecipados::deChave(ChaveItem chave)
+{
+    int& onde = indice[chave];  // a new number is 0, which stands for its new place
+    if (onde == 0) {
+        buscas.push_back(Busca{chave, false, std::nullopt});
+        onde = int(buscas.size());
+    }
+    return onde - 1;
+}
+
+std::optional<int> LeituraRetorno::anuncia(Antecipados& a, const QString& numero)
+{
+    const std::optional<QStringView> n = numeroDoItem(numero);
+    if (!n)
+        return std::nullopt;
+    const size_t antes = a.buscas.size();
+    const int onde = a.deChave(*chaveDe(*n));
+    if (a.buscas.size() != antes) {
+        a.pedidos << (n->size() == numero.size() ? numero : n->toString());
+        a.pedidosBuscas.push_back(onde);
+    }
+    return onde;
+}
+
 void LeituraRetorno::busca(Antecipados& a, const QString& sql)
 {
-    a.pedidos.removeDuplicates();
     if (a.pedidos.isEmpty())
         return;
     const BuscaDeBloco& emMemoria = buscaDeBloco();
     TDatabase* db = emMemoria ? nullptr : TDatabase::FindDatabase(QStringLiteral("Data_Base"));
     if (!emMemoria && !db)
         throw EDatabaseError(QStringLiteral("Banco de dados 'Data_Base' não encontrado"));
-    auto acha = [&](const Variant& chave, const Variant& titulo, const Variant* modalidade) {
-        std::optional<ItemEncontrado>& achado = a.buscados[textoChave(chave)];
-        if (achado)
-            return;  // the first row, as the single lookup takes it
-        achado = ItemEncontrado{textoChave(titulo), modalidade ? textoChave(*modalidade) : QStringLiteral("0")};
-    };
     constexpr int Bloco = 5000;
-    a.buscados.reserve(a.buscados.size() + a.pedidos.size());
     for (int i = 0; i < a.pedidos.size(); i += Bloco) {
-        const QStringList bloco = a.pedidos.mid(i, Bloco);
+        const int fimBloco = std::min(i + Bloco, int(a.pedidos.size()));
+        int esperado = i;
+        auto acha = [&](const Variant& chave, const Variant& titulo, const Variant* modalidade) {
+            const std::optional<ChaveItem> c = chaveDe(textoChave(chave));
+            if (!c)
+                return;  // no number a line can name
+            int onde;
+            if (esperado < fimBloco && a.buscas[size_t(a.pedidosBuscas[size_t(esperado)])].chave == *c)
+                onde = a.pedidosBuscas[size_t(esperado++)];
+            else
+                onde = a.deChave(*c);
+            Busca& b = a.buscas[size_t(onde)];
+            if (b.item)
+                return;  // the first row, as the single lookup takes it
+            b.item = ItemEncontrado{textoChave(titulo), modalidade ? textoChave(*modalidade) : QStringLiteral("0")};
+        };
+        const QStringList bloco = a.pedidos.mid(i, fimBloco - i);
         if (emMemoria) {
             const LinhasAchadas achadas = emMemoria(sql, bloco);
             const size_t colunas = size_t(std::max(achadas.colunas, 2));
@@ -554,10 +643,12 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
                 acha(texto(0), texto(1), PQnfields(res) > 2 ? &modalidade : nullptr);
             }
         }
-        for (const QString& k : bloco)
-            a.buscados[k];  // fetched; nothing when no row had it
+        for (int k = i; k < fimBloco; ++k)
+            a.buscas[size_t(a.pedidosBuscas[size_t(k)])].buscado = true;  // nothing found when no row had it
     }
-    a.pedidos = QStringList();  // with its buffer, which the rest of the reading does not need
+    // With their buffers, which the rest of the reading does not need.
+    a.pedidos = QStringList();
+    a.pedidosBuscas = std::vector<int>();
 }
 
 QString LeituraRetorno::sqlTitulos() const
@@ -583,8 +674,16 @@ void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const Li
         const Anuncio a = anuncioDaLinha(linhaDoArquivo(i));
         if (a.consulta == Consulta::Nenhuma)
             continue;
-        if (const std::optional<QString> chave = NumeroItem(a.numero))
-            (a.consulta == Consulta::Titulo ? titulos_ : transferencias_).pedidos << *chave;
+        Antecipados& de = a.consulta == Consulta::Titulo ? titulos_ : transferencias_;
+        if (de.ordem.empty()) {
+            // Most lines are details of one kind.
+            const size_t linhas = size_t(NumeroLinhas() - i);
+            de.buscas.reserve(linhas);
+            de.indice.reserve(qsizetype(linhas));
+            de.ordem.reserve(linhas);
+        }
+        if (const std::optional<int> onde = anuncia(de, a.numero))
+            de.ordem.push_back(*onde);
     }
     busca(titulos_, sqlTitulos_);
     busca(transferencias_, sqlTransferencias_);
@@ -595,18 +694,31 @@ void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const Li
 std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const QString& sql, const QString& numero,
                                                        bool comChave)
 {
-    const std::optional<QString> chave = NumeroItem(numero);
-    if (!chave)
+    const std::optional<QStringView> n = numeroDoItem(numero);
+    if (!n)
         return std::nullopt;
-    auto achado = a.buscados.constFind(*chave);
-    if (achado == a.buscados.cend()) {
-        a.pedidos << *chave;
-        busca(a, sql);
-        achado = a.buscados.constFind(*chave);
+    const ChaveItem chave = *chaveDe(*n);
+    // The next announcement, or one of the few after it (lines that asked
+    // nothing).
+    int onde = -1;
+    for (size_t p = a.proxima; p < std::min(a.proxima + 4, a.ordem.size()); ++p)
+        if (a.buscas[size_t(a.ordem[p])].chave == chave) {
+            onde = a.ordem[p];
+            a.proxima = p + 1;
+            break;
+        }
+    if (onde < 0) {
+        const auto achado = a.indice.constFind(chave);
+        onde = achado == a.indice.cend() ? -1 : *achado - 1;
     }
-    if (!*achado)
+    if (onde < 0 || !a.buscas[size_t(onde)].buscado) {
+        onde = *anuncia(a, numero);
+        busca(a, sql);
+    }
+    const Busca& b = a.buscas[size_t(onde)];
+    if (!b.item)
         return std::nullopt;
-    ItemEncontrado r = **achado;
+    ItemEncontrado r = *b.item;
     if (!comChave)
         r.titulo.clear();
     return r;

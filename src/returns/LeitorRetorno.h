@@ -3,6 +3,7 @@
 // column, the item lookups, the grid row with its filling conventions, and the
 // screen's mode, caption and process button.
 #include "framework/RotinasTexto.h"
+#include "platform/app/BigBuffer.h"
 #include "platform/app/Currency.h"
 #include "platform/app/StrToInt.h"
 #include "platform/db/DataSet.h"
@@ -21,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+class QFile;
 class TF_Processar_Retorno;
 class TQuery;
 
@@ -236,13 +238,42 @@ public:
     void Termina(bool habilitaProcessa);
 
 private:
-    // Every number fetched, with what its lookup found (nothing when no open
-    // item has it).
-    struct Antecipados {
-        QStringList pedidos;
-        QHash<QString, std::optional<ItemEncontrado>> buscados;
+    // An item number by its value (at most 20 digits): the last 19 digits
+    // and those before them.
+    struct ChaveItem {
+        quint64 alto = 0;
+        quint64 baixo = 0;
+        friend bool operator==(ChaveItem a, ChaveItem b) { return a.alto == b.alto && a.baixo == b.baixo; }
+        friend size_t qHash(ChaveItem c, size_t seed) { return qHashMulti(seed, c.alto, c.baixo); }
     };
+    // A number announced or asked for: fetched or not yet, and what its
+    // lookup found (nothing when no open item has it).
+    struct Busca {
+        ChaveItem chave;
+        bool buscado = false;
+        std::optional<ItemEncontrado> item;
+    };
+    // The lines ask in the order they announced, and a query answers in the
+    // order it was asked, mostly: each is first tried at the place that
+    // order gives, and only then looked up by its number.
+    struct Antecipados {
+        std::vector<Busca> buscas;
+        QHash<ChaveItem, int> indice;  // 1 + the place in buscas
+        // The numbers not yet fetched, each once: as texts for the query,
+        // and their places in buscas.
+        QStringList pedidos;
+        std::vector<int> pedidosBuscas;
+        // The announcements in the lines' order, and the next one.
+        std::vector<int> ordem;
+        size_t proxima = 0;
+        int deChave(ChaveItem chave);
+    };
+    static std::optional<ChaveItem> chaveDe(QStringView numero);
+    // The number's place in buscas (nothing when it is no item number);
+    // one not yet known is to be fetched.
+    std::optional<int> anuncia(Antecipados& a, const QString& numero);
     LinhaRetorno linhaDoArquivo(int i) const;
+    void leTudo(QFile& arquivo);
     void divideLinhas();
     void confereArquivo() const;
     [[noreturn]] void recusa(const QString& mensagem) const;
@@ -267,7 +298,7 @@ private:
     TF_Processar_Retorno& form_;
     int programa_;
     FormatoArquivo leiaute_;
-    QByteArray dados_;
+    BigBuffer dados_;
     std::vector<std::pair<int, int>> linhas_;  // start and length in dados_
     int proxima_ = 0;
     TField* campos_[NumeroColunas] = {};

@@ -174,6 +174,20 @@ TEST_F(LeituraTeste, NumerosDeItemLongos)
                                 {"ID_TITULO_PAGAR_MODALIDADE", "999999999999997"}}});
 }
 
+// Each line finds its own item whatever the order of the numbers, a number
+// named twice or with leading zeros included, with lines between that find
+// nothing (no such item, or one already settled).
+TEST_F(LeituraTeste, NumerosRepetidosEForaDeOrdem)
+{
+    le(ProcessarRetornoBrasil, {outra('0'), segA("104"), segA("101"), segA("999"), segA("0101"), segA("103"),
+                                segA("102"), segA("104"), outra('9')});
+    confere("fora de ordem", {{{"NUMERO_PAGAMENTO", "104"}, {"NUMERO_TITULO", "9104"}},
+                              {{"NUMERO_PAGAMENTO", "101"}, {"NUMERO_TITULO", "9101"}},
+                              {{"NUMERO_PAGAMENTO", "0101"}, {"NUMERO_TITULO", "9101"}},
+                              {{"NUMERO_PAGAMENTO", "102"}, {"NUMERO_TITULO", "9102"}},
+                              {{"NUMERO_PAGAMENTO", "104"}, {"NUMERO_TITULO", "9104"}}});
+}
+
 // A failing lookup is no "no match": the reading ends with the database's error.
 TEST_F(LeituraTeste, FalhaNaConsultaEncerraALeitura)
 {
