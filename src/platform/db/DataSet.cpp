@@ -1,6 +1,7 @@
 #include "platform/db/DataSet.h"
 
 #include "platform/app/Application.h"
+#include "platform/db/CellArena.h"
 #include "platform/db/OriginalValues.h"
 
 #include <zorva/errors.h>
@@ -413,7 +414,7 @@ TDataLink::~TDataLink()
 
 // ---------------------------------------------------------------- TDataSet
 
-TDataSet::TDataSet(QObject* owner) : QObject(owner) {}
+TDataSet::TDataSet(QObject* owner) : QObject(owner), cellArena_(std::make_unique<CellArena>()) {}
 
 TDataSet::~TDataSet()
 {
@@ -539,20 +540,11 @@ TField* TDataSet::addField(const QString& name, TFieldType type, int size, int p
     return fields_.back().get();
 }
 
-void TDataSet::appendRow(std::vector<Variant> values)
-{
-    Row r;
-    r.id = nextRowId_++;
-    values.resize(fields_.size());
-    r.values = std::move(values);
-    rows_.push_back(std::move(r));
-}
+TDataSet::Cells TDataSet::newCells() const { return Cells(fields_.size(), Variant(), cellArena_.get()); }
 
 void TDataSet::appendLazyRow(int source)
 {
-    Row& r = rows_.emplace_back();
-    r.id = nextRowId_++;
-    r.values.resize(fields_.size());
+    Row& r = rows_.emplace_back(nextRowId_++, newCells());
     r.source = source;
     r.lazy = true;
 }
@@ -647,6 +639,7 @@ void TDataSet::Open()
     if (BeforeOpen)
         BeforeOpen(this);
     rows_.clear();
+    cellArena_->Reset();
     filtered_ = false;
     changeOrder_.clear();
     clearFields();
@@ -666,8 +659,10 @@ void TDataSet::Close()
     if (BeforeClose)
         BeforeClose(this);
     doClose();
-    // The rows' memory goes with them: a reopened data set holds only its own.
+    // The row list's memory goes with the rows: a reopened data set holds
+    // only its own. Their cells' blocks stay for the next opening.
     std::vector<Row>().swap(rows_);
+    cellArena_->Reset();
     filtered_ = false;
     changeOrder_.clear();
     current_ = -1;
@@ -722,7 +717,7 @@ int TDataSet::rowOfVisible(int wanted) const
     return -1;
 }
 
-void TDataSet::FilterRows(const std::function<bool(const std::vector<Variant>& values)>& Show)
+void TDataSet::FilterRows(const std::function<bool(std::span<const Variant> values)>& Show)
 {
     CheckBrowseMode();
     for (Row& r : rows_) {
@@ -798,7 +793,7 @@ void TDataSet::scrollTo(int rowIndex)
     // A scan reads dozens of cells per record and a long list does not fit
     // the cache: the next record's cells are fetched while this one is read.
     if (rowIndex >= 0 && size_t(rowIndex) + 1 < rows_.size()) {
-        const std::vector<Variant>& proxima = rows_[size_t(rowIndex) + 1].values;
+        const Cells& proxima = rows_[size_t(rowIndex) + 1].values;
         const char* p = reinterpret_cast<const char*>(proxima.data());
         const char* const fim = p + proxima.size() * sizeof(Variant);
         for (; p < fim; p += 64)
@@ -990,22 +985,24 @@ void TDataSet::beginInsert(bool append)
     CheckBrowseMode();
     if (BeforeInsert)
         BeforeInsert(this);
-    Row r;
-    r.id = nextRowId_++;
-    r.values.assign(fields_.size(), Variant());
-    r.status = TUpdateStatus::Inserted;
-    insertReturnTo_ = current_;
-    int at = append || current_ < 0 ? int(rows_.size()) : current_;
-    rows_.insert(rows_.begin() + at, std::move(r));
-    insertedAt_ = at;
-    current_ = at;
-    eof_ = bof_ = false;
-    setState(TDataSetState::Insert);
+    placeInserted(Row(nextRowId_++, newCells()),
+                  append || current_ < 0 ? int(rows_.size()) : current_);
     notifyDataSetChanged();
     if (OnNewRecord)
         OnNewRecord(this);
     if (AfterInsert)
         AfterInsert(this);
+}
+
+void TDataSet::placeInserted(Row&& r, int at)
+{
+    r.status = TUpdateStatus::Inserted;
+    insertReturnTo_ = current_;
+    rows_.insert(rows_.begin() + at, std::move(r));
+    insertedAt_ = at;
+    current_ = at;
+    eof_ = bof_ = false;
+    setState(TDataSetState::Insert);
 }
 
 // Rows appended one after another repeat their texts down a column (the
@@ -1103,18 +1100,10 @@ void TNewRecord::Post()
     if (!d.Active())
         throw EDatabaseError(QStringLiteral("%1: o conjunto de dados está fechado").arg(d.name_));
     d.CheckBrowseMode();
-    TDataSet::Row r;
-    r.id = id_;
-    r.values = std::move(values_);
-    r.values.resize(d.fields_.size());
-    r.status = TUpdateStatus::Inserted;
-    d.insertReturnTo_ = d.current_;
-    const int at = int(d.rows_.size());
-    d.rows_.push_back(std::move(r));
-    d.insertedAt_ = at;
-    d.current_ = at;
-    d.eof_ = d.bof_ = false;
-    d.setState(TDataSetState::Insert);
+    // The values move into the row's cells; the buffer stays for the next record.
+    TDataSet::Row r(id_, d.newCells());
+    std::move(values_.begin(), values_.begin() + std::min(values_.size(), r.values.size()), r.values.begin());
+    d.placeInserted(std::move(r), int(d.rows_.size()));
     // Each value's change notice waits with this one: the controls are disabled.
     d.notifyDataSetChanged();
     d.Post();

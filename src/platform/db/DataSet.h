@@ -15,8 +15,11 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <memory_resource>
+#include <span>
 #include <vector>
 
+class CellArena;
 class TDataSet;
 class TDataSource;
 class TNewRecord;
@@ -300,7 +303,7 @@ public:
     // Shows only the records whose values (by field index) Show accepts, until
     // the filter is cleared, the data set closed or another filter set; rows
     // added later are shown. Navigation, counts and IsEmpty follow the filter.
-    void FilterRows(const std::function<bool(const std::vector<Variant>& values)>& Show);
+    void FilterRows(const std::function<bool(std::span<const Variant> values)>& Show);
     void ClearRowFilter();
     // Finds the first record whose field equals the value (text compared
     // without regard to case when caseInsensitive).
@@ -393,12 +396,16 @@ public:
     // fields it needs (StoredCell) and can ask ReadAsEmptyText.
     void FilterRowsAt(const std::function<bool(int rowIndex)>& Show);
 
+    // A record's values, one per field. Rows appended in bulk hold theirs in
+    // the data set's own blocks (newCells); every other copy is on the heap.
+    using Cells = std::pmr::vector<Variant>;
+
     // What a record keeps apart only once a blob changes or the record is
     // deleted: most records never need it, so it costs a pointer until then.
     struct RowChanges {
         std::vector<bool> blobModified;
         // A deleted record's values and state before the delete, to revert it.
-        std::vector<Variant> beforeDelete;
+        Cells beforeDelete;
         TUpdateStatus statusBeforeDelete = TUpdateStatus::Unmodified;
     };
     class RowChangesSlot {
@@ -433,8 +440,11 @@ public:
     // Record storage (used by descendants and by the field class).
     struct Row {
         qint64 id = 0;
-        std::vector<Variant> values;   // current
-        std::vector<Variant> original; // as read or as last committed
+        Row() = default;
+        // A record of the given cells (moved in with their memory).
+        Row(qint64 rowId, Cells cells) : id(rowId), values(std::move(cells)) {}
+        Cells values;    // current
+        Cells original;  // as read or as last committed
         TUpdateStatus status = TUpdateStatus::Unmodified;
         // The record's row in the result a descendant keeps (-1: none).
         int source = -1;
@@ -458,7 +468,6 @@ protected:
 
     void clearFields();
     TField* addField(const QString& name, TFieldType type, int size, int precision = 0);
-    void appendRow(std::vector<Variant> values);
     // A record of Null values whose cells convertCell fills when first read,
     // from the row source of the descendant's kept result.
     void appendLazyRow(int source);
@@ -483,6 +492,12 @@ protected:
     void notifyDataSetChanged();
     void notifyRecordChanged(TField* field);
 
+    // Null cells for a new row, from the data set's blocks: they stay valid
+    // until the data set closes or opens, so they may only go into rows_.
+    Cells newCells() const;
+
+    // Before the rows: the rows' cells must go before the memory they lie in.
+    std::unique_ptr<CellArena> cellArena_;
     std::vector<std::unique_ptr<TField>> fields_;
     std::vector<Row> rows_;
 
@@ -530,6 +545,8 @@ private:
     void notifyScrolled();
     void notifyState();
     void beginInsert(bool append);
+    // Puts the new record at its place as the current one, in Insert state.
+    void placeInserted(Row&& r, int at);
     void shareTextsWithRowAbove(Row& row, const Row& above) const;
     void settleUpdates(bool commit);
 

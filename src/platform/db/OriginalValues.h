@@ -28,6 +28,10 @@ inline void Separate(TDataSet::Row& r)
 }
 
 // The current values are the values as read again.
-inline void Share(TDataSet::Row& r) { std::vector<Variant>().swap(r.original); }
+inline void Share(TDataSet::Row& r)
+{
+    r.original.clear();
+    r.original.shrink_to_fit();
+}
 
 }  // namespace original_values

@@ -455,17 +455,17 @@ TEST(MemDataSet, FilteredRowsAreSkippedUntilTheFilterGoes)
             r << m.FieldByName("N")->AsInteger();
         return r;
     };
-    m.FilterRows([](const std::vector<Variant>& v) { return VarToInt(v[0]) % 2 == 0; });
+    m.FilterRows([](std::span<const Variant> v) { return VarToInt(v[0]) % 2 == 0; });
     EXPECT_EQ(lidos(), (QList<qint64>{2, 4, 6}));
     EXPECT_EQ(m.RecordCount(), 3);
-    m.FilterRows([](const std::vector<Variant>&) { return false; });
+    m.FilterRows([](std::span<const Variant>) { return false; });
     EXPECT_TRUE(m.IsEmpty());
     m.First();
     EXPECT_TRUE(m.Eof());
     m.ClearRowFilter();
     EXPECT_EQ(lidos(), (QList<qint64>{1, 2, 3, 4, 5, 6}));
     // A reopened data set shows every row.
-    m.FilterRows([](const std::vector<Variant>&) { return false; });
+    m.FilterRows([](std::span<const Variant>) { return false; });
     m.Close();
     m.Open();
     m.Append();

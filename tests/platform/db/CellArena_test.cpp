@@ -1,0 +1,119 @@
+// The blocks a data set's rows take their cells from: every cell aligned and
+// apart from the others, blocks reused after a reset, and rows that live
+// through deletes, inserts between them, reverted updates and a reopening.
+#include "platform/db/CellArena.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+TEST(BlocosDeCelulas, AlinhadosSemSobreposicaoEReusadosAposReset)
+{
+    CellArena arena;
+    struct Pedido {
+        std::size_t bytes, alinhamento;
+    };
+    // Small and large requests, beyond the first block and beyond the largest.
+    const Pedido pedidos[] = {{1, 1}, {896, 16}, {24, 8}, {100000, 64}, {3, 2}, {40u << 20, 16}, {512, 32}};
+    std::vector<std::pair<char*, std::size_t>> dados;
+    for (int volta = 0; volta < 300; ++volta)
+        for (const Pedido& p : pedidos) {
+            if (p.bytes > (1u << 20) && volta > 0)
+                continue;
+            auto* q = static_cast<char*>(arena.allocate(p.bytes, p.alinhamento));
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(q) % p.alinhamento, 0u) << p.bytes;
+            std::memset(q, int(dados.size() % 251), p.bytes);
+            dados.emplace_back(q, p.bytes);
+        }
+    for (size_t i = 0; i < dados.size(); ++i)
+        for (std::size_t b = 0; b < dados[i].second; b += 97)
+            ASSERT_EQ(static_cast<unsigned char>(dados[i].first[b]), i % 251) << "pedido " << i;
+    void* primeiro = dados.front().first;
+    arena.Reset();
+    EXPECT_EQ(arena.allocate(1, 1), primeiro);
+}
+
+std::unique_ptr<TMemDataSet> Conjunto()
+{
+    auto m = std::make_unique<TMemDataSet>();
+    m->AddFieldDef("NOME", TFieldType::String, 20);
+    m->AddFieldDef("N", TFieldType::LargeInt);
+    m->Open();
+    return m;
+}
+
+QString Nome(int n) { return QStringLiteral("LINHA %1").arg(n); }
+
+void Acrescenta(TMemDataSet& m, int de, int ate)
+{
+    m.DisableControls();
+    TNewRecord registro(m);
+    for (int n = de; n <= ate; ++n) {
+        registro.Begin();
+        registro.SetValue(0, Nome(n));
+        registro.SetValue(1, Variant::fromValue<qlonglong>(n));
+        registro.Post();
+    }
+    m.EnableControls();
+}
+
+std::vector<qlonglong> Numeros(TMemDataSet& m)
+{
+    std::vector<qlonglong> r;
+    for (m.First(); !m.Eof(); m.Next()) {
+        EXPECT_EQ(m.FieldByName("NOME")->AsString(), Nome(int(m.FieldByName("N")->AsInteger())));
+        r.push_back(m.FieldByName("N")->AsInteger());
+    }
+    return r;
+}
+
+TEST(BlocosDeCelulas, LinhasEmMassaResistemAEdicoesEAReabertura)
+{
+    auto m = Conjunto();
+    m->SetCachedUpdates(true);
+    Acrescenta(*m, 1, 5000);
+    m->ApplyUpdates();
+    m->CommitUpdates();
+    // A record inserted among them, one deleted and brought back, one edited.
+    m->SetRecNo(10);
+    m->Insert();
+    m->FieldByName("NOME")->SetAsString(Nome(0));
+    m->FieldByName("N")->SetAsInteger(0);
+    m->Post();
+    m->SetRecNo(20);
+    m->Delete();
+    m->SetRecNo(30);
+    m->Edit();
+    m->FieldByName("NOME")->SetAsString(Nome(-30));
+    m->FieldByName("N")->SetAsInteger(-30);
+    m->Post();
+    std::vector<qlonglong> esperado;
+    for (int n = 1; n <= 5000; ++n)
+        if (n != 19)
+            esperado.push_back(n);
+    esperado.insert(esperado.begin() + 9, 0);
+    esperado[29] = -30;
+    EXPECT_EQ(Numeros(*m), esperado);
+    m->CancelUpdates();
+    esperado.clear();
+    for (int n = 1; n <= 5000; ++n)
+        esperado.push_back(n);
+    EXPECT_EQ(Numeros(*m), esperado);
+
+    // Reopened, the rows that follow take the same blocks and hold their own values.
+    m->Close();
+    m->Open();
+    Acrescenta(*m, 7001, 9000);
+    esperado.clear();
+    for (int n = 7001; n <= 9000; ++n)
+        esperado.push_back(n);
+    EXPECT_EQ(Numeros(*m), esperado);
+}
+
+}  // namespace
