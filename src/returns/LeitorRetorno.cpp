@@ -571,14 +571,72 @@ std::optional<LeituraRetorno::ChaveItem> LeituraRetorno::chaveDe(QStringView num
     return c;
 }
 
+size_t LeituraRetorno::IndiceDeChaves::inicio(ChaveItem chave) const
+{
+    // The high bits of a multiplicative hash: numbers in sequence spread.
+    const quint64 h = chave.baixo * 0x9E3779B97F4A7C15ull ^ (chave.alto + 1) * 0xC2B2AE3D27D4EB4Full;
+    return size_t(h >> (64 - bits_));
+}
+
+void LeituraRetorno::IndiceDeChaves::Reserva(size_t numeros)
+{
+    if (2 * numeros > entradas_.size())
+        cresce(numeros);
+}
+
+void LeituraRetorno::IndiceDeChaves::cresce(size_t numeros)
+{
+    int bits = 4;
+    while ((size_t(1) << bits) < 2 * numeros)
+        ++bits;
+    std::vector<Entrada> antigas(size_t(1) << bits);
+    antigas.swap(entradas_);
+    bits_ = bits;
+    const size_t mascara = entradas_.size() - 1;
+    for (const Entrada& e : antigas) {
+        if (e.lugar < 0)
+            continue;
+        size_t i = inicio(e.chave);
+        while (entradas_[i].lugar >= 0)
+            i = (i + 1) & mascara;
+        entradas_[i] = e;
+    }
+}
+
+int LeituraRetorno::IndiceDeChaves::Lugar(ChaveItem chave) const
+{
+    if (entradas_.empty())
+        return -1;
+    const size_t mascara = entradas_.size() - 1;
+    for (size_t i = inicio(chave);; i = (i + 1) & mascara) {
+        const Entrada& e = entradas_[i];
+        if (e.lugar < 0 || e.chave == chave)
+            return e.lugar;
+    }
+}
+
+int LeituraRetorno::IndiceDeChaves::LugarOuNovo(ChaveItem chave, int lugarNovo)
+{
+    if (2 * (tomadas_ + 1) > entradas_.size())
+        cresce(std::max<size_t>(2 * tomadas_, tomadas_ + 1));
+    const size_t mascara = entradas_.size() - 1;
+    size_t i = inicio(chave);
+    while (entradas_[i].lugar >= 0 && !(entradas_[i].chave == chave))
+        i = (i + 1) & mascara;
+    Entrada& e = entradas_[i];
+    if (e.lugar < 0) {
+        e = Entrada{chave, lugarNovo};
+        ++tomadas_;
+    }
+    return e.lugar;
+}
+
 int LeituraRetorno::Antecipados::deChave(ChaveItem chave)
 {
-    int& onde = indice[chave];  // a new number is 0, which stands for its new place
-    if (onde == 0) {
+    const int onde = indice.LugarOuNovo(chave, int(buscas.size()));
+    if (onde == int(buscas.size()))
         buscas.push_back(Busca{chave, false, std::nullopt});
-        onde = int(buscas.size());
-    }
-    return onde - 1;
+    return onde;
 }
 
 std::optional<int> LeituraRetorno::anuncia(Antecipados& a, const QString& numero)
@@ -679,7 +737,7 @@ void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const Li
             // Most lines are details of one kind.
             const size_t linhas = size_t(NumeroLinhas() - i);
             de.buscas.reserve(linhas);
-            de.indice.reserve(qsizetype(linhas));
+            de.indice.Reserva(linhas);
             de.ordem.reserve(linhas);
         }
         if (const std::optional<int> onde = anuncia(de, a.numero))
@@ -707,10 +765,8 @@ std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const QSt
             a.proxima = p + 1;
             break;
         }
-    if (onde < 0) {
-        const auto achado = a.indice.constFind(chave);
-        onde = achado == a.indice.cend() ? -1 : *achado - 1;
-    }
+    if (onde < 0)
+        onde = a.indice.Lugar(chave);
     if (onde < 0 || !a.buscas[size_t(onde)].buscado) {
         onde = *anuncia(a, numero);
         busca(a, sql);
@@ -770,7 +826,7 @@ std::optional<QString> LeituraRetorno::ModalidadeRastreamento(const QString& cod
 void LeituraRetorno::NovaLinha(qint64 id)
 {
     registro_.Begin();
-    registro_.SetValue(ID, Variant::fromValue<qlonglong>(id));
+    registro_.SetValue(ID, Variant(qlonglong(id)));
 }
 
 void LeituraRetorno::Escreve(Coluna c, const QString& texto)
@@ -789,7 +845,7 @@ void LeituraRetorno::Escreve(Coluna c, QLatin1StringView campo)
     // Digits as the number column would convert them (up to 18 fit).
     if (f->DataType() == TFieldType::LargeInt) {
         if (const std::optional<qint64> n = digitos(campo, 18)) {
-            registro_.SetValue(c, Variant::fromValue<qlonglong>(*n));
+            registro_.SetValue(c, Variant(qlonglong(*n)));
             return;
         }
     }

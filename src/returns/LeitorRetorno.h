@@ -244,7 +244,27 @@ private:
         quint64 alto = 0;
         quint64 baixo = 0;
         friend bool operator==(ChaveItem a, ChaveItem b) { return a.alto == b.alto && a.baixo == b.baixo; }
-        friend size_t qHash(ChaveItem c, size_t seed) { return qHashMulti(seed, c.alto, c.baixo); }
+    };
+    // Numbers to their places: open addressing, each number found in the
+    // place its hash gives or in the next ones.
+    class IndiceDeChaves {
+    public:
+        void Reserva(size_t numeros);
+        // The number's place, or -1.
+        int Lugar(ChaveItem chave) const;
+        // The number's place; a new number takes lugarNovo.
+        int LugarOuNovo(ChaveItem chave, int lugarNovo);
+
+    private:
+        struct Entrada {
+            ChaveItem chave;
+            int lugar = -1;  // -1: free
+        };
+        size_t inicio(ChaveItem chave) const;
+        void cresce(size_t numeros);
+        std::vector<Entrada> entradas_;  // a power of two, at most half taken
+        size_t tomadas_ = 0;
+        int bits_ = 0;
     };
     // A number announced or asked for: fetched or not yet, and what its
     // lookup found (nothing when no open item has it).
@@ -258,7 +278,7 @@ private:
     // order gives, and only then looked up by its number.
     struct Antecipados {
         std::vector<Busca> buscas;
-        QHash<ChaveItem, int> indice;  // 1 + the place in buscas
+        IndiceDeChaves indice;  // places in buscas
         // The numbers not yet fetched, each once: as texts for the query,
         // and their places in buscas.
         QStringList pedidos;

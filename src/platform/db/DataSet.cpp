@@ -540,7 +540,12 @@ TField* TDataSet::addField(const QString& name, TFieldType type, int size, int p
     return fields_.back().get();
 }
 
-TDataSet::Cells TDataSet::newCells() const { return Cells(fields_.size(), Variant(), cellArena_.get()); }
+TDataSet::Cells TDataSet::newCells() const
+{
+    Cells c(cellArena_.get());
+    c.resize(fields_.size());
+    return c;
+}
 
 void TDataSet::appendLazyRow(int source)
 {
@@ -1029,7 +1034,7 @@ void TDataSet::shareTextsWithRowAbove(Row& row, const Row& above) const
         }
         Variant& v = row.values[i];
         const Variant& a = above.values[i];
-        if (v.typeId() != QMetaType::QString || a.typeId() != QMetaType::QString)
+        if (VarTypeId(v) != QMetaType::QString || VarTypeId(a) != QMetaType::QString)
             continue;
         const QString& texto = *static_cast<const QString*>(v.constData());
         const QString& acima = *static_cast<const QString*>(a.constData());
@@ -1069,8 +1074,11 @@ void TNewRecord::Begin()
         throw EDatabaseError(QStringLiteral("%1: o conjunto de dados está fechado").arg(d.name_));
     d.CheckBrowseMode();
     id_ = d.nextRowId_++;
-    values_.clear();
-    values_.resize(d.fields_.size());
+    if (!valuesNull_ || values_.size() != d.fields_.size()) {
+        values_.clear();
+        values_.resize(d.fields_.size());
+    }
+    valuesNull_ = false;
     apart_ = true;
 }
 
@@ -1081,7 +1089,11 @@ void TNewRecord::SetValue(int fieldIndex, Variant v)
         f->SetValue(v);
         return;
     }
-    values_[size_t(fieldIndex)] = f->convertIn(std::move(v));
+    Variant& cell = values_[size_t(fieldIndex)];
+    if (f->keepsAsIs(v))
+        cell.swap(v);
+    else
+        cell = f->convertIn(std::move(v));
 }
 
 const Variant& TNewRecord::Value(int fieldIndex) const
@@ -1100,9 +1112,13 @@ void TNewRecord::Post()
     if (!d.Active())
         throw EDatabaseError(QStringLiteral("%1: o conjunto de dados está fechado").arg(d.name_));
     d.CheckBrowseMode();
-    // The values move into the row's cells; the buffer stays for the next record.
+    // The values change places with the row's Null cells: the buffer stays,
+    // all Null, for the next record.
     TDataSet::Row r(id_, d.newCells());
-    std::move(values_.begin(), values_.begin() + std::min(values_.size(), r.values.size()), r.values.begin());
+    const size_t n = std::min(values_.size(), r.values.size());
+    for (size_t i = 0; i < n; ++i)
+        r.values[i].swap(values_[i]);
+    valuesNull_ = n == values_.size();
     d.placeInserted(std::move(r), int(d.rows_.size()));
     // Each value's change notice waits with this one: the controls are disabled.
     d.notifyDataSetChanged();

@@ -205,6 +205,28 @@ private:
     friend class TDataSet;
     friend class TNewRecord;
     Variant convertIn(Variant v) const;
+    // Whether convertIn keeps the value as it is: of the field's own kind,
+    // not Null, and with nothing to cut. Read in line, as most values a bulk
+    // append sets are.
+    bool keepsAsIs(const Variant& v) const
+    {
+        const int tipo = VarTypeId(v);
+        switch (type_) {
+        case TFieldType::String:
+        case TFieldType::Memo: {
+            if (tipo != QMetaType::QString)
+                return false;
+            const qsizetype n = static_cast<const QString*>(v.constData())->size();
+            return n > 0 && (type_ == TFieldType::Memo || size_ <= 0 || n <= size_);
+        }
+        case TFieldType::SmallInt:
+        case TFieldType::Integer: return tipo == QMetaType::Int && !VarIsNull(v);
+        case TFieldType::LargeInt: return tipo == QMetaType::LongLong && !VarIsNull(v);
+        case TFieldType::BCD: return tipo == CurrencyTypeId() && !VarIsNull(v);
+        case TFieldType::Date: return tipo == QMetaType::QDate && !VarIsNull(v);
+        default: return false;
+        }
+    }
     // The read of a value that is not held as the field's own kind.
     Currency currencyOf(const Variant& v) const;
     qint64 integerOf(const Variant& v) const;
@@ -660,6 +682,8 @@ private:
     bool mustGoThroughDataSet() const;
     TDataSet& dataSet_;
     bool apart_ = false;
+    // values_ holds only Nulls, of the field count (left so by Post).
+    bool valuesNull_ = false;
     qint64 id_ = 0;
     std::vector<Variant> values_;
 };

@@ -21,6 +21,7 @@ std::unique_ptr<TMemDataSet> NovoConjunto()
     m->AddFieldDef("VALOR", TFieldType::BCD);
     m->AddFieldDef("DATA", TFieldType::Date);
     m->AddFieldDef("CHAVE", TFieldType::FMTBcd);
+    m->AddFieldDef("I", TFieldType::Integer);
     m->Open();
     return m;
 }
@@ -47,6 +48,14 @@ const Caso kCasos[] = {
     {"chave exata", 4, QStringLiteral(" 123456789012345678901 ")},
     {"chave em branco", 4, QStringLiteral("  ")},
     {"nulo", 2, Variant()},
+    {"texto da largura exata", 0, QStringLiteral("ABCDE")},
+    {"inteiro", 5, Variant(7)},
+    {"inteiro de numero longo", 5, Variant(qlonglong(9))},
+    // Values of the field's kind that are Null all the same.
+    {"numero de tipo nulo", 1, Variant(QMetaType::fromType<qlonglong>())},
+    {"inteiro de tipo nulo", 5, Variant(QMetaType::fromType<int>())},
+    {"valor de tipo nulo", 2, Variant(QMetaType::fromType<Currency>())},
+    {"data de tipo nula", 3, Variant(QMetaType::fromType<QDate>())},
 };
 
 TEST(NovoRegistro, DeixaOConjuntoComoAppendSetValuePost)
