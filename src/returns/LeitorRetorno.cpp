@@ -206,12 +206,19 @@ namespace {
 std::optional<QStringView> numeroDoItem(QStringView t)
 {
     t = semBrancos(t);
-    if (!soDigitos(t))
+    if (t.isEmpty())
         return std::nullopt;
-    qsizetype zeros = 0;
-    while (zeros < t.size() - 1 && t[zeros] == u'0')
-        ++zeros;
-    t = t.sliced(zeros);
+    // One pass: every character a digit, and where the leading zeros end
+    // (a number of zeros keeps its last one).
+    const char16_t* c = t.utf16();
+    qsizetype primeiro = -1;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (char16_t(c[i] - u'0') > 9)
+            return std::nullopt;
+        if (primeiro < 0 && c[i] != u'0')
+            primeiro = i;
+    }
+    t = t.sliced(primeiro < 0 ? t.size() - 1 : primeiro);
     if (t.size() > 20)
         return std::nullopt;
     return t;

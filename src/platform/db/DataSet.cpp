@@ -1019,6 +1019,10 @@ void TDataSet::shareTextsWithRowAbove(Row& row, const Row& above) const
     if (above.lazy || above.values.size() != row.values.size() || row.values.size() != fields_.size())
         return;
     for (size_t i = 0; i < row.values.size(); ++i) {
+        Variant& v = row.values[i];
+        const Variant& a = above.values[i];
+        if (VarTypeId(v) != QMetaType::QString || VarTypeId(a) != QMetaType::QString)
+            continue;
         // A number, amount, flag or date field never holds a text.
         switch (fields_[i]->DataType()) {
         case TFieldType::SmallInt:
@@ -1032,13 +1036,13 @@ void TDataSet::shareTextsWithRowAbove(Row& row, const Row& above) const
         case TFieldType::DateTime: continue;
         default: break;
         }
-        Variant& v = row.values[i];
-        const Variant& a = above.values[i];
-        if (VarTypeId(v) != QMetaType::QString || VarTypeId(a) != QMetaType::QString)
-            continue;
         const QString& texto = *static_cast<const QString*>(v.constData());
         const QString& acima = *static_cast<const QString*>(a.constData());
-        if (!texto.isSharedWith(acima) && texto == acima)
+        // Texts of one width that differ (numbers, keys) mostly differ at the end.
+        if (texto.isSharedWith(acima) || texto.size() != acima.size()
+            || (!texto.isEmpty() && texto.back() != acima.back()))
+            continue;
+        if (texto == acima)
             v = a;
     }
 }
