@@ -141,23 +141,6 @@ inline void ExecutaLoteNoBanco(benchmark::State& state, const std::function<void
     ExecutaLoteNoBanco(state, banco, Lote, Conta, NovoEscritor, Registros, Itens);
 }
 
-// A file written into memory on each pass (Reserva records), counting the
-// records per second.
-inline void RenderizaEmMemoria(benchmark::State& state, qsizetype Reserva,
-                               const std::function<void(TSaidaMemoria&, TRemessaEstado&)>& Escreve)
-{
-    qint64 registros = 0;
-    for (auto _ : state) {
-        TSaidaMemoria saida;
-        saida.Registros.reserve(Reserva);
-        TRemessaEstado estado;
-        Escreve(saida, estado);
-        registros += saida.Registros.size();
-        benchmark::DoNotOptimize(saida.Registros);
-    }
-    state.counters["registros/s"] = benchmark::Counter(double(registros), benchmark::Counter::kIsRate);
-}
-
 // A batch of 10,000 items (batch 900) paid through the sample account Conta:
 // credits, boletos and DARFs in equal parts, for the CNAB 240 writers.
 constexpr int ItensCnab240 = 10'000;

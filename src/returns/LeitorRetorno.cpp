@@ -673,7 +673,16 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
         const int fimBloco = std::min(i + Bloco, int(a.pedidos.size()));
         int esperado = i;
         auto acha = [&](const Variant& chave, const Variant& titulo, const Variant* modalidade) {
-            const std::optional<ChaveItem> c = chaveDe(textoChave(chave));
+            // The number as textoChave gives it, read in the text itself.
+            std::optional<ChaveItem> c;
+            if (VarTypeId(chave) == QMetaType::QString) {
+                QStringView t = *static_cast<const QString*>(chave.constData());
+                if (const qsizetype ponto = t.indexOf(u'.'); ponto >= 0)
+                    t = t.first(ponto);
+                c = chaveDe(t);
+            } else {
+                c = chaveDe(textoChave(chave));
+            }
             if (!c)
                 return;  // no number a line can name
             int onde;
@@ -896,17 +905,30 @@ QString LeituraRetorno::Le(Coluna c) const
     return campos_[c]->TextOf(v);
 }
 
+const std::optional<QDate>& LeituraRetorno::dataDaColuna(Coluna c, QLatin1StringView texto, FormatoData formato)
+{
+    // The lines of a file carry a few dates over and over.
+    UltimaData& u = ultimasDatas_[c == DATA_VENCIMENTO ? 0 : 1];
+    if (!u.lida || u.formato != formato || u.texto != texto) {
+        u.data = LeData(texto, formato);
+        u.texto = texto;
+        u.formato = formato;
+        u.lida = true;
+    }
+    return u.data;
+}
+
 void LeituraRetorno::Vencimento(QLatin1StringView texto, FormatoData formato)
 {
     if (SoZeros(texto))
         return;
-    if (const auto d = LeData(texto, formato))
+    if (const auto& d = dataDaColuna(DATA_VENCIMENTO, texto, formato))
         Escreve(DATA_VENCIMENTO, *d);
 }
 
 void LeituraRetorno::Pagamento(QLatin1StringView texto, FormatoData formato)
 {
-    const auto d = LeData(texto, formato);
+    const auto& d = dataDaColuna(DATA_PAGAMENTO, texto, formato);
     if (!d)
         throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(Texto(texto)));
     Escreve(DATA_PAGAMENTO, *d);

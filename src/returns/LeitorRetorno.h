@@ -328,6 +328,15 @@ private:
     // Built once for the reading.
     const QString sqlTitulos_, sqlTransferencias_;
     Ultimo ultimos_[NumeroColunas];
+    // The date last read for the due date and for the payment date.
+    struct UltimaData {
+        bool lida = false;
+        QLatin1StringView texto;
+        FormatoData formato = FormatoData::DDMMAAAA;
+        std::optional<QDate> data;
+    };
+    UltimaData ultimasDatas_[2];
+    const std::optional<QDate>& dataDaColuna(Coluna c, QLatin1StringView texto, FormatoData formato);
     Resumo resumoConta_, resumoNome_;
     // The grid row being filled, appended whole.
     TNewRecord registro_;
