@@ -419,7 +419,8 @@ void LeituraRetorno::divideLinhas()
         if (i >= fim)
             break;
         linhas_.emplace_back(inicio, i - inicio);
-        inicio = i + (i == cr && lf == i + 1 ? 2 : 1);
+        // (lf is fim when no LF is left: a CR as the last byte ends one line.)
+        inicio = i + (i == cr && lf == i + 1 && lf < fim ? 2 : 1);
         if (cr < inicio)
             cr = proximo('\r', inicio);
         if (lf < inicio)
@@ -842,15 +843,15 @@ std::optional<QString> LeituraRetorno::ModalidadeRastreamento(const QString& cod
 void LeituraRetorno::NovaLinha(qint64 id)
 {
     registro_.Begin();
-    registro_.SetValue(ID, Variant(qlonglong(id)));
+    registro_.SetInteger(ID, id);
 }
 
 void LeituraRetorno::Escreve(Coluna c, const QString& texto)
 {
-    registro_.SetValue(c, texto.isEmpty() ? Variant() : Variant(texto));
+    registro_.SetText(c, texto);
 }
-void LeituraRetorno::Escreve(Coluna c, Currency valor) { registro_.SetValue(c, Variant::fromValue(valor)); }
-void LeituraRetorno::Escreve(Coluna c, const QDate& data) { registro_.SetValue(c, data); }
+void LeituraRetorno::Escreve(Coluna c, Currency valor) { registro_.SetCurrency(c, valor); }
+void LeituraRetorno::Escreve(Coluna c, const QDate& data) { registro_.SetDate(c, data); }
 void LeituraRetorno::Escreve(Coluna c, QLatin1StringView campo)
 {
     TField* f = campos_[c];
@@ -861,7 +862,7 @@ void LeituraRetorno::Escreve(Coluna c, QLatin1StringView campo)
     // Digits as the number column would convert them (up to 18 fit).
     if (f->DataType() == TFieldType::LargeInt) {
         if (const std::optional<qint64> n = digitos(campo, 18)) {
-            registro_.SetValue(c, Variant(qlonglong(*n)));
+            registro_.SetInteger(c, *n);
             return;
         }
     }

@@ -1100,6 +1100,44 @@ void TNewRecord::SetValue(int fieldIndex, Variant v)
         cell = f->convertIn(std::move(v));
 }
 
+void TNewRecord::SetText(int fieldIndex, const QString& text)
+{
+    const TField* f = dataSet_.fields_[size_t(fieldIndex)].get();
+    if (apart_ && f->type_ == TFieldType::String && (f->size_ <= 0 || text.size() <= f->size_)) {
+        Variant& cell = values_[size_t(fieldIndex)];
+        if (!text.isEmpty())
+            cell = Variant(text);
+        else if (!VarIsNull(cell))
+            cell = Variant();
+        return;
+    }
+    SetValue(fieldIndex, text.isEmpty() ? Variant() : Variant(text));
+}
+
+void TNewRecord::SetInteger(int fieldIndex, qint64 n)
+{
+    if (apart_ && dataSet_.fields_[size_t(fieldIndex)]->type_ == TFieldType::LargeInt)
+        values_[size_t(fieldIndex)] = Variant(qlonglong(n));
+    else
+        SetValue(fieldIndex, Variant(qlonglong(n)));
+}
+
+void TNewRecord::SetCurrency(int fieldIndex, Currency c)
+{
+    if (apart_ && dataSet_.fields_[size_t(fieldIndex)]->type_ == TFieldType::BCD)
+        values_[size_t(fieldIndex)] = Variant::fromValue(c);
+    else
+        SetValue(fieldIndex, Variant::fromValue(c));
+}
+
+void TNewRecord::SetDate(int fieldIndex, const QDate& d)
+{
+    if (apart_ && d.isValid() && dataSet_.fields_[size_t(fieldIndex)]->type_ == TFieldType::Date)
+        values_[size_t(fieldIndex)] = Variant(d);
+    else
+        SetValue(fieldIndex, d);
+}
+
 const Variant& TNewRecord::Value(int fieldIndex) const
 {
     return apart_ ? values_[size_t(fieldIndex)] : dataSet_.fieldValue(fieldIndex);

@@ -669,6 +669,13 @@ public:
     // A new record of Null values (the data set's Append, when not held apart).
     void Begin();
     void SetValue(int fieldIndex, Variant v);
+    // SetValue of a text (Null when empty), a whole number, an amount or a
+    // date, put straight into the record when its field takes the value as
+    // it is (the readers set most of their cells this way).
+    void SetText(int fieldIndex, const QString& text);
+    void SetInteger(int fieldIndex, qint64 n);
+    void SetCurrency(int fieldIndex, Currency c);
+    void SetDate(int fieldIndex, const QDate& d);
     // The record's value as set, or the data set's current one when no
     // record is held apart.
     const Variant& Value(int fieldIndex) const;

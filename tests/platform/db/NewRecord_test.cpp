@@ -95,6 +95,53 @@ TEST(NovoRegistro, DeixaOConjuntoComoAppendSetValuePost)
     }
 }
 
+// Each typed setter leaves the value SetValue leaves of the same value, into
+// a field that takes it as it is and into one that converts it.
+TEST(NovoRegistro, SetoresTipadosComoSetValue)
+{
+    struct CasoTipado {
+        const char* nome;
+        int campo;
+        Variant valor;
+        std::function<void(TNewRecord&)> seta;
+    };
+    const QDate dia(2024, 3, 10);
+    const CasoTipado casos[] = {
+        {"texto", 0, QStringLiteral("ABC"), [](TNewRecord& r) { r.SetText(0, QStringLiteral("ABC")); }},
+        {"texto da largura", 0, QStringLiteral("ABCDE"), [](TNewRecord& r) { r.SetText(0, QStringLiteral("ABCDE")); }},
+        {"texto cortado", 0, QStringLiteral("ABCDEFGH"), [](TNewRecord& r) { r.SetText(0, QStringLiteral("ABCDEFGH")); }},
+        {"texto vazio", 0, QString(), [](TNewRecord& r) { r.SetText(0, QString()); }},
+        {"texto em campo de numero", 1, QStringLiteral("42"), [](TNewRecord& r) { r.SetText(1, QStringLiteral("42")); }},
+        {"numero", 1, Variant(qlonglong(7)), [](TNewRecord& r) { r.SetInteger(1, 7); }},
+        {"numero em campo inteiro", 5, Variant(qlonglong(8)), [](TNewRecord& r) { r.SetInteger(5, 8); }},
+        {"numero em campo de texto", 0, Variant(qlonglong(9)), [](TNewRecord& r) { r.SetInteger(0, 9); }},
+        {"valor", 2, Variant::fromValue(Currency::fromCents(123)),
+         [](TNewRecord& r) { r.SetCurrency(2, Currency::fromCents(123)); }},
+        {"valor em campo exato", 4, Variant::fromValue(Currency::fromCents(456)),
+         [](TNewRecord& r) { r.SetCurrency(4, Currency::fromCents(456)); }},
+        {"data", 3, dia, [dia](TNewRecord& r) { r.SetDate(3, dia); }},
+        {"data invalida", 3, QDate(), [](TNewRecord& r) { r.SetDate(3, QDate()); }},
+    };
+    auto porValor = NovoConjunto();
+    auto tipado = NovoConjunto();
+    porValor->DisableControls();
+    tipado->DisableControls();
+    TNewRecord a(*porValor), b(*tipado);
+    for (const CasoTipado& c : casos) {
+        a.Begin();
+        b.Begin();
+        // A value there before, so an empty one must clear it.
+        a.SetValue(c.campo, c.campo == 3 ? Variant(QDate(2000, 1, 1)) : Variant(QStringLiteral("1")));
+        b.SetValue(c.campo, c.campo == 3 ? Variant(QDate(2000, 1, 1)) : Variant(QStringLiteral("1")));
+        a.SetValue(c.campo, c.valor);
+        c.seta(b);
+        EXPECT_EQ(b.Value(c.campo), a.Value(c.campo)) << c.nome;
+        EXPECT_EQ(b.Value(c.campo).typeId(), a.Value(c.campo).typeId()) << c.nome;
+        a.Post();
+        b.Post();
+    }
+}
+
 // A value the field cannot take raises as SetValue does and adds nothing.
 TEST(NovoRegistro, ValorInvalidoNaoDeixaLinha)
 {
