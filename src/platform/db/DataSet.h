@@ -418,8 +418,9 @@ public:
     // fields it needs (StoredCell) and can ask ReadAsEmptyText.
     void FilterRowsAt(const std::function<bool(int rowIndex)>& Show);
 
-    // A record's values, one per field. Rows appended in bulk hold theirs in
-    // the data set's own blocks (newCells); every other copy is on the heap.
+    // A record's values, one per field. The data set's records hold theirs
+    // in the data set's own blocks (newCells); copies kept apart (the values
+    // before an edit or a delete) are on the heap.
     using Cells = std::pmr::vector<Variant>;
 
     // What a record keeps apart only once a blob changes or the record is
