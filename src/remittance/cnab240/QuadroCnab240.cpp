@@ -3,6 +3,7 @@
 #include "platform/app/Application.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "remittance/layout/FontesRegistro.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
@@ -398,19 +399,14 @@ QString tipoPessoa(const QString& tipo) { return tipo == u"F" ? QStringLiteral("
 
 // The sources write into the line, so the common fields cost no text of their
 // own.
-F::Fonte param(const char* coluna)
-{
-    return naLinha([coluna](const C& c, QString& l) { l.append(texto(c.Parametro, coluna)); });
-}
-F::Fonte item(const char* coluna)
-{
-    return naLinha([coluna](const C& c, QString& l) { l.append(texto(c.Item, coluna)); });
-}
+F::Fonte param(const char* coluna) { return fontes::param<C>(coluna); }
+F::Fonte item(const char* coluna) { return fontes::item<C>(coluna); }
 F::Fonte lote(const char* coluna)
 {
-    return naLinha([coluna](const C& c, QString& l) { l.append(texto(c.Lote, coluna)); });
+    return layout::FonteNaLinha<C>::De([](const C& c, QString& l, const char* col) { fontes::AnexaDoItem(l, c.Lote, col); },
+                                       coluna);
 }
-F::Fonte constante(const QString& valor) { return [valor](const C&) { return valor; }; }
+F::Fonte constante(const QString& valor) { return layout::FonteConstante<C>{valor}; }
 F::Fonte centavos(int largura, Currency (*valor)(const C&))
 {
     return naLinha([largura, valor](const C& c, QString& l) { AnexaCentavos(l, valor(c), largura); });

@@ -120,31 +120,36 @@ inline bool AparadoEhUm(const TDataSet* ds, const char* coluna, std::initializer
     return false;
 }
 
-// Written into the line, without a text of their own.
+// Written into the line, without a text of their own, each a plain function
+// of its column.
 template <class C>
 typename layout::Campos<C>::Fonte param(const char* coluna)
 {
-    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { AnexaDoItem(l, c.Parametro, coluna); }};
+    return layout::FonteNaLinha<C>::De([](const C& c, QString& l, const char* col) { AnexaDoItem(l, c.Parametro, col); },
+                                       coluna);
 }
 template <class C>
 typename layout::Campos<C>::Fonte item(const char* coluna)
 {
-    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { AnexaDoItem(l, c.Item, coluna); }};
+    return layout::FonteNaLinha<C>::De([](const C& c, QString& l, const char* col) { AnexaDoItem(l, c.Item, col); }, coluna);
 }
 // The item's text without the blanks at its ends.
 template <class C>
 typename layout::Campos<C>::Fonte itemAparado(const char* coluna)
 {
-    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { AnexaAparadoDoItem(l, c.Item, coluna); }};
+    return layout::FonteNaLinha<C>::De(
+        [](const C& c, QString& l, const char* col) { AnexaAparadoDoItem(l, c.Item, col); }, coluna);
 }
 // The item's first character.
 template <class C>
 typename layout::Campos<C>::Fonte primeiroDoItem(const char* coluna)
 {
-    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) {
-        QString spare;
-        layout::Anexa(l, QStringView(textoRef(c.Item, coluna, spare)).left(1));
-    }};
+    return layout::FonteNaLinha<C>::De(
+        [](const C& c, QString& l, const char* col) {
+            QString spare;
+            layout::Anexa(l, QStringView(textoRef(c.Item, col, spare)).left(1));
+        },
+        coluna);
 }
 // A source written as a function that writes into the line.
 template <class C, class Fn>

@@ -91,22 +91,6 @@ void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratament
     }
 }
 
-void PreencheNaLinha(QString& linha, qsizetype inicio, Formato formato, int largura)
-{
-    const qsizetype falta = largura - (linha.size() - inicio);
-    if (falta <= 0)
-        return;
-    const qsizetype fim = linha.size();
-    if (formato != Formato::N) {
-        AnexaRepetido(linha, falta, QLatin1Char(' '));
-        return;
-    }
-    // The zeros go in front of the content, moved within the line's buffer.
-    QChar* p = EstendeLinha(linha, falta) - fim;
-    std::move_backward(p + inicio, p + fim, p + fim + falta);
-    std::fill(p + inicio, p + inicio + falta, QChar(u'0'));
-}
-
 QString Trata(QString valor, const Tratamentos& tratamentos, int largura)
 {
     TrataNaLinha(valor, 0, tratamentos, largura);

@@ -49,6 +49,8 @@ public:
     const Tratamento* begin() const { return passos_; }
     const Tratamento* end() const { return passos_ + n_; }
     bool empty() const { return n_ == 0; }
+    // Only the cut: the one treatment the line's length decides alone.
+    bool SoCorta() const { return n_ == 1 && passos_[0] == Tratamento::Corta; }
 
 private:
     Tratamento passos_[4] = {};
@@ -97,11 +99,25 @@ inline void AnexaLatin1(QString& linha, const char* texto, qsizetype n)
     for (qsizetype i = 0; i < n; ++i)
         p[i] = QChar(char16_t(uchar(texto[i])));
 }
+// n copies of c from p on. Fields are filled with dozens of blanks or zeros,
+// so eight characters go in each store instead of one.
+inline void Repete(QChar* p, qsizetype n, QChar c)
+{
+    qsizetype i = 0;
+    if (n >= 8) {
+        char16_t oito[8];
+        std::fill_n(oito, 8, c.unicode());
+        for (; i + 8 <= n; i += 8)
+            std::memcpy(p + i, oito, sizeof(oito));
+    }
+    for (; i < n; ++i)
+        p[i] = c;
+}
 // n copies of c, as resize(size() + n, c).
 inline void AnexaRepetido(QString& linha, qsizetype n, QChar c)
 {
     if (n > 0)
-        std::fill_n(EstendeLinha(linha, n), n, c);
+        Repete(EstendeLinha(linha, n), n, c);
 }
 // truncate(tamanho) for a size below the present one.
 inline void EncurtaLinha(QString& linha, qsizetype tamanho)
@@ -142,7 +158,22 @@ QString Preenche(const QString& valor, Formato formato, int largura);
 // The same two on the content that ends the line from Inicio on, in place, so
 // a record is rendered into one buffer.
 void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratamentos, int largura);
-void PreencheNaLinha(QString& linha, qsizetype inicio, Formato formato, int largura);
+inline void PreencheNaLinha(QString& linha, qsizetype inicio, Formato formato, int largura)
+{
+    const qsizetype falta = largura - (linha.size() - inicio);
+    if (falta <= 0)
+        return;
+    if (formato != Formato::N) {
+        AnexaRepetido(linha, falta, QLatin1Char(' '));
+        return;
+    }
+    // The zeros go in front of the content, moved within the line's buffer.
+    const qsizetype fim = linha.size();
+    QChar* p = EstendeLinha(linha, falta) - fim;
+    if (fim > inicio)
+        std::memmove(p + inicio + falta, p + inicio, size_t(fim - inicio) * sizeof(QChar));
+    Repete(p + inicio, falta, QChar(u'0'));
+}
 
 template <class Contexto>
 struct Campo {
@@ -158,16 +189,45 @@ struct Campo {
 };
 
 // A source that writes its content at the end of the line instead of handing
-// back a text of its own; called as a source it gives the same text.
+// back a text of its own; called as a source it gives the same text. One made
+// of a plain function and its argument (a column's name) is called by the
+// plan without std::function's indirection.
 template <class Contexto>
 struct FonteNaLinha {
+    using Funcao = void (*)(const Contexto&, QString& linha, const char* argumento);
+
     std::function<void(const Contexto&, QString& linha)> Escreve;
+    Funcao Direta = nullptr;
+    const char* Argumento = nullptr;
+
+    static FonteNaLinha De(Funcao f, const char* argumento)
+    {
+        FonteNaLinha r;
+        r.Direta = f;
+        r.Argumento = argumento;
+        return r;
+    }
+    void EscreveEm(const Contexto& c, QString& linha) const
+    {
+        if (Direta)
+            Direta(c, linha, Argumento);
+        else
+            Escreve(c, linha);
+    }
     QString operator()(const Contexto& c) const
     {
         QString s;
-        Escreve(c, s);
+        EscreveEm(c, s);
         return s;
     }
+};
+
+// A source whose text is always the same: the plan writes its field, filled
+// and treated, once, among the record's constant runs.
+template <class Contexto>
+struct FonteConstante {
+    QString Texto;
+    QString operator()(const Contexto&) const { return Texto; }
 };
 
 template <class Contexto>
@@ -256,11 +316,16 @@ private:
 
 // The field's treatments and fill on the content just written from Inicio on.
 template <class C>
-void AcabaCampo(const Campo<C>& campo, QString& linha, qsizetype inicio)
+inline void AcabaCampo(const Campo<C>& campo, QString& linha, qsizetype inicio)
 {
-    if (!campo.Passos.empty())
-        TrataNaLinha(linha, inicio, campo.Passos, campo.Largura());
-    PreencheNaLinha(linha, inicio, campo.Forma, campo.Largura());
+    const int largura = campo.Largura();
+    if (campo.Passos.SoCorta()) {
+        if (linha.size() - inicio > largura)
+            EncurtaLinha(linha, inicio + largura);
+    } else if (!campo.Passos.empty()) {
+        TrataNaLinha(linha, inicio, campo.Passos, largura);
+    }
+    PreencheNaLinha(linha, inicio, campo.Forma, largura);
 }
 
 // Renders one field into the line.
@@ -285,28 +350,44 @@ void RenderizaCampo(const Campo<C>& campo, const C& contexto, QString& linha)
     AcabaCampo(campo, linha, inicio);
 }
 
-// A record's fields compiled once: each run of literals and blanks is one text
-// copied whole, and a source that writes into the line is called directly.
-// It renders exactly what the fields one by one would.
+// A record's fields compiled once: each run of literals, blanks and fields of
+// a constant source is one text copied whole, and a source that writes into
+// the line is called directly. It renders exactly what the fields one by one
+// would.
 template <class C>
 class Plano {
 public:
     explicit Plano(const std::vector<Campo<C>>& campos) : origem_(campos.data()), quantos_(campos.size())
     {
+        auto constante = [&](QStringView texto) {
+            if (passos_.empty() || passos_.back().campo)
+                passos_.push_back({nullptr, nullptr, nullptr, nullptr, nullptr, constantes_.size(), 0});
+            constantes_.append(texto);
+            passos_.back().tamanho = constantes_.size() - passos_.back().inicio;
+        };
         for (const Campo<C>& campo : campos) {
-            if (campo.Forma == Formato::Brancos || campo.Forma == Formato::Literal) {
-                if (passos_.empty() || passos_.back().campo)
-                    passos_.push_back({nullptr, nullptr, constantes_.size(), 0});
-                if (campo.Forma == Formato::Brancos)
-                    constantes_.append(QString(campo.Largura(), QLatin1Char(' ')));
-                else
-                    constantes_.append(campo.Literal);
-                passos_.back().tamanho = constantes_.size() - passos_.back().inicio;
+            if (campo.Forma == Formato::Brancos) {
+                constante(QString(campo.Largura(), QLatin1Char(' ')));
+                continue;
+            }
+            if (campo.Forma == Formato::Literal) {
+                constante(campo.Literal);
+                continue;
+            }
+            if (const FonteConstante<C>* fixa = campo.Conteudo ? campo.Conteudo.template target<FonteConstante<C>>() : nullptr) {
+                QString texto = fixa->Texto;
+                AcabaCampo(campo, texto, 0);
+                constante(texto);
                 continue;
             }
             const FonteNaLinha<C>* escrita = campo.Conteudo ? campo.Conteudo.template target<FonteNaLinha<C>>() : nullptr;
-            passos_.push_back({&campo, escrita, 0, 0});
+            passos_.push_back({&campo, escrita, escrita ? escrita->Direta : nullptr, escrita ? escrita->Argumento : nullptr,
+                               nullptr, 0, 0});
         }
+        // The runs' texts stay where they are now.
+        for (Passo& p : passos_)
+            if (!p.campo)
+                p.texto = constantes_.constData() + p.inicio;
     }
     bool De(const std::vector<Campo<C>>& campos) const { return campos.data() == origem_ && campos.size() == quantos_; }
 
@@ -314,11 +395,13 @@ public:
     {
         for (const Passo& p : passos_) {
             if (!p.campo) {
-                Anexa(linha, QStringView(constantes_).sliced(p.inicio, p.tamanho));
+                Anexa(linha, QStringView(p.texto, p.tamanho));
                 continue;
             }
             const qsizetype inicio = linha.size();
-            if (p.escrita)
+            if (p.direta)
+                p.direta(contexto, linha, p.argumento);
+            else if (p.escrita)
                 p.escrita->Escreve(contexto, linha);
             else if (p.campo->Conteudo)
                 Anexa(linha, p.campo->Conteudo(contexto));
@@ -328,9 +411,12 @@ public:
 
 private:
     struct Passo {
-        const Campo<C>* campo;  // null for a run of literals and blanks
+        const Campo<C>* campo;  // null for a run of constant text
         const FonteNaLinha<C>* escrita;
-        qsizetype inicio, tamanho;  // the run's text in constantes_
+        typename FonteNaLinha<C>::Funcao direta;
+        const char* argumento;  // the direct source's
+        const QChar* texto;     // a run's text, in constantes_
+        qsizetype inicio, tamanho;
     };
     QString constantes_;
     std::vector<Passo> passos_;
