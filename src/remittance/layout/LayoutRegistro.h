@@ -100,18 +100,36 @@ inline void AnexaLatin1(QString& linha, const char* texto, qsizetype n)
         p[i] = QChar(char16_t(uchar(texto[i])));
 }
 // n copies of c from p on. Fields are filled with dozens of blanks or zeros,
-// so eight characters go in each store instead of one.
+// so four or eight characters go in each store instead of one (the last store
+// overlaps the one before it rather than leaving a tail).
 inline void Repete(QChar* p, qsizetype n, QChar c)
 {
-    qsizetype i = 0;
-    if (n >= 8) {
-        char16_t oito[8];
-        std::fill_n(oito, 8, c.unicode());
-        for (; i + 8 <= n; i += 8)
-            std::memcpy(p + i, oito, sizeof(oito));
+    const char16_t u = c.unicode();
+    if (n < 4) {
+        for (qsizetype i = 0; i < n; ++i)
+            p[i] = c;
+        return;
     }
-    for (; i < n; ++i)
-        p[i] = c;
+    const char16_t bloco[8] = {u, u, u, u, u, u, u, u};
+    if (n < 8) {
+        std::memcpy(p, bloco, 4 * sizeof(char16_t));
+        std::memcpy(p + n - 4, bloco, 4 * sizeof(char16_t));
+        return;
+    }
+    for (qsizetype i = 0; i + 8 < n; i += 8)
+        std::memcpy(p + i, bloco, sizeof(bloco));
+    std::memcpy(p + n - 8, bloco, sizeof(bloco));
+}
+// The n characters from p on moved Espaco places on (a number's few digits
+// making room for its zeros).
+inline void AbreEspaco(QChar* p, qsizetype n, qsizetype espaco)
+{
+    if (n > 8) {
+        std::memmove(p + espaco, p, size_t(n) * sizeof(QChar));
+        return;
+    }
+    for (qsizetype i = n; i-- > 0;)
+        p[i + espaco] = p[i];
 }
 // n copies of c, as resize(size() + n, c).
 inline void AnexaRepetido(QString& linha, qsizetype n, QChar c)
@@ -170,8 +188,7 @@ inline void PreencheNaLinha(QString& linha, qsizetype inicio, Formato formato, i
     // The zeros go in front of the content, moved within the line's buffer.
     const qsizetype fim = linha.size();
     QChar* p = EstendeLinha(linha, falta) - fim;
-    if (fim > inicio)
-        std::memmove(p + inicio + falta, p + inicio, size_t(fim - inicio) * sizeof(QChar));
+    AbreEspaco(p + inicio, fim - inicio, falta);
     Repete(p + inicio, falta, QChar(u'0'));
 }
 
@@ -381,8 +398,13 @@ public:
                 continue;
             }
             const FonteNaLinha<C>* escrita = campo.Conteudo ? campo.Conteudo.template target<FonteNaLinha<C>>() : nullptr;
-            passos_.push_back({&campo, escrita, escrita ? escrita->Direta : nullptr, escrita ? escrita->Argumento : nullptr,
-                               nullptr, 0, 0});
+            Passo p{&campo, escrita, escrita ? escrita->Direta : nullptr, escrita ? escrita->Argumento : nullptr,
+                    nullptr, 0, 0};
+            p.largura = campo.Largura();
+            p.zeros = campo.Forma == Formato::N;
+            p.corta = campo.Passos.SoCorta();
+            p.trata = !campo.Passos.empty() && !p.corta;
+            passos_.push_back(p);
         }
         // The runs' texts stay where they are now.
         for (Passo& p : passos_)
@@ -405,7 +427,25 @@ public:
                 p.escrita->Escreve(contexto, linha);
             else if (p.campo->Conteudo)
                 Anexa(linha, p.campo->Conteudo(contexto));
-            AcabaCampo(*p.campo, linha, inicio);
+            // AcabaCampo, with what the field asks decided when compiled.
+            if (p.corta) {
+                if (linha.size() - inicio > p.largura)
+                    EncurtaLinha(linha, inicio + p.largura);
+            } else if (p.trata) {
+                TrataNaLinha(linha, inicio, p.campo->Passos, p.largura);
+            }
+            const qsizetype fim = linha.size();
+            const qsizetype falta = p.largura - (fim - inicio);
+            if (falta <= 0)
+                continue;
+            QChar* q = EstendeLinha(linha, falta);
+            if (p.zeros) {
+                q -= fim - inicio;
+                AbreEspaco(q, fim - inicio, falta);
+                Repete(q, falta, QChar(u'0'));
+            } else {
+                Repete(q, falta, QChar(u' '));
+            }
         }
     }
 
@@ -417,6 +457,10 @@ private:
         const char* argumento;  // the direct source's
         const QChar* texto;     // a run's text, in constantes_
         qsizetype inicio, tamanho;
+        // The field's width, its fill (zeros in front, else blanks after) and
+        // its treatments: only the cut, or others.
+        int largura = 0;
+        bool zeros = false, corta = false, trata = false;
     };
     QString constantes_;
     std::vector<Passo> passos_;
