@@ -70,8 +70,8 @@ inline void AnexaNumeroDoItem(QString& l, const TDataSet* ds, const char* coluna
 // RemoveAcentos on what was written from Inicio on.
 inline void SemAcentosDesde(QString& l, qsizetype inicio)
 {
-    for (qsizetype i = inicio; i < l.size(); ++i)
-        l[i] = SemAcento(l[i]);
+    static const layout::Tratamentos semAcentos{layout::Tratamento::SemAcentos};
+    layout::TrataNaLinha(l, inicio, semAcentos, 0);
 }
 // The orders a date is written in.
 enum class FormaData { DDMMAA, DDMMAAAA, AAAAMMDD };

@@ -91,6 +91,19 @@ void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratament
     }
 }
 
+Tratamentos EmOrdemDeTrabalho(Tratamentos tratamentos)
+{
+    auto mapeia = [](Tratamento t) { return t == Tratamento::Maiusculas || t == Tratamento::SemAcentos; };
+    Tratamento* inicio = tratamentos.begin();
+    for (Tratamento* passo = inicio; passo != tratamentos.end(); ++passo) {
+        if (*passo != Tratamento::Corta)
+            continue;
+        for (Tratamento* antes = passo; antes != inicio && mapeia(antes[-1]); --antes)
+            std::swap(antes[-1], antes[0]);
+    }
+    return tratamentos;
+}
+
 QString Trata(QString valor, const Tratamentos& tratamentos, int largura)
 {
     TrataNaLinha(valor, 0, tratamentos, largura);

@@ -47,6 +47,8 @@ public:
             passos_[n_++] = t;
     }
     const Tratamento* begin() const { return passos_; }
+    Tratamento* begin() { return passos_; }
+    Tratamento* end() { return passos_ + n_; }
     const Tratamento* end() const { return passos_ + n_; }
     bool empty() const { return n_ == 0; }
     // Only the cut: the one treatment the line's length decides alone.
@@ -176,6 +178,11 @@ QString Preenche(const QString& valor, Formato formato, int largura);
 // The same two on the content that ends the line from Inicio on, in place, so
 // a record is rendered into one buffer.
 void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratamentos, int largura);
+// The same treatments in an order that does less and gives the same text: a
+// cut goes before the upper-casing and accent removal in front of it (they
+// keep the length, so the characters cut off need not be mapped), which then
+// stand side by side and run in one pass.
+Tratamentos EmOrdemDeTrabalho(Tratamentos tratamentos);
 inline void PreencheNaLinha(QString& linha, qsizetype inicio, Formato formato, int largura)
 {
     const qsizetype falta = largura - (linha.size() - inicio);
@@ -402,8 +409,9 @@ public:
                     nullptr, 0, 0};
             p.largura = campo.Largura();
             p.zeros = campo.Forma == Formato::N;
-            p.corta = campo.Passos.SoCorta();
-            p.trata = !campo.Passos.empty() && !p.corta;
+            p.passos = EmOrdemDeTrabalho(campo.Passos);
+            p.corta = p.passos.SoCorta();
+            p.trata = !p.passos.empty() && !p.corta;
             passos_.push_back(p);
         }
         // The runs' texts stay where they are now.
@@ -432,7 +440,7 @@ public:
                 if (linha.size() - inicio > p.largura)
                     EncurtaLinha(linha, inicio + p.largura);
             } else if (p.trata) {
-                TrataNaLinha(linha, inicio, p.campo->Passos, p.largura);
+                TrataNaLinha(linha, inicio, p.passos, p.largura);
             }
             const qsizetype fim = linha.size();
             const qsizetype falta = p.largura - (fim - inicio);
@@ -461,6 +469,7 @@ private:
         // its treatments: only the cut, or others.
         int largura = 0;
         bool zeros = false, corta = false, trata = false;
+        Tratamentos passos;
     };
     QString constantes_;
     std::vector<Passo> passos_;
