@@ -427,7 +427,40 @@ F::Fonte numeroRegistro()
 {
     return naLinha([](const C& c, QString& l) { layout::AnexaInteiro(l, c.NumeroRegistro); });
 }
-F::Fonte pessoa(const char* coluna) { return [coluna](const C& c) { return tipoPessoa(texto(c.Item, coluna)); }; }
+F::Fonte pessoa(const char* coluna)
+{
+    return layout::FonteNaLinha<C>::De(
+        [](const C& c, QString& l, const char* col) {
+            QString spare;
+            layout::Anexa(l, fontes::textoRef(c.Item, col, spare) == u"F" ? u"1" : u"2");
+        },
+        coluna);
+}
+F::Fonte aparado(const char* coluna) { return fontes::itemAparado<C>(coluna); }
+F::Fonte caractereDoItem(const char* coluna, int i)
+{
+    return naLinha([coluna, i](const C& c, QString& l) {
+        QString spare;
+        layout::Anexa(l, QStringView(fontes::textoRef(c.Item, coluna, spare)).mid(i, 1));
+    });
+}
+F::Fonte caractereAparado(const char* coluna, int i)
+{
+    return naLinha([coluna, i](const C& c, QString& l) {
+        QString spare;
+        layout::Anexa(l, layout::Aparado(fontes::textoRef(c.Item, coluna, spare)).mid(i, 1));
+    });
+}
+F::Fonte digitosDoCep(const char* coluna, int de, int casas)
+{
+    return naLinha([coluna, de, casas](const C& c, QString& l) {
+        const qsizetype inicio = l.size();
+        fontes::AnexaNumeroDoItem(l, c.Item, coluna, 8);
+        QChar* p = l.data() + inicio;
+        std::copy(p + de, p + de + casas, p);
+        layout::EncurtaLinha(l, inicio + casas);
+    });
+}
 
 std::optional<TPosicoes> ValorDoDetalhe(QStringView r)
 {

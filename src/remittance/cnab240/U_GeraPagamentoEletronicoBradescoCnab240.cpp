@@ -130,23 +130,11 @@ RegistroCnab240 segmentoAPix(const RegistroCnab240& a)
     });
 }
 
-// The payee's postal code as eight digits (more are kept), its positions
-// De to De+Casas-1 (counted from 0) written into the line.
-F::Fonte cepFornecedor(int de, int casas)
-{
-    return L([de, casas](const C& c, QString& l) {
-        const qsizetype inicio = l.size();
-        AnexaNumeroComCasas(l, texto(c.Item, "CEP_FORNECEDOR"), 8);
-        l.remove(inicio, de);
-        l.resize(inicio + casas);
-    });
-}
-
 RegistroCnab240 segmentoB()
 {
     return com237(cnab240_generico::SegmentoB(), "segmento B", {
-        F::N(118, 122, QStringLiteral("CEP_FORNECEDOR (1-5)"), cepFornecedor(0, 5)),
-        F::A(123, 125, QStringLiteral("CEP_FORNECEDOR (6-8)"), cepFornecedor(5, 3)),
+        F::N(118, 122, QStringLiteral("CEP_FORNECEDOR (1-5)"), digitosDoCep("CEP_FORNECEDOR", 0, 5)),
+        F::A(123, 125, QStringLiteral("CEP_FORNECEDOR (6-8)"), digitosDoCep("CEP_FORNECEDOR", 5, 3)),
         F::Brancos(227, 240),
     });
 }

@@ -34,7 +34,6 @@ bool credito(const QString& m) { return em(m, {u"01", u"02", u"03", u"05", u"06"
 F::Fonte zeros() { return constante(QStringLiteral("0")); }
 layout::Campo<C> Zeros(int inicio, int fim) { return F::N(inicio, fim, QStringLiteral("zeros"), zeros()); }
 F::Fonte primeiro(F::Fonte fonte) { return [fonte](const C& c) { return caractere(fonte(c), 0); }; }
-F::Fonte aparado(const char* coluna) { return [coluna](const C& c) { return texto(c.Item, coluna).trimmed(); }; }
 
 // The document value: what the payment less its additions plus its deductions
 // settles (the face value of a boleto, the principal of a tax). A PIX QR-code
