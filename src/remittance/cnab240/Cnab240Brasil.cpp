@@ -154,11 +154,11 @@ RegistroCnab240 segmentoA()
         F::N(30, 41, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE")),
         F::A(42, 42, QStringLiteral("DIGITO_CONTA_CORRENTE (1)"),
              fontes::naLinha<C>([](const C& c, QString& l) {
-                 l.append(QStringView(texto(c.Item, "DIGITO_CONTA_CORRENTE")).trimmed().mid(0, 1));
+                 layout::Anexa(l, QStringView(texto(c.Item, "DIGITO_CONTA_CORRENTE")).trimmed().mid(0, 1));
              })),
         F::A(43, 43, QStringLiteral("DIGITO_CONTA_CORRENTE (2)"),
              fontes::naLinha<C>([](const C& c, QString& l) {
-                 l.append(QStringView(texto(c.Item, "DIGITO_CONTA_CORRENTE")).trimmed().mid(1, 1));
+                 layout::Anexa(l, QStringView(texto(c.Item, "DIGITO_CONTA_CORRENTE")).trimmed().mid(1, 1));
              })),
         F::A(44, 73, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
         F::A(74, 93, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"),

@@ -325,9 +325,9 @@ std::optional<QStringView> digitosSimples(const QString& valor)
 void AnexaNumero(QString& linha, const QString& valor)
 {
     if (const auto d = digitosSimples(valor))
-        linha.append(*d);
+        layout::Anexa(linha, *d);
     else
-        linha.append(numero(valor));
+        layout::Anexa(linha, numero(valor));
 }
 
 bool NumeroIgual(const QString& valor, QStringView n)
@@ -375,7 +375,7 @@ bool anexaData(QString& linha, const QDateTime& d)
 void escreveData(QString& linha, const QDateTime& d)
 {
     if (!anexaData(linha, d))
-        linha.append(d.toString(QStringLiteral("ddMMyyyy")));
+        layout::Anexa(linha, d.toString(QStringLiteral("ddMMyyyy")));
 }
 
 template <class Escreve>
@@ -453,13 +453,7 @@ F::Fonte caractereAparado(const char* coluna, int i)
 }
 F::Fonte digitosDoCep(const char* coluna, int de, int casas)
 {
-    return naLinha([coluna, de, casas](const C& c, QString& l) {
-        const qsizetype inicio = l.size();
-        fontes::AnexaNumeroDoItem(l, c.Item, coluna, 8);
-        QChar* p = l.data() + inicio;
-        std::copy(p + de, p + de + casas, p);
-        layout::EncurtaLinha(l, inicio + casas);
-    });
+    return naLinha([coluna, de, casas](const C& c, QString& l) { fontes::AnexaDigitosDoCep(l, c.Item, coluna, de, casas); });
 }
 
 std::optional<TPosicoes> ValorDoDetalhe(QStringView r)

@@ -55,7 +55,7 @@ F::Fonte finalidadeDoc(int casas, std::initializer_list<QStringView> metodos)
         if (std::find(metodos.begin(), metodos.end(), metodo) == metodos.end())
             return;
         const qsizetype inicio = l.size();
-        l.append(texto(c.Item, "FINALIDADE_DOC"));
+        fontes::AnexaDoItem(l, c.Item, "FINALIDADE_DOC");
         layout::PreencheNaLinha(l, inicio, layout::Formato::N, casas);
     });
 }
@@ -108,7 +108,7 @@ RegistroCnab240 segmentoA()
 {
     return com237(cnab240_generico::SegmentoA(), "segmento A", {
         F::A(18, 20, QStringLiteral("código de compensação"),
-             L([](const C& c, QString& l) { l.append(CodigoCompensacao(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), metodoDoLote(c))); })),
+             L([](const C& c, QString& l) { layout::Anexa(l, CodigoCompensacao(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), metodoDoLote(c))); })),
         F::Brancos(178, 217),
         F::A(218, 219, QStringLiteral("FINALIDADE_DOC (DOC)"), finalidadeDoc(2, {u"03"})),
         F::A(220, 224, QStringLiteral("FINALIDADE_DOC (TED)"), finalidadeDoc(5, {u"41", u"43", u"44"})),

@@ -67,6 +67,16 @@ inline void AnexaNumeroDoItem(QString& l, const TDataSet* ds, const char* coluna
     QString spare;
     AnexaNumeroComCasas(l, textoRef(ds, coluna, spare), Casas);
 }
+// A postal code column as eight digits (more are kept), its positions De to
+// De+Casas-1 (counted from 0), written into the line.
+inline void AnexaDigitosDoCep(QString& l, const TDataSet* ds, const char* coluna, int De, int Casas)
+{
+    const qsizetype inicio = l.size();
+    AnexaNumeroDoItem(l, ds, coluna, 8);
+    QChar* p = l.data() + inicio;
+    std::copy(p + De, p + De + Casas, p);
+    layout::EncurtaLinha(l, inicio + Casas);
+}
 // RemoveAcentos on what was written from Inicio on.
 inline void SemAcentosDesde(QString& l, qsizetype inicio)
 {

@@ -94,6 +94,8 @@ inline void Anexa(QString& linha, QStringView texto)
     // (the text may lie in the line itself: append copies it before it grows)
     linha.append(texto);
 }
+// append(c).
+inline void AnexaCaractere(QString& linha, QChar c) { *EstendeLinha(linha, 1) = c; }
 // append(QLatin1StringView(texto, n)).
 inline void AnexaLatin1(QString& linha, const char* texto, qsizetype n)
 {
