@@ -356,7 +356,7 @@ namespace {
 bool anexaData(QString& linha, const QDateTime& d)
 {
     if (!d.isValid()) {
-        linha.append(QLatin1StringView("00000000"));
+        layout::Anexa(linha, u"00000000");
         return true;
     }
     int ano = 0, mes = 0, dia = 0;
@@ -368,7 +368,7 @@ bool anexaData(QString& linha, const QDateTime& d)
     const char digitos[8] = {char('0' + dia / 10), char('0' + dia % 10), char('0' + mes / 10), char('0' + mes % 10),
                              char('0' + ano / 1000), char('0' + ano / 100 % 10), char('0' + ano / 10 % 10),
                              char('0' + ano % 10)};
-    linha.append(QLatin1StringView(digitos, 8));
+    layout::AnexaLatin1(linha, digitos, 8);
     return true;
 }
 

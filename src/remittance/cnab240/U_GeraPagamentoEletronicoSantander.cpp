@@ -197,7 +197,7 @@ RegistroCnab240 segmentoB()
         coluna15(181, "VALOR_MORA"),
         coluna15(196, "MULTA"),
         F::N(211, 214, QStringLiteral("hora de geração"),
-             [](const C& c) { return c.Agora.time().toString(QStringLiteral("HHmm")); }),
+             fontes::naLinha<C>([](const C& c, QString& l) { fontes::AnexaHora(l, c.Agora.time(), false); })),
         F::Brancos(215, 225),
         F::Literal(226, 229, QStringLiteral("0183")),
         F::Literal(230, 230, QStringLiteral("0")),

@@ -117,6 +117,22 @@ inline void AnexaData(QString& l, const QDate& d, FormaData forma)
     }
     layout::AnexaLatin1(l, b, p - b);
 }
+// A time as QTime::toString gives it with "HHmm", or with "HHmmss" when
+// ComSegundos.
+inline void AnexaHora(QString& l, const QTime& t, bool ComSegundos)
+{
+    if (!t.isValid()) {
+        layout::Anexa(l, t.toString(ComSegundos ? u"HHmmss" : u"HHmm"));
+        return;
+    }
+    const int partes[3] = {t.hour(), t.minute(), t.second()};
+    char b[6];
+    for (int i = 0; i < 3; ++i) {
+        b[2 * i] = char('0' + partes[i] / 10);
+        b[2 * i + 1] = char('0' + partes[i] % 10);
+    }
+    layout::AnexaLatin1(l, b, ComSegundos ? 6 : 4);
+}
 // Whether the column's text without the blanks at its ends is one of the
 // given ones.
 inline bool AparadoEhUm(const TDataSet* ds, const char* coluna, std::initializer_list<const char*> textos)
