@@ -319,7 +319,7 @@ RegistroUnibanco oct03()
                   F::N(220, 234, QStringLiteral("NUMERO_TITULO_BANCO"), item("NUMERO_TITULO_BANCO"), DigitosCorta),
                   F::A(237, 241, QStringLiteral("convênio OCT"),
                        [](const C& c) {
-                           return cnab240::numero(texto(c.Item, "CODIGO_BANCO_FORNECEDOR")) == u"409" ? QStringLiteral("77445")
+                           return cnab240::NumeroIgual(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), u"409") ? QStringLiteral("77445")
                                                                                                  : QStringLiteral("77500");
                        }),
                   F::N(242, 247, QStringLiteral("DATA_VENCIMENTO_ORIGINAL"), dataItem("DATA_VENCIMENTO_ORIGINAL")),
