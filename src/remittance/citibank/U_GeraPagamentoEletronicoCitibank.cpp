@@ -39,12 +39,12 @@ bool contaCitibank(const C& c)
 // The item's column for a payee at another bank, the text given for one at Citibank.
 F::Fonte outroBanco(const char* coluna, const QString& citibank)
 {
-    return L([coluna, citibank](const C& c, QString& l) { l.append(contaCitibank(c) ? citibank : texto(c.Item, coluna)); });
+    return L([coluna, citibank](const C& c, QString& l) { layout::Anexa(l, contaCitibank(c) ? citibank : texto(c.Item, coluna)); });
 }
 // The same the other way round: the column for a payee at Citibank.
 F::Fonte noCitibank(const char* coluna, const QString& outro)
 {
-    return L([coluna, outro](const C& c, QString& l) { l.append(contaCitibank(c) ? texto(c.Item, coluna) : outro); });
+    return L([coluna, outro](const C& c, QString& l) { layout::Anexa(l, contaCitibank(c) ? texto(c.Item, coluna) : outro); });
 }
 
 // "yyMMdd", as QDateTime::toString gives it.
@@ -52,7 +52,7 @@ void anexaAAMMDD(QString& l, const QDateTime& momento)
 {
     const QDate d = momento.date();
     if (!d.isValid() || d.year() < 1 || d.year() > 9999) {
-        l.append(momento.toString(QStringLiteral("yyMMdd")));
+        layout::Anexa(l, momento.toString(QStringLiteral("yyMMdd")));
         return;
     }
     const qsizetype inicio = l.size();

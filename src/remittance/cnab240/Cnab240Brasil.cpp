@@ -154,11 +154,11 @@ RegistroCnab240 segmentoA()
         F::N(30, 41, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE")),
         F::A(42, 42, QStringLiteral("DIGITO_CONTA_CORRENTE (1)"),
              fontes::naLinha<C>([](const C& c, QString& l) {
-                 l.append(QStringView(texto(c.Item, "DIGITO_CONTA_CORRENTE")).trimmed().mid(0, 1));
+                 layout::Anexa(l, QStringView(texto(c.Item, "DIGITO_CONTA_CORRENTE")).trimmed().mid(0, 1));
              })),
         F::A(43, 43, QStringLiteral("DIGITO_CONTA_CORRENTE (2)"),
              fontes::naLinha<C>([](const C& c, QString& l) {
-                 l.append(QStringView(texto(c.Item, "DIGITO_CONTA_CORRENTE")).trimmed().mid(1, 1));
+                 layout::Anexa(l, QStringView(texto(c.Item, "DIGITO_CONTA_CORRENTE")).trimmed().mid(1, 1));
              })),
         F::A(44, 73, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
         F::A(74, 93, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"),
@@ -201,9 +201,9 @@ RegistroCnab240 segmentoB()
         F::A(83, 97, QStringLiteral("BAIRRO_FORNECEDOR"), item("BAIRRO_FORNECEDOR"), RCortaU),
         F::A(98, 117, QStringLiteral("CIDADE_FORNECEDOR"), item("CIDADE_FORNECEDOR"), RCortaU),
         F::N(118, 122, QStringLiteral("CEP_FORNECEDOR (1-5)"),
-             [](const C& c) { return SomenteNumeros8(texto(c.Item, "CEP_FORNECEDOR")).left(5); }),
+             digitosDoCep("CEP_FORNECEDOR", 0, 5)),
         F::A(123, 125, QStringLiteral("CEP_FORNECEDOR (6-8)"),
-             [](const C& c) { return SomenteNumeros8(texto(c.Item, "CEP_FORNECEDOR")).mid(5, 3); }),
+             digitosDoCep("CEP_FORNECEDOR", 5, 3)),
         F::A(126, 127, QStringLiteral("UF_FORNECEDOR"), item("UF_FORNECEDOR"), U),
         F::N(128, 135, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
         F::N(136, 150, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),

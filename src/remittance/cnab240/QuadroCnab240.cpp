@@ -3,6 +3,7 @@
 #include "platform/app/Application.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "remittance/layout/FontesRegistro.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
@@ -324,9 +325,9 @@ std::optional<QStringView> digitosSimples(const QString& valor)
 void AnexaNumero(QString& linha, const QString& valor)
 {
     if (const auto d = digitosSimples(valor))
-        linha.append(*d);
+        layout::Anexa(linha, *d);
     else
-        linha.append(numero(valor));
+        layout::Anexa(linha, numero(valor));
 }
 
 bool NumeroIgual(const QString& valor, QStringView n)
@@ -355,7 +356,7 @@ namespace {
 bool anexaData(QString& linha, const QDateTime& d)
 {
     if (!d.isValid()) {
-        linha.append(QLatin1StringView("00000000"));
+        layout::Anexa(linha, u"00000000");
         return true;
     }
     int ano = 0, mes = 0, dia = 0;
@@ -367,14 +368,14 @@ bool anexaData(QString& linha, const QDateTime& d)
     const char digitos[8] = {char('0' + dia / 10), char('0' + dia % 10), char('0' + mes / 10), char('0' + mes % 10),
                              char('0' + ano / 1000), char('0' + ano / 100 % 10), char('0' + ano / 10 % 10),
                              char('0' + ano % 10)};
-    linha.append(QLatin1StringView(digitos, 8));
+    layout::AnexaLatin1(linha, digitos, 8);
     return true;
 }
 
 void escreveData(QString& linha, const QDateTime& d)
 {
     if (!anexaData(linha, d))
-        linha.append(d.toString(QStringLiteral("ddMMyyyy")));
+        layout::Anexa(linha, d.toString(QStringLiteral("ddMMyyyy")));
 }
 
 template <class Escreve>
@@ -398,19 +399,14 @@ QString tipoPessoa(const QString& tipo) { return tipo == u"F" ? QStringLiteral("
 
 // The sources write into the line, so the common fields cost no text of their
 // own.
-F::Fonte param(const char* coluna)
-{
-    return naLinha([coluna](const C& c, QString& l) { l.append(texto(c.Parametro, coluna)); });
-}
-F::Fonte item(const char* coluna)
-{
-    return naLinha([coluna](const C& c, QString& l) { l.append(texto(c.Item, coluna)); });
-}
+F::Fonte param(const char* coluna) { return fontes::param<C>(coluna); }
+F::Fonte item(const char* coluna) { return fontes::item<C>(coluna); }
 F::Fonte lote(const char* coluna)
 {
-    return naLinha([coluna](const C& c, QString& l) { l.append(texto(c.Lote, coluna)); });
+    return layout::FonteNaLinha<C>::De([](const C& c, QString& l, const char* col) { fontes::AnexaDoItem(l, c.Lote, col); },
+                                       coluna);
 }
-F::Fonte constante(const QString& valor) { return [valor](const C&) { return valor; }; }
+F::Fonte constante(const QString& valor) { return layout::FonteConstante<C>{valor}; }
 F::Fonte centavos(int largura, Currency (*valor)(const C&))
 {
     return naLinha([largura, valor](const C& c, QString& l) { AnexaCentavos(l, valor(c), largura); });
@@ -431,7 +427,34 @@ F::Fonte numeroRegistro()
 {
     return naLinha([](const C& c, QString& l) { layout::AnexaInteiro(l, c.NumeroRegistro); });
 }
-F::Fonte pessoa(const char* coluna) { return [coluna](const C& c) { return tipoPessoa(texto(c.Item, coluna)); }; }
+F::Fonte pessoa(const char* coluna)
+{
+    return layout::FonteNaLinha<C>::De(
+        [](const C& c, QString& l, const char* col) {
+            QString spare;
+            layout::Anexa(l, fontes::textoRef(c.Item, col, spare) == u"F" ? u"1" : u"2");
+        },
+        coluna);
+}
+F::Fonte aparado(const char* coluna) { return fontes::itemAparado<C>(coluna); }
+F::Fonte caractereDoItem(const char* coluna, int i)
+{
+    return naLinha([coluna, i](const C& c, QString& l) {
+        QString spare;
+        layout::Anexa(l, QStringView(fontes::textoRef(c.Item, coluna, spare)).mid(i, 1));
+    });
+}
+F::Fonte caractereAparado(const char* coluna, int i)
+{
+    return naLinha([coluna, i](const C& c, QString& l) {
+        QString spare;
+        layout::Anexa(l, layout::Aparado(fontes::textoRef(c.Item, coluna, spare)).mid(i, 1));
+    });
+}
+F::Fonte digitosDoCep(const char* coluna, int de, int casas)
+{
+    return naLinha([coluna, de, casas](const C& c, QString& l) { fontes::AnexaDigitosDoCep(l, c.Item, coluna, de, casas); });
+}
 
 std::optional<TPosicoes> ValorDoDetalhe(QStringView r)
 {

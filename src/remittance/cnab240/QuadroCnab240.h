@@ -207,6 +207,15 @@ F::Fonte dataItem(const char* coluna);
 F::Fonte dataPagamento();
 F::Fonte numeroRegistro();
 F::Fonte pessoa(const char* coluna);
+// The item's text without the blanks at its ends.
+F::Fonte aparado(const char* coluna);
+// The I-th character (from 0) of the item's text, or of that text without the
+// blanks at its ends; nothing past its end.
+F::Fonte caractereDoItem(const char* coluna, int i);
+F::Fonte caractereAparado(const char* coluna, int i);
+// An item's postal code as eight digits (more are kept), its positions De to
+// De+Casas-1 (counted from 0).
+F::Fonte digitosDoCep(const char* coluna, int de, int casas);
 
 // Where the first record of an item carries its payment, in the FEBRABAN
 // segments: A 120-134, J 153-167 (J-52, blank in position 15, carries none),

@@ -55,7 +55,7 @@ F::Fonte finalidadeDoc(int casas, std::initializer_list<QStringView> metodos)
         if (std::find(metodos.begin(), metodos.end(), metodo) == metodos.end())
             return;
         const qsizetype inicio = l.size();
-        l.append(texto(c.Item, "FINALIDADE_DOC"));
+        fontes::AnexaDoItem(l, c.Item, "FINALIDADE_DOC");
         layout::PreencheNaLinha(l, inicio, layout::Formato::N, casas);
     });
 }
@@ -108,7 +108,7 @@ RegistroCnab240 segmentoA()
 {
     return com237(cnab240_generico::SegmentoA(), "segmento A", {
         F::A(18, 20, QStringLiteral("código de compensação"),
-             L([](const C& c, QString& l) { l.append(CodigoCompensacao(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), metodoDoLote(c))); })),
+             L([](const C& c, QString& l) { layout::Anexa(l, CodigoCompensacao(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), metodoDoLote(c))); })),
         F::Brancos(178, 217),
         F::A(218, 219, QStringLiteral("FINALIDADE_DOC (DOC)"), finalidadeDoc(2, {u"03"})),
         F::A(220, 224, QStringLiteral("FINALIDADE_DOC (TED)"), finalidadeDoc(5, {u"41", u"43", u"44"})),
@@ -130,23 +130,11 @@ RegistroCnab240 segmentoAPix(const RegistroCnab240& a)
     });
 }
 
-// The payee's postal code as eight digits (more are kept), its positions
-// De to De+Casas-1 (counted from 0) written into the line.
-F::Fonte cepFornecedor(int de, int casas)
-{
-    return L([de, casas](const C& c, QString& l) {
-        const qsizetype inicio = l.size();
-        AnexaNumeroComCasas(l, texto(c.Item, "CEP_FORNECEDOR"), 8);
-        l.remove(inicio, de);
-        l.resize(inicio + casas);
-    });
-}
-
 RegistroCnab240 segmentoB()
 {
     return com237(cnab240_generico::SegmentoB(), "segmento B", {
-        F::N(118, 122, QStringLiteral("CEP_FORNECEDOR (1-5)"), cepFornecedor(0, 5)),
-        F::A(123, 125, QStringLiteral("CEP_FORNECEDOR (6-8)"), cepFornecedor(5, 3)),
+        F::N(118, 122, QStringLiteral("CEP_FORNECEDOR (1-5)"), digitosDoCep("CEP_FORNECEDOR", 0, 5)),
+        F::A(123, 125, QStringLiteral("CEP_FORNECEDOR (6-8)"), digitosDoCep("CEP_FORNECEDOR", 5, 3)),
         F::Brancos(227, 240),
     });
 }

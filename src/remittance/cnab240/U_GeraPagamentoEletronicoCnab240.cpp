@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/layout/FontesRegistro.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
@@ -40,7 +41,16 @@ Campos inicioDetalhe(const char* segmento)
     });
 }
 
-F::Fonte seuNumero() { return [](const C& c) { return SeuNumero(c); }; }
+// SeuNumero, written into the line.
+F::Fonte seuNumero()
+{
+    return fontes::naLinha<C>([](const C& c, QString& l) {
+        const qsizetype inicio = l.size();
+        fontes::AnexaDoItem(l, c.Item, "TIPO");
+        fontes::AnexaDoItem(l, c.Item, "SEQUENCIAL_ITEM_PAGAMENTO");
+        fontes::AparaDesde(l, inicio);
+    });
+}
 F::Fonte primeiro(F::Fonte fonte, int i) { return [fonte, i](const C& c) { return caractere(fonte(c), i); }; }
 Currency moraMaisOutras(const C& c) { return dinheiro(c.Item, "VALOR_MORA") + dinheiro(c.Item, "VALOR_OUTRAS_ENTIDADES"); }
 // Face value of segment J: the payment less the additions plus the deductions.
@@ -148,12 +158,12 @@ RegistroCnab240 segmentoA()
         F::N(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), item("CODIGO_COMPENSACAO")),
         F::N(21, 23, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
         F::N(24, 28, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR")),
-        F::A(29, 29, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), primeiro(item("DIGITO_AGENCIA_FORNECEDOR"), 0)),
+        F::A(29, 29, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), caractereDoItem("DIGITO_AGENCIA_FORNECEDOR", 0)),
         F::N(30, 41, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE")),
         F::A(42, 42, QStringLiteral("DIGITO_CONTA_CORRENTE (1)"),
-             [](const C& c) { return caractere(texto(c.Item, "DIGITO_CONTA_CORRENTE").trimmed(), 0); }),
+             caractereAparado("DIGITO_CONTA_CORRENTE", 0)),
         F::A(43, 43, QStringLiteral("DIGITO_CONTA_CORRENTE (2)"),
-             [](const C& c) { return caractere(texto(c.Item, "DIGITO_CONTA_CORRENTE").trimmed(), 1); }),
+             caractereAparado("DIGITO_CONTA_CORRENTE", 1)),
         F::A(44, 73, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
         F::A(74, 93, QStringLiteral("seu número"), seuNumero()),
         F::N(94, 101, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
@@ -190,9 +200,9 @@ RegistroCnab240 segmentoB()
         F::A(83, 97, QStringLiteral("BAIRRO_FORNECEDOR"), item("BAIRRO_FORNECEDOR"), RCortaU),
         F::A(98, 117, QStringLiteral("CIDADE_FORNECEDOR"), item("CIDADE_FORNECEDOR"), RCortaU),
         F::N(118, 122, QStringLiteral("CEP_FORNECEDOR (1-5)"),
-             [](const C& c) { return SomenteNumeros8(texto(c.Item, "CEP_FORNECEDOR")).left(5); }),
+             digitosDoCep("CEP_FORNECEDOR", 0, 5)),
         F::A(123, 125, QStringLiteral("CEP_FORNECEDOR (6-8)"),
-             [](const C& c) { return SomenteNumeros8(texto(c.Item, "CEP_FORNECEDOR")).mid(5, 3); }),
+             digitosDoCep("CEP_FORNECEDOR", 5, 3)),
         F::A(126, 127, QStringLiteral("UF_FORNECEDOR"), item("UF_FORNECEDOR"), U),
         F::N(128, 135, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
         F::N(136, 150, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),

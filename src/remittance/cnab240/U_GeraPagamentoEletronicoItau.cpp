@@ -34,7 +34,6 @@ bool credito(const QString& m) { return em(m, {u"01", u"02", u"03", u"05", u"06"
 F::Fonte zeros() { return constante(QStringLiteral("0")); }
 layout::Campo<C> Zeros(int inicio, int fim) { return F::N(inicio, fim, QStringLiteral("zeros"), zeros()); }
 F::Fonte primeiro(F::Fonte fonte) { return [fonte](const C& c) { return caractere(fonte(c), 0); }; }
-F::Fonte aparado(const char* coluna) { return [coluna](const C& c) { return texto(c.Item, coluna).trimmed(); }; }
 
 // The document value: what the payment less its additions plus its deductions
 // settles (the face value of a boleto, the principal of a tax). A PIX QR-code
@@ -203,7 +202,7 @@ Campos blocoItau(bool semConta)
         semConta ? Zeros(37, 41) : F::N(37, 41, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE")),
         F::Brancos(42, 42),
         semConta ? F::Literal(43, 43, QStringLiteral("0"))
-                 : F::A(43, 43, QStringLiteral("DIGITO_CONTA_CORRENTE"), primeiro(aparado("DIGITO_CONTA_CORRENTE"))),
+                 : F::A(43, 43, QStringLiteral("DIGITO_CONTA_CORRENTE"), caractereAparado("DIGITO_CONTA_CORRENTE", 0)),
     };
 }
 
@@ -282,7 +281,7 @@ RegistroCnab240 segmentoJ(bool qrCode)
     Campos barras = qrCode ? Campos{Zeros(18, 61)} : Campos{
         F::N(18, 20, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
         F::Literal(21, 21, QStringLiteral("9")),
-        F::N(22, 22, QStringLiteral("DIGITO_CODIGO_BARRA"), primeiro(item("DIGITO_CODIGO_BARRA"))),
+        F::N(22, 22, QStringLiteral("DIGITO_CODIGO_BARRA"), caractereDoItem("DIGITO_CODIGO_BARRA", 0)),
         F::N(23, 26, QStringLiteral("FATOR_VENCIMENTO"), item("FATOR_VENCIMENTO")),
         F::N(27, 36, QStringLiteral("VALOR_DOCUMENTO"), centavosItem(10, "VALOR_DOCUMENTO")),
         F::A(37, 61, QStringLiteral("CAMPO_LIVRE"), item("CAMPO_LIVRE"), RU),
@@ -347,7 +346,7 @@ RegistroCnab240 segmentoN(const char* nome, Campos forma)
     }));
 }
 
-layout::Campo<C> contribuinte(int inicio) { return F::N(inicio, inicio, QStringLiteral("TIPO_CONTRIBUINTE"), primeiro(item("TIPO_CONTRIBUINTE"))); }
+layout::Campo<C> contribuinte(int inicio) { return F::N(inicio, inicio, QStringLiteral("TIPO_CONTRIBUINTE"), caractereDoItem("TIPO_CONTRIBUINTE", 0)); }
 layout::Campo<C> idContribuinte(int inicio)
 {
     return F::N(inicio, inicio + 13, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), DigitosCorta);
@@ -564,7 +563,7 @@ const RegistroCnab240& SegmentoA(const ContextoCnab240& c)
     const QString m = metodo(c);
     if (m == u"45")
         return t.aPix;
-    const bool itau = numero(texto(c.Item, "CODIGO_BANCO_FORNECEDOR")) == u"341";
+    const bool itau = NumeroIgual(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), u"341");
     if (m == u"47")
         return itau ? t.aQrItau : t.aQrOutroBanco;
     if (!itau)

@@ -34,7 +34,6 @@ bool tributo(const QString& m) { return em(m, {u"16", u"17", u"18"}) || gare(m) 
 F::Fonte zeros() { return constante(QStringLiteral("0")); }
 layout::Campo<C> Zeros(int inicio, int fim) { return F::N(inicio, fim, QStringLiteral("zeros"), zeros()); }
 F::Fonte primeiro(F::Fonte fonte) { return [fonte](const C& c) { return caractere(fonte(c), 0); }; }
-F::Fonte aparado(const char* coluna) { return [coluna](const C& c) { return texto(c.Item, coluna).trimmed(); }; }
 
 // What the payment less its additions plus its deductions settles: the face
 // value of a boleto, the principal of a tax.
@@ -166,9 +165,9 @@ RegistroCnab240 segmentoA()
         // The digit and then its second character: a one-character digit is
         // followed by a blank.
         F::A(42, 42, QStringLiteral("DIGITO_CONTA_CORRENTE"),
-             [](const C& c) { return caractere(texto(c.Item, "DIGITO_CONTA_CORRENTE").trimmed(), 0); }),
+             caractereAparado("DIGITO_CONTA_CORRENTE", 0)),
         F::A(43, 43, QStringLiteral("DIGITO_CONTA_CORRENTE"),
-             [](const C& c) { return caractere(texto(c.Item, "DIGITO_CONTA_CORRENTE").trimmed(), 1); }),
+             caractereAparado("DIGITO_CONTA_CORRENTE", 1)),
         F::A(44, 73, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
         F::A(74, 93, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), aparado("SEQUENCIAL_ITEM_PAGAMENTO")),
         F::N(94, 101, QStringLiteral("DATA_PAGAMENTO_SEM_FORMATO"), dataItem("DATA_PAGAMENTO_SEM_FORMATO")),
@@ -198,7 +197,7 @@ RegistroCnab240 segmentoB()
         coluna15(181, "VALOR_MORA"),
         coluna15(196, "MULTA"),
         F::N(211, 214, QStringLiteral("hora de geração"),
-             [](const C& c) { return c.Agora.time().toString(QStringLiteral("HHmm")); }),
+             fontes::naLinha<C>([](const C& c, QString& l) { fontes::AnexaHora(l, c.Agora.time(), false); })),
         F::Brancos(215, 225),
         F::Literal(226, 229, QStringLiteral("0183")),
         F::Literal(230, 230, QStringLiteral("0")),

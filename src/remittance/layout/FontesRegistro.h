@@ -67,11 +67,21 @@ inline void AnexaNumeroDoItem(QString& l, const TDataSet* ds, const char* coluna
     QString spare;
     AnexaNumeroComCasas(l, textoRef(ds, coluna, spare), Casas);
 }
+// A postal code column as eight digits (more are kept), its positions De to
+// De+Casas-1 (counted from 0), written into the line.
+inline void AnexaDigitosDoCep(QString& l, const TDataSet* ds, const char* coluna, int De, int Casas)
+{
+    const qsizetype inicio = l.size();
+    AnexaNumeroDoItem(l, ds, coluna, 8);
+    QChar* p = l.data() + inicio;
+    std::copy(p + De, p + De + Casas, p);
+    layout::EncurtaLinha(l, inicio + Casas);
+}
 // RemoveAcentos on what was written from Inicio on.
 inline void SemAcentosDesde(QString& l, qsizetype inicio)
 {
-    for (qsizetype i = inicio; i < l.size(); ++i)
-        l[i] = SemAcento(l[i]);
+    static const layout::Tratamentos semAcentos{layout::Tratamento::SemAcentos};
+    layout::TrataNaLinha(l, inicio, semAcentos, 0);
 }
 // The orders a date is written in.
 enum class FormaData { DDMMAA, DDMMAAAA, AAAAMMDD };
@@ -107,6 +117,22 @@ inline void AnexaData(QString& l, const QDate& d, FormaData forma)
     }
     layout::AnexaLatin1(l, b, p - b);
 }
+// A time as QTime::toString gives it with "HHmm", or with "HHmmss" when
+// ComSegundos.
+inline void AnexaHora(QString& l, const QTime& t, bool ComSegundos)
+{
+    if (!t.isValid()) {
+        layout::Anexa(l, t.toString(ComSegundos ? u"HHmmss" : u"HHmm"));
+        return;
+    }
+    const int partes[3] = {t.hour(), t.minute(), t.second()};
+    char b[6];
+    for (int i = 0; i < 3; ++i) {
+        b[2 * i] = char('0' + partes[i] / 10);
+        b[2 * i + 1] = char('0' + partes[i] % 10);
+    }
+    layout::AnexaLatin1(l, b, ComSegundos ? 6 : 4);
+}
 // Whether the column's text without the blanks at its ends is one of the
 // given ones.
 inline bool AparadoEhUm(const TDataSet* ds, const char* coluna, std::initializer_list<const char*> textos)
@@ -120,31 +146,36 @@ inline bool AparadoEhUm(const TDataSet* ds, const char* coluna, std::initializer
     return false;
 }
 
-// Written into the line, without a text of their own.
+// Written into the line, without a text of their own, each a plain function
+// of its column.
 template <class C>
 typename layout::Campos<C>::Fonte param(const char* coluna)
 {
-    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { AnexaDoItem(l, c.Parametro, coluna); }};
+    return layout::FonteNaLinha<C>::De([](const C& c, QString& l, const char* col) { AnexaDoItem(l, c.Parametro, col); },
+                                       coluna);
 }
 template <class C>
 typename layout::Campos<C>::Fonte item(const char* coluna)
 {
-    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { AnexaDoItem(l, c.Item, coluna); }};
+    return layout::FonteNaLinha<C>::De([](const C& c, QString& l, const char* col) { AnexaDoItem(l, c.Item, col); }, coluna);
 }
 // The item's text without the blanks at its ends.
 template <class C>
 typename layout::Campos<C>::Fonte itemAparado(const char* coluna)
 {
-    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { AnexaAparadoDoItem(l, c.Item, coluna); }};
+    return layout::FonteNaLinha<C>::De(
+        [](const C& c, QString& l, const char* col) { AnexaAparadoDoItem(l, c.Item, col); }, coluna);
 }
 // The item's first character.
 template <class C>
 typename layout::Campos<C>::Fonte primeiroDoItem(const char* coluna)
 {
-    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) {
-        QString spare;
-        layout::Anexa(l, QStringView(textoRef(c.Item, coluna, spare)).left(1));
-    }};
+    return layout::FonteNaLinha<C>::De(
+        [](const C& c, QString& l, const char* col) {
+            QString spare;
+            layout::Anexa(l, QStringView(textoRef(c.Item, col, spare)).left(1));
+        },
+        coluna);
 }
 // A source written as a function that writes into the line.
 template <class C, class Fn>

@@ -69,6 +69,27 @@ struct CamposValores {
     TField* campos[QuantasColunasValores] = {};
 };
 
+// AsInteger of a field, read as plain digits when it is a text column that
+// holds them (the items query gives some numbers as text), without the
+// conversion's trimming and parsing; any other text takes the conversion and
+// its errors.
+qint64 inteiro(const TField& f)
+{
+    if (f.DataType() != TFieldType::String)
+        return f.AsInteger();
+    QString spare;
+    const QString& t = f.AsStringRef(spare);
+    if (t.isEmpty() || t.size() > 9)
+        return f.AsInteger();
+    qint64 n = 0;
+    for (QChar ch : t) {
+        if (ch < u'0' || ch > u'9')
+            return f.AsInteger();
+        n = n * 10 + (ch.unicode() - u'0');
+    }
+    return n;
+}
+
 }  // namespace
 
 TValoresItemRemessa LeValoresItemRemessa(const TDataSet& Item)
@@ -98,7 +119,7 @@ TValoresItemRemessa LeValoresItemRemessa(const TDataSet& Item)
     v.TIPO_DESCONTO = campo(cTIPO_DESCONTO)->AsString();
     v.DESCONTO = campo(cDESCONTO)->AsCurrency();
     v.DESCONTO_DIARIO = campo(cDESCONTO_DIARIO)->AsCurrency();
-    v.DIAS_ATRASO = int(campo(cDIAS_ATRASO)->AsInteger());
+    v.DIAS_ATRASO = int(inteiro(*campo(cDIAS_ATRASO)));
     v.DATA_DESCONTO1 = campo(cDATA_DESCONTO1)->AsDateTime();
     v.DATA_VENCIMENTO_ORIGINAL = campo(cDATA_VENCIMENTO_ORIGINAL)->AsDateTime();
     return v;

@@ -91,20 +91,17 @@ void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratament
     }
 }
 
-void PreencheNaLinha(QString& linha, qsizetype inicio, Formato formato, int largura)
+Tratamentos EmOrdemDeTrabalho(Tratamentos tratamentos)
 {
-    const qsizetype falta = largura - (linha.size() - inicio);
-    if (falta <= 0)
-        return;
-    const qsizetype fim = linha.size();
-    if (formato != Formato::N) {
-        AnexaRepetido(linha, falta, QLatin1Char(' '));
-        return;
+    auto mapeia = [](Tratamento t) { return t == Tratamento::Maiusculas || t == Tratamento::SemAcentos; };
+    Tratamento* inicio = tratamentos.begin();
+    for (Tratamento* passo = inicio; passo != tratamentos.end(); ++passo) {
+        if (*passo != Tratamento::Corta)
+            continue;
+        for (Tratamento* antes = passo; antes != inicio && mapeia(antes[-1]); --antes)
+            std::swap(antes[-1], antes[0]);
     }
-    // The zeros go in front of the content, moved within the line's buffer.
-    QChar* p = EstendeLinha(linha, falta) - fim;
-    std::move_backward(p + inicio, p + fim, p + fim + falta);
-    std::fill(p + inicio, p + inicio + falta, QChar(u'0'));
+    return tratamentos;
 }
 
 QString Trata(QString valor, const Tratamentos& tratamentos, int largura)

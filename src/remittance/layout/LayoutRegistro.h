@@ -47,8 +47,12 @@ public:
             passos_[n_++] = t;
     }
     const Tratamento* begin() const { return passos_; }
+    Tratamento* begin() { return passos_; }
+    Tratamento* end() { return passos_ + n_; }
     const Tratamento* end() const { return passos_ + n_; }
     bool empty() const { return n_ == 0; }
+    // Only the cut: the one treatment the line's length decides alone.
+    bool SoCorta() const { return n_ == 1 && passos_[0] == Tratamento::Corta; }
 
 private:
     Tratamento passos_[4] = {};
@@ -90,6 +94,8 @@ inline void Anexa(QString& linha, QStringView texto)
     // (the text may lie in the line itself: append copies it before it grows)
     linha.append(texto);
 }
+// append(c).
+inline void AnexaCaractere(QString& linha, QChar c) { *EstendeLinha(linha, 1) = c; }
 // append(QLatin1StringView(texto, n)).
 inline void AnexaLatin1(QString& linha, const char* texto, qsizetype n)
 {
@@ -97,11 +103,43 @@ inline void AnexaLatin1(QString& linha, const char* texto, qsizetype n)
     for (qsizetype i = 0; i < n; ++i)
         p[i] = QChar(char16_t(uchar(texto[i])));
 }
+// n copies of c from p on. Fields are filled with dozens of blanks or zeros,
+// so four or eight characters go in each store instead of one (the last store
+// overlaps the one before it rather than leaving a tail).
+inline void Repete(QChar* p, qsizetype n, QChar c)
+{
+    const char16_t u = c.unicode();
+    if (n < 4) {
+        for (qsizetype i = 0; i < n; ++i)
+            p[i] = c;
+        return;
+    }
+    const char16_t bloco[8] = {u, u, u, u, u, u, u, u};
+    if (n < 8) {
+        std::memcpy(p, bloco, 4 * sizeof(char16_t));
+        std::memcpy(p + n - 4, bloco, 4 * sizeof(char16_t));
+        return;
+    }
+    for (qsizetype i = 0; i + 8 < n; i += 8)
+        std::memcpy(p + i, bloco, sizeof(bloco));
+    std::memcpy(p + n - 8, bloco, sizeof(bloco));
+}
+// The n characters from p on moved Espaco places on (a number's few digits
+// making room for its zeros).
+inline void AbreEspaco(QChar* p, qsizetype n, qsizetype espaco)
+{
+    if (n > 8) {
+        std::memmove(p + espaco, p, size_t(n) * sizeof(QChar));
+        return;
+    }
+    for (qsizetype i = n; i-- > 0;)
+        p[i + espaco] = p[i];
+}
 // n copies of c, as resize(size() + n, c).
 inline void AnexaRepetido(QString& linha, qsizetype n, QChar c)
 {
     if (n > 0)
-        std::fill_n(EstendeLinha(linha, n), n, c);
+        Repete(EstendeLinha(linha, n), n, c);
 }
 // truncate(tamanho) for a size below the present one.
 inline void EncurtaLinha(QString& linha, qsizetype tamanho)
@@ -142,7 +180,26 @@ QString Preenche(const QString& valor, Formato formato, int largura);
 // The same two on the content that ends the line from Inicio on, in place, so
 // a record is rendered into one buffer.
 void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratamentos, int largura);
-void PreencheNaLinha(QString& linha, qsizetype inicio, Formato formato, int largura);
+// The same treatments in an order that does less and gives the same text: a
+// cut goes before the upper-casing and accent removal in front of it (they
+// keep the length, so the characters cut off need not be mapped), which then
+// stand side by side and run in one pass.
+Tratamentos EmOrdemDeTrabalho(Tratamentos tratamentos);
+inline void PreencheNaLinha(QString& linha, qsizetype inicio, Formato formato, int largura)
+{
+    const qsizetype falta = largura - (linha.size() - inicio);
+    if (falta <= 0)
+        return;
+    if (formato != Formato::N) {
+        AnexaRepetido(linha, falta, QLatin1Char(' '));
+        return;
+    }
+    // The zeros go in front of the content, moved within the line's buffer.
+    const qsizetype fim = linha.size();
+    QChar* p = EstendeLinha(linha, falta) - fim;
+    AbreEspaco(p + inicio, fim - inicio, falta);
+    Repete(p + inicio, falta, QChar(u'0'));
+}
 
 template <class Contexto>
 struct Campo {
@@ -158,16 +215,45 @@ struct Campo {
 };
 
 // A source that writes its content at the end of the line instead of handing
-// back a text of its own; called as a source it gives the same text.
+// back a text of its own; called as a source it gives the same text. One made
+// of a plain function and its argument (a column's name) is called by the
+// plan without std::function's indirection.
 template <class Contexto>
 struct FonteNaLinha {
+    using Funcao = void (*)(const Contexto&, QString& linha, const char* argumento);
+
     std::function<void(const Contexto&, QString& linha)> Escreve;
+    Funcao Direta = nullptr;
+    const char* Argumento = nullptr;
+
+    static FonteNaLinha De(Funcao f, const char* argumento)
+    {
+        FonteNaLinha r;
+        r.Direta = f;
+        r.Argumento = argumento;
+        return r;
+    }
+    void EscreveEm(const Contexto& c, QString& linha) const
+    {
+        if (Direta)
+            Direta(c, linha, Argumento);
+        else
+            Escreve(c, linha);
+    }
     QString operator()(const Contexto& c) const
     {
         QString s;
-        Escreve(c, s);
+        EscreveEm(c, s);
         return s;
     }
+};
+
+// A source whose text is always the same: the plan writes its field, filled
+// and treated, once, among the record's constant runs.
+template <class Contexto>
+struct FonteConstante {
+    QString Texto;
+    QString operator()(const Contexto&) const { return Texto; }
 };
 
 template <class Contexto>
@@ -256,11 +342,16 @@ private:
 
 // The field's treatments and fill on the content just written from Inicio on.
 template <class C>
-void AcabaCampo(const Campo<C>& campo, QString& linha, qsizetype inicio)
+inline void AcabaCampo(const Campo<C>& campo, QString& linha, qsizetype inicio)
 {
-    if (!campo.Passos.empty())
-        TrataNaLinha(linha, inicio, campo.Passos, campo.Largura());
-    PreencheNaLinha(linha, inicio, campo.Forma, campo.Largura());
+    const int largura = campo.Largura();
+    if (campo.Passos.SoCorta()) {
+        if (linha.size() - inicio > largura)
+            EncurtaLinha(linha, inicio + largura);
+    } else if (!campo.Passos.empty()) {
+        TrataNaLinha(linha, inicio, campo.Passos, largura);
+    }
+    PreencheNaLinha(linha, inicio, campo.Forma, largura);
 }
 
 // Renders one field into the line.
@@ -285,28 +376,50 @@ void RenderizaCampo(const Campo<C>& campo, const C& contexto, QString& linha)
     AcabaCampo(campo, linha, inicio);
 }
 
-// A record's fields compiled once: each run of literals and blanks is one text
-// copied whole, and a source that writes into the line is called directly.
-// It renders exactly what the fields one by one would.
+// A record's fields compiled once: each run of literals, blanks and fields of
+// a constant source is one text copied whole, and a source that writes into
+// the line is called directly. It renders exactly what the fields one by one
+// would.
 template <class C>
 class Plano {
 public:
     explicit Plano(const std::vector<Campo<C>>& campos) : origem_(campos.data()), quantos_(campos.size())
     {
+        auto constante = [&](QStringView texto) {
+            if (passos_.empty() || passos_.back().campo)
+                passos_.push_back({nullptr, nullptr, nullptr, nullptr, nullptr, constantes_.size(), 0});
+            constantes_.append(texto);
+            passos_.back().tamanho = constantes_.size() - passos_.back().inicio;
+        };
         for (const Campo<C>& campo : campos) {
-            if (campo.Forma == Formato::Brancos || campo.Forma == Formato::Literal) {
-                if (passos_.empty() || passos_.back().campo)
-                    passos_.push_back({nullptr, nullptr, constantes_.size(), 0});
-                if (campo.Forma == Formato::Brancos)
-                    constantes_.append(QString(campo.Largura(), QLatin1Char(' ')));
-                else
-                    constantes_.append(campo.Literal);
-                passos_.back().tamanho = constantes_.size() - passos_.back().inicio;
+            if (campo.Forma == Formato::Brancos) {
+                constante(QString(campo.Largura(), QLatin1Char(' ')));
+                continue;
+            }
+            if (campo.Forma == Formato::Literal) {
+                constante(campo.Literal);
+                continue;
+            }
+            if (const FonteConstante<C>* fixa = campo.Conteudo ? campo.Conteudo.template target<FonteConstante<C>>() : nullptr) {
+                QString texto = fixa->Texto;
+                AcabaCampo(campo, texto, 0);
+                constante(texto);
                 continue;
             }
             const FonteNaLinha<C>* escrita = campo.Conteudo ? campo.Conteudo.template target<FonteNaLinha<C>>() : nullptr;
-            passos_.push_back({&campo, escrita, 0, 0});
+            Passo p{&campo, escrita, escrita ? escrita->Direta : nullptr, escrita ? escrita->Argumento : nullptr,
+                    nullptr, 0, 0};
+            p.largura = campo.Largura();
+            p.zeros = campo.Forma == Formato::N;
+            p.passos = EmOrdemDeTrabalho(campo.Passos);
+            p.corta = p.passos.SoCorta();
+            p.trata = !p.passos.empty() && !p.corta;
+            passos_.push_back(p);
         }
+        // The runs' texts stay where they are now.
+        for (Passo& p : passos_)
+            if (!p.campo)
+                p.texto = constantes_.constData() + p.inicio;
     }
     bool De(const std::vector<Campo<C>>& campos) const { return campos.data() == origem_ && campos.size() == quantos_; }
 
@@ -314,23 +427,51 @@ public:
     {
         for (const Passo& p : passos_) {
             if (!p.campo) {
-                Anexa(linha, QStringView(constantes_).sliced(p.inicio, p.tamanho));
+                Anexa(linha, QStringView(p.texto, p.tamanho));
                 continue;
             }
             const qsizetype inicio = linha.size();
-            if (p.escrita)
+            if (p.direta)
+                p.direta(contexto, linha, p.argumento);
+            else if (p.escrita)
                 p.escrita->Escreve(contexto, linha);
             else if (p.campo->Conteudo)
                 Anexa(linha, p.campo->Conteudo(contexto));
-            AcabaCampo(*p.campo, linha, inicio);
+            // AcabaCampo, with what the field asks decided when compiled.
+            if (p.corta) {
+                if (linha.size() - inicio > p.largura)
+                    EncurtaLinha(linha, inicio + p.largura);
+            } else if (p.trata) {
+                TrataNaLinha(linha, inicio, p.passos, p.largura);
+            }
+            const qsizetype fim = linha.size();
+            const qsizetype falta = p.largura - (fim - inicio);
+            if (falta <= 0)
+                continue;
+            QChar* q = EstendeLinha(linha, falta);
+            if (p.zeros) {
+                q -= fim - inicio;
+                AbreEspaco(q, fim - inicio, falta);
+                Repete(q, falta, QChar(u'0'));
+            } else {
+                Repete(q, falta, QChar(u' '));
+            }
         }
     }
 
 private:
     struct Passo {
-        const Campo<C>* campo;  // null for a run of literals and blanks
+        const Campo<C>* campo;  // null for a run of constant text
         const FonteNaLinha<C>* escrita;
-        qsizetype inicio, tamanho;  // the run's text in constantes_
+        typename FonteNaLinha<C>::Funcao direta;
+        const char* argumento;  // the direct source's
+        const QChar* texto;     // a run's text, in constantes_
+        qsizetype inicio, tamanho;
+        // The field's width, its fill (zeros in front, else blanks after) and
+        // its treatments: only the cut, or others.
+        int largura = 0;
+        bool zeros = false, corta = false, trata = false;
+        Tratamentos passos;
     };
     QString constantes_;
     std::vector<Passo> passos_;

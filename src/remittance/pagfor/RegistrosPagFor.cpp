@@ -28,7 +28,7 @@ using fontes::textoRef;
 // for any other text, which no modality equals.
 int codigoModalidade(const QString& modalidade)
 {
-    const QStringView m = QStringView(modalidade).trimmed();
+    const QStringView m = layout::Aparado(modalidade);
     const auto digito = [](QChar ch) { return ch >= u'0' && ch <= u'9'; };
     if (m.size() != 2 || !digito(m[0]) || !digito(m[1]))
         return -1;
@@ -81,7 +81,7 @@ Campos detalheBase()
     return {
         F::Literal(1, 1, QStringLiteral("1")),
         F::N(2, 2, QStringLiteral("tipo de pessoa do favorecido"),
-             L([](const C& c, QString& l) { l.append(pessoaFisica(c) ? u'1' : u'2'); })),
+             L([](const C& c, QString& l) { layout::Anexa(l, pessoaFisica(c) ? u"1" : u"2"); })),
         F::N(3, 17, QStringLiteral("CPF ou CNPJ do favorecido"), L(documentoFavorecido)),
         F::A(18, 47, QStringLiteral("nome do favorecido"),
              L([](const C& c, QString& l) {
@@ -97,14 +97,14 @@ Campos detalheBase()
         F::N(88, 95, QStringLiteral("CEP_FORNECEDOR"),
              L([](const C& c, QString& l) {
                  if (favorecidoNoPagamento(c))
-                     l.append(u"00000000");
+                     layout::Anexa(l, u"00000000");
                  else
                      fontes::AnexaNumeroDoItem(l, c.Item, "CEP_FORNECEDOR", 8);
              })),
         F::N(96, 98, QStringLiteral("banco do favorecido"),
              L([](const C& c, QString& l) {
                  if (eh(c, {1, 2, 5}))
-                     l.append(u"237");
+                     layout::Anexa(l, u"237");
                  else
                      fontes::AnexaAparadoDoItem(l, c.Item, "CODIGO_BANCO_FORNECEDOR");
              })),
@@ -131,9 +131,12 @@ Campos detalheBase()
         F::N(174, 181, QStringLiteral("DATA_EMISSAO"), item("DATA_EMISSAO")),
         F::N(182, 189, QStringLiteral("DATA_DESCONTO"),
              L([](const C& c, QString& l) {
-                 const QString desconto = texto(c.Item, "DATA_DESCONTO");
-                 l.append(!desconto.isEmpty() || c.Valores.Deducoes <= Currency() ? desconto
-                                                                                 : texto(c.Item, "DATA_VENCIMENTO"));
+                 QString spare;
+                 const QString& desconto = textoRef(c.Item, "DATA_DESCONTO", spare);
+                 if (!desconto.isEmpty() || c.Valores.Deducoes <= Currency())
+                     layout::Anexa(l, desconto);
+                 else
+                     fontes::AnexaDoItem(l, c.Item, "DATA_VENCIMENTO");
              })),
         F::Literal(190, 190, QStringLiteral("0")),
         F::N(191, 194, QStringLiteral("FATOR_VENCIMENTO"),
@@ -157,11 +160,11 @@ Campos detalheBase()
         F::N(250, 251, QStringLiteral("tipo de documento"),
              L([](const C& c, QString& l) {
                  if (!titulo(c))
-                     l.append(u"01");
+                     layout::Anexa(l, u"01");
                  else if (eh(c, {1}))
                      fontes::AnexaAparadoDoItem(l, c.Item, "TIPO_DOCUMENTO");
                  else
-                     l.append(u"04");
+                     layout::Anexa(l, u"04");
              })),
         F::N(252, 261, QStringLiteral("número do documento"),
              L([](const C& c, QString& l) {
@@ -175,7 +178,7 @@ Campos detalheBase()
         F::Brancos(262, 263),
         F::N(264, 265, QStringLiteral("MODALIDADE_PAGAMENTO"), aparado("MODALIDADE_PAGAMENTO")),
         F::N(266, 273, QStringLiteral("DATA_PAGAMENTO_ARQUIVO"),
-             L([](const C& c, QString& l) { l.append(c.DataPagamentoArquivo); })),
+             L([](const C& c, QString& l) { layout::Anexa(l, c.DataPagamentoArquivo); })),
         F::Brancos(274, 276),
         F::Literal(277, 278, QStringLiteral("01")),
         F::Brancos(279, 288),
@@ -196,7 +199,7 @@ Campos detalheBase()
         F::A(473, 477, QStringLiteral("ORIGEM"),
              L([](const C& c, QString& l) {
                  QString spare;
-                 l.append(textoRef(c.Item, "ORIGEM", spare) == u"L" ? u"00298" : u"00000");
+                 layout::Anexa(l, textoRef(c.Item, "ORIGEM", spare) == u"L" ? u"00298" : u"00000");
              })),
         F::Brancos(478, 478),
         F::N(479, 479, QStringLiteral("TIPO_CONTA"),
@@ -204,7 +207,7 @@ Campos detalheBase()
                  if (eh(c, {1, 5}))
                      fontes::AnexaAparadoDoItem(l, c.Item, "TIPO_CONTA");
              })),
-        F::N(480, 486, QStringLiteral("CONTA_COMPLEMENTAR"), L([](const C& c, QString& l) { l.append(c.ContaComplementar); })),
+        F::N(480, 486, QStringLiteral("CONTA_COMPLEMENTAR"), L([](const C& c, QString& l) { layout::Anexa(l, c.ContaComplementar); })),
         F::Brancos(487, 494),
         F::N(495, 500, QStringLiteral("número do registro"), fontes::numeroRegistro<C>()),
     };
@@ -353,7 +356,7 @@ const RegistroPagFor* detalheDaModalidade(int modalidade, bool bancoBradesco)
 bool BancoBradesco(const TDataSet& item)
 {
     QString spare;
-    return QStringView(textoRef(&item, "CODIGO_BANCO_FORNECEDOR", spare)).trimmed() == u"237";
+    return layout::Aparado(textoRef(&item, "CODIGO_BANCO_FORNECEDOR", spare)) == u"237";
 }
 
 void PreparaContexto(ContextoPagFor& c, const TDataSet& Parametro, const TDataSet& Pagamento, const QDateTime& Agora)
@@ -374,7 +377,7 @@ void LeItem(ContextoPagFor& c)
     i.Modalidade = codigoModalidade(textoRef(&item, "MODALIDADE_PAGAMENTO", spare));
     i.Titulo = textoRef(&item, "TIPO", spare) != u"T";
     i.BancoBradesco = BancoBradesco(item);
-    i.FavorecidoNoPagamento = !QStringView(textoRef(&item, "RAZAO_SOCIAL_FAVORECIDO", spare)).trimmed().isEmpty();
+    i.FavorecidoNoPagamento = !layout::Aparado(textoRef(&item, "RAZAO_SOCIAL_FAVORECIDO", spare)).isEmpty();
     i.PessoaFisica = textoRef(&item, i.FavorecidoNoPagamento ? "TIPO_PESSOA_FAVORECIDO" : "TIPO_PESSOA", spare) == u"F";
     const TValoresItemRemessa valores = LeValoresItemRemessa(item);
     c.ValorBruto = valores.VALOR_BRUTO;
@@ -402,7 +405,7 @@ void AnexaNumeroDocumento(QString& linha, const QString& numeroTitulo)
         else
             break;
     }
-    linha.append(numero, n);
+    layout::Anexa(linha, QStringView(numero, n));
 }
 
 QString NumeroDocumento(const QString& numeroTitulo)

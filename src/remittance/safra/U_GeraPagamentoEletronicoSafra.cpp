@@ -40,7 +40,7 @@ F::Fonte conta(std::optional<QString> C::Fixos::*lido, const char* coluna)
         std::optional<QString>& v = c.Lidos.*lido;
         if (!v)
             v = texto(c.Parametro, coluna);
-        l.append(*v);
+        layout::Anexa(l, *v);
     });
 }
 const auto item = fontes::item<C>;
@@ -59,7 +59,7 @@ F::Fonte dataItem(const char* coluna)
         if (d.isValid())
             fontes::AnexaData(l, d.date(), fontes::FormaData::DDMMAA);
         else
-            l.append(u"000000");
+            layout::Anexa(l, u"000000");
     });
 }
 Currency bruto(const C& c) { return c.ValorBruto; }
@@ -80,7 +80,7 @@ layout::Campo<C> favorecido()
 {
     return F::A(264, 293, QStringLiteral("nome do favorecido"),
                 L([](const C& c, QString& l) {
-                    l.append(texto(c.Item, colunaFavorecido(c, "RAZAO_SOCIAL_FORNECEDOR", "RAZAO_SOCIAL_FAVORECIDO")));
+                    fontes::AnexaDoItem(l, c.Item, colunaFavorecido(c, "RAZAO_SOCIAL_FORNECEDOR", "RAZAO_SOCIAL_FAVORECIDO"));
                 }),
                 Nome);
 }
@@ -150,18 +150,18 @@ Campos inicioDetalhe()
         // The item's own number, which the bank returns.
         F::A(38, 62, QStringLiteral("TIPO e SEQUENCIAL_ITEM_PAGAMENTO"),
              L([](const C& c, QString& l) {
-                 l.append(texto(c.Item, "TIPO"));
+                 fontes::AnexaDoItem(l, c.Item, "TIPO");
                  const QString sequencial = texto(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO");
                  const QStringView aparado = QStringView(sequencial).trimmed();
                  if (aparado.size() < 24)
                      l.resize(l.size() + (24 - aparado.size()), QLatin1Char('0'));
-                 l.append(aparado);
+                 layout::Anexa(l, aparado);
              })),
         // The document whole: a CNPJ as its 14 digits, a CPF as its 11 digits
         // zero-filled to 14 (the first 14 characters of the 15-character form
         // would lose a CNPJ's last digit and a CPF's last check digit).
         F::N(63, 76, QStringLiteral("CPF/CNPJ do favorecido"),
-             L([](const C& c, QString& l) { l.append(texto(c.Item, colunaFavorecido(c, "CGC_FORNECEDOR", "CNPJ_FAVORECIDO"))); }),
+             L([](const C& c, QString& l) { fontes::AnexaDoItem(l, c.Item, colunaFavorecido(c, "CGC_FORNECEDOR", "CNPJ_FAVORECIDO")); }),
              {Tratamento::Digitos}),
         F::A(77, 79, QStringLiteral("TIPO_DOCUMENTO"), item("TIPO_DOCUMENTO"), Plano),
         F::A(80, 89, QStringLiteral("NUMERO_TITULO"), L([](const C& c, QString& l) { AnexaNumeroTitulo(l, texto(c.Item, "NUMERO_TITULO")); })),
@@ -170,9 +170,9 @@ Campos inicioDetalhe()
         F::A(107, 107, QStringLiteral("tipo de pessoa do favorecido"),
              L([](const C& c, QString& l) {
                  if (c.FamiliaDoItem != Familia::Credito)
-                     l.append(u' ');
+                     layout::AnexaCaractere(l, u' ');
                  else
-                     l.append(texto(c.Item, colunaFavorecido(c, "TIPO_PESSOA", "TIPO_PESSOA_FAVORECIDO")) == u"F" ? u'1' : u'2');
+                     layout::AnexaCaractere(l, texto(c.Item, colunaFavorecido(c, "TIPO_PESSOA", "TIPO_PESSOA_FAVORECIDO")) == u"F" ? u'1' : u'2');
              })),
         F::Literal(108, 108, QStringLiteral("C")),
         F::N(109, 110, QStringLiteral("INDICATIVO_FORMA_PAGAMENTO"), item("INDICATIVO_FORMA_PAGAMENTO")),
@@ -235,7 +235,7 @@ RegistroSafra detalheBoleto()
         F::Brancos(166, 185),
         F::N(186, 192, QStringLiteral("CODIGO_AGENCIA"), conta(&C::Fixos::Agencia, "CODIGO_AGENCIA"), Corta),
         F::N(193, 208, QStringLiteral("NOSSO_NUMERO a partir do 16º caractere"),
-             L([](const C& c, QString& l) { l.append(QStringView(texto(c.Item, "NOSSO_NUMERO")).mid(15)); })),
+             L([](const C& c, QString& l) { layout::Anexa(l, QStringView(texto(c.Item, "NOSSO_NUMERO")).mid(15)); })),
         F::Brancos(209, 247),
         F::N(248, 250, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
         F::N(251, 263, QStringLiteral("deduções"), centavos(deducoes)),
@@ -343,7 +343,7 @@ void ValoresDoItem(ContextoSafra& c)
 void AnexaNumeroTitulo(QString& linha, const QString& numero)
 {
     const qsizetype inicio = linha.size();
-    linha.append(QStringView(numero).left(10));
+    layout::Anexa(linha, QStringView(numero).left(10));
     // Each separator's first occurrence goes; the rest close up in place.
     QChar* p = linha.data();
     bool hifen = false, barra = false;

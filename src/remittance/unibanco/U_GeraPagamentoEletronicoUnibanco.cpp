@@ -38,7 +38,10 @@ F::Fonte item(const char* coluna) { return fontes::item<C>(coluna); }
 // A numeric column as its plain digits (null reads as 0).
 F::Fonte numeroItem(const char* coluna)
 {
-    return fontes::naLinha<C>([coluna](const C& c, QString& l) { cnab240::AnexaNumero(l, texto(c.Item, coluna)); });
+    return fontes::naLinha<C>([coluna](const C& c, QString& l) {
+        QString spare;
+        cnab240::AnexaNumero(l, fontes::textoRef(c.Item, coluna, spare));
+    });
 }
 template <class Fn>
 F::Fonte L(Fn escreve)
@@ -64,7 +67,7 @@ void data(QString& l, const QDateTime& d)
     if (d.isValid())
         fontes::AnexaData(l, d.date(), fontes::FormaData::DDMMAA);
     else
-        l.append(u"000000");
+        layout::Anexa(l, u"000000");
 }
 F::Fonte dataItem(const char* coluna)
 {
@@ -78,21 +81,15 @@ F::Fonte dataItemAnoMesDia(const char* coluna)
         if (d.isValid())
             fontes::AnexaData(l, d.date(), fontes::FormaData::AAAAMMDD);
         else
-            l.append(u"00000000");
+            layout::Anexa(l, u"00000000");
     });
 }
-F::Fonte dataGeracao() { return L([](const C& c, QString& l) { l.append(c.DataGeracaoDDMMAA); }); }
-F::Fonte dataPagamento() { return L([](const C& c, QString& l) { l.append(c.DataPagamentoDDMMAA); }); }
+F::Fonte dataGeracao() { return L([](const C& c, QString& l) { layout::Anexa(l, c.DataGeracaoDDMMAA); }); }
+F::Fonte dataPagamento() { return L([](const C& c, QString& l) { layout::Anexa(l, c.DataPagamentoDDMMAA); }); }
 F::Fonte numeroRegistro() { return fontes::numeroRegistro<C>(); }
 
 // The CEP's digits, eight at least: its first five or the three after them.
-void cep(const C& c, QString& l, qsizetype de, qsizetype quantos)
-{
-    const qsizetype inicio = l.size();
-    AnexaNumeroComCasas(l, texto(c.Item, "CEP_FORNECEDOR"), 8);
-    l.remove(inicio, de);
-    l.truncate(inicio + quantos);
-}
+void cep(const C& c, QString& l, int de, int quantos) { fontes::AnexaDigitosDoCep(l, c.Item, "CEP_FORNECEDOR", de, quantos); }
 layout::Campo<C> prefixoCep(int inicio)
 {
     return F::N(inicio, inicio + 4, QStringLiteral("CEP_FORNECEDOR (prefixo)"), L([](const C& c, QString& l) { cep(c, l, 0, 5); }));
@@ -105,7 +102,7 @@ layout::Campo<C> sufixoCep(int inicio)
 // A column of the paying account, as the context read it for the file.
 F::Fonte daEmpresa(const QString ContextoUnibanco::*coluna)
 {
-    return L([coluna](const C& c, QString& l) { l.append(c.*coluna); });
+    return L([coluna](const C& c, QString& l) { layout::Anexa(l, c.*coluna); });
 }
 
 // The paying account: agency (4), account (6) and its digit.
@@ -119,11 +116,16 @@ Campos contaEmpresa(int inicio)
 // The clearing digit: the first character of CODIGO_COMPENSACAO, "0" when empty.
 void anexaCompensacao(const C& c, QString& l)
 {
-    const QString codigo = texto(c.Item, "CODIGO_COMPENSACAO");
-    l.append(codigo.isEmpty() ? QChar(u'0') : codigo.front());
+    QString spare;
+    const QString& codigo = fontes::textoRef(c.Item, "CODIGO_COMPENSACAO", spare);
+    layout::AnexaCaractere(l, codigo.isEmpty() ? QChar(u'0') : codigo.front());
 }
 
-void pessoaFavorecido(const C& c, QString& l) { l.append(texto(c.Item, "TIPO_PESSOA_FAVORECIDO") == u"F" ? u"01" : u"02"); }
+void pessoaFavorecido(const C& c, QString& l)
+{
+    QString spare;
+    layout::Anexa(l, fontes::textoRef(c.Item, "TIPO_PESSOA_FAVORECIDO", spare) == u"F" ? u"01" : u"02");
+}
 
 // The 18 characters at positions 33-50 of the detail being written, blanks
 // read as "0".
@@ -263,15 +265,15 @@ RegistroUnibanco credito01()
                                  const bool duplo = digito.size() >= 2;
                                  const QStringView numero = QStringView(conta).left(duplo ? 9 : 10);
                                  l.resize(l.size() + (duplo ? 9 : 10) - numero.size(), u'0');
-                                 l.append(numero);
+                                 layout::Anexa(l, numero);
                                  if (duplo)
-                                     l.append(digito.front());
+                                     layout::AnexaCaractere(l, digito.front());
                              })),
                         itemPagamento(), favorecido(), F::Brancos(177, 196),
                         F::A(197, 216, QStringLiteral("NOME_BANCO_FORNECEDOR"),
                              L([](const C& c, QString& l) {
-                                 l.append(u"AGENCIA ");
-                                 l.append(texto(c.Item, "NOME_BANCO_FORNECEDOR"));
+                                 layout::Anexa(l, u"AGENCIA ");
+                                 fontes::AnexaDoItem(l, c.Item, "NOME_BANCO_FORNECEDOR");
                              }),
                              {Tratamento::Maiusculas, Tratamento::Corta}),
                         F::Literal(217, 219, QStringLiteral("000")), numeroTitulo(), F::Brancos(237, 247),
@@ -281,7 +283,7 @@ RegistroUnibanco credito01()
                         F::A(314, 314, QStringLiteral("DIGITO_CONTA_CORRENTE"),
                              L([](const C& c, QString& l) {
                                  const QString digito = digitoConta(c);
-                                 l.append(QStringView(digito).mid(digito.size() >= 2 ? 1 : 0, 1));
+                                 layout::Anexa(l, QStringView(digito).mid(digito.size() >= 2 ? 1 : 0, 1));
                              }),
                              Texto)},
                        junta(enderecoFavorecido(), documentoFavorecido())),
@@ -317,7 +319,7 @@ RegistroUnibanco oct03()
                   F::N(220, 234, QStringLiteral("NUMERO_TITULO_BANCO"), item("NUMERO_TITULO_BANCO"), DigitosCorta),
                   F::A(237, 241, QStringLiteral("convênio OCT"),
                        [](const C& c) {
-                           return cnab240::numero(texto(c.Item, "CODIGO_BANCO_FORNECEDOR")) == u"409" ? QStringLiteral("77445")
+                           return cnab240::NumeroIgual(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), u"409") ? QStringLiteral("77445")
                                                                                                  : QStringLiteral("77500");
                        }),
                   F::N(242, 247, QStringLiteral("DATA_VENCIMENTO_ORIGINAL"), dataItem("DATA_VENCIMENTO_ORIGINAL")),

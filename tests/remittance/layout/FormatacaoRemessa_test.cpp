@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -258,5 +259,50 @@ TEST(FormatacaoRemessa, ItemValuesFollowEachDataSetsColumns)
         ADD_FAILURE() << "a missing column must raise";
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.Message(), "DataSet: Campo 'DESPESAS' não encontrado");
+    }
+}
+
+// DIAS_ATRASO kept as text is read as the field's own conversion reads it:
+// plain digits directly, anything else (blanks, a sign, too many digits, a
+// letter) through the conversion, with its error.
+TEST(FormatacaoRemessa, DaysLateAsTextReadAsTheFieldsConversion)
+{
+    const char* const textos[] = {"0", "12", "007", "999999999", " 3 ", "1234567890", "-2", "+4", "1a", "", "١"};
+    for (const char* t : textos) {
+        auto d = itemCom(ColunasDosValores, QStringLiteral("1"));
+        d->Edit();
+        TField* f = d->FieldByName(QStringLiteral("DIAS_ATRASO"));
+        f->SetAsString(QString::fromUtf8(t));
+        d->Post();
+        std::optional<qint64> esperado;
+        QString erro;
+        try {
+            esperado = f->AsInteger();
+        } catch (const EConvertError& e) {
+            erro = e.Message();
+        }
+        try {
+            const int lido = LeValoresItemRemessa(*d).DIAS_ATRASO;
+            ASSERT_TRUE(esperado.has_value()) << t << ": the conversion raises " << erro.toStdString();
+            EXPECT_EQ(lido, int(*esperado)) << t;
+        } catch (const EConvertError& e) {
+            EXPECT_FALSE(esperado.has_value()) << t << ": raised " << e.Message().toStdString();
+            EXPECT_EQ(e.Message(), erro) << t;
+        }
+    }
+}
+
+#include "remittance/layout/FontesRegistro.h"
+
+// The time written by hand is QTime::toString's, with and without seconds,
+// invalid time included.
+TEST(FormatacaoRemessa, TimesWrittenAsQtFormatsThem)
+{
+    for (const QTime& t : {QTime(0, 0), QTime(9, 5, 7), QTime(23, 59, 59, 999), QTime(12, 30), QTime()}) {
+        for (bool segundos : {false, true}) {
+            QString l = QStringLiteral("x");
+            fontes::AnexaHora(l, t, segundos);
+            EXPECT_EQ(l, u'x' + t.toString(segundos ? u"HHmmss" : u"HHmm")) << t.toString().toStdString() << segundos;
+        }
     }
 }

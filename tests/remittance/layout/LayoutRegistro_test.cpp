@@ -166,12 +166,79 @@ TEST(LayoutRegistro, TheCompiledRecordRendersWhatItsFieldsGive)
         {"valor que não cabe alarga a linha", registro(5, {F::Literal(1, 1, "X"), F::N(2, 3, "n", valorNaLinha()), F::Brancos(4, 5)}),
          "1234", "X1234  "},
         {"só constantes", registro(4, {F::Brancos(1, 2), F::Literal(3, 4, "00")}), "", "  00"},
+        {"fontes constantes entre literais, preenchidas e tratadas",
+         registro(12, {F::Literal(1, 2, "AB"), F::N(3, 6, "zeros", layout::FonteConstante<Ctx>{"0"}),
+                       F::A(7, 10, "c", layout::FonteConstante<Ctx>{QString::fromUtf8("ação")}, {Tratamento::Maiusculas}),
+                       F::N(11, 12, "n", valorNaLinha())}),
+         "5", "AB0000ACAO05"},
+        {"fonte constante que não cabe alarga a linha",
+         registro(4, {F::N(1, 2, "c", layout::FonteConstante<Ctx>{"123"}), F::Brancos(3, 4)}), "", "123  "},
+        {"fonte direta com o seu argumento",
+         registro(6, {F::A(1, 6, "d", layout::FonteNaLinha<Ctx>::De(
+                                          [](const Ctx& c, QString& l, const char* a) { l.append(QLatin1String(a) + c.valor); },
+                                          "x-"))}),
+         "1", "x-1   "},
     };
     for (const auto& c : casos) {
         const Ctx ctx{QString::fromUtf8(c.valor)};
         EXPECT_EQ(layout::Renderiza(c.registro, ctx), QString::fromUtf8(c.esperado)) << c.nome;
         // A second rendering takes the plan already compiled.
         EXPECT_EQ(layout::Renderiza(c.registro, ctx), QString::fromUtf8(c.esperado)) << c.nome;
+    }
+}
+
+// The compiled record fills every width, blanks after or zeros in front, as
+// the text built by hand; the blanks and zeros go several at a time.
+TEST(LayoutRegistro, TheCompiledFillOfEveryWidthMatchesTheTextByHand)
+{
+    for (int largura = 1; largura <= 40; ++largura) {
+        const auto n = registro(largura + 1, {F::N(1, largura, "n", valorNaLinha()), F::Literal(largura + 1, largura + 1, "|")});
+        const auto a = registro(largura + 1, {F::A(1, largura, "a", valor()), F::Literal(largura + 1, largura + 1, "|")});
+        for (int tamanho = 0; tamanho <= largura + 2; ++tamanho) {
+            QString conteudo;
+            for (int i = 0; i < tamanho; ++i)
+                conteudo.append(QChar(u'a' + i % 26));
+            const QString falta = QString(std::max(0, largura - tamanho), QLatin1Char(' '));
+            EXPECT_EQ(layout::Renderiza(n, Ctx{conteudo}), QString(falta).replace(u' ', u'0') + conteudo + u'|')
+                << "N " << largura << " " << tamanho;
+            EXPECT_EQ(layout::Renderiza(a, Ctx{conteudo}), conteudo + falta + u'|') << "A " << largura << " " << tamanho;
+        }
+    }
+}
+
+// The plan runs a field's treatments in an order that does less (a cut before
+// the character treatments in front of it): for every list of up to four
+// treatments the field comes out as the table's order gives it.
+TEST(LayoutRegistro, TreatmentsInTheirWorkOrderGiveTheTableOrdersText)
+{
+    const Tratamento todos[] = {Tratamento::Corta, Tratamento::Maiusculas, Tratamento::SemAcentos, Tratamento::Digitos};
+    const char* const textos[] = {"Ribeirão Preto 1ª", "  São João  ", "11.222.333/0001-81", "ação", "Straße ß ÿ Œuvre"};
+    std::vector<std::vector<Tratamento>> listas{{}};
+    for (int tamanho = 1; tamanho <= 4; ++tamanho)
+        for (size_t i = 0, antes = listas.size(); i < antes; ++i)
+            if (listas[i].size() == size_t(tamanho - 1))
+                for (Tratamento t : todos) {
+                    auto l = listas[i];
+                    l.push_back(t);
+                    listas.push_back(l);
+                }
+    for (const auto& lista : listas) {
+        const layout::Tratamentos passos = lista.size() == 0   ? layout::Tratamentos{}
+                                           : lista.size() == 1 ? layout::Tratamentos{lista[0]}
+                                           : lista.size() == 2 ? layout::Tratamentos{lista[0], lista[1]}
+                                           : lista.size() == 3 ? layout::Tratamentos{lista[0], lista[1], lista[2]}
+                                                               : layout::Tratamentos{lista[0], lista[1], lista[2], lista[3]};
+        for (int largura : {3, 8, 40}) {
+            const auto r = registro(largura, {F::A(1, largura, "a", valorNaLinha(), passos)});
+            for (const char* t : textos) {
+                const QString texto = QString::fromUtf8(t);
+                const QString esperado = layout::Preenche(layout::Trata(texto, passos, largura), layout::Formato::A, largura);
+                std::string nomes;
+                for (Tratamento p : lista)
+                    nomes += std::to_string(int(p));
+                EXPECT_EQ(layout::Renderiza(r, Ctx{texto}), esperado) << "treatments " << nomes << " width " << largura << " " << t;
+            }
+        }
     }
 }
 
