@@ -604,7 +604,7 @@ void LeituraRetorno::IndiceDeChaves::cresce(size_t numeros)
     for (const Entrada& e : antigas) {
         if (e.lugar < 0)
             continue;
-        size_t i = inicio(e.chave);
+        size_t i = inicio(ChaveItem{e.alto, e.baixo});
         while (entradas_[i].lugar >= 0)
             i = (i + 1) & mascara;
         entradas_[i] = e;
@@ -618,7 +618,7 @@ int LeituraRetorno::IndiceDeChaves::Lugar(ChaveItem chave) const
     const size_t mascara = entradas_.size() - 1;
     for (size_t i = inicio(chave);; i = (i + 1) & mascara) {
         const Entrada& e = entradas_[i];
-        if (e.lugar < 0 || e.chave == chave)
+        if (e.lugar < 0 || (e.baixo == chave.baixo && e.alto == chave.alto))
             return e.lugar;
     }
 }
@@ -629,11 +629,11 @@ int LeituraRetorno::IndiceDeChaves::LugarOuNovo(ChaveItem chave, int lugarNovo)
         cresce(std::max<size_t>(2 * tomadas_, tomadas_ + 1));
     const size_t mascara = entradas_.size() - 1;
     size_t i = inicio(chave);
-    while (entradas_[i].lugar >= 0 && !(entradas_[i].chave == chave))
+    while (entradas_[i].lugar >= 0 && !(entradas_[i].baixo == chave.baixo && entradas_[i].alto == chave.alto))
         i = (i + 1) & mascara;
     Entrada& e = entradas_[i];
     if (e.lugar < 0) {
-        e = Entrada{chave, lugarNovo};
+        e = Entrada{chave.baixo, quint32(chave.alto), lugarNovo};
         ++tomadas_;
     }
     return e.lugar;

@@ -256,8 +256,10 @@ private:
         int LugarOuNovo(ChaveItem chave, int lugarNovo);
 
     private:
+        // The number's digits before its last 19 are at most one.
         struct Entrada {
-            ChaveItem chave;
+            quint64 baixo = 0;
+            quint32 alto = 0;
             int lugar = -1;  // -1: free
         };
         size_t inicio(ChaveItem chave) const;

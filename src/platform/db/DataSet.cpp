@@ -664,9 +664,9 @@ void TDataSet::Close()
     if (BeforeClose)
         BeforeClose(this);
     doClose();
-    // The row list's memory goes with the rows: a reopened data set holds
-    // only its own. Their cells' blocks stay for the next opening.
-    std::vector<Row>().swap(rows_);
+    // The row list and the cells' blocks stay for the next opening (a grid
+    // read again, a query run again), and go with the data set.
+    rows_.clear();
     cellArena_->Reset();
     filtered_ = false;
     changeOrder_.clear();
