@@ -639,8 +639,24 @@ int LeituraRetorno::IndiceDeChaves::LugarOuNovo(ChaveItem chave, int lugarNovo)
     return e.lugar;
 }
 
+void LeituraRetorno::Antecipados::refazIndice()
+{
+    if (!indice.Vazio() || buscas.empty())
+        return;
+    indice.Reserva(buscas.size());
+    for (size_t i = 0; i < buscas.size(); ++i)
+        indice.LugarOuNovo(buscas[i].chave, int(i));
+}
+
+int LeituraRetorno::Antecipados::lugar(ChaveItem chave)
+{
+    refazIndice();
+    return indice.Lugar(chave);
+}
+
 int LeituraRetorno::Antecipados::deChave(ChaveItem chave)
 {
+    refazIndice();
     const int onde = indice.LugarOuNovo(chave, int(buscas.size()));
     if (onde == int(buscas.size()))
         buscas.push_back(Busca{chave, false, std::nullopt});
@@ -762,6 +778,8 @@ void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const Li
     }
     busca(titulos_, sqlTitulos_);
     busca(transferencias_, sqlTransferencias_);
+    titulos_.indice.Libera();
+    transferencias_.indice.Libera();
 }
 
 // An open item (an item already settled never matches), from what was fetched
@@ -783,7 +801,7 @@ std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const QSt
             break;
         }
     if (onde < 0)
-        onde = a.indice.Lugar(chave);
+        onde = a.lugar(chave);
     if (onde < 0 || !a.buscas[size_t(onde)].buscado) {
         onde = *anuncia(a, numero);
         busca(a, sql);

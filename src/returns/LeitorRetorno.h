@@ -254,6 +254,9 @@ private:
         int Lugar(ChaveItem chave) const;
         // The number's place; a new number takes lugarNovo.
         int LugarOuNovo(ChaveItem chave, int lugarNovo);
+        bool Vazio() const { return tomadas_ == 0; }
+        // Gives its memory back.
+        void Libera() { *this = IndiceDeChaves(); }
 
     private:
         // The number's digits before its last 19 are at most one.
@@ -289,6 +292,11 @@ private:
         std::vector<int> ordem;
         size_t proxima = 0;
         int deChave(ChaveItem chave);
+        // The number's place, or -1.
+        int lugar(ChaveItem chave);
+        // Once the lines' numbers are fetched the index goes (the lines
+        // ask in their order), and is built again if a line asks otherwise.
+        void refazIndice();
     };
     static std::optional<ChaveItem> chaveDe(QStringView numero);
     // The number's place in buscas (nothing when it is no item number);

@@ -188,6 +188,36 @@ TEST_F(LeituraTeste, NumerosRepetidosEForaDeOrdem)
                               {{"NUMERO_PAGAMENTO", "104"}, {"NUMERO_TITULO", "9104"}}});
 }
 
+// Lookups asked in another order than the lines announced them, or for a
+// number no line announced, find the same items.
+TEST_F(LeituraTeste, ConsultasForaDaOrdemDosAnuncios)
+{
+    tela_->Edit2->setText(arquivo((QStringList{outra('0'), segA("101"), segA("102"), segA("103"), segA("104"),
+                                               segA("101"), segA("102"), outra('9')}
+                                       .join("\r\n") + "\r\n").toLatin1()));
+    retorno::FormatoArquivo formato;
+    formato.largura = 240;
+    retorno::LeituraRetorno l(*tela_, 0, formato);
+    l.Abre();
+    l.Antecipa(1, [](const retorno::LinhaRetorno& linha) -> retorno::LeituraRetorno::Anuncio {
+        if (retorno::Copia(linha, 8, 8) != u"3")
+            return {};
+        return {retorno::LeituraRetorno::Consulta::Titulo, retorno::Campo(linha, 74, 93)};
+    });
+    struct Caso {
+        const char* numero;
+        const char* titulo;  // nullptr: nothing found
+    };
+    const Caso casos[] = {{"104", "9104"}, {"101", "9101"}, {"0102", "9102"}, {"103", nullptr},
+                          {"105", nullptr}, {"00000000000000000104", "9104"}, {"102", "9102"}, {"101", "9101"}};
+    for (const Caso& c : casos) {
+        const auto achado = l.ItemTitulo(c.numero, true);
+        EXPECT_EQ(achado.has_value(), c.titulo != nullptr) << c.numero;
+        if (achado && c.titulo)
+            EXPECT_EQ(achado->titulo, c.titulo) << c.numero;
+    }
+}
+
 // A failing lookup is no "no match": the reading ends with the database's error.
 TEST_F(LeituraTeste, FalhaNaConsultaEncerraALeitura)
 {

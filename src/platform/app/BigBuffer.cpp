@@ -40,7 +40,10 @@ BigBuffer::BigBuffer(std::size_t size) : size_(size)
     data_ = reinterpret_cast<char*>(aligned);
     mapped_ = length;
     // Advice only: without large pages the buffer is the same, in 4 KB pages.
-    madvise(data_, mapped_, MADV_HUGEPAGE);
+    // The last part, which the buffer fills only in part, stays in small
+    // pages, so it holds no more memory than it uses.
+    if (const std::size_t whole = size / kHugePage * kHugePage)
+        madvise(data_, whole, MADV_HUGEPAGE);
 }
 
 BigBuffer::~BigBuffer() { release(); }

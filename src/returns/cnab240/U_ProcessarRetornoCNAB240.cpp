@@ -284,12 +284,8 @@ public:
         int tomadas = 0;
         Lote lote;
         while (!l_.Fim() && tomadas < l_.NumeroLinhas() - 2) {
-            const size_t antecipada = size_t(l_.NumeroLinha() - primeiraAntecipada_);
             const LinhaRetorno linha = l_.LeLinha();
-            // What the lookups' pass took of the line, from the same lot.
-            std::optional<Tomada> t;
-            if (!mudaLote(linha, lote))
-                t = antecipada < antecipadas_.size() ? std::move(antecipadas_[antecipada]) : tomada(linha, lote);
+            const std::optional<Tomada> t = tomada(linha, lote);
             if (!t)
                 continue;
             l_.NaLinha([&] {
@@ -314,20 +310,16 @@ private:
         bool transferencia;
     };
 
-    // A lot header updates the lot.
-    static bool mudaLote(const LinhaRetorno& linha, Lote& lote)
-    {
-        if (Trecho(linha, 8, 8) != u"1")
-            return false;
-        lote.forma = Fatia(linha, 12, 13);
-        lote.servico = Fatia(linha, 10, 11);
-        return true;
-    }
-
     // Lot headers update the lot; a taken detail gives its lookup.
     std::optional<Tomada> tomada(const LinhaRetorno& linha, Lote& lote) const
     {
-        if (mudaLote(linha, lote) || Trecho(linha, 8, 8) != u"3")
+        const QLatin1StringView registro = Trecho(linha, 8, 8);
+        if (registro == u"1") {
+            lote.forma = Fatia(linha, 12, 13);
+            lote.servico = Fatia(linha, 10, 11);
+            return std::nullopt;
+        }
+        if (registro != u"3")
             return std::nullopt;
         const Segmento* s = segmentoTomado(p_, linha);
         if (!s)
@@ -345,15 +337,11 @@ private:
         return Tomada{s, numero, transferencia};
     }
 
-    // From the line the reading goes on at, so each line is taken once, in
-    // the lot the reading will find it in.
     void antecipaConsultas()
     {
         Lote lote;
-        primeiraAntecipada_ = l_.NumeroLinha();
-        antecipadas_.reserve(size_t(l_.NumeroLinhas() - primeiraAntecipada_));
-        l_.Antecipa(primeiraAntecipada_, [&](const LinhaRetorno& linha) -> LeituraRetorno::Anuncio {
-            const auto& t = antecipadas_.emplace_back(tomada(linha, lote));
+        l_.Antecipa(0, [&](const LinhaRetorno& linha) -> LeituraRetorno::Anuncio {
+            const auto t = tomada(linha, lote);
             if (!t)
                 return {};
             return {t->transferencia ? LeituraRetorno::Consulta::Transferencia : LeituraRetorno::Consulta::Titulo,
@@ -513,10 +501,6 @@ private:
     const Perfil& p_;
     TF_Processar_Retorno& form_;
     LeituraRetorno l_;
-    // Each line's detail as the lookups' pass took it, from the line at
-    // primeiraAntecipada_ on.
-    std::vector<std::optional<Tomada>> antecipadas_;
-    int primeiraAntecipada_ = 0;
     bool pagamentoNotado_ = false;
     bool rejeicaoNotada_ = false;
 };
