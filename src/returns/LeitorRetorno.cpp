@@ -58,6 +58,13 @@ QString semZerosEsquerda(const QString& digitos)
     return digitos.mid(i);
 }
 
+// A number's text up to its decimal point.
+QStringView semDecimais(QStringView t)
+{
+    const qsizetype ponto = t.indexOf(u'.');
+    return ponto < 0 ? t : t.first(ponto);
+}
+
 // A key as the database returned it, as decimal text without decimals.
 QString textoChave(const Variant& v)
 {
@@ -68,8 +75,8 @@ QString textoChave(const Variant& v)
     if (tipo == qMetaTypeId<Currency>())
         return QString::number(v.value<Currency>().truncatedUnits());
     QString s = tipo == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : v.toString();
-    const int ponto = int(s.indexOf(u'.'));
-    return ponto < 0 ? s : s.left(ponto);
+    const qsizetype inteira = semDecimais(s).size();
+    return inteira == s.size() ? s : s.left(inteira);
 }
 
 [[noreturn]] void erroValor(const QString& texto)
@@ -600,38 +607,32 @@ void LeituraRetorno::IndiceDeChaves::cresce(size_t numeros)
     std::vector<Entrada> antigas(size_t(1) << bits);
     antigas.swap(entradas_);
     bits_ = bits;
-    const size_t mascara = entradas_.size() - 1;
     for (const Entrada& e : antigas) {
         if (e.lugar < 0)
             continue;
-        size_t i = inicio(ChaveItem{e.alto, e.baixo});
-        while (entradas_[i].lugar >= 0)
-            i = (i + 1) & mascara;
-        entradas_[i] = e;
+        entradas_[sonda(ChaveItem{e.alto, e.baixo})] = e;
     }
+}
+
+size_t LeituraRetorno::IndiceDeChaves::sonda(ChaveItem chave) const
+{
+    const size_t mascara = entradas_.size() - 1;
+    size_t i = inicio(chave);
+    while (entradas_[i].lugar >= 0 && !(entradas_[i].baixo == chave.baixo && entradas_[i].alto == chave.alto))
+        i = (i + 1) & mascara;
+    return i;
 }
 
 int LeituraRetorno::IndiceDeChaves::Lugar(ChaveItem chave) const
 {
-    if (entradas_.empty())
-        return -1;
-    const size_t mascara = entradas_.size() - 1;
-    for (size_t i = inicio(chave);; i = (i + 1) & mascara) {
-        const Entrada& e = entradas_[i];
-        if (e.lugar < 0 || (e.baixo == chave.baixo && e.alto == chave.alto))
-            return e.lugar;
-    }
+    return entradas_.empty() ? -1 : entradas_[sonda(chave)].lugar;
 }
 
 int LeituraRetorno::IndiceDeChaves::LugarOuNovo(ChaveItem chave, int lugarNovo)
 {
     if (2 * (tomadas_ + 1) > entradas_.size())
         cresce(std::max<size_t>(2 * tomadas_, tomadas_ + 1));
-    const size_t mascara = entradas_.size() - 1;
-    size_t i = inicio(chave);
-    while (entradas_[i].lugar >= 0 && !(entradas_[i].baixo == chave.baixo && entradas_[i].alto == chave.alto))
-        i = (i + 1) & mascara;
-    Entrada& e = entradas_[i];
+    Entrada& e = entradas_[sonda(chave)];
     if (e.lugar < 0) {
         e = Entrada{chave.baixo, quint32(chave.alto), lugarNovo};
         ++tomadas_;
@@ -693,10 +694,7 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
             // The number as textoChave gives it, read in the text itself.
             std::optional<ChaveItem> c;
             if (VarTypeId(chave) == QMetaType::QString) {
-                QStringView t = *static_cast<const QString*>(chave.constData());
-                if (const qsizetype ponto = t.indexOf(u'.'); ponto >= 0)
-                    t = t.first(ponto);
-                c = chaveDe(t);
+                c = chaveDe(semDecimais(*static_cast<const QString*>(chave.constData())));
             } else {
                 c = chaveDe(textoChave(chave));
             }

@@ -266,6 +266,8 @@ private:
             int lugar = -1;  // -1: free
         };
         size_t inicio(ChaveItem chave) const;
+        // The entry of the number, or the free one where it would go.
+        size_t sonda(ChaveItem chave) const;
         void cresce(size_t numeros);
         std::vector<Entrada> entradas_;  // a power of two, at most half taken
         size_t tomadas_ = 0;
