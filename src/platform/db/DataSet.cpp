@@ -356,7 +356,6 @@ Currency TField::currencyOf(const Variant& v) const
 
 void TField::SetAsCurrency(Currency c) { SetValue(Variant::fromValue(c)); }
 
-QDateTime TField::AsDateTime() const { return VarToDateTime(dataSet_->fieldValue(index_)); }
 void TField::SetAsDateTime(const QDateTime& d) { SetValue(d.isValid() ? Variant(d) : Variant()); }
 
 bool TField::AsBoolean() const
@@ -618,13 +617,13 @@ TField* TDataSet::fieldByStaticNameSlow(const char* name) const
     auto slot = [this](const char* key) { return byAddressSlot(key); };
     TField* f = FieldByName(QString::fromUtf8(name));
     if (2 * (byAddressCount_ + 1) > byAddress_.size()) {
-        std::vector<std::pair<const char*, TField*>> old(std::max<size_t>(64, 2 * byAddress_.size()));
+        std::vector<ByAddress> old(std::max<size_t>(64, 2 * byAddress_.size()));
         old.swap(byAddress_);
         for (const auto& e : old)
-            if (e.first)
-                byAddress_[slot(e.first)] = e;
+            if (e.key)
+                byAddress_[slot(e.key)] = e;
     }
-    byAddress_[slot(name)] = {name, f};
+    byAddress_[slot(name)] = {name, f, f->Index(), f->textAsStored()};
     ++byAddressCount_;
     return f;
 }
@@ -757,6 +756,42 @@ const Variant& TDataSet::nullCell()
     static const Variant null;
     return null;
 }
+
+const QString& TDataSet::staticStringRefSlow(const char* name, QString& Spare) const
+{
+    return FieldByStaticName(name)->stringRefSlow(Spare);
+}
+
+QString TField::stringSlow() const
+{
+    const Variant& v = dataSet_->fieldValue(index_);
+    if (const QString* s = storedString(v))
+        return *s;
+    return TextOf(v);
+}
+
+const QString& TField::stringRefSlow(QString& Spare) const
+{
+    const Variant& v = dataSet_->fieldValue(index_);
+    if (const QString* s = storedString(v))
+        return *s;
+    if (!v.data_ptr().typeInterface())
+        return dataset_detail::nulo<QString>;
+    Spare = TextOf(v);
+    return Spare;
+}
+
+Currency TField::currencySlow() const
+{
+    const Variant& v = dataSet_->fieldValue(index_);
+    if (VarIsNull(v))
+        return Currency();
+    if (VarTypeId(v) == CurrencyTypeId())
+        return *static_cast<const Currency*>(v.constData());
+    return currencyOf(v);
+}
+
+QDateTime TField::dateTimeSlow() const { return VarToDateTime(dataSet_->fieldValue(index_)); }
 
 void TDataSet::setFieldValue(int fieldIndex, const Variant& v)
 {

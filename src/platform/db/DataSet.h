@@ -173,9 +173,9 @@ public:
 
     QString AsString() const;
     // AsString's text without a copy: the text the record holds when it holds
-    // one, otherwise AsString written into Spare. The reference lasts until
-    // the record or Spare changes; for code that only reads the text (a line
-    // being written, a comparison).
+    // one, a shared empty text for a Null, otherwise AsString written into
+    // Spare. The reference lasts until the record or Spare changes; for code
+    // that only reads the text (a line being written, a comparison).
     const QString& AsStringRef(QString& Spare) const;
     void SetAsString(const QString& s);
     qint64 AsInteger() const;
@@ -233,10 +233,16 @@ private:
     // The stored text AsString hands out as it is, or null.
     const QString* storedString(const Variant& v) const
     {
-        if (type_ == TFieldType::FMTBcd || type_ == TFieldType::Date || VarTypeId(v) != QMetaType::QString)
+        if (!textAsStored() || !VarHoldsString(v))
             return nullptr;
         return static_cast<const QString*>(v.constData());
     }
+    bool textAsStored() const { return type_ != TFieldType::FMTBcd && type_ != TFieldType::Date; }
+    // The reads the whole way, for the values the reads in line leave.
+    QString stringSlow() const;
+    const QString& stringRefSlow(QString& Spare) const;
+    Currency currencySlow() const;
+    QDateTime dateTimeSlow() const;
     TDataSet* dataSet_;
     int index_;
     QString name_;
@@ -296,6 +302,9 @@ public:
     // layout table's column): found by its address after the first time, so
     // code that reads the same columns row after row does not search by name.
     TField* FieldByStaticName(const char* name) const;
+    // FieldByStaticName(Name)->AsStringRef(Spare), in fewer steps: a writer
+    // reads most of a record's cells this way.
+    const QString& StaticStringRef(const char* name, QString& Spare) const;
     // Changes whenever the field list does (an open, a field added), and no
     // two field lists of the process share it: code that keeps fields found
     // by name looks them up again when it changes.
@@ -502,7 +511,7 @@ protected:
     const Variant& cell(const Row& row, size_t fieldIndex) const
     {
         const Variant& v = row.values[fieldIndex];
-        if (row.lazy && !v.isValid())
+        if (row.lazy && !v.data_ptr().typeInterface())  // isValid(), without its call
             convertCell(const_cast<Row&>(row), fieldIndex);
         return v;
     }
@@ -538,14 +547,14 @@ private:
     void moveTo(int rowIndex, bool eofFlag, bool bofFlag);
     void scrollTo(int rowIndex);
     void setState(TDataSetState s);
-    Row* currentRow()
+    // (Compared in bytes: the row count would take a division.)
+    Q_ALWAYS_INLINE Row* currentRow()
     {
-        return current_ < 0 || size_t(current_) >= rows_.size() ? nullptr : &rows_[size_t(current_)];
+        const size_t bytes = size_t(reinterpret_cast<const char*>(std::to_address(rows_.end())) -
+                                    reinterpret_cast<const char*>(rows_.data()));
+        return current_ < 0 || size_t(current_) * sizeof(Row) >= bytes ? nullptr : &rows_[size_t(current_)];
     }
-    const Row* currentRow() const
-    {
-        return current_ < 0 || size_t(current_) >= rows_.size() ? nullptr : &rows_[size_t(current_)];
-    }
+    Q_ALWAYS_INLINE const Row* currentRow() const { return const_cast<TDataSet*>(this)->currentRow(); }
     // Kept in line: every read of a field starts here.
     const Variant& fieldValue(int fieldIndex) const
     {
@@ -555,12 +564,24 @@ private:
         return cell(*r, size_t(fieldIndex));
     }
     static const Variant& nullCell();
+    // The current record's cell as it is held, or null when there is no such
+    // cell or it is a lazy record's cell not yet read: an invalid cell it
+    // gives is a Null.
+    Q_ALWAYS_INLINE const Variant* heldCell(int fieldIndex) const
+    {
+        const Row* r = currentRow();
+        if (!r || size_t(fieldIndex) >= r->values.size())
+            return nullptr;
+        const Variant* v = &r->values[size_t(fieldIndex)];
+        return r->lazy && !v->data_ptr().typeInterface() ? nullptr : v;
+    }
+    const QString& staticStringRefSlow(const char* name, QString& Spare) const;
     TField* fieldByStaticNameSlow(const char* name) const;
     size_t byAddressSlot(const char* key) const
     {
         const size_t mask = byAddress_.size() - 1;
         size_t i = (reinterpret_cast<uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull >> 20 & mask;
-        while (byAddress_[i].first && byAddress_[i].first != key)
+        while (byAddress_[i].key && byAddress_[i].key != key)
             i = (i + 1) & mask;
         return i;
     }
@@ -592,8 +613,17 @@ private:
     // A hash of each field's name without regard to case, by field index, so
     // FindField compares names only where the hash matches.
     std::vector<quint32> nameHashes_;
-    // FieldByStaticName's fields by the name's address (open addressing).
-    mutable std::vector<std::pair<const char*, TField*>> byAddress_;
+    // FieldByStaticName's fields by the name's address (open addressing),
+    // with what a read of the current cell needs of the field.
+    // (32 bytes: the table's size is then a shift, not a division.)
+    struct alignas(32) ByAddress {
+        const char* key = nullptr;
+        TField* field = nullptr;
+        int index = 0;
+        // AsString hands a stored text out as it is (storedString).
+        bool textAsStored = false;
+    };
+    mutable std::vector<ByAddress> byAddress_;
     mutable size_t byAddressCount_ = 0;
     quint64 fieldListStamp_ = 0;
 };
@@ -604,39 +634,76 @@ inline TField* TDataSet::FieldByStaticName(const char* name) const
 {
     if (!byAddress_.empty()) {
         const auto& e = byAddress_[byAddressSlot(name)];
-        if (e.first)
-            return e.second;
+        if (e.key)
+            return e.field;
     }
     return fieldByStaticNameSlow(name);
 }
 
+// The reads below take the cell as the current record holds it and hand
+// out a Null or a value of the field's own kind straight away; anything else
+// (a conversion, a lazy record's cell not yet read, no current record) goes
+// the whole way, out of line, so the common read calls nothing.
+
+namespace dataset_detail {
+// What a Null reads as, in every field type.
+template <class T>
+inline const T nulo{};
+// The value of kind T a held cell gives as it is: its own, or T's Null value
+// for an invalid cell; null when the read must go the whole way.
+template <class T>
+inline const T* heldOrNull(const Variant* v)
+{
+    if (!v)
+        return nullptr;
+    const Variant::DataPtr& d = v->data_ptr();
+    if (d.typeInterface() == QtPrivate::qMetaTypeInterfaceForType<T>() && !d.is_null)
+        return static_cast<const T*>(v->constData());
+    return d.typeInterface() ? nullptr : &nulo<T>;
+}
+}  // namespace dataset_detail
+
+inline const QString& TDataSet::StaticStringRef(const char* name, QString& Spare) const
+{
+    if (!byAddress_.empty()) {
+        const ByAddress& e = byAddress_[byAddressSlot(name)];
+        if (e.key && e.textAsStored)
+            if (const QString* s = dataset_detail::heldOrNull<QString>(heldCell(e.index)))
+                return *s;
+    }
+    return staticStringRefSlow(name, Spare);
+}
+
 inline QString TField::AsString() const
 {
-    const Variant& v = dataSet_->fieldValue(index_);
     // Most cells hold text: handed out as stored, without a conversion
     // (TextOf gives the same).
-    if (const QString* s = storedString(v))
-        return *s;
-    return TextOf(v);
+    if (textAsStored())
+        if (const QString* s = dataset_detail::heldOrNull<QString>(dataSet_->heldCell(index_)))
+            return *s;
+    return stringSlow();
 }
 
 inline const QString& TField::AsStringRef(QString& Spare) const
 {
-    const Variant& v = dataSet_->fieldValue(index_);
-    if (const QString* s = storedString(v))
-        return *s;
-    Spare = TextOf(v);
-    return Spare;
+    if (textAsStored())
+        if (const QString* s = dataset_detail::heldOrNull<QString>(dataSet_->heldCell(index_)))
+            return *s;
+    return stringRefSlow(Spare);
 }
 
 inline Currency TField::AsCurrency() const
 {
-    const Variant& v = dataSet_->fieldValue(index_);
-    if (VarIsNull(v))
-        return Currency();
-    if (VarTypeId(v) == CurrencyTypeId())
-        return *static_cast<const Currency*>(v.constData());
-    return currencyOf(v);
+    if (const Currency* c = dataset_detail::heldOrNull<Currency>(dataSet_->heldCell(index_)))
+        return *c;
+    return currencySlow();
+}
+
+inline QDateTime TField::AsDateTime() const
+{
+    if (const QDateTime* d = dataset_detail::heldOrNull<QDateTime>(dataSet_->heldCell(index_)))
+        return *d;
+    return dateTimeSlow();
 }
 
 inline qint64 TField::AsInteger() const

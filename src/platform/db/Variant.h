@@ -23,6 +23,12 @@ inline int VarTypeId(const Variant& v)
         return id;
     return v.typeId();  // a type registered at run time, not yet given its id
 }
+// Whether the value is a QString: its type record is Qt's own, one for the
+// process, so comparing its address is enough.
+inline bool VarHoldsString(const Variant& v)
+{
+    return v.data_ptr().typeInterface() == QtPrivate::qMetaTypeInterfaceForType<QString>();
+}
 // The id Currency was registered under.
 inline int CurrencyTypeId()
 {

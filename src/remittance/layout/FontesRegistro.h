@@ -28,7 +28,7 @@ inline QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldB
 // lasts while the row and Spare stay as they are.
 inline const QString& textoRef(const TDataSet* ds, const char* coluna, QString& Spare)
 {
-    return ds->FieldByStaticName(coluna)->AsStringRef(Spare);
+    return ds->StaticStringRef(coluna, Spare);
 }
 inline Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsCurrency(); }
 

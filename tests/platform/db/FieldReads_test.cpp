@@ -115,6 +115,7 @@ TEST(FieldReads, EveryKindStoredReadsAsBefore)
         EXPECT_EQ(f->AsString(), c.texto) << c.nome;
         QString spare;
         EXPECT_EQ(f->AsStringRef(spare), c.texto) << c.nome;
+        EXPECT_EQ(m.StaticStringRef("F", spare), c.texto) << c.nome;
         EXPECT_EQ(f->IsNull(), VarIsNull(c.valor)) << c.nome;
         if (c.dinheiro)
             EXPECT_EQ(f->AsCurrency(), *c.dinheiro) << c.nome;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <optional>
+
 namespace {
 
 class QueryTest : public ::testing::Test {
@@ -366,6 +368,55 @@ TEST_F(QueryTest, CellsReadLateKeepWhatWasWrittenOverThem)
     EXPECT_EQ(q->RecordCount(), 2);
     q->First();
     EXPECT_TRUE(q->FieldByName("NOME")->IsNull()) << "the committed value, not the one first read";
+}
+
+// A query's cells are converted when first read: the reads give the same
+// before a cell is converted, once it is, and as its value converted the
+// whole way gives, Nulls included.
+TEST_F(QueryTest, ReadsOfCellsReadOrNotAgreeWithTheirValues)
+{
+    static const char* const colunas[] = {"ID", "NOME", "VALOR", "QUANDO", "GRANDE", "OBS"};
+    TQuery* lida = query("select * from qt_item order by id");
+    TQuery* referencia = query("select * from qt_item order by id");
+    lida->Open();
+    referencia->Open();
+    struct Leituras {
+        QString texto, ref, estatica;
+        std::optional<Currency> dinheiro;
+        std::optional<QDateTime> momento;
+    };
+    auto le = [](TQuery* q, const char* coluna) {
+        const TField* f = q->FieldByStaticName(coluna);
+        Leituras l;
+        QString spare, spare2;
+        l.texto = f->AsString();
+        l.ref = f->AsStringRef(spare);
+        l.estatica = q->StaticStringRef(coluna, spare2);
+        try { l.dinheiro = f->AsCurrency(); } catch (const EConvertError&) {}
+        try { l.momento = f->AsDateTime(); } catch (const EConvertError&) {}
+        return l;
+    };
+    for (int linha = 0; linha < 2; ++linha) {
+        for (const char* coluna : colunas) {
+            const TField* r = referencia->FieldByStaticName(coluna);
+            const Variant valor = r->Value();
+            std::optional<Currency> dinheiro;
+            std::optional<QDateTime> momento;
+            try { dinheiro = VarToCurrency(valor); } catch (const EConvertError&) {}
+            try { momento = VarToDateTime(valor); } catch (const EConvertError&) {}
+            // First read: the cell not yet converted; then again, converted.
+            for (int vez = 0; vez < 2; ++vez) {
+                const Leituras l = le(lida, coluna);
+                EXPECT_EQ(l.texto, r->TextOf(valor)) << coluna << linha << vez;
+                EXPECT_EQ(l.ref, l.texto) << coluna << linha << vez;
+                EXPECT_EQ(l.estatica, l.texto) << coluna << linha << vez;
+                EXPECT_EQ(l.dinheiro, dinheiro) << coluna << linha << vez;
+                EXPECT_EQ(l.momento, momento) << coluna << linha << vez;
+            }
+        }
+        lida->Next();
+        referencia->Next();
+    }
 }
 
 // Null and an empty text read alike, but a filter can still ask which one the
