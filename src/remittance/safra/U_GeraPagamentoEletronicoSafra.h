@@ -39,13 +39,15 @@ struct ContextoSafra {
     bool PagaBruto = false;
     bool SemFavorecido = false;
 
-    // The paying account's columns every detail repeats and the batch's
-    // payment date, read at their first use in a file (the rows of the
-    // account and batch queries do not move while it is written); a value
-    // that fails to read is read again, and fails the same, where next used.
+    // The paying account's columns every detail repeats, the batch's payment
+    // date and the clock's date, read at their first use in a file (the rows
+    // of the account and batch queries do not move while it is written); a
+    // value that fails to read is read again, and fails the same, where next
+    // used.
     struct Fixos {
         std::optional<QString> TipoInscricao, Cnpj, Identificacao, Agencia;
         std::optional<QDateTime> DataPagamento;
+        std::optional<QDate> Hoje;
     };
     mutable Fixos Lidos;
 

@@ -31,6 +31,7 @@ struct ContextoUnibanco {
     QDateTime Agora;                      // the clock when the file is written
     // What the records take from the account, the batch and the clock, read
     // once for the file (PreparaContextoUnibanco).
+    QDate Hoje;                                                // the clock's date
     QString AgenciaEmpresa, ContaEmpresa, DigitoContaEmpresa;  // CODIGO_AGENCIA, NUMERO_CONTA, DIGITO_CONTA
     QDateTime DataPagamento;                                   // the batch's DATA_PAGAMENTO
     QString DataPagamentoDDMMAA, DataGeracaoDDMMAA;            // it and the clock's date as ddMMyy
