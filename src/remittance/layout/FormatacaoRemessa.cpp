@@ -6,6 +6,7 @@
 
 #include <zorva/errors.h>
 
+#include <array>
 #include <iterator>
 
 namespace {
@@ -173,8 +174,27 @@ void AnexaCentavos(QString& Linha, Currency Valor, int Tamanho)
     const qsizetype zeros = Tamanho > quantos ? Tamanho - quantos : 0;
     QChar* p = layout::EstendeLinha(Linha, zeros + quantos);
     layout::Repete(p, zeros, QChar(u'0'));
-    for (QChar* d = p + zeros + quantos; d != p + zeros; n /= 10)
-        *--d = QChar(char16_t(u'0' + n % 10));
+    // Two digits a division, from a table of the hundred pairs.
+    static constexpr auto pares = [] {
+        std::array<char16_t, 200> t{};
+        for (int i = 0; i < 100; ++i) {
+            t[size_t(2 * i)] = char16_t(u'0' + i / 10);
+            t[size_t(2 * i + 1)] = char16_t(u'0' + i % 10);
+        }
+        return t;
+    }();
+    QChar* d = p + zeros + quantos;
+    for (; n >= 100; n /= 100) {
+        const size_t par = size_t(n % 100) * 2;
+        *--d = QChar(pares[par + 1]);
+        *--d = QChar(pares[par]);
+    }
+    if (n >= 10) {
+        *--d = QChar(pares[size_t(n) * 2 + 1]);
+        *--d = QChar(pares[size_t(n) * 2]);
+    } else {
+        *--d = QChar(char16_t(u'0' + n));
+    }
 }
 
 QString ValorCentavos(Currency Valor, int Tamanho)

@@ -107,23 +107,27 @@ void trocaDesde(QString& linha, qsizetype inicio, bool comAOutra)
 
 void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratamentos, int largura)
 {
-    for (const Tratamento* passo = tratamentos.begin(); passo != tratamentos.end(); ++passo) {
-        const bool seguidaDaOutra = passo + 1 != tratamentos.end()
-                                    && ((passo[0] == Tratamento::Maiusculas && passo[1] == Tratamento::SemAcentos)
-                                        || (passo[0] == Tratamento::SemAcentos && passo[1] == Tratamento::Maiusculas));
+    const Tratamento* const fim = tratamentos.end();
+    // Whether the step after this one is the given one.
+    const auto seguidoDe = [fim](const Tratamento* passo, Tratamento outro) { return passo + 1 != fim && passo[1] == outro; };
+    for (const Tratamento* passo = tratamentos.begin(); passo != fim; ++passo) {
         switch (*passo) {
         case Tratamento::Corta:
             if (linha.size() - inicio > largura)
                 EncurtaLinha(linha, inicio + largura);
             break;
-        case Tratamento::Maiusculas:
+        case Tratamento::Maiusculas: {
+            const bool seguidaDaOutra = seguidoDe(passo, Tratamento::SemAcentos);
             trocaDesde<maiuscula, maiusculaSemAcento, true>(linha, inicio, seguidaDaOutra);
             passo += seguidaDaOutra;
             break;
-        case Tratamento::SemAcentos:
+        }
+        case Tratamento::SemAcentos: {
+            const bool seguidaDaOutra = seguidoDe(passo, Tratamento::Maiusculas);
             trocaDesde<SemAcento, semAcentoMaiuscula, false>(linha, inicio, seguidaDaOutra);
             passo += seguidaDaOutra;
             break;
+        }
         case Tratamento::Digitos: {
             QChar* p = linha.data();
             qsizetype escrito = inicio;

@@ -173,7 +173,7 @@ Campos inicioDetalhe()
         // The item's own number, which the bank returns.
         F::A(38, 62, QStringLiteral("TIPO e SEQUENCIAL_ITEM_PAGAMENTO"),
              L([](const C& c, QString& l) {
-                 fontes::AnexaDoItem(l, c.Item, "TIPO");
+                 layout::Anexa(l, c.Tipo);
                  QString spare;
                  const QStringView aparado = layout::Aparado(textoRef(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO", spare));
                  layout::AnexaRepetido(l, 24 - aparado.size(), QLatin1Char('0'));
@@ -357,6 +357,7 @@ void ValoresDoItem(ContextoSafra& c)
 {
     const TValoresItemRemessa valores = LeValoresItemRemessa(*c.Item);
     c.ValorBruto = valores.VALOR_BRUTO;
+    c.Tipo = valores.TIPO;
     if (!c.Lidos.DataPagamento)
         c.Lidos.DataPagamento = c.Pagamento->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime();
     if (!c.Lidos.Hoje)

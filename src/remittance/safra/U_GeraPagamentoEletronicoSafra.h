@@ -30,6 +30,7 @@ struct ContextoSafra {
     QDateTime Agora;                      // the clock when the file is written
 
     qint64 NumeroRegistro = 0;
+    QString Tipo;                 // the item's TIPO, read with its amounts
     Currency ValorBruto;          // what the item pays
     TAcrescimosDeducoes Valores;  // its additions and deductions, and its face value
     // What the item's records depend on, read once with its amounts: the
@@ -74,9 +75,9 @@ const RegistroSafra& Trailer();
 // Every table, for the check that each covers its 400 positions.
 std::vector<const RegistroSafra*> Registros();
 
-// The current item's amounts (variant A; none for a transfer; none either for
-// a "COB" or "CAB" title without a document value), its family, where its
-// amount comes from and whether it names a payee.
+// The current item's type and amounts (variant A; none for a transfer; none
+// either for a "COB" or "CAB" title without a document value), its family,
+// where its amount comes from and whether it names a payee.
 void ValoresDoItem(ContextoSafra& c);
 // Positions 80-89: the title number cut at 10, less its first "-" and its
 // first "/".

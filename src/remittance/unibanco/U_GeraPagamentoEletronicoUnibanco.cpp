@@ -504,21 +504,26 @@ std::optional<Inteiro128> inteiro(QStringView s)
 {
     if (s.isEmpty() || s.size() > 30)
         return std::nullopt;
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
     // Nineteen digits fit in 64 bits, where the arithmetic is cheaper.
+    const qsizetype emSessentaEQuatro = std::min<qsizetype>(n, 19);
     std::uint64_t inicio = 0;
     qsizetype i = 0;
-    for (; i < s.size() && i < 19; ++i) {
-        if (s[i] < u'0' || s[i] > u'9')
+    for (; i < emSessentaEQuatro; ++i) {
+        const unsigned digito = unsigned(p[i]) - u'0';
+        if (digito > 9)
             return std::nullopt;
-        inicio = inicio * 10 + (s[i].unicode() - u'0');
+        inicio = inicio * 10 + digito;
     }
-    Inteiro128 n = inicio;
-    for (; i < s.size(); ++i) {
-        if (s[i] < u'0' || s[i] > u'9')
+    Inteiro128 r = inicio;
+    for (; i < n; ++i) {
+        const unsigned digito = unsigned(p[i]) - u'0';
+        if (digito > 9)
             return std::nullopt;
-        n = n * 10 + (s[i].unicode() - u'0');
+        r = r * 10 + digito;
     }
-    return n;
+    return r;
 }
 
 }  // namespace
@@ -571,10 +576,15 @@ QString ControleUnibanco(QStringView A, QStringView V, QStringView T, char (&dig
                               "aceita 18: confira os dados do favorecido e o valor!")
             .arg(quantos);
     }
-    // Below 10^18 the number's digits come from 64-bit division.
-    std::uint64_t resto = std::uint64_t(n);
-    for (int i = 17; i >= 0; --i, resto /= 10)
-        digitos[i] = char('0' + resto % 10);
+    // Below 10^18 the number is two halves of nine digits, whose digits come
+    // from 32-bit division.
+    const std::uint64_t numero = std::uint64_t(n);
+    const auto nove = [&digitos](std::uint32_t metade, int ultimo) {
+        for (int i = ultimo; i > ultimo - 9; --i, metade /= 10)
+            digitos[i] = char('0' + metade % 10);
+    };
+    nove(std::uint32_t(numero / 1'000'000'000), 8);
+    nove(std::uint32_t(numero % 1'000'000'000), 17);
     return {};
 }
 
