@@ -29,12 +29,6 @@ using fontes::texto;
 
 using fontes::textoRef;
 
-// Null as the host's database means it: a text never stored, or stored empty.
-bool nulo(const TDataSet* ds, const char* coluna)
-{
-    QString spare;
-    return textoRef(ds, coluna, spare).isEmpty();
-}
 // Whether a text is the one character given, as comparing it with that
 // one-character text.
 bool so(const QString& s, char16_t caractere) { return s.size() == 1 && s.front() == caractere; }
@@ -103,7 +97,10 @@ layout::Campo<C> favorecido()
 {
     return F::A(264, 293, QStringLiteral("nome do favorecido"),
                 L([](const C& c, QString& l) {
-                    fontes::AnexaDoItem(l, c.Item, colunaFavorecido(c, "RAZAO_SOCIAL_FORNECEDOR", "RAZAO_SOCIAL_FAVORECIDO"));
+                    if (c.SemFavorecido)
+                        fontes::AnexaDoItem(l, c.Item, "RAZAO_SOCIAL_FORNECEDOR");
+                    else
+                        layout::Anexa(l, c.RazaoSocialFavorecido);
                 }),
                 Nome);
 }
@@ -207,7 +204,8 @@ Campos inicioDetalhe()
         F::N(111, 120, QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), item("SEQUENCIAL_TITULO_PAGAR")),
         F::N(121, 126, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
         F::N(127, 139, QStringLiteral("valor do pagamento"), centavosDoItem<valorDoPagamento>()),
-        F::A(140, 142, QStringLiteral("MODALIDADE_PAGAMENTO"), item("MODALIDADE_PAGAMENTO"), Corta),
+        F::A(140, 142, QStringLiteral("MODALIDADE_PAGAMENTO"), L([](const C& c, QString& l) { layout::Anexa(l, c.Modalidade); }),
+             Corta),
     };
 }
 
@@ -363,15 +361,18 @@ void ValoresDoItem(ContextoSafra& c)
     if (!c.Lidos.Hoje)
         c.Lidos.Hoje = c.Agora.date();
     c.Valores = AcrescimosDeducoesA(valores, *c.Lidos.DataPagamento, *c.Lidos.Hoje);
-    QString spare;
-    const QString& modalidade = textoRef(c.Item, "MODALIDADE_PAGAMENTO", spare);
+    c.Modalidade = texto(c.Item, "MODALIDADE_PAGAMENTO");
+    const QString& modalidade = c.Modalidade;
     if (so(valores.TIPO, u'D') && (modalidade == u"COB" || modalidade == u"CAB") &&
         dinheiro(c.Item, "VALOR_DOCUMENTO").isZero())
         c.Valores = {Currency(), Currency(), c.ValorBruto};
     c.FamiliaDoItem = FamiliaDaModalidade(modalidade);
     // A code inside "CC, DOC, TED" or "CHQ" is inside "CC, DOC, TED, CHQ".
     c.PagaBruto = c.FamiliaDoItem != Familia::Boleto || PagaValorBruto(modalidade);
-    c.SemFavorecido = nulo(c.Item, "RAZAO_SOCIAL_FAVORECIDO");
+    // Null as the host's database means it: a text never stored, or stored
+    // empty.
+    c.RazaoSocialFavorecido = texto(c.Item, "RAZAO_SOCIAL_FAVORECIDO");
+    c.SemFavorecido = c.RazaoSocialFavorecido.isEmpty();
 }
 
 void AnexaNumeroTitulo(QString& linha, const QString& numero)

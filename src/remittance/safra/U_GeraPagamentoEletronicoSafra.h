@@ -39,6 +39,8 @@ struct ContextoSafra {
     safra::Familia FamiliaDoItem = safra::Familia::Boleto;
     bool PagaBruto = false;
     bool SemFavorecido = false;
+    QString Modalidade;             // MODALIDADE_PAGAMENTO, as read with the amounts
+    QString RazaoSocialFavorecido;  // RAZAO_SOCIAL_FAVORECIDO, likewise
 
     // The paying account's columns every detail repeats, the batch's payment
     // date and the clock's date, read at their first use in a file (the rows
@@ -76,8 +78,8 @@ const RegistroSafra& Trailer();
 std::vector<const RegistroSafra*> Registros();
 
 // The current item's type and amounts (variant A; none for a transfer; none
-// either for a "COB" or "CAB" title without a document value), its family,
-// where its amount comes from and whether it names a payee.
+// either for a "COB" or "CAB" title without a document value), its method,
+// its family, where its amount comes from and its payee, if it names one.
 void ValoresDoItem(ContextoSafra& c);
 // Positions 80-89: the title number cut at 10, less its first "-" and its
 // first "/".

@@ -96,7 +96,17 @@ F::Fonte dataPagamento() { return L([](const C& c, QString& l) { layout::Anexa(l
 F::Fonte numeroRegistro() { return fontes::numeroRegistro<C>(); }
 
 // The CEP's digits, eight at least: its first five or the three after them.
-void cep(const C& c, QString& l, int de, int quantos) { fontes::AnexaDigitosDoCep(l, c.Item, "CEP_FORNECEDOR", de, quantos); }
+// A detail writes them up to three times: they are read at the first.
+void cep(const C& c, QString& l, int de, int quantos)
+{
+    ContextoUnibanco::CepDoItem& cep = c.Cep;
+    if (!cep.Lido) {
+        cep.Digitos.truncate(0);
+        fontes::AnexaNumeroDoItem(cep.Digitos, c.Item, "CEP_FORNECEDOR", 8);
+        cep.Lido = true;
+    }
+    layout::Anexa(l, QStringView(cep.Digitos).sliced(de, quantos));
+}
 layout::Campo<C> prefixoCep(int inicio)
 {
     return F::N(inicio, inicio + 4, QStringLiteral("CEP_FORNECEDOR (prefixo)"), L([](const C& c, QString& l) { cep(c, l, 0, 5); }));
@@ -616,6 +626,7 @@ void PreparaContextoUnibanco(ContextoUnibanco& c, const TDataSet& Parametro, con
 
 void ValoresDoItemUnibanco(ContextoUnibanco& c)
 {
+    c.Cep.Lido = false;
     const TValoresItemRemessa valores = LeValoresItemRemessa(*c.Item);
     c.ValorPagamento = valores.VALOR_BRUTO;
     c.Valores = AcrescimosDeducoesA(valores, c.DataPagamento, c.Hoje);
