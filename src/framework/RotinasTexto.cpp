@@ -4,6 +4,7 @@
 #include <array>
 
 #include <QHash>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -158,24 +159,27 @@ QString RemoveAcentos(const QString& Texto)
 
 void AnexaNumeroComCasas(QString& Linha, const QString& Texto, int Casas)
 {
-    // The digits after the text's leading zeros, counted first so the zeros
-    // that fill the places go in front of them.
+    // The digits after the text's leading zeros, gathered in one pass so the
+    // zeros that fill the places go in front of them; the line grows once.
+    const QChar* t = Texto.constData();
+    const qsizetype n = Texto.size();
     qsizetype primeiro = 0;
-    while (primeiro < Texto.size() && !(ehDigito(Texto[primeiro]) && Texto[primeiro] != u'0'))
+    while (primeiro < n && !(ehDigito(t[primeiro]) && t[primeiro] != u'0'))
         ++primeiro;
-    qsizetype significativos = 0;
-    for (qsizetype i = primeiro; i < Texto.size(); ++i)
-        if (ehDigito(Texto[i]))
-            ++significativos;
-    // The line grows once, by the zeros and the digits together.
+    QVarLengthArray<char16_t, 64> digitos(n - primeiro);
+    char16_t* d = digitos.data();
+    for (qsizetype i = primeiro; i < n; ++i) {
+        *d = t[i].unicode();
+        d += ehDigito(t[i]);
+    }
+    const qsizetype significativos = d - digitos.data();
     const qsizetype zeros = Casas > significativos ? Casas - significativos : 0;
     const qsizetype inicio = Linha.size();
     Linha.resize(inicio + zeros + significativos);
-    QChar* p = Linha.data() + inicio;
-    p = std::fill_n(p, zeros, QChar(u'0'));
-    for (qsizetype i = primeiro; i < Texto.size(); ++i)
-        if (ehDigito(Texto[i]))
-            *p++ = Texto[i];
+    QChar* p = std::fill_n(Linha.data() + inicio, zeros, QChar(u'0'));
+    // (a few characters: a call to copy them would cost more)
+    for (qsizetype i = 0; i < significativos; ++i)
+        p[i] = QChar(digitos[i]);
 }
 
 QString SomenteNumeros15(const QString& Texto) { return numeroComCasas(Texto, 15); }

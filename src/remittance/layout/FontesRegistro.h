@@ -183,6 +183,14 @@ typename layout::Campos<C>::Fonte naLinha(Fn escreve)
 {
     return layout::FonteNaLinha<C>{std::move(escreve)};
 }
+// The same of a function of the context and the line alone (a lambda without
+// captures, made anew from its type), which the plan calls directly.
+template <class C, class Fn>
+typename layout::Campos<C>::Fonte naLinhaDireta(Fn)
+{
+    static_assert(std::is_empty_v<Fn> && std::is_default_constructible_v<Fn>, "a function without state");
+    return layout::FonteNaLinha<C>::De([](const C& c, QString& l, const char*) { Fn()(c, l); }, nullptr);
+}
 // An amount in centavos, never cut: one that does not fit widens the line.
 template <class C>
 typename layout::Campos<C>::Fonte centavos(Currency (*valor)(const C&))

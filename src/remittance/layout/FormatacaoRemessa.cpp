@@ -6,22 +6,36 @@
 
 #include <zorva/errors.h>
 
-#include <charconv>
+#include <array>
+#include <iterator>
 
 namespace {
 
 constexpr qint64 MsPorDia = 86'400'000;
 
+// A date and time as calendar values, split once for the comparisons of an
+// item (QDateTime splits it anew at each call).
+struct Momento {
+    explicit Momento(const QDateTime& d) : valido(d.isValid()), dia(valido ? d.date() : QDate()), hora(valido ? d.time() : QTime()) {}
+    bool valido;
+    QDate dia;
+    QTime hora;
+};
+
 // Dates compare as calendar values; a missing date is the zero date, so it is
 // never on or after a payment date.
-bool naOuDepois(const QDateTime& data, const QDateTime& referencia)
+bool naOuDepois(const QDateTime& data, const Momento& referencia)
 {
     if (!data.isValid())
         return false;
-    if (!referencia.isValid())
+    if (!referencia.valido)
         return true;
-    return data.date() != referencia.date() ? data.date() > referencia.date() : data.time() >= referencia.time();
+    const QDate dia = data.date();
+    return dia != referencia.dia ? dia > referencia.dia : data.time() >= referencia.hora;
 }
+
+// The item's TIPO is "T", a transfer.
+bool transferencia(const TValoresItemRemessa& i) { return i.TIPO.size() == 1 && i.TIPO.front() == u'T'; }
 
 bool hojeAntesDe(const QDate& hoje, const QDateTime& data)
 {
@@ -133,12 +147,54 @@ void AnexaCentavos(QString& Linha, Currency Valor, int Tamanho)
     if (Valor.isNegative())
         throw EConvertError(QStringLiteral("Valor negativo não pode ser gravado no arquivo de remessa: %1")
                                 .arg(Valor.toString(2, u',')));
-    char digitos[24];
-    const auto fim = std::to_chars(digitos, digitos + sizeof(digitos), Valor.roundedCents()).ptr;
-    const qsizetype n = fim - digitos;
-    if (Tamanho > n)
-        layout::AnexaRepetido(Linha, Tamanho - n, QLatin1Char('0'));
-    layout::AnexaLatin1(Linha, digitos, n);
+    // The digits counted first, then written from the last one back straight
+    // into the line: an amount of a few digits costs a few divisions by ten.
+    static constexpr quint64 potencias[] = {10ull,
+                                            100ull,
+                                            1000ull,
+                                            10000ull,
+                                            100000ull,
+                                            1000000ull,
+                                            10000000ull,
+                                            100000000ull,
+                                            1000000000ull,
+                                            10000000000ull,
+                                            100000000000ull,
+                                            1000000000000ull,
+                                            10000000000000ull,
+                                            100000000000000ull,
+                                            1000000000000000ull,
+                                            10000000000000000ull,
+                                            100000000000000000ull,
+                                            1000000000000000000ull};
+    quint64 n = Valor.isZero() ? 0 : quint64(Valor.roundedCents());
+    qsizetype quantos = 1;
+    while (quantos <= qsizetype(std::size(potencias)) && n >= potencias[quantos - 1])
+        ++quantos;
+    const qsizetype zeros = Tamanho > quantos ? Tamanho - quantos : 0;
+    QChar* p = layout::EstendeLinha(Linha, zeros + quantos);
+    layout::Repete(p, zeros, QChar(u'0'));
+    // Two digits a division, from a table of the hundred pairs.
+    static constexpr auto pares = [] {
+        std::array<char16_t, 200> t{};
+        for (int i = 0; i < 100; ++i) {
+            t[size_t(2 * i)] = char16_t(u'0' + i / 10);
+            t[size_t(2 * i + 1)] = char16_t(u'0' + i % 10);
+        }
+        return t;
+    }();
+    QChar* d = p + zeros + quantos;
+    for (; n >= 100; n /= 100) {
+        const size_t par = size_t(n % 100) * 2;
+        *--d = QChar(pares[par + 1]);
+        *--d = QChar(pares[par]);
+    }
+    if (n >= 10) {
+        *--d = QChar(pares[size_t(n) * 2 + 1]);
+        *--d = QChar(pares[size_t(n) * 2]);
+    } else {
+        *--d = QChar(char16_t(u'0' + n));
+    }
 }
 
 QString ValorCentavos(Currency Valor, int Tamanho)
@@ -151,8 +207,9 @@ QString ValorCentavos(Currency Valor, int Tamanho)
 TAcrescimosDeducoes AcrescimosDeducoesA(const TValoresItemRemessa& Item, const QDateTime& DataPagamento,
                                         const QDate& Hoje, TDescontoDiarioSemAbatimento DescontoDiario)
 {
-    if (Item.TIPO == u"T")
+    if (transferencia(Item))
         return soma(Item, {}, {});
+    const Momento pagamento(DataPagamento);
     const Currency zero;
     Currency E1, E2, R1, R2;
     if (Item.DESPESAS != zero)
@@ -169,9 +226,8 @@ TAcrescimosDeducoes AcrescimosDeducoesA(const TValoresItemRemessa& Item, const Q
     }
     if (Item.ABATIMENTO > zero)
         R1 = Item.ABATIMENTO;
-    const bool descontoValido = naOuDepois(Item.DATA_DESCONTO1, DataPagamento);
-    const bool diarioValido =
-        naOuDepois(Item.DATA_VENCIMENTO_ORIGINAL, DataPagamento) && Item.DESCONTO_DIARIO > zero;
+    const bool descontoValido = naOuDepois(Item.DATA_DESCONTO1, pagamento);
+    const bool diarioValido = naOuDepois(Item.DATA_VENCIMENTO_ORIGINAL, pagamento) && Item.DESCONTO_DIARIO > zero;
     if (R1 == zero) {
         if (descontoValido)
             R1 = desconto(Item);
@@ -190,13 +246,14 @@ TAcrescimosDeducoes AcrescimosDeducoesA(const TValoresItemRemessa& Item, const Q
 TAcrescimosDeducoes AcrescimosDeducoesB(const TValoresItemRemessa& Item, const QDateTime& DataPagamento,
                                         const QDate& Hoje)
 {
-    if (Item.TIPO == u"T")
+    if (transferencia(Item))
         return soma(Item, {}, {});
+    const Momento pagamento(DataPagamento);
     const Currency acrescimos = Item.DESPESAS + Item.TAXA_BOLETO + Item.VALOR_MORA + Item.MULTA;
     Currency deducoes = Item.ABATIMENTO;
-    if (naOuDepois(Item.DATA_DESCONTO1, DataPagamento))
+    if (naOuDepois(Item.DATA_DESCONTO1, pagamento))
         deducoes += desconto(Item);
-    if (naOuDepois(Item.DATA_VENCIMENTO_ORIGINAL, DataPagamento) && hojeAntesDe(Hoje, Item.DATA_VENCIMENTO_ORIGINAL))
+    if (naOuDepois(Item.DATA_VENCIMENTO_ORIGINAL, pagamento) && hojeAntesDe(Hoje, Item.DATA_VENCIMENTO_ORIGINAL))
         deducoes += descontoDiario(Item, Hoje);
     return soma(Item, acrescimos, deducoes);
 }

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace layout {
 
 namespace {
@@ -28,9 +32,36 @@ QChar maiuscula(QChar c)
 QChar maiusculaSemAcento(QChar c) { return SemAcento(maiuscula(c)); }
 QChar semAcentoMaiuscula(QChar c) { return maiuscula(SemAcento(c)); }
 
+#if defined(__SSE2__)
+// Eight characters at once when all are ASCII, as the treatments map them:
+// each stays but the double quote and the apostrophe, which become blanks,
+// and with the upper-casing the letters "a" to "z", which become capitals.
+// False, with nothing changed, when one is not ASCII.
+template <bool Maiusculas>
+[[gnu::always_inline]] inline bool trocaOitoAscii(QChar* p)
+{
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i foraDoAscii = _mm_and_si128(v, _mm_set1_epi16(short(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(foraDoAscii, _mm_setzero_si128())) != 0xFFFF)
+        return false;
+    const __m128i aspas = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'"')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\'')));
+    v = _mm_or_si128(_mm_andnot_si128(aspas, v), _mm_and_si128(aspas, _mm_set1_epi16(u' ')));
+    if constexpr (Maiusculas) {
+        // (every character is below 0x80 here, so the signed comparison holds)
+        const __m128i minuscula =
+            _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(u'a' - 1)), _mm_cmplt_epi16(v, _mm_set1_epi16(u'z' + 1)));
+        v = _mm_sub_epi16(v, _mm_and_si128(minuscula, _mm_set1_epi16(u'a' - u'A')));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    return true;
+}
+#endif
+
 // A treatment of one character, looked up for the first 256 code points (the
-// text of nearly every field) instead of computed character by character.
-template <QChar (*Troca)(QChar)>
+// text of nearly every field) instead of computed character by character;
+// runs of eight ASCII characters at once where the processor can. Maiusculas
+// says whether the treatment upper-cases.
+template <QChar (*Troca)(QChar), bool Maiusculas>
 void trocaCada(QChar* p, QChar* fim)
 {
     static const std::array<char16_t, 256> tabela = [] {
@@ -39,45 +70,64 @@ void trocaCada(QChar* p, QChar* fim)
             t[size_t(u)] = Troca(QChar(char16_t(u))).unicode();
         return t;
     }();
-    for (; p != fim; ++p) {
-        const char16_t u = p->unicode();
-        *p = u < 256 ? QChar(tabela[u]) : Troca(*p);
+    const auto troca = [](QChar* de, QChar* ate) {
+        for (; de != ate; ++de) {
+            const char16_t u = de->unicode();
+            *de = u < 256 ? QChar(tabela[u]) : Troca(*de);
+        }
+    };
+#if defined(__SSE2__)
+    if (fim - p >= 8) {
+        for (; fim - p >= 8; p += 8)
+            if (!trocaOitoAscii<Maiusculas>(p))
+                troca(p, p + 8);
+        // The last eight again, when the text goes past: those already done
+        // are ASCII as the treatment left them, and stay as they are.
+        if (p != fim && trocaOitoAscii<Maiusculas>(fim - 8))
+            return;
     }
+#endif
+    troca(p, fim);
 }
 
 // The treatment on what was written from Inicio on, alone or with the other
 // one that follows it.
-template <QChar (*So)(QChar), QChar (*ComAOutra)(QChar)>
+template <QChar (*So)(QChar), QChar (*ComAOutra)(QChar), bool SoMaiusculas>
 void trocaDesde(QString& linha, qsizetype inicio, bool comAOutra)
 {
     QChar* p = linha.data();
+    // Either treatment with the other upper-cases.
     if (comAOutra)
-        trocaCada<ComAOutra>(p + inicio, p + linha.size());
+        trocaCada<ComAOutra, true>(p + inicio, p + linha.size());
     else
-        trocaCada<So>(p + inicio, p + linha.size());
+        trocaCada<So, SoMaiusculas>(p + inicio, p + linha.size());
 }
 
 }  // namespace
 
 void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratamentos, int largura)
 {
-    for (const Tratamento* passo = tratamentos.begin(); passo != tratamentos.end(); ++passo) {
-        const bool seguidaDaOutra = passo + 1 != tratamentos.end()
-                                    && ((passo[0] == Tratamento::Maiusculas && passo[1] == Tratamento::SemAcentos)
-                                        || (passo[0] == Tratamento::SemAcentos && passo[1] == Tratamento::Maiusculas));
+    const Tratamento* const fim = tratamentos.end();
+    // Whether the step after this one is the given one.
+    const auto seguidoDe = [fim](const Tratamento* passo, Tratamento outro) { return passo + 1 != fim && passo[1] == outro; };
+    for (const Tratamento* passo = tratamentos.begin(); passo != fim; ++passo) {
         switch (*passo) {
         case Tratamento::Corta:
             if (linha.size() - inicio > largura)
                 EncurtaLinha(linha, inicio + largura);
             break;
-        case Tratamento::Maiusculas:
-            trocaDesde<maiuscula, maiusculaSemAcento>(linha, inicio, seguidaDaOutra);
+        case Tratamento::Maiusculas: {
+            const bool seguidaDaOutra = seguidoDe(passo, Tratamento::SemAcentos);
+            trocaDesde<maiuscula, maiusculaSemAcento, true>(linha, inicio, seguidaDaOutra);
             passo += seguidaDaOutra;
             break;
-        case Tratamento::SemAcentos:
-            trocaDesde<SemAcento, semAcentoMaiuscula>(linha, inicio, seguidaDaOutra);
+        }
+        case Tratamento::SemAcentos: {
+            const bool seguidaDaOutra = seguidoDe(passo, Tratamento::Maiusculas);
+            trocaDesde<SemAcento, semAcentoMaiuscula, false>(linha, inicio, seguidaDaOutra);
             passo += seguidaDaOutra;
             break;
+        }
         case Tratamento::Digitos: {
             QChar* p = linha.data();
             qsizetype escrito = inicio;

@@ -42,17 +42,21 @@ F::Fonte aparado(const char* coluna) { return fontes::itemAparado<C>(coluna); }
 template <class Fn>
 F::Fonte L(Fn escreve)
 {
-    return fontes::naLinha<C>(std::move(escreve));
+    return fontes::naLinhaDireta<C>(escreve);
 }
 
 // Whether the item's modality is one of the given ones ("01" is 1): the
 // tables compare MODALIDADE_PAGAMENTO without the blanks at its ends.
-bool eh(const C& c, std::initializer_list<int> modalidades)
+template <int... Modalidades>
+bool eh(const C& c)
 {
-    return std::find(modalidades.begin(), modalidades.end(), c.DoItem.Modalidade) != modalidades.end();
+    return ((c.DoItem.Modalidade == Modalidades) || ...);
 }
 bool titulo(const C& c) { return c.DoItem.Titulo; }
-bool boletoBradesco(const C& c) { return eh(c, {31}) && c.DoItem.BancoBradesco; }
+bool boletoBradesco(const C& c) { return eh<31>(c) && c.DoItem.BancoBradesco; }
+// Whether a text is the one character given, as comparing it with that
+// one-character text.
+bool so(const QString& s, char16_t caractere) { return s.size() == 1 && s.front() == caractere; }
 
 // Rule P: the payee named in the payment part, or else the supplier.
 bool favorecidoNoPagamento(const C& c) { return c.DoItem.FavorecidoNoPagamento; }
@@ -71,8 +75,8 @@ Currency valorDocumento(const C& c)
 {
     if (!titulo(c))
         return Currency();
-    if (eh(c, {31}))
-        return dinheiro(c.Item, "VALOR_DOCUMENTO");
+    if (eh<31>(c))
+        return c.DoItem.ValorDocumento;
     return c.Valores.ValorDocumento;
 }
 
@@ -82,10 +86,13 @@ Campos detalheBase()
         F::Literal(1, 1, QStringLiteral("1")),
         F::N(2, 2, QStringLiteral("tipo de pessoa do favorecido"),
              L([](const C& c, QString& l) { layout::Anexa(l, pessoaFisica(c) ? u"1" : u"2"); })),
-        F::N(3, 17, QStringLiteral("CPF ou CNPJ do favorecido"), L(documentoFavorecido)),
+        F::N(3, 17, QStringLiteral("CPF ou CNPJ do favorecido"), L([](const C& c, QString& l) { documentoFavorecido(c, l); })),
         F::A(18, 47, QStringLiteral("nome do favorecido"),
              L([](const C& c, QString& l) {
-                 fontes::AnexaDoItem(l, c.Item, favorecidoNoPagamento(c) ? "RAZAO_SOCIAL_FAVORECIDO" : "RAZAO_SOCIAL_FORNECEDOR");
+                 if (favorecidoNoPagamento(c))
+                     layout::Anexa(l, c.DoItem.RazaoSocialFavorecido);
+                 else
+                     fontes::AnexaDoItem(l, c.Item, "RAZAO_SOCIAL_FORNECEDOR");
              }),
              Nome),
         F::A(48, 87, QStringLiteral("ENDERECO_FORNECEDOR"),
@@ -103,16 +110,16 @@ Campos detalheBase()
              })),
         F::N(96, 98, QStringLiteral("banco do favorecido"),
              L([](const C& c, QString& l) {
-                 if (eh(c, {1, 2, 5}))
+                 if (eh<1, 2, 5>(c))
                      layout::Anexa(l, u"237");
                  else
-                     fontes::AnexaAparadoDoItem(l, c.Item, "CODIGO_BANCO_FORNECEDOR");
+                     fontes::AnexaAparado(l, c.DoItem.CodigoBanco);
              })),
         // 99-119: rule C, in the modalities' variants.
         F::A(120, 135, QStringLiteral("TIPO e SEQUENCIAL_ITEM_PAGAMENTO"),
              L([](const C& c, QString& l) {
                  const qsizetype inicio = l.size();
-                 fontes::AnexaDoItem(l, c.Item, "TIPO");
+                 layout::Anexa(l, c.DoItem.Tipo);
                  fontes::AnexaDoItem(l, c.Item, "SEQUENCIAL_ITEM_PAGAMENTO");
                  fontes::AparaDesde(l, inicio);
              })),
@@ -141,7 +148,7 @@ Campos detalheBase()
         F::Literal(190, 190, QStringLiteral("0")),
         F::N(191, 194, QStringLiteral("FATOR_VENCIMENTO"),
              L([](const C& c, QString& l) {
-                 if (eh(c, {31}))
+                 if (eh<31>(c))
                      fontes::AnexaAparadoDoItem(l, c.Item, "FATOR_VENCIMENTO");
              })),
         F::N(195, 204, QStringLiteral("valor do documento"), L([](const C& c, QString& l) { AnexaCentavos(l, valorDocumento(c), 10); })),
@@ -161,22 +168,22 @@ Campos detalheBase()
              L([](const C& c, QString& l) {
                  if (!titulo(c))
                      layout::Anexa(l, u"01");
-                 else if (eh(c, {1}))
-                     fontes::AnexaAparadoDoItem(l, c.Item, "TIPO_DOCUMENTO");
+                 else if (eh<1>(c))
+                     fontes::AnexaAparado(l, c.DoItem.TipoDocumento);
                  else
                      layout::Anexa(l, u"04");
              })),
         F::N(252, 261, QStringLiteral("número do documento"),
              L([](const C& c, QString& l) {
-                 if (titulo(c) && eh(c, {1}) && fontes::AparadoEhUm(c.Item, "TIPO_DOCUMENTO", {"01", "03"})) {
+                 if (c.DoItem.DocumentoNumerado) {
                      const qsizetype inicio = l.size();
-                     QString spare;
-                     AnexaNumeroDocumento(l, textoRef(c.Item, "NUMERO_TITULO", spare));
+                     AnexaNumeroDocumento(l, c.DoItem.NumeroTitulo);
                      fontes::SemAcentosDesde(l, inicio);
                  }
              })),
         F::Brancos(262, 263),
-        F::N(264, 265, QStringLiteral("MODALIDADE_PAGAMENTO"), aparado("MODALIDADE_PAGAMENTO")),
+        F::N(264, 265, QStringLiteral("MODALIDADE_PAGAMENTO"),
+             L([](const C& c, QString& l) { fontes::AnexaAparado(l, c.DoItem.TextoModalidade); })),
         F::N(266, 273, QStringLiteral("DATA_PAGAMENTO_ARQUIVO"),
              L([](const C& c, QString& l) { layout::Anexa(l, c.DataPagamentoArquivo); })),
         F::Brancos(274, 276),
@@ -191,7 +198,7 @@ Campos detalheBase()
         F::A(416, 450, QStringLiteral("NUMERO_TITULO"),
              L([](const C& c, QString& l) {
                  const qsizetype inicio = l.size();
-                 fontes::AnexaDoItem(l, c.Item, "NUMERO_TITULO");
+                 layout::Anexa(l, c.DoItem.NumeroTitulo);
                  fontes::SemAcentosDesde(l, inicio);
                  fontes::AparaDesde(l, inicio);
              })),
@@ -199,12 +206,12 @@ Campos detalheBase()
         F::A(473, 477, QStringLiteral("ORIGEM"),
              L([](const C& c, QString& l) {
                  QString spare;
-                 layout::Anexa(l, textoRef(c.Item, "ORIGEM", spare) == u"L" ? u"00298" : u"00000");
+                 layout::Anexa(l, so(textoRef(c.Item, "ORIGEM", spare), u'L') ? u"00298" : u"00000");
              })),
         F::Brancos(478, 478),
         F::N(479, 479, QStringLiteral("TIPO_CONTA"),
              L([](const C& c, QString& l) {
-                 if (eh(c, {1, 5}))
+                 if (eh<1, 5>(c))
                      fontes::AnexaAparadoDoItem(l, c.Item, "TIPO_CONTA");
              })),
         F::N(480, 486, QStringLiteral("CONTA_COMPLEMENTAR"), L([](const C& c, QString& l) { layout::Anexa(l, c.ContaComplementar); })),
@@ -353,17 +360,12 @@ const RegistroPagFor* detalheDaModalidade(int modalidade, bool bancoBradesco)
 
 }  // namespace
 
-bool BancoBradesco(const TDataSet& item)
-{
-    QString spare;
-    return layout::Aparado(textoRef(&item, "CODIGO_BANCO_FORNECEDOR", spare)) == u"237";
-}
-
 void PreparaContexto(ContextoPagFor& c, const TDataSet& Parametro, const TDataSet& Pagamento, const QDateTime& Agora)
 {
     c.Parametro = &Parametro;
     c.Pagamento = &Pagamento;
     c.Agora = Agora;
+    c.Hoje = Agora.date();
     c.ContaComplementar = texto(&Parametro, "CONTA_COMPLEMENTAR");
     c.DataPagamento = Pagamento.FieldByStaticName("DATA_PAGAMENTO")->AsDateTime();
     c.DataPagamentoArquivo = texto(&Pagamento, "DATA_PAGAMENTO_ARQUIVO");
@@ -374,18 +376,32 @@ void LeItem(ContextoPagFor& c)
     const TDataSet& item = *c.Item;
     auto& i = c.DoItem;
     QString spare;
-    i.Modalidade = codigoModalidade(textoRef(&item, "MODALIDADE_PAGAMENTO", spare));
-    i.Titulo = textoRef(&item, "TIPO", spare) != u"T";
-    i.BancoBradesco = BancoBradesco(item);
-    i.FavorecidoNoPagamento = !layout::Aparado(textoRef(&item, "RAZAO_SOCIAL_FAVORECIDO", spare)).isEmpty();
-    i.PessoaFisica = textoRef(&item, i.FavorecidoNoPagamento ? "TIPO_PESSOA_FAVORECIDO" : "TIPO_PESSOA", spare) == u"F";
+    i.TextoModalidade = textoRef(&item, "MODALIDADE_PAGAMENTO", spare);
+    i.Modalidade = codigoModalidade(i.TextoModalidade);
+    i.Tipo = textoRef(&item, "TIPO", spare);
+    i.Titulo = !so(i.Tipo, u'T');
+    i.CodigoBanco = textoRef(&item, "CODIGO_BANCO_FORNECEDOR", spare);
+    i.BancoBradesco = layout::Aparado(i.CodigoBanco) == u"237";
+    i.RazaoSocialFavorecido = textoRef(&item, "RAZAO_SOCIAL_FAVORECIDO", spare);
+    i.FavorecidoNoPagamento = !layout::Aparado(i.RazaoSocialFavorecido).isEmpty();
+    i.PessoaFisica = so(textoRef(&item, i.FavorecidoNoPagamento ? "TIPO_PESSOA_FAVORECIDO" : "TIPO_PESSOA", spare), u'F');
     const TValoresItemRemessa valores = LeValoresItemRemessa(item);
     c.ValorBruto = valores.VALOR_BRUTO;
-    c.Valores = AcrescimosDeducoesA(valores, c.DataPagamento, c.Agora.date());
-    if (i.Titulo && i.Modalidade == 31 && dinheiro(&item, "VALOR_DOCUMENTO").isZero()) {
-        c.Valores.Acrescimos = Currency();
-        c.Valores.Deducoes = Currency();
+    c.Valores = AcrescimosDeducoesA(valores, c.DataPagamento, c.Hoje);
+    i.ValorDocumento = Currency();
+    if (i.Titulo && i.Modalidade == 31) {
+        i.ValorDocumento = dinheiro(&item, "VALOR_DOCUMENTO");
+        if (i.ValorDocumento.isZero()) {
+            c.Valores.Acrescimos = Currency();
+            c.Valores.Deducoes = Currency();
+        }
     }
+    i.TipoDocumento.clear();
+    if (i.Titulo && i.Modalidade == 1)
+        i.TipoDocumento = textoRef(&item, "TIPO_DOCUMENTO", spare);
+    const QStringView tipoDocumento = layout::Aparado(i.TipoDocumento);
+    i.DocumentoNumerado = tipoDocumento == u"01" || tipoDocumento == u"03";
+    i.NumeroTitulo = textoRef(&item, "NUMERO_TITULO", spare);
 }
 
 void AnexaNumeroDocumento(QString& linha, const QString& numeroTitulo)

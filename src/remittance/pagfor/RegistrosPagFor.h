@@ -21,6 +21,7 @@ struct ContextoPagFor {
     const TDataSet* Item = nullptr;       // the item (Q_Arquivo)
     const TRemessaEstado* Estado = nullptr;
     QDateTime Agora;  // the clock when the file is written
+    QDate Hoje;       // its date
     // What every detail takes from the account and the batch, read once for
     // the file (PreparaContexto).
     QString ContaComplementar;     // CONTA_COMPLEMENTAR
@@ -30,13 +31,24 @@ struct ContextoPagFor {
     qint64 NumeroRegistro = 0;    // of the record being written, 1 for the header
     TAcrescimosDeducoes Valores;  // additions and deductions of the item
     Currency ValorBruto;          // the item's VALOR_BRUTO: what the bank pays
-    // What the item's fields are chosen by, read once per item (LeItem).
+    // What the item's fields are chosen by, read once per item (LeItem), and
+    // the item's texts that the choice reads and fields write again.
     struct {
         int Modalidade = -1;  // MODALIDADE_PAGAMENTO's two digits; -1 for any other text
         bool Titulo = false;  // TIPO is not "T"
         bool BancoBradesco = false;
         bool FavorecidoNoPagamento = false;  // rule P: the payment part names the payee
         bool PessoaFisica = false;           // the payee (rule P) is a person
+        // A title of modality 01 whose TIPO_DOCUMENTO is "01" or "03": its
+        // document number is written.
+        bool DocumentoNumerado = false;
+        QString TextoModalidade;        // MODALIDADE_PAGAMENTO
+        QString Tipo;                   // TIPO
+        QString CodigoBanco;            // CODIGO_BANCO_FORNECEDOR
+        QString RazaoSocialFavorecido;  // RAZAO_SOCIAL_FAVORECIDO
+        QString NumeroTitulo;           // NUMERO_TITULO
+        QString TipoDocumento;          // TIPO_DOCUMENTO of a title of modality 01; else empty
+        Currency ValorDocumento;        // VALOR_DOCUMENTO of a title of modality 31; else 0
     } DoItem;
 };
 
@@ -51,9 +63,6 @@ const RegistroPagFor& Trailer();
 const RegistroPagFor* Detalhe(const QString& modalidade, bool bancoBradesco);
 // The detail for the context's item (after LeItem).
 const RegistroPagFor* DetalheDoItem(const ContextoPagFor& c);
-
-// Whether the item's payee bank is Bradesco.
-bool BancoBradesco(const TDataSet& item);
 
 // Points the context at the paying account, the batch and the clock, and
 // reads what every detail takes from them.

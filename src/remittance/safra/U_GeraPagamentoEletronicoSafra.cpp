@@ -9,6 +9,8 @@
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
 
+#include <algorithm>
+
 namespace safra {
 
 namespace {
@@ -25,8 +27,11 @@ using fontes::Nome;
 using fontes::Plano;
 using fontes::texto;
 
-// Null as the host's database means it: a text never stored, or stored empty.
-bool nulo(const TDataSet* ds, const char* coluna) { return texto(ds, coluna).isEmpty(); }
+using fontes::textoRef;
+
+// Whether a text is the one character given, as comparing it with that
+// one-character text.
+bool so(const QString& s, char16_t caractere) { return s.size() == 1 && s.front() == caractere; }
 
 // DDMMYY; a missing date is all zeros.
 QString data(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000"); }
@@ -34,37 +39,49 @@ QString data(const QDateTime& d) { return d.isValid() ? d.toString(QStringLitera
 const auto param = fontes::param<C>;
 
 // A paying-account column the details repeat, as read at its first use.
-F::Fonte conta(std::optional<QString> C::Fixos::*lido, const char* coluna)
+template <std::optional<QString> C::Fixos::*Lido>
+F::Fonte conta(const char* coluna)
 {
-    return fontes::naLinha<C>([lido, coluna](const C& c, QString& l) {
-        std::optional<QString>& v = c.Lidos.*lido;
-        if (!v)
-            v = texto(c.Parametro, coluna);
-        layout::Anexa(l, *v);
-    });
+    return layout::FonteNaLinha<C>::De(
+        [](const C& c, QString& l, const char* col) {
+            std::optional<QString>& v = c.Lidos.*Lido;
+            if (!v)
+                v = texto(c.Parametro, col);
+            layout::Anexa(l, *v);
+        },
+        coluna);
 }
 const auto item = fontes::item<C>;
 const auto centavos = fontes::centavos<C>;
+// An amount of the item in centavos, called by the plan directly.
+template <Currency (*Valor)(const C&)>
+F::Fonte centavosDoItem()
+{
+    return layout::FonteNaLinha<C>::De([](const C& c, QString& l, const char*) { AnexaCentavos(l, Valor(c)); }, nullptr);
+}
 
 template <class Fn>
 F::Fonte L(Fn escreve)
 {
-    return fontes::naLinha<C>(std::move(escreve));
+    return fontes::naLinhaDireta<C>(escreve);
 }
 
 F::Fonte dataItem(const char* coluna)
 {
-    return L([coluna](const C& c, QString& l) {
-        const QDateTime d = c.Item->FieldByStaticName(coluna)->AsDateTime();
-        if (d.isValid())
-            fontes::AnexaData(l, d.date(), fontes::FormaData::DDMMAA);
-        else
-            layout::Anexa(l, u"000000");
-    });
+    return layout::FonteNaLinha<C>::De(
+        [](const C& c, QString& l, const char* col) {
+            const QDateTime d = c.Item->FieldByStaticName(col)->AsDateTime();
+            if (d.isValid())
+                fontes::AnexaData(l, d.date(), fontes::FormaData::DDMMAA);
+            else
+                layout::Anexa(l, u"000000");
+        },
+        coluna);
 }
 Currency bruto(const C& c) { return c.ValorBruto; }
 Currency acrescimos(const C& c) { return c.Valores.Acrescimos; }
 Currency deducoes(const C& c) { return c.Valores.Deducoes; }
+Currency valorDoPagamento(const C& c) { return c.PagaBruto ? c.ValorBruto : c.Valores.ValorDocumento; }
 
 // The payee: the supplier's own data when the payment part names no payee.
 const char* colunaFavorecido(const C& c, const char* fornecedor, const char* favorecido)
@@ -80,7 +97,10 @@ layout::Campo<C> favorecido()
 {
     return F::A(264, 293, QStringLiteral("nome do favorecido"),
                 L([](const C& c, QString& l) {
-                    fontes::AnexaDoItem(l, c.Item, colunaFavorecido(c, "RAZAO_SOCIAL_FORNECEDOR", "RAZAO_SOCIAL_FAVORECIDO"));
+                    if (c.SemFavorecido)
+                        fontes::AnexaDoItem(l, c.Item, "RAZAO_SOCIAL_FORNECEDOR");
+                    else
+                        layout::Anexa(l, c.RazaoSocialFavorecido);
                 }),
                 Nome);
 }
@@ -91,7 +111,7 @@ Campos dataValorMoeda()
 {
     return {
         F::N(361, 366, QStringLiteral("DATA_PAGAMENTO_SEM_FORMATO"), dataItem("DATA_PAGAMENTO_SEM_FORMATO")),
-        F::N(367, 379, QStringLiteral("valor bruto"), centavos(bruto)),
+        F::N(367, 379, QStringLiteral("valor bruto"), centavosDoItem<bruto>()),
         F::Literal(380, 383, QStringLiteral("R$  ")),
     };
 }
@@ -141,20 +161,19 @@ Campos inicioDetalhe()
 {
     return {
         F::Literal(1, 1, QStringLiteral("1")),
-        F::N(2, 3, QStringLiteral("TIPO_INSCRICAO_EMPRESA"), conta(&C::Fixos::TipoInscricao, "TIPO_INSCRICAO_EMPRESA")),
-        F::N(4, 17, QStringLiteral("CNPJ_EMPRESA"), conta(&C::Fixos::Cnpj, "CNPJ_EMPRESA"), DigitosCorta),
-        F::N(18, 25, QStringLiteral("IDENTIFICACAO_EMPRESA"), conta(&C::Fixos::Identificacao, "IDENTIFICACAO_EMPRESA"), Corta),
+        F::N(2, 3, QStringLiteral("TIPO_INSCRICAO_EMPRESA"), conta<&C::Fixos::TipoInscricao>("TIPO_INSCRICAO_EMPRESA")),
+        F::N(4, 17, QStringLiteral("CNPJ_EMPRESA"), conta<&C::Fixos::Cnpj>("CNPJ_EMPRESA"), DigitosCorta),
+        F::N(18, 25, QStringLiteral("IDENTIFICACAO_EMPRESA"), conta<&C::Fixos::Identificacao>("IDENTIFICACAO_EMPRESA"), Corta),
         F::Brancos(26, 28),
-        F::N(29, 35, QStringLiteral("CODIGO_AGENCIA"), conta(&C::Fixos::Agencia, "CODIGO_AGENCIA"), Corta),
+        F::N(29, 35, QStringLiteral("CODIGO_AGENCIA"), conta<&C::Fixos::Agencia>("CODIGO_AGENCIA"), Corta),
         F::Brancos(36, 37),
         // The item's own number, which the bank returns.
         F::A(38, 62, QStringLiteral("TIPO e SEQUENCIAL_ITEM_PAGAMENTO"),
              L([](const C& c, QString& l) {
-                 fontes::AnexaDoItem(l, c.Item, "TIPO");
-                 const QString sequencial = texto(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO");
-                 const QStringView aparado = QStringView(sequencial).trimmed();
-                 if (aparado.size() < 24)
-                     l.resize(l.size() + (24 - aparado.size()), QLatin1Char('0'));
+                 layout::Anexa(l, c.Tipo);
+                 QString spare;
+                 const QStringView aparado = layout::Aparado(textoRef(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO", spare));
+                 layout::AnexaRepetido(l, 24 - aparado.size(), QLatin1Char('0'));
                  layout::Anexa(l, aparado);
              })),
         // The document whole: a CNPJ as its 14 digits, a CPF as its 11 digits
@@ -164,23 +183,29 @@ Campos inicioDetalhe()
              L([](const C& c, QString& l) { fontes::AnexaDoItem(l, c.Item, colunaFavorecido(c, "CGC_FORNECEDOR", "CNPJ_FAVORECIDO")); }),
              {Tratamento::Digitos}),
         F::A(77, 79, QStringLiteral("TIPO_DOCUMENTO"), item("TIPO_DOCUMENTO"), Plano),
-        F::A(80, 89, QStringLiteral("NUMERO_TITULO"), L([](const C& c, QString& l) { AnexaNumeroTitulo(l, texto(c.Item, "NUMERO_TITULO")); })),
+        F::A(80, 89, QStringLiteral("NUMERO_TITULO"), L([](const C& c, QString& l) {
+                 QString spare;
+                 AnexaNumeroTitulo(l, textoRef(c.Item, "NUMERO_TITULO", spare));
+             })),
         F::Literal(90, 90, QStringLiteral("1")),
         F::Brancos(91, 106),
         F::A(107, 107, QStringLiteral("tipo de pessoa do favorecido"),
              L([](const C& c, QString& l) {
-                 if (c.FamiliaDoItem != Familia::Credito)
+                 if (c.FamiliaDoItem != Familia::Credito) {
                      layout::AnexaCaractere(l, u' ');
-                 else
-                     layout::AnexaCaractere(l, texto(c.Item, colunaFavorecido(c, "TIPO_PESSOA", "TIPO_PESSOA_FAVORECIDO")) == u"F" ? u'1' : u'2');
+                     return;
+                 }
+                 QString spare;
+                 const QString& pessoa = textoRef(c.Item, colunaFavorecido(c, "TIPO_PESSOA", "TIPO_PESSOA_FAVORECIDO"), spare);
+                 layout::AnexaCaractere(l, so(pessoa, u'F') ? u'1' : u'2');
              })),
         F::Literal(108, 108, QStringLiteral("C")),
         F::N(109, 110, QStringLiteral("INDICATIVO_FORMA_PAGAMENTO"), item("INDICATIVO_FORMA_PAGAMENTO")),
         F::N(111, 120, QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), item("SEQUENCIAL_TITULO_PAGAR")),
         F::N(121, 126, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
-        F::N(127, 139, QStringLiteral("valor do pagamento"),
-             centavos([](const C& c) { return c.PagaBruto ? c.ValorBruto : c.Valores.ValorDocumento; })),
-        F::A(140, 142, QStringLiteral("MODALIDADE_PAGAMENTO"), item("MODALIDADE_PAGAMENTO"), Corta),
+        F::N(127, 139, QStringLiteral("valor do pagamento"), centavosDoItem<valorDoPagamento>()),
+        F::A(140, 142, QStringLiteral("MODALIDADE_PAGAMENTO"), L([](const C& c, QString& l) { layout::Anexa(l, c.Modalidade); }),
+             Corta),
     };
 }
 
@@ -192,7 +217,7 @@ RegistroSafra detalheCredito()
         F::Literal(153, 155, QStringLiteral("000")),
         F::N(156, 165, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Corta),
         F::Brancos(166, 185),
-        F::N(186, 192, QStringLiteral("CODIGO_AGENCIA"), conta(&C::Fixos::Agencia, "CODIGO_AGENCIA"), Corta),
+        F::N(186, 192, QStringLiteral("CODIGO_AGENCIA"), conta<&C::Fixos::Agencia>("CODIGO_AGENCIA"), Corta),
         F::Brancos(193, 208),
         F::N(209, 216, QStringLiteral("CODIGO_ISPB"), item("CODIGO_ISPB"), Corta),
         F::Brancos(217, 247),
@@ -233,16 +258,19 @@ RegistroSafra detalheBoleto()
         F::Literal(153, 155, QStringLiteral("000")),
         F::Literal(156, 165, QStringLiteral("0000000000")),
         F::Brancos(166, 185),
-        F::N(186, 192, QStringLiteral("CODIGO_AGENCIA"), conta(&C::Fixos::Agencia, "CODIGO_AGENCIA"), Corta),
+        F::N(186, 192, QStringLiteral("CODIGO_AGENCIA"), conta<&C::Fixos::Agencia>("CODIGO_AGENCIA"), Corta),
         F::N(193, 208, QStringLiteral("NOSSO_NUMERO a partir do 16º caractere"),
-             L([](const C& c, QString& l) { layout::Anexa(l, QStringView(texto(c.Item, "NOSSO_NUMERO")).mid(15)); })),
+             L([](const C& c, QString& l) {
+                 QString spare;
+                 layout::Anexa(l, QStringView(textoRef(c.Item, "NOSSO_NUMERO", spare)).mid(15));
+             })),
         F::Brancos(209, 247),
         F::N(248, 250, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
-        F::N(251, 263, QStringLiteral("deduções"), centavos(deducoes)),
+        F::N(251, 263, QStringLiteral("deduções"), centavosDoItem<deducoes>()),
         favorecido(),
         F::Brancos(294, 303),
         F::N(304, 347, QStringLiteral("CODIGO_BARRA_BOLETO"), item("CODIGO_BARRA_BOLETO"), Corta),
-        F::N(348, 360, QStringLiteral("acréscimos"), centavos(acrescimos)),
+        F::N(348, 360, QStringLiteral("acréscimos"), centavosDoItem<acrescimos>()),
     }, dataValorMoeda(), {
         F::Brancos(384, 394),
         numeroRegistro(),
@@ -275,9 +303,9 @@ bool ocorreEm(const QString& codigo, const char16_t (&palavras)[N])
     const qsizetype n = codigo.size();
     if (n == 0)
         return false;
-    const QChar primeiro = codigo.front();
+    const QChar* c = codigo.constData();
     for (qsizetype i = 0; i + n <= lista.size(); ++i)
-        if (lista[i] == primeiro && lista.sliced(i, n) == codigo)
+        if (lista[i] == c[0] && std::equal(c + 1, c + n, lista.data() + i + 1))
             return true;
     return false;
 }
@@ -327,17 +355,24 @@ void ValoresDoItem(ContextoSafra& c)
 {
     const TValoresItemRemessa valores = LeValoresItemRemessa(*c.Item);
     c.ValorBruto = valores.VALOR_BRUTO;
+    c.Tipo = valores.TIPO;
     if (!c.Lidos.DataPagamento)
         c.Lidos.DataPagamento = c.Pagamento->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime();
-    c.Valores = AcrescimosDeducoesA(valores, *c.Lidos.DataPagamento, c.Agora.date());
-    const QString modalidade = texto(c.Item, "MODALIDADE_PAGAMENTO");
-    if (valores.TIPO == u"D" && (modalidade == u"COB" || modalidade == u"CAB") &&
+    if (!c.Lidos.Hoje)
+        c.Lidos.Hoje = c.Agora.date();
+    c.Valores = AcrescimosDeducoesA(valores, *c.Lidos.DataPagamento, *c.Lidos.Hoje);
+    c.Modalidade = texto(c.Item, "MODALIDADE_PAGAMENTO");
+    const QString& modalidade = c.Modalidade;
+    if (so(valores.TIPO, u'D') && (modalidade == u"COB" || modalidade == u"CAB") &&
         dinheiro(c.Item, "VALOR_DOCUMENTO").isZero())
         c.Valores = {Currency(), Currency(), c.ValorBruto};
     c.FamiliaDoItem = FamiliaDaModalidade(modalidade);
     // A code inside "CC, DOC, TED" or "CHQ" is inside "CC, DOC, TED, CHQ".
     c.PagaBruto = c.FamiliaDoItem != Familia::Boleto || PagaValorBruto(modalidade);
-    c.SemFavorecido = nulo(c.Item, "RAZAO_SOCIAL_FAVORECIDO");
+    // Null as the host's database means it: a text never stored, or stored
+    // empty.
+    c.RazaoSocialFavorecido = texto(c.Item, "RAZAO_SOCIAL_FAVORECIDO");
+    c.SemFavorecido = c.RazaoSocialFavorecido.isEmpty();
 }
 
 void AnexaNumeroTitulo(QString& linha, const QString& numero)
@@ -356,7 +391,7 @@ void AnexaNumeroTitulo(QString& linha, const QString& numero)
         else
             p[escrito++] = p[i];
     }
-    linha.truncate(escrito);
+    layout::EncurtaLinha(linha, escrito);
 }
 
 QString NumeroTitulo(const QString& numero)

@@ -30,6 +30,7 @@ struct ContextoSafra {
     QDateTime Agora;                      // the clock when the file is written
 
     qint64 NumeroRegistro = 0;
+    QString Tipo;                 // the item's TIPO, read with its amounts
     Currency ValorBruto;          // what the item pays
     TAcrescimosDeducoes Valores;  // its additions and deductions, and its face value
     // What the item's records depend on, read once with its amounts: the
@@ -38,14 +39,18 @@ struct ContextoSafra {
     safra::Familia FamiliaDoItem = safra::Familia::Boleto;
     bool PagaBruto = false;
     bool SemFavorecido = false;
+    QString Modalidade;             // MODALIDADE_PAGAMENTO, as read with the amounts
+    QString RazaoSocialFavorecido;  // RAZAO_SOCIAL_FAVORECIDO, likewise
 
-    // The paying account's columns every detail repeats and the batch's
-    // payment date, read at their first use in a file (the rows of the
-    // account and batch queries do not move while it is written); a value
-    // that fails to read is read again, and fails the same, where next used.
+    // The paying account's columns every detail repeats, the batch's payment
+    // date and the clock's date, read at their first use in a file (the rows
+    // of the account and batch queries do not move while it is written); a
+    // value that fails to read is read again, and fails the same, where next
+    // used.
     struct Fixos {
         std::optional<QString> TipoInscricao, Cnpj, Identificacao, Agencia;
         std::optional<QDateTime> DataPagamento;
+        std::optional<QDate> Hoje;
     };
     mutable Fixos Lidos;
 
@@ -72,9 +77,9 @@ const RegistroSafra& Trailer();
 // Every table, for the check that each covers its 400 positions.
 std::vector<const RegistroSafra*> Registros();
 
-// The current item's amounts (variant A; none for a transfer; none either for
-// a "COB" or "CAB" title without a document value), its family, where its
-// amount comes from and whether it names a payee.
+// The current item's type and amounts (variant A; none for a transfer; none
+// either for a "COB" or "CAB" title without a document value), its method,
+// its family, where its amount comes from and its payee, if it names one.
 void ValoresDoItem(ContextoSafra& c);
 // Positions 80-89: the title number cut at 10, less its first "-" and its
 // first "/".

@@ -38,23 +38,27 @@ F::Fonte item(const char* coluna) { return fontes::item<C>(coluna); }
 // A numeric column as its plain digits (null reads as 0).
 F::Fonte numeroItem(const char* coluna)
 {
-    return fontes::naLinha<C>([coluna](const C& c, QString& l) {
-        QString spare;
-        cnab240::AnexaNumero(l, fontes::textoRef(c.Item, coluna, spare));
-    });
+    return layout::FonteNaLinha<C>::De(
+        [](const C& c, QString& l, const char* col) {
+            QString spare;
+            cnab240::AnexaNumero(l, fontes::textoRef(c.Item, col, spare));
+        },
+        coluna);
 }
 template <class Fn>
 F::Fonte L(Fn escreve)
 {
-    return fontes::naLinha<C>(std::move(escreve));
+    return fontes::naLinhaDireta<C>(escreve);
 }
 F::Fonte centavosItem(const char* coluna)
 {
-    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { AnexaCentavos(l, dinheiro(c.Item, coluna), 13); }};
+    return layout::FonteNaLinha<C>::De(
+        [](const C& c, QString& l, const char* col) { AnexaCentavos(l, dinheiro(c.Item, col), 13); }, coluna);
 }
-F::Fonte centavos(Currency (*valor)(const C&))
+template <Currency (*Valor)(const C&)>
+F::Fonte centavos()
 {
-    return layout::FonteNaLinha<C>{[valor](const C& c, QString& l) { AnexaCentavos(l, valor(c), 13); }};
+    return layout::FonteNaLinha<C>::De([](const C& c, QString& l, const char*) { AnexaCentavos(l, Valor(c), 13); }, nullptr);
 }
 Currency pagamento(const C& c) { return c.ValorPagamento; }
 Currency faceDoItem(const C& c) { return c.Valores.ValorDocumento; }
@@ -71,25 +75,38 @@ void data(QString& l, const QDateTime& d)
 }
 F::Fonte dataItem(const char* coluna)
 {
-    return L([coluna](const C& c, QString& l) { data(l, momento(c.Item, coluna)); });
+    return layout::FonteNaLinha<C>::De([](const C& c, QString& l, const char* col) { data(l, momento(c.Item, col)); },
+                                       coluna);
 }
 // yyyyMMdd; a missing date is all zeros.
 F::Fonte dataItemAnoMesDia(const char* coluna)
 {
-    return L([coluna](const C& c, QString& l) {
-        const QDateTime d = momento(c.Item, coluna);
-        if (d.isValid())
-            fontes::AnexaData(l, d.date(), fontes::FormaData::AAAAMMDD);
-        else
-            layout::Anexa(l, u"00000000");
-    });
+    return layout::FonteNaLinha<C>::De(
+        [](const C& c, QString& l, const char* col) {
+            const QDateTime d = momento(c.Item, col);
+            if (d.isValid())
+                fontes::AnexaData(l, d.date(), fontes::FormaData::AAAAMMDD);
+            else
+                layout::Anexa(l, u"00000000");
+        },
+        coluna);
 }
 F::Fonte dataGeracao() { return L([](const C& c, QString& l) { layout::Anexa(l, c.DataGeracaoDDMMAA); }); }
 F::Fonte dataPagamento() { return L([](const C& c, QString& l) { layout::Anexa(l, c.DataPagamentoDDMMAA); }); }
 F::Fonte numeroRegistro() { return fontes::numeroRegistro<C>(); }
 
 // The CEP's digits, eight at least: its first five or the three after them.
-void cep(const C& c, QString& l, int de, int quantos) { fontes::AnexaDigitosDoCep(l, c.Item, "CEP_FORNECEDOR", de, quantos); }
+// A detail writes them up to three times: they are read at the first.
+void cep(const C& c, QString& l, int de, int quantos)
+{
+    ContextoUnibanco::CepDoItem& cep = c.Cep;
+    if (!cep.Lido) {
+        cep.Digitos.truncate(0);
+        fontes::AnexaNumeroDoItem(cep.Digitos, c.Item, "CEP_FORNECEDOR", 8);
+        cep.Lido = true;
+    }
+    layout::Anexa(l, QStringView(cep.Digitos).sliced(de, quantos));
+}
 layout::Campo<C> prefixoCep(int inicio)
 {
     return F::N(inicio, inicio + 4, QStringLiteral("CEP_FORNECEDOR (prefixo)"), L([](const C& c, QString& l) { cep(c, l, 0, 5); }));
@@ -100,17 +117,18 @@ layout::Campo<C> sufixoCep(int inicio)
 }
 
 // A column of the paying account, as the context read it for the file.
-F::Fonte daEmpresa(const QString ContextoUnibanco::*coluna)
+template <const QString ContextoUnibanco::*Coluna>
+F::Fonte daEmpresa()
 {
-    return L([coluna](const C& c, QString& l) { layout::Anexa(l, c.*coluna); });
+    return L([](const C& c, QString& l) { layout::Anexa(l, c.*Coluna); });
 }
 
 // The paying account: agency (4), account (6) and its digit.
 Campos contaEmpresa(int inicio)
 {
-    return {F::N(inicio, inicio + 3, QStringLiteral("CODIGO_AGENCIA"), daEmpresa(&C::AgenciaEmpresa), Corta),
-            F::N(inicio + 4, inicio + 9, QStringLiteral("NUMERO_CONTA"), daEmpresa(&C::ContaEmpresa), Corta),
-            F::N(inicio + 10, inicio + 10, QStringLiteral("DIGITO_CONTA"), daEmpresa(&C::DigitoContaEmpresa), Corta)};
+    return {F::N(inicio, inicio + 3, QStringLiteral("CODIGO_AGENCIA"), daEmpresa<&C::AgenciaEmpresa>(), Corta),
+            F::N(inicio + 4, inicio + 9, QStringLiteral("NUMERO_CONTA"), daEmpresa<&C::ContaEmpresa>(), Corta),
+            F::N(inicio + 10, inicio + 10, QStringLiteral("DIGITO_CONTA"), daEmpresa<&C::DigitoContaEmpresa>(), Corta)};
 }
 
 // The clearing digit: the first character of CODIGO_COMPENSACAO, "0" when empty.
@@ -192,8 +210,8 @@ Campos comumTipo2(layout::Campo<C> posicao54)
     for (auto& campo : contaEmpresa(2))
         campos.push_back(std::move(campo));
     for (auto campo : {F::Literal(51, 51, QStringLiteral("4")), F::Literal(52, 52, QStringLiteral("0")),
-                       F::N(53, 53, QStringLiteral("CODIGO_COMPENSACAO"), L(anexaCompensacao)), std::move(posicao54),
-                       F::N(55, 67, QStringLiteral("valor do pagamento"), centavos(pagamento)),
+                       F::N(53, 53, QStringLiteral("CODIGO_COMPENSACAO"), L([](const C& c, QString& l) { anexaCompensacao(c, l); })), std::move(posicao54),
+                       F::N(55, 67, QStringLiteral("valor do pagamento"), centavos<pagamento>()),
                        F::N(83, 88, QStringLiteral("data de geração"), dataGeracao()),
                        F::N(89, 94, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
                        F::Literal(235, 236, QStringLiteral("14")), F::Literal(259, 260, QStringLiteral("01")),
@@ -235,7 +253,7 @@ layout::Campo<C> agencia() { return F::N(37, 40, QStringLiteral("CODIGO_AGENCIA_
 layout::Campo<C> conta() { return F::N(41, 50, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Corta); }
 Campos documentoFavorecido()
 {
-    return {F::A(281, 282, QStringLiteral("TIPO_PESSOA_FAVORECIDO"), L(pessoaFavorecido)),
+    return {F::A(281, 282, QStringLiteral("TIPO_PESSOA_FAVORECIDO"), L([](const C& c, QString& l) { pessoaFavorecido(c, l); })),
             F::N(283, 296, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosCorta)};
 }
 Campos enderecoFavorecido()
@@ -379,9 +397,9 @@ RegistroUnibanco titulo30()
           F::N(90, 102, QStringLiteral("VALOR_DOCUMENTO"), centavosItem("VALOR_DOCUMENTO")),
           F::N(103, 115, QStringLiteral("VALOR_MORA"), centavosItem("VALOR_MORA")),
           F::Literal(116, 128, QStringLiteral("0000000000000")),
-          F::N(129, 141, QStringLiteral("deduções"), centavos(deducoes)),
-          F::N(142, 154, QStringLiteral("valor do pagamento"), centavos(pagamento)),
-          F::N(155, 167, QStringLiteral("acréscimos"), centavos(acrescimos)), F::Brancos(168, 314),
+          F::N(129, 141, QStringLiteral("deduções"), centavos<deducoes>()),
+          F::N(142, 154, QStringLiteral("valor do pagamento"), centavos<pagamento>()),
+          F::N(155, 167, QStringLiteral("acréscimos"), centavos<acrescimos>()), F::Brancos(168, 314),
           F::N(315, 320, QStringLiteral("número do registro"), numeroRegistro())})
         campos.push_back(std::move(campo));
     return registro("detalhe 30 (título do próprio banco)", std::move(campos));
@@ -403,7 +421,7 @@ layout::Campo<C> itemTributo()
 Campos valoresDarf()
 {
     return {F::N(129, 136, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
-            F::N(137, 149, QStringLiteral("valor principal"), centavos(faceDoItem)),
+            F::N(137, 149, QStringLiteral("valor principal"), centavos<faceDoItem>()),
             F::N(150, 162, QStringLiteral("MULTA"), centavosItem("MULTA")),
             F::N(163, 175, QStringLiteral("VALOR_MORA"), centavosItem("VALOR_MORA")), F::Brancos(176, 234),
             F::Literal(237, 237, QStringLiteral("1"))};
@@ -448,8 +466,8 @@ RegistroUnibanco gps07()
                  junta(contribuinte(F::N(68, 68, QStringLiteral("TIPO_DOCUMENTO"), item("TIPO_DOCUMENTO"), Corta)),
                        {F::Brancos(13, 50), F::N(129, 134, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
                         F::N(135, 147, QStringLiteral("VALOR_BRUTO"), centavosItem("VALOR_BRUTO")),
-                        F::N(148, 160, QStringLiteral("deduções"), centavos(deducoes)),
-                        F::N(161, 173, QStringLiteral("acréscimos"), centavos(acrescimos)), F::Brancos(174, 234),
+                        F::N(148, 160, QStringLiteral("deduções"), centavos<deducoes>()),
+                        F::N(161, 173, QStringLiteral("acréscimos"), centavos<acrescimos>()), F::Brancos(174, 234),
                         F::Literal(237, 237, QStringLiteral("2")), F::Brancos(238, 247), itemTributo()}),
                  finalidade());
 }
@@ -496,21 +514,26 @@ std::optional<Inteiro128> inteiro(QStringView s)
 {
     if (s.isEmpty() || s.size() > 30)
         return std::nullopt;
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
     // Nineteen digits fit in 64 bits, where the arithmetic is cheaper.
+    const qsizetype emSessentaEQuatro = std::min<qsizetype>(n, 19);
     std::uint64_t inicio = 0;
     qsizetype i = 0;
-    for (; i < s.size() && i < 19; ++i) {
-        if (s[i] < u'0' || s[i] > u'9')
+    for (; i < emSessentaEQuatro; ++i) {
+        const unsigned digito = unsigned(p[i]) - u'0';
+        if (digito > 9)
             return std::nullopt;
-        inicio = inicio * 10 + (s[i].unicode() - u'0');
+        inicio = inicio * 10 + digito;
     }
-    Inteiro128 n = inicio;
-    for (; i < s.size(); ++i) {
-        if (s[i] < u'0' || s[i] > u'9')
+    Inteiro128 r = inicio;
+    for (; i < n; ++i) {
+        const unsigned digito = unsigned(p[i]) - u'0';
+        if (digito > 9)
             return std::nullopt;
-        n = n * 10 + (s[i].unicode() - u'0');
+        r = r * 10 + digito;
     }
-    return n;
+    return r;
 }
 
 }  // namespace
@@ -520,8 +543,12 @@ const RegistroUnibanco& TrailerUnibanco() { return tabelas().trailer; }
 
 const RegistroUnibanco* DetalheUnibanco(const QString& Modalidade)
 {
+    // Every method of the file is two digits: a text of another length is
+    // none of them, and the first digit alone leaves few to compare.
+    if (Modalidade.size() != 2)
+        return nullptr;
     for (const auto& [modalidade, r] : tabelas().detalhes)
-        if (QStringView(modalidade) == QStringView(Modalidade))
+        if (modalidade[0] == Modalidade[0] && modalidade[1] == Modalidade[1])
             return &r;
     return nullptr;
 }
@@ -559,10 +586,15 @@ QString ControleUnibanco(QStringView A, QStringView V, QStringView T, char (&dig
                               "aceita 18: confira os dados do favorecido e o valor!")
             .arg(quantos);
     }
-    // Below 10^18 the number's digits come from 64-bit division.
-    std::uint64_t resto = std::uint64_t(n);
-    for (int i = 17; i >= 0; --i, resto /= 10)
-        digitos[i] = char('0' + resto % 10);
+    // Below 10^18 the number is two halves of nine digits, whose digits come
+    // from 32-bit division.
+    const std::uint64_t numero = std::uint64_t(n);
+    const auto nove = [&digitos](std::uint32_t metade, int ultimo) {
+        for (int i = ultimo; i > ultimo - 9; --i, metade /= 10)
+            digitos[i] = char('0' + metade % 10);
+    };
+    nove(std::uint32_t(numero / 1'000'000'000), 8);
+    nove(std::uint32_t(numero % 1'000'000'000), 17);
     return {};
 }
 
@@ -581,6 +613,7 @@ void PreparaContextoUnibanco(ContextoUnibanco& c, const TDataSet& Parametro, con
     c.Parametro = &Parametro;
     c.Pagamento = &Pagamento;
     c.Agora = Agora;
+    c.Hoje = Agora.date();
     c.AgenciaEmpresa = texto(&Parametro, "CODIGO_AGENCIA");
     c.ContaEmpresa = texto(&Parametro, "NUMERO_CONTA");
     c.DigitoContaEmpresa = texto(&Parametro, "DIGITO_CONTA");
@@ -593,9 +626,10 @@ void PreparaContextoUnibanco(ContextoUnibanco& c, const TDataSet& Parametro, con
 
 void ValoresDoItemUnibanco(ContextoUnibanco& c)
 {
+    c.Cep.Lido = false;
     const TValoresItemRemessa valores = LeValoresItemRemessa(*c.Item);
     c.ValorPagamento = valores.VALOR_BRUTO;
-    c.Valores = AcrescimosDeducoesA(valores, c.DataPagamento, c.Agora.date());
+    c.Valores = AcrescimosDeducoesA(valores, c.DataPagamento, c.Hoje);
 }
 
 QStringList ProblemasDoDetalheUnibanco(const ContextoUnibanco& c)
@@ -638,7 +672,8 @@ void EscreveArquivoUnibanco(TSaidaRemessa& Saida, TRemessaEstado& Estado, const 
     c.QtdPagamentos = Itens.IsEmpty() ? QString() : texto(&Itens, "QTD_PAGAMENTOS");
     while (!Itens.Eof()) {
         ValoresDoItemUnibanco(c);
-        c.Detalhe = DetalheUnibanco(texto(&Itens, "MODALIDADE_PAGAMENTO"));
+        QString spare;
+        c.Detalhe = DetalheUnibanco(fontes::textoRef(&Itens, "MODALIDADE_PAGAMENTO", spare));
         // The validation refuses a method the file has no record for.
         if (!c.Detalhe)
             throw std::logic_error("payment method without a Unibanco detail");

@@ -31,6 +31,7 @@ struct ContextoUnibanco {
     QDateTime Agora;                      // the clock when the file is written
     // What the records take from the account, the batch and the clock, read
     // once for the file (PreparaContextoUnibanco).
+    QDate Hoje;                                                // the clock's date
     QString AgenciaEmpresa, ContaEmpresa, DigitoContaEmpresa;  // CODIGO_AGENCIA, NUMERO_CONTA, DIGITO_CONTA
     QDateTime DataPagamento;                                   // the batch's DATA_PAGAMENTO
     QString DataPagamentoDDMMAA, DataGeracaoDDMMAA;            // it and the clock's date as ddMMyy
@@ -41,6 +42,13 @@ struct ContextoUnibanco {
     // The detail being written: its positions 33-50 are the payee part of its
     // control number.
     const RegistroUnibanco* Detalhe = nullptr;
+    // The item's CEP_FORNECEDOR as its digits, read at the first field that
+    // writes them (ValoresDoItemUnibanco starts each item without them).
+    struct CepDoItem {
+        bool Lido = false;
+        QString Digitos;
+    };
+    mutable CepDoItem Cep;
     Currency ValorGerado;   // the trailer's total: what the details carry
     QString QtdPagamentos;  // the trailer's count: QTD_PAGAMENTOS of the items query
 };
@@ -70,7 +78,8 @@ QString ControleUnibanco(QStringView A, QStringView V, QStringView T, char (&Dig
 void PreparaContextoUnibanco(ContextoUnibanco& c, const TDataSet& Parametro, const TDataSet& Pagamento,
                              const QDateTime& Agora);
 // The amounts of the item on the context's row, for the batch's payment date
-// and the context's clock.
+// and the context's clock; what the context read of the item before is read
+// again.
 void ValoresDoItemUnibanco(ContextoUnibanco& c);
 // What keeps the item on the context's row out of the file: its control number
 // cannot be formed, or a value does not fit its field.

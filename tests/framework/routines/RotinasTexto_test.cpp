@@ -47,6 +47,9 @@ TEST(RotinasTexto, FixedWidthNumbersKeepEveryDigit)
         {"postal code", SomenteNumeros8(u("01310-100")), "01310100"},
         {"short postal code", SomenteNumeros8(u("1310-100")), "01310100"},
         {"long number kept", SomenteNumeros8(u("123456789")), "123456789"},
+        // More digits than the routine gathers on the stack.
+        {"seventy digits", SomenteNumeros8(u("00-------") + QString(70, u'7')), "7777777777777777777777777777777777777777777777777777777777777777777777"},
+        {"empty text", SomenteNumeros8(u("")), "00000000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.got, u(c.want)) << c.name;

@@ -47,6 +47,13 @@ TEST(FormatacaoRemessa, AmountsInWholeCentavos)
         {"1.125", 3, "113"},
         {"0.0049", 3, "000"},
         {"12345678901.23", 10, "1234567890123"},  // does not fit: whole, so the checker refuses the line
+        // Each side of a power of ten, where the count of digits changes.
+        {"0.09", 0, "9"},
+        {"0.1", 0, "10"},
+        {"99.99", 0, "9999"},
+        {"100", 0, "10000"},
+        {"99999999999999.99", 0, "9999999999999999"},
+        {"100000000000000", 18, "010000000000000000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ValorCentavos(v(c.amount), c.width), QString::fromLatin1(c.want)) << c.amount << " in " << c.width;

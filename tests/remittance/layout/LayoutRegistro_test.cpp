@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -92,6 +93,35 @@ TEST(LayoutRegistro, TwoCharacterTreatmentsInOnePassMatchTwoPasses)
         ASSERT_EQ(juntos.size(), emDois.size());
         for (qsizetype i = 0; i < juntos.size(); ++i)
             ASSERT_EQ(juntos[i], emDois[i]) << "U+" << std::hex << int(todos[i].unicode()) << (a == T::Maiusculas ? " upper first" : " accents first");
+    }
+}
+
+// A text long enough to be treated eight characters at a time, the last
+// eight again over the ones before them, gives for every character, wherever
+// it stands, what that character treated alone gives.
+TEST(LayoutRegistro, TreatmentsOfALongTextMatchEachCharacterAlone)
+{
+    using T = Tratamento;
+    const QString base = QString::fromUtf8("az\"'`{@[AZ~ q");  // 13 characters: two runs of eight overlap
+    for (const layout::Tratamentos& passos :
+         {layout::Tratamentos{T::Maiusculas}, layout::Tratamentos{T::SemAcentos},
+          layout::Tratamentos{T::Maiusculas, T::SemAcentos}, layout::Tratamentos{T::SemAcentos, T::Maiusculas}}) {
+        std::vector<QChar> sozinho(0x10000);
+        for (int u = 0; u <= 0xFFFF; ++u) {
+            const QString um = layout::Trata(QString(QChar(char16_t(u))), passos, 1);
+            ASSERT_EQ(um.size(), 1);
+            sozinho[size_t(u)] = um[0];
+        }
+        for (int u = 1; u <= 0xFFFF; ++u)
+            for (qsizetype onde : {0, 7, 12}) {
+                QString texto = base;
+                texto[onde] = QChar(char16_t(u));
+                QString esperado;
+                for (QChar ch : texto)
+                    esperado += sozinho[ch.unicode()];
+                ASSERT_EQ(layout::Trata(texto, passos, int(texto.size())), esperado)
+                    << "U+" << std::hex << u << " at " << std::dec << onde;
+            }
     }
 }
 
