@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 
 namespace {
 // The links a notice goes to, taken before it goes out (a link may leave
@@ -523,17 +524,22 @@ void TDataSet::clearFields()
 {
     fields_.clear();
     nameHashes_.clear();
+    forgetStaticNames();
+}
+
+void TDataSet::forgetStaticNames()
+{
     byAddress_.clear();
     byAddressCount_ = 0;
+    byAddressMask_ = 0;
+    byAddressShift_ = 64;
     fieldListStamp_ = ++ultimoCarimbo;
 }
 
 TField* TDataSet::addField(const QString& name, TFieldType type, int size, int precision)
 {
     // A name looked up before this field existed may now find it.
-    byAddress_.clear();
-    byAddressCount_ = 0;
-    fieldListStamp_ = ++ultimoCarimbo;
+    forgetStaticNames();
     fields_.push_back(std::make_unique<TField>(this, int(fields_.size()), name, type, size, precision));
     nameHashes_.push_back(nameHash(name));
     return fields_.back().get();
@@ -619,6 +625,8 @@ TField* TDataSet::fieldByStaticNameSlow(const char* name) const
     if (2 * (byAddressCount_ + 1) > byAddress_.size()) {
         std::vector<ByAddress> old(std::max<size_t>(64, 2 * byAddress_.size()));
         old.swap(byAddress_);
+        byAddressMask_ = byAddress_.size() - 1;
+        byAddressShift_ = 64 - std::countr_zero(byAddress_.size());
         for (const auto& e : old)
             if (e.key)
                 byAddress_[slot(e.key)] = e;

@@ -577,14 +577,17 @@ private:
     }
     const QString& staticStringRefSlow(const char* name, QString& Spare) const;
     TField* fieldByStaticNameSlow(const char* name) const;
+    // (The table's top bits of the address times 2^64/phi; the table must
+    // not be empty.)
     size_t byAddressSlot(const char* key) const
     {
-        const size_t mask = byAddress_.size() - 1;
-        size_t i = (reinterpret_cast<uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+        size_t i = reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull >> byAddressShift_;
         while (byAddress_[i].key && byAddress_[i].key != key)
-            i = (i + 1) & mask;
+            i = (i + 1) & byAddressMask_;
         return i;
     }
+    // Empties FieldByStaticName's table: the field list changed.
+    void forgetStaticNames();
     void setFieldValue(int fieldIndex, const Variant& v);
     void notifyScrolled();
     void notifyState();
@@ -625,6 +628,9 @@ private:
     };
     mutable std::vector<ByAddress> byAddress_;
     mutable size_t byAddressCount_ = 0;
+    // The table's size less one (0 while it is empty) and 64 less its bits.
+    mutable size_t byAddressMask_ = 0;
+    mutable int byAddressShift_ = 64;
     quint64 fieldListStamp_ = 0;
 };
 
@@ -632,7 +638,7 @@ private:
 
 inline TField* TDataSet::FieldByStaticName(const char* name) const
 {
-    if (!byAddress_.empty()) {
+    if (byAddressMask_) {
         const auto& e = byAddress_[byAddressSlot(name)];
         if (e.key)
             return e.field;
@@ -665,7 +671,7 @@ inline const T* heldOrNull(const Variant* v)
 
 inline const QString& TDataSet::StaticStringRef(const char* name, QString& Spare) const
 {
-    if (!byAddress_.empty()) {
+    if (byAddressMask_) {
         const ByAddress& e = byAddress_[byAddressSlot(name)];
         if (e.key && e.textAsStored)
             if (const QString* s = dataset_detail::heldOrNull<QString>(heldCell(e.index)))

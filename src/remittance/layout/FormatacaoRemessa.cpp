@@ -121,22 +121,24 @@ TValoresItemRemessa LeValoresItemRemessa(const TDataSet& Item)
         TField* f = achados.campos[c];
         return f ? f : Item.FieldByStaticName(NomesColunasValores[c]);
     };
-    TValoresItemRemessa v;
-    v.TIPO = campo(cTIPO)->AsString();
-    v.VALOR_BRUTO = campo(cVALOR_BRUTO)->AsCurrency();
-    v.DESPESAS = campo(cDESPESAS)->AsCurrency();
-    v.TAXA_BOLETO = campo(cTAXA_BOLETO)->AsCurrency();
-    v.MULTA = campo(cMULTA)->AsCurrency();
-    v.MORA_DIARIA = campo(cMORA_DIARIA)->AsCurrency();
-    v.VALOR_MORA = campo(cVALOR_MORA)->AsCurrency();
-    v.ABATIMENTO = campo(cABATIMENTO)->AsCurrency();
-    v.TIPO_DESCONTO = campo(cTIPO_DESCONTO)->AsString();
-    v.DESCONTO = campo(cDESCONTO)->AsCurrency();
-    v.DESCONTO_DIARIO = campo(cDESCONTO_DIARIO)->AsCurrency();
-    v.DIAS_ATRASO = int(inteiro(*campo(cDIAS_ATRASO)));
-    v.DATA_DESCONTO1 = campo(cDATA_DESCONTO1)->AsDateTime();
-    v.DATA_VENCIMENTO_ORIGINAL = campo(cDATA_VENCIMENTO_ORIGINAL)->AsDateTime();
-    return v;
+    // Read in the list's order (a braced list is evaluated in order), each
+    // value made in its place.
+    return TValoresItemRemessa{
+        campo(cTIPO)->AsString(),
+        campo(cVALOR_BRUTO)->AsCurrency(),
+        campo(cDESPESAS)->AsCurrency(),
+        campo(cTAXA_BOLETO)->AsCurrency(),
+        campo(cMULTA)->AsCurrency(),
+        campo(cMORA_DIARIA)->AsCurrency(),
+        campo(cVALOR_MORA)->AsCurrency(),
+        campo(cABATIMENTO)->AsCurrency(),
+        campo(cTIPO_DESCONTO)->AsString(),
+        campo(cDESCONTO)->AsCurrency(),
+        campo(cDESCONTO_DIARIO)->AsCurrency(),
+        int(inteiro(*campo(cDIAS_ATRASO))),
+        campo(cDATA_DESCONTO1)->AsDateTime(),
+        campo(cDATA_VENCIMENTO_ORIGINAL)->AsDateTime(),
+    };
 }
 
 QString ZerosEsquerda(const QString& Texto, int Tamanho) { return RepeteCaractere(u'0', Tamanho - int(Texto.size())) + Texto; }
