@@ -784,7 +784,7 @@ const QString& TField::stringRefSlow(QString& Spare) const
     if (const QString* s = storedString(v))
         return *s;
     if (!v.data_ptr().typeInterface())
-        return dataset_detail::nulo<QString>;
+        return dataset_detail::nulo<QString>();
     Spare = TextOf(v);
     return Spare;
 }

@@ -652,9 +652,14 @@ inline TField* TDataSet::FieldByStaticName(const char* name) const
 // the whole way, out of line, so the common read calls nothing.
 
 namespace dataset_detail {
-// What a Null reads as, in every field type.
+// What a Null reads as, in every field type (made on first use: a date's
+// may not be made before a read at start-up).
 template <class T>
-inline const T nulo{};
+inline const T& nulo()
+{
+    static const T n{};
+    return n;
+}
 // The value of kind T a held cell gives as it is: its own, or T's Null value
 // for an invalid cell; null when the read must go the whole way.
 template <class T>
@@ -665,7 +670,7 @@ inline const T* heldOrNull(const Variant* v)
     const Variant::DataPtr& d = v->data_ptr();
     if (d.typeInterface() == QtPrivate::qMetaTypeInterfaceForType<T>() && !d.is_null)
         return static_cast<const T*>(v->constData());
-    return d.typeInterface() ? nullptr : &nulo<T>;
+    return d.typeInterface() ? nullptr : &nulo<T>();
 }
 }  // namespace dataset_detail
 

@@ -115,6 +115,8 @@ TEST(FieldReads, EveryKindStoredReadsAsBefore)
         EXPECT_EQ(f->AsString(), c.texto) << c.nome;
         QString spare;
         EXPECT_EQ(f->AsStringRef(spare), c.texto) << c.nome;
+        // (the first read by the name finds the field, the next one reads in line)
+        EXPECT_EQ(m.StaticStringRef("F", spare), c.texto) << c.nome;
         EXPECT_EQ(m.StaticStringRef("F", spare), c.texto) << c.nome;
         EXPECT_EQ(f->IsNull(), VarIsNull(c.valor)) << c.nome;
         if (c.dinheiro)
@@ -161,9 +163,13 @@ TEST(FieldReads, TextWithoutACopyFollowsTheCurrentRecord)
     vazio.AddFieldDef(QStringLiteral("NOME"), TFieldType::String);
     vazio.AddFieldDef(QStringLiteral("VALOR"), TFieldType::BCD);
     vazio.Open();
-    EXPECT_EQ(vazio.Field(0)->AsStringRef(spare), "");
-    EXPECT_EQ(vazio.Field(1)->AsCurrency(), Currency());
-    EXPECT_EQ(vazio.Field(1)->AsInteger(), 0);
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_EQ(vazio.Field(0)->AsStringRef(spare), "");
+        EXPECT_EQ(vazio.StaticStringRef("NOME", spare), "");
+        EXPECT_EQ(vazio.Field(1)->AsCurrency(), Currency());
+        EXPECT_EQ(vazio.Field(1)->AsDateTime(), QDateTime());
+        EXPECT_EQ(vazio.Field(1)->AsInteger(), 0);
+    }
 }
 
 // A field list's stamp changes with the list and is never another data set's.

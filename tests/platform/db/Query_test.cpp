@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-#include <optional>
+#include <variant>
 
 namespace {
 
@@ -376,46 +376,49 @@ TEST_F(QueryTest, CellsReadLateKeepWhatWasWrittenOverThem)
 TEST_F(QueryTest, ReadsOfCellsReadOrNotAgreeWithTheirValues)
 {
     static const char* const colunas[] = {"ID", "NOME", "VALOR", "QUANDO", "GRANDE", "OBS"};
-    TQuery* lida = query("select * from qt_item order by id");
-    TQuery* referencia = query("select * from qt_item order by id");
-    lida->Open();
-    referencia->Open();
-    struct Leituras {
-        QString texto, ref, estatica;
-        std::optional<Currency> dinheiro;
-        std::optional<QDateTime> momento;
-    };
-    auto le = [](TQuery* q, const char* coluna) {
+    // Each kind of read, as text (all three the same text), amount or date.
+    enum Leitura { Texto, TextoRef, TextoPeloNome, Dinheiro, Momento };
+    using Lido = std::variant<std::monostate, QString, Currency, QDateTime>;
+    auto le = [](TQuery* q, const char* coluna, Leitura como) -> Lido {
         const TField* f = q->FieldByStaticName(coluna);
-        Leituras l;
-        QString spare, spare2;
-        l.texto = f->AsString();
-        l.ref = f->AsStringRef(spare);
-        l.estatica = q->StaticStringRef(coluna, spare2);
-        try { l.dinheiro = f->AsCurrency(); } catch (const EConvertError&) {}
-        try { l.momento = f->AsDateTime(); } catch (const EConvertError&) {}
-        return l;
-    };
-    for (int linha = 0; linha < 2; ++linha) {
-        for (const char* coluna : colunas) {
-            const TField* r = referencia->FieldByStaticName(coluna);
-            const Variant valor = r->Value();
-            std::optional<Currency> dinheiro;
-            std::optional<QDateTime> momento;
-            try { dinheiro = VarToCurrency(valor); } catch (const EConvertError&) {}
-            try { momento = VarToDateTime(valor); } catch (const EConvertError&) {}
-            // First read: the cell not yet converted; then again, converted.
-            for (int vez = 0; vez < 2; ++vez) {
-                const Leituras l = le(lida, coluna);
-                EXPECT_EQ(l.texto, r->TextOf(valor)) << coluna << linha << vez;
-                EXPECT_EQ(l.ref, l.texto) << coluna << linha << vez;
-                EXPECT_EQ(l.estatica, l.texto) << coluna << linha << vez;
-                EXPECT_EQ(l.dinheiro, dinheiro) << coluna << linha << vez;
-                EXPECT_EQ(l.momento, momento) << coluna << linha << vez;
+        QString spare;
+        try {
+            switch (como) {
+            case Texto: return f->AsString();
+            case TextoRef: return f->AsStringRef(spare);
+            case TextoPeloNome: return q->StaticStringRef(coluna, spare);
+            case Dinheiro: return f->AsCurrency();
+            case Momento: return f->AsDateTime();
             }
+        } catch (const EConvertError&) {
         }
-        lida->Next();
-        referencia->Next();
+        return std::monostate();
+    };
+    TQuery* referencia = query("select * from qt_item order by id");
+    referencia->Open();
+    for (const Leitura como : {Texto, TextoRef, TextoPeloNome, Dinheiro, Momento}) {
+        // A query of its own for each kind, so its first read is of cells not
+        // yet converted; the second reads them converted.
+        TQuery* lida = query("select * from qt_item order by id");
+        lida->Open();
+        referencia->First();
+        for (int linha = 0; linha < 2; ++linha) {
+            for (const char* coluna : colunas) {
+                const TField* r = referencia->FieldByStaticName(coluna);
+                const Variant valor = r->Value();
+                Lido esperado;
+                try {
+                    esperado = como == Dinheiro  ? Lido(VarToCurrency(valor))
+                               : como == Momento ? Lido(VarToDateTime(valor))
+                                                 : Lido(r->TextOf(valor));
+                } catch (const EConvertError&) {
+                }
+                for (int vez = 0; vez < 2; ++vez)
+                    EXPECT_EQ(le(lida, coluna, como), esperado) << coluna << " " << como << " " << linha << " " << vez;
+            }
+            lida->Next();
+            referencia->Next();
+        }
     }
 }
 
