@@ -93,8 +93,15 @@ inline void Anexa(QString& linha, QStringView texto)
         char16_t* p = d.data() + d.size;
         d.size += n;
         p[n] = u'\0';
-        if (n > 0)
+        // (a code or a flag of a few characters costs less copied here
+        // than the call)
+        if (n > 4) {
             std::memcpy(p, texto.utf16(), size_t(n) * sizeof(char16_t));
+            return;
+        }
+        const char16_t* de = texto.utf16();
+        for (qsizetype i = 0; i < n; ++i)
+            p[i] = de[i];
         return;
     }
     AnexaCrescendo(linha, texto);
