@@ -1,5 +1,7 @@
 #include "framework/RotinasTexto.h"
 
+#include "remittance/layout/LayoutRegistro.h"
+
 #include <algorithm>
 #include <array>
 
@@ -159,27 +161,31 @@ QString RemoveAcentos(const QString& Texto)
 
 void AnexaNumeroComCasas(QString& Linha, const QString& Texto, int Casas)
 {
-    // The digits after the text's leading zeros, gathered in one pass so the
-    // zeros that fill the places go in front of them; the line grows once.
+    // The digits after the text's leading zeros go straight into the line, in
+    // room for them all or for the places, whichever is more; then the zeros
+    // that fill the places go in front of them and the rest is given back.
     const QChar* t = Texto.constData();
     const qsizetype n = Texto.size();
     qsizetype primeiro = 0;
     while (primeiro < n && !(ehDigito(t[primeiro]) && t[primeiro] != u'0'))
         ++primeiro;
-    QVarLengthArray<char16_t, 64> digitos(n - primeiro);
-    char16_t* d = digitos.data();
+    const qsizetype inicio = Linha.size();
+    QChar* const p = layout::EstendeLinha(Linha, std::max<qsizetype>(n - primeiro, Casas));
+    // (each character is written where the next digit goes; only the
+    // digits move that place on, so the writes stay before n - primeiro)
+    QChar* d = p;
     for (qsizetype i = primeiro; i < n; ++i) {
-        *d = t[i].unicode();
+        *d = t[i];
         d += ehDigito(t[i]);
     }
-    const qsizetype significativos = d - digitos.data();
+    const qsizetype significativos = d - p;
     const qsizetype zeros = Casas > significativos ? Casas - significativos : 0;
-    const qsizetype inicio = Linha.size();
-    Linha.resize(inicio + zeros + significativos);
-    QChar* p = std::fill_n(Linha.data() + inicio, zeros, QChar(u'0'));
-    // (a few characters: a call to copy them would cost more)
-    for (qsizetype i = 0; i < significativos; ++i)
-        p[i] = QChar(digitos[i]);
+    if (zeros > 0) {
+        layout::AbreEspaco(p, significativos, zeros);
+        layout::Repete(p, zeros, QChar(u'0'));
+    }
+    if (inicio + zeros + significativos < Linha.size())
+        layout::EncurtaLinha(Linha, inicio + zeros + significativos);
 }
 
 QString SomenteNumeros15(const QString& Texto) { return numeroComCasas(Texto, 15); }

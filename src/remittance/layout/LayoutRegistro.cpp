@@ -105,6 +105,19 @@ void trocaDesde(QString& linha, qsizetype inicio, bool comAOutra)
 
 }  // namespace
 
+QChar* EstendeLinhaCrescendo(QString& linha, qsizetype n)
+{
+    const qsizetype antes = linha.size();
+    linha.resize(antes + n);
+    return linha.data() + antes;
+}
+
+void AnexaCrescendo(QString& linha, QStringView texto)
+{
+    // (the text may lie in the line itself: append copies it before it grows)
+    linha.append(texto);
+}
+
 void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratamentos, int largura)
 {
     const Tratamento* const fim = tratamentos.end();

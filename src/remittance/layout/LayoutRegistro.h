@@ -66,33 +66,45 @@ private:
 // QString's own routines do it. QString keeps a place for its terminating
 // null past its capacity, so writing it at the new size is always in bounds.
 
+// The slow paths of the two below (a shared buffer or one without the room),
+// kept out of line so the fast paths stay small enough to inline everywhere.
+QChar* EstendeLinhaCrescendo(QString& linha, qsizetype n);
+void AnexaCrescendo(QString& linha, QStringView texto);
+
 // N more characters at the end of the line, left for the caller to fill.
 inline QChar* EstendeLinha(QString& linha, qsizetype n)
 {
     QString::DataPointer& d = linha.data_ptr();
-    if (!d.needsDetach() && d.freeSpaceAtEnd() >= n) {
+    if (!d.needsDetach() && d.freeSpaceAtEnd() >= n) [[likely]] {
         char16_t* p = d.data() + d.size;
         d.size += n;
-        d.data()[d.size] = u'\0';
+        p[n] = u'\0';
         return reinterpret_cast<QChar*>(p);
     }
-    const qsizetype antes = linha.size();
-    linha.resize(antes + n);
-    return linha.data() + antes;
+    return EstendeLinhaCrescendo(linha, n);
 }
 // append(texto).
 inline void Anexa(QString& linha, QStringView texto)
 {
     const qsizetype n = texto.size();
     QString::DataPointer& d = linha.data_ptr();
-    if (n > 0 && !d.needsDetach() && d.freeSpaceAtEnd() >= n) {
-        std::memcpy(d.data() + d.size, texto.utf16(), size_t(n) * sizeof(char16_t));
+    if (!d.needsDetach() && d.freeSpaceAtEnd() >= n) [[likely]] {
+        // (the copy last, so that it is the call the function ends in)
+        char16_t* p = d.data() + d.size;
         d.size += n;
-        d.data()[d.size] = u'\0';
+        p[n] = u'\0';
+        // (a code or a flag of a few characters costs less copied here
+        // than the call)
+        if (n > 4) {
+            std::memcpy(p, texto.utf16(), size_t(n) * sizeof(char16_t));
+            return;
+        }
+        const char16_t* de = texto.utf16();
+        for (qsizetype i = 0; i < n; ++i)
+            p[i] = de[i];
         return;
     }
-    // (the text may lie in the line itself: append copies it before it grows)
-    linha.append(texto);
+    AnexaCrescendo(linha, texto);
 }
 // append(c).
 inline void AnexaCaractere(QString& linha, QChar c) { *EstendeLinha(linha, 1) = c; }
@@ -377,19 +389,25 @@ void RenderizaCampo(const Campo<C>& campo, const C& contexto, QString& linha)
 }
 
 // A record's fields compiled once: each run of literals, blanks and fields of
-// a constant source is one text copied whole, and a source that writes into
-// the line is called directly. It renders exactly what the fields one by one
-// would.
+// a constant source is one text copied whole, in front of the field that
+// follows it, and a source that writes into the line is called directly. It
+// renders exactly what the fields one by one would.
 template <class C>
 class Plano {
 public:
     explicit Plano(const std::vector<Campo<C>>& campos) : origem_(campos.data()), quantos_(campos.size())
     {
-        auto constante = [&](QStringView texto) {
-            if (passos_.empty() || passos_.back().campo)
-                passos_.push_back({nullptr, nullptr, nullptr, nullptr, nullptr, constantes_.size(), 0});
-            constantes_.append(texto);
-            passos_.back().tamanho = constantes_.size() - passos_.back().inicio;
+        // The constant text since the last field, which goes in front of the
+        // next one (or alone at the end).
+        qsizetype pendente = 0;
+        auto constante = [&](QStringView texto) { constantes_.append(texto); };
+        auto passo = [&](Fonte fonte) {
+            Passo p{};
+            p.inicio = pendente;
+            p.tamanho = constantes_.size() - pendente;
+            p.fonte = fonte;
+            pendente = constantes_.size();
+            return p;
         };
         for (const Campo<C>& campo : campos) {
             if (campo.Forma == Formato::Brancos) {
@@ -400,58 +418,66 @@ public:
                 constante(campo.Literal);
                 continue;
             }
-            if (const FonteConstante<C>* fixa = campo.Conteudo ? campo.Conteudo.template target<FonteConstante<C>>() : nullptr) {
-                QString texto = fixa->Texto;
+            // A field without content is its fill alone, as constant as a
+            // source that always gives the same text.
+            const FonteConstante<C>* fixa = campo.Conteudo ? campo.Conteudo.template target<FonteConstante<C>>() : nullptr;
+            if (fixa || !campo.Conteudo) {
+                QString texto = fixa ? fixa->Texto : QString();
                 AcabaCampo(campo, texto, 0);
                 constante(texto);
                 continue;
             }
-            const FonteNaLinha<C>* escrita = campo.Conteudo ? campo.Conteudo.template target<FonteNaLinha<C>>() : nullptr;
-            Passo p{&campo, escrita, escrita ? escrita->Direta : nullptr, escrita ? escrita->Argumento : nullptr,
-                    nullptr, 0, 0};
+            const FonteNaLinha<C>* escrita = campo.Conteudo.template target<FonteNaLinha<C>>();
+            Passo p = passo(!escrita ? Fonte::Funcao : escrita->Direta ? Fonte::Direta : Fonte::Escrita);
+            p.campo = &campo;
+            p.escrita = escrita;
+            p.direta = escrita ? escrita->Direta : nullptr;
+            p.argumento = escrita ? escrita->Argumento : nullptr;
             p.largura = campo.Largura();
             p.zeros = campo.Forma == Formato::N;
             p.passos = EmOrdemDeTrabalho(campo.Passos);
+            p.acaba = !p.passos.empty();
             p.corta = p.passos.SoCorta();
-            p.trata = !p.passos.empty() && !p.corta;
             passos_.push_back(p);
         }
+        if (constantes_.size() > pendente)
+            passos_.push_back(passo(Fonte::Nenhuma));
         // The runs' texts stay where they are now.
         for (Passo& p : passos_)
-            if (!p.campo)
-                p.texto = constantes_.constData() + p.inicio;
+            p.texto = constantes_.constData() + p.inicio;
     }
     bool De(const std::vector<Campo<C>>& campos) const { return campos.data() == origem_ && campos.size() == quantos_; }
 
     void Renderiza(const C& contexto, QString& linha) const
     {
         for (const Passo& p : passos_) {
-            if (!p.campo) {
+            if (p.tamanho)
                 Anexa(linha, QStringView(p.texto, p.tamanho));
-                continue;
-            }
             const qsizetype inicio = linha.size();
-            if (p.direta)
+            // (most fields have a direct source: it is asked for first)
+            if (p.fonte == Fonte::Direta)
                 p.direta(contexto, linha, p.argumento);
-            else if (p.escrita)
+            else if (p.fonte == Fonte::Escrita)
                 p.escrita->Escreve(contexto, linha);
-            else if (p.campo->Conteudo)
+            else if (p.fonte == Fonte::Funcao)
                 Anexa(linha, p.campo->Conteudo(contexto));
+            else
+                continue;
             // AcabaCampo, with what the field asks decided when compiled.
-            if (p.corta) {
-                if (linha.size() - inicio > p.largura)
+            if (p.acaba) {
+                if (!p.corta)
+                    TrataNaLinha(linha, inicio, p.passos, p.largura);
+                else if (linha.size() - inicio > p.largura)
                     EncurtaLinha(linha, inicio + p.largura);
-            } else if (p.trata) {
-                TrataNaLinha(linha, inicio, p.passos, p.largura);
             }
-            const qsizetype fim = linha.size();
-            const qsizetype falta = p.largura - (fim - inicio);
+            const qsizetype escrito = linha.size() - inicio;
+            const qsizetype falta = p.largura - escrito;
             if (falta <= 0)
                 continue;
             QChar* q = EstendeLinha(linha, falta);
             if (p.zeros) {
-                q -= fim - inicio;
-                AbreEspaco(q, fim - inicio, falta);
+                q -= escrito;
+                AbreEspaco(q, escrito, falta);
                 Repete(q, falta, QChar(u'0'));
             } else {
                 Repete(q, falta, QChar(u' '));
@@ -460,17 +486,22 @@ public:
     }
 
 private:
+    // How a step's field gets its content: none (the step is its constant
+    // text alone), a plain function, a function object writing into the
+    // line, or a source handing back a text.
+    enum class Fonte : unsigned char { Nenhuma, Direta, Escrita, Funcao };
     struct Passo {
-        const Campo<C>* campo;  // null for a run of constant text
-        const FonteNaLinha<C>* escrita;
-        typename FonteNaLinha<C>::Funcao direta;
-        const char* argumento;  // the direct source's
-        const QChar* texto;     // a run's text, in constantes_
-        qsizetype inicio, tamanho;
-        // The field's width, its fill (zeros in front, else blanks after) and
-        // its treatments: only the cut, or others.
+        const QChar* texto = nullptr;  // the constant text in front, in constantes_
+        qsizetype inicio = 0, tamanho = 0;
+        Fonte fonte = Fonte::Nenhuma;
+        // The field's fill (zeros in front, else blanks after) and whether
+        // it has treatments, and if so only the cut.
+        bool zeros = false, acaba = false, corta = false;
         int largura = 0;
-        bool zeros = false, corta = false, trata = false;
+        typename FonteNaLinha<C>::Funcao direta = nullptr;
+        const char* argumento = nullptr;  // the direct source's
+        const FonteNaLinha<C>* escrita = nullptr;
+        const Campo<C>* campo = nullptr;
         Tratamentos passos;
     };
     QString constantes_;

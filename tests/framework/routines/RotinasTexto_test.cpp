@@ -47,12 +47,40 @@ TEST(RotinasTexto, FixedWidthNumbersKeepEveryDigit)
         {"postal code", SomenteNumeros8(u("01310-100")), "01310100"},
         {"short postal code", SomenteNumeros8(u("1310-100")), "01310100"},
         {"long number kept", SomenteNumeros8(u("123456789")), "123456789"},
-        // More digits than the routine gathers on the stack.
+        // Far more digits than places.
         {"seventy digits", SomenteNumeros8(u("00-------") + QString(70, u'7')), "7777777777777777777777777777777777777777777777777777777777777777777777"},
         {"empty text", SomenteNumeros8(u("")), "00000000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.got, u(c.want)) << c.name;
+}
+
+// Written after what the line holds, in a buffer with room to spare or in one
+// shared with another text: the zeros and digits land after it, the other
+// characters of the text do not stay, and the text shared is left alone.
+TEST(RotinasTexto, AnexaNumeroComCasasWritesAfterTheLine)
+{
+    struct Case { const char* name; const char* in; int casas; const char* want; };
+    const Case cases[] = {
+        {"fewer digits than places", "12-3", 6, "AB000123"},
+        {"a text ending in other characters", "1.234-x", 2, "AB1234"},
+        {"more characters than places", "09 8 7 6", 2, "AB9876"},
+        {"no digits", "--", 3, "AB000"},
+        {"no places", "7", 0, "AB7"},
+    };
+    for (const auto& c : cases) {
+        QString comEspaco = u("AB");
+        comEspaco.reserve(64);
+        AnexaNumeroComCasas(comEspaco, u(c.in), c.casas);
+        EXPECT_EQ(comEspaco, u(c.want)) << c.name;
+        EXPECT_EQ(comEspaco.constData()[comEspaco.size()], QChar(u'\0')) << c.name;
+
+        const QString outra = u("AB");
+        QString compartilhada = outra;
+        AnexaNumeroComCasas(compartilhada, u(c.in), c.casas);
+        EXPECT_EQ(compartilhada, u(c.want)) << c.name;
+        EXPECT_EQ(outra, u("AB")) << c.name;
+    }
 }
 
 TEST(RotinasTexto, RemoveAcentosReplacesOneForOne)
