@@ -169,15 +169,16 @@ Campos detalheBase()
                  if (!titulo(c))
                      layout::Anexa(l, u"01");
                  else if (eh<1>(c))
-                     fontes::AnexaAparado(l, c.DoItem.TipoDocumento);
+                     fontes::AnexaAparadoDoItem(l, c.Item, "TIPO_DOCUMENTO");
                  else
                      layout::Anexa(l, u"04");
              })),
         F::N(252, 261, QStringLiteral("número do documento"),
              L([](const C& c, QString& l) {
-                 if (c.DoItem.DocumentoNumerado) {
+                 if (titulo(c) && eh<1>(c) && fontes::AparadoEhUm(c.Item, "TIPO_DOCUMENTO", {"01", "03"})) {
                      const qsizetype inicio = l.size();
-                     AnexaNumeroDocumento(l, c.DoItem.NumeroTitulo);
+                     QString spare;
+                     AnexaNumeroDocumento(l, textoRef(c.Item, "NUMERO_TITULO", spare));
                      fontes::SemAcentosDesde(l, inicio);
                  }
              })),
@@ -198,7 +199,7 @@ Campos detalheBase()
         F::A(416, 450, QStringLiteral("NUMERO_TITULO"),
              L([](const C& c, QString& l) {
                  const qsizetype inicio = l.size();
-                 layout::Anexa(l, c.DoItem.NumeroTitulo);
+                 fontes::AnexaDoItem(l, c.Item, "NUMERO_TITULO");
                  fontes::SemAcentosDesde(l, inicio);
                  fontes::AparaDesde(l, inicio);
              })),
@@ -396,12 +397,6 @@ void LeItem(ContextoPagFor& c)
             c.Valores.Deducoes = Currency();
         }
     }
-    i.TipoDocumento.clear();
-    if (i.Titulo && i.Modalidade == 1)
-        i.TipoDocumento = textoRef(&item, "TIPO_DOCUMENTO", spare);
-    const QStringView tipoDocumento = layout::Aparado(i.TipoDocumento);
-    i.DocumentoNumerado = tipoDocumento == u"01" || tipoDocumento == u"03";
-    i.NumeroTitulo = textoRef(&item, "NUMERO_TITULO", spare);
 }
 
 void AnexaNumeroDocumento(QString& linha, const QString& numeroTitulo)

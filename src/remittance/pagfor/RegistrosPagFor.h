@@ -39,15 +39,10 @@ struct ContextoPagFor {
         bool BancoBradesco = false;
         bool FavorecidoNoPagamento = false;  // rule P: the payment part names the payee
         bool PessoaFisica = false;           // the payee (rule P) is a person
-        // A title of modality 01 whose TIPO_DOCUMENTO is "01" or "03": its
-        // document number is written.
-        bool DocumentoNumerado = false;
         QString TextoModalidade;        // MODALIDADE_PAGAMENTO
         QString Tipo;                   // TIPO
         QString CodigoBanco;            // CODIGO_BANCO_FORNECEDOR
         QString RazaoSocialFavorecido;  // RAZAO_SOCIAL_FAVORECIDO
-        QString NumeroTitulo;           // NUMERO_TITULO
-        QString TipoDocumento;          // TIPO_DOCUMENTO of a title of modality 01; else empty
         Currency ValorDocumento;        // VALOR_DOCUMENTO of a title of modality 31; else 0
     } DoItem;
 };

@@ -205,6 +205,34 @@ TEST(RegistrosPagFor, RecordsMatchTheLayoutTables)
     EXPECT_EQ(esperados.size(), qsizetype(casos().size()) + 2);
 }
 
+// An items query without a column fails at the first field that reads it,
+// in the record's order.
+TEST(RegistrosPagFor, AMissingColumnFailsWhereTheRecordFirstReadsIt)
+{
+    for (const char* falta : {"ENDERECO_FORNECEDOR", "TIPO_DOCUMENTO"}) {
+        QStringList colunas = fixture_pagfor::colunasItem();
+        colunas.removeAll(QString::fromLatin1(falta));
+        colunas.removeAll(QStringLiteral("NUMERO_TITULO"));
+        QVariantMap item = fixture_pagfor::credito();
+        item.remove(QString::fromLatin1(falta));
+        item.remove(QStringLiteral("NUMERO_TITULO"));
+        Consultas q;
+        auto itens = fixture_pagfor::conjunto(colunas, {item});
+        ContextoPagFor c;
+        pagfor::PreparaContexto(c, *q.parametro, *q.pagamento, fixture_pagfor::agora());
+        c.Item = itens.get();
+        c.NumeroRegistro = 2;
+        try {
+            pagfor::LeItem(c);
+            layout::Renderiza(*pagfor::DetalheDoItem(c), c);
+            ADD_FAILURE() << falta;
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message().endsWith(QStringLiteral("Campo '%1' não encontrado").arg(QString::fromLatin1(falta))))
+                << e.what();
+        }
+    }
+}
+
 TEST(RegistrosPagFor, DocumentNumberLosesOnlyItsFirstHyphenAndSlash)
 {
     struct C {
