@@ -6,7 +6,6 @@
 #include <array>
 
 #include <QHash>
-#include <QVarLengthArray>
 
 namespace {
 
