@@ -85,13 +85,36 @@ inline void SemAcentosDesde(QString& l, qsizetype inicio)
 }
 // The orders a date is written in.
 enum class FormaData { DDMMAA, DDMMAAAA, AAAAMMDD };
+// The day, month and year of a date of the years 1 to 9999, as
+// QDate::getDate gives them, from its Julian day by the civil-from-days
+// arithmetic (proleptic Gregorian, counted in eras of 400 years from the 1st
+// of March of year 0, so that the leap day ends a year); false, with nothing
+// set, for any other date (an invalid one included).
+inline bool DiaMesAno(const QDate& d, int& dia, int& mes, int& ano)
+{
+    // The Julian days of 0001-01-01 and 9999-12-31 (an invalid date's is
+    // below every valid one's).
+    const qint64 jd = d.toJulianDay();
+    if (jd < 1721426 || jd > 5373484)
+        return false;
+    // Days since 0000-03-01; every date here is in the eras from 0 on.
+    const auto z = quint32(jd - 1721120);
+    const quint32 era = z / 146097;
+    const quint32 doEra = z - era * 146097;
+    const quint32 anoDaEra = (doEra - doEra / 1460 + doEra / 36524 - doEra / 146096) / 365;
+    const quint32 doAno = doEra - (365 * anoDaEra + anoDaEra / 4 - anoDaEra / 100);
+    const quint32 mesDesdeMarco = (5 * doAno + 2) / 153;
+    dia = int(doAno - (153 * mesDesdeMarco + 2) / 5 + 1);
+    mes = int(mesDesdeMarco < 10 ? mesDesdeMarco + 3 : mesDesdeMarco - 9);
+    ano = int(anoDaEra + era * 400 + (mes <= 2));
+    return true;
+}
 // A date in that order, as QDate::toString gives it ("ddMMyy", "ddMMyyyy",
 // "yyyyMMdd").
 inline void AnexaData(QString& l, const QDate& d, FormaData forma)
 {
     int ano = 0, mes = 0, dia = 0;
-    d.getDate(&ano, &mes, &dia);
-    if (!d.isValid() || ano < 1 || ano > 9999) {
+    if (!DiaMesAno(d, dia, mes, ano)) {
         l.append(d.toString(forma == FormaData::DDMMAA     ? u"ddMMyy"
                             : forma == FormaData::DDMMAAAA ? u"ddMMyyyy"
                                                            : u"yyyyMMdd"));

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -310,6 +312,47 @@ TEST(FormatacaoRemessa, TimesWrittenAsQtFormatsThem)
             QString l = QStringLiteral("x");
             fontes::AnexaHora(l, t, segundos);
             EXPECT_EQ(l, u'x' + t.toString(segundos ? u"HHmmss" : u"HHmm")) << t.toString().toStdString() << segundos;
+        }
+    }
+}
+
+// The date split by hand gives QDate's day, month and year on every day of the
+// years 1 to 9999, and no split for a date outside them or an invalid one.
+TEST(FormatacaoRemessa, DatesSplitAsQDateSplitsThem)
+{
+    const qint64 primeiro = QDate(1, 1, 1).toJulianDay(), ultimo = QDate(9999, 12, 31).toJulianDay();
+    for (qint64 jd = primeiro; jd <= ultimo; ++jd) {
+        const QDate d = QDate::fromJulianDay(jd);
+        int ano = 0, mes = 0, dia = 0, a = 0, m = 0, di = 0;
+        d.getDate(&ano, &mes, &dia);
+        ASSERT_TRUE(fontes::DiaMesAno(d, di, m, a)) << jd;
+        ASSERT_EQ(std::tuple(a, m, di), std::tuple(ano, mes, dia)) << jd;
+    }
+    for (const QDate& d : {QDate::fromJulianDay(primeiro - 1), QDate::fromJulianDay(ultimo + 1), QDate(-400, 3, 1), QDate()}) {
+        int a = -7, m = -7, di = -7;
+        EXPECT_FALSE(fontes::DiaMesAno(d, di, m, a)) << d.toJulianDay();
+        EXPECT_EQ(std::tuple(a, m, di), std::tuple(-7, -7, -7));
+    }
+}
+
+// Dates written by hand are QDate::toString's in the three orders: the ends of
+// years and of February in leap and common years, the first and last years,
+// and dates outside them or invalid, which Qt writes.
+TEST(FormatacaoRemessa, DatesWrittenAsQtFormatsThem)
+{
+    std::vector<QDate> datas{QDate(1, 1, 1),    QDate(9999, 12, 31), QDate(-1, 12, 31), QDate(10000, 1, 1),
+                             QDate(-4713, 1, 2), QDate()};
+    for (int ano : {4, 99, 100, 400, 1600, 1700, 1899, 1900, 1999, 2000, 2001, 2024, 2025, 2100, 2400, 9996})
+        for (const QDate& d : {QDate(ano, 1, 1), QDate(ano, 2, 28), QDate(ano, 3, 1), QDate(ano, 12, 31)})
+            datas.insert(datas.end(), {d, d.addDays(1)});
+    const std::pair<fontes::FormaData, const char16_t*> formas[] = {{fontes::FormaData::DDMMAA, u"ddMMyy"},
+                                                                    {fontes::FormaData::DDMMAAAA, u"ddMMyyyy"},
+                                                                    {fontes::FormaData::AAAAMMDD, u"yyyyMMdd"}};
+    for (const QDate& d : datas) {
+        for (const auto& [forma, formato] : formas) {
+            QString l = QStringLiteral("x");
+            fontes::AnexaData(l, d, forma);
+            EXPECT_EQ(l, u'x' + d.toString(QStringView(formato))) << d.toJulianDay() << ' ' << int(forma);
         }
     }
 }
