@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -33,34 +34,38 @@ QChar maiusculaSemAcento(QChar c) { return SemAcento(maiuscula(c)); }
 QChar semAcentoMaiuscula(QChar c) { return maiuscula(SemAcento(c)); }
 
 #if defined(__SSE2__)
-// Eight characters at once when all are ASCII, as the treatments map them:
-// each stays but the double quote and the apostrophe, which become blanks,
-// and with the upper-casing the letters "a" to "z", which become capitals.
-// False, with nothing changed, when one is not ASCII.
-template <bool Maiusculas>
-[[gnu::always_inline]] inline bool trocaOitoAscii(QChar* p)
+// Eight characters at once, as the treatments map the ASCII ones: each stays
+// but the double quote and the apostrophe, which become blanks, and with the
+// upper-casing the letters "a" to "z", which become capitals. A character
+// past ASCII matches none of them and stays as it is; the mask of those
+// (two bits each) comes back, with nothing stored when Parcial is false and
+// one of them is there.
+template <bool Maiusculas, bool Parcial>
+[[gnu::always_inline]] inline unsigned trocaOito(QChar* p)
 {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i foraDoAscii = _mm_and_si128(v, _mm_set1_epi16(short(0xFF80)));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(foraDoAscii, _mm_setzero_si128())) != 0xFFFF)
-        return false;
+    const unsigned fora = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(foraDoAscii, _mm_setzero_si128()))) ^ 0xFFFFu;
+    if (!Parcial && fora)
+        return fora;
     const __m128i aspas = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'"')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\'')));
     v = _mm_or_si128(_mm_andnot_si128(aspas, v), _mm_and_si128(aspas, _mm_set1_epi16(u' ')));
     if constexpr (Maiusculas) {
-        // (every character is below 0x80 here, so the signed comparison holds)
+        // (a character from U+8000 on is negative here, and below "a")
         const __m128i minuscula =
             _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(u'a' - 1)), _mm_cmplt_epi16(v, _mm_set1_epi16(u'z' + 1)));
         v = _mm_sub_epi16(v, _mm_and_si128(minuscula, _mm_set1_epi16(u'a' - u'A')));
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-    return true;
+    return fora;
 }
 #endif
 
 // A treatment of one character, looked up for the first 256 code points (the
 // text of nearly every field) instead of computed character by character;
-// runs of eight ASCII characters at once where the processor can. Maiusculas
-// says whether the treatment upper-cases.
+// runs of eight characters at once where the processor can, the ones past
+// ASCII among them then looked up one by one. Maiusculas says whether the
+// treatment upper-cases.
 template <QChar (*Troca)(QChar), bool Maiusculas>
 void trocaCada(QChar* p, QChar* fim)
 {
@@ -70,24 +75,24 @@ void trocaCada(QChar* p, QChar* fim)
             t[size_t(u)] = Troca(QChar(char16_t(u))).unicode();
         return t;
     }();
-    const auto troca = [](QChar* de, QChar* ate) {
-        for (; de != ate; ++de) {
-            const char16_t u = de->unicode();
-            *de = u < 256 ? QChar(tabela[u]) : Troca(*de);
-        }
+    const auto trocaUm = [](QChar* de) {
+        const char16_t u = de->unicode();
+        *de = u < 256 ? QChar(tabela[u]) : Troca(*de);
     };
 #if defined(__SSE2__)
     if (fim - p >= 8) {
         for (; fim - p >= 8; p += 8)
-            if (!trocaOitoAscii<Maiusculas>(p))
-                troca(p, p + 8);
-        // The last eight again, when the text goes past: those already done
-        // are ASCII as the treatment left them, and stay as they are.
-        if (p != fim && trocaOitoAscii<Maiusculas>(fim - 8))
+            for (unsigned fora = trocaOito<Maiusculas, true>(p) & 0x5555u; fora; fora &= fora - 1)
+                trocaUm(p + std::countr_zero(fora) / 2);
+        // The last eight again, when the text goes past and they are all
+        // ASCII: those already done are ASCII as the treatment left them, and
+        // stay as they are.
+        if (p != fim && trocaOito<Maiusculas, false>(fim - 8) == 0)
             return;
     }
 #endif
-    troca(p, fim);
+    for (; p != fim; ++p)
+        trocaUm(p);
 }
 
 // The treatment on what was written from Inicio on, alone or with the other

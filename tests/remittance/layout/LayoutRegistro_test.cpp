@@ -112,15 +112,19 @@ TEST(LayoutRegistro, TreatmentsOfALongTextMatchEachCharacterAlone)
             ASSERT_EQ(um.size(), 1);
             sozinho[size_t(u)] = um[0];
         }
+        // (one character in each run and in the part of the last run that
+        // goes past, and two in one run)
+        const std::vector<qsizetype> lugares[] = {{0}, {7}, {12}, {3, 5}};
         for (int u = 1; u <= 0xFFFF; ++u)
-            for (qsizetype onde : {0, 7, 12}) {
+            for (const std::vector<qsizetype>& onde : lugares) {
                 QString texto = base;
-                texto[onde] = QChar(char16_t(u));
+                for (qsizetype i : onde)
+                    texto[i] = QChar(char16_t(u));
                 QString esperado;
                 for (QChar ch : texto)
                     esperado += sozinho[ch.unicode()];
                 ASSERT_EQ(layout::Trata(texto, passos, int(texto.size())), esperado)
-                    << "U+" << std::hex << u << " at " << std::dec << onde;
+                    << "U+" << std::hex << u << " at " << std::dec << onde[0];
             }
     }
 }
