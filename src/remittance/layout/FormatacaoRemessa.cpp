@@ -7,6 +7,7 @@
 #include <zorva/errors.h>
 
 #include <array>
+#include <bit>
 #include <iterator>
 
 namespace {
@@ -149,30 +150,25 @@ void AnexaCentavos(QString& Linha, Currency Valor, int Tamanho)
     if (Valor.isNegative())
         throw EConvertError(QStringLiteral("Valor negativo não pode ser gravado no arquivo de remessa: %1")
                                 .arg(Valor.toString(2, u',')));
-    // The digits counted first, then written from the last one back straight
-    // into the line: an amount of a few digits costs a few divisions by ten.
-    static constexpr quint64 potencias[] = {10ull,
-                                            100ull,
-                                            1000ull,
-                                            10000ull,
-                                            100000ull,
-                                            1000000ull,
-                                            10000000ull,
-                                            100000000ull,
-                                            1000000000ull,
-                                            10000000000ull,
-                                            100000000000ull,
-                                            1000000000000ull,
-                                            10000000000000ull,
-                                            100000000000000ull,
-                                            1000000000000000ull,
-                                            10000000000000000ull,
-                                            100000000000000000ull,
-                                            1000000000000000000ull};
-    quint64 n = Valor.isZero() ? 0 : quint64(Valor.roundedCents());
-    qsizetype quantos = 1;
-    while (quantos <= qsizetype(std::size(potencias)) && n >= potencias[quantos - 1])
-        ++quantos;
+    // Rounded half up (the amount is not negative), as roundedCents rounds
+    // half away from zero.
+    constexpr quint64 porCentavo = Currency::Scale / 100;
+    quint64 n = (quint64(Valor.raw()) + porCentavo / 2) / porCentavo;
+    // The digits counted from the number's bits (log10 of a power of two is
+    // about 1233/4096 of its exponent, one less than the count or the count
+    // itself, which the power of ten tells), then written from the last one
+    // back straight into the line.
+    static constexpr auto potencias = [] {
+        std::array<quint64, 20> t{};
+        quint64 p = 1;
+        for (quint64& x : t) {
+            x = p;
+            p *= 10;
+        }
+        return t;
+    }();
+    const int aproximado = (std::bit_width(n | 1) * 1233) >> 12;
+    const qsizetype quantos = aproximado + 1 - ((n | 1) < potencias[size_t(aproximado)]);
     const qsizetype zeros = Tamanho > quantos ? Tamanho - quantos : 0;
     QChar* p = layout::EstendeLinha(Linha, zeros + quantos);
     layout::Repete(p, zeros, QChar(u'0'));

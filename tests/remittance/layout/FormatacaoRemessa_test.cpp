@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -60,6 +61,13 @@ TEST(FormatacaoRemessa, AmountsInWholeCentavos)
     for (const auto& c : cases)
         EXPECT_EQ(ValorCentavos(v(c.amount), c.width), QString::fromLatin1(c.want)) << c.amount << " in " << c.width;
     EXPECT_THROW(ValorCentavos(v("-0.01"), 5), EConvertError);
+    // Every count of digits an amount can have, on each side of its power of
+    // ten, and the largest amount, rounded up to its centavo.
+    for (qint64 potencia = 1; potencia <= 10'000'000'000'000'000; potencia *= 10)
+        for (qint64 centavos : {potencia - 1, potencia, potencia + 1})
+            EXPECT_EQ(ValorCentavos(Currency::fromCents(centavos), 18), QString::number(centavos).rightJustified(18, u'0'))
+                << centavos;
+    EXPECT_EQ(ValorCentavos(Currency::fromRaw(std::numeric_limits<qint64>::max())), QStringLiteral("92233720368547758"));
 }
 
 namespace {
