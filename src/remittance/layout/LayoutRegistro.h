@@ -518,7 +518,7 @@ void RenderizaEm(const Registro<C>& registro, const C& contexto, QString& linha)
     // A line handed on (kept in memory) is left to its holder: a new buffer,
     // not a copy of the old one.
     if (linha.isDetached())
-        linha.truncate(0);
+        EncurtaLinha(linha, 0);
     else
         linha = QString();
     // Asked again for the room it has, QString reallocates.
