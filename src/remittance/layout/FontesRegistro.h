@@ -120,11 +120,10 @@ inline void AnexaData(QString& l, const QDate& d, FormaData forma)
                                                            : u"yyyyMMdd"));
         return;
     }
-    char b[8];
-    char* p = b;
+    QChar* p = layout::EstendeLinha(l, forma == FormaData::DDMMAA ? 6 : 8);
     auto dois = [&](int n) {
-        *p++ = char('0' + n / 10);
-        *p++ = char('0' + n % 10);
+        layout::EscreveDoisDigitos(p, unsigned(n));
+        p += 2;
     };
     if (forma == FormaData::AAAAMMDD) {
         dois(ano / 100);
@@ -138,7 +137,6 @@ inline void AnexaData(QString& l, const QDate& d, FormaData forma)
             dois(ano / 100);
         dois(ano % 100);
     }
-    layout::AnexaLatin1(l, b, p - b);
 }
 // A time as QTime::toString gives it with "HHmm", or with "HHmmss" when
 // ComSegundos.

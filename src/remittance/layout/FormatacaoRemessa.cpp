@@ -172,24 +172,15 @@ void AnexaCentavos(QString& Linha, Currency Valor, int Tamanho)
     const qsizetype zeros = Tamanho > quantos ? Tamanho - quantos : 0;
     QChar* p = layout::EstendeLinha(Linha, zeros + quantos);
     layout::Repete(p, zeros, QChar(u'0'));
-    // Two digits a division, from a table of the hundred pairs.
-    static constexpr auto pares = [] {
-        std::array<char16_t, 200> t{};
-        for (int i = 0; i < 100; ++i) {
-            t[size_t(2 * i)] = char16_t(u'0' + i / 10);
-            t[size_t(2 * i + 1)] = char16_t(u'0' + i % 10);
-        }
-        return t;
-    }();
+    // Two digits a division, from the table of the hundred pairs.
     QChar* d = p + zeros + quantos;
     for (; n >= 100; n /= 100) {
-        const size_t par = size_t(n % 100) * 2;
-        *--d = QChar(pares[par + 1]);
-        *--d = QChar(pares[par]);
+        d -= 2;
+        layout::EscreveDoisDigitos(d, unsigned(n % 100));
     }
     if (n >= 10) {
-        *--d = QChar(pares[size_t(n) * 2 + 1]);
-        *--d = QChar(pares[size_t(n) * 2]);
+        d -= 2;
+        layout::EscreveDoisDigitos(d, unsigned(n));
     } else {
         *--d = QChar(char16_t(u'0' + n));
     }

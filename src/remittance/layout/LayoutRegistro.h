@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -174,6 +175,23 @@ inline QStringView Aparado(QStringView s)
     while (fim > comeco && fim[-1].isSpace())
         --fim;
     return QStringView(comeco, fim);
+}
+
+// The hundred pairs of decimal digits, "00" to "99", for numbers written two
+// digits at a time.
+inline constexpr std::array<char16_t, 200> ParesDeDigitos = [] {
+    std::array<char16_t, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[size_t(2 * i)] = char16_t(u'0' + i / 10);
+        t[size_t(2 * i + 1)] = char16_t(u'0' + i % 10);
+    }
+    return t;
+}();
+// The two digits of n (0 to 99) at p.
+inline void EscreveDoisDigitos(QChar* p, unsigned n)
+{
+    p[0] = QChar(ParesDeDigitos[2 * n]);
+    p[1] = QChar(ParesDeDigitos[2 * n + 1]);
 }
 
 // The decimal digits of n (a minus in front when negative), as
