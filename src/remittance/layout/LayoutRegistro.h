@@ -138,15 +138,30 @@ inline void Repete(QChar* p, qsizetype n, QChar c)
     std::memcpy(p + n - 8, bloco, sizeof(bloco));
 }
 // The n characters from p on moved Espaco places on (a number's few digits
-// making room for its zeros).
+// making room for its zeros). Up to sixteen go in two loads and two stores,
+// both ends read before either is written (the move overlaps them), instead
+// of a call.
 inline void AbreEspaco(QChar* p, qsizetype n, qsizetype espaco)
 {
-    if (n > 8) {
+    const auto move = [&](auto bloco, qsizetype largura) {
+        decltype(bloco) inicio, fim;
+        std::memcpy(&inicio, p, sizeof(inicio));
+        std::memcpy(&fim, p + n - largura, sizeof(fim));
+        std::memcpy(static_cast<void*>(p + espaco), &inicio, sizeof(inicio));
+        std::memcpy(static_cast<void*>(p + espaco + n - largura), &fim, sizeof(fim));
+    };
+    struct Oito {
+        quint64 a, b;
+    };
+    if (n > 16)
         std::memmove(p + espaco, p, size_t(n) * sizeof(QChar));
-        return;
-    }
-    for (qsizetype i = n; i-- > 0;)
-        p[i + espaco] = p[i];
+    else if (n >= 8)
+        move(Oito{}, 8);
+    else if (n >= 4)
+        move(quint64{}, 4);
+    else
+        for (qsizetype i = n; i-- > 0;)
+            p[i + espaco] = p[i];
 }
 // n copies of c, as resize(size() + n, c).
 inline void AnexaRepetido(QString& linha, qsizetype n, QChar c)
