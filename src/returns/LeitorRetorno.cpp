@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace retorno {
 
 const char* const kLegendaPagamentos = "Confirmação de Pagamentos";
@@ -173,18 +175,6 @@ QString Campo(const QString& linha, Faixa f) { return Campo(linha, f.inicio, f.f
 
 QString Texto(QLatin1StringView bytes) { return fromCp1252(QByteArray::fromRawData(bytes.data(), bytes.size())); }
 
-QLatin1StringView Trecho(const LinhaRetorno& linha, int inicio, int fim)
-{
-    const QLatin1StringView b = linha.Bytes();
-    if (inicio < 1 || fim < inicio || inicio > b.size())
-        return {};
-    return b.sliced(inicio - 1, std::min<qsizetype>(fim - inicio + 1, b.size() - (inicio - 1)));
-}
-QLatin1StringView Fatia(const LinhaRetorno& linha, int inicio, int fim)
-{
-    return semBrancos(Trecho(linha, inicio, fim));
-}
-QLatin1StringView Fatia(const LinhaRetorno& linha, Faixa f) { return Fatia(linha, f.inicio, f.fim); }
 QString Copia(const LinhaRetorno& linha, int inicio, int fim) { return Texto(Trecho(linha, inicio, fim)); }
 QString Campo(const LinhaRetorno& linha, int inicio, int fim) { return Texto(Fatia(linha, inicio, fim)); }
 QString Campo(const LinhaRetorno& linha, Faixa f) { return Campo(linha, f.inicio, f.fim); }
@@ -469,12 +459,11 @@ bool temUtf8(const char* linha, int tamanho)
     const auto* p = reinterpret_cast<const unsigned char*>(linha);
     int i = 0;
     while (i < tamanho) {
-        // Plain ASCII, the whole of most lines, passed eight bytes at a time.
-        if (i + 8 <= tamanho) {
-            quint64 oito;
-            std::memcpy(&oito, p + i, sizeof oito);
-            if ((oito & 0x8080808080808080ULL) == 0) {
-                i += 8;
+        // Plain ASCII, the whole of most lines, passed sixteen bytes at a time.
+        if (i + 16 <= tamanho) {
+            const __m128i dezesseis = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            if (_mm_movemask_epi8(dezesseis) == 0) {
+                i += 16;
                 continue;
             }
         }
@@ -586,6 +575,14 @@ std::optional<LeituraRetorno::ChaveItem> LeituraRetorno::chaveDe(QStringView num
     return c;
 }
 
+QString LeituraRetorno::textoDaChave(ChaveItem chave)
+{
+    // The number's digits without leading zeros, as chaveDe read them.
+    if (chave.alto == 0)
+        return QString::number(chave.baixo);
+    return QString::number(chave.alto) + QString::number(chave.baixo).rightJustified(19, u'0');
+}
+
 size_t LeituraRetorno::IndiceDeChaves::inicio(ChaveItem chave) const
 {
     // The high bits of a multiplicative hash: numbers in sequence spread.
@@ -671,24 +668,23 @@ std::optional<int> LeituraRetorno::anuncia(Antecipados& a, const QString& numero
         return std::nullopt;
     const size_t antes = a.buscas.size();
     const int onde = a.deChave(*chaveDe(*n));
-    if (a.buscas.size() != antes) {
-        a.pedidos << (n->size() == numero.size() ? numero : n->toString());
+    if (a.buscas.size() != antes)
         a.pedidosBuscas.push_back(onde);
-    }
     return onde;
 }
 
 void LeituraRetorno::busca(Antecipados& a, const QString& sql)
 {
-    if (a.pedidos.isEmpty())
+    if (a.pedidosBuscas.empty())
         return;
     const BuscaDeBloco& emMemoria = buscaDeBloco();
     TDatabase* db = emMemoria ? nullptr : TDatabase::FindDatabase(QStringLiteral("Data_Base"));
     if (!emMemoria && !db)
         throw EDatabaseError(QStringLiteral("Banco de dados 'Data_Base' não encontrado"));
     constexpr int Bloco = 5000;
-    for (int i = 0; i < a.pedidos.size(); i += Bloco) {
-        const int fimBloco = std::min(i + Bloco, int(a.pedidos.size()));
+    const int pedidos = int(a.pedidosBuscas.size());
+    for (int i = 0; i < pedidos; i += Bloco) {
+        const int fimBloco = std::min(i + Bloco, pedidos);
         int esperado = i;
         auto acha = [&](const Variant& chave, const Variant& titulo, const Variant* modalidade) {
             // The number as textoChave gives it, read in the text itself.
@@ -710,7 +706,11 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
                 return;  // the first row, as the single lookup takes it
             b.item = ItemEncontrado{textoChave(titulo), modalidade ? textoChave(*modalidade) : QStringLiteral("0")};
         };
-        const QStringList bloco = a.pedidos.mid(i, fimBloco - i);
+        // The block's numbers as texts only now, while it is asked.
+        QStringList bloco;
+        bloco.reserve(fimBloco - i);
+        for (int k = i; k < fimBloco; ++k)
+            bloco << textoDaChave(a.buscas[size_t(a.pedidosBuscas[size_t(k)])].chave);
         if (emMemoria) {
             const LinhasAchadas achadas = emMemoria(sql, bloco);
             const size_t colunas = size_t(std::max(achadas.colunas, 2));
@@ -736,7 +736,6 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
             a.buscas[size_t(a.pedidosBuscas[size_t(k)])].buscado = true;  // nothing found when no row had it
     }
     // With their buffers, which the rest of the reading does not need.
-    a.pedidos = QStringList();
     a.pedidosBuscas = std::vector<int>();
 }
 
