@@ -63,8 +63,12 @@ QString semZerosEsquerda(const QString& digitos)
 // A number's text up to its decimal point.
 QStringView semDecimais(QStringView t)
 {
-    const qsizetype ponto = t.indexOf(u'.');
-    return ponto < 0 ? t : t.first(ponto);
+    // (A key is a few characters: looked at in line.)
+    const char16_t* d = t.utf16();
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (d[i] == u'.')
+            return t.first(i);
+    return t;
 }
 
 // A key as the database returned it, as decimal text without decimals.
@@ -73,8 +77,8 @@ QString textoChave(const Variant& v)
     if (VarIsNull(v))
         return QString();
     // The database's keys come as text: cut in place, without a conversion.
-    const int tipo = v.typeId();
-    if (tipo == qMetaTypeId<Currency>())
+    const int tipo = VarTypeId(v);
+    if (tipo == CurrencyTypeId())
         return QString::number(v.value<Currency>().truncatedUnits());
     QString s = tipo == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : v.toString();
     const qsizetype inteira = semDecimais(s).size();
@@ -578,9 +582,21 @@ std::optional<LeituraRetorno::ChaveItem> LeituraRetorno::chaveDe(QStringView num
 QString LeituraRetorno::textoDaChave(ChaveItem chave)
 {
     // The number's digits without leading zeros, as chaveDe read them.
-    if (chave.alto == 0)
-        return QString::number(chave.baixo);
-    return QString::number(chave.alto) + QString::number(chave.baixo).rightJustified(19, u'0');
+    char16_t digitos[20];
+    int n = 20;
+    quint64 baixo = chave.baixo;
+    do {
+        digitos[--n] = char16_t(u'0' + baixo % 10);
+        baixo /= 10;
+    } while (baixo != 0);
+    if (chave.alto != 0) {
+        // The last 19 digits in full, then the one before them.
+        while (n > 1)
+            digitos[--n] = u'0';
+        digitos[0] = char16_t(u'0' + chave.alto);
+        n = 0;
+    }
+    return QString(reinterpret_cast<const QChar*>(digitos + n), 20 - n);
 }
 
 size_t LeituraRetorno::IndiceDeChaves::inicio(ChaveItem chave) const
@@ -985,8 +1001,8 @@ namespace {
 // by their value, Null with Null; any other kind is taken as changed.
 bool mesmoValor(const Variant& a, const Variant& b)
 {
-    const int tipo = a.typeId();
-    if (tipo != b.typeId())
+    const int tipo = VarTypeId(a);
+    if (tipo != VarTypeId(b))
         return false;
     switch (tipo) {
     case QMetaType::UnknownType: return true;
