@@ -209,17 +209,17 @@ std::optional<QStringView> numeroDoItem(QStringView t)
     t = semBrancos(t);
     if (t.isEmpty())
         return std::nullopt;
-    // One pass: every character a digit, and where the leading zeros end
-    // (a number of zeros keeps its last one).
+    // The leading zeros (a number of zeros keeps its last one), then every
+    // other character a digit.
     const char16_t* c = t.utf16();
-    qsizetype primeiro = -1;
-    for (qsizetype i = 0; i < t.size(); ++i) {
+    const qsizetype n = t.size();
+    qsizetype primeiro = 0;
+    while (primeiro < n && c[primeiro] == u'0')
+        ++primeiro;
+    for (qsizetype i = primeiro; i < n; ++i)
         if (char16_t(c[i] - u'0') > 9)
             return std::nullopt;
-        if (primeiro < 0 && c[i] != u'0')
-            primeiro = i;
-    }
-    t = t.sliced(primeiro < 0 ? t.size() - 1 : primeiro);
+    t = t.sliced(primeiro == n ? n - 1 : primeiro);
     if (t.size() > 20)
         return std::nullopt;
     return t;
@@ -572,11 +572,28 @@ std::optional<LeituraRetorno::ChaveItem> LeituraRetorno::chaveDe(QStringView num
     // names no item.
     if (numero.size() > 20 || !soDigitos(numero) || (numero.size() > 1 && numero[0] == u'0'))
         return std::nullopt;
+    return chaveDosDigitos(numero);
+}
+
+LeituraRetorno::ChaveItem LeituraRetorno::chaveDosDigitos(QStringView numero)
+{
+    const char16_t* d = numero.utf16();
     const qsizetype corte = std::max<qsizetype>(0, numero.size() - 19);
     ChaveItem c;
-    for (qsizetype i = 0; i < numero.size(); ++i)
-        (i < corte ? c.alto : c.baixo) = (i < corte ? c.alto : c.baixo) * 10 + (numero[i].unicode() - u'0');
+    for (qsizetype i = 0; i < corte; ++i)
+        c.alto = c.alto * 10 + (d[i] - u'0');
+    for (qsizetype i = corte; i < numero.size(); ++i)
+        c.baixo = c.baixo * 10 + (d[i] - u'0');
     return c;
+}
+
+std::optional<LeituraRetorno::ChaveItem> LeituraRetorno::chaveDoItem(QStringView numero)
+{
+    // numeroDoItem's digits are the number in chaveDe's form.
+    const std::optional<QStringView> n = numeroDoItem(numero);
+    if (!n)
+        return std::nullopt;
+    return chaveDosDigitos(*n);
 }
 
 QString LeituraRetorno::textoDaChave(ChaveItem chave)
@@ -679,11 +696,11 @@ int LeituraRetorno::Antecipados::deChave(ChaveItem chave)
 
 std::optional<int> LeituraRetorno::anuncia(Antecipados& a, const QString& numero)
 {
-    const std::optional<QStringView> n = numeroDoItem(numero);
-    if (!n)
+    const std::optional<ChaveItem> chave = chaveDoItem(numero);
+    if (!chave)
         return std::nullopt;
     const size_t antes = a.buscas.size();
-    const int onde = a.deChave(*chaveDe(*n));
+    const int onde = a.deChave(*chave);
     if (a.buscas.size() != antes)
         a.pedidosBuscas.push_back(onde);
     return onde;
@@ -800,10 +817,10 @@ void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const Li
 std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const QString& sql, const QString& numero,
                                                        bool comChave)
 {
-    const std::optional<QStringView> n = numeroDoItem(numero);
-    if (!n)
+    const std::optional<ChaveItem> lida = chaveDoItem(numero);
+    if (!lida)
         return std::nullopt;
-    const ChaveItem chave = *chaveDe(*n);
+    const ChaveItem chave = *lida;
     // The next announcement, or one of the few after it (lines that asked
     // nothing).
     int onde = -1;

@@ -315,6 +315,10 @@ private:
         void refazIndice();
     };
     static std::optional<ChaveItem> chaveDe(QStringView numero);
+    // The key of digits in chaveDe's form, already checked.
+    static ChaveItem chaveDosDigitos(QStringView numero);
+    // The key of an item number as a line gives it (NumeroItem's rules).
+    static std::optional<ChaveItem> chaveDoItem(QStringView numero);
     // The number's text as chaveDe reads it.
     static QString textoDaChave(ChaveItem chave);
     // The number's place in buscas (nothing when it is no item number);
