@@ -36,7 +36,20 @@ void AnexaCp1252(QByteArray& r, const QString& texto, bool* ok)
     qsizetype n = 0;
     bool todos = true;
     const QChar* in = texto.constData();
-    for (qsizetype i = 0; i < texto.size(); ++i) {
+    const qsizetype tamanho = texto.size();
+    qsizetype i = 0;
+    // Eight characters at a time while all are ASCII (a bank file's lines
+    // are): narrowed to their bytes.
+    const __m128i alem = _mm_set1_epi16(0x7F);
+    for (; i + 8 <= tamanho; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        // (Unsigned: a character above 0x7F has a bit past the low seven.)
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_andnot_si128(alem, v), _mm_setzero_si128())) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n), _mm_packus_epi16(v, v));
+        n += 8;
+    }
+    for (; i < tamanho; ++i) {
         const char16_t c = in[i].unicode();
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
             out[n++] = char(c);
@@ -47,7 +60,7 @@ void AnexaCp1252(QByteArray& r, const QString& texto, bool* ok)
             out[n++] = it.value();
             continue;
         }
-        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && in[i + 1].isLowSurrogate())
+        if (QChar::isHighSurrogate(c) && i + 1 < tamanho && in[i + 1].isLowSurrogate())
             ++i;
         out[n++] = '?';
         todos = false;
