@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config
       qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
-      libpq-dev postgresql-15 postgresql-client-15
+      libpq-dev libssl-dev postgresql-15 postgresql-client-15
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-dejavu-core poppler-utils util-linux
       qt6-translations-l10n)

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace retorno {
 
 const char* const kLegendaPagamentos = "Confirmação de Pagamentos";
@@ -61,8 +63,12 @@ QString semZerosEsquerda(const QString& digitos)
 // A number's text up to its decimal point.
 QStringView semDecimais(QStringView t)
 {
-    const qsizetype ponto = t.indexOf(u'.');
-    return ponto < 0 ? t : t.first(ponto);
+    // (A key is a few characters: looked at in line.)
+    const char16_t* d = t.utf16();
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (d[i] == u'.')
+            return t.first(i);
+    return t;
 }
 
 // A key as the database returned it, as decimal text without decimals.
@@ -71,8 +77,8 @@ QString textoChave(const Variant& v)
     if (VarIsNull(v))
         return QString();
     // The database's keys come as text: cut in place, without a conversion.
-    const int tipo = v.typeId();
-    if (tipo == qMetaTypeId<Currency>())
+    const int tipo = VarTypeId(v);
+    if (tipo == CurrencyTypeId())
         return QString::number(v.value<Currency>().truncatedUnits());
     QString s = tipo == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : v.toString();
     const qsizetype inteira = semDecimais(s).size();
@@ -173,18 +179,6 @@ QString Campo(const QString& linha, Faixa f) { return Campo(linha, f.inicio, f.f
 
 QString Texto(QLatin1StringView bytes) { return fromCp1252(QByteArray::fromRawData(bytes.data(), bytes.size())); }
 
-QLatin1StringView Trecho(const LinhaRetorno& linha, int inicio, int fim)
-{
-    const QLatin1StringView b = linha.Bytes();
-    if (inicio < 1 || fim < inicio || inicio > b.size())
-        return {};
-    return b.sliced(inicio - 1, std::min<qsizetype>(fim - inicio + 1, b.size() - (inicio - 1)));
-}
-QLatin1StringView Fatia(const LinhaRetorno& linha, int inicio, int fim)
-{
-    return semBrancos(Trecho(linha, inicio, fim));
-}
-QLatin1StringView Fatia(const LinhaRetorno& linha, Faixa f) { return Fatia(linha, f.inicio, f.fim); }
 QString Copia(const LinhaRetorno& linha, int inicio, int fim) { return Texto(Trecho(linha, inicio, fim)); }
 QString Campo(const LinhaRetorno& linha, int inicio, int fim) { return Texto(Fatia(linha, inicio, fim)); }
 QString Campo(const LinhaRetorno& linha, Faixa f) { return Campo(linha, f.inicio, f.fim); }
@@ -215,17 +209,17 @@ std::optional<QStringView> numeroDoItem(QStringView t)
     t = semBrancos(t);
     if (t.isEmpty())
         return std::nullopt;
-    // One pass: every character a digit, and where the leading zeros end
-    // (a number of zeros keeps its last one).
+    // The leading zeros (a number of zeros keeps its last one), then every
+    // other character a digit.
     const char16_t* c = t.utf16();
-    qsizetype primeiro = -1;
-    for (qsizetype i = 0; i < t.size(); ++i) {
+    const qsizetype n = t.size();
+    qsizetype primeiro = 0;
+    while (primeiro < n && c[primeiro] == u'0')
+        ++primeiro;
+    for (qsizetype i = primeiro; i < n; ++i)
         if (char16_t(c[i] - u'0') > 9)
             return std::nullopt;
-        if (primeiro < 0 && c[i] != u'0')
-            primeiro = i;
-    }
-    t = t.sliced(primeiro < 0 ? t.size() - 1 : primeiro);
+    t = t.sliced(primeiro == n ? n - 1 : primeiro);
     if (t.size() > 20)
         return std::nullopt;
     return t;
@@ -469,12 +463,11 @@ bool temUtf8(const char* linha, int tamanho)
     const auto* p = reinterpret_cast<const unsigned char*>(linha);
     int i = 0;
     while (i < tamanho) {
-        // Plain ASCII, the whole of most lines, passed eight bytes at a time.
-        if (i + 8 <= tamanho) {
-            quint64 oito;
-            std::memcpy(&oito, p + i, sizeof oito);
-            if ((oito & 0x8080808080808080ULL) == 0) {
-                i += 8;
+        // Plain ASCII, the whole of most lines, passed sixteen bytes at a time.
+        if (i + 16 <= tamanho) {
+            const __m128i dezesseis = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            if (_mm_movemask_epi8(dezesseis) == 0) {
+                i += 16;
                 continue;
             }
         }
@@ -579,11 +572,48 @@ std::optional<LeituraRetorno::ChaveItem> LeituraRetorno::chaveDe(QStringView num
     // names no item.
     if (numero.size() > 20 || !soDigitos(numero) || (numero.size() > 1 && numero[0] == u'0'))
         return std::nullopt;
+    return chaveDosDigitos(numero);
+}
+
+LeituraRetorno::ChaveItem LeituraRetorno::chaveDosDigitos(QStringView numero)
+{
+    const char16_t* d = numero.utf16();
     const qsizetype corte = std::max<qsizetype>(0, numero.size() - 19);
     ChaveItem c;
-    for (qsizetype i = 0; i < numero.size(); ++i)
-        (i < corte ? c.alto : c.baixo) = (i < corte ? c.alto : c.baixo) * 10 + (numero[i].unicode() - u'0');
+    for (qsizetype i = 0; i < corte; ++i)
+        c.alto = c.alto * 10 + (d[i] - u'0');
+    for (qsizetype i = corte; i < numero.size(); ++i)
+        c.baixo = c.baixo * 10 + (d[i] - u'0');
     return c;
+}
+
+std::optional<LeituraRetorno::ChaveItem> LeituraRetorno::chaveDoItem(QStringView numero)
+{
+    // numeroDoItem's digits are the number in chaveDe's form.
+    const std::optional<QStringView> n = numeroDoItem(numero);
+    if (!n)
+        return std::nullopt;
+    return chaveDosDigitos(*n);
+}
+
+QString LeituraRetorno::textoDaChave(ChaveItem chave)
+{
+    // The number's digits without leading zeros, as chaveDe read them.
+    char16_t digitos[20];
+    int n = 20;
+    quint64 baixo = chave.baixo;
+    do {
+        digitos[--n] = char16_t(u'0' + baixo % 10);
+        baixo /= 10;
+    } while (baixo != 0);
+    if (chave.alto != 0) {
+        // The last 19 digits in full, then the one before them.
+        while (n > 1)
+            digitos[--n] = u'0';
+        digitos[0] = char16_t(u'0' + chave.alto);
+        n = 0;
+    }
+    return QString(reinterpret_cast<const QChar*>(digitos + n), 20 - n);
 }
 
 size_t LeituraRetorno::IndiceDeChaves::inicio(ChaveItem chave) const
@@ -666,29 +696,28 @@ int LeituraRetorno::Antecipados::deChave(ChaveItem chave)
 
 std::optional<int> LeituraRetorno::anuncia(Antecipados& a, const QString& numero)
 {
-    const std::optional<QStringView> n = numeroDoItem(numero);
-    if (!n)
+    const std::optional<ChaveItem> chave = chaveDoItem(numero);
+    if (!chave)
         return std::nullopt;
     const size_t antes = a.buscas.size();
-    const int onde = a.deChave(*chaveDe(*n));
-    if (a.buscas.size() != antes) {
-        a.pedidos << (n->size() == numero.size() ? numero : n->toString());
+    const int onde = a.deChave(*chave);
+    if (a.buscas.size() != antes)
         a.pedidosBuscas.push_back(onde);
-    }
     return onde;
 }
 
 void LeituraRetorno::busca(Antecipados& a, const QString& sql)
 {
-    if (a.pedidos.isEmpty())
+    if (a.pedidosBuscas.empty())
         return;
     const BuscaDeBloco& emMemoria = buscaDeBloco();
     TDatabase* db = emMemoria ? nullptr : TDatabase::FindDatabase(QStringLiteral("Data_Base"));
     if (!emMemoria && !db)
         throw EDatabaseError(QStringLiteral("Banco de dados 'Data_Base' não encontrado"));
     constexpr int Bloco = 5000;
-    for (int i = 0; i < a.pedidos.size(); i += Bloco) {
-        const int fimBloco = std::min(i + Bloco, int(a.pedidos.size()));
+    const int pedidos = int(a.pedidosBuscas.size());
+    for (int i = 0; i < pedidos; i += Bloco) {
+        const int fimBloco = std::min(i + Bloco, pedidos);
         int esperado = i;
         auto acha = [&](const Variant& chave, const Variant& titulo, const Variant* modalidade) {
             // The number as textoChave gives it, read in the text itself.
@@ -710,7 +739,11 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
                 return;  // the first row, as the single lookup takes it
             b.item = ItemEncontrado{textoChave(titulo), modalidade ? textoChave(*modalidade) : QStringLiteral("0")};
         };
-        const QStringList bloco = a.pedidos.mid(i, fimBloco - i);
+        // The block's numbers as texts only now, while it is asked.
+        QStringList bloco;
+        bloco.reserve(fimBloco - i);
+        for (int k = i; k < fimBloco; ++k)
+            bloco << textoDaChave(a.buscas[size_t(a.pedidosBuscas[size_t(k)])].chave);
         if (emMemoria) {
             const LinhasAchadas achadas = emMemoria(sql, bloco);
             const size_t colunas = size_t(std::max(achadas.colunas, 2));
@@ -736,7 +769,6 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
             a.buscas[size_t(a.pedidosBuscas[size_t(k)])].buscado = true;  // nothing found when no row had it
     }
     // With their buffers, which the rest of the reading does not need.
-    a.pedidos = QStringList();
     a.pedidosBuscas = std::vector<int>();
 }
 
@@ -785,10 +817,10 @@ void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const Li
 std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const QString& sql, const QString& numero,
                                                        bool comChave)
 {
-    const std::optional<QStringView> n = numeroDoItem(numero);
-    if (!n)
+    const std::optional<ChaveItem> lida = chaveDoItem(numero);
+    if (!lida)
         return std::nullopt;
-    const ChaveItem chave = *chaveDe(*n);
+    const ChaveItem chave = *lida;
     // The next announcement, or one of the few after it (lines that asked
     // nothing).
     int onde = -1;
@@ -986,8 +1018,8 @@ namespace {
 // by their value, Null with Null; any other kind is taken as changed.
 bool mesmoValor(const Variant& a, const Variant& b)
 {
-    const int tipo = a.typeId();
-    if (tipo != b.typeId())
+    const int tipo = VarTypeId(a);
+    if (tipo != VarTypeId(b))
         return false;
     switch (tipo) {
     case QMetaType::UnknownType: return true;

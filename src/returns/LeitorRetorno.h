@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -61,8 +62,23 @@ QStringView Fatia(QStringView linha, int inicio, int fim);
 // converted (the bytes of a column, untrimmed and trimmed).
 QString Copia(const LinhaRetorno& linha, int inicio, int fim);
 QString Campo(const LinhaRetorno& linha, int inicio, int fim);
-QLatin1StringView Trecho(const LinhaRetorno& linha, int inicio, int fim);
-QLatin1StringView Fatia(const LinhaRetorno& linha, int inicio, int fim);
+// (In line: a detail cuts a few dozen fields.)
+inline QLatin1StringView Trecho(const LinhaRetorno& linha, int inicio, int fim)
+{
+    const QLatin1StringView b = linha.Bytes();
+    if (inicio < 1 || fim < inicio || inicio > b.size())
+        return {};
+    return b.sliced(inicio - 1, std::min<qsizetype>(fim - inicio + 1, b.size() - (inicio - 1)));
+}
+inline QLatin1StringView Fatia(const LinhaRetorno& linha, int inicio, int fim)
+{
+    QLatin1StringView v = Trecho(linha, inicio, fim);
+    while (!v.isEmpty() && v.front() == QLatin1Char(' '))
+        v = v.sliced(1);
+    while (!v.isEmpty() && v.back() == QLatin1Char(' '))
+        v.chop(1);
+    return v;
+}
 
 // The digits of the text as a number ("0" when there are none), exact.
 QString SomenteNumerosValor(const QString& texto);
@@ -83,7 +99,7 @@ struct Faixa {
 constexpr Faixa kVazio{-1, -1};
 QString Campo(const QString& linha, Faixa f);
 QString Campo(const LinhaRetorno& linha, Faixa f);
-QLatin1StringView Fatia(const LinhaRetorno& linha, Faixa f);
+inline QLatin1StringView Fatia(const LinhaRetorno& linha, Faixa f) { return Fatia(linha, f.inicio, f.fim); }
 
 // ------------------------------------------------------------ values
 
@@ -286,9 +302,7 @@ private:
     struct Antecipados {
         std::vector<Busca> buscas;
         IndiceDeChaves indice;  // places in buscas
-        // The numbers not yet fetched, each once: as texts for the query,
-        // and their places in buscas.
-        QStringList pedidos;
+        // The numbers not yet fetched, each once, by their places in buscas.
         std::vector<int> pedidosBuscas;
         // The announcements in the lines' order, and the next one.
         std::vector<int> ordem;
@@ -301,6 +315,12 @@ private:
         void refazIndice();
     };
     static std::optional<ChaveItem> chaveDe(QStringView numero);
+    // The key of digits in chaveDe's form, already checked.
+    static ChaveItem chaveDosDigitos(QStringView numero);
+    // The key of an item number as a line gives it (NumeroItem's rules).
+    static std::optional<ChaveItem> chaveDoItem(QStringView numero);
+    // The number's text as chaveDe reads it.
+    static QString textoDaChave(ChaveItem chave);
     // The number's place in buscas (nothing when it is no item number);
     // one not yet known is to be fetched.
     std::optional<int> anuncia(Antecipados& a, const QString& numero);

@@ -174,6 +174,24 @@ TEST_F(LeituraTeste, NumerosDeItemLongos)
                                 {"ID_TITULO_PAGAR_MODALIDADE", "999999999999997"}}});
 }
 
+// The lookups ask for each number once, as its digits without leading zeros,
+// twenty digits and zeros inside a number included.
+TEST_F(LeituraTeste, ConsultasPedemCadaNumeroUmaVezSemZerosAEsquerda)
+{
+    std::vector<QStringList> blocos;
+    const BuscaDeBloco antes = DefineBuscaDeBloco([&](const QString&, const QStringList& bloco) {
+        blocos.push_back(bloco);
+        return LinhasAchadas{3, {}};
+    });
+    le(ProcessarRetornoBrasil, {outra('0'), segA("0101"), segA("10000000000000000005"), segA("101"),
+                                segA("00000999999999999999"), segA("90000000000000000000"), segA("0"),
+                                segA("000"), outra('9')});
+    DefineBuscaDeBloco(antes);
+    ASSERT_EQ(blocos.size(), 1u);
+    EXPECT_EQ(blocos[0], QStringList({"101", "10000000000000000005", "999999999999999", "90000000000000000000",
+                                      "0"}));
+}
+
 // Each line finds its own item whatever the order of the numbers, a number
 // named twice or with leading zeros included, with lines between that find
 // nothing (no such item, or one already settled).

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <emmintrin.h>
+
 namespace {
 
 // Characters of bytes 0x80..0x9F; the undefined ones stand for themselves.
@@ -34,7 +36,20 @@ void AnexaCp1252(QByteArray& r, const QString& texto, bool* ok)
     qsizetype n = 0;
     bool todos = true;
     const QChar* in = texto.constData();
-    for (qsizetype i = 0; i < texto.size(); ++i) {
+    const qsizetype tamanho = texto.size();
+    qsizetype i = 0;
+    // Eight characters at a time while all are ASCII (a bank file's lines
+    // are): narrowed to their bytes.
+    const __m128i alem = _mm_set1_epi16(0x7F);
+    for (; i + 8 <= tamanho; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        // (Unsigned: a character above 0x7F has a bit past the low seven.)
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_andnot_si128(alem, v), _mm_setzero_si128())) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n), _mm_packus_epi16(v, v));
+        n += 8;
+    }
+    for (; i < tamanho; ++i) {
         const char16_t c = in[i].unicode();
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
             out[n++] = char(c);
@@ -45,7 +60,7 @@ void AnexaCp1252(QByteArray& r, const QString& texto, bool* ok)
             out[n++] = it.value();
             continue;
         }
-        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && in[i + 1].isLowSurrogate())
+        if (QChar::isHighSurrogate(c) && i + 1 < tamanho && in[i + 1].isLowSurrogate())
             ++i;
         out[n++] = '?';
         todos = false;
@@ -62,13 +77,35 @@ QByteArray toCp1252(const QString& texto, bool* ok)
     return r;
 }
 
+namespace {
+
+char16_t deCp1252(unsigned char u) { return u >= 0x80 && u < 0xA0 ? faixa80[u - 0x80] : char16_t(u); }
+
+}  // namespace
+
 QString fromCp1252(const QByteArray& bytes)
 {
     QString r(bytes.size(), Qt::Uninitialized);
-    QChar* p = r.data();
-    for (char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        *p++ = QChar(u >= 0x80 && u < 0xA0 ? faixa80[u - 0x80] : char16_t(u));
+    auto* p = reinterpret_cast<char16_t*>(r.data());
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    // Sixteen bytes at a time where none is of the 0x80 row, the only bytes
+    // that are not their own character: each byte widened to its character.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alto = _mm_set1_epi8(char(0xE0));
+    const __m128i linha80 = _mm_set1_epi8(char(0x80));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, alto), linha80)) != 0) {
+            for (qsizetype k = i; k < i + 16; ++k)
+                p[k] = deCp1252(b[k]);
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 8), _mm_unpackhi_epi8(v, zero));
     }
+    for (; i < n; ++i)
+        p[i] = deCp1252(b[i]);
     return r;
 }

@@ -113,14 +113,35 @@ QString Currency::toString(int decimals, QChar decimalSeparator) const
 
 QString Currency::toPlainString(QChar decimalSeparator) const
 {
-    QString s = toString(Decimals, decimalSeparator);
-    if (s.contains(decimalSeparator)) {
-        while (s.endsWith(u'0'))
-            s.chop(1);
-        if (s.endsWith(decimalSeparator))
-            s.chop(1);
+    // Written from the end into one buffer: keys and amounts go into long
+    // lists (a batch's keys in one query).
+    const bool negative = raw_ < 0;
+    const quint64 a = negative ? quint64(-(raw_ + 1)) + 1 : quint64(raw_);
+    quint64 scale = 1;
+    for (int k = 0; k < Decimals; ++k)
+        scale *= 10;
+    quint64 units = a / scale;
+    quint64 fraction = a % scale;
+    int places = Decimals;
+    while (places > 0 && fraction % 10 == 0) {
+        fraction /= 10;
+        --places;
     }
-    return s;
+    char16_t buf[32];
+    int n = 32;
+    for (int k = 0; k < places; ++k) {
+        buf[--n] = char16_t(u'0' + fraction % 10);
+        fraction /= 10;
+    }
+    if (places > 0)
+        buf[--n] = decimalSeparator.unicode();
+    do {
+        buf[--n] = char16_t(u'0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    if (negative)
+        buf[--n] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + n), 32 - n);
 }
 
 Currency Currency::operator-() const { return fromRaw(checkedMul(raw_, -1)); }

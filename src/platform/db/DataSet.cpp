@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <new>
+#include <type_traits>
 
 namespace {
 // The links a notice goes to, taken before it goes out (a link may leave
@@ -1061,24 +1063,15 @@ void TDataSet::shareTextsWithRowAbove(Row& row, const Row& above) const
 {
     if (above.lazy || above.values.size() != row.values.size() || row.values.size() != fields_.size())
         return;
-    for (size_t i = 0; i < row.values.size(); ++i) {
-        Variant& v = row.values[i];
-        const Variant& a = above.values[i];
-        if (VarTypeId(v) != QMetaType::QString || VarTypeId(a) != QMetaType::QString)
+    // (Equal texts are shared whatever the column: the value stays the same.)
+    Variant* const cells = row.values.data();
+    const Variant* const acimaCells = above.values.data();
+    const size_t n = row.values.size();
+    for (size_t i = 0; i < n; ++i) {
+        Variant& v = cells[i];
+        const Variant& a = acimaCells[i];
+        if (!VarHoldsString(v) || !VarHoldsString(a))
             continue;
-        // A number, amount, flag or date field never holds a text.
-        switch (fields_[i]->DataType()) {
-        case TFieldType::SmallInt:
-        case TFieldType::Integer:
-        case TFieldType::LargeInt:
-        case TFieldType::Float:
-        case TFieldType::BCD:
-        case TFieldType::Boolean:
-        case TFieldType::Date:
-        case TFieldType::Time:
-        case TFieldType::DateTime: continue;
-        default: break;
-        }
         const QString& texto = *static_cast<const QString*>(v.constData());
         const QString& acima = *static_cast<const QString*>(a.constData());
         // Texts of one width that differ (numbers, keys) mostly differ at the end.
@@ -1143,13 +1136,39 @@ void TNewRecord::SetValue(int fieldIndex, Variant v)
         cell = f->convertIn(std::move(v));
 }
 
+namespace {
+
+// A cell set to a value: an empty cell (a Null of no type, as Begin leaves
+// every cell) holds nothing to free, so the value is made in its place.
+template <class T>
+void ponhaNaCelula(Variant& cell, const T& valor)
+{
+    const Variant::DataPtr& d = cell.data_ptr();
+    if constexpr (std::is_invocable_r_v<Variant, const T&>) {
+        // The value as the call makes it, made straight in the cell.
+        if (!d.is_shared && !d.typeInterface()) {
+            new (&cell) Variant(valor());
+            return;
+        }
+        cell = valor();
+    } else {
+        if (!d.is_shared && !d.typeInterface()) {
+            new (&cell) Variant(valor);
+            return;
+        }
+        cell = Variant(valor);
+    }
+}
+
+}  // namespace
+
 void TNewRecord::SetText(int fieldIndex, const QString& text)
 {
     const TField* f = dataSet_.fields_[size_t(fieldIndex)].get();
     if (apart_ && f->type_ == TFieldType::String && (f->size_ <= 0 || text.size() <= f->size_)) {
         Variant& cell = values_[size_t(fieldIndex)];
         if (!text.isEmpty())
-            cell = Variant(text);
+            ponhaNaCelula(cell, text);
         else if (!VarIsNull(cell))
             cell = Variant();
         return;
@@ -1160,7 +1179,7 @@ void TNewRecord::SetText(int fieldIndex, const QString& text)
 void TNewRecord::SetInteger(int fieldIndex, qint64 n)
 {
     if (apart_ && dataSet_.fields_[size_t(fieldIndex)]->type_ == TFieldType::LargeInt)
-        values_[size_t(fieldIndex)] = Variant(qlonglong(n));
+        ponhaNaCelula(values_[size_t(fieldIndex)], qlonglong(n));
     else
         SetValue(fieldIndex, Variant(qlonglong(n)));
 }
@@ -1168,7 +1187,7 @@ void TNewRecord::SetInteger(int fieldIndex, qint64 n)
 void TNewRecord::SetCurrency(int fieldIndex, Currency c)
 {
     if (apart_ && dataSet_.fields_[size_t(fieldIndex)]->type_ == TFieldType::BCD)
-        values_[size_t(fieldIndex)] = Variant::fromValue(c);
+        ponhaNaCelula(values_[size_t(fieldIndex)], [c] { return Variant::fromValue(c); });
     else
         SetValue(fieldIndex, Variant::fromValue(c));
 }
@@ -1176,7 +1195,7 @@ void TNewRecord::SetCurrency(int fieldIndex, Currency c)
 void TNewRecord::SetDate(int fieldIndex, const QDate& d)
 {
     if (apart_ && d.isValid() && dataSet_.fields_[size_t(fieldIndex)]->type_ == TFieldType::Date)
-        values_[size_t(fieldIndex)] = Variant(d);
+        ponhaNaCelula(values_[size_t(fieldIndex)], d);
     else
         SetValue(fieldIndex, d);
 }
@@ -1197,13 +1216,17 @@ void TNewRecord::Post()
     if (!d.Active())
         throw EDatabaseError(QStringLiteral("%1: o conjunto de dados está fechado").arg(d.name_));
     d.CheckBrowseMode();
-    // The values change places with the row's Null cells: the buffer stays,
-    // all Null, for the next record.
-    TDataSet::Row r(id_, d.newCells());
-    const size_t n = std::min(values_.size(), r.values.size());
+    // The values move into the row's cells, each leaving a Null behind: the
+    // buffer stays, all Null, for the next record.
+    TDataSet::Cells cells(d.cellArena_.get());
+    const size_t campos = d.fields_.size();
+    cells.reserve(campos);
+    const size_t n = std::min(values_.size(), campos);
     for (size_t i = 0; i < n; ++i)
-        r.values[i].swap(values_[i]);
+        cells.emplace_back(std::move(values_[i]));
+    cells.resize(campos);
     valuesNull_ = n == values_.size();
+    TDataSet::Row r(id_, std::move(cells));
     d.placeInserted(std::move(r), int(d.rows_.size()));
     // Each value's change notice waits with this one: the controls are disabled.
     d.notifyDataSetChanged();

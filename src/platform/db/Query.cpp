@@ -104,12 +104,14 @@ void TQuery::convertCell(Row& row, size_t fieldIndex) const
 {
     const PGresult* res = result_.get();
     const int c = int(fieldIndex);
-    if (!res || row.source < 0 || row.source >= PQntuples(res) || c >= PQnfields(res)
-        || PQgetisnull(res, row.source, c))
+    if (!res || row.source < 0 || row.source >= PQntuples(res) || c >= PQnfields(res))
         return;
-    ColumnCache& col = columns_[fieldIndex];
     const char* text = PQgetvalue(res, row.source, c);
     const int length = PQgetlength(res, row.source, c);
+    // A Null reads as an empty text: only an empty one is asked which it is.
+    if (length == 0 && PQgetisnull(res, row.source, c))
+        return;
+    ColumnCache& col = columns_[fieldIndex];
     if (length == col.lastLength && std::memcmp(text, col.lastText, size_t(length)) == 0) {
         row.values[fieldIndex] = col.last;
         return;

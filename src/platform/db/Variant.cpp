@@ -1,5 +1,7 @@
 #include "platform/db/Variant.h"
 
+#include <algorithm>
+
 #include "platform/app/Application.h"
 
 #include <zorva/errors.h>
@@ -119,6 +121,15 @@ double VarToFloat(const Variant& v)
     case VarKind::Currency: return guardado<Currency>(v).toDouble();
     case VarKind::String: {
         QString s = v.toString().trimmed();
+        // Plain digits (the keys the database gives as text) are a whole
+        // number read exactly, without the general conversion.
+        if (!s.isEmpty() && s.size() <= 15
+            && std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+            qint64 n = 0;
+            for (const QChar c : s)
+                n = n * 10 + (c.unicode() - u'0');
+            return double(n);
+        }
         s.replace(formatSettings().DecimalSeparator, u'.');
         bool ok = false;
         double d = s.toDouble(&ok);

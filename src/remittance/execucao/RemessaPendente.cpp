@@ -5,11 +5,14 @@
 
 #include <zorva/errors.h>
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <libpq-fe.h>
+#include <openssl/evp.h>
+
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -62,10 +65,27 @@ QString ResumoArquivo(const QString& Caminho)
     QFile f(Caminho);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f))
+    // SHA-256 by the system's cryptographic library, which uses the
+    // processor's own instructions: a file of a large batch is hashed in a
+    // few milliseconds, not in a tenth of a second.
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1)
         return QString();
-    return QString::fromLatin1(h.result().toHex());
+    std::vector<char> bloco(size_t(1) << 20);
+    while (true) {
+        const qint64 n = f.read(bloco.data(), qint64(bloco.size()));
+        if (n < 0)
+            return QString();
+        if (n == 0)
+            break;
+        if (EVP_DigestUpdate(ctx.get(), bloco.data(), size_t(n)) != 1)
+            return QString();
+    }
+    unsigned char resumo[EVP_MAX_MD_SIZE];
+    unsigned int tamanho = 0;
+    if (EVP_DigestFinal_ex(ctx.get(), resumo, &tamanho) != 1)
+        return QString();
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(resumo), int(tamanho)).toHex());
 }
 
 TRemessasPendentes::TRemessasPendentes()

@@ -7,6 +7,7 @@
 #include <zorva/TF_Processar_Retorno.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace retorno;
@@ -250,7 +251,7 @@ const Segmento* segmentoTomado(const Perfil& p, const LinhaRetorno& linha)
         if (letra.front().toLatin1() != s.letra)
             continue;
         if (s.letra == 'J') {
-            const bool colunas52 = Fatia(linha, 18, 19) == u"52";
+            const bool colunas52 = Fatia(linha, 18, 19) == QLatin1StringView("52");
             if (p.j52 == RegraJ52::ColunaQuinzeEmBranco && colunas52 && Fatia(linha, 15, 15).isEmpty())
                 return nullptr;
             if (p.j52 == RegraJ52::SoColunas18a19 && colunas52)
@@ -285,7 +286,7 @@ public:
         Lote lote;
         while (!l_.Fim() && tomadas < l_.NumeroLinhas() - 2) {
             const LinhaRetorno linha = l_.LeLinha();
-            const std::optional<Tomada> t = tomada(linha, lote);
+            const std::optional<Tomada> t = tomada(linha, lote, &numeros_[size_t(l_.NumeroLinha() - 1)]);
             if (!t)
                 continue;
             l_.NaLinha([&] {
@@ -294,6 +295,7 @@ public:
                 detalhe(linha, *t, lote, id);
             });
         }
+        numeros_ = std::vector<QString>();
         termina();
     }
 
@@ -310,16 +312,23 @@ private:
         bool transferencia;
     };
 
-    // Lot headers update the lot; a taken detail gives its lookup.
-    std::optional<Tomada> tomada(const LinhaRetorno& linha, Lote& lote) const
+    // A lot header updates the lot; true for a detail.
+    static bool ehDetalhe(const LinhaRetorno& linha, Lote& lote)
     {
         const QLatin1StringView registro = Trecho(linha, 8, 8);
-        if (registro == u"1") {
+        if (registro == QLatin1StringView("1")) {
             lote.forma = Fatia(linha, 12, 13);
             lote.servico = Fatia(linha, 10, 11);
-            return std::nullopt;
+            return false;
         }
-        if (registro != u"3")
+        return registro == QLatin1StringView("3");
+    }
+
+    // Lot headers update the lot; a taken detail gives its lookup. Feito: the
+    // detail's number as made before from the same line, or empty.
+    std::optional<Tomada> tomada(const LinhaRetorno& linha, Lote& lote, QString* feito = nullptr) const
+    {
+        if (!ehDetalhe(linha, lote))
             return std::nullopt;
         const Segmento* s = segmentoTomado(p_, linha);
         if (!s)
@@ -329,6 +338,8 @@ private:
         const QLatin1StringView texto = loteDeTransferencias ? Fatia(linha, 74, 89) : Fatia(linha, s->item);
         const bool transferencia = loteDeTransferencias || (p_.tipoNoNumero && texto.startsWith(u'T'));
         QString numero;
+        if (feito && !feito->isEmpty())
+            return Tomada{s, std::exchange(*feito, QString()), transferencia};
         switch (p_.item) {
         case ConversaoItem::SomenteNumeros: numero = Digitos(texto); break;
         case ConversaoItem::SomenteNumerosValor: numero = SomenteNumerosValor(Texto(texto)); break;
@@ -337,13 +348,20 @@ private:
         return Tomada{s, numero, transferencia};
     }
 
+    // Every line is seen before the reading, to announce its lookup: the
+    // item numbers of the details taken then are kept, by line, for the
+    // reading (one block, given back once the lines are read).
     void antecipaConsultas()
     {
         Lote lote;
+        int i = 0;
+        numeros_ = std::vector<QString>(size_t(l_.NumeroLinhas()));
         l_.Antecipa(0, [&](const LinhaRetorno& linha) -> LeituraRetorno::Anuncio {
-            const auto t = tomada(linha, lote);
+            const std::optional<Tomada> t = tomada(linha, lote);
+            const size_t numeroDaLinha = size_t(i++);
             if (!t)
                 return {};
+            numeros_[numeroDaLinha] = t->numero;
             return {t->transferencia ? LeituraRetorno::Consulta::Transferencia : LeituraRetorno::Consulta::Titulo,
                     t->numero};
         });
@@ -375,7 +393,7 @@ private:
             return;
         bool algumZero = false;
         for (int c = 231; c <= 239; c += 2)
-            if (Fatia(linha, c, c + 1) == u"00")
+            if (Fatia(linha, c, c + 1) == QLatin1StringView("00"))
                 algumZero = true;
         if (algumZero) {
             l_.Modo(0);
@@ -417,8 +435,15 @@ private:
         }
         resumo == Resumo::Conta ? l_.ResumoConta() : l_.ResumoNome();
         l_.Escreve(NUMERO_PAGAMENTO, numero);
-        l_.Escreve(VALOR_DOCUMENTO, valor(linha, s.valorDocumento, s.decimaisDocumento));
-        l_.Escreve(VALOR_PAGAMENTO, valor(linha, s.valorPagamento, s.decimaisPagamento));
+        const Currency documento = valor(linha, s.valorDocumento, s.decimaisDocumento);
+        l_.Escreve(VALOR_DOCUMENTO, documento);
+        // Most segments read both amounts from the same columns.
+        const bool mesmasColunas = s.valorPagamento.inicio == s.valorDocumento.inicio
+                                   && s.valorPagamento.fim == s.valorDocumento.fim
+                                   && s.decimaisPagamento.inicio == s.decimaisDocumento.inicio
+                                   && s.decimaisPagamento.fim == s.decimaisDocumento.fim;
+        l_.Escreve(VALOR_PAGAMENTO,
+                   mesmasColunas ? documento : valor(linha, s.valorPagamento, s.decimaisPagamento));
         l_.Vencimento(Fatia(linha, s.vencimento), FormatoData::DDMMAAAA);
         l_.Escreve(TIPO, t.transferencia ? QStringLiteral("T") : QStringLiteral("D"));
         l_.Escreve(TIPO_DOCUMENTO, *p_.servicoTransferencia ? lote.servico : QLatin1StringView("00"));
@@ -430,7 +455,7 @@ private:
         l_.Escreve(CODIGO_BANCO, Fatia(linha, 1, 3));
 
         const QLatin1StringView dataPagamento = Fatia(linha, s.pagamento);
-        if (dataPagamento != u"00000000")
+        if (dataPagamento != QLatin1StringView("00000000"))
             situacao(dataPagamento);
         l_.Grava();
     }
@@ -501,6 +526,8 @@ private:
     const Perfil& p_;
     TF_Processar_Retorno& form_;
     LeituraRetorno l_;
+    // The item numbers made before the reading, by line.
+    std::vector<QString> numeros_;
     bool pagamentoNotado_ = false;
     bool rejeicaoNotada_ = false;
 };

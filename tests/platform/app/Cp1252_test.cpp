@@ -28,3 +28,53 @@ TEST(Cp1252, MarksWhatTheCodePageLacks)
     EXPECT_FALSE(ok) << "one '?' per character, the emoji included";
     EXPECT_EQ(toCp1252(QString()), QByteArray());
 }
+
+TEST(Cp1252, DecodesEveryByteAtEveryPlaceOfALongText)
+{
+    // Runs of plain bytes longer than the decoder's blocks, with a byte of the
+    // 0x80 row at each place of a block and at the tail.
+    for (int pos = 0; pos < 40; ++pos) {
+        for (int byte : {0x41, 0x7F, 0x80, 0x8D, 0x9F, 0xA0, 0xC7, 0xFF, 0x00}) {
+            QByteArray bytes(40, 'x');
+            bytes[pos] = char(byte);
+            const QString text = fromCp1252(bytes);
+            ASSERT_EQ(text.size(), bytes.size());
+            for (int i = 0; i < bytes.size(); ++i) {
+                const QString alone = fromCp1252(bytes.mid(i, 1));
+                ASSERT_EQ(text[i], alone[0]) << "byte " << byte << " at " << pos << ", place " << i;
+            }
+        }
+    }
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+    const QString text = fromCp1252(all);
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(text[b], fromCp1252(QByteArray(1, char(b)))[0]) << b;
+    EXPECT_EQ(text[0x80], QChar(0x20AC));
+    EXPECT_EQ(text[0xC7], QChar(0xC7));
+}
+
+TEST(Cp1252, EncodesEveryCharacterAtEveryPlaceOfALongText)
+{
+    // Runs of ASCII longer than the encoder's blocks, with another character
+    // at each place of a block and at the tail, against the character alone.
+    for (int pos = 0; pos < 40; ++pos) {
+        for (char16_t c : {u'A', u'\x7F', u'\x80', u'\xC7', u'\xFF', u'\x20AC', u'\x0142', u'\0', u'\xD83D'}) {
+            QString text(40, u'x');
+            text[pos] = QChar(c);
+            bool ok = true, okAlone = true;
+            const QByteArray bytes = toCp1252(text, &ok);
+            const QByteArray alone = toCp1252(QString(QChar(c)), &okAlone);
+            ASSERT_EQ(bytes.size(), 40) << int(c) << " at " << pos;
+            EXPECT_EQ(bytes.left(pos), QByteArray(pos, 'x'));
+            EXPECT_EQ(bytes.mid(pos, 1), alone) << int(c) << " at " << pos;
+            EXPECT_EQ(bytes.mid(pos + 1), QByteArray(39 - pos, 'x'));
+            EXPECT_EQ(ok, okAlone) << int(c) << " at " << pos;
+        }
+    }
+    // Appended after what the buffer holds.
+    QByteArray r("AB");
+    AnexaCp1252(r, QStringLiteral("0123456789abcdefgh"));
+    EXPECT_EQ(r, QByteArray("AB0123456789abcdefgh"));
+}

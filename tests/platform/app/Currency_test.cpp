@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(Currency, ParsesAndRoundsHalfAwayFromZero)
 {
     struct Case { const char* name; const char* text; QChar sep; qint64 raw; qint64 cents; };
@@ -35,6 +37,22 @@ TEST(Currency, FormatsFixedDecimals)
     EXPECT_EQ(Currency::fromRaw(-50).toString(2, u','), "-0,01");
     EXPECT_EQ(Currency::fromRaw(10000).toPlainString(), "1");
     EXPECT_EQ(Currency::fromRaw(12500).toPlainString(), "1.25");
+    // The plain form is the fixed one without the zeros that end its decimals.
+    const qint64 raws[] = {0, 1, -1, 9, 10, 100, 1000, 9999, 10000, -10000, 10001, 123456789, -5000, 1234500000,
+                           std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
+                           std::numeric_limits<qint64>::min() + 1};
+    for (const qint64 raw : raws) {
+        for (const QChar sep : {QChar(u'.'), QChar(u',')}) {
+            QString fixed = Currency::fromRaw(raw).toString(Currency::Decimals, sep);
+            if (fixed.contains(sep)) {
+                while (fixed.endsWith(u'0'))
+                    fixed.chop(1);
+                if (fixed.endsWith(sep))
+                    fixed.chop(1);
+            }
+            EXPECT_EQ(Currency::fromRaw(raw).toPlainString(sep), fixed) << raw;
+        }
+    }
 }
 
 TEST(Currency, MulDivRoundsOnceHalfAwayFromZero)

@@ -189,3 +189,16 @@ TEST(FieldReads, FieldListStampChangesWithTheFields)
 }
 
 }  // namespace
+
+// A text of plain digits reads as the same number the general conversion
+// gives; anything else takes the general conversion and its error.
+TEST(VarToFloatTeste, TextoDeAlgarismosComoAConversaoGeral)
+{
+    for (const char* t : {"0", "7", "000123", " 42 ", "999999999999999", "1234567890123456", "12345678901234567890",
+                          "-5", "3.25"}) {
+        const QString s = QString::fromUtf8(t);
+        EXPECT_EQ(VarToFloat(Variant(s)), s.trimmed().toDouble()) << t;
+    }
+    for (const char* t : {"", "  ", "12a", "1 2"})
+        EXPECT_THROW(VarToFloat(Variant(QString::fromUtf8(t))), EConvertError) << t;
+}

@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "remittance/execucao/ExecucaoRemessa.h"
+#include "remittance/execucao/RemessaPendente.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 
 #include <zorva/EnviarPagamentoBancoHost.h>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QTest>
 #include <QFileInfo>
@@ -861,6 +863,30 @@ TEST_F(CrashRemessa, TheHostsCommitOrRollbackDecides)
         EXPECT_TRUE(dialogos.messages().first().contains(QStringLiteral("foi retirado do diretório")));
         EXPECT_EQ(arquivos(), QStringList{QStringLiteral("~PG140300.REM.20250314-103005.interrompido")});
     }
+}
+
+// The digest that marks a file as the run's own is SHA-256 in lower-case hex,
+// the form markers already stored hold, for any size of file.
+TEST(ResumoArquivoTeste, Sha256EmHexadecimal)
+{
+    QTemporaryDir dir;
+    auto grava = [&](const QString& nome, const QByteArray& dados) {
+        QFile f(dir.filePath(nome));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dados);
+        return f.fileName();
+    };
+    EXPECT_EQ(ResumoArquivo(grava("vazio", {})),
+              QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
+    EXPECT_EQ(ResumoArquivo(grava("abc", "abc")),
+              QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    // Past the size read at a time, and not a multiple of it.
+    QByteArray grande;
+    for (int i = 0; i < 3 * 1024 * 1024 + 17; ++i)
+        grande += char(i * 7 + i / 251);
+    EXPECT_EQ(ResumoArquivo(grava("grande", grande)),
+              QString::fromLatin1(QCryptographicHash::hash(grande, QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(ResumoArquivo(dir.filePath(QStringLiteral("nao-existe"))), QString());
 }
 
 }  // namespace
