@@ -286,7 +286,8 @@ public:
         Lote lote;
         while (!l_.Fim() && tomadas < l_.NumeroLinhas() - 2) {
             const LinhaRetorno linha = l_.LeLinha();
-            const std::optional<Tomada> t = tomada(linha, lote, &numeros_[size_t(l_.NumeroLinha() - 1)]);
+            const size_t i = size_t(l_.NumeroLinha() - 1);
+            const std::optional<Tomada> t = tomada(linha, lote, &numeros_[i], numerosDeTransferencia_[i]);
             if (!t)
                 continue;
             l_.NaLinha([&] {
@@ -296,6 +297,7 @@ public:
             });
         }
         numeros_ = std::vector<QString>();
+        numerosDeTransferencia_ = std::vector<bool>();
         termina();
     }
 
@@ -310,6 +312,8 @@ private:
         const Segmento* segmento;
         QString numero;
         bool transferencia;
+        // The number was cut from the columns of a transfer lot's.
+        bool colunasDeTransferencia;
     };
 
     // A lot header updates the lot; true for a detail.
@@ -325,8 +329,11 @@ private:
     }
 
     // Lot headers update the lot; a taken detail gives its lookup. Feito: the
-    // detail's number as made before from the same line, or empty.
-    std::optional<Tomada> tomada(const LinhaRetorno& linha, Lote& lote, QString* feito = nullptr) const
+    // detail's number as made before from the same line, or empty; it is
+    // taken only when it was cut from the same columns (the lot it was made
+    // in may differ: a file header read apart is never a lot here).
+    std::optional<Tomada> tomada(const LinhaRetorno& linha, Lote& lote, QString* feito = nullptr,
+                                 bool feitoDeTransferencia = false) const
     {
         if (!ehDetalhe(linha, lote))
             return std::nullopt;
@@ -338,14 +345,14 @@ private:
         const QLatin1StringView texto = loteDeTransferencias ? Fatia(linha, 74, 89) : Fatia(linha, s->item);
         const bool transferencia = loteDeTransferencias || (p_.tipoNoNumero && texto.startsWith(u'T'));
         QString numero;
-        if (feito && !feito->isEmpty())
-            return Tomada{s, std::exchange(*feito, QString()), transferencia};
+        if (feito && !feito->isEmpty() && feitoDeTransferencia == loteDeTransferencias)
+            return Tomada{s, std::exchange(*feito, QString()), transferencia, loteDeTransferencias};
         switch (p_.item) {
         case ConversaoItem::SomenteNumeros: numero = Digitos(texto); break;
         case ConversaoItem::SomenteNumerosValor: numero = SomenteNumerosValor(Texto(texto)); break;
         case ConversaoItem::Direta: numero = Texto(texto); break;
         }
-        return Tomada{s, numero, transferencia};
+        return Tomada{s, numero, transferencia, loteDeTransferencias};
     }
 
     // Every line is seen before the reading, to announce its lookup: the
@@ -356,12 +363,14 @@ private:
         Lote lote;
         int i = 0;
         numeros_ = std::vector<QString>(size_t(l_.NumeroLinhas()));
+        numerosDeTransferencia_ = std::vector<bool>(size_t(l_.NumeroLinhas()));
         l_.Antecipa(0, [&](const LinhaRetorno& linha) -> LeituraRetorno::Anuncio {
             const std::optional<Tomada> t = tomada(linha, lote);
             const size_t numeroDaLinha = size_t(i++);
             if (!t)
                 return {};
             numeros_[numeroDaLinha] = t->numero;
+            numerosDeTransferencia_[numeroDaLinha] = t->colunasDeTransferencia;
             return {t->transferencia ? LeituraRetorno::Consulta::Transferencia : LeituraRetorno::Consulta::Titulo,
                     t->numero};
         });
@@ -526,8 +535,10 @@ private:
     const Perfil& p_;
     TF_Processar_Retorno& form_;
     LeituraRetorno l_;
-    // The item numbers made before the reading, by line.
+    // The item numbers made before the reading, by line, and whether each
+    // was cut from a transfer lot's columns.
     std::vector<QString> numeros_;
+    std::vector<bool> numerosDeTransferencia_;
     bool pagamentoNotado_ = false;
     bool rejeicaoNotada_ = false;
 };

@@ -57,19 +57,20 @@ TEST(Cp1252, DecodesEveryByteAtEveryPlaceOfALongText)
 
 TEST(Cp1252, EncodesEveryCharacterAtEveryPlaceOfALongText)
 {
-    // Runs of ASCII longer than the encoder's blocks, with another character
-    // at each place of a block and at the tail, against the character alone.
-    for (int pos = 0; pos < 40; ++pos) {
+    // Runs of ASCII longer than the encoder's blocks (five of eight and a tail
+    // of three), with another character at each place of a block and of the
+    // tail, against the character alone.
+    for (int pos = 0; pos < 43; ++pos) {
         for (char16_t c : {u'A', u'\x7F', u'\x80', u'\xC7', u'\xFF', u'\x20AC', u'\x0142', u'\0', u'\xD83D'}) {
-            QString text(40, u'x');
+            QString text(43, u'x');
             text[pos] = QChar(c);
             bool ok = true, okAlone = true;
             const QByteArray bytes = toCp1252(text, &ok);
             const QByteArray alone = toCp1252(QString(QChar(c)), &okAlone);
-            ASSERT_EQ(bytes.size(), 40) << int(c) << " at " << pos;
+            ASSERT_EQ(bytes.size(), 43) << int(c) << " at " << pos;
             EXPECT_EQ(bytes.left(pos), QByteArray(pos, 'x'));
             EXPECT_EQ(bytes.mid(pos, 1), alone) << int(c) << " at " << pos;
-            EXPECT_EQ(bytes.mid(pos + 1), QByteArray(39 - pos, 'x'));
+            EXPECT_EQ(bytes.mid(pos + 1), QByteArray(42 - pos, 'x'));
             EXPECT_EQ(ok, okAlone) << int(c) << " at " << pos;
         }
     }
