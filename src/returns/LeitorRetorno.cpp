@@ -93,17 +93,6 @@ QString textoChave(const Variant& v)
 QString comoTexto(const QString& t) { return t; }
 QString comoTexto(QLatin1StringView t) { return Texto(t); }
 
-// The view without blanks at both ends.
-template <class Vista>
-Vista semBrancos(Vista t)
-{
-    while (!t.isEmpty() && unidade(t.front()) == u' ')
-        t = t.sliced(1);
-    while (!t.isEmpty() && unidade(t.back()) == u' ')
-        t.chop(1);
-    return t;
-}
-
 // The digits of a view as a number, when it is only digits and fits.
 template <class Vista>
 std::optional<qint64> digitos(Vista t, qsizetype maximo)
@@ -125,7 +114,7 @@ std::optional<qint64> digitos(Vista t, qsizetype maximo)
 template <class Texto, class Vista>
 qint64 centavos(const Texto& texto, Vista t)
 {
-    t = semBrancos(t);
+    t = SemBrancos(t);
     if (t.isEmpty())
         erroValor(comoTexto(texto));
     qsizetype zeros = 0;
@@ -165,12 +154,7 @@ QStringView Fatia(QStringView linha, int inicio, int fim)
 {
     if (inicio < 1 || fim < inicio || inicio > linha.size())
         return {};
-    QStringView v = linha.sliced(inicio - 1, std::min<qsizetype>(fim - inicio + 1, linha.size() - (inicio - 1)));
-    while (!v.isEmpty() && v.front() == u' ')
-        v = v.sliced(1);
-    while (!v.isEmpty() && v.back() == u' ')
-        v.chop(1);
-    return v;
+    return SemBrancos(linha.sliced(inicio - 1, std::min<qsizetype>(fim - inicio + 1, linha.size() - (inicio - 1))));
 }
 
 // The blanks cut from the view, so a field costs one text, not three.
@@ -206,7 +190,7 @@ namespace {
 // The item number's digits without blanks and leading zeros, in the text.
 std::optional<QStringView> numeroDoItem(QStringView t)
 {
-    t = semBrancos(t);
+    t = SemBrancos(t);
     if (t.isEmpty())
         return std::nullopt;
     // The leading zeros (a number of zeros keeps its last one), then every
@@ -246,7 +230,7 @@ namespace {
 template <class Texto, class Vista>
 Currency unidadesDecimais(const Texto& unidades, Vista u, const Texto& decimais)
 {
-    u = semBrancos(u);
+    u = SemBrancos(u);
     qsizetype zeros = 0;
     while (zeros < u.size() - 1 && unidade(u[zeros]) == u'0')
         ++zeros;

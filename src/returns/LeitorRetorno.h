@@ -62,6 +62,16 @@ QStringView Fatia(QStringView linha, int inicio, int fim);
 // converted (the bytes of a column, untrimmed and trimmed).
 QString Copia(const LinhaRetorno& linha, int inicio, int fim);
 QString Campo(const LinhaRetorno& linha, int inicio, int fim);
+// The view (of text or of a line's bytes) without blanks at both ends.
+template <class Vista>
+Vista SemBrancos(Vista t)
+{
+    while (!t.isEmpty() && QChar(t.front()) == u' ')
+        t = t.sliced(1);
+    while (!t.isEmpty() && QChar(t.back()) == u' ')
+        t.chop(1);
+    return t;
+}
 // (In line: a detail cuts a few dozen fields.)
 inline QLatin1StringView Trecho(const LinhaRetorno& linha, int inicio, int fim)
 {
@@ -72,12 +82,7 @@ inline QLatin1StringView Trecho(const LinhaRetorno& linha, int inicio, int fim)
 }
 inline QLatin1StringView Fatia(const LinhaRetorno& linha, int inicio, int fim)
 {
-    QLatin1StringView v = Trecho(linha, inicio, fim);
-    while (!v.isEmpty() && v.front() == QLatin1Char(' '))
-        v = v.sliced(1);
-    while (!v.isEmpty() && v.back() == QLatin1Char(' '))
-        v.chop(1);
-    return v;
+    return SemBrancos(Trecho(linha, inicio, fim));
 }
 
 // The digits of the text as a number ("0" when there are none), exact.
@@ -95,6 +100,7 @@ std::optional<QString> NumeroItem(const QString& texto);
 struct Faixa {
     int inicio = 0;
     int fim = 0;
+    friend bool operator==(Faixa, Faixa) = default;
 };
 constexpr Faixa kVazio{-1, -1};
 QString Campo(const QString& linha, Faixa f);

@@ -24,16 +24,6 @@ qint64 checkedMul(qint64 a, qint64 b)
     return r;
 }
 
-// Divides rounding half away from zero.
-qint64 divRound(qint64 value, qint64 divisor)
-{
-    qint64 q = value / divisor;
-    qint64 r = value % divisor;
-    if (2 * (r < 0 ? -r : r) >= divisor)
-        q += value < 0 ? -1 : 1;
-    return q;
-}
-
 }  // namespace
 
 Currency Currency::fromCents(qint64 cents) { return fromRaw(checkedMul(cents, Scale / 100)); }
@@ -88,7 +78,6 @@ Currency Currency::fromString(const QString& text, QChar decimalSeparator)
     return *c;
 }
 
-qint64 Currency::roundedCents() const { return divRound(raw_, Scale / 100); }
 
 QString Currency::toString(int decimals, QChar decimalSeparator) const
 {

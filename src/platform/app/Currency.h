@@ -26,8 +26,9 @@ public:
     static Currency fromString(const QString& text, QChar decimalSeparator = u'.');
 
     constexpr qint64 raw() const { return raw_; }
-    // Whole centavos, rounded half away from zero.
-    qint64 roundedCents() const;
+    // Whole centavos, rounded half away from zero (in line: the files write
+    // an amount or more per record).
+    qint64 roundedCents() const { return divRound(raw_, Scale / 100); }
     // Rounded to centavos (half away from zero), as an amount.
     Currency roundedToCents() const { return fromCents(roundedCents()); }
     qint64 truncatedUnits() const { return raw_ / Scale; }
@@ -54,6 +55,15 @@ public:
     friend constexpr auto operator<=>(Currency a, Currency b) = default;
 
 private:
+    // Divides rounding half away from zero.
+    static constexpr qint64 divRound(qint64 value, qint64 divisor)
+    {
+        qint64 q = value / divisor;
+        const qint64 r = value % divisor;
+        if (2 * (r < 0 ? -r : r) >= divisor)
+            q += value < 0 ? -1 : 1;
+        return q;
+    }
     qint64 raw_ = 0;
 };
 

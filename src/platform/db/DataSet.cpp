@@ -12,7 +12,6 @@
 #include <atomic>
 #include <bit>
 #include <new>
-#include <type_traits>
 
 namespace {
 // The links a notice goes to, taken before it goes out (a link may leave
@@ -1138,26 +1137,18 @@ void TNewRecord::SetValue(int fieldIndex, Variant v)
 
 namespace {
 
-// A cell set to a value: an empty cell (a Null of no type, as Begin leaves
-// every cell) holds nothing to free, so the value is made in its place.
-template <class T>
-void ponhaNaCelula(Variant& cell, const T& valor)
+// A cell set to the value Faz makes: an empty cell (a Null of no type, as
+// Begin leaves every cell) holds nothing to free, so the value is made
+// straight in its place.
+template <class Faz>
+void ponhaNaCelula(Variant& cell, const Faz& faz)
 {
     const Variant::DataPtr& d = cell.data_ptr();
-    if constexpr (std::is_invocable_r_v<Variant, const T&>) {
-        // The value as the call makes it, made straight in the cell.
-        if (!d.is_shared && !d.typeInterface()) {
-            new (&cell) Variant(valor());
-            return;
-        }
-        cell = valor();
-    } else {
-        if (!d.is_shared && !d.typeInterface()) {
-            new (&cell) Variant(valor);
-            return;
-        }
-        cell = Variant(valor);
+    if (!d.is_shared && !d.typeInterface()) {
+        new (&cell) Variant(faz());
+        return;
     }
+    cell = faz();
 }
 
 }  // namespace
@@ -1168,7 +1159,7 @@ void TNewRecord::SetText(int fieldIndex, const QString& text)
     if (apart_ && f->type_ == TFieldType::String && (f->size_ <= 0 || text.size() <= f->size_)) {
         Variant& cell = values_[size_t(fieldIndex)];
         if (!text.isEmpty())
-            ponhaNaCelula(cell, text);
+            ponhaNaCelula(cell, [&] { return Variant(text); });
         else if (!VarIsNull(cell))
             cell = Variant();
         return;
@@ -1179,7 +1170,7 @@ void TNewRecord::SetText(int fieldIndex, const QString& text)
 void TNewRecord::SetInteger(int fieldIndex, qint64 n)
 {
     if (apart_ && dataSet_.fields_[size_t(fieldIndex)]->type_ == TFieldType::LargeInt)
-        ponhaNaCelula(values_[size_t(fieldIndex)], qlonglong(n));
+        ponhaNaCelula(values_[size_t(fieldIndex)], [n] { return Variant(qlonglong(n)); });
     else
         SetValue(fieldIndex, Variant(qlonglong(n)));
 }
@@ -1195,7 +1186,7 @@ void TNewRecord::SetCurrency(int fieldIndex, Currency c)
 void TNewRecord::SetDate(int fieldIndex, const QDate& d)
 {
     if (apart_ && d.isValid() && dataSet_.fields_[size_t(fieldIndex)]->type_ == TFieldType::Date)
-        ponhaNaCelula(values_[size_t(fieldIndex)], d);
+        ponhaNaCelula(values_[size_t(fieldIndex)], [&d] { return Variant(d); });
     else
         SetValue(fieldIndex, d);
 }

@@ -150,10 +150,7 @@ void AnexaCentavos(QString& Linha, Currency Valor, int Tamanho)
     if (Valor.isNegative())
         throw EConvertError(QStringLiteral("Valor negativo não pode ser gravado no arquivo de remessa: %1")
                                 .arg(Valor.toString(2, u',')));
-    // Rounded half up (the amount is not negative), as roundedCents rounds
-    // half away from zero.
-    constexpr quint64 porCentavo = Currency::Scale / 100;
-    quint64 n = (quint64(Valor.raw()) + porCentavo / 2) / porCentavo;
+    quint64 n = quint64(Valor.roundedCents());
     // The digits counted from the number's bits (log10 of a power of two is
     // about 1233/4096 of its exponent, one less than the count or the count
     // itself, which the power of ten tells), then written from the last one

@@ -344,9 +344,9 @@ private:
             *p_.servicoTransferencia && lote.servico == QLatin1String(p_.servicoTransferencia);
         const QLatin1StringView texto = loteDeTransferencias ? Fatia(linha, 74, 89) : Fatia(linha, s->item);
         const bool transferencia = loteDeTransferencias || (p_.tipoNoNumero && texto.startsWith(u'T'));
-        QString numero;
         if (feito && !feito->isEmpty() && feitoDeTransferencia == loteDeTransferencias)
             return Tomada{s, std::exchange(*feito, QString()), transferencia, loteDeTransferencias};
+        QString numero;
         switch (p_.item) {
         case ConversaoItem::SomenteNumeros: numero = Digitos(texto); break;
         case ConversaoItem::SomenteNumerosValor: numero = SomenteNumerosValor(Texto(texto)); break;
@@ -447,10 +447,8 @@ private:
         const Currency documento = valor(linha, s.valorDocumento, s.decimaisDocumento);
         l_.Escreve(VALOR_DOCUMENTO, documento);
         // Most segments read both amounts from the same columns.
-        const bool mesmasColunas = s.valorPagamento.inicio == s.valorDocumento.inicio
-                                   && s.valorPagamento.fim == s.valorDocumento.fim
-                                   && s.decimaisPagamento.inicio == s.decimaisDocumento.inicio
-                                   && s.decimaisPagamento.fim == s.decimaisDocumento.fim;
+        const bool mesmasColunas =
+            s.valorPagamento == s.valorDocumento && s.decimaisPagamento == s.decimaisDocumento;
         l_.Escreve(VALOR_PAGAMENTO,
                    mesmasColunas ? documento : valor(linha, s.valorPagamento, s.decimaisPagamento));
         l_.Vencimento(Fatia(linha, s.vencimento), FormatoData::DDMMAAAA);
