@@ -84,29 +84,67 @@ int main(int argc, char** argv)
 
     QStringList args = parser.positionalArguments();
     const QString command = args.isEmpty() ? QStringLiteral("demo") : args.takeFirst();
+    // The host's own options may come after the command as well as before it:
+    // they are taken out of the command's arguments wherever they stand.
+    bool janelas = parser.isSet(windowsOption);
     QString conninfo = parser.value(dbOption);
+    QString libraryPath = parser.value(libOption);
+    QString screenshot = parser.value(shotOption);
+    for (qsizetype i = 0; i < args.size();) {
+        const QString& a = args.at(i);
+        QString* valor = nullptr;
+        QString nome = a;
+        const qsizetype igual = a.indexOf(u'=');
+        if (igual > 0)
+            nome = a.left(igual);
+        if (nome == u"--janelas" && igual < 0) {
+            janelas = true;
+            args.removeAt(i);
+            continue;
+        }
+        if (nome == u"--db")
+            valor = &conninfo;
+        else if (nome == u"--library")
+            valor = &libraryPath;
+        else if (nome == u"--screenshot")
+            valor = &screenshot;
+        if (!valor) {
+            ++i;
+            continue;
+        }
+        if (igual > 0) {
+            *valor = a.mid(igual + 1);
+            args.removeAt(i);
+        } else if (i + 1 < args.size()) {
+            *valor = args.at(i + 1);
+            args.remove(i, 2);
+        } else {
+            std::fprintf(stderr, "zorva-host: falta o valor da opção %s\n", a.toUtf8().constData());
+            return 2;
+        }
+    }
     if (conninfo.isEmpty())
         conninfo = qEnvironmentVariable("ZORVA_DB");
 
     // A command run without windows answers the library's dialogs on the console.
-    if (!parser.isSet(windowsOption) && command != "janela" && !std::getenv("ZORVA_DIALOGOS"))
+    if (!janelas && command != "janela" && !std::getenv("ZORVA_DIALOGOS"))
         setenv("ZORVA_DIALOGOS", "console", 1);
     try {
         HostSession session(conninfo, command == "demo");
-        HostLibrary lib(parser.value(libOption));
+        HostLibrary lib(libraryPath);
         if (command == "demo")
             return runDemo(session, lib);
         // Every other command works in a bound library, as the host's screens do.
         session.writeSessionRows(1, 1);
         lib.DBSync(nullptr, session.conn(), nullptr);
-        HostContext ctx{session, lib, args, out(), parser.isSet(windowsOption) || command == "janela"};
+        HostContext ctx{session, lib, args, out(), janelas || command == "janela"};
         int rc = 2;
         if (command == "janela") {
             HostWindow w(ctx);
             w.show();
-            if (parser.isSet(shotOption)) {
+            if (!screenshot.isEmpty()) {
                 QApplication::processEvents();
-                rc = w.grab().save(parser.value(shotOption)) ? 0 : 1;
+                rc = w.grab().save(screenshot) ? 0 : 1;
             } else {
                 rc = app.exec();
             }

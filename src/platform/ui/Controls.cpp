@@ -7,11 +7,15 @@
 #include <zorva/errors.h>
 
 #include <QChildEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
 #include <cxxabi.h>
+#include <limits>
 #include <memory>
 
 const QColor clWhite(255, 255, 255);
@@ -659,6 +663,59 @@ void TCustomMemo::SetText(const QString& t)
     QString plain = t;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setPlainText(plain);
+}
+
+qsizetype TCustomMemo::Espaco() const
+{
+    if (maxLength_ <= 0)
+        return std::numeric_limits<qsizetype>::max();
+    const QTextCursor c = textCursor();
+    const qsizetype usados = toPlainText().size() - (c.selectionEnd() - c.selectionStart());
+    return std::max<qsizetype>(0, maxLength_ - usados);
+}
+
+void TCustomMemo::keyPressEvent(QKeyEvent* e)
+{
+    if (maxLength_ > 0 && !isReadOnly() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const bool quebra = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        const QString t = e->text();
+        const bool insere = quebra || (!t.isEmpty() && t.at(0).isPrint());
+        if (insere && Espaco() < (quebra ? 1 : t.size())) {
+            e->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void TCustomMemo::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (maxLength_ > 0 && !e->commitString().isEmpty()) {
+        const qsizetype espaco = Espaco();
+        if (e->commitString().size() > espaco) {
+            QInputMethodEvent cortado(e->preeditString(), e->attributes());
+            cortado.setCommitString(e->commitString().left(espaco), e->replacementStart(), e->replacementLength());
+            QPlainTextEdit::inputMethodEvent(&cortado);
+            return;
+        }
+    }
+    QPlainTextEdit::inputMethodEvent(e);
+}
+
+void TCustomMemo::insertFromMimeData(const QMimeData* source)
+{
+    if (maxLength_ <= 0 || !source || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QString t = source->text();
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    const qsizetype espaco = Espaco();
+    if (t.size() > espaco)
+        t.truncate(espaco);
+    if (!t.isEmpty())
+        insertPlainText(t);
 }
 
 QStringList TCustomMemo::Lines() const

@@ -422,13 +422,23 @@ public:
     bool WantTabs() const override { return wantTabs_; }
     void SetWantTabs(bool w) { wantTabs_ = w; setTabChangesFocus(!w); }
     void SetBorder(bool border) { setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame); }
+    // The most characters typing or pasting may leave in the memo (0: no
+    // limit). A text set by the program is shown whole.
+    int MaxLength() const override { return maxLength_; }
+    void SetMaxLength(int n) override { maxLength_ = n < 0 ? 0 : n; }
 
 protected:
     bool loading_ = false;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    // How many characters may still be inserted in place of the selection.
+    qsizetype Espaco() const;
     bool wantTabs_ = false;
+    int maxLength_ = 0;
 };
 
 class TMemo : public TCustomMemo {

@@ -7,7 +7,10 @@
 
 #include <zorva/errors.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 namespace {
@@ -243,6 +246,32 @@ TEST(ControlKinds, KindOfAndExactlyTellTheClassesApart)
     EXPECT_TRUE(IsKindOf<TEdit>(c));
     EXPECT_FALSE(IsExactly<TEdit>(c)) << "a descendant is no exact match";
     EXPECT_EQ(ClassName(d), "TDBEdit");
+}
+
+// A memo's limit holds for typing, Enter and pasting, leaves room for a typed
+// replacement of the selection, and never cuts a text the program shows.
+TEST(ControlKinds, MemoMaxLengthBoundsTypingAndPasting)
+{
+    TPanel panel;
+    auto* memo = new TMemo(&panel);
+    memo->SetMaxLength(5);
+    EXPECT_EQ(memo->MaxLength(), 5);
+    QTest::keyClicks(memo, QStringLiteral("abcdefg"));
+    EXPECT_EQ(memo->Text(), QStringLiteral("abcde"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_EQ(memo->Text(), QStringLiteral("abcde"));
+    memo->selectAll();
+    QTest::keyClicks(memo, QStringLiteral("x"));
+    EXPECT_EQ(memo->Text(), QStringLiteral("x"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("12\r\n3456789"));
+    memo->paste();
+    EXPECT_EQ(memo->Text(), QStringLiteral("x12\n3")) << "a pasted CR LF is one line break";
+    memo->SetText(QStringLiteral("0123456789"));
+    EXPECT_EQ(memo->Text(), QStringLiteral("0123456789"));
+    memo->SetMaxLength(0);
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo, QStringLiteral("ab"));
+    EXPECT_EQ(memo->Text(), QStringLiteral("0123456789ab"));
 }
 
 // A page leaves its control's list when it is freed first; a control freed with
