@@ -6,7 +6,7 @@ pkgs=(cmake g++ make pkg-config
       qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
       libpq-dev libssl-dev postgresql-15 postgresql-client-15
       libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-dejavu-core poppler-utils util-linux
+      fonts-dejavu-core fonts-liberation2 poppler-utils util-linux
       qt6-translations-l10n)
 if [ "${1:-}" = --sanitizers ]; then
   pkgs+=(clang-14 libclang-rt-14-dev)

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -43,9 +44,29 @@ private:
     QFontMetricsF fm_;
 };
 
+// The reports name the Windows fonts they were drawn with. Each is given its
+// metric-compatible twin by name (Debian's fonts-liberation2), so a page lays
+// out the same whatever other fonts the machine has; Tahoma, which has no
+// twin, keeps the sans serif a bare machine gives it.
+QString reportFamily(const QString& family)
+{
+    static const std::pair<QLatin1StringView, QLatin1StringView> twins[] = {
+        {QLatin1StringView("Arial"), QLatin1StringView("Liberation Sans")},
+        {QLatin1StringView("Helvetica"), QLatin1StringView("Liberation Sans")},
+        {QLatin1StringView("Times New Roman"), QLatin1StringView("Liberation Serif")},
+        {QLatin1StringView("Courier New"), QLatin1StringView("Liberation Mono")},
+        {QLatin1StringView("Tahoma"), QLatin1StringView("DejaVu Sans")},
+    };
+    for (const auto& [windows, twin] : twins)
+        if (family.compare(windows, Qt::CaseInsensitive) == 0)
+            return twin;
+    return family;
+}
+
 QFont reportFont(const QFont& font)
 {
     QFont f(font);
+    f.setFamily(reportFamily(font.family()));
     if (font.pixelSize() > 0)
         f.setPointSizeF(font.pixelSize() * 72.0 / 96.0);
     f.setHintingPreference(QFont::PreferNoHinting);

@@ -5,10 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -318,6 +321,31 @@ TEST(QuickRep, OutputIsDeterministicAndNotBlank)
     // The paper's margins stay white.
     for (int x = 0; x < image1.width(); ++x)
         ASSERT_EQ(image1.pixel(x, 5), qRgb(255, 255, 255));
+}
+
+// The Windows fonts the reports name are drawn with their metric-compatible
+// twins, whatever other fonts the machine has, so pages break the same way.
+TEST(QuickRep, WindowsFontsAreDrawnWithTheirTwins)
+{
+    TQuickRep rep;
+    TQRBand* title = rep.AddBand(TQRBandType::Title);
+    title->Height = 80;
+    const std::pair<const char*, const char*> casos[] = {
+        {"Arial", "Liberation Sans"}, {"arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"}, {"Tahoma", "DejaVu Sans"}, {"DejaVu Serif", "DejaVu Serif"}};
+    double y = 0;
+    for (const auto& [pedida, desenhada] : casos) {
+        TQRLabel* l = title->AddLabel(0, y, QString::fromLatin1(pedida));
+        l->Font = QFont(QString::fromLatin1(pedida), 8);
+        y += 12;
+    }
+    const TReportDocument& doc = rep.Prepare();
+    std::map<QString, QString> familias;
+    for (const TReportOp& op : doc.Pages[0].ops)
+        if (op.kind == TReportOp::Text)
+            familias[op.lines.join(u' ')] = QFontInfo(op.font).family();
+    for (const auto& [pedida, desenhada] : casos)
+        EXPECT_EQ(familias[QString::fromLatin1(pedida)], QString::fromLatin1(desenhada)) << pedida;
 }
 
 // A long title set right on its band keeps its first letter at every zoom: the

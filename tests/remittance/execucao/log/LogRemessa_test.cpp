@@ -192,15 +192,16 @@ TEST_F(LogRemessa, ReportListsTheRowsUnderTheBatchHeadings)
         "Chave Título Fornecedor Observação",
     }));
     // In the order written; a transfer row has no title number and no supplier
-    // name; a message too long for its column wraps onto the next line.
+    // name; a message too long for its column wraps onto the next line (where
+    // Arial's metrics break it).
     EXPECT_EQ(lines.mid(5, 7), (QStringList{
         "10 NF-123/1 5 Ferragens Boa Vista Ltda Título já está liquidado!",
         "11 NF-124/1 5 Ferragens Boa Vista Ltda CNPJ 11.222.333/0001-00 está",
         "inválido!",
-        "0 3 Modalidade de pagamento",
-        "inválida ou não preenchida!",
-        "10 NF-123/1 5 Ferragens Boa Vista Ltda Modalidade de pagamento",
-        "inválida ou não preenchida!",
+        "0 3 Modalidade de pagamento inválida ou",
+        "não preenchida!",
+        "10 NF-123/1 5 Ferragens Boa Vista Ltda Modalidade de pagamento inválida ou",
+        "não preenchida!",
     }));
     ASSERT_EQ(lines.size(), 13);
     EXPECT_TRUE(lines[12].startsWith("ZORVA - Sistemas Corporativos Emissão: ")) << lines[12].toStdString();
