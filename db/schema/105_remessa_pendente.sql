@@ -1,15 +1,18 @@
--- Files of remittance runs that may stand under their final name before their
--- batch is recorded as sent. A run writes its row on a connection of its own
--- (committed at once) before it moves the file into place, and deletes it in
--- the transaction that records the batch, so a row that outlives its run tells
--- the next run of that workstation that a file may have reached the bank's
--- folder unrecorded. No foreign key: the row must never wait on a lock the
--- host's transaction holds on the batch.
+-- Files of remittance runs that are being written, or that may stand under
+-- their final name before their batch is recorded as sent. A run writes its
+-- row on a connection of its own (committed at once) when it names its file,
+-- which reserves the name for it (NOME_ARQUIVO, no other run forms it), adds
+-- the file's digest (RESUMO) before it moves the file into place, and deletes
+-- the row in the transaction that records the batch, so a row with a digest
+-- that outlives its run tells the next run of that workstation that a file may
+-- have reached the bank's folder unrecorded. No foreign key: the row must never
+-- wait on a lock the host's transaction holds on the batch.
 CREATE TABLE zorva_fin.remessa_pendente (
   sequencial_pagamento  numeric(15) PRIMARY KEY,
   estacao               varchar(15) NOT NULL,
   caminho               text NOT NULL,
   temporario            text NOT NULL,
-  resumo                varchar(64) NOT NULL,
+  nome_arquivo          varchar(100) NOT NULL,
+  resumo                varchar(64),
   data_gravacao         timestamp NOT NULL DEFAULT clock_timestamp()
 );

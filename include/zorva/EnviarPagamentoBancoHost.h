@@ -119,9 +119,11 @@ inline TResultadoEnvio EnviaPagamentoBanco(PGconn* Conexao, qint64 SequencialPag
     r.Situacao = lido.FieldByName(QStringLiteral("SITUACAO"))->AsString();
     r.NomeArquivo = lido.FieldByName(QStringLiteral("NOME_ARQUIVO"))->AsString();
     if (r.Situacao == u"E") {
-        r.Caminho = senha.OpenDialog1->FileName.isEmpty()
-                        ? parametro.FieldByName(QStringLiteral("DIRETORIO_ARQUIVO_REMESSA"))->AsString() + r.NomeArquivo + Extensao
-                        : senha.OpenDialog1->FileName;
+        // The run puts the file inside the folder, with or without its closing "/".
+        QString pasta = parametro.FieldByName(QStringLiteral("DIRETORIO_ARQUIVO_REMESSA"))->AsString();
+        if (!pasta.endsWith(u'/'))
+            pasta += u'/';
+        r.Caminho = senha.OpenDialog1->FileName.isEmpty() ? pasta + r.NomeArquivo + Extensao : senha.OpenDialog1->FileName;
     }
     return r;
 }
@@ -140,9 +142,8 @@ inline QString DiretorioRemessa(PGconn* Conexao, qint64 SequencialContaCorrente)
 }
 
 // Stores the remittance directory of a paying account as typed, trimmed and
-// ending in "/" (the run joins the file's name to it, so "/srv/remessa" would
-// otherwise put "/srv/remessaPG..." beside the folder); an empty one, or an
-// account without electronic-payment parameters, is refused.
+// ending in "/"; an empty one, or an account without electronic-payment
+// parameters, is refused.
 inline void AlteraDiretorioRemessa(PGconn* Conexao, qint64 SequencialContaCorrente, const QString& Diretorio)
 {
     QString d = Diretorio.trimmed();

@@ -167,11 +167,7 @@ TSaidaRemessa& TExecucaoRemessa::Saida()
     return *arquivo_;
 }
 
-QString TExecucaoRemessa::CaminhoTemporario(const QString& caminho)
-{
-    const QFileInfo f(caminho);
-    return f.path() + QStringLiteral("/~") + f.fileName() + QStringLiteral(".tmp");
-}
+QString TExecucaoRemessa::CaminhoTemporario(const QString& caminho) { return CaminhoTemporarioRemessa(caminho); }
 
 void TExecucaoRemessa::mensagem(const QString& texto) { MessageDlg(texto, TMsgDlgType::Information, mbOK); }
 
@@ -210,6 +206,20 @@ void TExecucaoRemessa::Executa()
 {
     agora_ = servicos_.Agora ? servicos_.Agora() : QDateTime::currentDateTime();
     resolvePendentes();
+    TLocalTransaction unidade(bancoDaBiblioteca());
+    reivindica();
+    falha(TEtapaRemessa::Reivindicado);
+    try {
+        executaReivindicado(unidade);
+    } catch (...) {
+        liberaReserva();
+        throw;
+    }
+    liberaReserva();
+}
+
+void TExecucaoRemessa::executaReivindicado(TLocalTransaction& unidade)
+{
     if (politica_.EsvaziaLog)
         servicos_.LimpaLog();
     ReabreItens();
@@ -225,11 +235,64 @@ void TExecucaoRemessa::Executa()
         Abort();
     }
     nomeiaArquivo();
+    falha(TEtapaRemessa::Nomeado);
     if (semItens && politica_.SemItens == TLoteSemItens::NadaDepoisDoNome)
         return;
     grava();
     if (verifica())
-        registra();
+        registra(unidade);
+}
+
+// The batch is claimed in the session that records it, before any of its
+// items is read, and read again once it is held: the host's screen read it as
+// not sent, but another workstation may have sent it since, or be sending it.
+void TExecucaoRemessa::reivindica()
+{
+    const TDataSet& pagamento = *envio_.Q_Pagamento;
+    const Variant lote = pagamento.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value();
+    const QString numero = campo(pagamento, "SEQUENCIAL_PAGAMENTO");
+    auto para = [](const QString& texto) {
+        MessageDlg(texto, TMsgDlgType::Warning, mbOK);
+        Abort();
+    };
+    Consulta lido(QStringLiteral("SELECT /*PRG #%1*/ COALESCE(SITUACAO, ' ') AS SITUACAO, NOME_ARQUIVO\n"
+                                 "  FROM ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
+                                 " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento\n"
+                                 "   FOR UPDATE NOWAIT").arg(politica_.Tag));
+    lido.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
+    try {
+        lido.q.Open();
+    } catch (const EDatabaseError& e) {
+        if (e.SqlState() != u"55P03")  // lock_not_available
+            throw;
+        para(QStringLiteral("O lote %1 já está sendo enviado por outro usuário!").arg(numero));
+    }
+    if (lido.q.IsEmpty())
+        para(QStringLiteral("O lote %1 não existe mais!").arg(numero));
+    if (campo(lido.q, "SITUACAO") == u"E")
+        para(QStringLiteral("O lote %1 já foi enviado ao banco no arquivo %2!").arg(numero, campo(lido.q, "NOME_ARQUIVO")));
+    // A file of an earlier sending of the batch that may stand in the bank's
+    // folder: only its own workstation, which can reach the path as written,
+    // resolves it.
+    const auto anterior = pendentes_->Marcador(lote);
+    if (anterior && anterior->ComResumo)
+        para(QStringLiteral("O envio anterior do lote %1, pela estação %2, foi interrompido antes de ser registrado, e o "
+                            "arquivo %3 pode ter chegado ao banco. Faça o próximo envio do lote nessa estação, que "
+                            "retira o arquivo do diretório, e confira no banco se ele já foi transmitido.")
+                 .arg(numero, anterior->Estacao, anterior->Caminho));
+}
+
+// A reserved name the run did not use goes: nothing stands under it.
+void TExecucaoRemessa::liberaReserva()
+{
+    if (marcador_ != TMarcador::Reservado)
+        return;
+    marcador_ = TMarcador::Nenhum;
+    try {
+        pendentes_->Desmarca(envio_.Q_Pagamento->FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value());
+    } catch (const std::exception&) {
+        // The next run of the workstation deletes it.
+    }
 }
 
 // What earlier runs of this workstation left unrecorded, told before anything
@@ -376,8 +439,10 @@ void TExecucaoRemessa::verificaLog()
 // The host's number is raised past every stored name of the day's prefix,
 // whatever its payment date: the host counts by payment date while the name
 // carries today's date, and reads only the last two digits ("…100" is followed
-// by "…101").
-QString TExecucaoRemessa::proximoNumero(const QString& prefixo, const QString& numeroHost)
+// by "…101"). The names this session stored and has not committed count as
+// well; the reservation (RemessaPendente.h) raises it past the names of other
+// sessions and of the runs still going.
+qint64 TExecucaoRemessa::primeiroNumero(const QString& prefixo, const QString& numeroHost)
 {
     Consulta usados(QStringLiteral("SELECT /*PRG #%1*/ COALESCE(MAX(CAST(SUBSTR(NOME_ARQUIVO, 7) AS numeric)) + 1, 0) AS REMESSA\n"
                                    "  FROM ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
@@ -388,9 +453,7 @@ QString TExecucaoRemessa::proximoNumero(const QString& prefixo, const QString& n
     const qint64 livre = usados.q.FieldByName(QStringLiteral("REMESSA"))->AsInteger();
     bool ok = false;
     const qint64 host = numeroHost.trimmed().toLongLong(&ok);
-    if (ok && host >= livre)
-        return numeroHost;
-    return QString::number(livre);
+    return ok && host >= livre ? host : livre;
 }
 
 void TExecucaoRemessa::nomeiaArquivo()
@@ -415,15 +478,27 @@ void TExecucaoRemessa::nomeiaArquivo()
     const QString numero = remessa.IsEmpty() ? QString() : campo(remessa, "REMESSA");
     remessa.Close();
     const QString prefixo = QStringLiteral("PG") + agora_.toString(QStringLiteral("ddMM"));
-    nome_ = prefixo + ZerosEsquerda(proximoNumero(prefixo, numero), 2);
+    const qint64 primeiro = primeiroNumero(prefixo, numero);
 
     if (politica_.Diretorio == TTesteDiretorio::DepoisDoNome && diretorio.trimmed().isEmpty())
         semDiretorio();
-    caminho_ = diretorio + nome_ + politica_.Extensao;
+    // The file goes inside the folder, whether or not its setting ends with
+    // the separator.
+    const QString pasta = diretorio.endsWith(u'/') ? diretorio : diretorio + u'/';
+    const Variant lote = pagamento.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value();
+    nome_ = pendentes_->ReservaNome(lote, prefixo, primeiro,
+                                    [&](const QString& nome) { return pasta + nome + politica_.Extensao; });
+    marcador_ = TMarcador::Reservado;
+    caminho_ = pasta + nome_ + politica_.Extensao;
 
     TOpenDialog& dialogo = *senha_.OpenDialog1;
-    while (QFileInfo::exists(caminho_)) {
-        MessageDlg(QStringLiteral("O arquivo ") + caminho_ + QStringLiteral(" já existe no diretório! Por favor, digite outro nome!"),
+    bool reservado = true;
+    // A file there, or one another run is writing under that name, asks for another.
+    auto emUso = [&] { return !reservado || QFileInfo::exists(CaminhoTemporario(caminho_)); };
+    while (emUso() || QFileInfo::exists(caminho_)) {
+        MessageDlg(QStringLiteral("O arquivo ") + caminho_ +
+                       (emUso() ? QStringLiteral(" já está sendo gerado por outro envio! Por favor, digite outro nome!")
+                                : QStringLiteral(" já existe no diretório! Por favor, digite outro nome!")),
                    TMsgDlgType::Warning, mbOK);
         dialogo.FileName = caminho_;
         FileDialogOptions opcoes;
@@ -441,6 +516,7 @@ void TExecucaoRemessa::nomeiaArquivo()
         dialogo.FileName = escolhido;
         caminho_ = escolhido;
         nome_ = QFileInfo(escolhido).completeBaseName();
+        reservado = pendentes_->ReservaCaminho(lote, caminho_, nome_);
     }
 }
 
@@ -509,48 +585,63 @@ bool TExecucaoRemessa::verifica()
 // Marker first (committed on its own connection), then the batch's updates
 // with the marker's deletion, then the file into place, then the commit: at no
 // point can the file stand under its final name without the batch recorded or
-// the marker telling the next run about it.
-void TExecucaoRemessa::registra()
+// the marker telling the next run about it. Each update changes the one row it
+// means to, and the batch's only while it is not sent.
+void TExecucaoRemessa::registra(TLocalTransaction& unidade)
 {
     const QString temporario = CaminhoTemporario(caminho_);
     const TDataSet& pagamento = *envio_.Q_Pagamento;
     const QString tag = politica_.Tag;
     const Variant lote = pagamento.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value();
-    pendentes_->Marca(lote, caminho_, temporario, ResumoArquivo(temporario));
+    const Variant conta = pagamento.FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))->Value();
+    pendentes_->Marca(lote, caminho_, nome_, ResumoArquivo(temporario));
+    marcador_ = TMarcador::Marcado;
     falha(TEtapaRemessa::Marcado);
 
     // The file never went into place: it and its marker go.
     auto desiste = [&] {
         QFile::remove(temporario);
         pendentes_->Desmarca(lote);
+        marcador_ = TMarcador::Nenhum;
     };
-    TLocalTransaction transacao(bancoDaBiblioteca());
+    auto umaLinha = [](TQuery& q, const QString& erro) {
+        q.ExecSQL();
+        if (q.RowsAffected() != 1)
+            throw EDatabaseError(erro);
+    };
     try {
         Consulta contador(QStringLiteral("UPDATE /*PRG #%1*/ ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO\n"
                                          "SET SEQUENCIAL_PAGA_ELETRONICO = COALESCE(SEQUENCIAL_PAGA_ELETRONICO,0) + 1\n"
                                          " WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL").arg(tag));
-        contador.q.ParamByName(QStringLiteral("SEQUENCIAL")).SetValue(pagamento.FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))->Value());
-        contador.q.ExecSQL();
+        contador.q.ParamByName(QStringLiteral("SEQUENCIAL")).SetValue(conta);
+        umaLinha(contador.q, QStringLiteral("A conta corrente %1 não tem parâmetros de pagamento eletrônico: o lote %2 não foi "
+                                            "registrado como enviado e o arquivo não foi gerado.")
+                                 .arg(VarToStr(conta), VarToStr(lote)));
 
+        const QString enviado = QStringLiteral("O lote %1 já foi enviado ao banco por outro usuário: o arquivo não foi gerado.")
+                                    .arg(VarToStr(lote));
         Consulta nome(QStringLiteral("UPDATE /*PRG #%1*/ ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
                                      "SET NOME_ARQUIVO = :nome_arquivo_puro\n"
-                                     "WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento").arg(tag));
+                                     "WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento\n"
+                                     "  AND COALESCE(SITUACAO, ' ') <> 'E'").arg(tag));
         nome.q.ParamByName(QStringLiteral("nome_arquivo_puro")).SetAsString(nome_);
         nome.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
-        nome.q.ExecSQL();
+        umaLinha(nome.q, enviado);
 
         Consulta situacao(QStringLiteral("UPDATE /*PRG #%1*/ ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
                                          "SET SITUACAO = 'E'\n"
-                                         " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento").arg(tag));
+                                         " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento\n"
+                                         "   AND COALESCE(SITUACAO, ' ') <> 'E'").arg(tag));
         situacao.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
-        situacao.q.ExecSQL();
+        umaLinha(situacao.q, enviado);
 
         Consulta marcador(QStringLiteral("DELETE /*PRG #%1*/ FROM ZORVA_FIN.REMESSA_PENDENTE\n"
                                          " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento").arg(tag));
         marcador.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
-        marcador.q.ExecSQL();
+        umaLinha(marcador.q, QStringLiteral("O marcador do envio do lote %1 não foi encontrado: o lote não foi registrado "
+                                            "como enviado e o arquivo não foi gerado.").arg(VarToStr(lote)));
     } catch (...) {
-        transacao.Rollback();
+        unidade.Rollback();
         desiste();
         throw;
     }
@@ -558,7 +649,7 @@ void TExecucaoRemessa::registra()
 
     // Into place only now, and never over a file that appeared meanwhile.
     if (QFileInfo::exists(caminho_) || !QFile::rename(temporario, caminho_)) {
-        transacao.Rollback();
+        unidade.Rollback();
         const QString aoLado = poeDeLado(temporario, QStringLiteral("recusado"));
         desiste();
         throw EInOutError(aoLado.isEmpty() ? QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho_)
@@ -569,13 +660,14 @@ void TExecucaoRemessa::registra()
 
     try {
         falha(TEtapaRemessa::Confirmando);
-        transacao.Commit();
+        unidade.Commit();
+        marcador_ = TMarcador::Nenhum;
         falha(TEtapaRemessa::Confirmado);
     } catch (const std::exception& e) {
         // The reply of a COMMIT can be lost after the server made it: what the
         // batch is, read on a new connection, decides where the file belongs.
         try {
-            transacao.Rollback();
+            unidade.Rollback();
         } catch (...) {
         }
         const auto lido = TRemessasPendentes::LoteEmNovaConexao(lote);

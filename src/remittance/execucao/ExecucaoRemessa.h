@@ -1,10 +1,10 @@
 #pragma once
-// The remittance run every bank's export follows: reload the batch's items,
-// validate all of them into the inconsistency log (and stop with its report
-// when any was logged), name the file, write it beside its final name, check
-// it, and only when it passes move it into place and record it, in one unit of
-// work of the host's session. A writer adds its layout and its own rules; what
-// differs between writers is the policy table below.
+// The remittance run every bank's export follows: claim the batch, reload its
+// items, validate all of them into the inconsistency log (and stop with its
+// report when any was logged), name the file, write it beside its final name,
+// check it, and only when it passes record it and move it into place, in one
+// unit of work of the host's session. A writer adds its layout and its own
+// rules; what differs between writers is the policy table below.
 #include "platform/db/Variant.h"
 #include "remittance/execucao/EstadoRemessa.h"
 
@@ -82,9 +82,11 @@ const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute);
 // Points of a run at which a test makes it fail as a crash would (the hook
 // ends the process there, or throws).
 enum class TEtapaRemessa {
+    Reivindicado, // the batch claimed, its items not yet read
+    Nomeado,      // the file's name reserved, nothing written
     Gravando,     // the temporary file written, not yet closed
     Verificado,   // the file checked, nothing marked
-    Marcado,      // the marker committed, the batch not yet updated
+    Marcado,      // the marker's digest committed, the batch not yet updated
     Registrado,   // the batch updated, the file not yet in place
     NoLugar,      // the file in place, the transaction not yet committed
     Confirmando,  // about to commit
@@ -140,6 +142,7 @@ private:
 };
 
 class TExecucaoRemessa;
+class TLocalTransaction;
 class TRemessasPendentes;
 
 // A bank's writer: its policy row, its own validation rules, its records.
@@ -170,12 +173,17 @@ public:
     // that the bank's software does not take), or with the silent abort; other
     // errors pass on.
     //
-    // The recording is one unit of work: a transaction of its own, or a
-    // savepoint when the host has a transaction open, in which case the host's
-    // COMMIT or ROLLBACK decides. Until then the file stands under its final
-    // name with its marker (RemessaPendente.h) pending: a host that rolls back,
-    // or dies before it commits, leaves the batch unsent, and the next run on
-    // the workstation takes the file out of the bank's folder and says so.
+    // The run is one unit of work: a transaction of its own, or a savepoint
+    // when the host has a transaction open, in which case the host's COMMIT
+    // or ROLLBACK decides. It starts by claiming the batch (its row locked in
+    // that unit): a run that finds the batch claimed by another session, or
+    // recorded there and waiting for its commit, says so and stops before it
+    // reads an item; one that finds it sent stops as well. An abandoned run
+    // ends its unit, which frees the batch; a recorded one leaves it locked
+    // until the commit. Until then the file stands under its final name with
+    // its marker (RemessaPendente.h) pending: a host that rolls back, or dies
+    // before it commits, leaves the batch unsent, and the next run on the
+    // workstation takes the file out of the bank's folder and says so.
     void Executa();
 
     TF_Enviar_Pagamento_Banco& Envio() { return envio_; }
@@ -200,13 +208,16 @@ public:
 
 private:
     void resolvePendentes();
+    void reivindica();
+    void executaReivindicado(TLocalTransaction& unidade);
+    void liberaReserva();
     void validaItens();
     void verificaLog();
-    QString proximoNumero(const QString& prefixo, const QString& numeroHost);
+    qint64 primeiroNumero(const QString& prefixo, const QString& numeroHost);
     void nomeiaArquivo();
     void grava();
     bool verifica();
-    void registra();
+    void registra(TLocalTransaction& unidade);
     void mensagem(const QString& texto);
     void falha(TEtapaRemessa etapa);
     QString poeDeLado(const QString& caminho, const QString& motivo);
@@ -223,4 +234,6 @@ private:
     bool itensDaBase_ = false;
     std::unique_ptr<TArquivoRemessa> arquivo_;
     std::unique_ptr<TRemessasPendentes> pendentes_;
+    // The batch's marker: none, a reserved name, or a file about to go into place.
+    enum class TMarcador { Nenhum, Reservado, Marcado } marcador_ = TMarcador::Nenhum;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/db/Query.h"
+#include "remittance/layout/FormatacaoRemessa.h"
 
 #include <zorva/errors.h>
 
@@ -10,6 +11,7 @@
 #include <libpq-fe.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,16 +38,36 @@ void executa(TDatabase& db, const QString& sql, const std::function<void(TQuery&
     q.ExecSQL();
 }
 
-// The lock of a batch's run; the second key keeps it apart from other locks.
-const QString travaDoLote = QStringLiteral("(2101, CAST(MOD(CAST(:lote AS bigint), 2147483647) AS integer))");
+// The lock every run takes while it forms and reserves its file's name, for
+// the transaction that commits the reservation.
+const QString travaDosNomes = QStringLiteral("SELECT pg_advisory_xact_lock(2101, 0)");
 
-struct Marcador {
+struct MarcadorLido {
     Variant lote;
     QString caminho;
     QString temporario;
     QString resumo;
-    QString situacao;
 };
+
+// Opens a query of one batch's row.
+void abreDoLote(TQuery& q, TDatabase& db, const QString& sql, const Variant& lote)
+{
+    q.SetDatabase(&db);
+    q.SQL().SetText(sql);
+    q.ParamByName(QStringLiteral("lote")).SetValue(lote);
+    q.Open();
+}
+
+// A single value of a query on the markers' connection.
+Variant valorEm(TDatabase& db, const QString& sql, const std::function<void(TQuery&)>& liga)
+{
+    TQuery q;
+    q.SetDatabase(&db);
+    q.SQL().SetText(sql);
+    liga(q);
+    q.Open();
+    return q.IsEmpty() ? Variant() : q.Field(0)->Value();
+}
 
 }  // namespace
 
@@ -58,6 +80,12 @@ QString CaminhoAoLado(const QString& Caminho, const QString& Motivo, const QDate
     for (int n = 2; QFileInfo::exists(caminho); ++n)
         caminho = base + u'-' + QString::number(n) + u'.' + Motivo;
     return caminho;
+}
+
+QString CaminhoTemporarioRemessa(const QString& Caminho)
+{
+    const QFileInfo f(Caminho);
+    return f.path() + QStringLiteral("/~") + f.fileName() + QStringLiteral(".tmp");
 }
 
 QString ResumoArquivo(const QString& Caminho)
@@ -107,38 +135,45 @@ QStringList TRemessasPendentes::Resolve(const QDateTime& Agora)
 {
     QStringList mensagens;
     TLocalTransaction transacao(db_);
-    std::vector<Marcador> marcadores;
+    std::vector<MarcadorLido> marcadores;
     {
         TQuery q;
         q.SetDatabase(&db_);
         q.SQL().SetText(QStringLiteral(
-            "SELECT R.SEQUENCIAL_PAGAMENTO, R.CAMINHO, R.TEMPORARIO, R.RESUMO,\n"
-            "       (SELECT P.SITUACAO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO P\n"
-            "         WHERE P.SEQUENCIAL_PAGAMENTO = R.SEQUENCIAL_PAGAMENTO) AS SITUACAO\n"
-            "  FROM ZORVA_FIN.REMESSA_PENDENTE R\n"
-            " WHERE R.ESTACAO = :estacao\n"
-            " ORDER BY R.SEQUENCIAL_PAGAMENTO\n"
-            "   FOR UPDATE OF R SKIP LOCKED"));
+            "SELECT SEQUENCIAL_PAGAMENTO, CAMINHO, TEMPORARIO, RESUMO\n"
+            "  FROM ZORVA_FIN.REMESSA_PENDENTE\n"
+            " WHERE ESTACAO = :estacao\n"
+            " ORDER BY SEQUENCIAL_PAGAMENTO\n"
+            "   FOR UPDATE SKIP LOCKED"));
         q.ParamByName(QStringLiteral("estacao")).SetAsString(ComputerName());
         q.Open();
         for (q.First(); !q.Eof(); q.Next())
             marcadores.push_back({q.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value(),
                                   q.FieldByName(QStringLiteral("CAMINHO"))->AsString(),
                                   q.FieldByName(QStringLiteral("TEMPORARIO"))->AsString(),
-                                  q.FieldByName(QStringLiteral("RESUMO"))->AsString(),
-                                  q.FieldByName(QStringLiteral("SITUACAO"))->AsString()});
+                                  q.FieldByName(QStringLiteral("RESUMO"))->AsString()});
     }
-    for (const Marcador& m : marcadores) {
-        TQuery trava;
-        trava.SetDatabase(&db_);
-        trava.SQL().SetText(QStringLiteral("SELECT pg_try_advisory_xact_lock") + travaDoLote + QStringLiteral(" AS LIVRE"));
-        trava.ParamByName(QStringLiteral("lote")).SetValue(m.lote);
-        trava.Open();
-        if (!trava.FieldByName(QStringLiteral("LIVRE"))->AsBoolean())
+    for (const MarcadorLido& m : marcadores) {
+        // The batch is held while its marker is resolved; a batch that a run
+        // holds (it claimed it, or recorded it and waits for its commit) is
+        // still being sent.
+        auto liga = [&](TQuery& q) { q.ParamByName(QStringLiteral("lote")).SetValue(m.lote); };
+        const Variant situacao = valorEm(db_,
+                                         QStringLiteral("SELECT COALESCE(SITUACAO, ' ') FROM ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
+                                                        " WHERE SEQUENCIAL_PAGAMENTO = :lote\n"
+                                                        "   FOR UPDATE SKIP LOCKED"),
+                                         liga);
+        if (VarIsNull(situacao) &&
+            !VarIsNull(valorEm(db_, QStringLiteral("SELECT 1 FROM ZORVA_FIN.PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = :lote"),
+                               liga)))
             continue;  // its run is still going
         const QString lote = VarToStr(m.lote);
-        if (m.situacao != u"E") {
-            if (QFileInfo::exists(m.caminho) && ResumoArquivo(m.caminho) == m.resumo) {
+        if (VarToStr(situacao) != u"E") {
+            if (m.resumo.isEmpty()) {
+                // Named, and perhaps written, but never checked: it never
+                // reached its final name.
+                QFile::remove(m.temporario);
+            } else if (QFileInfo::exists(m.caminho) && ResumoArquivo(m.caminho) == m.resumo) {
                 const QString aoLado = CaminhoAoLado(m.caminho, QStringLiteral("interrompido"), Agora);
                 if (!QFile::rename(m.caminho, aoLado)) {
                     mensagens << QStringLiteral("O envio anterior do pagamento %1 foi interrompido antes de ser registrado, "
@@ -171,23 +206,89 @@ QStringList TRemessasPendentes::Resolve(const QDateTime& Agora)
     return mensagens;
 }
 
-void TRemessasPendentes::Marca(const Variant& Lote, const QString& Caminho, const QString& Temporario, const QString& Resumo)
+std::optional<TMarcadorRemessa> TRemessasPendentes::Marcador(const Variant& Lote)
 {
-    executa(db_, QStringLiteral("SELECT pg_advisory_lock") + travaDoLote,
-            [&](TQuery& q) { q.ParamByName(QStringLiteral("lote")).SetValue(Lote); });
-    executa(db_,
-            QStringLiteral("INSERT INTO ZORVA_FIN.REMESSA_PENDENTE (SEQUENCIAL_PAGAMENTO, ESTACAO, CAMINHO, TEMPORARIO, RESUMO)\n"
-                           "VALUES (:lote, :estacao, :caminho, :temporario, :resumo)\n"
+    TQuery q;
+    abreDoLote(q, db_, QStringLiteral("SELECT ESTACAO, CAMINHO, RESUMO FROM ZORVA_FIN.REMESSA_PENDENTE WHERE SEQUENCIAL_PAGAMENTO = :lote"),
+               Lote);
+    if (q.IsEmpty())
+        return std::nullopt;
+    return TMarcadorRemessa{q.FieldByName(QStringLiteral("ESTACAO"))->AsString(),
+                            q.FieldByName(QStringLiteral("CAMINHO"))->AsString(),
+                            !q.FieldByName(QStringLiteral("RESUMO"))->AsString().isEmpty()};
+}
+
+namespace {
+
+// Writes the batch's marker; without a digest the file is named, not yet in place.
+void grava(TDatabase& db, const Variant& Lote, const QString& Caminho, const QString& Nome, const QString& Resumo = {})
+{
+    executa(db,
+            QStringLiteral("INSERT INTO ZORVA_FIN.REMESSA_PENDENTE (SEQUENCIAL_PAGAMENTO, ESTACAO, CAMINHO, TEMPORARIO, NOME_ARQUIVO, RESUMO)\n"
+                           "VALUES (:lote, :estacao, :caminho, :temporario, :nome, :resumo)\n"
                            "ON CONFLICT (SEQUENCIAL_PAGAMENTO) DO UPDATE SET ESTACAO = EXCLUDED.ESTACAO,\n"
-                           "  CAMINHO = EXCLUDED.CAMINHO, TEMPORARIO = EXCLUDED.TEMPORARIO, RESUMO = EXCLUDED.RESUMO,\n"
-                           "  DATA_GRAVACAO = clock_timestamp()"),
+                           "  CAMINHO = EXCLUDED.CAMINHO, TEMPORARIO = EXCLUDED.TEMPORARIO, NOME_ARQUIVO = EXCLUDED.NOME_ARQUIVO,\n"
+                           "  RESUMO = EXCLUDED.RESUMO, DATA_GRAVACAO = clock_timestamp()"),
             [&](TQuery& q) {
                 q.ParamByName(QStringLiteral("lote")).SetValue(Lote);
                 q.ParamByName(QStringLiteral("estacao")).SetAsString(ComputerName());
                 q.ParamByName(QStringLiteral("caminho")).SetAsString(QFileInfo(Caminho).absoluteFilePath());
-                q.ParamByName(QStringLiteral("temporario")).SetAsString(QFileInfo(Temporario).absoluteFilePath());
+                q.ParamByName(QStringLiteral("temporario"))
+                    .SetAsString(QFileInfo(CaminhoTemporarioRemessa(Caminho)).absoluteFilePath());
+                q.ParamByName(QStringLiteral("nome")).SetAsString(Nome);
                 q.ParamByName(QStringLiteral("resumo")).SetAsString(Resumo);
             });
+}
+
+}  // namespace
+
+QString TRemessasPendentes::ReservaNome(const Variant& Lote, const QString& Prefixo, qint64 Minimo,
+                                        const std::function<QString(const QString& Nome)>& CaminhoDe)
+{
+    TLocalTransaction transacao(db_);
+    executa(db_, travaDosNomes);
+    // One reading of both: a run that records between two readings would move
+    // its name from its marker to its batch unseen.
+    const Variant usado = valorEm(
+        db_,
+        QStringLiteral("SELECT MAX(CAST(SUBSTR(N, 7) AS numeric)) + 1\n"
+                       "  FROM (SELECT NOME_ARQUIVO AS N FROM ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
+                       "        UNION ALL\n"
+                       "        SELECT NOME_ARQUIVO FROM ZORVA_FIN.REMESSA_PENDENTE WHERE SEQUENCIAL_PAGAMENTO <> :lote) X\n"
+                       " WHERE SUBSTR(N, 1, 6) = :prefixo\n"
+                       "   AND SUBSTR(N, 7) ~ '^[0-9]{1,9}$'"),
+        [&](TQuery& q) {
+            q.ParamByName(QStringLiteral("lote")).SetValue(Lote);
+            q.ParamByName(QStringLiteral("prefixo")).SetAsString(Prefixo);
+        });
+    const qint64 numero = VarIsNull(usado) ? Minimo : std::max(Minimo, VarToCurrency(usado).truncatedUnits());
+    const QString nome = Prefixo + ZerosEsquerda(QString::number(numero), 2);
+    grava(db_, Lote, CaminhoDe(nome), nome);
+    transacao.Commit();
+    return nome;
+}
+
+bool TRemessasPendentes::ReservaCaminho(const Variant& Lote, const QString& Caminho, const QString& Nome)
+{
+    TLocalTransaction transacao(db_);
+    executa(db_, travaDosNomes);
+    const Variant outro = valorEm(db_,
+                                  QStringLiteral("SELECT 1 FROM ZORVA_FIN.REMESSA_PENDENTE\n"
+                                                 " WHERE SEQUENCIAL_PAGAMENTO <> :lote AND CAMINHO = :caminho"),
+                                  [&](TQuery& q) {
+                                      q.ParamByName(QStringLiteral("lote")).SetValue(Lote);
+                                      q.ParamByName(QStringLiteral("caminho")).SetAsString(QFileInfo(Caminho).absoluteFilePath());
+                                  });
+    if (!VarIsNull(outro))
+        return false;
+    grava(db_, Lote, Caminho, Nome);
+    transacao.Commit();
+    return true;
+}
+
+void TRemessasPendentes::Marca(const Variant& Lote, const QString& Caminho, const QString& Nome, const QString& Resumo)
+{
+    grava(db_, Lote, Caminho, Nome, Resumo);
 }
 
 void TRemessasPendentes::Desmarca(const Variant& Lote)
@@ -210,11 +311,10 @@ std::optional<std::pair<QString, QString>> TRemessasPendentes::LoteEmNovaConexao
     std::optional<std::pair<QString, QString>> lido;
     try {
         TQuery q;
-        q.SetDatabase(&db);
-        q.SQL().SetText(QStringLiteral("SELECT SITUACAO, NOME_ARQUIVO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
-                                       " WHERE SEQUENCIAL_PAGAMENTO = :lote"));
-        q.ParamByName(QStringLiteral("lote")).SetValue(Lote);
-        q.Open();
+        abreDoLote(q, db,
+                   QStringLiteral("SELECT SITUACAO, NOME_ARQUIVO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
+                                  " WHERE SEQUENCIAL_PAGAMENTO = :lote"),
+                   Lote);
         lido.emplace(q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("SITUACAO"))->AsString(),
                      q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("NOME_ARQUIVO"))->AsString());
     } catch (const EDatabaseError&) {

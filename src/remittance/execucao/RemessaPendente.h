@@ -1,25 +1,29 @@
 #pragma once
-// The files of remittance runs that may stand under their final name while
-// their batch is not recorded as sent: the bank's software may take such a
-// file at any moment, so a run never leaves one behind without a trace.
+// The files of remittance runs that are being written, or that may stand under
+// their final name while their batch is not recorded as sent: the bank's
+// software may take such a file at any moment, so a run never leaves one
+// behind without a trace, and no two runs ever form the same name.
 //
-// Before a run moves its checked file into place it writes a marker (the
-// batch, the workstation, the final and the temporary path, a digest of the
-// file) on a connection of its own, committed at once, and holds a lock on the
-// batch for as long as it runs. The transaction that records the batch as sent
-// deletes the marker, so the marker and the recording commit or vanish
-// together. A marker that outlives its run (the program died, the connection
-// dropped, or the host rolled back the transaction the run recorded in) is
-// resolved by the next run on that workstation, before it names its file:
+// A run claims its batch (a row lock in the session that records it) before
+// anything else. When it names its file it writes a marker (the batch, the
+// workstation, the name, the final and the temporary path) on a connection of
+// its own, committed at once, under a lock that every run naming a file takes:
+// the marker reserves the name, so the next run takes the next number. Before
+// it moves its checked file into place it adds the file's digest to the
+// marker. The transaction that records the batch as sent deletes the marker,
+// so the marker and the recording commit or vanish together. A marker that
+// outlives its run (the program died, the connection dropped, or the host
+// rolled back the transaction the run recorded in) is resolved by the next run
+// on that workstation, before it claims its batch:
 // - the batch was recorded after all: the marker goes;
-// - the file never reached its final name (only the temporary one is there):
-//   the temporary file and the marker go, silently;
+// - the file never reached its final name (no digest, or only the temporary
+//   file is there): the temporary file and the marker go, silently;
 // - the file is under its final name: it is taken out of the bank's folder
 //   (kept beside it under a name of its own) and the user is told to check
 //   with the bank before sending the batch again;
 // - neither is there: the bank's software may have taken the file; the user is
 //   told which file and what to check.
-// A marker whose run still holds its lock, or whose deletion an open
+// A marker whose batch a run still holds, or whose deletion an open
 // transaction holds (the host has not committed yet), is left alone.
 #include "platform/db/Database.h"
 #include "platform/db/Variant.h"
@@ -27,6 +31,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // A name beside Caminho for a file the bank's software must not take:
@@ -36,11 +41,21 @@ QString CaminhoAoLado(const QString& Caminho, const QString& Motivo, const QDate
 // SHA-256 of a file's bytes, in hexadecimal; empty when it cannot be read.
 QString ResumoArquivo(const QString& Caminho);
 
+// The name beside Caminho under which its file is written: "~NAME.EXT.tmp".
+QString CaminhoTemporarioRemessa(const QString& Caminho);
+
+// A marker left on a batch: where its file went, and whether it may stand
+// under its final name (it has a digest).
+struct TMarcadorRemessa {
+    QString Estacao;
+    QString Caminho;
+    bool ComResumo = false;
+};
+
 class TRemessasPendentes {
 public:
     // Opens the connection of the markers with the parameters of "Data_Base".
     TRemessasPendentes();
-    // Closes it, which releases the run's lock.
     ~TRemessasPendentes();
     TRemessasPendentes(const TRemessasPendentes&) = delete;
     TRemessasPendentes& operator=(const TRemessasPendentes&) = delete;
@@ -49,9 +64,21 @@ public:
     // the messages for the user (none when nothing needs checking).
     QStringList Resolve(const QDateTime& Agora);
 
-    // Takes the batch's lock for the rest of the run and commits its marker.
-    void Marca(const Variant& Lote, const QString& Caminho, const QString& Temporario, const QString& Resumo);
-    // Deletes the batch's marker (its file went out of the bank's folder).
+    // The batch's marker as committed, if there is one.
+    std::optional<TMarcadorRemessa> Marcador(const Variant& Lote);
+
+    // Reserves the batch's file name, under the lock of the names: Prefixo and
+    // the first number from Minimo (at least two digits) that no stored name
+    // and no other run's marker holds; CaminhoDe gives the name's path. Returns
+    // the name.
+    QString ReservaNome(const Variant& Lote, const QString& Prefixo, qint64 Minimo,
+                        const std::function<QString(const QString& Nome)>& CaminhoDe);
+    // Reserves a path the user chose, under the same lock; false when another
+    // run's marker holds it (the batch keeps its reservation).
+    bool ReservaCaminho(const Variant& Lote, const QString& Caminho, const QString& Nome);
+    // Adds the digest of the file about to go into place to the batch's marker.
+    void Marca(const Variant& Lote, const QString& Caminho, const QString& Nome, const QString& Resumo);
+    // Deletes the batch's marker (its file is not, or no longer, in the bank's folder).
     void Desmarca(const Variant& Lote);
 
     // SITUACAO and NOME_ARQUIVO of the batch read on a new connection, so what

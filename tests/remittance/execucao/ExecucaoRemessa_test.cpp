@@ -5,6 +5,7 @@
 // Every test works inside a transaction of the host's session that it rolls
 // back, so the run records in a savepoint as it does when the host has work
 // pending.
+#include "platform/app/Application.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
@@ -33,6 +34,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <sstream>
@@ -156,7 +158,7 @@ protected:
         const TPoliticaRemessa& politica_;
     };
 
-    void executa(Tela& tela, TLeiauteRemessa leiaute = TLeiauteRemessa::BancoDoBrasil, TServicosRemessa s = {})
+    void executa(amostra::TelaEnvio& tela, TLeiauteRemessa leiaute = TLeiauteRemessa::BancoDoBrasil, TServicosRemessa s = {})
     {
         EscritorComPolitica escritor(leiaute);
         TExecucaoRemessa(tela.envio, tela.senha, escritor, s.Agora ? s : servicos()).Executa();
@@ -285,7 +287,7 @@ TEST_F(ExecucaoRemessa, TwoSendsOnOneDayWithDifferentPaymentDatesGetDifferentNam
     EXPECT_EQ(dialogos.messages().size(), 2);
 }
 
-TEST_F(ExecucaoRemessa, DirectoryMustBeSetAndIsJoinedToTheNameAsItStands)
+TEST_F(ExecucaoRemessa, DirectoryMustBeSetAndTakesTheFileInside)
 {
     // Every writer counts a directory blank after trimming as missing, whether
     // it tests before or after forming the name.
@@ -320,14 +322,30 @@ TEST_F(ExecucaoRemessa, DirectoryMustBeSetAndIsJoinedToTheNameAsItStands)
         limpaPendentes();
     }
 
-    // Without a trailing separator the name is glued to the last folder, whose
-    // case is kept.
+    // A folder set in the account's parameters without its closing separator
+    // still takes the file inside it, also through the host's export; the
+    // folder's case is kept.
     QDir(dir.path()).mkdir(QStringLiteral("Remessa"));
     diretorio(dir.filePath(QStringLiteral("Remessa")));
-    Tela tela(1);
-    executa(tela);
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("RemessaPG140300.REM"))));
-    EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1"));
+    {
+        sql(QStringLiteral("SAVEPOINT sem_barra"));
+        dialogos.records.clear();
+        Tela tela(1);
+        executa(tela);
+        const QString caminho = dir.filePath(QStringLiteral("Remessa/PG140300.REM"));
+        EXPECT_EQ(QDir(dir.filePath(QStringLiteral("Remessa"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("PG140300.REM")});
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("RemessaPG140300.REM"))));
+        EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("Arquivo ") + caminho + QStringLiteral(" gerado !")});
+        EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1"));
+        sql(QStringLiteral("ROLLBACK TO SAVEPOINT sem_barra"));
+        limpaPendentes();
+        QFile::remove(caminho);
+    }
+    const TResultadoEnvio r = EnviaPagamentoBanco(g_conn, 1, &ex_gera_pagamento_eletronico_brasil);
+    EXPECT_EQ(r.Situacao, QStringLiteral("E"));
+    EXPECT_EQ(r.Caminho, dir.filePath(QStringLiteral("Remessa/") + r.NomeArquivo + QStringLiteral(".REM")));
+    EXPECT_TRUE(QFile::exists(r.Caminho));
 }
 
 TEST_F(ExecucaoRemessa, AnExistingFileAsksForAnotherName)
@@ -863,6 +881,245 @@ TEST_F(CrashRemessa, TheHostsCommitOrRollbackDecides)
         EXPECT_TRUE(dialogos.messages().first().contains(QStringLiteral("foi retirado do diretório")));
         EXPECT_EQ(arquivos(), QStringList{QStringLiteral("~PG140300.REM.20250314-103005.interrompido")});
     }
+}
+
+// Two workstations on one database: the test's session and a second one. A
+// run of one goes in the middle of a run of the other, at one of its points
+// (the run's seam), or between the moment the screen read the batch and the
+// start of the run. The runs work outside the test's transaction, as each
+// host does without work of its own pending, unless a case opens one.
+class DuasEstacoes : public CrashRemessa {
+protected:
+    void SetUp() override
+    {
+        CrashRemessa::SetUp();
+        outra = testdb::connect();
+        // A run that waited on the other would hang the test: it fails instead.
+        testdb::exec(outra, "SET lock_timeout = '20s'");
+        testdb::exec(g_conn, "SET lock_timeout = '20s'");
+    }
+    void TearDown() override
+    {
+        PQfinish(outra);
+        testdb::exec(g_conn, "SET lock_timeout = 0");
+        sql(QStringLiteral("UPDATE zorva_fin.item_pagamento_eletronico SET sequencial_pagamento = 1 WHERE sequencial_item_pagamento = 101"));
+        sql(QStringLiteral("DELETE FROM zorva_fin.pagamento_eletronico WHERE sequencial_pagamento = 3"));
+        CrashRemessa::TearDown();
+    }
+    // Both batches unsent, nothing in the folder.
+    void reiniciaLotes()
+    {
+        reinicia();
+        sql(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL WHERE sequencial_pagamento = 3"));
+        dialogos.records.clear();
+    }
+    // Batch 3: item 101 of batch 1, of the same account and payment day.
+    void segundoLote()
+    {
+        sql(QStringLiteral("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
+                           "sequencial_conta_corrente, data_pagamento) VALUES (3, 3, 1, 1, '2025-03-17')"));
+        sql(QStringLiteral("UPDATE zorva_fin.item_pagamento_eletronico SET sequencial_pagamento = 3 WHERE sequencial_item_pagamento = 101"));
+    }
+
+    struct Envio {
+        bool abandonado = false;
+        QStringList mensagens;  // its own, not those of a run in its middle
+    };
+    // Sends a batch on a session (the library's connection for the run, as on
+    // that workstation). Meio runs at Etapa, or, without one, after the screen
+    // read the batch and before the run starts.
+    Envio envia(PGconn* sessao, int lote, std::optional<TEtapaRemessa> etapa = {}, const std::function<void()>& meio = {})
+    {
+        PGconn* anterior = g_biblioteca->Handle();
+        g_biblioteca->SetHandle(sessao);
+        QStringList proprias;
+        int desde = int(dialogos.messages().size());
+        auto outraVez = [&] {
+            proprias += dialogos.messages().mid(desde);
+            meio();
+            desde = int(dialogos.messages().size());
+        };
+        Envio r;
+        try {
+            amostra::TelaEnvio tela(sessao, lote);
+            if (!etapa && meio)
+                outraVez();
+            executa(tela, TLeiauteRemessa::BancoDoBrasil, semLog([&](TEtapaRemessa e) {
+                        if (etapa && e == *etapa && meio)
+                            outraVez();
+                    }));
+        } catch (const EAbort&) {
+            r.abandonado = true;
+        } catch (...) {
+            g_biblioteca->SetHandle(anterior);
+            throw;
+        }
+        g_biblioteca->SetHandle(anterior);
+        r.mensagens = proprias + dialogos.messages().mid(desde);
+        return r;
+    }
+    QString gerado(const QString& nome) const
+    {
+        return QStringLiteral("Arquivo ") + dir.filePath(nome + QStringLiteral(".REM")) + QStringLiteral(" gerado !");
+    }
+    std::string conteudo(const QString& nome) const { return lerArquivo(dir.filePath(nome + QStringLiteral(".REM")).toStdString()); }
+    QString marcadores() { return valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")); }
+
+    PGconn* outra = nullptr;
+};
+
+TEST_F(DuasEstacoes, TheSameBatchFromTwoWorkstationsIsSentOnce)
+{
+    using E = TEtapaRemessa;
+    const QString ocupado = QStringLiteral("O lote 1 já está sendo enviado por outro usuário!");
+    const QString enviado = QStringLiteral("O lote 1 já foi enviado ao banco no arquivo PG140300!");
+    struct Caso {
+        const char* nome;
+        std::optional<E> etapa;  // where the second run comes; none: before the first starts
+        QString segunda;         // what the second run says
+    };
+    const Caso casos[] = {
+        {"lote lido pela tela, enviado pela outra estação", std::nullopt, enviado},
+        {"lote reivindicado, itens não lidos", E::Reivindicado, ocupado},
+        {"arquivo nomeado", E::Nomeado, ocupado},
+        {"arquivo gravado e verificado", E::Verificado, ocupado},
+        {"lote registrado, sem commit", E::Registrado, ocupado},
+        {"arquivo no lugar, sem commit", E::NoLugar, ocupado},
+    };
+    for (const Caso& c : casos) {
+        for (const bool primeiraNoTeste : {true, false}) {
+            const std::string nome = std::string(c.nome) + (primeiraNoTeste ? " (primeira na sessão do teste)" : " (primeira na outra)");
+            reiniciaLotes();
+            PGconn* primeira = primeiraNoTeste ? g_conn : outra;
+            PGconn* segunda = primeiraNoTeste ? outra : g_conn;
+            Envio depois;
+            const Envio antes = envia(primeira, 1, c.etapa, [&] { depois = envia(segunda, 1); });
+            // Without a point the second run went first and sent the batch.
+            const Envio& enviou = c.etapa ? antes : depois;
+            const Envio& parou = c.etapa ? depois : antes;
+            EXPECT_FALSE(enviou.abandonado) << nome;
+            EXPECT_EQ(enviou.mensagens, QStringList{gerado(QStringLiteral("PG140300"))}) << nome;
+            EXPECT_TRUE(parou.abandonado) << nome;
+            EXPECT_EQ(parou.mensagens, QStringList{c.segunda}) << nome;
+            EXPECT_EQ(arquivos(), QStringList{QStringLiteral("PG140300.REM")}) << nome;
+            EXPECT_TRUE(conteudo(QStringLiteral("PG140300")) == lerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM")) << nome;
+            EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1")) << nome;
+            EXPECT_EQ(marcadores(), QStringLiteral("0")) << nome;
+        }
+    }
+}
+
+// A run inside the host's transaction: until the host commits, the batch it
+// recorded is still being sent for every other workstation; a run the host
+// abandoned frees the batch at once, with the host's transaction still open.
+TEST_F(DuasEstacoes, TheHostsOpenTransactionHoldsTheBatchOnlyOnceRecorded)
+{
+    const QString ocupado = QStringLiteral("O lote 1 já está sendo enviado por outro usuário!");
+    for (const bool confirma : {true, false}) {
+        reiniciaLotes();
+        sql(QStringLiteral("BEGIN"));
+        const Envio primeira = envia(g_conn, 1);
+        EXPECT_EQ(primeira.mensagens, QStringList{gerado(QStringLiteral("PG140300"))});
+        const Envio segunda = envia(outra, 1);
+        EXPECT_TRUE(segunda.abandonado);
+        EXPECT_EQ(segunda.mensagens, QStringList{ocupado});
+        EXPECT_EQ(arquivos(), QStringList{QStringLiteral("PG140300.REM")});
+        sql(confirma ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        EXPECT_EQ(estadoDoLote(1), confirma ? QStringLiteral("E|PG140300|1") : QStringLiteral("A||0"));
+        EXPECT_EQ(marcadores(), confirma ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+
+    // Abandoned once its name was reserved: nothing is held, the other sends.
+    reiniciaLotes();
+    sql(QStringLiteral("BEGIN"));
+    const Envio abandonada = envia(g_conn, 1, TEtapaRemessa::Nomeado, [] { Abort(); });
+    EXPECT_TRUE(abandonada.abandonado);
+    EXPECT_EQ(marcadores(), QStringLiteral("0"));
+    const Envio outraEstacao = envia(outra, 1);
+    EXPECT_FALSE(outraEstacao.abandonado);
+    EXPECT_EQ(outraEstacao.mensagens, QStringList{gerado(QStringLiteral("PG140300"))});
+    sql(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1"));
+    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("PG140300.REM")});
+}
+
+TEST_F(DuasEstacoes, TwoBatchesAtOnceGetTwoNamesEachWithItsOwnPayments)
+{
+    using E = TEtapaRemessa;
+    segundoLote();
+    // Each batch's file when the two are sent one after the other: what a
+    // batch's file holds does not depend on its name.
+    std::map<int, std::string> proprio;
+    reiniciaLotes();
+    envia(g_conn, 1);
+    envia(g_conn, 3);
+    ASSERT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|2"));
+    ASSERT_EQ(estadoDoLote(3), QStringLiteral("E|PG140301|2"));
+    proprio[1] = conteudo(QStringLiteral("PG140300"));
+    proprio[3] = conteudo(QStringLiteral("PG140301"));
+    ASSERT_NE(proprio[1], proprio[3]);
+
+    struct Caso {
+        const char* nome;
+        E etapa;              // where the second batch's run comes
+        bool primeiraComZero; // whether the first run keeps the day's first number
+    };
+    const Caso casos[] = {
+        {"antes de nomear", E::Reivindicado, false},
+        {"nome reservado", E::Nomeado, true},
+        {"arquivo temporário gravado e verificado", E::Verificado, true},
+        {"marcador com o resumo", E::Marcado, true},
+    };
+    for (const Caso& c : casos) {
+        for (const bool loteUmPrimeiro : {true, false}) {
+            const std::string nome = std::string(c.nome) + (loteUmPrimeiro ? " (lote 1 primeiro)" : " (lote 3 primeiro)");
+            reiniciaLotes();
+            const int primeiro = loteUmPrimeiro ? 1 : 3;
+            const int segundo = loteUmPrimeiro ? 3 : 1;
+            Envio depois;
+            const Envio antes = envia(g_conn, primeiro, c.etapa, [&] { depois = envia(outra, segundo); });
+            const QString nomePrimeiro = c.primeiraComZero ? QStringLiteral("PG140300") : QStringLiteral("PG140301");
+            const QString nomeSegundo = c.primeiraComZero ? QStringLiteral("PG140301") : QStringLiteral("PG140300");
+            EXPECT_EQ(antes.mensagens, QStringList{gerado(nomePrimeiro)}) << nome;
+            EXPECT_EQ(depois.mensagens, QStringList{gerado(nomeSegundo)}) << nome;
+            EXPECT_EQ(estadoDoLote(primeiro), QStringLiteral("E|%1|2").arg(nomePrimeiro)) << nome;
+            EXPECT_EQ(estadoDoLote(segundo), QStringLiteral("E|%1|2").arg(nomeSegundo)) << nome;
+            EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("PG140300.REM"), QStringLiteral("PG140301.REM")})) << nome;
+            EXPECT_TRUE(conteudo(nomePrimeiro) == proprio[primeiro]) << nome;
+            EXPECT_TRUE(conteudo(nomeSegundo) == proprio[segundo]) << nome;
+            EXPECT_EQ(marcadores(), QStringLiteral("0")) << nome;
+        }
+    }
+}
+
+// A name typed in the existing-file dialog that another run has reserved is
+// refused as well, though its file is not in the folder yet.
+TEST_F(DuasEstacoes, ANameAnotherRunReservedIsAskedAgain)
+{
+    segundoLote();
+    reiniciaLotes();
+    {
+        QFile f(dir.filePath(QStringLiteral("PG140301.REM")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("do banco");
+    }
+    const QString reservado = dir.filePath(QStringLiteral("PG140300.REM"));
+    const QString outro = dir.filePath(QStringLiteral("Outro.REM"));
+    dialogos.fileAnswers = {reservado, outro};
+    Envio segunda;
+    const Envio primeira = envia(g_conn, 1, TEtapaRemessa::Nomeado, [&] { segunda = envia(outra, 3); });
+    EXPECT_EQ(segunda.mensagens,
+              (QStringList{QStringLiteral("O arquivo ") + dir.filePath(QStringLiteral("PG140301.REM")) +
+                               QStringLiteral(" já existe no diretório! Por favor, digite outro nome!"),
+                           QStringLiteral("O arquivo ") + reservado +
+                               QStringLiteral(" já está sendo gerado por outro envio! Por favor, digite outro nome!"),
+                           QStringLiteral("Arquivo ") + outro + QStringLiteral(" gerado !")}));
+    EXPECT_EQ(primeira.mensagens, QStringList{gerado(QStringLiteral("PG140300"))});
+    EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|2"));
+    EXPECT_EQ(estadoDoLote(3), QStringLiteral("E|Outro|2"));
+    EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("Outro.REM"), QStringLiteral("PG140300.REM"), QStringLiteral("PG140301.REM")}));
+    EXPECT_EQ(conteudo(QStringLiteral("PG140301")), "do banco");
+    EXPECT_EQ(marcadores(), QStringLiteral("0"));
 }
 
 // The digest that marks a file as the run's own is SHA-256 in lower-case hex,
