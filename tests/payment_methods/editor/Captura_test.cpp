@@ -235,6 +235,54 @@ TEST_F(CapturaEditor, BoletoCapturadoCaiDivididoNaLinha)
     }
 }
 
+// Whatever the supplier's bank, the part keeps the whole code and its FEBRABAN
+// fields; a bank with no layout is told on the screen, a bank's layout still
+// cuts the columns it names.
+TEST_F(CapturaEditor, BoletoDeQualquerBancoGuardaOCodigoInteiro)
+{
+    const QString linhaBradesco = S("23790448095616862379336011058009740430000030000");
+    const QString barraBradesco = S("23797404300000300000448056168623793601105800");
+    struct Caso {
+        const char* nome;
+        int bancoFornecedor;
+        int layout;
+        QString texto;
+        QString barra, linha;
+        bool semLeiaute;
+    };
+    const Caso casos[] = {
+        {"Bradesco's typed line, no layout", 237, 1, linhaBradesco, barraBradesco, linhaBradesco, true},
+        {"Bradesco's bar code, no layout", 237, 0, barraBradesco, barraBradesco, linhaBradesco, true},
+        {"Itaú's own layout", 341, 1, S(LinhaImpressa), S(Boleto), S(LinhaImpressa).remove(u' ').remove(u'.'), false},
+    };
+    for (const Caso& c : casos) {
+        mostra(341, "31", [&] {
+            linha->FieldByName(S("CODIGO_BANCO_FORNECEDOR"))->SetValue(c.bancoFornecedor);
+            sai(w("dbtCodBancoFornItau"));
+            auto* grupo = w<TRadioGroup>("rgTipoLayoutItau");
+            grupo->SetItemIndex(c.layout);
+            grupo->Click();
+            const qsizetype mensagens = dialogs.messages().size();
+            auto* captura = w("edtCodBarItau");
+            digita(captura, c.texto);
+            EXPECT_TRUE(semAbort([&] { enter(captura); })) << c.nome;
+            EXPECT_EQ(VarToStr(campo("CODIGO_BARRA_BOLETO")), c.barra) << c.nome;
+            EXPECT_EQ(VarToStr(campo("LINHA_DIGITAVEL_BOLETO")), c.linha) << c.nome;
+            EXPECT_EQ(VarToInt(campo("CODIGO_BANCO")), c.barra.left(3).toInt()) << c.nome;
+            EXPECT_EQ(VarToStr(campo("MOEDA")), c.barra.mid(3, 1)) << c.nome;
+            EXPECT_EQ(VarToStr(campo("DIGITO_CODIGO_BARRA")), c.barra.mid(4, 1)) << c.nome;
+            EXPECT_EQ(VarToStr(campo("FATOR_VENCIMENTO")), c.barra.mid(5, 4)) << c.nome;
+            EXPECT_EQ(VarToCurrency(campo("VALOR_DOCUMENTO")), Currency::fromCents(c.barra.mid(9, 10).toLongLong())) << c.nome;
+            EXPECT_EQ(VarToStr(campo("CAMPO_LIVRE")), c.barra.mid(19)) << c.nome;
+            const QStringList novas = dialogs.messages().mid(mensagens);
+            EXPECT_EQ(novas.size(), c.semLeiaute ? 1 : 0) << c.nome << ": " << novas.join(u'|').toStdString();
+            if (c.semLeiaute && !novas.isEmpty()) {
+                EXPECT_TRUE(novas.last().contains(S("não tem lay-out de código de barras"))) << c.nome;
+            }
+        });
+    }
+}
+
 // The grid writes back a corrected value; a chosen layout stays while the supplier's bank does.
 TEST_F(CapturaEditor, GradeEBancoDoTitulo)
 {
