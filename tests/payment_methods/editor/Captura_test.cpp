@@ -14,6 +14,7 @@
 #include <zorva/errors.h>
 
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <pty.h>
@@ -90,14 +91,16 @@ protected:
 
     // A stored part of the title, shown for change (or for consultation); the
     // script runs on the shown editor.
-    void mostra(int banco, const char* modalidade, const std::function<void()>& script, bool consulta = false)
+    void mostra(int banco, const char* modalidade, const std::function<void()>& script, bool consulta = false,
+                const char* tipoChave = nullptr)
     {
         exec(QStringLiteral("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade,"
                             " sequencial_titulo_pagar, valor, modalidade_pagamento, codigo_banco_modalidade,"
-                            " codigo_banco_fornecedor, descricao_modalidade) VALUES (%1, 78001, 10, '%2', %3, 341, 'X')")
+                            " codigo_banco_fornecedor, descricao_modalidade, tipo_chave) VALUES (%1, 78001, 10, '%2', %3, 341, 'X', %4)")
                  .arg(++chave)
                  .arg(S(modalidade))
-                 .arg(banco));
+                 .arg(banco)
+                 .arg(tipoChave ? QStringLiteral("'%1'").arg(S(tipoChave)) : QStringLiteral("NULL")));
         titulo->Close();
         titulo->ParamByName(S("t")).SetValue(78001);
         titulo->Open();
@@ -279,6 +282,17 @@ TEST_F(CapturaEditor, BoletoDeQualquerBancoGuardaOCodigoInteiro)
             if (c.semLeiaute && !novas.isEmpty()) {
                 EXPECT_TRUE(novas.last().contains(S("não tem lay-out de código de barras"))) << c.nome;
             }
+            // The supplier bank's name stands clear of its search and register buttons.
+            QWidget* edit = w("dbtCodBancoFornItau");
+            const int botoes = std::max(w("psqBancoItau")->geometry().right(), w("SpeedButton21")->geometry().right());
+            bool nomeVisto = false;
+            for (auto* l : edit->parentWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+                if (!l->text().isEmpty() && std::abs(l->y() - edit->y()) < edit->height() && l->x() > edit->x()) {
+                    nomeVisto = true;
+                    EXPECT_GT(l->x(), botoes) << c.nome << ": " << l->text().toStdString();
+                }
+            EXPECT_TRUE(nomeVisto) << c.nome;
+            ExpectNotBlank(editor, QStringLiteral("boleto_itau_fornecedor_%1").arg(c.bancoFornecedor));
         });
     }
 }
@@ -449,6 +463,41 @@ TEST_F(CapturaEditor, TeclasETiposDeChave)
             EXPECT_EQ(w<TSpeedButton>("btnBanrisulBancoFornecedor")->isEnabled(), i == 4) << i;
         }
     });
+}
+
+// The key box's room follows the kind on every bank, the memos of Itaú and
+// Bradesco CNAB 240 too: as the row shows it, as the clerk clicks it.
+TEST_F(CapturaEditor, CaixaDaChaveSegueOTipo)
+{
+    struct Caso {
+        int banco;
+        const char* grupo;
+        const char* edit;
+    };
+    const Caso casos[] = {{341, "cxTipoChave", "memoChave"},
+                          {237, "cxDBRG_tipo_chave_pix", "DBM_chave_pix"},
+                          {637, "ckb_Sofisa_tipo_chave_pix", "edt_Sofisa_chave_pix"}};
+    const int tamanhos[] = {14, 77, 14, 40};
+    for (const Caso& c : casos) {
+        mostra(c.banco, "45", [&] {
+            auto* chave = dynamic_cast<TCustomEdit*>(w(c.edit));
+            ASSERT_NE(chave, nullptr) << c.edit;
+            EXPECT_EQ(chave->MaxLength(), 14) << c.edit << ": the stored CPF/CNPJ kind";
+            auto* grupo = w<TDBRadioGroup>(c.grupo);
+            for (int i = 0; i < 4; ++i) {
+                grupo->SetItemIndex(i);
+                grupo->Click();
+                EXPECT_EQ(chave->MaxLength(), tamanhos[i]) << c.edit << " " << i;
+            }
+        }, false, "03");
+    }
+    // Typed past its room, a memo keeps the kind's length.
+    mostra(341, "45", [&] {
+        auto* memo = w<TDBMemo>("memoChave");
+        memo->setFocus();
+        QTest::keyClicks(memo, S("1198765432199999"));
+        EXPECT_EQ(memo->Text(), S("+5511987654321"));
+    }, false, "01");
 }
 
 // A code read on a pseudo-terminal reaches the capture of a row in change, in
