@@ -201,6 +201,12 @@ int fotografa(HostContext& ctx, const Variant& t, const QString& arquivo)
                 } catch (const EAbort&) {
                 }
                 descreveModalidade(editor, linha, modalidade);
+                // The modality's screen rules, as the user's choice runs them
+                // (the Santander sub-tab takes its caption from the list's text).
+                try {
+                    editor->AjustaTelaModalidade();
+                } catch (const EAbort&) {
+                }
                 w->show();
                 QApplication::processEvents();
                 QDir().mkpath(QFileInfo(arquivo).absolutePath());

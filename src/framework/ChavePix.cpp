@@ -25,24 +25,50 @@ bool hexadecimais(QStringView s)
     return true;
 }
 
-bool telefone(const QString& k)
+// The area codes of the national numbering plan.
+bool dddExistente(int ddd)
 {
-    if (k.startsWith(u'+'))
-        return digitos(QStringView(k).mid(1)) && (k.size() == 13 || k.size() == 14);
-    return digitos(k) && (k.size() == 10 || k.size() == 11);
+    static const int ddds[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 24, 27, 28, 31, 32, 33, 34, 35, 37, 38,
+                               41, 42, 43, 44, 45, 46, 47, 48, 49, 51, 53, 54, 55, 61, 62, 63, 64, 65, 66, 67, 68,
+                               69, 71, 73, 74, 75, 77, 79, 81, 82, 83, 84, 85, 86, 87, 88, 89, 91, 92, 93, 94, 95,
+                               96, 97, 98, 99};
+    for (int d : ddds)
+        if (d == ddd)
+            return true;
+    return false;
 }
 
+bool repetidos(QStringView s)
+{
+    for (QChar c : s)
+        if (c != s.front())
+            return false;
+    return true;
+}
+
+// Letters and digits of ASCII, whatever their case.
+bool letraOuDigito(char16_t u) { return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z'); }
+
+// A name and a domain of ASCII: the name of letters, digits and the signs an
+// address may carry, the domain of labels of letters, digits and "-" joined by
+// dots, at least two of them.
 bool email(const QString& k)
 {
     const qsizetype arroba = k.indexOf(u'@');
     if (arroba <= 0 || k.indexOf(u'@', arroba + 1) >= 0)
         return false;
-    for (QChar c : k)
-        if (c.isSpace() || c.unicode() < 0x21)
+    static const QString sinais = QStringLiteral(".!#$%&'*+/=?^_`{|}~-");
+    for (QChar c : QStringView(k).left(arroba))
+        if (!letraOuDigito(c.unicode()) && !sinais.contains(c))
             return false;
     const QStringView dominio = QStringView(k).mid(arroba + 1);
     const qsizetype ponto = dominio.indexOf(u'.');
-    return ponto > 0 && !dominio.endsWith(u'.') && !dominio.contains(QStringLiteral(".."));
+    if (ponto <= 0 || dominio.endsWith(u'.') || dominio.contains(QStringLiteral("..")))
+        return false;
+    for (QChar c : dominio)
+        if (!letraOuDigito(c.unicode()) && c != u'-' && c != u'.')
+            return false;
+    return true;
 }
 
 bool aleatoria(const QString& k)
@@ -63,6 +89,53 @@ bool aleatoria(const QString& k)
     }
     return true;
 }
+
+// What keeps a key from being anyone's key: one rule, told on the screen and
+// in the writers' log each in its own words.
+enum class Defeito {
+    Nenhum,
+    Telefone,         // not "+55", the area code and the number
+    DddInexistente,   // an area code the numbering plan does not have
+    SemNoveCelular,   // not a mobile number of 9 digits starting with 9
+    Email,
+    Documento,        // not 11 or 14 digits
+    DigitosIguais,
+    DigitoVerificador,
+    Aleatoria,
+};
+
+Defeito defeito(const QString& tipo, const QString& k)
+{
+    if (tipo == u"01") {
+        // "+55", or nothing before the area code (keys stored so before).
+        const QStringView numero = k.startsWith(QStringLiteral("+55")) ? QStringView(k).mid(3) : QStringView(k);
+        if (k.startsWith(u'+') && !k.startsWith(QStringLiteral("+55")))
+            return Defeito::Telefone;
+        if (!digitos(numero) || (numero.size() != 10 && numero.size() != 11))
+            return Defeito::Telefone;
+        if (!dddExistente(numero.left(2).toInt()))
+            return Defeito::DddInexistente;
+        if (numero.size() != 11 || numero[2] != u'9')
+            return Defeito::SemNoveCelular;
+    }
+    if (tipo == u"02" && !email(k))
+        return Defeito::Email;
+    if (tipo == u"03") {
+        if (!digitos(k) || (k.size() != 11 && k.size() != 14))
+            return Defeito::Documento;
+        if (repetidos(k))
+            return Defeito::DigitosIguais;
+        if (!(k.size() == 11 ? TCheckCPF::IsValid(k) : TCheckCGC::IsValid(k)))
+            return Defeito::DigitoVerificador;
+    }
+    if (tipo == u"04" && !aleatoria(k))
+        return Defeito::Aleatoria;
+    return Defeito::Nenhum;
+}
+
+QString dddDe(const QString& k) { return k.mid(k.startsWith(u'+') ? 3 : 0, 2); }
+
+QString documentoDe(const QString& k) { return k.size() == 11 ? QStringLiteral("CPF") : QStringLiteral("CNPJ"); }
 
 }  // namespace
 
@@ -88,16 +161,23 @@ std::optional<QString> ProblemaChavePix(const QString& TipoChave, const QString&
         return std::nullopt;
     if (Chave.isEmpty())
         return QStringLiteral("Chave PIX não informada!");
-    if (tipo == u"01" && !telefone(Chave))
+    switch (defeito(tipo, Chave)) {
+    case Defeito::Nenhum: break;
+    case Defeito::Telefone:
         return QStringLiteral("Chave PIX de telefone inválida: informe o DDD e o número, só com dígitos (com +55 à frente, se houver)!");
-    if (tipo == u"02" && !email(Chave))
-        return QStringLiteral("O padrão do Tipo Chave E-mail está incorreto!");
-    if (tipo == u"03" && !(digitos(Chave) && (Chave.size() == 11 || Chave.size() == 14)))
-        return QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 dígitos!");
-    if (tipo == u"03" && !(Chave.size() == 11 ? TCheckCPF::IsValid(Chave) : TCheckCGC::IsValid(Chave)))
-        return QStringLiteral("Chave PIX %1 com dígito verificador incorreto!").arg(Chave.size() == 11 ? QStringLiteral("CPF") : QStringLiteral("CNPJ"));
-    if (tipo == u"04" && !aleatoria(Chave))
+    case Defeito::DddInexistente:
+        return QStringLiteral("Chave PIX de telefone com o DDD %1, que não existe!").arg(dddDe(Chave));
+    case Defeito::SemNoveCelular:
+        return QStringLiteral("Chave PIX de telefone sem o número de celular: 9 dígitos começando por 9 depois do DDD!");
+    case Defeito::Email: return QStringLiteral("O padrão do Tipo Chave E-mail está incorreto!");
+    case Defeito::Documento: return QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 dígitos!");
+    case Defeito::DigitosIguais:
+        return QStringLiteral("Chave PIX %1 com todos os dígitos iguais, que não existe!").arg(documentoDe(Chave));
+    case Defeito::DigitoVerificador:
+        return QStringLiteral("Chave PIX %1 com dígito verificador incorreto!").arg(documentoDe(Chave));
+    case Defeito::Aleatoria:
         return QStringLiteral("Chave PIX aleatória fora do padrão (32 dígitos hexadecimais no formato 8-4-4-4-12)!");
+    }
     return std::nullopt;
 }
 
@@ -112,7 +192,27 @@ QString semCaracteres(const QString& texto, QStringView retirar)
     return s;
 }
 
-const QString MsgEmail = QStringLiteral("O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.");
+QString paraTela(const QString& texto) { return texto + QStringLiteral("\r\nFavor verificar."); }
+
+// The editor's words for what keeps the key it would store from passing.
+std::optional<QString> problemaNaTela(const QString& tipo, const QString& k)
+{
+    switch (defeito(tipo, k)) {
+    case Defeito::Nenhum: return std::nullopt;
+    case Defeito::Telefone: return paraTela(QStringLiteral("Tipo Chave Telefone precisa conter o DDD e o número, 11 dígitos!"));
+    case Defeito::DddInexistente:
+        return paraTela(QStringLiteral("Tipo Chave Telefone com o DDD %1, que não existe!").arg(dddDe(k)));
+    case Defeito::SemNoveCelular:
+        return paraTela(QStringLiteral("Tipo Chave Telefone precisa conter um número de celular: 9 dígitos começando por 9 depois do DDD!"));
+    case Defeito::Email: return paraTela(QStringLiteral("O padrão do Tipo Chave E-mail está incorreto"));
+    case Defeito::Documento: return paraTela(QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!"));
+    case Defeito::DigitosIguais: return paraTela(QStringLiteral("Tipo Chave CPF/CNPJ com todos os dígitos iguais!"));
+    case Defeito::DigitoVerificador: return paraTela(QStringLiteral("Tipo Chave CPF/CNPJ com dígito verificador incorreto!"));
+    case Defeito::Aleatoria:
+        return paraTela(QStringLiteral("Tipo Chave Aleatória precisa conter 36 caracteres, no formato 8-4-4-4-12!"));
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -122,7 +222,9 @@ ChavePixGravada ChavePixParaGravar(const QString& TipoChave, const QString& Chav
     const QString chave = Chave.trimmed();
     if (chave.isEmpty())
         return {chave, std::nullopt};
+    QString gravada = chave;
     if (tipo == u"01") {
+        // Typed or pasted with or without the country, as printed or not.
         QString numero = semCaracteres(chave, u" ()-.");
         const bool comPais = numero.startsWith(u'+');
         if (comPais)
@@ -132,32 +234,20 @@ ChavePixGravada ChavePixParaGravar(const QString& TipoChave, const QString& Chav
         else if (comPais)
             numero.clear();
         if (!digitos(numero) || numero.size() != 11)
-            return {Chave, QStringLiteral("Tipo Chave Telefone precisa conter o DDD e o número, 11 dígitos!\r\nFavor verificar.")};
-        return {QStringLiteral("+55") + numero, std::nullopt};
+            return {Chave, problemaNaTela(tipo, QString())};
+        gravada = QStringLiteral("+55") + numero;
+    } else if (tipo == u"02" || tipo == u"04") {
+        gravada = chave.toLower();
+    } else if (tipo == u"03") {
+        gravada = semCaracteres(chave, u" .-/");
+    } else {
+        return {Chave, std::nullopt};
     }
-    if (tipo == u"02") {
-        const QString email = chave.toLower();
-        if (!chave.contains(u'@') || !::email(email))
-            return {Chave, MsgEmail};
-        if (email.size() > TamanhoMaximoChavePix(tipo))
-            return {Chave, QStringLiteral("Chave PIX com mais de %1 caracteres!").arg(TamanhoMaximoChavePix(tipo))};
-        return {email, std::nullopt};
-    }
-    if (tipo == u"03") {
-        const QString documento = semCaracteres(chave, u" .-/");
-        if (!digitos(documento) || (documento.size() != 11 && documento.size() != 14))
-            return {Chave, QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.")};
-        if (!(documento.size() == 11 ? TCheckCPF::IsValid(documento) : TCheckCGC::IsValid(documento)))
-            return {Chave, QStringLiteral("Tipo Chave CPF/CNPJ com dígito verificador incorreto!\r\nFavor verificar.")};
-        return {documento, std::nullopt};
-    }
-    if (tipo == u"04") {
-        const QString aleatoria = chave.toLower();
-        if (!::aleatoria(aleatoria))
-            return {Chave, QStringLiteral("Tipo Chave Aleatória precisa conter 36 caracteres, no formato 8-4-4-4-12!\r\nFavor verificar.")};
-        return {aleatoria, std::nullopt};
-    }
-    return {Chave, std::nullopt};
+    if (gravada.size() > TamanhoMaximoChavePix(tipo))
+        return {Chave, QStringLiteral("Chave PIX com mais de %1 caracteres!").arg(TamanhoMaximoChavePix(tipo))};
+    if (const std::optional<QString> problema = problemaNaTela(tipo, gravada))
+        return {Chave, problema};
+    return {gravada, std::nullopt};
 }
 
 QString TipoChavePixDoIndice(int Indice)

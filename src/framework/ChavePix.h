@@ -11,22 +11,25 @@
 int TamanhoMaximoChavePix(const QString& TipoChave);
 
 // What is wrong with the key for its kind, in the user's words; nothing when it
-// fits:
-//   "01": "+" and 12 or 13 digits (country, area code, number), or the area
-//         code and number alone (10 or 11 digits);
-//   "02": one "@" between a name and a domain with a dot, no blanks, up to 77;
-//   "03": a CPF (11 digits) or CNPJ (14) whose check digits pass;
+// fits. A key that passes can be someone's key:
+//   "01": a mobile number: "+55" (or nothing, as keys were stored before), an
+//         area code of the numbering plan and 9 digits starting with 9;
+//   "02": ASCII only: one "@" between a name and a domain with a dot, no
+//         blanks, up to 77;
+//   "03": a CPF (11 digits) or CNPJ (14) whose check digits pass, not all one
+//         digit repeated;
 //   "04": 8-4-4-4-12 hexadecimal digits joined by "-".
 std::optional<QString> ProblemaChavePix(const QString& TipoChave, const QString& Chave);
 
 // The key as the payment part stores it, in the central bank's form, or the
 // message to show (the key then stays as typed). Blanks around it are dropped;
-// an empty key passes (the part's own checks say when one is required):
-//   "01": "+55", the area code and the number, 11 digits; typed or pasted with
-//         or without "+55", blanks, "(", ")", "-" or ".";
-//   "02": lower case, one "@" between a name and a domain with a dot;
-//   "03": the digits of a CPF or CNPJ whose check digits pass ("." "-" "/" dropped);
-//   "04": lower case, 36 characters, 8-4-4-4-12 hexadecimal digits;
+// an empty key passes (the part's own checks say when one is required). The
+// key stored passes ProblemaChavePix, and a key refused here is refused there:
+//   "01": "+55", the area code and the number; typed or pasted with or without
+//         "+55", blanks, "(", ")", "-" or ".";
+//   "02": lower case;
+//   "03": the digits alone ("." "-" "/" dropped);
+//   "04": lower case;
 //   any other kind: the text as it is.
 struct ChavePixGravada {
     QString chave;

@@ -42,11 +42,14 @@ AcaoCapturaBoleto SetarCodBarraBoleto(const CapturaBoleto& Captura)
         a.foco = QString::fromLatin1(Captura.secao.editCaptura);
         return a;
     }
-    // A bill's typed line is kept whole for the writers that send it, whatever the layout.
-    if (codigo.conta && !codigo.linhaDigitavel.isEmpty())
-        grava(a.gravacao, QStringLiteral("LINHA_DIGITAVEL_BOLETO"), codigo.linhaDigitavel);
+    // The code whole and its FEBRABAN fields first: a layout's columns replace them.
+    for (const auto& [coluna, valor] : CamposFebrabanCodBar(codigo))
+        grava(a.gravacao, coluna, valor);
     for (const auto& [coluna, valor] : std::get<GravacaoCodBar>(plano))
         grava(a.gravacao, coluna, valor);
+    if (Captura.campos.empty() && !codigo.conta)
+        a.aviso = QStringLiteral("Atenção! O banco do fornecedor não tem lay-out de código de barras para este tipo e lay-out:\r"
+                                 "o boleto foi gravado com os campos padrão FEBRABAN e o campo livre inteiro.");
     if (!a.gravacao.empty())
         a.acao = AcaoCapturaBoleto::Grava;
     return a;

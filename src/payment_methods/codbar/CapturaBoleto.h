@@ -12,6 +12,7 @@ struct AcaoCapturaBoleto {
     QString foco;              // the control that takes the focus after the message
     GravacaoCodBar gravacao;   // written all at once
     bool montaGrade = false;   // the field grid is rebuilt (also after a refused split)
+    QString aviso;             // shown once the row took the code (no layout cut its free field)
 };
 
 struct CapturaBoleto {
@@ -25,9 +26,11 @@ struct CapturaBoleto {
     const ColunasCodBar& colunas;
 };
 
-// Enter: the code is checked by the rule that fits it (a bill's or a boleto's)
-// and then cut by the layout; a bill's typed line also fills
-// LINHA_DIGITAVEL_BOLETO. Nothing for an empty text or "!".
+// Enter: the code is checked by the rule that fits it (a bill's or a boleto's);
+// the row takes the whole bar code and typed line and a boleto's FEBRABAN
+// fields, whatever the supplier bank, and then the layout's cut, whose columns
+// win. With no layout rows the row still takes the code, with a warning that
+// the free field stays whole. Nothing for an empty text or "!".
 AcaoCapturaBoleto SetarCodBarraBoleto(const CapturaBoleto& Captura);
 
 // Leaving the edit: the supplier bank asked first where the section needs it,

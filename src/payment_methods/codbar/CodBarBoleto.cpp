@@ -86,6 +86,46 @@ std::variant<CodBarCapturado, QString> VerificaCapturaCodBar(int TipoLayout, con
     return c;
 }
 
+QString CodBarParaLinhaDigitavel(const QString& CodigoBarras)
+{
+    const QString& c = CodigoBarras;
+    if (c.startsWith(u'8')) {
+        const int modulo = moduloConta(c);
+        QString linha;
+        for (int bloco = 0; bloco < 4; ++bloco)
+            linha += c.mid(bloco * 11, 11) + QString::number(DigitoModulo(c.mid(bloco * 11, 11), modulo));
+        return linha;
+    }
+    const QString campo1 = c.mid(0, 4) + c.mid(19, 5), campo2 = c.mid(24, 10), campo3 = c.mid(34, 10);
+    auto comDigito = [](const QString& campo) { return campo + QString::number(DigitoModulo(campo, 10)); };
+    return comDigito(campo1) + comDigito(campo2) + comDigito(campo3) + c.mid(4, 1) + c.mid(5, 14);
+}
+
+GravacaoCodBar CamposFebrabanCodBar(const CodBarCapturado& Codigo)
+{
+    const QString& c = Codigo.codigoBarras;
+    GravacaoCodBar g;
+    if (!Codigo.conta) {
+        g.emplace_back(QStringLiteral("CODIGO_BANCO"), c.mid(0, 3).toLongLong());
+        g.emplace_back(QStringLiteral("MOEDA"), c.mid(3, 1));
+        g.emplace_back(QStringLiteral("DIGITO_CODIGO_BARRA"), c.mid(4, 1));
+        g.emplace_back(QStringLiteral("FATOR_VENCIMENTO"), c.mid(5, 4));
+        g.emplace_back(QStringLiteral("VALOR_DOCUMENTO"), QVariant::fromValue(Currency::fromCents(c.mid(9, 10).toLongLong())));
+        g.emplace_back(QStringLiteral("CAMPO_LIVRE"), c.mid(19, 25));
+    }
+    g.emplace_back(QStringLiteral("CODIGO_BARRA_BOLETO"), c);
+    g.emplace_back(QStringLiteral("LINHA_DIGITAVEL_BOLETO"),
+                   Codigo.linhaDigitavel.isEmpty() ? CodBarParaLinhaDigitavel(c) : Codigo.linhaDigitavel);
+    return g;
+}
+
+bool CodBarConfere(const QString& CodigoBarras)
+{
+    if (CodigoBarras.size() != 44 || !somenteDigitos(CodigoBarras))
+        return false;
+    return CodigoBarras.startsWith(u'8') ? ValidaCodigoBarrasArrecadacao(CodigoBarras) : ValidaCodigoBarras(CodigoBarras);
+}
+
 QString MensagemCampoInexistente(const QString& NomeCampo, const Variant& IdTipoCodBar)
 {
     return QStringLiteral("Campo %1 do tipo de CodBar %2 não existe na modalidade!").arg(NomeCampo, VarToStr(IdTipoCodBar));

@@ -48,6 +48,25 @@ struct CodBarCapturado {
 // The error is the message to show; nothing may change then.
 std::variant<CodBarCapturado, QString> VerificaCapturaCodBar(int TipoLayout, const QString& Texto);
 
+// What a split writes: each column once, in the order of its first field.
+using GravacaoCodBar = std::vector<std::pair<QString, Variant>>;
+
+// The typed line of a checked bar code: a boleto's 47 digits (its three
+// fields each with its modulo-10 digit, the general digit, due factor and
+// value), a bill's 48 (each block of 11 with its digit by the value type).
+QString CodBarParaLinhaDigitavel(const QString& CodigoBarras);
+
+// What every checked code writes before a layout cuts it: the whole bar code
+// and typed line and, for a boleto, its FEBRABAN fields, at the same positions
+// for every bank: bank (1-3), currency (4), general digit (5), due factor
+// (6-9), value in centavos (10-19) and the free field (20-44), the only part
+// whose meaning is the bank's own. A bill carries none of these fields.
+GravacaoCodBar CamposFebrabanCodBar(const CodBarCapturado& Codigo);
+
+// A stored bar code that checks as what it is: a bill's (first digit "8") or
+// a boleto's, 44 digits.
+bool CodBarConfere(const QString& CodigoBarras);
+
 // A row of V_CONFIG_BOLETO for the type and layout.
 struct CampoLayoutCodBar {
     int ordem = 0;
@@ -68,9 +87,6 @@ struct ColunaCodBar {
 // The columns a layout may fill, by upper-case name: the part's own columns
 // without its key and its title.
 using ColunasCodBar = QHash<QString, ColunaCodBar>;
-
-// What a split writes: each column once, in the order of its first field.
-using GravacaoCodBar = std::vector<std::pair<QString, Variant>>;
 
 // The cut of a checked code (its digits) by the layout's rows, in ORDEM order.
 // A column named twice takes its slices joined (a text the texts, a number the

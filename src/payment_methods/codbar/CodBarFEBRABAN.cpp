@@ -64,6 +64,11 @@ std::variant<TCodBarFEBRABAN, QString> DecodificaCodBarFEBRABAN(const QString& C
     return r;
 }
 
+bool CodBarContaTrazQuantidade(const QString& Codigo)
+{
+    return Codigo.startsWith(u'8') && Codigo.size() > 2 && (Codigo[2] == u'7' || Codigo[2] == u'9');
+}
+
 bool CodBarTemVencimento(const QString& Codigo, const QDate& DataEmissao)
 {
     return Codigo.size() == 44 && vencimento(Codigo, DataEmissao).isValid();
@@ -103,9 +108,14 @@ SaidaCodBarConta GravacaoCodBarConta(const TCodBarFEBRABAN& Codigo, int CodigoBa
     g.emplace_back(QStringLiteral("LINHA_DIGITAVEL_BLOCO4"), Codigo.linhaDigitavelBloco4);
     g.emplace_back(QStringLiteral("LINHA_DIGITAVEL_BOLETO"), Codigo.linhaDigitavelBloco1 + Codigo.linhaDigitavelBloco2 +
                                                                  Codigo.linhaDigitavelBloco3 + Codigo.linhaDigitavelBloco4);
-    g.emplace_back(QStringLiteral("VALOR"), QVariant::fromValue(Codigo.Valor));
-    if (CodigoBancoModalidade == 33)
-        g.emplace_back(QStringLiteral("VALOR_DOCUMENTO"), QVariant::fromValue(Codigo.Valor));
+    if (CodBarContaTrazQuantidade(Codigo.codigoBarra)) {
+        s.aviso = QStringLiteral("Atenção! Este código de barras traz uma quantidade em moeda de referência, não o valor em reais.\r"
+                                 "Informe o valor a pagar.");
+    } else {
+        g.emplace_back(QStringLiteral("VALOR"), QVariant::fromValue(Codigo.Valor));
+        if (CodigoBancoModalidade == 33)
+            g.emplace_back(QStringLiteral("VALOR_DOCUMENTO"), QVariant::fromValue(Codigo.Valor));
+    }
     if (Codigo.DataVencimento.isValid())
         g.emplace_back(QStringLiteral("DATA_VENCIMENTO_BOLETO"), Codigo.DataVencimento);
     s.vencimentoSomenteLeitura = Codigo.DataVencimento.isValid();

@@ -27,6 +27,10 @@ struct TCodBarFEBRABAN {
 // title's emission. The error is the message to show.
 std::variant<TCodBarFEBRABAN, QString> DecodificaCodBarFEBRABAN(const QString& Codigo, const QDate& DataEmissao);
 
+// A bill's code whose value type (position 3) is 7 or 9: 5-15 hold a
+// quantity of a reference currency, not the value.
+bool CodBarContaTrazQuantidade(const QString& Codigo);
+
 // A 44-character code whose free field begins with a date after the emission.
 bool CodBarTemVencimento(const QString& Codigo, const QDate& DataEmissao);
 
@@ -46,8 +50,12 @@ SaidaBloco SaidaBlocoLinhaDigitavel(const std::array<QString, 4>& Blocos, int In
 // the code, the four blocks and their 48-digit line, the value (Santander: into
 // VALOR_DOCUMENTO too) and the due date when the code has one; and whether
 // the due-date edit is then read-only.
+// A code whose value type (position 3) is 7 or 9 carries a reference quantity
+// in 5-15, not reais: it writes no value; the value is typed (the value edit
+// opens) after the warning.
 struct SaidaCodBarConta {
     GravacaoCodBar gravacao;
     bool vencimentoSomenteLeitura = false;
+    QString aviso;
 };
 SaidaCodBarConta GravacaoCodBarConta(const TCodBarFEBRABAN& Codigo, int CodigoBancoModalidade);

@@ -353,6 +353,8 @@ struct CapturaNaTela {
             grava(a.gravacao);
         if (a.montaGrade)
             f.MontaGridBoleto();
+        if (a.acao == AcaoCapturaBoleto::Grava && !a.aviso.isEmpty())
+            MessageDlg(a.aviso, TMsgDlgType::Warning, mbOK);
         if (a.acao != AcaoCapturaBoleto::Mensagem)
             return;
         Mostra(a.mensagem, a.advertencia);
@@ -579,7 +581,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AlternaLayoutContas(const QString& Layo
     for (const char* b : s->editBlocos)
         Controle<TDBEdit>(S(b))->SetReadOnly(estado->blocosSomenteLeitura);
     Controle<TDBEdit>(S(s->editVencimento))->SetReadOnly(estado->vencimentoSomenteLeitura);
-    Controle<TDBEdit>(S(s->editValor))->SetReadOnly(estado->valorSomenteLeitura);
+    // A reference quantity is no value: the clerk types it.
+    Controle<TDBEdit>(S(s->editValor))
+        ->SetReadOnly(estado->valorSomenteLeitura &&
+                      !CodBarContaTrazQuantidade(MainTable->FieldByName(S("CODIGO_BARRA_BOLETO"))->AsString()));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SaidaCodBarConta(const SecaoConta& Secao)
@@ -599,6 +604,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaidaCodBarConta(const SecaoConta& Seca
     gravaNaLinha(saida.gravacao);
     valoresAoEntrar_.remove(edit->Name());
     Controle<TDBEdit>(S(Secao.editVencimento))->SetReadOnly(saida.vencimentoSomenteLeitura);
+    avisaValorConta(Secao, saida);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::avisaValorConta(const SecaoConta& Secao, const ::SaidaCodBarConta& Saida)
+{
+    if (Saida.aviso.isEmpty())
+        return;
+    auto* valor = Controle<TDBEdit>(S(Secao.editValor));
+    valor->SetReadOnly(false);
+    MessageDlg(Saida.aviso, TMsgDlgType::Warning, mbOK);
+    Foca(valor);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SaidaBlocoConta(const SecaoConta& Secao, int Indice)
@@ -626,4 +642,5 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaidaBlocoConta(const SecaoConta& Secao
     const ::SaidaCodBarConta saida = GravacaoCodBarConta(std::get<TCodBarFEBRABAN>(codigo), Secao.banco);
     gravaNaLinha(saida.gravacao);
     Controle<TDBEdit>(S(Secao.editVencimento))->SetReadOnly(saida.vencimentoSomenteLeitura);
+    avisaValorConta(Secao, saida);
 }

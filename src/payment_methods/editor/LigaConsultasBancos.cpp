@@ -61,6 +61,11 @@ TSpeedButton* BotaoAoLado(TControl* controle, const QString& nome, const QString
                 ocupado = true;
             }
     }
+    // A caption that begins where the button goes (the bank's name beside
+    // its code) moves past it, so the button never covers its text.
+    for (auto* rotulo : pai->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (rotulo->geometry().intersects(r) && rotulo->x() > edit->geometry().right())
+            rotulo->move(r.right() + 6, rotulo->y());
     auto* b = new TSpeedButton(pai, nome);
     b->SetCaption(legenda);
     b->SetHint(dica);
@@ -74,7 +79,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::gravaCampos(const GravacoesCampos& Grav
 {
     if (!Editando(MainTable))
         return;
-    for (const auto& [coluna, valor] : Gravacoes)
+    GravacoesCampos g = Gravacoes;
+    tipoPessoaPeloDocumento(g);
+    for (const auto& [coluna, valor] : g)
         if (TField* f = MainTable->FindField(coluna); f && ValorDifere(f->Value(), valor))
             f->SetValue(valor);
 }

@@ -62,11 +62,21 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoChavePixMudou(const SecaoPix& Secao
     gravaNaLinha({{S("CHAVE_PIX"), Null()}});
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::LimitaChavesPix()
+{
+    for (const SecaoPix& s : SecoesPix())
+        if (auto* chave = dynamic_cast<TCustomEdit*>(findChild<QWidget*>(S(s.editChave))))
+            chave->SetMaxLength(TamanhoMaximoChavePixDoIndice(Controle<TDBRadioGroup>(S(s.grupoTipo))->ItemIndex()));
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::TeclaChavePix(const SecaoPix& Secao, QChar& Key)
 {
     QWidget* w = findChild<QWidget*>(S(Secao.editChave));
     auto* chave = dynamic_cast<TCustomEdit*>(w);
-    const QString tipo = TipoChavePixDoIndice(Controle<TDBRadioGroup>(S(Secao.grupoTipo))->ItemIndex());
+    const int indice = Controle<TDBRadioGroup>(S(Secao.grupoTipo))->ItemIndex();
+    // The kind the row holds decides the room, however it came there.
+    chave->SetMaxLength(TamanhoMaximoChavePixDoIndice(indice));
+    const QString tipo = TipoChavePixDoIndice(indice);
     const ::TeclaChavePix t = FiltraTeclaChavePix(tipo, chave->Text(), Key);
     if (t.novoTexto) {
         chave->SetText(*t.novoTexto);

@@ -6,6 +6,7 @@
 #include "payment_methods/banco/U_Banco.h"
 #include "payment_methods/editor/TelaCnab240.h"
 #include "payment_methods/modalidade/AtualizaFornecedor.h"
+#include "payment_methods/modalidade/ChecagemModalidade.h"
 #include "payment_methods/modalidade/ModalidadesTitulo.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -288,10 +289,25 @@ PassosTela TF_Titulo_Pagar_Detalhe_Modalidade::passos() const
     return p;
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::tipoPessoaPeloDocumento(std::vector<std::pair<QString, Variant>>& Gravacoes) const
+{
+    const QString tipo = S("TIPO_PESSOA_FAVORECIDO"), documento = S("CNPJ_CPF_FAVORECIDO");
+    Variant doc = MainTable && MainTable->Active() && MainTable->FindField(documento) ? MainTable->FieldByName(documento)->Value()
+                                                                                       : Null();
+    for (const auto& [coluna, valor] : Gravacoes)
+        if (coluna.compare(documento, Qt::CaseInsensitive) == 0)
+            doc = valor;
+    for (auto& [coluna, valor] : Gravacoes)
+        if (coluna.compare(tipo, Qt::CaseInsensitive) == 0 && !Vazio(valor))
+            valor = TipoPessoaDoDocumento(doc, VarToStr(valor));
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::Aplica(const EstadoTela& Estado)
 {
     EstadoTela tela = Estado, seguintes;
     std::swap(tela.Passos, seguintes.Passos);
+    // A rule's person type gives way to the payee's document.
+    tipoPessoaPeloDocumento(tela.Gravacoes);
     {
         // Pages the rules activate are no tab change of the user's.
         const QScopedValueRollback<bool> guarda(aplicando_, true);
@@ -379,6 +395,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
     if (MainTable->State() == TDataSetState::Insert)
         padroesFornecedor();
     Aplica(LimpaPixNaExibicao(Entrada(GatilhoTela::Exibicao)));
+    LimitaChavesPix();
 
     const Variant favorecido = Titulo && Titulo->Active() ? Titulo->FieldByName(S("CODIGO_FAVORECIDO"))->Value() : Null();
     B_AtualizaCadForn->SetEnabled((Vazio(favorecido) || VarToFloat(favorecido) == 0) && !somenteConsulta(false));

@@ -36,6 +36,7 @@ class TLeitorCodBar;
 struct SecaoBoleto;
 struct SecaoConta;
 struct SecaoPix;
+struct SaidaCodBarConta;
 
 class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
 public:
@@ -160,6 +161,11 @@ public:
     void AlternaLayoutContas(const QString& Layout);
     void SaidaCodBarConta(const SecaoConta& Secao);
     void SaidaBlocoConta(const SecaoConta& Secao, int Indice);
+    // The person type a rule writes for the payee follows the payee's document.
+    // Each PIX key box's room for the kind its row holds.
+    void LimitaChavesPix();
+    void tipoPessoaPeloDocumento(std::vector<std::pair<QString, Variant>>& Gravacoes) const;
+    void avisaValorConta(const SecaoConta& Secao, const ::SaidaCodBarConta& Saida);
     // PIX sections.
     void TipoChavePixMudou(const SecaoPix& Secao);
     void TeclaChavePix(const SecaoPix& Secao, QChar& Key);

@@ -3,6 +3,8 @@
 #include "framework/CheckCGC.h"
 #include "framework/CheckCPF.h"
 #include "framework/DigitosVerificadores.h"
+#include "payment_methods/codbar/CodBarBoleto.h"
+#include "payment_methods/codbar/SecoesCodBar.h"
 
 #include <QDateTime>
 #include <initializer_list>
@@ -238,6 +240,16 @@ std::optional<FalhaModalidade> checaGravacao(Linha& l, const ContextoChecagemMod
                 return f;
     }
 
+    // A boleto the section checks on capture is never saved without its code.
+    if (const SecaoBoleto* secao = SecaoBoletoDe(int(banco), c.leiautePagfor); secao && secao->ValidaModalidade(modalidade)) {
+        const QString codigo = l.texto("CODIGO_BARRA_BOLETO");
+        if (codigo.isEmpty())
+            return erro(QStringLiteral("Atenção! É obrigatório o preenchimento do código de barras. Por favor verique."));
+        if (!CodBarConfere(codigo))
+            return erro(QStringLiteral("Atenção! Código de barras %1 incorreto: capture de novo o código de barras ou a linha digitável.")
+                            .arg(codigo));
+    }
+
     if (banco == 756) {
         if (auto f = ValidaDocumentoFavorecido(l.valores(), c.validarCnpjCpf))
             return f;
@@ -272,6 +284,15 @@ std::optional<FalhaModalidade> ValidaDocumentoFavorecido(const ValoresModalidade
         return erro(QStringLiteral("CPF do Favorecido inválido !"));
     }
     return std::nullopt;
+}
+
+QString TipoPessoaDoDocumento(const Variant& Documento, const QString& Padrao)
+{
+    int digitos = 0;
+    for (QChar c : VarToStr(Documento))
+        if (c.isDigit())
+            ++digitos;
+    return digitos == 14 ? QStringLiteral("J") : digitos == 11 ? QStringLiteral("F") : Padrao;
 }
 
 ResultadoChecagemModalidade ChecaBancoModalidade(const ContextoChecagemModalidade& c)

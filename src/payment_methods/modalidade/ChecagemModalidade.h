@@ -67,5 +67,10 @@ ResultadoChecagemModalidade ChecaModalidade(const ContextoChecagemModalidade& Co
 // The payee-document check alone (nothing when it passes).
 std::optional<FalhaModalidade> ValidaDocumentoFavorecido(const ValoresModalidade& Linha, bool ValidarCnpjCpf);
 
+// The payee's person type a rule's default gives way to: "J" for a document
+// of 14 digits, "F" for 11 (punctuation aside); the default when the document
+// is empty or neither.
+QString TipoPessoaDoDocumento(const Variant& Documento, const QString& Padrao);
+
 // The value rounded to that many decimal places (0 to 4), ties to even.
 Currency ArredondaValor(int Casas, Currency Valor);

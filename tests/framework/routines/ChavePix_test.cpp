@@ -14,12 +14,17 @@ TEST(ChavePix, ShapeOfTheKeyForItsKind)
     };
     const char* telefoneErrado =
         "Chave PIX de telefone inválida: informe o DDD e o número, só com dígitos (com +55 à frente, se houver)!";
+    const char* semCelular = "Chave PIX de telefone sem o número de celular: 9 dígitos começando por 9 depois do DDD!";
     const char* emailErrado = "O padrão do Tipo Chave E-mail está incorreto!";
     const char* documentoErrado = "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 dígitos!";
     const char* aleatoriaErrada = "Chave PIX aleatória fora do padrão (32 dígitos hexadecimais no formato 8-4-4-4-12)!";
     const Caso casos[] = {
         {"telefone com o país", "01", "+5511987654321", nullptr},
-        {"telefone fixo com o país", "01", "+551133224455", nullptr},
+        {"telefone fixo com o país", "01", "+551133224455", semCelular},
+        {"telefone de DDD inexistente", "01", "+5520987654321", "Chave PIX de telefone com o DDD 20, que não existe!"},
+        {"e-mail com acento", "02", "joão@empresa.com.br", emailErrado},
+        {"CPF de um dígito repetido", "03", "11111111111", "Chave PIX CPF com todos os dígitos iguais, que não existe!"},
+        {"CNPJ de zeros", "03", "00000000000000", "Chave PIX CNPJ com todos os dígitos iguais, que não existe!"},
         {"telefone sem o país", "01", "11987654321", nullptr},
         {"telefone com hífen", "01", "+55-1198765432", telefoneErrado},
         {"telefone curto", "01", "+55119876", telefoneErrado},
@@ -55,4 +60,66 @@ TEST(ChavePix, ShapeOfTheKeyForItsKind)
         else
             EXPECT_FALSE(p.has_value()) << c.nome << ": " << qPrintable(p.value_or(QString()));
     }
+}
+
+// The editor stores a key only when the writers would carry it, and refuses on
+// the screen every key the writers refuse: each kind, valid and each way of
+// being no one's key.
+TEST(ChavePix, OneRuleForTheEditorAndTheWriters)
+{
+    struct Caso {
+        const char* tipo;
+        QString chave;  // as stored (the editor gets it typed so)
+        bool valida;
+    };
+    const QString emailDe77 = QString(65, u'a') + QStringLiteral("@exemplo.com");
+    const Caso casos[] = {
+        {"01", "+5511987654321", true},
+        {"01", "+5599912345678", true},
+        {"01", "11987654321", true},  // stored before without the country
+        {"01", "1133334444", false},
+        {"01", "+551133334444", false},
+        {"01", "+5511087654321", false},
+        {"01", "+5500987654321", false},
+        {"01", "+5510987654321", false},
+        {"01", "+5520987654321", false},
+        {"01", "+5523987654321", false},
+        {"01", "+12025550123", false},
+        {"01", "+551198765432", false},
+        {"02", "financeiro@paranaaco.com.br", true},
+        {"02", "fin.pagar+pix@exemplo-1.com.br", true},
+        {"02", emailDe77, true},
+        {"02", QStringLiteral("a") + emailDe77, false},
+        {"02", "joão@empresa.com.br", false},
+        {"02", "financeiro@paraná.com.br", false},
+        {"02", "fin anceiro@exemplo.com", false},
+        {"02", "financeiro@exemplo", false},
+        {"03", "52998224725", true},
+        {"03", "11222333000181", true},
+        {"03", "00000000000", false},
+        {"03", "11111111111", false},
+        {"03", "99999999999", false},
+        {"03", "00000000000000", false},
+        {"03", "11111111111111", false},
+        {"03", "52998224724", false},
+        {"03", "11222333000182", false},
+        {"04", "123e4567-e89b-12d3-a456-426614174000", true},  // version 1
+        {"04", "9f1c2d3e-4b5a-4c6d-8e7f-0a1b2c3d4e5f", true},
+        {"04", "9f1c2d3e4b5a4c6d8e7f0a1b2c3d4e5f", false},
+        {"04", "9f1c2d3e-4b5a-4c6d-8e7f-0a1b2c3d4e5", false},
+        {"04", "9f1c2d3e-4b5a-4c6d-8e7f-0a1b2c3d4e5g", false},
+    };
+    for (const Caso& c : casos) {
+        const QString tipo = QString::fromLatin1(c.tipo);
+        const ChavePixGravada editor = ChavePixParaGravar(tipo, c.chave);
+        const std::optional<QString> escritor = ProblemaChavePix(tipo, c.chave);
+        EXPECT_EQ(!editor.problema, c.valida) << qPrintable(c.chave) << ": " << qPrintable(editor.problema.value_or(QString()));
+        EXPECT_EQ(!escritor, c.valida) << qPrintable(c.chave) << ": " << qPrintable(escritor.value_or(QString()));
+        if (c.valida) {
+            EXPECT_FALSE(ProblemaChavePix(tipo, editor.chave)) << qPrintable(editor.chave);
+        }
+    }
+    // Typed in capitals, a key is stored in the central bank's lower case.
+    EXPECT_EQ(ChavePixParaGravar(QStringLiteral("02"), QStringLiteral("Fin@Exemplo.COM.br")).chave, QStringLiteral("fin@exemplo.com.br"));
+    EXPECT_TRUE(ChavePixParaGravar(QStringLiteral("02"), QStringLiteral("JOÃO@EMPRESA.COM.BR")).problema);
 }

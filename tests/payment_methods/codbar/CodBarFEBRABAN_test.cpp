@@ -1,4 +1,5 @@
 #include "payment_methods/codbar/CodBarFEBRABAN.h"
+#include "framework/DigitosVerificadores.h"
 #include "payment_methods/codbar/SecoesCodBar.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,30 @@ TEST(CodBarFEBRABAN, BillExitWritesAllColumnsAtOnce)
         EXPECT_NE(coluna, QStringLiteral("DATA_VENCIMENTO_BOLETO"));
     }
     EXPECT_FALSE(guia.vencimentoSomenteLeitura);
+}
+
+// Value types 7 and 9 carry a quantity of a reference currency in 5-15: the
+// bill writes no value and asks for it, whatever the bank.
+TEST(CodBarFEBRABAN, AReferenceQuantityIsNoValue)
+{
+    for (QChar tipo : {u'6', u'7', u'8', u'9'}) {
+        const QString semDigito = QStringLiteral("81") + tipo + QStringLiteral("00000012345") + QStringLiteral("0482") +
+                                  QStringLiteral("2025031512345678901234567");
+        const int modulo = tipo == u'6' || tipo == u'7' ? 10 : 11;
+        const QString codigo = semDigito.left(3) + QString::number(DigitoModulo(semDigito, modulo)) + semDigito.mid(3);
+        const auto f = DecodificaCodBarFEBRABAN(codigo, Emissao);
+        ASSERT_TRUE(std::holds_alternative<TCodBarFEBRABAN>(f)) << qPrintable(codigo);
+        const bool quantidade = tipo == u'7' || tipo == u'9';
+        EXPECT_EQ(CodBarContaTrazQuantidade(codigo), quantidade) << qPrintable(codigo);
+        for (int banco : {33, 756}) {
+            const auto s = GravacaoCodBarConta(std::get<TCodBarFEBRABAN>(f), banco);
+            bool valor = false;
+            for (const auto& [coluna, v] : s.gravacao)
+                valor = valor || coluna == u"VALOR" || coluna == u"VALOR_DOCUMENTO";
+            EXPECT_EQ(valor, !quantidade) << qPrintable(codigo) << " " << banco;
+            EXPECT_EQ(s.aviso.isEmpty(), !quantidade) << qPrintable(codigo);
+        }
+    }
 }
 
 TEST(CodBarFEBRABAN, BlocksOfTheTypedLine)

@@ -14,6 +14,7 @@
 #include <zorva/errors.h>
 
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <pty.h>
@@ -90,14 +91,16 @@ protected:
 
     // A stored part of the title, shown for change (or for consultation); the
     // script runs on the shown editor.
-    void mostra(int banco, const char* modalidade, const std::function<void()>& script, bool consulta = false)
+    void mostra(int banco, const char* modalidade, const std::function<void()>& script, bool consulta = false,
+                const char* tipoChave = nullptr)
     {
         exec(QStringLiteral("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade,"
                             " sequencial_titulo_pagar, valor, modalidade_pagamento, codigo_banco_modalidade,"
-                            " codigo_banco_fornecedor, descricao_modalidade) VALUES (%1, 78001, 10, '%2', %3, 341, 'X')")
+                            " codigo_banco_fornecedor, descricao_modalidade, tipo_chave) VALUES (%1, 78001, 10, '%2', %3, 341, 'X', %4)")
                  .arg(++chave)
                  .arg(S(modalidade))
-                 .arg(banco));
+                 .arg(banco)
+                 .arg(tipoChave ? QStringLiteral("'%1'").arg(S(tipoChave)) : QStringLiteral("NULL")));
         titulo->Close();
         titulo->ParamByName(S("t")).SetValue(78001);
         titulo->Open();
@@ -231,6 +234,65 @@ TEST_F(CapturaEditor, BoletoCapturadoCaiDivididoNaLinha)
                 editor->Q_Grid->Locate(S("NOME_CAMPO"), S("VALOR_DOCUMENTO"));
                 EXPECT_EQ(editor->Q_Grid->FieldByName(S("VALOR_CAMPO"))->AsString(), S("123,45")) << c.nome;
             }
+        });
+    }
+}
+
+// Whatever the supplier's bank, the part keeps the whole code and its FEBRABAN
+// fields; a bank with no layout is told on the screen, a bank's layout still
+// cuts the columns it names.
+TEST_F(CapturaEditor, BoletoDeQualquerBancoGuardaOCodigoInteiro)
+{
+    const QString linhaBradesco = S("23790448095616862379336011058009740430000030000");
+    const QString barraBradesco = S("23797404300000300000448056168623793601105800");
+    struct Caso {
+        const char* nome;
+        int bancoFornecedor;
+        int layout;
+        QString texto;
+        QString barra, linha;
+        bool semLeiaute;
+    };
+    const Caso casos[] = {
+        {"Bradesco's typed line, no layout", 237, 1, linhaBradesco, barraBradesco, linhaBradesco, true},
+        {"Bradesco's bar code, no layout", 237, 0, barraBradesco, barraBradesco, linhaBradesco, true},
+        {"Itaú's own layout", 341, 1, S(LinhaImpressa), S(Boleto), S(LinhaImpressa).remove(u' ').remove(u'.'), false},
+    };
+    for (const Caso& c : casos) {
+        mostra(341, "31", [&] {
+            linha->FieldByName(S("CODIGO_BANCO_FORNECEDOR"))->SetValue(c.bancoFornecedor);
+            sai(w("dbtCodBancoFornItau"));
+            auto* grupo = w<TRadioGroup>("rgTipoLayoutItau");
+            grupo->SetItemIndex(c.layout);
+            grupo->Click();
+            const qsizetype mensagens = dialogs.messages().size();
+            auto* captura = w("edtCodBarItau");
+            digita(captura, c.texto);
+            EXPECT_TRUE(semAbort([&] { enter(captura); })) << c.nome;
+            EXPECT_EQ(VarToStr(campo("CODIGO_BARRA_BOLETO")), c.barra) << c.nome;
+            EXPECT_EQ(VarToStr(campo("LINHA_DIGITAVEL_BOLETO")), c.linha) << c.nome;
+            EXPECT_EQ(VarToInt(campo("CODIGO_BANCO")), c.barra.left(3).toInt()) << c.nome;
+            EXPECT_EQ(VarToStr(campo("MOEDA")), c.barra.mid(3, 1)) << c.nome;
+            EXPECT_EQ(VarToStr(campo("DIGITO_CODIGO_BARRA")), c.barra.mid(4, 1)) << c.nome;
+            EXPECT_EQ(VarToStr(campo("FATOR_VENCIMENTO")), c.barra.mid(5, 4)) << c.nome;
+            EXPECT_EQ(VarToCurrency(campo("VALOR_DOCUMENTO")), Currency::fromCents(c.barra.mid(9, 10).toLongLong())) << c.nome;
+            EXPECT_EQ(VarToStr(campo("CAMPO_LIVRE")), c.barra.mid(19)) << c.nome;
+            const QStringList novas = dialogs.messages().mid(mensagens);
+            EXPECT_EQ(novas.size(), c.semLeiaute ? 1 : 0) << c.nome << ": " << novas.join(u'|').toStdString();
+            if (c.semLeiaute && !novas.isEmpty()) {
+                EXPECT_TRUE(novas.last().contains(S("não tem lay-out de código de barras"))) << c.nome;
+            }
+            // The supplier bank's name stands clear of its search and register buttons.
+            QWidget* edit = w("dbtCodBancoFornItau");
+            const int botoes = std::max(w("psqBancoItau")->geometry().right(), w("SpeedButton21")->geometry().right());
+            bool nomeVisto = false;
+            for (auto* l : edit->parentWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+                if (!l->text().isEmpty() && std::abs(l->y() - edit->y()) < edit->height() && l->x() > edit->x()) {
+                    nomeVisto = true;
+                    EXPECT_GT(l->x(), botoes) << c.nome << ": " << l->text().toStdString();
+                }
+            EXPECT_TRUE(nomeVisto) << c.nome;
+            ExpectNotBlank(editor, QStringLiteral("boleto_itau_fornecedor_%1").arg(c.bancoFornecedor));
         });
     }
 }
@@ -401,6 +463,41 @@ TEST_F(CapturaEditor, TeclasETiposDeChave)
             EXPECT_EQ(w<TSpeedButton>("btnBanrisulBancoFornecedor")->isEnabled(), i == 4) << i;
         }
     });
+}
+
+// The key box's room follows the kind on every bank, the memos of Itaú and
+// Bradesco CNAB 240 too: as the row shows it, as the clerk clicks it.
+TEST_F(CapturaEditor, CaixaDaChaveSegueOTipo)
+{
+    struct Caso {
+        int banco;
+        const char* grupo;
+        const char* edit;
+    };
+    const Caso casos[] = {{341, "cxTipoChave", "memoChave"},
+                          {237, "cxDBRG_tipo_chave_pix", "DBM_chave_pix"},
+                          {637, "ckb_Sofisa_tipo_chave_pix", "edt_Sofisa_chave_pix"}};
+    const int tamanhos[] = {14, 77, 14, 40};
+    for (const Caso& c : casos) {
+        mostra(c.banco, "45", [&] {
+            auto* chave = dynamic_cast<TCustomEdit*>(w(c.edit));
+            ASSERT_NE(chave, nullptr) << c.edit;
+            EXPECT_EQ(chave->MaxLength(), 14) << c.edit << ": the stored CPF/CNPJ kind";
+            auto* grupo = w<TDBRadioGroup>(c.grupo);
+            for (int i = 0; i < 4; ++i) {
+                grupo->SetItemIndex(i);
+                grupo->Click();
+                EXPECT_EQ(chave->MaxLength(), tamanhos[i]) << c.edit << " " << i;
+            }
+        }, false, "03");
+    }
+    // Typed past its room, a memo keeps the kind's length.
+    mostra(341, "45", [&] {
+        auto* memo = w<TDBMemo>("memoChave");
+        memo->setFocus();
+        QTest::keyClicks(memo, S("1198765432199999"));
+        EXPECT_EQ(memo->Text(), S("+5511987654321"));
+    }, false, "01");
 }
 
 // A code read on a pseudo-terminal reaches the capture of a row in change, in

@@ -401,6 +401,35 @@ TEST_F(EditorModalidade, ItemEscolhidoGravaOCodigoDaTabela)
     EXPECT_TRUE(dialogs.messages().contains(MensagemContaSantander));
 }
 
+// Choosing the modality gives the payee the person type of its document; the
+// list's default only when there is none.
+TEST_F(EditorModalidade, TipoDePessoaSegueODocumentoDoFavorecido)
+{
+    struct Caso {
+        int banco;
+        const char* lista;
+        const char* texto;
+        const char* documento;
+        const char* tipo;
+    };
+    const Caso casos[] = {
+        {341, "dbFormaLancamentoItau", "CRÉDITO EM CONTA CORRENTE NO ITAÚ", "11444777000161", "J"},
+        {341, "dbFormaLancamentoItau", "CRÉDITO EM CONTA CORRENTE NO ITAÚ", "529.982.247-25", "F"},
+        {1, "dbFormaLancamento", "Crédito em Conta Corrente", "11.444.777/0001-61", "J"},
+        {1, "dbFormaLancamento", "Crédito em Conta Corrente", "52998224725", "F"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.lista) + " " + c.documento);
+        leiaute(c.banco, "CNAB 240");
+        novo(77001, c.banco, "", [&] {
+            linha->FieldByName(S("CNPJ_CPF_FAVORECIDO"))->SetValue(*c.documento ? Variant(S(c.documento)) : Null());
+            linha->FieldByName(S("TIPO_PESSOA_FAVORECIDO"))->SetValue(Null());
+            Escolhe(editor, S(c.lista), S(c.texto));
+            EXPECT_EQ(linha->FieldByName(S("TIPO_PESSOA_FAVORECIDO"))->AsString(), S(c.tipo));
+        });
+    }
+}
+
 TEST_F(EditorModalidade, ListaDoBancoDoBrasilNaoAceitaTeclas)
 {
     novo(77001, 1, "", [&] {

@@ -385,8 +385,13 @@ TEST_F(ConsultasNoEditor, CaixaDeFgtsENomeDoFavorecido)
     novo(399, "01", [&] {
         campo("TIPO_PESSOA_FAVORECIDO")->SetValue(S("J"));
         campo("RAZAO_SOCIAL_FAVORECIDO")->SetValue(S("JOSE DA SILVA"));
+        campo("CNPJ_CPF_FAVORECIDO")->SetValue(Null());
         sai("DBEdit4");
         EXPECT_EQ(valor("TIPO_PESSOA_FAVORECIDO"), S("F"));
+        // A company's document keeps the company.
+        campo("CNPJ_CPF_FAVORECIDO")->SetValue(S("11444777000161"));
+        sai("DBEdit4");
+        EXPECT_EQ(valor("TIPO_PESSOA_FAVORECIDO"), S("J"));
     });
 }
 

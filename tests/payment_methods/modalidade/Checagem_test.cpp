@@ -61,6 +61,8 @@ const char* const kDiferentes = "Atenção! Esta modalidade de pagamento só é 
 const char* const kPix45Bradesco =
     "Os Campos: Tipo de Chave, Chave Pix, Tipo de Conta e Tipo de serviço são obrigatórios para a modalidade 45.\nFavor Verificar!";
 const char* const kCpfCnpj = "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\nFavor verificar.";
+const char* const kSemCodigo = "Atenção! É obrigatório o preenchimento do código de barras. Por favor verique.";
+const QString kBarra = QStringLiteral("00196100000000123450000001234567890123456789");
 const char* const kDataPagamento = "Atenção! É obrigatório o preenchimento da data pagamento Por favor verique.";
 
 Ajuste pix(const char* banco, const char* tipoChave, const char* chave, const char* tipoConta)
@@ -168,9 +170,24 @@ TEST(ChecagemModalidade, FirstFailureOrTheColumnsWritten)
         {"Bradesco 31 digits recomputed",
          junta({coluna("CODIGO_BANCO_FORNECEDOR", qint64(237)), coluna("MODALIDADE_PAGAMENTO", QStringLiteral("31")),
                 coluna("CODIGO_AGENCIA_FORNECEDOR", QStringLiteral("3381")), coluna("CONTA_CORRENTE_FORNECEDOR", QStringLiteral("12345")),
-                coluna("DIGITO_AGENCIA_FORNECEDOR", QStringLiteral("9"))}),
+                coluna("DIGITO_AGENCIA_FORNECEDOR", QStringLiteral("9")), coluna("CODIGO_BARRA_BOLETO", kBarra)}),
          nullptr, TMsgDlgType::Warning, FocoModalidade::Nenhum,
          {{QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), QStringLiteral("2")}, {QStringLiteral("DIGITO_CONTA_FORNECEDOR"), QStringLiteral("5")}}},
+        {"Banco do Brasil 31 boleto without its bar code", coluna("MODALIDADE_PAGAMENTO", QStringLiteral("31")), kSemCodigo,
+         TMsgDlgType::Error},
+        {"Banco do Brasil 31 boleto whose bar code does not check",
+         junta({coluna("MODALIDADE_PAGAMENTO", QStringLiteral("31")),
+                coluna("CODIGO_BARRA_BOLETO", QString(kBarra).replace(4, 1, u'5'))}),
+         "Atenção! Código de barras 00195100000000123450000001234567890123456789 incorreto: capture de novo o código de barras "
+         "ou a linha digitável.",
+         TMsgDlgType::Error},
+        {"Banco do Brasil 30 boleto with its bar code",
+         junta({coluna("MODALIDADE_PAGAMENTO", QStringLiteral("30")), coluna("CODIGO_BARRA_BOLETO", kBarra)}), nullptr},
+        {"Itaú 13 bill with its bar code",
+         junta({coluna("CODIGO_BANCO_MODALIDADE", qint64(341)), coluna("MODALIDADE_PAGAMENTO", QStringLiteral("13")),
+                coluna("CODIGO_BARRA_BOLETO", QStringLiteral("83680000001234500482025031512345678901234567"))}),
+         nullptr},
+        {"Itaú 01 needs no bar code", coluna("CODIGO_BANCO_MODALIDADE", qint64(341)), nullptr},
         {"Bradesco CNAB 240 boleto without bar code",
          junta({coluna("CODIGO_BANCO_MODALIDADE", qint64(237)), coluna("MODALIDADE_PAGAMENTO", QStringLiteral("11")),
                 coluna("CNPJ_CPF_FAVORECIDO", Variant()), coluna("RAZAO_SOCIAL_FAVORECIDO", Variant())}),
@@ -214,6 +231,15 @@ TEST(ChecagemModalidade, FirstFailureOrTheColumnsWritten)
         EXPECT_EQ(r.falha->foco, caso.foco) << caso.nome;
         EXPECT_TRUE(r.alteracoes.empty()) << caso.nome;
     }
+}
+
+TEST(ChecagemModalidade, PersonTypeOfThePayeesDocument)
+{
+    EXPECT_EQ(TipoPessoaDoDocumento(QStringLiteral("11444777000161"), QStringLiteral("F")), QStringLiteral("J"));
+    EXPECT_EQ(TipoPessoaDoDocumento(QStringLiteral("11.444.777/0001-61"), QStringLiteral("F")), QStringLiteral("J"));
+    EXPECT_EQ(TipoPessoaDoDocumento(QStringLiteral("529.982.247-25"), QStringLiteral("J")), QStringLiteral("F"));
+    EXPECT_EQ(TipoPessoaDoDocumento(Variant(), QStringLiteral("F")), QStringLiteral("F"));
+    EXPECT_EQ(TipoPessoaDoDocumento(QStringLiteral("1234"), QStringLiteral("J")), QStringLiteral("J"));
 }
 
 TEST(ChecagemModalidade, RoundsToCentsTiesToEven)
