@@ -67,6 +67,9 @@ namespace safra {
 // (tested first) or "CHQ"; any other method, an empty one included, pays a
 // boleto.
 Familia FamiliaDaModalidade(const QString& modalidade);
+// The methods the payment-method editor stores for Safra ("CC", "DOC", "TED",
+// "CHQ", "COB", "CAB"): any other has no record in the file and is refused.
+bool ModalidadeSafra(const QString& modalidade);
 // Whether positions 127-139 carry the gross amount (the code found inside
 // "CC, DOC, TED, CHQ") rather than the face value.
 bool PagaValorBruto(const QString& modalidade);
