@@ -215,12 +215,8 @@ void TEscritorCitibank::AposRecarga(TExecucaoRemessa& execucao)
 void TEscritorCitibank::SomaDoLote(TDataSet& itens)
 {
     // What the trailer will carry, as the writing adds it up.
-    Base.ValorGerado = Currency();
-    itens.First();
+    Base.ValorGerado = fontes::SomaDaColuna(itens, "VALOR_BRUTO");
     Base.QtdPagamentos = itens.IsEmpty() ? QStringLiteral("0") : fontes::texto(&itens, "QTD_PAGAMENTOS");
-    for (; !itens.Eof(); itens.Next())
-        Base.ValorGerado += fontes::dinheiro(&itens, "VALOR_BRUTO");
-    itens.First();
 }
 
 void TEscritorCitibank::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)

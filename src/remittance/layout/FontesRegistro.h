@@ -37,6 +37,16 @@ inline const QString& textoRef(const TDataSet* ds, const char* coluna, QString& 
     return ds->StaticStringRef(coluna, Spare);
 }
 inline Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsCurrency(); }
+// The column's amounts over every row, the data set left on its first: what a
+// trailer will carry, known before the file is written.
+inline Currency SomaDaColuna(TDataSet& Itens, const char* Coluna)
+{
+    Currency soma;
+    for (Itens.First(); !Itens.Eof(); Itens.Next())
+        soma += dinheiro(&Itens, Coluna);
+    Itens.First();
+    return soma;
+}
 
 // Written at the end of the line as the text functions of the same name would
 // give them, without a text of their own.

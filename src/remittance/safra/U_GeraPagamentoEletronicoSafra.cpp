@@ -482,6 +482,8 @@ void TEscritorSafra::AposRecarga(TExecucaoRemessa& execucao)
     Base.Parametro = execucao.Envio().Q_Parametro;
     Base.Pagamento = execucao.Envio().Q_Pagamento;
     Base.Agora = execucao.Agora();
+    // What the trailer will carry, for the check of its width.
+    Base.ValorGerado = fontes::SomaDaColuna(*execucao.Envio().Q_Arquivo, "VALOR_BRUTO");
 }
 
 void TEscritorSafra::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
@@ -504,9 +506,9 @@ void TEscritorSafra::ValidaItem(const TDataSet& item, const std::function<void(c
     c.NumeroRegistro = 2;
     safra::ValoresDoItem(c);
     const QString naoCabe = QStringLiteral("O conteúdo de %1 não cabe nas posições %2 a %3 do arquivo do Safra!");
-    // The header's own numbers (the batch's, the account's) as well: a batch
-    // that cannot be written is refused in every item.
-    for (const RegistroSafra* r : {&safra::Header(), &safra::Detalhe(c.FamiliaDoItem)})
+    // The header's own numbers (the batch's, the account's) and the trailer's
+    // total as well: a batch that cannot be written is refused in every item.
+    for (const RegistroSafra* r : {&safra::Header(), &safra::Detalhe(c.FamiliaDoItem), &safra::Trailer()})
         for (const QString& m : fontes::ValoresQueNaoCabem(*r, c, naoCabe))
             Registra(m);
 }

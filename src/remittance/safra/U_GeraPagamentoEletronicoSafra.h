@@ -120,8 +120,8 @@ public:
     void Escreve(TExecucaoRemessa& execucao) override;
     QStringList VerificaArquivo(const QString& caminho) override;
 
-    // The batch and the clock the items are validated under (set after the
-    // items are reloaded).
+    // The batch and the clock the items are validated under, with the total
+    // the trailer will carry (set after the items are reloaded).
     ContextoSafra Base;
 };
 

@@ -781,6 +781,13 @@ void TEscritorUnibanco::AposRecarga(TExecucaoRemessa& execucao)
     estado.ErroArquivoRemessa = 0;
     // What the batch pays: the file must carry exactly this.
     estado.ValorTotalRemessa = itens.IsEmpty() ? Currency() : dinheiro(&itens, "VALOR_TOTAL");
+    Lote(*execucao.Envio().Q_Arquivo);
+}
+
+void TEscritorUnibanco::Lote(TDataSet& Itens)
+{
+    totalDoLote_ = fontes::SomaDaColuna(Itens, "VALOR_BRUTO");
+    quantosNoLote_ = Itens.IsEmpty() ? QString() : texto(&Itens, "QTD_PAGAMENTOS");
 }
 
 void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
@@ -857,6 +864,13 @@ void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<voi
     }
     for (const QString& problema : ProblemasDoDetalheUnibanco(c))
         Registra(problema);
+    // The trailer's count and total are the batch's: a batch they do not fit
+    // is refused in every item.
+    c.ValorGerado = totalDoLote_;
+    c.QtdPagamentos = quantosNoLote_;
+    for (const QString& m : fontes::ValoresQueNaoCabem(
+             TrailerUnibanco(), c, QStringLiteral("O conteúdo de %1 do lote não cabe nas posições %2 a %3 do arquivo do Unibanco!")))
+        Registra(m);
 }
 
 void TEscritorUnibanco::Escreve(TExecucaoRemessa& execucao)

@@ -298,6 +298,27 @@ TEST(Safra, ItemsTheFileCannotCarryWholeAreRefused)
     }
 }
 
+TEST(Safra, ABatchWhoseTotalPassesFifteenDigitsIsRefusedInEveryItem)
+{
+    auto p = parametro();
+    auto g = pagamento();
+    auto itens = conjuntos::Conjunto(colunasItem, {ted});
+    for (const auto& [total, mensagens] :
+         {std::pair{"9999999999999.99", QStringList()},
+          std::pair{"10000000000000.00",
+                    QStringList{"O conteúdo de ValorGeradoRemessa não cabe nas posições 125 a 139 do arquivo do Safra!",
+                                "O conteúdo de ValorGeradoRemessa não cabe nas posições 365 a 379 do arquivo do Safra!"}}}) {
+        TEscritorSafra escritor;
+        escritor.Base.Parametro = p.get();
+        escritor.Base.Pagamento = g.get();
+        escritor.Base.Agora = agora;
+        escritor.Base.ValorGerado = Currency::fromString(QString::fromLatin1(total));
+        QStringList registradas;
+        escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
+        EXPECT_EQ(registradas, mensagens) << total;
+    }
+}
+
 TEST(Safra, TextsTheBankReadsAreUpperCaseWithoutAccents)
 {
     // Letters outside Windows-1252 take their base letter, never "?".

@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <tuple>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -309,6 +310,28 @@ TEST(Unibanco, ValidationRulesOfTheWriter)
         QStringList registradas;
         escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
         EXPECT_EQ(registradas, c.mensagens) << c.nome;
+    }
+}
+
+TEST(Unibanco, ABatchWhoseTotalPassesThirteenDigitsIsRefusedInEveryItem)
+{
+    // Each amount fits its 13 digits; their sum does not fit the trailer's.
+    const QVariantMap grande = Com(ted, {{"VALOR_BRUTO", "60000000000.00"}, {"QTD_PAGAMENTOS", 2}});
+    auto param = parametro();
+    auto pagamento = fixture::pagamento();
+    for (const auto& [nome, segundo, mensagens] :
+         {std::tuple{"soma que cabe", Com(grande, {{"VALOR_BRUTO", "10.00"}}), QStringList()},
+          std::tuple{"soma de 14 dígitos", grande,
+                     QStringList{"O conteúdo de valor total do lote não cabe nas posições 8 a 20 do arquivo do Unibanco!"}}}) {
+        auto itens = fixture::conjunto(colunas(), {grande, segundo});
+        TEscritorUnibanco escritor;
+        escritor.Fontes(param.get(), pagamento.get(), fixture::agora());
+        escritor.Lote(*itens);
+        for (itens->First(); !itens->Eof(); itens->Next()) {
+            QStringList registradas;
+            escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
+            EXPECT_EQ(registradas, mensagens) << nome;
+        }
     }
 }
 
