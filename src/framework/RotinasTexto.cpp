@@ -67,6 +67,42 @@ const QHash<char16_t, char16_t>& mapaAcentos()
     return mapa;
 }
 
+// A letter past the map (outside the code page of the files, as the "Ł" and
+// "ź" of "Łódź") as its base letter: the letters that have none in Unicode by
+// a table, the rest by their decomposition without the marks; any other
+// character stays as it is.
+QChar letraBase(QChar c)
+{
+    static const QHash<char16_t, char16_t> semDecomposicao = [] {
+        static const char16_t pares[][2] = {
+            {u'\u0110', u'D'}, {u'\u0111', u'd'}, {u'\u0126', u'H'}, {u'\u0127', u'h'}, {u'\u0131', u'i'},
+            {u'\u0141', u'L'}, {u'\u0142', u'l'}, {u'\u014A', u'N'}, {u'\u014B', u'n'}, {u'\u0166', u'T'},
+            {u'\u0167', u't'}, {u'\u0189', u'D'}, {u'\u0256', u'd'}, {u'\u0197', u'I'}, {u'\u0268', u'i'},
+            {u'\u01B5', u'Z'}, {u'\u01B6', u'z'}, {u'\u0180', u'b'}, {u'\u0243', u'B'}, {u'\u023A', u'A'},
+            {u'\u2C65', u'a'}, {u'\u0246', u'E'}, {u'\u0247', u'e'}, {u'\u1E9E', u'S'},
+        };
+        QHash<char16_t, char16_t> m;
+        for (const auto& p : pares)
+            m.insert(p[0], p[1]);
+        return m;
+    }();
+    if (auto it = semDecomposicao.constFind(c.unicode()); it != semDecomposicao.constEnd())
+        return QChar(it.value());
+    if (!c.isLetter() || c.decompositionTag() == QChar::NoDecomposition)
+        return c;
+    // The whole decomposition (a letter may decompose into another that
+    // decomposes again); its first character is the base, the rest marks.
+    const QString decomposta = QString(c).normalized(QString::NormalizationForm_KD);
+    if (decomposta.isEmpty() || decomposta.front() == c)
+        return c;
+    const QChar base = decomposta.front();
+    if (base.unicode() < 0x80)
+        return base;
+    // A base of the code page (an "Ø" under its stroke, say) takes the map.
+    auto it = mapaAcentos().constFind(base.unicode());
+    return it != mapaAcentos().constEnd() ? QChar(it.value()) : c;
+}
+
 }  // namespace
 
 QString SomenteNumeros(const QString& Texto)
@@ -147,7 +183,9 @@ QChar SemAcento(QChar c)
     if (u < 256)
         return QChar(latin1[u]);
     auto it = mapaAcentos().constFind(u);
-    return it != mapaAcentos().constEnd() ? QChar(it.value()) : c;
+    if (it != mapaAcentos().constEnd())
+        return QChar(it.value());
+    return letraBase(c);
 }
 
 QString RemoveAcentos(const QString& Texto)

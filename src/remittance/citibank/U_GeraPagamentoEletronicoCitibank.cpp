@@ -14,8 +14,8 @@ namespace {
 
 using C = ContextoCitibank;
 using F = layout::Campos<C>;
-using fontes::Corta;
-using fontes::DigitosCorta;
+using fontes::DigitosInteiros;
+using fontes::Inteiro;
 using fontes::Nome;
 using fontes::texto;
 
@@ -62,21 +62,29 @@ void anexaAAMMDD(QString& l, const QDateTime& momento)
 
 Currency valorBruto(const C& c) { return fontes::dinheiro(c.Item, "VALOR_BRUTO"); }
 
+bool transferencia(const C& c) { return texto(c.Item, "TIPO") == u"T"; }
+// SEQUENCIAL_ITEM_PAGAMENTO without the blanks at its ends.
+QString numeroDoItem(const C& c) { return texto(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO").trimmed(); }
+
 RegistroCitibank pagamento()
 {
     return RegistroCitibank{QStringLiteral("PAY"), 600, {
         F::Literal(1, 3, QStringLiteral("PAY")),
         F::Literal(4, 6, QStringLiteral("076")),
-        F::N(7, 16, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Corta),
+        F::N(7, 16, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Inteiro),
         F::N(17, 22, QStringLiteral("DATA_PAGAMENTO"),
              L([](const C& c, QString& l) { anexaAAMMDD(l, c.Pagamento->FieldByStaticName("DATA_PAGAMENTO")->AsDateTime()); })),
         // The payment method tells the bank what to do with the item (DOC,
         // transfer between its accounts, cashier's cheque, boleto, TED); the
         // clearing code is cleared for Citibank's payment parts.
         F::N(23, 25, QStringLiteral("MODALIDADE_PAGAMENTO"), itemAparado("MODALIDADE_PAGAMENTO")),
-        F::N(26, 40, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), itemAparado("SEQUENCIAL_ITEM_PAGAMENTO")),
+        // The item's own number; a transfer's marked by a leading "9".
+        F::N(26, 40, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"),
+             L([](const C& c, QString& l) {
+                 fontes::AnexaNumeroComMarca(l, transferencia(c), numeroDoItem(c), 15);
+             })),
         F::N(41, 48, QStringLiteral("número do registro"), fontes::numeroRegistro<C>()),
-        F::N(49, 62, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosCorta),
+        F::N(49, 62, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosInteiros),
         F::Literal(63, 65, QStringLiteral("BRL")),
         F::Brancos(66, 75),
         // What the batch pays (VALOR_BRUTO), as the trailer adds it up.
@@ -93,21 +101,21 @@ RegistroCitibank pagamento()
         F::N(294, 301, QStringLiteral("CEP_FORNECEDOR"),
              L([](const C& c, QString& l) { AnexaNumeroComCasas(l, texto(c.Item, "CEP_FORNECEDOR"), 8); })),
         F::Literal(302, 312, QString(11, u'0')),
-        F::N(313, 315, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), outroBanco("CODIGO_BANCO_FORNECEDOR", QStringLiteral("000")), Corta),
+        F::N(313, 315, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), outroBanco("CODIGO_BANCO_FORNECEDOR", QStringLiteral("000")), Inteiro),
         F::N(316, 319, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), outroBanco("CODIGO_AGENCIA_FORNECEDOR", QStringLiteral("0000")),
-             Corta),
+             Inteiro),
         F::Brancos(320, 323),
-        F::N(324, 338, QStringLiteral("CONTA_CORRENTE"), outroBanco("CONTA_CORRENTE", QString(15, u'0')), Corta),
+        F::N(324, 338, QStringLiteral("CONTA_CORRENTE"), outroBanco("CONTA_CORRENTE", QString(15, u'0')), Inteiro),
         F::Brancos(339, 339),
         F::Literal(340, 341, QStringLiteral("01")),
         F::Brancos(342, 388),
         F::Literal(389, 433, QString(45, u'0')),
         F::N(434, 443, QStringLiteral("CONTA_CORRENTE no Citibank"),
-             noCitibank("CONTA_CORRENTE", QString(10, u'0')), Corta),
+             noCitibank("CONTA_CORRENTE", QString(10, u'0')), Inteiro),
         F::N(444, 445, QStringLiteral("conta no Citibank"),
              L([](const C& c, QString& l) { l.append(QLatin1StringView(contaCitibank(c) ? "01" : "00")); })),
-        F::N(446, 448, QStringLiteral("CODIGO_FILIAL"), item("CODIGO_FILIAL"), Corta),
-        F::N(449, 498, QStringLiteral("LINHA_DIGITAVEL_BOLETO"), item("LINHA_DIGITAVEL_BOLETO"), Corta),
+        F::N(446, 448, QStringLiteral("CODIGO_FILIAL"), item("CODIGO_FILIAL"), Inteiro),
+        F::N(449, 498, QStringLiteral("LINHA_DIGITAVEL_BOLETO"), item("LINHA_DIGITAVEL_BOLETO"), Inteiro),
         F::Brancos(499, 600),
     }};
 }
@@ -116,10 +124,10 @@ RegistroCitibank trailer()
 {
     return RegistroCitibank{QStringLiteral("TRL"), 100, {
         F::Literal(1, 3, QStringLiteral("TRL")),
-        F::N(4, 18, QStringLiteral("QTD_PAGAMENTOS"), [](const C& c) { return c.QtdPagamentos; }, Corta),
+        F::N(4, 18, QStringLiteral("QTD_PAGAMENTOS"), [](const C& c) { return c.QtdPagamentos; }, Inteiro),
         F::N(19, 33, QStringLiteral("ValorGeradoRemessa"), [](const C& c) { return ValorCentavos(c.ValorGerado); }),
         F::Literal(34, 48, QString(15, u'0')),
-        F::N(49, 63, QStringLiteral("QTD_PAGAMENTOS"), [](const C& c) { return c.QtdPagamentos; }, Corta),
+        F::N(49, 63, QStringLiteral("QTD_PAGAMENTOS"), [](const C& c) { return c.QtdPagamentos; }, Inteiro),
         F::Brancos(64, 100),
     }};
 }
@@ -201,6 +209,14 @@ void TEscritorCitibank::AposRecarga(TExecucaoRemessa& execucao)
     Base = ContextoCitibank();
     Base.Parametro = execucao.Envio().Q_Parametro;
     Base.Pagamento = execucao.Envio().Q_Pagamento;
+    SomaDoLote(*execucao.Envio().Q_Arquivo);
+}
+
+void TEscritorCitibank::SomaDoLote(TDataSet& itens)
+{
+    // What the trailer will carry, as the writing adds it up.
+    Base.ValorGerado = fontes::SomaDaColuna(itens, "VALOR_BRUTO");
+    Base.QtdPagamentos = itens.IsEmpty() ? QStringLiteral("0") : fontes::texto(&itens, "QTD_PAGAMENTOS");
 }
 
 void TEscritorCitibank::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
@@ -218,8 +234,15 @@ void TEscritorCitibank::ValidaItem(const TDataSet& item, const std::function<voi
     ContextoCitibank c = Base;
     c.Item = &item;
     c.NumeroRegistro = 2;
-    for (const QString& m : fontes::ValoresQueNaoCabem(
-             citibank::Pagamento(), c, QStringLiteral("O conteúdo de %1 não cabe nas posições %2 a %3 do arquivo do Citibank!")))
+    const QString mensagem = QStringLiteral("O conteúdo de %1 não cabe nas posições %2 a %3 do arquivo do Citibank!");
+    // The trailer's count and total are the batch's: a batch they do not fit
+    // is refused in every item.
+    for (const RegistroCitibank* r : {&citibank::Pagamento(), &citibank::Trailer()})
+        for (const QString& m : fontes::ValoresQueNaoCabem(*r, c, mensagem))
+            Registra(m);
+    const QString numero = texto(&item, "SEQUENCIAL_ITEM_PAGAMENTO");
+    if (const QString m = fontes::NumeroSemMarca(texto(&item, "TIPO") == u"T", numero, 26, 40, QStringLiteral("Citibank"));
+        !m.isEmpty())
         Registra(m);
 }
 

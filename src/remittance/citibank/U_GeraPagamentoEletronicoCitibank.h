@@ -66,7 +66,11 @@ public:
     void Escreve(TExecucaoRemessa& execucao) override;
     QStringList VerificaArquivo(const QString& caminho) override;
 
-    // The batch the items are validated under (set after the items are reloaded).
+    // The batch's count and total, which the trailer carries, into Base.
+    void SomaDoLote(TDataSet& itens);
+
+    // The batch the items are validated under (set after the items are
+    // reloaded), with the trailer's count and total.
     ContextoCitibank Base;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/db/DataSet.h"
 #include "remittance/layout/FormatacaoRemessa.h"
 #include "framework/RotinasTexto.h"
+#include "platform/app/Cp1252.h"
 #include "remittance/layout/LayoutRegistro.h"
 
 #include <zorva/errors.h>
@@ -16,6 +17,11 @@ namespace fontes {
 
 inline const layout::Tratamentos Corta{layout::Tratamento::Corta};
 inline const layout::Tratamentos DigitosCorta{layout::Tratamento::Digitos, layout::Tratamento::Corta};
+// A number or code whose cut would change it: only the zeros on its left that
+// do not fit go, and one still longer than its field is refused by the
+// validation (the line would widen).
+inline const layout::Tratamentos Inteiro{layout::Tratamento::ZerosAMais};
+inline const layout::Tratamentos DigitosInteiros{layout::Tratamento::Digitos, layout::Tratamento::ZerosAMais};
 // Upper case without accents.
 inline const layout::Tratamentos Plano{layout::Tratamento::Maiusculas, layout::Tratamento::SemAcentos};
 // Cut to the width, upper case without accents.
@@ -31,6 +37,16 @@ inline const QString& textoRef(const TDataSet* ds, const char* coluna, QString& 
     return ds->StaticStringRef(coluna, Spare);
 }
 inline Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsCurrency(); }
+// The column's amounts over every row, the data set left on its first: what a
+// trailer will carry, known before the file is written.
+inline Currency SomaDaColuna(TDataSet& Itens, const char* Coluna)
+{
+    Currency soma;
+    for (Itens.First(); !Itens.Eof(); Itens.Next())
+        soma += dinheiro(&Itens, Coluna);
+    Itens.First();
+    return soma;
+}
 
 // Written at the end of the line as the text functions of the same name would
 // give them, without a text of their own.
@@ -224,22 +240,92 @@ typename layout::Campos<C>::Fonte numeroRegistro()
     return layout::FonteNaLinha<C>{[](const C& c, QString& l) { layout::AnexaInteiro(l, qint64(c.NumeroRegistro)); }};
 }
 
+// The item's own number in a numeric field of Largura digits that the bank
+// returns, where a letter would break the bank's format: a title item's
+// number as it always was (zero-filled to the width), a transfer's "9"
+// followed by its number zero-filled to Largura - 1, so that the return of
+// transfer 101 never settles title item 101. Numero is the item's number
+// as the writer writes it (its digits).
+inline void AnexaNumeroComMarca(QString& l, bool Transferencia, QStringView Numero, int Largura)
+{
+    if (Transferencia) {
+        layout::AnexaCaractere(l, u'9');
+        layout::AnexaRepetido(l, Largura - 1 - Numero.size(), QLatin1Char('0'));
+    }
+    layout::Anexa(l, Numero);
+}
+// What keeps that number from being told apart: a title number of Largura
+// significant digits (it would read as a transfer) or a transfer number of
+// more than Largura - 1; an empty text when it can be written.
+inline QString NumeroSemMarca(bool Transferencia, QStringView Numero, int Inicio, int Fim, const QString& Banco)
+{
+    const QStringView aparado = layout::Aparado(Numero);
+    qsizetype primeiro = 0;
+    while (primeiro < aparado.size() && aparado[primeiro] == u'0')
+        ++primeiro;
+    const qsizetype digitos = aparado.size() - primeiro;
+    const qsizetype largura = Fim - Inicio + 1;
+    if (Transferencia && digitos > largura - 1)
+        return QStringLiteral("O número %1 da transferência não cabe nas posições %2 a %3 do arquivo do %4: depois da "
+                              "marca \"9\" de transferência cabem %5 dígitos!")
+            .arg(aparado.toString()).arg(Inicio).arg(Fim).arg(Banco).arg(largura - 1);
+    if (!Transferencia && digitos >= largura)
+        return QStringLiteral("O número %1 do item não cabe nas posições %2 a %3 do arquivo do %4: com %5 dígitos seria "
+                              "lido como uma transferência!")
+            .arg(aparado.toString()).arg(Inicio).arg(Fim).arg(Banco).arg(largura);
+    return {};
+}
+
+// The first character of Texto that Windows-1252, the files' code page, does
+// not have (a letter of no base letter, a symbol, an ideogram), or an empty
+// text: the file would carry "?" in its place.
+inline QString CaractereForaDoArquivo(const QString& Texto)
+{
+    for (qsizetype i = 0; i < Texto.size(); ++i) {
+        const char16_t u = Texto[i].unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+            continue;
+        const qsizetype n = QChar::isHighSurrogate(u) && i + 1 < Texto.size() ? 2 : 1;
+        const QString c = Texto.mid(i, n);
+        bool ok = false;
+        toCp1252(c, &ok);
+        if (!ok)
+            return c;
+        i += n - 1;
+    }
+    return {};
+}
+
 // Each field of the record that the item's values would widen, as the message
-// Mensagem(field, characters its content takes) gives for it; a negative
-// amount, as the message of its conversion.
+// Mensagem(field, characters its content takes) gives for it; a field whose
+// content cannot be written (a negative amount), as Mensagem(field, -1)
+// followed by the reason; a field with a character the file's code page does
+// not have (and no letter to stand for it), as the message that names it.
 template <class C, class M>
     requires std::is_invocable_r_v<QString, M, const layout::Campo<C>&, qsizetype>
 QStringList ValoresQueNaoCabem(const layout::Registro<C>& registro, const C& contexto, M Mensagem)
 {
     QStringList r;
-    try {
-        for (const layout::Campo<C>* campo : layout::CamposQueNaoCabem(registro, contexto)) {
-            QString conteudo;
-            layout::RenderizaCampo(*campo, contexto, conteudo);
-            r << Mensagem(*campo, conteudo.size());
+    QString conteudo;
+    for (const layout::Campo<C>& campo : registro.Campos) {
+        if (campo.Forma != layout::Formato::N && campo.Forma != layout::Formato::A)
+            continue;
+        conteudo.truncate(0);
+        try {
+            layout::RenderizaCampo(campo, contexto, conteudo);
+        } catch (const EConvertError& e) {
+            r << Mensagem(campo, -1) + QLatin1Char(' ') + e.Message();
+            continue;
         }
-    } catch (const EConvertError& e) {
-        r << e.Message();
+        if (conteudo.size() > campo.Largura())
+            r << Mensagem(campo, conteudo.size());
+        if (const QString c = CaractereForaDoArquivo(conteudo); !c.isEmpty())
+            r << QStringLiteral("O conteúdo de %1 (posições %2 a %3) tem o caractere \"%4\", que o arquivo do banco não "
+                                "aceita: corrija o cadastro!")
+                     .arg(campo.Descricao)
+                     .arg(campo.Inicio)
+                     .arg(campo.Fim)
+                     .arg(c);
     }
     return r;
 }

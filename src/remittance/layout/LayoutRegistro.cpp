@@ -146,6 +146,15 @@ void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratament
             passo += seguidaDaOutra;
             break;
         }
+        case Tratamento::ZerosAMais: {
+            const qsizetype excesso = linha.size() - inicio - largura;
+            qsizetype zeros = 0;
+            while (zeros < excesso && linha[inicio + zeros] == u'0')
+                ++zeros;
+            if (zeros > 0)
+                linha.remove(inicio, zeros);
+            break;
+        }
         case Tratamento::Digitos: {
             QChar* p = linha.data();
             qsizetype escrito = inicio;

@@ -33,6 +33,9 @@ enum class Tratamento : unsigned char {
     Maiusculas,  // every letter upper case without its accent (keeps the length)
     SemAcentos,  // accents and symbols replaced one for one (keeps the length)
     Digitos,     // only "0" to "9"
+    // The zeros on the left that the width has no room for; never a digit
+    // that counts, so a number that does not fit still widens the line.
+    ZerosAMais,
 };
 
 // Up to four treatments, kept inline so a record of forty fields costs no

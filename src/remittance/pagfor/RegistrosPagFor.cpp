@@ -19,7 +19,7 @@ const layout::Tratamentos U{Tratamento::Maiusculas};
 // Cut to the width, upper case without accents.
 const layout::Tratamentos Nome{Tratamento::Corta, Tratamento::Maiusculas};
 const layout::Tratamentos SemAcentosCortaU{Tratamento::SemAcentos, Tratamento::Corta, Tratamento::Maiusculas};
-using fontes::Corta;
+using fontes::Plano;
 using fontes::dinheiro;
 using fontes::texto;
 using fontes::textoRef;
@@ -175,11 +175,9 @@ Campos detalheBase()
              })),
         F::N(252, 261, QStringLiteral("número do documento"),
              L([](const C& c, QString& l) {
-                 if (titulo(c) && eh<1>(c) && fontes::AparadoEhUm(c.Item, "TIPO_DOCUMENTO", {"01", "03"})) {
-                     const qsizetype inicio = l.size();
+                 if (TemNumeroDocumento(c)) {
                      QString spare;
                      AnexaNumeroDocumento(l, textoRef(c.Item, "NUMERO_TITULO", spare));
-                     fontes::SemAcentosDesde(l, inicio);
                  }
              })),
         F::Brancos(262, 263),
@@ -200,9 +198,9 @@ Campos detalheBase()
              L([](const C& c, QString& l) {
                  const qsizetype inicio = l.size();
                  fontes::AnexaDoItem(l, c.Item, "NUMERO_TITULO");
-                 fontes::SemAcentosDesde(l, inicio);
                  fontes::AparaDesde(l, inicio);
-             })),
+             }),
+             Plano),
         F::Brancos(451, 472),
         F::A(473, 477, QStringLiteral("ORIGEM"),
              L([](const C& c, QString& l) {
@@ -226,9 +224,10 @@ Campos contaDoFavorecido()
 {
     return {
         F::N(99, 103, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR")),
-        F::A(104, 104, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), item("DIGITO_AGENCIA_FORNECEDOR")),
+        F::A(104, 104, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), item("DIGITO_AGENCIA_FORNECEDOR"), Plano),
         F::N(105, 117, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE")),
-        F::A(118, 119, QStringLiteral("DIGITO_CONTA_CORRENTE"), aparado("DIGITO_CONTA_CORRENTE"), Corta),
+        // A check digit is never cut: one of three characters is refused.
+        F::A(118, 119, QStringLiteral("DIGITO_CONTA_CORRENTE"), aparado("DIGITO_CONTA_CORRENTE"), Plano),
     };
 }
 Campos agenciaDoCheque()
@@ -270,8 +269,8 @@ Campos informacaoBoleto()
 {
     return {
         F::A(374, 398, QStringLiteral("CAMPO_LIVRE"), item("CAMPO_LIVRE"), Nome),
-        F::A(399, 399, QStringLiteral("DIGITO_CODIGO_BARRA"), primeiroDe("DIGITO_CODIGO_BARRA")),
-        F::A(400, 400, QStringLiteral("CODIGO_INDICE"), primeiroDe("CODIGO_INDICE")),
+        F::A(399, 399, QStringLiteral("DIGITO_CODIGO_BARRA"), primeiroDe("DIGITO_CODIGO_BARRA"), Plano),
+        F::A(400, 400, QStringLiteral("CODIGO_INDICE"), primeiroDe("CODIGO_INDICE"), Plano),
         F::Brancos(401, 413),
     };
 }
@@ -279,10 +278,10 @@ Campos informacaoDda()
 {
     return {
         F::A(374, 398, QStringLiteral("CAMPO_LIVRE"), item("CAMPO_LIVRE"), SemAcentosCortaU),
-        F::A(399, 399, QStringLiteral("DIGITO_CODIGO_BARRA"), primeiroDe("DIGITO_CODIGO_BARRA")),
-        F::A(400, 400, QStringLiteral("MOEDA"), primeiroDe("MOEDA")),
-        F::A(401, 402, QStringLiteral("RECONHECIMENTO_DIVIDA"), item("RECONHECIMENTO_DIVIDA")),
-        F::A(403, 406, QStringLiteral("CODIGO_MOTIVO_ALEGACAO"), item("CODIGO_MOTIVO_ALEGACAO")),
+        F::A(399, 399, QStringLiteral("DIGITO_CODIGO_BARRA"), primeiroDe("DIGITO_CODIGO_BARRA"), Plano),
+        F::A(400, 400, QStringLiteral("MOEDA"), primeiroDe("MOEDA"), Plano),
+        F::A(401, 402, QStringLiteral("RECONHECIMENTO_DIVIDA"), item("RECONHECIMENTO_DIVIDA"), Plano),
+        F::A(403, 406, QStringLiteral("CODIGO_MOTIVO_ALEGACAO"), item("CODIGO_MOTIVO_ALEGACAO"), Plano),
         F::Brancos(407, 413),
     };
 }
@@ -291,8 +290,7 @@ Campos informacaoDda()
 Campos rastreamento()
 {
     return {
-        F::A(120, 135, QStringLiteral("CODIGO_RASTREAMENTO"),
-             aparado("CODIGO_RASTREAMENTO")),
+        F::A(120, 135, QStringLiteral("CODIGO_RASTREAMENTO"), aparado("CODIGO_RASTREAMENTO"), Plano),
         F::Literal(289, 289, QStringLiteral("5")),
     };
 }
@@ -399,10 +397,19 @@ void LeItem(ContextoPagFor& c)
     }
 }
 
+bool TemNumeroDocumento(const ContextoPagFor& c)
+{
+    return titulo(c) && eh<1>(c) && fontes::AparadoEhUm(c.Item, "TIPO_DOCUMENTO", {"01", "03"});
+}
+
 void AnexaNumeroDocumento(QString& linha, const QString& numeroTitulo)
 {
-    // Taking the first "-" out does not change which "/" comes first, so both
-    // are skipped in one pass that stops at the tenth character kept.
+    // The separators go first, so that the ten places hold the number's
+    // first ten characters ("98765-4321/1" gives 9876543211, its
+    // installment kept); taking the first "-" out does not change which
+    // "/" comes first, so both are skipped in one pass that stops at the
+    // tenth character kept.
+    const qsizetype inicio = linha.size();
     QChar numero[10];
     qsizetype n = 0;
     bool hifen = false, barra = false;
@@ -417,6 +424,7 @@ void AnexaNumeroDocumento(QString& linha, const QString& numeroTitulo)
             break;
     }
     layout::Anexa(linha, QStringView(numero, n));
+    fontes::SemAcentosDesde(linha, inicio);
 }
 
 QString NumeroDocumento(const QString& numeroTitulo)

@@ -68,8 +68,12 @@ void PreparaContexto(ContextoPagFor& c, const TDataSet& Parametro, const TDataSe
 // (modality 31) without a document value.
 void LeItem(ContextoPagFor& c);
 
+// Whether the item's detail carries its title number at 252-261: a title of
+// modality "01" whose TIPO_DOCUMENTO is "01" or "03" (after LeItem).
+bool TemNumeroDocumento(const ContextoPagFor& c);
 // The first 10 characters of the title number after its first "-" and its
-// first "/" are taken out.
+// first "/" are taken out, without accents: what 252-261 carry (zero-filled),
+// and what must read as a number.
 QString NumeroDocumento(const QString& numeroTitulo);
 // The same written at the end of the line.
 void AnexaNumeroDocumento(QString& linha, const QString& numeroTitulo);

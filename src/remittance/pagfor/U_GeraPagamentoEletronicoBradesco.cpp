@@ -137,7 +137,9 @@ void TEscritorPagFor::ValidaItem(const TDataSet& item, const std::function<void(
         Registra(QStringLiteral("O campo \"carteira") + terminoModalidade31());
     if (boleto && bradesco && vazio(item, "NOSSO_NUMERO"))
         Registra(QStringLiteral("O campo \"Nosso Número") + terminoModalidade31());
-    if (texto(item, "TIPO") == u"D" && m == u"01" && umaDe(texto(item, "TIPO_DOCUMENTO").trimmed(), {"01", "03"}) &&
+    // Every title item whose detail carries the number (TIPO other than "T"),
+    // checked on the ten characters written.
+    if (texto(item, "TIPO") != u"T" && m == u"01" && umaDe(texto(item, "TIPO_DOCUMENTO").trimmed(), {"01", "03"}) &&
         !soDigitos(pagfor::NumeroDocumento(texto(item, "NUMERO_TITULO"))))
         Registra(QStringLiteral("Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"));
     if (boleto) {
@@ -173,6 +175,11 @@ void TEscritorPagFor::ValidaItem(const TDataSet& item, const std::function<void(
         c.Item = &item;
         pagfor::LeItem(c);
         const auto naoCabe = [](const layout::Campo<ContextoPagFor>& campo, qsizetype largura) {
+            if (largura < 0)
+                return QStringLiteral("O conteúdo de %1 não cabe nas posições %2 a %3 do arquivo do Bradesco!")
+                    .arg(campo.Descricao)
+                    .arg(campo.Inicio)
+                    .arg(campo.Fim);
             return QStringLiteral("O campo %1 (posições %2 a %3) tem %4 caracteres e não cabe nos %5 do arquivo!")
                 .arg(campo.Descricao)
                 .arg(campo.Inicio)
@@ -180,8 +187,12 @@ void TEscritorPagFor::ValidaItem(const TDataSet& item, const std::function<void(
                 .arg(largura)
                 .arg(campo.Largura());
         };
-        for (const QString& m : fontes::ValoresQueNaoCabem(*detalhe, c, naoCabe))
-            Registra(m);
+        // The header's numbers too (the batch's, the account's): a batch that
+        // cannot be written is refused in every item.
+        c.NumeroRegistro = 2;
+        for (const RegistroPagFor* r : {&pagfor::Header(), detalhe})
+            for (const QString& m : fontes::ValoresQueNaoCabem(*r, c, naoCabe))
+                Registra(m);
     } catch (const Exception& e) {
         Registra(e.Message());
     }

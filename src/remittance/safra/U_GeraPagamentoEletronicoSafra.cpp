@@ -21,7 +21,8 @@ using Campos = std::vector<layout::Campo<C>>;
 using layout::Tratamento;
 
 using fontes::Corta;
-using fontes::DigitosCorta;
+using fontes::DigitosInteiros;
+using fontes::Inteiro;
 using fontes::dinheiro;
 using fontes::Nome;
 using fontes::Plano;
@@ -139,19 +140,19 @@ RegistroSafra header()
         F::Literal(3, 9, QStringLiteral("REMESSA")),
         F::Literal(10, 11, QStringLiteral("11")),
         F::Literal(12, 26, QStringLiteral("PAGTOS FORNECED")),
-        F::N(27, 34, QStringLiteral("IDENTIFICACAO_EMPRESA"), param("IDENTIFICACAO_EMPRESA"), Corta),
+        F::N(27, 34, QStringLiteral("IDENTIFICACAO_EMPRESA"), param("IDENTIFICACAO_EMPRESA"), Inteiro),
         F::Literal(35, 35, QStringLiteral("S")),
         F::Brancos(36, 37),
-        F::N(38, 44, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Corta),
+        F::N(38, 44, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Inteiro),
         F::Brancos(45, 46),
         F::A(47, 76, QStringLiteral("RAZAO_SOCIAL_EMPRESA"), param("RAZAO_SOCIAL_EMPRESA"), Nome),
-        F::N(77, 79, QStringLiteral("CODIGO_BANCO"), param("CODIGO_BANCO"), Corta),
+        F::N(77, 79, QStringLiteral("CODIGO_BANCO"), param("CODIGO_BANCO"), Inteiro),
         F::A(80, 94, QStringLiteral("BANCO"), param("BANCO"), Nome),
         F::N(95, 100, QStringLiteral("data de geração"), [](const C& c) { return data(c.Agora); }),
         F::Brancos(101, 387),
         F::Literal(388, 388, QStringLiteral("S")),
         F::N(389, 394, QStringLiteral("NUMERO_PAGAMENTO"), [](const C& c) { return texto(c.Pagamento, "NUMERO_PAGAMENTO"); },
-             Corta),
+             Inteiro),
         F::Literal(395, 400, QStringLiteral("000001")),
     });
 }
@@ -162,10 +163,10 @@ Campos inicioDetalhe()
     return {
         F::Literal(1, 1, QStringLiteral("1")),
         F::N(2, 3, QStringLiteral("TIPO_INSCRICAO_EMPRESA"), conta<&C::Fixos::TipoInscricao>("TIPO_INSCRICAO_EMPRESA")),
-        F::N(4, 17, QStringLiteral("CNPJ_EMPRESA"), conta<&C::Fixos::Cnpj>("CNPJ_EMPRESA"), DigitosCorta),
-        F::N(18, 25, QStringLiteral("IDENTIFICACAO_EMPRESA"), conta<&C::Fixos::Identificacao>("IDENTIFICACAO_EMPRESA"), Corta),
+        F::N(4, 17, QStringLiteral("CNPJ_EMPRESA"), conta<&C::Fixos::Cnpj>("CNPJ_EMPRESA"), DigitosInteiros),
+        F::N(18, 25, QStringLiteral("IDENTIFICACAO_EMPRESA"), conta<&C::Fixos::Identificacao>("IDENTIFICACAO_EMPRESA"), Inteiro),
         F::Brancos(26, 28),
-        F::N(29, 35, QStringLiteral("CODIGO_AGENCIA"), conta<&C::Fixos::Agencia>("CODIGO_AGENCIA"), Corta),
+        F::N(29, 35, QStringLiteral("CODIGO_AGENCIA"), conta<&C::Fixos::Agencia>("CODIGO_AGENCIA"), Inteiro),
         F::Brancos(36, 37),
         // The item's own number, which the bank returns.
         F::A(38, 62, QStringLiteral("TIPO e SEQUENCIAL_ITEM_PAGAMENTO"),
@@ -186,7 +187,8 @@ Campos inicioDetalhe()
         F::A(80, 89, QStringLiteral("NUMERO_TITULO"), L([](const C& c, QString& l) {
                  QString spare;
                  AnexaNumeroTitulo(l, textoRef(c.Item, "NUMERO_TITULO", spare));
-             })),
+             }),
+             Plano),
         F::Literal(90, 90, QStringLiteral("1")),
         F::Brancos(91, 106),
         F::A(107, 107, QStringLiteral("tipo de pessoa do favorecido"),
@@ -212,14 +214,14 @@ Campos inicioDetalhe()
 RegistroSafra detalheCredito()
 {
     return registro("detalhe de crédito em conta", junta({inicioDetalhe(), {
-        F::N(143, 145, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
-        F::N(146, 152, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR"), Corta),
+        F::N(143, 145, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR"), Inteiro),
+        F::N(146, 152, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR"), Inteiro),
         F::Literal(153, 155, QStringLiteral("000")),
-        F::N(156, 165, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Corta),
+        F::N(156, 165, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Inteiro),
         F::Brancos(166, 185),
-        F::N(186, 192, QStringLiteral("CODIGO_AGENCIA"), conta<&C::Fixos::Agencia>("CODIGO_AGENCIA"), Corta),
+        F::N(186, 192, QStringLiteral("CODIGO_AGENCIA"), conta<&C::Fixos::Agencia>("CODIGO_AGENCIA"), Inteiro),
         F::Brancos(193, 208),
-        F::N(209, 216, QStringLiteral("CODIGO_ISPB"), item("CODIGO_ISPB"), Corta),
+        F::N(209, 216, QStringLiteral("CODIGO_ISPB"), item("CODIGO_ISPB"), Inteiro),
         F::Brancos(217, 247),
         F::Literal(248, 263, Zeros16),
         favorecido(),
@@ -227,7 +229,7 @@ RegistroSafra detalheCredito()
         F::Literal(348, 360, Zeros13),
     }, dataValorMoeda(), {
         F::Brancos(384, 391),
-        F::A(392, 392, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), item("DIGITO_AGENCIA_FORNECEDOR"), Corta),
+        F::A(392, 392, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), fontes::itemAparado<C>("DIGITO_AGENCIA_FORNECEDOR"), Plano),
         F::Brancos(393, 394),
         numeroRegistro(),
     }}));
@@ -253,23 +255,23 @@ RegistroSafra detalheCheque()
 RegistroSafra detalheBoleto()
 {
     return registro("detalhe de boleto", junta({inicioDetalhe(), {
-        F::N(143, 145, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR"), Corta),
+        F::N(143, 145, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR"), Inteiro),
         F::Literal(146, 152, QStringLiteral("0000000")),
         F::Literal(153, 155, QStringLiteral("000")),
         F::Literal(156, 165, QStringLiteral("0000000000")),
         F::Brancos(166, 185),
-        F::N(186, 192, QStringLiteral("CODIGO_AGENCIA"), conta<&C::Fixos::Agencia>("CODIGO_AGENCIA"), Corta),
+        F::N(186, 192, QStringLiteral("CODIGO_AGENCIA"), conta<&C::Fixos::Agencia>("CODIGO_AGENCIA"), Inteiro),
         F::N(193, 208, QStringLiteral("NOSSO_NUMERO a partir do 16º caractere"),
              L([](const C& c, QString& l) {
                  QString spare;
                  layout::Anexa(l, QStringView(textoRef(c.Item, "NOSSO_NUMERO", spare)).mid(15));
              })),
         F::Brancos(209, 247),
-        F::N(248, 250, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
+        F::N(248, 250, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR"), Inteiro),
         F::N(251, 263, QStringLiteral("deduções"), centavosDoItem<deducoes>()),
         favorecido(),
         F::Brancos(294, 303),
-        F::N(304, 347, QStringLiteral("CODIGO_BARRA_BOLETO"), item("CODIGO_BARRA_BOLETO"), Corta),
+        F::N(304, 347, QStringLiteral("CODIGO_BARRA_BOLETO"), item("CODIGO_BARRA_BOLETO"), Inteiro),
         F::N(348, 360, QStringLiteral("acréscimos"), centavosDoItem<acrescimos>()),
     }, dataValorMoeda(), {
         F::Brancos(384, 394),
@@ -322,6 +324,14 @@ Familia FamiliaDaModalidade(const QString& modalidade)
 }
 
 bool PagaValorBruto(const QString& modalidade) { return ocorreEm(modalidade, u"CC, DOC, TED, CHQ"); }
+
+bool ModalidadeSafra(const QString& modalidade)
+{
+    for (const char16_t* codigo : {u"CC", u"DOC", u"TED", u"CHQ", u"COB", u"CAB"})
+        if (modalidade == QStringView(codigo))
+            return true;
+    return false;
+}
 
 const RegistroSafra& Header()
 {
@@ -472,18 +482,35 @@ void TEscritorSafra::AposRecarga(TExecucaoRemessa& execucao)
     Base.Parametro = execucao.Envio().Q_Parametro;
     Base.Pagamento = execucao.Envio().Q_Pagamento;
     Base.Agora = execucao.Agora();
+    // What the trailer will carry, for the check of its width.
+    Base.ValorGerado = fontes::SomaDaColuna(*execucao.Envio().Q_Arquivo, "VALOR_BRUTO");
 }
 
 void TEscritorSafra::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
 {
+    // A method the file has no record for is never written as another kind
+    // (a boleto with a bar code of zeros): a title without one is the run's
+    // own rule, a transfer without one is refused here.
+    const QString modalidade = fontes::texto(&item, "MODALIDADE_PAGAMENTO");
+    if (modalidade.trimmed().isEmpty()) {
+        if (fontes::texto(&item, "TIPO") != u"D")
+            Registra(QStringLiteral("Modalidade de pagamento inválida ou não preenchida!"));
+        return;
+    }
+    if (!safra::ModalidadeSafra(modalidade)) {
+        Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Safra!").arg(modalidade));
+        return;
+    }
     ContextoSafra c = Base;
     c.Item = &item;
     c.NumeroRegistro = 2;
     safra::ValoresDoItem(c);
-    const RegistroSafra& detalhe = safra::Detalhe(c.FamiliaDoItem);
-    for (const QString& m : fontes::ValoresQueNaoCabem(
-             detalhe, c, QStringLiteral("O conteúdo de %1 não cabe nas posições %2 a %3 do arquivo do Safra!")))
-        Registra(m);
+    const QString naoCabe = QStringLiteral("O conteúdo de %1 não cabe nas posições %2 a %3 do arquivo do Safra!");
+    // The header's own numbers (the batch's, the account's) and the trailer's
+    // total as well: a batch that cannot be written is refused in every item.
+    for (const RegistroSafra* r : {&safra::Header(), &safra::Detalhe(c.FamiliaDoItem), &safra::Trailer()})
+        for (const QString& m : fontes::ValoresQueNaoCabem(*r, c, naoCabe))
+            Registra(m);
 }
 
 void TEscritorSafra::Escreve(TExecucaoRemessa& execucao)

@@ -67,6 +67,9 @@ namespace safra {
 // (tested first) or "CHQ"; any other method, an empty one included, pays a
 // boleto.
 Familia FamiliaDaModalidade(const QString& modalidade);
+// The methods the payment-method editor stores for Safra ("CC", "DOC", "TED",
+// "CHQ", "COB", "CAB"): any other has no record in the file and is refused.
+bool ModalidadeSafra(const QString& modalidade);
 // Whether positions 127-139 carry the gross amount (the code found inside
 // "CC, DOC, TED, CHQ") rather than the face value.
 bool PagaValorBruto(const QString& modalidade);
@@ -117,8 +120,8 @@ public:
     void Escreve(TExecucaoRemessa& execucao) override;
     QStringList VerificaArquivo(const QString& caminho) override;
 
-    // The batch and the clock the items are validated under (set after the
-    // items are reloaded).
+    // The batch and the clock the items are validated under, with the total
+    // the trailer will carry (set after the items are reloaded).
     ContextoSafra Base;
 };
 

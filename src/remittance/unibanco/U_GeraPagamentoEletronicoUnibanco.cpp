@@ -25,13 +25,22 @@ using cnab240::dinheiro;
 using cnab240::momento;
 using cnab240::texto;
 
-using fontes::Corta;
-using fontes::DigitosCorta;
+using fontes::DigitosInteiros;
+using fontes::Inteiro;
+using fontes::Plano;
 // Text: cut to the width, upper case.
 const layout::Tratamentos Texto{Tratamento::Corta, Tratamento::Maiusculas};
 const layout::Tratamentos Maiusculas{Tratamento::Maiusculas};
 
 const QString DescricaoControle = QStringLiteral("número de controle");
+const QString DescricaoNumeroDoItem = QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO");
+
+bool transferencia(const ContextoUnibanco& c)
+{
+    QString spare;
+    const QString& tipo = fontes::textoRef(c.Item, "TIPO", spare);
+    return tipo.size() == 1 && tipo.front() == u'T';
+}
 
 F::Fonte param(const char* coluna) { return fontes::param<C>(coluna); }
 F::Fonte item(const char* coluna) { return fontes::item<C>(coluna); }
@@ -126,9 +135,9 @@ F::Fonte daEmpresa()
 // The paying account: agency (4), account (6) and its digit.
 Campos contaEmpresa(int inicio)
 {
-    return {F::N(inicio, inicio + 3, QStringLiteral("CODIGO_AGENCIA"), daEmpresa<&C::AgenciaEmpresa>(), Corta),
-            F::N(inicio + 4, inicio + 9, QStringLiteral("NUMERO_CONTA"), daEmpresa<&C::ContaEmpresa>(), Corta),
-            F::N(inicio + 10, inicio + 10, QStringLiteral("DIGITO_CONTA"), daEmpresa<&C::DigitoContaEmpresa>(), Corta)};
+    return {F::N(inicio, inicio + 3, QStringLiteral("CODIGO_AGENCIA"), daEmpresa<&C::AgenciaEmpresa>(), Inteiro),
+            F::N(inicio + 4, inicio + 9, QStringLiteral("NUMERO_CONTA"), daEmpresa<&C::ContaEmpresa>(), Inteiro),
+            F::N(inicio + 10, inicio + 10, QStringLiteral("DIGITO_CONTA"), daEmpresa<&C::DigitoContaEmpresa>(), Inteiro)};
 }
 
 // The clearing digit: the first character of CODIGO_COMPENSACAO, "0" when empty.
@@ -244,17 +253,28 @@ RegistroUnibanco tipo2(const char* nome, Campos proprios, layout::Campo<C> posic
     return registro(nome, std::move(campos));
 }
 
-layout::Campo<C> finalidade() { return F::N(54, 54, QStringLiteral("FINALIDADE_DOC"), item("FINALIDADE_DOC"), Corta); }
-layout::Campo<C> itemPagamento() { return F::N(68, 82, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroItem("SEQUENCIAL_ITEM_PAGAMENTO")); }
+layout::Campo<C> finalidade() { return F::N(54, 54, QStringLiteral("FINALIDADE_DOC"), item("FINALIDADE_DOC"), Inteiro); }
+// The item's own number, which the bank returns; a transfer's marked by a
+// leading "9".
+layout::Campo<C> itemPagamento()
+{
+    return F::N(68, 82, DescricaoNumeroDoItem, L([](const C& c, QString& l) {
+                    QString numero;
+                    QString spare;
+                    cnab240::AnexaNumero(numero, fontes::textoRef(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO", spare));
+                    fontes::AnexaNumeroComMarca(l, transferencia(c), numero, 15);
+                }));
+}
 layout::Campo<C> favorecido() { return F::A(95, 124, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Texto); }
-layout::Campo<C> numeroTitulo() { return F::A(220, 234, QStringLiteral("NUMERO_TITULO"), item("NUMERO_TITULO"), Texto); }
-layout::Campo<C> banco() { return F::N(33, 36, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), numeroItem("CODIGO_BANCO_FORNECEDOR"), Corta); }
-layout::Campo<C> agencia() { return F::N(37, 40, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR"), Corta); }
-layout::Campo<C> conta() { return F::N(41, 50, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Corta); }
+// A document number is never cut: one that does not fit is refused.
+layout::Campo<C> numeroTitulo() { return F::A(220, 234, QStringLiteral("NUMERO_TITULO"), item("NUMERO_TITULO"), Plano); }
+layout::Campo<C> banco() { return F::N(33, 36, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), numeroItem("CODIGO_BANCO_FORNECEDOR"), Inteiro); }
+layout::Campo<C> agencia() { return F::N(37, 40, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR"), Inteiro); }
+layout::Campo<C> conta() { return F::N(41, 50, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Inteiro); }
 Campos documentoFavorecido()
 {
     return {F::A(281, 282, QStringLiteral("TIPO_PESSOA_FAVORECIDO"), L([](const C& c, QString& l) { pessoaFavorecido(c, l); })),
-            F::N(283, 296, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosCorta)};
+            F::N(283, 296, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosInteiros)};
 }
 Campos enderecoFavorecido()
 {
@@ -281,8 +301,14 @@ RegistroUnibanco credito01()
                                  const QString conta = texto(c.Item, "CONTA_CORRENTE");
                                  const QString digito = digitoConta(c);
                                  const bool duplo = digito.size() >= 2;
-                                 const QStringView numero = QStringView(conta).left(duplo ? 9 : 10);
-                                 l.resize(l.size() + (duplo ? 9 : 10) - numero.size(), u'0');
+                                 // The account whole: only zeros on its left that
+                                 // leave no room go; one still too long widens
+                                 // the line and is refused.
+                                 const qsizetype casas = duplo ? 9 : 10;
+                                 QStringView numero(conta);
+                                 while (numero.size() > casas && numero.front() == u'0')
+                                     numero = numero.sliced(1);
+                                 layout::AnexaRepetido(l, casas - numero.size(), QLatin1Char('0'));
                                  layout::Anexa(l, numero);
                                  if (duplo)
                                      layout::AnexaCaractere(l, digito.front());
@@ -297,7 +323,7 @@ RegistroUnibanco credito01()
                         F::Literal(217, 219, QStringLiteral("000")), numeroTitulo(), F::Brancos(237, 247),
                         F::Literal(248, 258, QStringLiteral("00000000000")), F::Literal(261, 261, QStringLiteral("0")),
                         F::Brancos(262, 262), F::Brancos(297, 306), prefixoCep(307), F::Brancos(312, 312),
-                        F::A(313, 313, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), item("DIGITO_AGENCIA_FORNECEDOR"), Texto),
+                        F::A(313, 313, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), item("DIGITO_AGENCIA_FORNECEDOR"), Plano),
                         F::A(314, 314, QStringLiteral("DIGITO_CONTA_CORRENTE"),
                              L([](const C& c, QString& l) {
                                  const QString digito = digitoConta(c);
@@ -325,7 +351,7 @@ RegistroUnibanco credito02()
                                  return QString();
                              }),
                         F::Brancos(312, 313),
-                        F::A(314, 314, QStringLiteral("DIGITO_CONTA_CORRENTE"), item("DIGITO_CONTA_CORRENTE"), Texto)},
+                        F::A(314, 314, QStringLiteral("DIGITO_CONTA_CORRENTE"), item("DIGITO_CONTA_CORRENTE"), Plano)},
                        documentoFavorecido()),
                  finalidade());
 }
@@ -334,7 +360,7 @@ RegistroUnibanco oct03()
 {
     return tipo2("detalhe 03 (OCT)",
                  {F::Brancos(13, 32), banco(), agencia(), conta(), itemPagamento(), favorecido(), F::Brancos(125, 219),
-                  F::N(220, 234, QStringLiteral("NUMERO_TITULO_BANCO"), item("NUMERO_TITULO_BANCO"), DigitosCorta),
+                  F::N(220, 234, QStringLiteral("NUMERO_TITULO_BANCO"), item("NUMERO_TITULO_BANCO"), DigitosInteiros),
                   F::A(237, 241, QStringLiteral("convênio OCT"),
                        [](const C& c) {
                            return cnab240::NumeroIgual(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), u"409") ? QStringLiteral("77445")
@@ -342,9 +368,9 @@ RegistroUnibanco oct03()
                        }),
                   F::N(242, 247, QStringLiteral("DATA_VENCIMENTO_ORIGINAL"), dataItem("DATA_VENCIMENTO_ORIGINAL")),
                   F::Literal(248, 258, QStringLiteral("00000000000")), F::Brancos(261, 262),
-                  F::N(281, 300, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroItem("SEQUENCIAL_ITEM_PAGAMENTO"), Corta),
+                  F::N(281, 300, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroItem("SEQUENCIAL_ITEM_PAGAMENTO"), Inteiro),
                   F::Brancos(301, 313),
-                  F::A(314, 314, QStringLiteral("DIGITO_CONTA_CORRENTE"), item("DIGITO_CONTA_CORRENTE"), Texto)},
+                  F::A(314, 314, QStringLiteral("DIGITO_CONTA_CORRENTE"), item("DIGITO_CONTA_CORRENTE"), Plano)},
                  F::Literal(54, 54, QStringLiteral("0")));
 }
 
@@ -367,17 +393,17 @@ RegistroUnibanco boleto31()
                   F::Brancos(37, 50), itemPagamento(), favorecido(),
                   F::N(125, 127, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), numeroItem("CODIGO_BANCO_FORNECEDOR")),
                   F::Literal(128, 128, QStringLiteral("9")),
-                  F::N(129, 129, QStringLiteral("DIGITO_CODIGO_BARRA"), item("DIGITO_CODIGO_BARRA"), Corta),
+                  F::N(129, 129, QStringLiteral("DIGITO_CODIGO_BARRA"), item("DIGITO_CODIGO_BARRA"), Inteiro),
                   F::N(130, 133, QStringLiteral("FATOR_VENCIMENTO"), item("FATOR_VENCIMENTO")),
                   F::N(134, 143, QStringLiteral("VALOR_DOCUMENTO"),
                        L([](const C& c, QString& l) { AnexaCentavos(l, dinheiro(c.Item, "VALOR_DOCUMENTO"), 10); })),
                   F::A(144, 168, QStringLiteral("CAMPO_LIVRE"), item("CAMPO_LIVRE"), Maiusculas), F::Brancos(169, 196),
-                  F::A(197, 216, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO"), Corta), F::Brancos(217, 219),
+                  F::A(197, 216, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO")), F::Brancos(217, 219),
                   numeroTitulo(), F::Brancos(237, 241),
                   F::N(242, 247, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
                   F::Literal(248, 258, QStringLiteral("00000000000")), F::Brancos(261, 262),
-                  F::N(281, 285, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR"), Corta),
-                  F::N(286, 300, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Corta), F::Brancos(301, 314)},
+                  F::N(281, 285, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR"), Inteiro),
+                  F::N(286, 300, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Inteiro), F::Brancos(301, 314)},
                  finalidade());
 }
 
@@ -391,7 +417,7 @@ RegistroUnibanco titulo30()
          {F::Literal(35, 36, QStringLiteral("01")), F::Brancos(37, 43),
           F::N(44, 68, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroItem("SEQUENCIAL_ITEM_PAGAMENTO")),
           F::Literal(69, 70, QStringLiteral("14")), F::Literal(71, 72, QStringLiteral("01")),
-          F::N(73, 83, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO"), Corta),
+          F::N(73, 83, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO"), Inteiro),
           F::N(84, 89, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
           // Never cut: an amount that does not fit is refused, not shortened.
           F::N(90, 102, QStringLiteral("VALOR_DOCUMENTO"), centavosItem("VALOR_DOCUMENTO")),
@@ -409,18 +435,18 @@ RegistroUnibanco titulo30()
 Campos contribuinte(layout::Campo<C> tipo)
 {
     return {std::move(tipo),
-            F::N(69, 82, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), DigitosCorta),
+            F::N(69, 82, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), DigitosInteiros),
             F::A(95, 124, QStringLiteral("NOME_CONTRIBUINTE"), item("NOME_CONTRIBUINTE"), Texto),
-            F::A(125, 128, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO"), Corta),
+            F::A(125, 128, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO"), Plano),
             F::Brancos(261, 262), F::Brancos(281, 314)};
 }
 layout::Campo<C> itemTributo()
 {
-    return F::N(248, 258, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroItem("SEQUENCIAL_ITEM_PAGAMENTO"), Corta);
+    return F::N(248, 258, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroItem("SEQUENCIAL_ITEM_PAGAMENTO"), Inteiro);
 }
 Campos valoresDarf()
 {
-    return {F::N(129, 136, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
+    return {F::N(129, 136, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Inteiro),
             F::N(137, 149, QStringLiteral("valor principal"), centavos<faceDoItem>()),
             F::N(150, 162, QStringLiteral("MULTA"), centavosItem("MULTA")),
             F::N(163, 175, QStringLiteral("VALOR_MORA"), centavosItem("VALOR_MORA")), F::Brancos(176, 234),
@@ -452,7 +478,7 @@ RegistroUnibanco darfNormal06()
                        })),
                        junta(valoresDarf(),
                              {F::Brancos(13, 32),
-                              F::N(33, 49, QStringLiteral("NUMERO_REFERENCIA_TRIBUTO"), item("NUMERO_REFERENCIA_TRIBUTO"), Corta),
+                              F::N(33, 49, QStringLiteral("NUMERO_REFERENCIA_TRIBUTO"), item("NUMERO_REFERENCIA_TRIBUTO"), Inteiro),
                               F::Brancos(50, 50), F::Brancos(238, 239),
                               F::N(240, 247, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"),
                                    dataItemAnoMesDia("DATA_VENCIMENTO_SEM_FORMATO")),
@@ -463,8 +489,8 @@ RegistroUnibanco darfNormal06()
 RegistroUnibanco gps07()
 {
     return tipo2("detalhe 07 (GPS)",
-                 junta(contribuinte(F::N(68, 68, QStringLiteral("TIPO_DOCUMENTO"), item("TIPO_DOCUMENTO"), Corta)),
-                       {F::Brancos(13, 50), F::N(129, 134, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
+                 junta(contribuinte(F::N(68, 68, QStringLiteral("TIPO_DOCUMENTO"), item("TIPO_DOCUMENTO"), Inteiro)),
+                       {F::Brancos(13, 50), F::N(129, 134, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Inteiro),
                         F::N(135, 147, QStringLiteral("VALOR_BRUTO"), centavosItem("VALOR_BRUTO")),
                         F::N(148, 160, QStringLiteral("deduções"), centavos<deducoes>()),
                         F::N(161, 173, QStringLiteral("acréscimos"), centavos<acrescimos>()), F::Brancos(174, 234),
@@ -652,8 +678,31 @@ QStringList ProblemasDoDetalheUnibanco(const ContextoUnibanco& c)
                                  .arg(campo.Descricao, valor.trimmed())
                                  .arg(campo.Inicio)
                                  .arg(campo.Fim);
+            if (const QString fora = fontes::CaractereForaDoArquivo(valor); !fora.isEmpty())
+                problemas << QStringLiteral("O conteúdo de %1 (posições %2 a %3) tem o caractere \"%4\", que o arquivo do "
+                                            "banco não aceita: corrija o cadastro!")
+                                 .arg(campo.Descricao)
+                                 .arg(campo.Inicio)
+                                 .arg(campo.Fim)
+                                 .arg(fora);
+            // The item's own number must tell a title from a transfer.
+            if (campo.Descricao == DescricaoNumeroDoItem && campo.Inicio == 68) {
+                QString numero, spare;
+                cnab240::AnexaNumero(numero, fontes::textoRef(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO", spare));
+                if (const QString m = fontes::NumeroSemMarca(transferencia(c), numero, 68, 82, QStringLiteral("Unibanco"));
+                    !m.isEmpty())
+                    problemas << m;
+            }
         } catch (const EConvertError& e) {
-            problemas << QString::fromUtf8(e.what());
+            // The control number is formed from the fields before it: their
+            // own problem has been said.
+            if (campo.Descricao == DescricaoControle && !problemas.isEmpty())
+                continue;
+            // Why the value cannot be written, and where it would go.
+            problemas << QStringLiteral("%1 (%2, posições %3 a %4 do arquivo do Unibanco)")
+                             .arg(QString::fromUtf8(e.what()), campo.Descricao)
+                             .arg(campo.Inicio)
+                             .arg(campo.Fim);
         }
     }
     problemas.removeDuplicates();
@@ -732,6 +781,13 @@ void TEscritorUnibanco::AposRecarga(TExecucaoRemessa& execucao)
     estado.ErroArquivoRemessa = 0;
     // What the batch pays: the file must carry exactly this.
     estado.ValorTotalRemessa = itens.IsEmpty() ? Currency() : dinheiro(&itens, "VALOR_TOTAL");
+    Lote(*execucao.Envio().Q_Arquivo);
+}
+
+void TEscritorUnibanco::Lote(TDataSet& Itens)
+{
+    totalDoLote_ = fontes::SomaDaColuna(Itens, "VALOR_BRUTO");
+    quantosNoLote_ = Itens.IsEmpty() ? QString() : texto(&Itens, "QTD_PAGAMENTOS");
 }
 
 void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
@@ -808,6 +864,13 @@ void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<voi
     }
     for (const QString& problema : ProblemasDoDetalheUnibanco(c))
         Registra(problema);
+    // The trailer's count and total are the batch's: a batch they do not fit
+    // is refused in every item.
+    c.ValorGerado = totalDoLote_;
+    c.QtdPagamentos = quantosNoLote_;
+    for (const QString& m : fontes::ValoresQueNaoCabem(
+             TrailerUnibanco(), c, QStringLiteral("O conteúdo de %1 do lote não cabe nas posições %2 a %3 do arquivo do Unibanco!")))
+        Registra(m);
 }
 
 void TEscritorUnibanco::Escreve(TExecucaoRemessa& execucao)

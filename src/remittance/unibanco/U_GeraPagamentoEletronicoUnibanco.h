@@ -105,8 +105,12 @@ public:
     // The account, the batch and the clock the file's own limits are checked
     // with (the run gives them after the reload).
     void Fontes(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora);
+    // The batch's count and total, which the trailer carries.
+    void Lote(TDataSet& Itens);
 
 private:
+    Currency totalDoLote_;
+    QString quantosNoLote_;
     const TDataSet* parametro_ = nullptr;
     const TDataSet* pagamento_ = nullptr;
     QDateTime agora_;

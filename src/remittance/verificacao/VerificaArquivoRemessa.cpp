@@ -7,13 +7,14 @@
 
 #include <QFile>
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <vector>
 
 namespace {
 
 // Bank families whose header, trailer and count rules differ.
-enum class Familia { BancoDoBrasil, Bradesco500, Cnab240, Hsbc, Unibanco, Citibank, Outra };
+enum class Familia { BancoDoBrasil, Bradesco500, Cnab240, Hsbc, Unibanco, Citibank, Safra, Outra };
 
 Familia familia(int banco, const QString& leiaute)
 {
@@ -28,8 +29,45 @@ Familia familia(int banco, const QString& leiaute)
     case 399: return Familia::Hsbc;
     case 409: return Familia::Unibanco;
     case 745: return Familia::Citibank;
+    case 422: return leiaute == u"CNAB 400" ? Familia::Safra : Familia::Outra;
     default: return Familia::Outra;
     }
+}
+
+// Where a layout numbers its records: the positions of the number and the
+// number of the file's first line (each line one more). Citibank numbers
+// its "PAY" records only, from 2.
+struct Numeracao {
+    int de = 0, ate = 0;
+    qint64 primeiro = 1;
+    bool SoPay = false;
+};
+
+std::optional<Numeracao> numeracao(Familia f)
+{
+    switch (f) {
+    case Familia::Bradesco500: return Numeracao{495, 500};
+    case Familia::Unibanco: return Numeracao{315, 320};
+    case Familia::Safra: return Numeracao{395, 400};
+    case Familia::Citibank: return Numeracao{41, 48, 2, true};
+    default: return std::nullopt;
+    }
+}
+
+// Positions de..ate of the line as a number of plain digits; nothing when
+// they are missing or hold anything else.
+std::optional<qint64> digitos(QByteArrayView linha, int de, int ate)
+{
+    if (linha.size() < ate)
+        return std::nullopt;
+    qint64 n = 0;
+    for (int i = de - 1; i < ate; ++i) {
+        const char c = linha[i];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
 constexpr int NaoMedida = -1;
@@ -225,9 +263,19 @@ TVerificacaoRemessa VerificaArquivoRemessa(int CodigoBanco, const QString& Leiau
     // 1. Length of every line, up to the first that is wrong, found as the
     // file is read.
     const int regra = tamanhoDaRegra(CodigoBanco, Leiaute);
+    const Familia f = familia(CodigoBanco, Leiaute);
     qsizetype tamanhoErrado = -1;
+    // The first record whose own number is not its place in the file.
+    const std::optional<Numeracao> numerada = numeracao(f);
+    qsizetype numeroErrado = -1;
+    qint64 numeroEsperado = 0;
     LeituraDeLinhas linhas;
     linhas.Le(arquivo, Arquivo, [&](qsizetype i, QByteArrayView l) {
+        if (numerada && numeroErrado < 0 && (!numerada->SoPay || l.startsWith("PAY")) &&
+            digitos(l, numerada->de, numerada->ate) != numerada->primeiro + i) {
+            numeroErrado = i;
+            numeroEsperado = numerada->primeiro + i;
+        }
         if (tamanhoErrado >= 0)
             return;
         const int esperado = tamanhoEsperado(regra, l);
@@ -243,7 +291,6 @@ TVerificacaoRemessa VerificaArquivoRemessa(int CodigoBanco, const QString& Leiau
             v.falha(QStringLiteral("Arquivo com erro na linha %1 (Tamanho inválido).\rTente gerá-lo novamente!").arg(tamanhoErrado + 1));
 
         // 2. File header (and lote header); a failure ends the check.
-        const Familia f = familia(CodigoBanco, Leiaute);
         size_t lidas = 1;
         const QByteArrayView primeira = linha(0);
         switch (f) {
@@ -312,9 +359,22 @@ TVerificacaoRemessa VerificaArquivoRemessa(int CodigoBanco, const QString& Leiau
             else if (N != numero(ultima, 4, 18) + 1)
                 v.falha(faltamLinhas);
             break;
+        case Familia::Safra:
         case Familia::Outra:
             break;
         }
+
+        // The records' own numbers, in every layout that numbers them; the
+        // header's and the trailer's of a layout whose checks above read
+        // them have had their message.
+        const bool trailerLido = f == Familia::Bradesco500 || f == Familia::Unibanco;
+        if (numeroErrado >= 0 && !(trailerLido && numeroErrado == qsizetype(quantas) - 1))
+            v.falha(QStringLiteral("O registro da linha %1 não tem o número %2 nas posições %3 a %4!")
+                        .arg(numeroErrado + 1)
+                        .arg(numeroEsperado)
+                        .arg(numerada->de)
+                        .arg(numerada->ate) +
+                    TentePontoFinal);
 
         // 4. Count of details against the writer's numbers.
         const QString naoConfere = QStringLiteral(" que deveriam ser enviados ao banco,\rnão confere com a quantidade gerada!");

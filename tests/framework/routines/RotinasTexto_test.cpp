@@ -96,6 +96,16 @@ TEST(RotinasTexto, RemoveAcentosReplacesOneForOne)
         {"look-alike symbols", "ß§µ¥¦ª°º¢", "bouyaaooc"},
         {"symbols to blank", "£¤©¬±¶¼½¾¿÷”†‡", "              "},
         {"untouched", "abc 123 -./@", "abc 123 -./@"},
+        // Past Windows-1252 a file would carry "?": a letter takes its base
+        // letter (a table for those Unicode does not decompose), and only a
+        // character with none stays as it is, for the writers to refuse.
+        {"Polish city", "Łódź", "Lodz"},
+        {"stroke letters", "Đđ Ħħ Ŧŧ ı", "Dd Hh Tt i"},
+        {"decomposed marks", "Čeština Řež ő ű ă ș ț", "Cestina Rez o u a s t"},
+        {"Vietnamese, two marks", "Đặng Thị Ngọc", "Dang Thi Ngoc"},
+        {"Turkish", "İstanbul Ğ ğ Ş", "Istanbul G g S"},
+        {"full-width letters", "ＡＢ", "AB"},
+        {"no base letter stays", "Ж 中 €", "Ж 中 €"},
         {"empty", "", ""},
     };
     for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <tuple>
 
 namespace {
 
@@ -164,6 +165,31 @@ TEST(Citibank, ItemsTheFileCannotCarryAreRefused)
          Com(ted, {{"VALOR_BRUTO", dinheiro("10000000000000.00")}}),
          {"O conteúdo de VALOR_BRUTO não cabe nas posições 76 a 90 do arquivo do Citibank!"}},
         {"maior valor de 15 dígitos", Com(ted, {{"VALOR_BRUTO", dinheiro("9999999999999.99")}}), {}},
+        {"valor negativo", Com(ted, {{"VALOR_BRUTO", dinheiro("-1.00")}}),
+         {"O conteúdo de VALOR_BRUTO não cabe nas posições 76 a 90 do arquivo do Citibank! Valor negativo não pode ser "
+          "gravado no arquivo de remessa: -1,00"}},
+        // Numbers and codes are never cut.
+        {"agência de 5 dígitos", Com(ted, {{"CODIGO_AGENCIA_FORNECEDOR", "12345"}}),
+         {"O conteúdo de CODIGO_AGENCIA_FORNECEDOR não cabe nas posições 316 a 319 do arquivo do Citibank!"}},
+        {"agência com zeros a mais", Com(ted, {{"CODIGO_AGENCIA_FORNECEDOR", "00445"}}), {}},
+        {"conta de 16 dígitos", Com(ted, {{"CONTA_CORRENTE", "1234567890123456"}}),
+         {"O conteúdo de CONTA_CORRENTE não cabe nas posições 324 a 338 do arquivo do Citibank!"}},
+        {"conta no Citibank de 11 dígitos", Com(citibank, {{"CONTA_CORRENTE", "12345678901"}}),
+         {"O conteúdo de CONTA_CORRENTE no Citibank não cabe nas posições 434 a 443 do arquivo do Citibank!"}},
+        {"documento de 15 dígitos", Com(ted, {{"CNPJ_FAVORECIDO", "123456789012345"}}),
+         {"O conteúdo de CNPJ_FAVORECIDO não cabe nas posições 49 a 62 do arquivo do Citibank!"}},
+        {"documento de 15 caracteres com zero à esquerda", Com(ted, {{"CNPJ_FAVORECIDO", "045781234000151"}}), {}},
+        // A transfer carries "9" before its 14 digits: a title of 15 would
+        // read as one.
+        {"título de 14 dígitos", Com(ted, {{"SEQUENCIAL_ITEM_PAGAMENTO", 99999999999999LL}}), {}},
+        {"título de 15 dígitos", Com(ted, {{"SEQUENCIAL_ITEM_PAGAMENTO", 100000000000000LL}}),
+         {"O número 100000000000000 do item não cabe nas posições 26 a 40 do arquivo do Citibank: com 15 dígitos seria "
+          "lido como uma transferência!"}},
+        {"transferência de 14 dígitos", Com(ted, {{"TIPO", "T"}, {"SEQUENCIAL_ITEM_PAGAMENTO", 99999999999999LL}}), {}},
+        {"transferência de 15 dígitos", Com(ted, {{"TIPO", "T"}, {"SEQUENCIAL_ITEM_PAGAMENTO", 100000000000000LL}}),
+         {"O conteúdo de SEQUENCIAL_ITEM_PAGAMENTO não cabe nas posições 26 a 40 do arquivo do Citibank!",
+          "O número 100000000000000 da transferência não cabe nas posições 26 a 40 do arquivo do Citibank: depois da "
+          "marca \"9\" de transferência cabem 14 dígitos!"}},
     };
     auto p = parametro();
     auto g = pagamento();
@@ -175,6 +201,51 @@ TEST(Citibank, ItemsTheFileCannotCarryAreRefused)
         QStringList registradas;
         escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
         EXPECT_EQ(registradas, c.mensagens) << c.nome;
+    }
+}
+
+TEST(Citibank, ABatchWhoseTotalPassesFifteenDigitsIsRefusedInEveryItem)
+{
+    // Each amount fits its 15 digits; their sum does not fit the trailer's.
+    const QVariantMap grande = Com(ted, {{"VALOR_BRUTO", dinheiro("6000000000000.00")}});
+    auto p = parametro();
+    auto g = pagamento();
+    for (const auto& [nome, lote, mensagens] :
+         {std::tuple{"soma que cabe", std::vector<QVariantMap>{grande, ted}, QStringList()},
+          std::tuple{"soma de 16 dígitos", std::vector<QVariantMap>{grande, grande},
+                     QStringList{"O conteúdo de ValorGeradoRemessa não cabe nas posições 19 a 33 do arquivo do Citibank!"}}}) {
+        auto itens = conjuntos::Conjunto(colunasItem, lote);
+        TEscritorCitibank escritor;
+        escritor.Base.Parametro = p.get();
+        escritor.Base.Pagamento = g.get();
+        escritor.SomaDoLote(*itens);
+        for (itens->First(); !itens->Eof(); itens->Next()) {
+            QStringList registradas;
+            escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
+            EXPECT_EQ(registradas, mensagens) << nome;
+        }
+    }
+}
+
+TEST(Citibank, ATransferCarriesTheMarkNineBeforeItsNumber)
+{
+    // Citibank's item number field is numeric (26-40): a letter would break
+    // it, so a transfer is marked by a leading "9" over 14 digits.
+    struct {
+        const char* nome;
+        QVariantMap item;
+        const char* esperado;
+    } casos[] = {
+        {"título", ted, "000000000007451"},
+        {"transferência", Com(ted, {{"TIPO", "T"}, {"SEQUENCIAL_ITEM_PAGAMENTO", 77}}), "900000000000077"},
+        {"título de 14 dígitos", Com(ted, {{"SEQUENCIAL_ITEM_PAGAMENTO", 99999999999999LL}}), "099999999999999"},
+        {"transferência de 14 dígitos", Com(ted, {{"TIPO", "T"}, {"SEQUENCIAL_ITEM_PAGAMENTO", 99999999999999LL}}),
+         "999999999999999"},
+    };
+    for (const auto& c : casos) {
+        const QString linha = renderiza(citibank::Pagamento(), c.item, {});
+        EXPECT_EQ(linha.size(), 600) << c.nome;
+        EXPECT_EQ(linha.mid(25, 15), QLatin1String(c.esperado)) << c.nome;
     }
 }
 

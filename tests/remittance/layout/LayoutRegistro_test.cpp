@@ -74,6 +74,13 @@ TEST(LayoutRegistro, TreatmentsRunInTheTableOrderAndUpperCaseIsWhole)
         {"dígitos depois corta", "11.222.333/0001-81", {Tratamento::Digitos, Tratamento::Corta}, 8, "11222333"},
         {"corta depois dígitos", "11.222.333/0001-81", {Tratamento::Corta, Tratamento::Digitos}, 8, "112223"},
         {"sem tratamento fica como está", "chave@pix.com.br", {}, 30, "chave@pix.com.br"},
+        {"letra fora do código de página", "Łódź Đặng", {Tratamento::Corta, Tratamento::Maiusculas, Tratamento::SemAcentos}, 30, "LODZ DANG"},
+        {"sem acentos fora do código de página", "Łódź", {Tratamento::SemAcentos}, 30, "Lodz"},
+        {"zeros a mais saem", "000123", {Tratamento::ZerosAMais}, 4, "0123"},
+        {"zeros que cabem ficam", "00123", {Tratamento::ZerosAMais}, 5, "00123"},
+        {"número que não cabe nunca é cortado", "0012345", {Tratamento::ZerosAMais}, 4, "12345"},
+        {"dígitos e zeros a mais", "012.345.678/0001-90", {Tratamento::Digitos, Tratamento::ZerosAMais}, 14, "12345678000190"},
+        {"zeros no meio ficam", "1000", {Tratamento::ZerosAMais}, 3, "1000"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(layout::Trata(QString::fromUtf8(c.valor), c.passos, c.largura), QString::fromUtf8(c.esperado)) << c.nome;

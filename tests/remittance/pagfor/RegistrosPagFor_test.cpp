@@ -241,7 +241,8 @@ TEST(RegistrosPagFor, DocumentNumberLosesOnlyItsFirstHyphenAndSlash)
     };
     for (const C& c : {C{"12-345/1", "123451"}, C{"1-2-3/4/5", "12-34/5"}, C{"123456789012", "1234567890"},
                        C{"12345678-9/01", "1234567890"}, C{"/1-2/3-4", "12/3-4"}, C{"1234567890-12/3", "1234567890"},
-                       C{"", ""}})
+                       // The separators go before the cut: the installment stays.
+                       C{"98765-4321/1", "9876543211"}, C{"Nº 12", "No 12"}, C{"", ""}})
         EXPECT_EQ(pagfor::NumeroDocumento(QString::fromUtf8(c.titulo)), QString::fromUtf8(c.numero)) << c.titulo;
 }
 
@@ -309,6 +310,13 @@ TEST(RegistrosPagFor, ValidationRulesInTheirOrder)
         {"modalidade vazia, que a regra comum registra", Com(credito(), {{"MODALIDADE_PAGAMENTO", " "}}), {}},
         {"conta mais longa que o campo", Com(credito(), {{"CONTA_CORRENTE", "12345678901234"}}),
          {"O campo CONTA_CORRENTE (posições 105 a 117) tem 14 caracteres e não cabe nos 13 do arquivo!"}},
+        {"dígito da conta de 3 caracteres, nunca cortado", Com(credito(), {{"DIGITO_CONTA_CORRENTE", " 123 "}}),
+         {"O campo DIGITO_CONTA_CORRENTE (posições 118 a 119) tem 3 caracteres e não cabe nos 2 do arquivo!"}},
+        {"agência de 6 dígitos", Com(credito(), {{"CODIGO_AGENCIA_FORNECEDOR", "123456"}}),
+         {"O campo CODIGO_AGENCIA_FORNECEDOR (posições 99 a 103) tem 6 caracteres e não cabe nos 5 do arquivo!"}},
+        {"letra sem letra base no nome", Com(credito(), {{"RAZAO_SOCIAL_FORNECEDOR", "Ж Comércio"}}),
+         {"O conteúdo de nome do favorecido (posições 18 a 47) tem o caractere \"Ж\", que o arquivo do banco não aceita: "
+          "corrija o cadastro!"}},
         {"rastreamento de 16 caracteres",
          Com(credito(), {{"MODALIDADE_PAGAMENTO", "30"}, {"CODIGO_RASTREAMENTO", " 2370000410000107 "}}), {}},
         {"rastreamento de 17 caracteres",

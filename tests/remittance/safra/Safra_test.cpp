@@ -247,7 +247,8 @@ TEST(Safra, ItemsTheFileCannotCarryWholeAreRefused)
           "O conteúdo de deduções não cabe nas posições 251 a 263 do arquivo do Safra!"}},
         {"valor a pagar negativo",
          Com(boleto, {{"VALOR_BRUTO", dinheiro("1.00")}, {"DESPESAS", dinheiro("5.00")}, {"ABATIMENTO", dinheiro("0")}}),
-         {"Valor negativo não pode ser gravado no arquivo de remessa: -4,00"}},
+         {"O conteúdo de valor do pagamento não cabe nas posições 127 a 139 do arquivo do Safra! Valor negativo não pode "
+          "ser gravado no arquivo de remessa: -4,00"}},
         {"documento de 15 dígitos",
          Com(ted, {{"CNPJ_FAVORECIDO", "123456789012345"}}),
          {"O conteúdo de CPF/CNPJ do favorecido não cabe nas posições 63 a 76 do arquivo do Safra!"}},
@@ -257,6 +258,31 @@ TEST(Safra, ItemsTheFileCannotCarryWholeAreRefused)
         {"tipo de documento de 4 letras",
          Com(ted, {{"TIPO_DOCUMENTO", "RECB"}}),
          {"O conteúdo de TIPO_DOCUMENTO não cabe nas posições 77 a 79 do arquivo do Safra!"}},
+        // A method without a record is never written as a boleto of zeros.
+        {"PIX", Com(ted, {{"MODALIDADE_PAGAMENTO", "PIX"}}), {"Modalidade de pagamento PIX não é aceita no arquivo do Safra!"}},
+        {"código desconhecido", Com(boleto, {{"MODALIDADE_PAGAMENTO", "XYZ"}}),
+         {"Modalidade de pagamento XYZ não é aceita no arquivo do Safra!"}},
+        {"pedaço de um código", Com(ted, {{"MODALIDADE_PAGAMENTO", "C"}}),
+         {"Modalidade de pagamento C não é aceita no arquivo do Safra!"}},
+        {"transferência sem modalidade", Com(ted, {{"TIPO", "T"}, {"MODALIDADE_PAGAMENTO", QVariant()}}),
+         {"Modalidade de pagamento inválida ou não preenchida!"}},
+        {"título sem modalidade: a regra da execução", Com(ted, {{"MODALIDADE_PAGAMENTO", " "}}), {}},
+        {"cheque e boleto de outro banco", Com(boleto, {{"MODALIDADE_PAGAMENTO", "CAB"}}), {}},
+        // Numbers and codes are never cut: only zeros that do not fit go.
+        {"agência de 8 dígitos", Com(ted, {{"CODIGO_AGENCIA_FORNECEDOR", "12345678"}}),
+         {"O conteúdo de CODIGO_AGENCIA_FORNECEDOR não cabe nas posições 146 a 152 do arquivo do Safra!"}},
+        {"agência com zeros a mais", Com(ted, {{"CODIGO_AGENCIA_FORNECEDOR", "000000445"}}), {}},
+        {"conta de 11 dígitos", Com(ted, {{"CONTA_CORRENTE", "12345678901"}}),
+         {"O conteúdo de CONTA_CORRENTE não cabe nas posições 156 a 165 do arquivo do Safra!"}},
+        {"dígito da agência de 2 caracteres", Com(ted, {{"DIGITO_AGENCIA_FORNECEDOR", "12"}}),
+         {"O conteúdo de DIGITO_AGENCIA_FORNECEDOR não cabe nas posições 392 a 392 do arquivo do Safra!"}},
+        {"linha digitável no lugar do código de barras",
+         Com(boleto, {{"CODIGO_BARRA_BOLETO", "23790338109000123456780012345012611280000041000"}}),
+         {"O conteúdo de CODIGO_BARRA_BOLETO não cabe nas posições 304 a 347 do arquivo do Safra!"}},
+        {"letra sem letra base", Com(ted, {{"RAZAO_SOCIAL_FAVORECIDO", "Иван Петров"}}),
+         {"O conteúdo de nome do favorecido (posições 264 a 293) tem o caractere \"И\", que o arquivo do banco não "
+          "aceita: corrija o cadastro!"}},
+        {"letra com letra base", Com(ted, {{"RAZAO_SOCIAL_FAVORECIDO", "Łódź Transportes"}}), {}},
     };
     auto p = parametro();
     auto g = pagamento();
@@ -269,6 +295,54 @@ TEST(Safra, ItemsTheFileCannotCarryWholeAreRefused)
         QStringList registradas;
         escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
         EXPECT_EQ(registradas, c.mensagens) << c.nome;
+    }
+}
+
+TEST(Safra, ABatchWhoseTotalPassesFifteenDigitsIsRefusedInEveryItem)
+{
+    auto p = parametro();
+    auto g = pagamento();
+    auto itens = conjuntos::Conjunto(colunasItem, {ted});
+    for (const auto& [total, mensagens] :
+         {std::pair{"9999999999999.99", QStringList()},
+          std::pair{"10000000000000.00",
+                    QStringList{"O conteúdo de ValorGeradoRemessa não cabe nas posições 125 a 139 do arquivo do Safra!",
+                                "O conteúdo de ValorGeradoRemessa não cabe nas posições 365 a 379 do arquivo do Safra!"}}}) {
+        TEscritorSafra escritor;
+        escritor.Base.Parametro = p.get();
+        escritor.Base.Pagamento = g.get();
+        escritor.Base.Agora = agora;
+        escritor.Base.ValorGerado = Currency::fromString(QString::fromLatin1(total));
+        QStringList registradas;
+        escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
+        EXPECT_EQ(registradas, mensagens) << total;
+    }
+}
+
+TEST(Safra, TextsTheBankReadsAreUpperCaseWithoutAccents)
+{
+    // Letters outside Windows-1252 take their base letter, never "?".
+    struct {
+        const char* nome;
+        QVariantMap item;
+        int inicio, fim;
+        const char* esperado;
+    } casos[] = {
+        {"número do título", Com(ted, {{"NUMERO_TITULO", "Ação-12/3"}}), 80, 89, "ACAO123   "},
+        {"favorecido fora do código de página", Com(ted, {{"RAZAO_SOCIAL_FAVORECIDO", "Łódź"}}), 264, 293,
+         "LODZ                          "},
+        {"fornecedor fora do código de página", Com(semFavorecido(ted), {{"RAZAO_SOCIAL_FORNECEDOR", "Đặng Łukasz"}}), 264,
+         293, "DANG LUKASZ                   "},
+        {"tipo de documento", ted, 77, 79, "REC"},
+        {"dígito da agência", Com(ted, {{"DIGITO_AGENCIA_FORNECEDOR", "x "}}), 392, 392, "X"},
+    };
+    for (const auto& c : casos) {
+        const QString linha = renderiza(credito(), c.item, {});
+        EXPECT_EQ(linha.size(), 400) << c.nome;
+        EXPECT_EQ(linha.mid(c.inicio - 1, c.fim - c.inicio + 1), QString::fromUtf8(c.esperado)) << c.nome;
+        bool ok = false;
+        toCp1252(linha, &ok);
+        EXPECT_TRUE(ok) << c.nome;
     }
 }
 

@@ -118,7 +118,8 @@ TEST_F(ExecucaoUnibanco, ItemsTheFileCannotCarryAreRefusedIntoTheLog)
     EXPECT_THROW(executa(tela, servicos()), EAbort);
     EXPECT_EQ(log(), (QStringList{
                          QStringLiteral("Modalidade de pagamento 45 não é aceita no arquivo do Unibanco!"),
-                         QStringLiteral("Receita bruta acumulada não informada para o DARF Simples!"),
+                         QStringLiteral("Receita bruta acumulada não informada para o DARF Simples! (percentual da "
+                                        "receita bruta, posições 46 a 50 do arquivo do Unibanco)"),
                          QStringLiteral("O número de controle do pagamento não pode ser formado: \"000000000000012-30\" "
                                         "(dados do favorecido) não é um número!"),
                      }));

@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <tuple>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -126,7 +127,7 @@ std::vector<Caso> casos()
                        {"CODIGO_COMPENSACAO", "2"}})},
         {"darf_normal_cnpj", d06,
          Com(tributo, {{"TIPO_CONTRIBUINTE", "2"}, {"NUMERO_REFERENCIA_TRIBUTO", "123"}, {"CODIGO_COMPENSACAO", "1"},
-                       {"MULTA", "2.50"}, {"VALOR_MORA", "3.75"}, {"EXERCICIO", "2025022899"}})},
+                       {"MULTA", "2.50"}, {"VALOR_MORA", "3.75"}, {"EXERCICIO", "20250228"}})},
         {"darf_normal_cpf", d06, Com(tributo, {{"TIPO_CONTRIBUINTE", "1"}})},
         {"darf_normal_outro", d06, Com(tributo, {{"TIPO_CONTRIBUINTE", "3"}})},
         {"gps", d07,
@@ -259,7 +260,8 @@ TEST(Unibanco, ValidationRulesOfTheWriter)
         {"modalidade com branco", Com(titulo, {{"MODALIDADE_PAGAMENTO", " 30"}}),
          {"Modalidade de pagamento  30 não é aceita no arquivo do Unibanco!"}},
         {"DARF Simples sem receita bruta", Com(tributo, {{"MODALIDADE_PAGAMENTO", "05"}}),
-         {"Receita bruta acumulada não informada para o DARF Simples!"}},
+         {"Receita bruta acumulada não informada para o DARF Simples! (percentual da receita bruta, posições 46 a 50 do "
+          "arquivo do Unibanco)"}},
         {"DARF Normal com referência não numérica",
          Com(tributo, {{"MODALIDADE_PAGAMENTO", "06"}, {"NUMERO_REFERENCIA_TRIBUTO", "12A"}, {"CODIGO_COMPENSACAO", "1"}}),
          {"O número de controle do pagamento não pode ser formado: \"0000000000000012A0\" (dados do favorecido) "
@@ -273,6 +275,31 @@ TEST(Unibanco, ValidationRulesOfTheWriter)
          {"CAMPO_LIVRE \"33810900012345678001234501\" não cabe nas posições 144 a 168 do arquivo do Unibanco!"}},
         {"valor de 14 dígitos", Com(boleto, {{"VALOR_BRUTO", "100000000000.00"}}),
          {"valor do pagamento \"10000000000000\" não cabe nas posições 55 a 67 do arquivo do Unibanco!"}},
+        {"valor negativo", Com(ted, {{"VALOR_BRUTO", "-2.00"}}),
+         {"Valor negativo não pode ser gravado no arquivo de remessa: -2,00 (valor do pagamento, posições 55 a 67 do "
+          "arquivo do Unibanco)"}},
+        {"período de apuração de 10 caracteres, nunca cortado",
+         Com(tributo, {{"MODALIDADE_PAGAMENTO", "06"}, {"EXERCICIO", "2025022899"}, {"CODIGO_COMPENSACAO", "1"}}),
+         {"EXERCICIO \"2025022899\" não cabe nas posições 129 a 136 do arquivo do Unibanco!"}},
+        // Numbers and codes are never cut.
+        {"agência de 5 dígitos", Com(ted, {{"CODIGO_AGENCIA_FORNECEDOR", "12345"}}),
+         {"CODIGO_AGENCIA_FORNECEDOR \"12345\" não cabe nas posições 37 a 40 do arquivo do Unibanco!"}},
+        {"agência com zeros a mais", Com(ted, {{"CODIGO_AGENCIA_FORNECEDOR", "001234"}}), {}},
+        {"conta de 11 dígitos", Com(ted, {{"CONTA_CORRENTE", "12345678901"}}),
+         {"CONTA_CORRENTE e DIGITO_CONTA_CORRENTE \"12345678901\" não cabe nas posições 41 a 50 do arquivo do Unibanco!"}},
+        {"número do título de 16 caracteres", Com(ted, {{"NUMERO_TITULO", "NF 7710/1-ABCDEF"}}),
+         {"NUMERO_TITULO \"NF 7710/1-ABCDEF\" não cabe nas posições 220 a 234 do arquivo do Unibanco!"}},
+        // A transfer carries "9" before its 14 digits: a title of 15 would
+        // read as one.
+        {"título de 14 dígitos", Com(ted, {{"SEQUENCIAL_ITEM_PAGAMENTO", 99999999999999LL}}), {}},
+        {"título de 15 dígitos", Com(ted, {{"SEQUENCIAL_ITEM_PAGAMENTO", 100000000000000LL}}),
+         {"O número 100000000000000 do item não cabe nas posições 68 a 82 do arquivo do Unibanco: com 15 dígitos seria "
+          "lido como uma transferência!"}},
+        {"transferência de 14 dígitos", Com(ted, {{"TIPO", "T"}, {"SEQUENCIAL_ITEM_PAGAMENTO", 99999999999999LL}}), {}},
+        {"transferência de 15 dígitos", Com(ted, {{"TIPO", "T"}, {"SEQUENCIAL_ITEM_PAGAMENTO", 100000000000000LL}}),
+         {"SEQUENCIAL_ITEM_PAGAMENTO \"9100000000000000\" não cabe nas posições 68 a 82 do arquivo do Unibanco!",
+          "O número 100000000000000 da transferência não cabe nas posições 68 a 82 do arquivo do Unibanco: depois da "
+          "marca \"9\" de transferência cabem 14 dígitos!"}},
     };
     auto param = parametro();
     auto pagamento = fixture::pagamento();
@@ -283,6 +310,28 @@ TEST(Unibanco, ValidationRulesOfTheWriter)
         QStringList registradas;
         escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
         EXPECT_EQ(registradas, c.mensagens) << c.nome;
+    }
+}
+
+TEST(Unibanco, ABatchWhoseTotalPassesThirteenDigitsIsRefusedInEveryItem)
+{
+    // Each amount fits its 13 digits; their sum does not fit the trailer's.
+    const QVariantMap grande = Com(ted, {{"VALOR_BRUTO", "60000000000.00"}, {"QTD_PAGAMENTOS", 2}});
+    auto param = parametro();
+    auto pagamento = fixture::pagamento();
+    for (const auto& [nome, segundo, mensagens] :
+         {std::tuple{"soma que cabe", Com(grande, {{"VALOR_BRUTO", "10.00"}}), QStringList()},
+          std::tuple{"soma de 14 dígitos", grande,
+                     QStringList{"O conteúdo de valor total do lote não cabe nas posições 8 a 20 do arquivo do Unibanco!"}}}) {
+        auto itens = fixture::conjunto(colunas(), {grande, segundo});
+        TEscritorUnibanco escritor;
+        escritor.Fontes(param.get(), pagamento.get(), fixture::agora());
+        escritor.Lote(*itens);
+        for (itens->First(); !itens->Eof(); itens->Next()) {
+            QStringList registradas;
+            escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
+            EXPECT_EQ(registradas, mensagens) << nome;
+        }
     }
 }
 
@@ -303,9 +352,22 @@ struct Arquivo {
     QString campo(int registro, int inicio, int fim) const { return saida.Registros[registro].mid(inicio - 1, fim - inicio + 1); }
 };
 
-QVariantMap credito(int item, const char* valor)
+QVariantMap credito(qlonglong item, const char* valor)
 {
     return Com(ted, {{"SEQUENCIAL_ITEM_PAGAMENTO", item}, {"VALOR_BRUTO", valor}});
+}
+
+TEST(Unibanco, ATransferCarriesTheMarkNineBeforeItsFourteenDigits)
+{
+    // Positions 68-82 are numeric: the return reader tells a transfer by its
+    // leading "9", a title keeps its number zero-filled as before.
+    Arquivo a({credito(101, "10.00"), Com(credito(77, "20.00"), {{"TIPO", "T"}}),
+               Com(credito(99999999999999LL, "30.00"), {{"TIPO", "T"}})});
+    EXPECT_EQ(a.campo(1, 68, 82), QStringLiteral("000000000000101"));
+    EXPECT_EQ(a.campo(2, 68, 82), QStringLiteral("900000000000077"));
+    EXPECT_EQ(a.campo(3, 68, 82), QStringLiteral("999999999999999"));
+    for (const QString& l : a.saida.Registros)
+        EXPECT_EQ(l.size(), 320);
 }
 
 TEST(Unibanco, ThreeCreditsGiveFiveNumberedLines)

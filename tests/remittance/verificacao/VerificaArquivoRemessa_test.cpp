@@ -50,12 +50,18 @@ Linhas sequenciado(int tamanho, int detalhes)
     return l;
 }
 
-// Citibank: "PAY" lines of 600 and a "TRL" line of 100 with the count at 4-18.
+// Citibank: "PAY" lines of 600 numbered from 2 at 41-48 and a "TRL" line of
+// 100 with the count at 4-18.
+QByteArray pay(int tamanho, int n)
+{
+    const QByteArray s = QByteArray::number(n).rightJustified(8, '0');
+    return registro(tamanho, {{1, "PAY"}, {41, s.constData()}});
+}
 Linhas citibank(int pagamentos, const char* contagem)
 {
     Linhas l;
     for (int i = 0; i < pagamentos; ++i)
-        l.push_back(registro(600, {{1, "PAY"}}));
+        l.push_back(pay(600, i + 2));
     l.push_back(registro(100, {{1, "TRL"}, {4, contagem}}));
     return l;
 }
@@ -92,6 +98,14 @@ const QString HeaderUnibanco = QStringLiteral("Problemas com o Header do arquivo
 const QString FinalArquivo =
     QStringLiteral("Problemas com o final do arquivo, faltando o registro Trailler! Tente gerá-lo novamente!");
 const QString FaltamLinhas = QStringLiteral("Faltando linhas no arquivo, tente gerá-lo novamente!");
+QString numero(int linha, int de, int ate, int n = 0)
+{
+    return QStringLiteral("O registro da linha %1 não tem o número %2 nas posições %3 a %4! Tente gerá-lo novamente!")
+        .arg(linha)
+        .arg(n ? n : linha)
+        .arg(de)
+        .arg(ate);
+}
 QString trailer(int n) { return QStringLiteral("Problemas com o registro Trailler(linha %1)! Tente gerá-lo novamente!").arg(n); }
 const QString Quantidade =
     QStringLiteral("A quantidade de títulos que deveriam ser enviados ao banco,\rnão confere com a quantidade gerada!");
@@ -186,7 +200,7 @@ TEST_F(Checker, FixedLayoutFamilies)
         {"PAG-FOR header", 237, "CNAB 500", troca(sequenciado(500, 1), 0, seq(500, "0", 2)), estado(0, 0, 1),
          {Header}},
         {"PAG-FOR wrong length", 237, "CNAB 500", troca(sequenciado(500, 3), 2, seq(501, "1", 3)), estado(0, 0, 3),
-         {Tamanho3}},
+         {Tamanho3, numero(3, 495, 500)}},
         {"Unibanco good", 409, "CNAB 320", sequenciado(320, 2), estado(1, 1, 2), {}},
         {"Unibanco counts add up", 409, "CNAB 320", sequenciado(320, 2), estado(2, 1, 2), {Quantidade}},
         {"Unibanco header", 409, "CNAB 320", troca(sequenciado(320, 2), 0, seq(320, "1", 1)), estado(1, 1, 2),
@@ -197,20 +211,53 @@ TEST_F(Checker, FixedLayoutFamilies)
          estado(1, 1, 2), {FaltamLinhas}},
         {"Citibank five payments and a count of 5", 745, "CNAB 600", citibank(5, "000000000000005"), estado(0, 0, 0), {}},
         {"Citibank count of 4", 745, "CNAB 600", citibank(5, "000000000000004"), estado(0, 0, 0), {FaltamLinhas}},
-        {"Citibank last line not a trailer", 745, "CNAB 600", troca(citibank(2, "000000000000002"), -1, registro(600, {{1, "PAY"}})),
+        {"Citibank last line not a trailer", 745, "CNAB 600", troca(citibank(2, "000000000000002"), -1, pay(600, 4)),
          estado(0, 0, 0), {trailer(3)}},
-        {"Citibank short payment line", 745, "CNAB 600", troca(citibank(3, "000000000000003"), 2, registro(599, {{1, "PAY"}})),
+        {"Citibank short payment line", 745, "CNAB 600", troca(citibank(3, "000000000000003"), 2, pay(599, 4)),
          estado(0, 0, 0), {Tamanho3}},
         {"Citibank other lines are not measured", 745, "CNAB 600",
          troca(citibank(3, "000000000000003"), 0, QByteArray("XYZ")), estado(0, 0, 0), {}},
         {"Citibank under CNAB 240 measures 240", 745, "CNAB 240", citibank(1, "000000000000001"), estado(0, 0, 0), {Tamanho1}},
-        {"Safra checks length and total only", 422, "CNAB 400", {registro(400, {{1, "X"}}), registro(400, {})},
-         estado(7, 1, 0, "5", "6"), {Total}},
+        {"Safra checks its records' numbers, length and total", 422, "CNAB 400", {registro(400, {{1, "X"}}), registro(400, {})},
+         estado(7, 1, 0, "5", "6"), {numero(1, 395, 400), Total}},
         {"Santander checks length and total only", 33, "CNAB 240", {cnab("033", "3"), cnab("033", "3")},
          estado(7, 1, 0), {}},
         {"Santander wrong length", 33, "CNAB 240", {cnab("033", "3"), registro(400, {})}, estado(0, 0, 0),
          {QStringLiteral("Arquivo com erro na linha 2 (Tamanho inválido).\rTente gerá-lo novamente!")}},
         {"unknown bank and layout fail at line 1", 999, "CNAB 999", {registro(10, {})}, estado(0, 0, 0), {Tamanho1}},
+    };
+    for (const auto& c : cases)
+        verifica(c);
+}
+
+TEST_F(Checker, EveryLayoutThatNumbersItsRecordsHasThemChecked)
+{
+    // A record whose own number is not its place: the first one is named,
+    // whatever else the file gets right.
+    const auto safra = [](std::initializer_list<int> numeros) {
+        Linhas l;
+        for (int n : numeros) {
+            const QByteArray s = QByteArray::number(n).rightJustified(6, '0');
+            l.push_back(registro(400, {{395, s.constData()}}));
+        }
+        return l;
+    };
+    const Case cases[] = {
+        {"PAG-FOR detail with a wrong number", 237, "CNAB 500", troca(sequenciado(500, 3), 2, seq(500, "1", 7)),
+         estado(0, 0, 3), {numero(3, 495, 500)}},
+        {"PAG-FOR detail numbers swapped", 237, "CNAB 500",
+         troca(troca(sequenciado(500, 3), 1, seq(500, "1", 3)), 2, seq(500, "1", 2)), estado(0, 0, 3),
+         {numero(2, 495, 500)}},
+        {"PAG-FOR detail number in letters", 237, "CNAB 500", troca(sequenciado(500, 2), 1, registro(500, {{1, "1"}, {495, "00000A"}})),
+         estado(0, 0, 2), {numero(2, 495, 500)}},
+        {"Unibanco detail with a wrong number", 409, "CNAB 320", troca(sequenciado(320, 2), 2, seq(320, "2", 2)),
+         estado(1, 1, 2), {numero(3, 315, 320)}},
+        {"Safra numbered 1 to 3", 422, "CNAB 400", safra({1, 2, 3}), estado(0, 0, 0), {}},
+        {"Safra detail with a wrong number", 422, "CNAB 400", safra({1, 3, 3}), estado(0, 0, 0), {numero(2, 395, 400)}},
+        {"Safra trailer with a wrong number", 422, "CNAB 400", safra({1, 2, 2}), estado(0, 0, 0), {numero(3, 395, 400)}},
+        {"Safra under another layout is not numbered", 422, "CNAB 240", {registro(240, {})}, estado(0, 0, 0), {}},
+        {"Citibank payment with a wrong number", 745, "CNAB 600", troca(citibank(3, "000000000000003"), 1, pay(600, 2)),
+         estado(0, 0, 0), {numero(2, 41, 48, 3)}},
     };
     for (const auto& c : cases)
         verifica(c);
