@@ -1140,9 +1140,9 @@ void LeituraRetorno::Termina(bool habilitaProcessa)
     if (!ambiguas_.isEmpty())
         MessageDlg(QStringLiteral("Atenção! O arquivo foi gravado sem a marca que distingue uma transferência "
                                   "de um título, e o número de cada linha abaixo é ao mesmo tempo de um título "
-                                  "e de uma transferência em aberto, de mesmo valor: %1. Essas linhas aparecem "
-                                  "como \"%2\" e não serão baixadas; confira-as com o banco e baixe o item "
-                                  "certo à mão.")
+                                  "e de uma transferência em aberto, sem que o valor da linha os distinga: %1. "
+                                  "Essas linhas aparecem como \"%2\" e não serão baixadas; confira-as com o "
+                                  "banco e baixe o item certo à mão.")
                        .arg(ambiguas_.join(QStringLiteral(", "))
                                 + (numeroAmbiguas_ > ambiguas_.size()
                                        ? QStringLiteral(" e mais %1").arg(numeroAmbiguas_ - ambiguas_.size())
