@@ -292,7 +292,10 @@ void LeituraSemBanco(benchmark::State& state)
         respostas.insert(bloco.first(), {bloco, responde(bloco)});
     }
     const retorno::BuscaDeBloco antes =
-        retorno::DefineBuscaDeBloco([&](const QString&, const QStringList& bloco) {
+        retorno::DefineBuscaDeBloco([&](const QString& sql, const QStringList& bloco) {
+            // The file's bare numbers are also looked for among the transfers: none is open.
+            if (sql.contains(QStringLiteral("item_pagamento_transferencia")))
+                return retorno::LinhasAchadas{4, {}};
             const auto r = bloco.isEmpty() ? respostas.cend() : respostas.constFind(bloco.first());
             return r != respostas.cend() && r->first == bloco ? r->second : responde(bloco);
         });

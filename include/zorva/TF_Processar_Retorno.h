@@ -198,6 +198,9 @@ public:
         if (f->DataType() == TFieldType::BCD)
             return FormatFloat(QStringLiteral("#,##0.00"), VarToCurrency(v));
         const QString texto = VarToStr(v);
+        // An accepted scheduling settles nothing: the row says what it is.
+        if (campo == u"SITUACAO" && texto == u"OK" && VarToStr(dataSet_->StoredValue(row, QStringLiteral("AGENDAMENTO"))) == u"1")
+            return QStringLiteral("OK - Agendado");
         if (campo == u"TIPO") {
             if (texto == u"D")
                 return QStringLiteral("Título");

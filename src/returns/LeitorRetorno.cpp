@@ -21,6 +21,7 @@ namespace retorno {
 const char* const kLegendaPagamentos = "Confirmação de Pagamentos";
 const char* const kLegendaAgendamento = "Confirmação de Agendamento";
 const char* const kLegendaConsistencia = "Consistência de Arquivo";
+const char* const kSituacaoAmbigua = "NÃO IDENTIFICADO";
 
 namespace {
 
@@ -466,6 +467,12 @@ bool temUtf8(const char* linha, int tamanho)
 
 void LeituraRetorno::confereArquivo() const
 {
+    bool vazio = true;
+    for (int i = 0; i < NumeroLinhas() && vazio; ++i)
+        vazio = SemBrancos(linhaDoArquivo(i).Bytes()).isEmpty();
+    if (vazio)
+        recusa(QStringLiteral("O arquivo de retorno está vazio. Confira se é o arquivo que o banco enviou. "
+                              "Nada foi lido do arquivo."));
     for (int i = 0; i < NumeroLinhas(); ++i) {
         const auto [inicio, tamanho] = linhas_[size_t(i)];
         if (temUtf8(dados_.data() + inicio, tamanho))
@@ -479,9 +486,18 @@ void LeituraRetorno::confereArquivo() const
                        .arg(i + 1)
                        .arg(tamanho)
                        .arg(leiaute_.largura));
+        const LinhaRetorno linha = linhaDoArquivo(i);
+        if (!leiaute_.colunasExigidas || SemBrancos(linha.Bytes()).isEmpty())
+            continue;
+        if (const int exigidas = leiaute_.colunasExigidas(i, linha); exigidas > tamanho)
+            recusa(QStringLiteral("Atenção! A linha %1 do arquivo de retorno termina na coluna %2, antes da "
+                                  "coluna %3, até onde o leiaute deste banco traz os dados do pagamento "
+                                  "(códigos, valores, datas e número do item): o arquivo foi cortado ou "
+                                  "danificado. Peça o arquivo ao banco de novo. Nada foi lido do arquivo.")
+                       .arg(i + 1)
+                       .arg(tamanho)
+                       .arg(exigidas));
     }
-    if (NumeroLinhas() == 0)
-        return;
     const LinhaRetorno primeira = linhaDoArquivo(0);
     const QString remessa =
         QStringLiteral("Atenção! Não pode ser processado no Retorno um arquivo de Remessa!");
@@ -497,6 +513,15 @@ void LeituraRetorno::confereArquivo() const
                        .arg(banco, QLatin1String(leiaute_.banco)));
         if (Copia(primeira, 143, 143) == u"1")
             recusa(remessa);
+    }
+    if (leiaute_.colunaModo > 0) {
+        const QLatin1StringView modo = Trecho(primeira, leiaute_.colunaModo, leiaute_.colunaModo);
+        if (modo.isEmpty() || modo.front() < QLatin1Char('0') || modo.front() > QLatin1Char('9'))
+            recusa(QStringLiteral("O arquivo não é um retorno do %1: a primeira linha não traz, na coluna %2, "
+                                  "o dígito do tipo de retorno. Confira o banco escolhido e o arquivo. "
+                                  "Nada foi lido do arquivo.")
+                       .arg(QString::fromUtf8(leiaute_.nome))
+                       .arg(leiaute_.colunaModo));
     }
 }
 
@@ -703,7 +728,8 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
     for (int i = 0; i < pedidos; i += Bloco) {
         const int fimBloco = std::min(i + Bloco, pedidos);
         int esperado = i;
-        auto acha = [&](const Variant& chave, const Variant& titulo, const Variant* modalidade) {
+        auto acha = [&](const Variant& chave, const Variant& titulo, const Variant* modalidade,
+                        const Variant* valor) {
             // The number as textoChave gives it, read in the text itself.
             std::optional<ChaveItem> c;
             if (VarTypeId(chave) == QMetaType::QString) {
@@ -721,7 +747,10 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
             Busca& b = a.buscas[size_t(onde)];
             if (b.item)
                 return;  // the first row, as the single lookup takes it
-            b.item = ItemEncontrado{textoChave(titulo), modalidade ? textoChave(*modalidade) : QStringLiteral("0")};
+            b.item = ItemEncontrado{textoChave(titulo), modalidade ? textoChave(*modalidade) : QStringLiteral("0"),
+                                    std::nullopt};
+            if (valor && !VarIsNull(*valor))
+                b.item->valor = Currency::parse(VarToStr(*valor));
         };
         // The block's numbers as texts only now, while it is asked.
         QStringList bloco;
@@ -733,7 +762,7 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
             const size_t colunas = size_t(std::max(achadas.colunas, 2));
             for (size_t l = 0; l + colunas <= achadas.valores.size(); l += colunas) {
                 const Variant* v = &achadas.valores[l];
-                acha(v[0], v[1], colunas > 2 ? &v[2] : nullptr);
+                acha(v[0], v[1], colunas > 2 ? &v[2] : nullptr, colunas > 3 ? &v[3] : nullptr);
             }
         } else {
             TParam chaves;
@@ -746,7 +775,9 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
                                                            : Variant(QString::fromUtf8(PQgetvalue(res, linha, coluna)));
                 };
                 const Variant modalidade = PQnfields(res) > 2 ? texto(2) : Variant();
-                acha(texto(0), texto(1), PQnfields(res) > 2 ? &modalidade : nullptr);
+                const Variant valor = PQnfields(res) > 3 ? texto(3) : Variant();
+                acha(texto(0), texto(1), PQnfields(res) > 2 ? &modalidade : nullptr,
+                     PQnfields(res) > 3 ? &valor : nullptr);
             }
         }
         for (int k = i; k < fimBloco; ++k)
@@ -767,7 +798,7 @@ QString LeituraRetorno::sqlTitulos() const
 
 QString LeituraRetorno::sqlTransferencias() const
 {
-    return QStringLiteral("select id_item_pagamento_transf, id_item_pagamento_transf") + tagPrograma(programa_)
+    return QStringLiteral("select id_item_pagamento_transf, id_item_pagamento_transf, 0, valor") + tagPrograma(programa_)
            + QStringLiteral("\n  from zorva_fin.item_pagamento_transferencia"
                             "\n where id_item_pagamento_transf = any (cast($1 as numeric[]))"
                             "\n   and (retorno <> 'O' or retorno is null)");
@@ -789,6 +820,16 @@ void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const Li
         }
         if (const std::optional<int> onde = anuncia(de, a.numero))
             de.ordem.push_back(*onde);
+        if (a.tambemTransferencia) {
+            if (transferencias_.ordem.empty()) {
+                const size_t linhas = size_t(NumeroLinhas() - i);
+                transferencias_.buscas.reserve(linhas);
+                transferencias_.indice.Reserva(linhas);
+                transferencias_.ordem.reserve(linhas);
+            }
+            if (const std::optional<int> onde = anuncia(transferencias_, a.numero))
+                transferencias_.ordem.push_back(*onde);
+        }
     }
     busca(titulos_, sqlTitulos_);
     busca(transferencias_, sqlTransferencias_);
@@ -837,6 +878,38 @@ std::optional<ItemEncontrado> LeituraRetorno::ItemTitulo(const QString& numero, 
 std::optional<ItemEncontrado> LeituraRetorno::ItemTransferencia(const QString& numero, bool comChave)
 {
     return localiza(transferencias_, sqlTransferencias_, numero, comChave);
+}
+
+std::optional<ItemDaLinha> LeituraRetorno::ItemSemMarca(const QString& numero, bool comChave, bool marcado,
+                                                       const std::function<std::pair<Currency, Currency>()>& valores)
+{
+    const std::optional<ItemEncontrado> titulo = ItemTitulo(numero, comChave);
+    if (marcado)
+        return titulo ? std::optional(ItemDaLinha{TipoItem::Titulo, *titulo}) : std::nullopt;
+    const std::optional<ItemEncontrado> transferencia = ItemTransferencia(numero, comChave);
+    if (!transferencia)
+        return titulo ? std::optional(ItemDaLinha{TipoItem::Titulo, *titulo}) : std::nullopt;
+    // A transfer's line carries the transfer's amount; amounts of zero (a
+    // payment refused) and an amount unknown tell nothing.
+    bool outroValor = false, mesmoValor = false;
+    if (transferencia->valor) {
+        const auto [documento, pago] = valores();
+        mesmoValor = documento == *transferencia->valor || pago == *transferencia->valor;
+        outroValor = !mesmoValor && (documento != Currency() || pago != Currency());
+    }
+    if (!titulo)
+        return outroValor ? std::nullopt : std::optional(ItemDaLinha{TipoItem::Transferencia, *transferencia});
+    if (outroValor)
+        return ItemDaLinha{TipoItem::Titulo, *titulo};
+    return ItemDaLinha{TipoItem::Ambiguo, ItemEncontrado{}};
+}
+
+void LeituraRetorno::NotaAmbigua(const QString& numero)
+{
+    ++numeroAmbiguas_;
+    // The warning names the first few; the rows show them all.
+    if (ambiguas_.size() < 10)
+        ambiguas_ << QStringLiteral("linha %1 (número %2)").arg(proxima_).arg(numero);
 }
 
 std::optional<QString> LeituraRetorno::ModalidadeRastreamento(const QString& codigo)
@@ -1045,7 +1118,11 @@ void LeituraRetorno::resume(Resumo& r, std::initializer_list<Coluna> colunas, st
     Escreve(CAMPO_TOTAL, r.texto);
 }
 
-void LeituraRetorno::Grava() { registro_.Post(); }
+void LeituraRetorno::Grava()
+{
+    registro_.Post();
+    ++linhasGravadas_;
+}
 
 void LeituraRetorno::Modo(int modo) { form_.ModoRetorno = modo; }
 
@@ -1054,7 +1131,24 @@ void LeituraRetorno::Legenda(const char* legenda) { form_.Label8->setText(QStrin
 void LeituraRetorno::Termina(bool habilitaProcessa)
 {
     form_.Q_Retorno->First();
-    form_.b_processa->setEnabled(habilitaProcessa);
+    form_.b_processa->setEnabled(habilitaProcessa && linhasGravadas_ > 0);
+    if (linhasGravadas_ == 0)
+        MessageDlg(QStringLiteral("Nenhuma linha deste arquivo é de um pagamento em aberto: os pagamentos dele "
+                                  "já foram baixados, ou o arquivo não é um retorno deste banco. "
+                                  "Não há nada a processar."),
+                   TMsgDlgType::Information, mbOK);
+    if (!ambiguas_.isEmpty())
+        MessageDlg(QStringLiteral("Atenção! O arquivo foi gravado sem a marca que distingue uma transferência "
+                                  "de um título, e o número de cada linha abaixo é ao mesmo tempo de um título "
+                                  "e de uma transferência em aberto, sem que o valor da linha os distinga: %1. "
+                                  "Essas linhas aparecem como \"%2\" e não serão baixadas; confira-as com o "
+                                  "banco e baixe o item certo à mão.")
+                       .arg(ambiguas_.join(QStringLiteral(", "))
+                                + (numeroAmbiguas_ > ambiguas_.size()
+                                       ? QStringLiteral(" e mais %1").arg(numeroAmbiguas_ - ambiguas_.size())
+                                       : QString()),
+                            QString::fromUtf8(kSituacaoAmbigua)),
+                   TMsgDlgType::Warning, mbOK);
 }
 
 }  // namespace retorno

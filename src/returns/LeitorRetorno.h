@@ -151,6 +151,16 @@ struct FormatoArquivo {
     // that bank in columns 1-3.
     bool cabecalhoCnab240 = false;
     const char* banco = "";
+    // The bank and layout as a clerk knows them ("Bradesco (PAG-FOR)"), for
+    // the refusal of a file that is not its return.
+    const char* nome = "";
+    // A column of the first line that must hold a digit (the reading mode).
+    int colunaModo = 0;
+    // The last column a line must reach for the fields the reader takes from
+    // it (codes, amounts, dates, item number); 0 when it takes none. A line
+    // ends short only by trailing blanks: one that ends before this column
+    // was cut, and the file is refused.
+    std::function<int(int indice, const LinhaRetorno& linha)> colunasExigidas = nullptr;
 };
 
 // What a lookup found: the title (or transfer) key and the payment part, as
@@ -158,7 +168,21 @@ struct FormatoArquivo {
 struct ItemEncontrado {
     QString titulo;
     QString modalidade;
+    // A transfer's amount, when the database has it.
+    std::optional<Currency> valor;
 };
+
+// What a line's item number names: a title item, a transfer item, or (a bare
+// number of a file written before the transfers were marked, matching an open
+// item of each kind that the line's amounts do not tell apart) either.
+enum class TipoItem { Titulo, Transferencia, Ambiguo };
+struct ItemDaLinha {
+    TipoItem tipo = TipoItem::Titulo;
+    ItemEncontrado item;
+};
+
+// SITUACAO of a row whose item cannot be told: never settled.
+extern const char* const kSituacaoAmbigua;  // "NÃO IDENTIFICADO"
 
 // The rows a block of item lookups gives (the number, then the title or
 // transfer key and, for titles, the payment part), for the numbers of Bloco
@@ -206,6 +230,8 @@ public:
     struct Anuncio {
         Consulta consulta = Consulta::Nenhuma;
         QString numero;
+        // A bare number of a title that may be a transfer's: both are fetched.
+        bool tambemTransferencia = false;
     };
     // From line primeira (0-based) to the end of the file.
     void Antecipa(int primeira, const std::function<Anuncio(const LinhaRetorno& linha)>& anuncioDaLinha);
@@ -218,6 +244,16 @@ public:
     // error ends the reading.
     std::optional<ItemEncontrado> ItemTitulo(const QString& numero, bool comTitulo);
     std::optional<ItemEncontrado> ItemTransferencia(const QString& numero, bool comChave);
+    // A bare item number (no transfer mark): a title item, or a transfer item
+    // when no open title has it and the line's amounts do not deny it; when
+    // an open item of each kind has it, the transfer is ruled out only by
+    // amounts other than its own. marcado: the file marks its transfers, so
+    // a bare number is a title's. valores: the line's document and paid
+    // amounts, asked only when needed.
+    std::optional<ItemDaLinha> ItemSemMarca(const QString& numero, bool comChave, bool marcado,
+                                            const std::function<std::pair<Currency, Currency>()>& valores);
+    // Notes a row whose item cannot be told, for the warning at the end.
+    void NotaAmbigua(const QString& numero);
     // Payment part by its tracking code, when none of its items is settled.
     std::optional<QString> ModalidadeRastreamento(const QString& codigo);
 
@@ -256,7 +292,9 @@ public:
 
     void Modo(int modo);
     void Legenda(const char* legenda);
-    // Moves the grid to its first row and sets the process button.
+    // Moves the grid to its first row and sets the process button; warns of
+    // the rows whose item could not be told, and says so when no line was
+    // an open item's (the button then stays off: nothing is left to settle).
     void Termina(bool habilitaProcessa);
 
 private:
@@ -378,6 +416,10 @@ private:
     Resumo resumoConta_, resumoNome_;
     // The grid row being filled, appended whole.
     TNewRecord registro_;
+    int linhasGravadas_ = 0;
+    // The rows whose item could not be told, and the first few lines and numbers.
+    int numeroAmbiguas_ = 0;
+    QStringList ambiguas_;
 };
 
 }  // namespace retorno

@@ -4,6 +4,8 @@
 
 #include "returns/ProcessarRetorno.h"
 
+#include <zorva/ProcessarRetornoHost.h>
+
 namespace {
 
 enum class B { Brasil, Generico, Bradesco, Real, Hsbc, Itau, Santander };
@@ -101,8 +103,9 @@ QString segN(B b, const Det& d)
 {
     Linha l = detalhe('N', d);
     if (b == B::Itau)
-        // Its amount paid ends in the column where its date begins.
-        l.em(44, "000000000007777").em(86, "000000000008881").em(100, d.pagamento).em(166, "CONTRIBUINTE").em(196, d.item);
+        // A GPS: document amount, amount paid and payment date.
+        l.em(18, "01").em(44, "00000000007777").em(86, "00000000008881").em(100, d.pagamento).em(166, "CONTRIBUINTE")
+            .em(196, d.item);
     else
         l.em(18, d.item).em(58, "CONTRIBUINTE").em(88, d.pagamento).em(96, "000000000007777");
     return l;
@@ -192,7 +195,6 @@ TEST_F(Cnab240Teste, CasosPorBanco)
          umLote(B::Brasil, {segA(B::Brasil, {"NR 00101"})}),
          {{{"NUMERO_PAGAMENTO", "00101"}, {"NUMERO_TITULO", "9101"}}},
          0, kPagamentos, true},
-        {"BB: arquivo vazio", leitor(B::Brasil), {}, {}, 0, kPagamentos, true},
         {"genérico: como o BB",
          leitor(B::Generico),
          umLote(B::Generico, {segA(B::Generico, {"101", "BD"}), segJ(B::Generico, {"102"}, " ", "52")}),
@@ -213,12 +215,11 @@ TEST_F(Cnab240Teste, CasosPorBanco)
                   segA(B::Bradesco, {"SEM NUMERO"})}),
          {{{"ID", "1"}, {"NUMERO_PAGAMENTO", "101"}}},
          0, kPagamentos, true},
-        {"Bradesco: arquivo vazio", leitor(B::Bradesco), {}, {}, 0, kPagamentos, true},
-        {"Real: primeira linha ignorada, todo J tomado, BD aceito sem agendamento",
+        {"Real: primeira linha ignorada, todo J tomado, BD aceito como agendamento",
          leitor(B::Real),
          {segA(B::Real, {"101"}), lote(), segJ(B::Real, {"CEDENTE"}, " ", "52"), segA(B::Real, {"102", "BD"}),
           segA(B::Real, {"104", "XX"}), trailerLote(), trailer()},
-         {{{"ID", "2"}, {"SITUACAO", "OK"}, {"AGENDAMENTO", ""}, {"VALOR_DOCUMENTO", "111,11"},
+         {{{"ID", "2"}, {"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}, {"VALOR_DOCUMENTO", "111,11"},
            {"VALOR_PAGAMENTO", "111,11"}, {"DATA_PAGAMENTO", "15/03/2024"}},
           {{"ID", "3"}, {"SITUACAO", "REJEITADO"}}},
          0, kPagamentos, true},
@@ -263,15 +264,15 @@ TEST_F(Cnab240Teste, CasosPorBanco)
          leitor(B::Itau),
          umLote(B::Itau, {segO(B::Itau, {"101", "BD"}, codigoBarras("341")), segN(B::Itau, {"102", "XXBD"})}),
          {{{"SITUACAO", "OK"}, {"AGENCIA", "0123"}, {"CAMPO_TOTAL", "341/0123-/4567890-"}, {"FORNECEDOR", "CONCESSIONARIA"},
-           {"VALOR_DOCUMENTO", "55,55"}, {"DATA_VENCIMENTO", "10/03/2024"}},
-          {{"SITUACAO", "OK"}, {"FORNECEDOR", "CONTRIBUINTE"}, {"VALOR_DOCUMENTO", "77,77"}, {"VALOR_PAGAMENTO", "88,81"}}},
+           {"VALOR_DOCUMENTO", "55,55"}, {"DATA_VENCIMENTO", "10/03/2024"}, {"AGENDAMENTO", "1"}},
+          {{"SITUACAO", "OK"}, {"FORNECEDOR", "CONTRIBUINTE"}, {"VALOR_DOCUMENTO", "77,77"}, {"VALOR_PAGAMENTO", "88,81"},
+           {"AGENDAMENTO", "1"}}},
          1, kAgendamento, false},
         {"Itaú: agendamento com uma rejeição liga o botão",
          leitor(B::Itau),
          umLote(B::Itau, {segA(B::Itau, {"101", "BD"}), segA(B::Itau, {"102", "AB"})}),
          {{{"SITUACAO", "OK"}}, {{"SITUACAO", "REJEITADO"}}},
          1, kAgendamento, true},
-        {"Itaú: arquivo vazio", leitor(B::Itau), {}, {}, 1, "Confirmação de Agendamento", false},
         {"Santander: BD sem 00 rejeita tudo e desliga o botão",
          leitor(B::Santander),
          umLote(B::Santander, {segA(B::Santander, {"101", "BD"}), segJ(B::Santander, {"102", "BD"})}),
@@ -302,13 +303,37 @@ TEST_F(Cnab240Teste, LinhaCompletaDoSegmentoA)
               {"ID_TITULO_PAGAR_MODALIDADE", "5101"}, {"PROCESSAR", ""}, {"AGENDAMENTO", "0"}}});
 }
 
-TEST_F(Cnab240Teste, HsbcSemDigitoDeModoEncerraComErroDeConversao)
+// A file that is empty, or whose header has no mode digit (another bank's
+// file), is refused with a sentence a clerk reads, before the screen changes.
+TEST_F(Cnab240Teste, ArquivoVazioOuSemDigitoDeModoRecusado)
 {
-    for (const QStringList& conteudo : {QStringList{}, umLote(B::Hsbc, {segA(B::Hsbc, {"101"})}, cabecalho(B::Hsbc, "X"))}) {
+    struct Caso {
+        const char* nome;
+        Leitor leitor;
+        QStringList linhas;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"BB vazio", leitor(B::Brasil), {}, "O arquivo de retorno está vazio."},
+        {"Bradesco só linhas em branco", leitor(B::Bradesco), {"", "   "}, "O arquivo de retorno está vazio."},
+        {"Itaú vazio", leitor(B::Itau), {}, "O arquivo de retorno está vazio."},
+        {"HSBC vazio", leitor(B::Hsbc), {}, "O arquivo de retorno está vazio."},
+        {"HSBC sem dígito de modo", leitor(B::Hsbc), umLote(B::Hsbc, {segA(B::Hsbc, {"101"})}, cabecalho(B::Hsbc, "X")),
+         "O arquivo não é um retorno do HSBC: a primeira linha não traz, na coluna 181, o dígito do tipo de retorno."},
+    };
+    for (const Caso& c : casos) {
         tela_ = std::make_unique<TF_Processar_Retorno>();
-        EXPECT_THROW(le(ProcessarRetornoHSBC, conteudo), EConvertError) << conteudo.size();
-        EXPECT_EQ(linhas(), 0);
-        EXPECT_FALSE(tela_->b_processa->isEnabled());
+        dialogos_->records.clear();
+        tela_->ModoRetorno = 7;
+        tela_->Label8->setText("anterior");
+        tela_->b_processa->setEnabled(true);
+        EXPECT_THROW(le(c.leitor, c.linhas), EAbort) << c.nome;
+        ASSERT_EQ(dialogos_->messages().size(), 1) << c.nome;
+        EXPECT_TRUE(dialogos_->messages().at(0).startsWith(QString::fromUtf8(c.mensagem)))
+            << c.nome << ": " << dialogos_->messages().at(0).toStdString();
+        EXPECT_EQ(tela_->ModoRetorno, 7) << c.nome;
+        EXPECT_EQ(tela_->Label8->text(), "anterior") << c.nome;
+        EXPECT_TRUE(tela_->b_processa->isEnabled()) << c.nome;
     }
 }
 
@@ -342,6 +367,181 @@ TEST_F(Cnab240Teste, ValorInvalidoEncerraLeituraNomeandoALinha)
     EXPECT_EQ(linhas(), 1);
     EXPECT_EQ(tela_->Q_Retorno->State(), TDataSetState::Browse);
     EXPECT_FALSE(tela_->b_processa->isEnabled());
+}
+
+// Itaú's segment N, form by form: each form's amounts and dates where the
+// Itaú writer puts them (a vehicle form's RENAVAM and state are letters and
+// digits where the GPS keeps its amounts).
+TEST_F(Cnab240Teste, ItauSegmentoNFormaAForma)
+{
+    struct Forma {
+        const char* codigo;
+        int documento, pago, vencimento, pagamento;
+    };
+    const Forma formas[] = {
+        {"01", 44, 86, 0, 100}, {"02", 64, 106, 120, 128}, {"03", 64, 106, 120, 128},
+        {"05", 83, 125, 139, 147}, {"07", 67, 95, 109, 117}, {"08", 67, 95, 109, 117},
+    };
+    QStringList detalhes;
+    std::vector<Esperado> esperado;
+    int n = 0;
+    for (const Forma& f : formas) {
+        const QString numero = QString::number(301 + n);
+        item(numero.toStdString(), "93" + std::to_string(n), "53" + std::to_string(n));
+        Linha l = detalhe('N', {numero, "00"});
+        l.em(18, f.codigo).em(166, "CONTRIBUINTE").em(196, numero);
+        if (QString(f.codigo) == "07" || QString(f.codigo) == "08")
+            l.em(43, "123456789").em(52, "SP").em(54, "07107");
+        l.em(f.documento, "00000000012345").em(f.pago, "00000000012399").em(f.pagamento, "15032024");
+        if (f.vencimento)
+            l.em(f.vencimento, "10032024");
+        detalhes << l;
+        esperado.push_back({{"NUMERO_PAGAMENTO", numero}, {"SITUACAO", "OK"}, {"VALOR_DOCUMENTO", "123,45"},
+                            {"VALOR_PAGAMENTO", "123,99"}, {"DATA_PAGAMENTO", "15/03/2024"},
+                            {"DATA_VENCIMENTO", f.vencimento ? "10/03/2024" : "15/03/2024"},
+                            {"FORNECEDOR", "CONTRIBUINTE"}, {"NUMERO_TITULO", "93" + QString::number(n)}});
+        ++n;
+    }
+    // A form the Itaú writer never writes is not read at another form's columns.
+    detalhes << Linha(240).em(1, detalhe('N', {"101", "00"})).em(18, "99").em(196, "101");
+    le(ProcessarRetornoItau, umLote(B::Itau, detalhes));
+    confere("Itaú N", esperado);
+    EXPECT_EQ(tela_->ModoRetorno, 0);
+    EXPECT_TRUE(tela_->b_processa->isEnabled());
+}
+
+// Segment A of the bank with one amount in each of its amount columns.
+QString segAValor(B b, const QString& item, const QString& centavos15, const QString& ocorrencias = "00")
+{
+    Linha l = Linha(240).em(1, segA(b, {item, ocorrencias}));
+    if (b == B::Hsbc)
+        l.em(122, centavos15.mid(2, 11)).em(133, centavos15.right(2));
+    else
+        l.em(120, centavos15).em(163, centavos15);
+    return l;
+}
+
+// Title items 101 and 102; transfers 101 and 501 of 50,00 each.
+class TransferenciaTeste : public RetornoTeste {
+protected:
+    void dados() override
+    {
+        item("101", "9101", "5101");
+        item("102", "9102", "5102");
+        transferencia("101", "", "50.00");
+        transferencia("501", "", "50.00");
+    }
+};
+
+// A transfer marked "T" is looked up among the transfers; a bare number
+// among the titles, unless the file (written before the mark) leaves it
+// open which of an open title and an open transfer of the same amount it
+// is: then its row says so and is never settled.
+TEST_F(TransferenciaTeste, MarcaDaTransferenciaENumerosSemMarca)
+{
+    const QString cinquenta = "000000000005000", outro = "000000000007700";
+    for (B b : {B::Brasil, B::Real, B::Hsbc, B::Itau, B::Santander}) {
+        const std::string banco = codigo(b).toStdString();
+        const QString cab = cabecalho(b, "0");
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        dialogos_->records.clear();
+        le(leitor(b), umLote(b,
+                             {segAValor(b, "101", cinquenta), segAValor(b, "101", outro), segAValor(b, "501", cinquenta),
+                              segAValor(b, "501", outro), segAValor(b, "102", cinquenta)},
+                             cab));
+        confere(banco + ": arquivo sem marcas",
+                {{{"ID", "1"}, {"SITUACAO", "NÃO IDENTIFICADO"}, {"TIPO", "X"}, {"NUMERO_PAGAMENTO", "101"},
+                  {"NUMERO_TITULO", ""}, {"ID_TITULO_PAGAR_MODALIDADE", ""}, {"DATA_PAGAMENTO", ""},
+                  {"VALOR_PAGAMENTO", "50"}},
+                 {{"ID", "2"}, {"SITUACAO", "OK"}, {"TIPO", "D"}, {"NUMERO_TITULO", "9101"}},
+                 {{"ID", "3"}, {"SITUACAO", "OK"}, {"TIPO", "T"}, {"NUMERO_PAGAMENTO", "501"}, {"NUMERO_TITULO", "501"},
+                  {"ID_TITULO_PAGAR_MODALIDADE", "0"}},
+                 {{"ID", "5"}, {"SITUACAO", "OK"}, {"TIPO", "D"}, {"NUMERO_TITULO", "9102"}}});
+        const QString chave = b == B::Brasil ? "brasil" : b == B::Real ? "real" : b == B::Hsbc ? "hsbc"
+                            : b == B::Itau ? "itau" : "santander";
+        EXPECT_FALSE(ConfirmaPagamento(chave, tela_->ModoRetorno, *tela_->Q_Retorno, 0)) << banco;
+        EXPECT_TRUE(ConfirmaPagamento(chave, tela_->ModoRetorno, *tela_->Q_Retorno, 1)) << banco;
+        ASSERT_EQ(dialogos_->messages().size(), 1) << banco;
+        EXPECT_TRUE(dialogos_->messages().at(0).contains("linha 3 (número 101)")) << dialogos_->messages().at(0).toStdString();
+        EXPECT_TRUE(dialogos_->messages().at(0).contains("não serão baixadas")) << banco;
+
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        dialogos_->records.clear();
+        le(leitor(b), umLote(b, {segAValor(b, "T101", cinquenta), segAValor(b, "101", cinquenta),
+                                 segAValor(b, "T501", cinquenta, "AB")}, cab));
+        confere(banco + ": arquivo com marcas",
+                {{{"TIPO", "T"}, {"NUMERO_PAGAMENTO", "101"}, {"NUMERO_TITULO", "101"}, {"SITUACAO", "OK"}},
+                 {{"TIPO", "D"}, {"NUMERO_PAGAMENTO", "101"}, {"NUMERO_TITULO", "9101"}},
+                 {{"TIPO", "T"}, {"NUMERO_PAGAMENTO", "501"}, {"SITUACAO", "REJEITADO"}}});
+        EXPECT_TRUE(dialogos_->messages().isEmpty()) << banco;
+    }
+}
+
+// Bradesco's writer marks every item, "D" or "T": a "T" is never a title.
+TEST_F(TransferenciaTeste, BradescoBuscaTransferenciaPeloT)
+{
+    le(ProcessarRetornoBradescoCNAB240,
+       umLote(B::Bradesco, {segA(B::Bradesco, {"T101"}), segA(B::Bradesco, {"D101"}), segA(B::Bradesco, {"T501"})}));
+    confere("Bradesco", {{{"TIPO", "T"}, {"NUMERO_PAGAMENTO", "101"}, {"NUMERO_TITULO", "101"}},
+                         {{"TIPO", "D"}, {"NUMERO_PAGAMENTO", "101"}, {"NUMERO_TITULO", "9101"}},
+                         {{"TIPO", "T"}, {"NUMERO_PAGAMENTO", "501"}, {"ID_TITULO_PAGAR_MODALIDADE", "0"}}});
+}
+
+// A line shorter than its layout only by trailing blanks reads as before;
+// one cut before its occurrence codes refuses the file, naming the line.
+TEST_F(Cnab240Teste, LinhaCortadaRecusaOArquivo)
+{
+    const QStringList inteiras = umLote(B::Brasil, {segA(B::Brasil, {"101", "00"}), segA(B::Brasil, {"102", "00"})});
+    QStringList semBrancos;
+    for (const QString& l : inteiras) {
+        QString t = l;
+        while (t.endsWith(u' '))
+            t.chop(1);
+        semBrancos << t;
+    }
+    le(ProcessarRetornoBrasil, semBrancos);
+    confere("sem brancos finais", {{{"SITUACAO", "OK"}}, {{"SITUACAO", "OK"}}});
+
+    QStringList cortadas;
+    for (const QString& l : inteiras)
+        cortadas << l.left(200);
+    tela_ = std::make_unique<TF_Processar_Retorno>();
+    dialogos_->records.clear();
+    tela_->ModoRetorno = 7;
+    tela_->b_processa->setEnabled(true);
+    EXPECT_THROW(le(ProcessarRetornoBrasil, cortadas), EAbort);
+    ASSERT_EQ(dialogos_->messages().size(), 1);
+    EXPECT_TRUE(dialogos_->messages().at(0).startsWith(
+        "Atenção! A linha 3 do arquivo de retorno termina na coluna 200, antes da coluna 232"))
+        << dialogos_->messages().at(0).toStdString();
+    EXPECT_EQ(tela_->ModoRetorno, 7);
+    EXPECT_TRUE(tela_->b_processa->isEnabled());
+}
+
+// Itaú: a PIX QR-code payment (A, then a J of the same item with a bar code
+// of zeros) is one row; the account digit takes both of its columns.
+TEST_F(Cnab240Teste, ItauPixQrCodeUmaLinhaEDigitoDaConta)
+{
+    const QString jQr = Linha(240).em(1, segJ(B::Itau, {"101"})).em(18, QString(44, u'0'));
+    le(ProcessarRetornoItau,
+       umLote(B::Itau, {Linha(240).em(1, segA(B::Itau, {"101"})).em(42, "12"), jQr, segJ(B::Itau, {"102"}),
+                        Linha(240).em(1, segA(B::Itau, {"104"})).em(42, " 5")}));
+    confere("Itaú PIX", {{{"ID", "1"}, {"NUMERO_PAGAMENTO", "101"}, {"DIGITO_CONTA_CORRENTE", "12"},
+                          {"CAMPO_TOTAL", "1/01234-5/12345-12"}},
+                         {{"ID", "2"}, {"NUMERO_PAGAMENTO", "102"}},
+                         {{"ID", "3"}, {"NUMERO_PAGAMENTO", "104"}, {"DIGITO_CONTA_CORRENTE", "5"}}});
+}
+
+// A file whose items are all settled (read again after "Processa Retorno")
+// says there is nothing left, and the button stays off.
+TEST_F(Cnab240Teste, NadaEmAbertoDizQueNaoHaOQueProcessar)
+{
+    tela_->b_processa->setEnabled(true);
+    le(ProcessarRetornoBrasil, umLote(B::Brasil, {segA(B::Brasil, {"103"})}));
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_FALSE(tela_->b_processa->isEnabled());
+    ASSERT_EQ(dialogos_->messages().size(), 1);
+    EXPECT_TRUE(dialogos_->messages().at(0).contains("Não há nada a processar")) << dialogos_->messages().at(0).toStdString();
 }
 
 }  // namespace

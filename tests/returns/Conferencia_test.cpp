@@ -113,7 +113,9 @@ TEST_F(ConferenciaTeste, Utf8ELinhaLargaDemaisRecusadasComAGradeMantida)
         tela_->Edit2->setText(arquivo(c.conteudo));
         if (c.textos.isEmpty()) {
             c.leitor(*tela_);
-            EXPECT_TRUE(dialogos_->records.empty()) << c.nome;
+            // At most the word that no line is of an open item.
+            for (const DialogRecord& r : dialogos_->records)
+                EXPECT_EQ(r.type, int(TMsgDlgType::Information)) << c.nome << ": " << r.text.toStdString();
             continue;
         }
         EXPECT_THROW(c.leitor(*tela_), EAbort) << c.nome;
@@ -179,19 +181,17 @@ TEST_F(ConferenciaTeste, CabecalhoCnab240DeOutroBancoOuDeRemessa)
     }
 }
 
-// An empty file keeps the conversion error of the readers that need a header,
-// and says the file is empty instead of naming a line 0.
+// An empty file is refused by every reader in a sentence, before the screen
+// changes.
 TEST_F(ConferenciaTeste, ArquivoVazioDizQueEstaVazio)
 {
-    for (const Leitor& leitor : {Leitor(ProcessarRetornoHSBC), Leitor(ProcessarRetornoBradesco)}) {
-        tela_->Edit2->setText(arquivo(QByteArray()));
-        try {
-            leitor(*tela_);
-            ADD_FAILURE() << "sem erro";
-        } catch (const EConvertError& e) {
-            EXPECT_TRUE(e.Message().contains("está vazio")) << e.Message().toStdString();
-            EXPECT_FALSE(e.Message().contains("linha 0")) << e.Message().toStdString();
-        }
+    for (const Leitor& leitor : {Leitor(ProcessarRetornoHSBC), Leitor(ProcessarRetornoBradesco),
+                                 Leitor(ProcessarRetornoBrasil), Leitor(ProcessarRetornoUnibanco),
+                                 Leitor(ProcessarRetornoSafra)}) {
+        leituraAnterior();
+        tela_->Edit2->setText(arquivo(QByteArray("\r\n")));
+        EXPECT_THROW(leitor(*tela_), EAbort);
+        confereRecusa("vazio", {"O arquivo de retorno está vazio."});
     }
 }
 

@@ -179,8 +179,9 @@ TEST_F(LeituraTeste, NumerosDeItemLongos)
 TEST_F(LeituraTeste, ConsultasPedemCadaNumeroUmaVezSemZerosAEsquerda)
 {
     std::vector<QStringList> blocos;
-    const BuscaDeBloco antes = DefineBuscaDeBloco([&](const QString&, const QStringList& bloco) {
-        blocos.push_back(bloco);
+    std::vector<QStringList> deTransferencias;
+    const BuscaDeBloco antes = DefineBuscaDeBloco([&](const QString& sql, const QStringList& bloco) {
+        (sql.contains("item_pagamento_transferencia") ? deTransferencias : blocos).push_back(bloco);
         return LinhasAchadas{3, {}};
     });
     le(ProcessarRetornoBrasil, {outra('0'), segA("0101"), segA("10000000000000000005"), segA("101"),
@@ -190,6 +191,8 @@ TEST_F(LeituraTeste, ConsultasPedemCadaNumeroUmaVezSemZerosAEsquerda)
     ASSERT_EQ(blocos.size(), 1u);
     EXPECT_EQ(blocos[0], QStringList({"101", "10000000000000000005", "999999999999999", "90000000000000000000",
                                       "0"}));
+    // A bare number may be a transfer's of a file written before the mark.
+    EXPECT_EQ(deTransferencias, blocos);
 }
 
 // Each line finds its own item whatever the order of the numbers, a number

@@ -27,7 +27,9 @@ protected:
         for (int i = 1; i <= 6; ++i)
             item(std::to_string(100 + i), std::to_string(9100 + i), std::to_string(5100 + i));
         item("107", "9107", "5107", "O");
-        transferencia("101");  // same number as a title item: the kind tells them apart
+        // Same number as a title item: the kind tells them apart, and in a
+        // file without kinds the amount does.
+        transferencia("101", "", "999.99");
         transferencia("201");
         item("301", "9301", "0");  // an item without a payment part
     }

@@ -82,15 +82,16 @@ TEST_F(PagForTeste, Casos)
           {{"ID", "3"}, {"TIPO", "X"}, {"NUMERO_PAGAMENTO", "0000000000000104"}, {"SITUACAO", "OK"}},
           {{"ID", "4"}, {"SITUACAO", "REJEITADO"}, {"IR2", "CD"}}},
          0, "Confirmação de Pagamentos", true},
-        {"agendamento: todos BD aceitos e botão desligado",
+        {"agendamento: todos BD aceitos como agendamentos e botão desligado",
          pagFor,
          arquivoPagFor("1", {detalhe({"D101", "BD"}), detalhe({"D102", "XXHA"})}),
-         {{{"SITUACAO", "OK"}}, {{"SITUACAO", "OK"}}},
+         {{{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}}, {{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}}},
          1, "Confirmação de Agendamento", false},
         {"agendamento: uma rejeição liga o botão; HF em IR3 é julgado pelos códigos de pagamento",
          pagFor,
          arquivoPagFor("1", {detalhe({"D101", "XX"}), detalhe({"D102", "XXYYHF"}), detalhe({"D104", "BW"})}),
-         {{{"SITUACAO", "REJEITADO"}}, {{"SITUACAO", "OK"}, {"IR3", "HF"}}, {{"SITUACAO", "REJEITADO"}}},
+         {{{"SITUACAO", "REJEITADO"}, {"AGENDAMENTO", ""}}, {{"SITUACAO", "OK"}, {"IR3", "HF"}, {"AGENDAMENTO", ""}},
+          {{"SITUACAO", "REJEITADO"}}},
          1, "Confirmação de Agendamento", true},
         {"data de pagamento zerada não dá situação",
          pagFor,
@@ -123,12 +124,34 @@ TEST_F(PagForTeste, RecusaArquivoDeRemessa)
     EXPECT_EQ(tela_->Label8->text(), "anterior");
 }
 
-TEST_F(PagForTeste, CabecalhoSemDigitoDeModoEncerraComErroDeConversao)
+// An empty file, a header without the mode digit (a Safra file among them)
+// and a detail cut before its occurrence codes are refused in a sentence,
+// before the screen changes.
+TEST_F(PagForTeste, ArquivoVazioDeOutroBancoOuCortadoRecusado)
 {
-    for (const QStringList& conteudo : {QStringList{}, QStringList{cabecalho("X"), detalhe({"D101"}), trailer()}}) {
+    const QString safra = Linha(400).em(1, "0").em(2, "2");
+    const struct {
+        QStringList conteudo;
+        const char* mensagem;
+    } casos[] = {
+        {{}, "O arquivo de retorno está vazio."},
+        {{cabecalho("X"), detalhe({"D101"}), trailer()}, "O arquivo não é um retorno do Bradesco (PAG-FOR): "},
+        {{safra, Linha(400).em(1, "1").em(38, "D101"), Linha(400).em(1, "9")},
+         "O arquivo não é um retorno do Bradesco (PAG-FOR): "},
+        {{cabecalho("0"), detalhe({"D101"}).left(270), trailer()},
+         "Atenção! A linha 2 do arquivo de retorno termina na coluna 270, antes da coluna 280"},
+    };
+    for (const auto& c : casos) {
         tela_ = std::make_unique<TF_Processar_Retorno>();
-        EXPECT_THROW(le(ProcessarRetornoBradesco, conteudo), EConvertError) << conteudo.size();
-        EXPECT_EQ(linhas(), 0);
+        dialogos_->records.clear();
+        tela_->ModoRetorno = 1;
+        tela_->Label8->setText("anterior");
+        EXPECT_THROW(le(ProcessarRetornoBradesco, c.conteudo), EAbort) << c.mensagem;
+        ASSERT_EQ(dialogos_->messages().size(), 1) << c.mensagem;
+        EXPECT_TRUE(dialogos_->messages().at(0).startsWith(QString::fromUtf8(c.mensagem)))
+            << dialogos_->messages().at(0).toStdString();
+        EXPECT_EQ(tela_->ModoRetorno, 1);
+        EXPECT_EQ(tela_->Label8->text(), "anterior");
     }
 }
 

@@ -108,10 +108,13 @@ protected:
             " id_titulo_pagar_modalidade, retorno) values (" + numero + ", " + titulo + ", " + modalidade + ", "
             + (retorno.empty() ? "null" : "'" + retorno + "'") + ")");
     }
-    static void transferencia(const std::string& numero, const std::string& retorno = "")
+    // An open transfer item (retorno "O" = settled), with its amount when given.
+    static void transferencia(const std::string& numero, const std::string& retorno = "",
+                              const std::string& valor = "")
     {
-        sql("insert into zorva_fin.item_pagamento_transferencia (id_item_pagamento_transf, retorno) values ("
-            + numero + ", " + (retorno.empty() ? "null" : "'" + retorno + "'") + ")");
+        sql("insert into zorva_fin.item_pagamento_transferencia (id_item_pagamento_transf, retorno, valor) values ("
+            + numero + ", " + (retorno.empty() ? "null" : "'" + retorno + "'") + ", "
+            + (valor.empty() ? "null" : valor) + ")");
     }
     static void modalidade(const std::string& id, const std::string& rastreamento)
     {

@@ -61,12 +61,25 @@ TEST_F(SafraTeste, Detalhes)
     EXPECT_TRUE(tela_->b_processa->isEnabled());
 }
 
-TEST_F(SafraTeste, UltimaLinhaNuncaLidaEModoUmDesligaOBotao)
+// Its file confirms payments: the mode and caption of a scheduling read
+// before on the same screen do not stay.
+TEST_F(SafraTeste, UltimaLinhaNuncaLidaEModoEOsDoSafra)
 {
     tela_->ModoRetorno = 1;
+    tela_->Label8->setText("Confirmação de Agendamento");
     le(ProcessarRetornoSafra, {cabecalho(), detalhe("D", "101", "L"), detalhe("D", "102", "L")});
     confere("última linha", {{{"NUMERO_PAGAMENTO", "101"}}});
-    EXPECT_FALSE(tela_->b_processa->isEnabled());
+    EXPECT_EQ(tela_->ModoRetorno, 0);
+    EXPECT_EQ(tela_->Label8->text(), "Confirmação de Pagamentos");
+    EXPECT_TRUE(tela_->b_processa->isEnabled());
+}
+
+TEST_F(SafraTeste, LinhaCortadaRecusaOArquivo)
+{
+    EXPECT_THROW(le(ProcessarRetornoSafra, {cabecalho(), detalhe("D", "101", "L").left(300), trailer()}), EAbort);
+    ASSERT_EQ(dialogos_->messages().size(), 1);
+    EXPECT_TRUE(dialogos_->messages().at(0).contains("termina na coluna 300, antes da coluna 390"))
+        << dialogos_->messages().at(0).toStdString();
 }
 
 TEST_F(SafraTeste, RecusaArquivoDeRemessa)

@@ -90,6 +90,8 @@ TEST_F(TelaTeste, GradeComLegendasValoresESignificados)
     };
     const Celula celulas[] = {
         {0, "Situação", "OK"},
+        // Accepted as a scheduling: it settles nothing, and says so.
+        {1, "Situação", "OK - Agendado"},
         {0, "Valor Pago", "1.843,20"},
         {1, "Valor Documento", "13.000,50"},
         {0, "Pagamento", "15/03/2024"},
@@ -160,6 +162,9 @@ class ExportacoesTeste : public RetornoTeste {};
 
 TEST_F(ExportacoesTeste, BibliotecaCarregadaLeNaTelaDoHost)
 {
+    // The loaded copy has a dialog service of its own: its messages go to the
+    // error output, as in a command run without windows.
+    qputenv("ZORVA_DIALOGOS", "console");
     void* biblioteca = dlopen(ZORVA_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(biblioteca, nullptr) << dlerror();
     auto exportacao = [&](const QString& banco) {
@@ -176,18 +181,11 @@ TEST_F(ExportacoesTeste, BibliotecaCarregadaLeNaTelaDoHost)
 
     TF_Processar_Retorno tela;
     tela.ModoRetorno = 5;
-    ProcessarArquivoRetorno(exportacao("Brasil"), vazio, tela);
-    EXPECT_EQ(tela.ModoRetorno, 0);
-    EXPECT_EQ(tela.Label8->text(), "Confirmação de Pagamentos");
-    EXPECT_TRUE(tela.b_processa->isEnabled());
-    EXPECT_TRUE(tela.Q_Retorno->Active());
-
-    ProcessarArquivoRetorno(exportacao("itau"), vazio, tela);
-    EXPECT_EQ(tela.ModoRetorno, 1);
-    EXPECT_FALSE(tela.b_processa->isEnabled());
+    EXPECT_THROW(ProcessarArquivoRetorno(exportacao("Brasil"), vazio, tela), EAbort);
+    EXPECT_EQ(tela.ModoRetorno, 5);
 
     EXPECT_THROW(ProcessarArquivoRetorno(exportacao("safra"), dir.filePath("nada.txt"), tela), EInOutError);
-    EXPECT_THROW(ProcessarArquivoRetorno(exportacao("hsbc"), vazio, tela), EConvertError);
+    EXPECT_THROW(ProcessarArquivoRetorno(exportacao("hsbc"), vazio, tela), EAbort);
     EXPECT_THROW(ExportRetorno("citibank"), Exception);
     EXPECT_THROW(exportacao("real")(nullptr), Exception);
 
@@ -196,6 +194,19 @@ TEST_F(ExportacoesTeste, BibliotecaCarregadaLeNaTelaDoHost)
     auto dbsync = reinterpret_cast<DBSyncProc>(dlsym(biblioteca, "DBSync"));
     auto libexit = reinterpret_cast<LibExitProc>(dlsym(biblioteca, "LibExit"));
     dbsync(nullptr, conn_, nullptr);
+
+    // A detail of no open item: no row, and nothing to process.
+    const QString semItens = arquivo(QStringList{Linha(240).em(8, "0").em(143, "2"),
+                                                 Linha(240).em(8, "3").em(14, "A").em(74, "999").em(231, "BD")});
+    ProcessarArquivoRetorno(exportacao("Brasil"), semItens, tela);
+    EXPECT_EQ(tela.ModoRetorno, 0);
+    EXPECT_EQ(tela.Label8->text(), "Confirmação de Pagamentos");
+    EXPECT_FALSE(tela.b_processa->isEnabled());
+    EXPECT_TRUE(tela.Q_Retorno->Active());
+
+    ProcessarArquivoRetorno(exportacao("itau"), semItens, tela);
+    EXPECT_EQ(tela.ModoRetorno, 1);
+    EXPECT_FALSE(tela.b_processa->isEnabled());
     item("101", "9101", "5101");
     item("105", "9105", "5201");
     modalidade("5201", "RASTRO1");
@@ -212,6 +223,7 @@ TEST_F(ExportacoesTeste, BibliotecaCarregadaLeNaTelaDoHost)
     EXPECT_EQ(tela.Q_Retorno->FieldByName("NUMERO_PAGAMENTO")->AsString(), "105");
     EXPECT_EQ(tela.Q_Retorno->FieldByName("SITUACAO")->AsString(), "OK");
     libexit();
+    qunsetenv("ZORVA_DIALOGOS");
 }
 
 }  // namespace

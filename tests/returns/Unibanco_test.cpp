@@ -96,4 +96,45 @@ TEST_F(UnibancoTeste, TributoAceitoSemDataFicaSemSituacaoEALeituraContinua)
              {{"ID", "2"}, {"SITUACAO", "OK"}, {"NUMERO_PAGAMENTO", "101"}}});
 }
 
+// A transfer is written "9" and its number in fourteen digits; a bare number
+// of a file written before that mark is a title's, or a transfer's when no
+// title has it, and neither when an open title and an open transfer of the
+// line's amount both have it.
+TEST_F(UnibancoTeste, TransferenciaMarcadaENumeroSemMarca)
+{
+    transferencia("101", "", "45.67");
+    transferencia("501", "", "45.67");
+    le(ProcessarRetornoUnibanco,
+       {Linha(500).em(1, "0"), tipo2("0", "000000000000101"), tipo2("0", "000000000000501"), Linha(500).em(1, "9")});
+    confere("sem marcas", {{{"ID", "1"}, {"SITUACAO", "NÃO IDENTIFICADO"}, {"TIPO", "X"}, {"NUMERO_TITULO", ""}},
+                           {{"ID", "2"}, {"SITUACAO", "OK"}, {"TIPO", "T"}, {"NUMERO_TITULO", "501"},
+                            {"ID_TITULO_PAGAR_MODALIDADE", "0"}}});
+    ASSERT_EQ(dialogos_->messages().size(), 1);
+    EXPECT_TRUE(dialogos_->messages().at(0).contains("linha 2 (número 000000000000101)"))
+        << dialogos_->messages().at(0).toStdString();
+
+    le(ProcessarRetornoUnibanco,
+       {Linha(500).em(1, "0"), tipo2("0", "900000000000501"), tipo2("0", "000000000000101"), Linha(500).em(1, "9")});
+    confere("com marcas", {{{"TIPO", "T"}, {"NUMERO_PAGAMENTO", "00000000000501"}, {"NUMERO_TITULO", "501"}},
+                           {{"TIPO", "D"}, {"NUMERO_TITULO", "9101"}, {"SITUACAO", "OK"}}});
+}
+
+// Another bank's file gives no row: the clerk is told, and the button stays
+// off. A record cut before its fields refuses the file.
+TEST_F(UnibancoTeste, ArquivoDeOutroBancoOuCortado)
+{
+    tela_->b_processa->setEnabled(true);
+    le(ProcessarRetornoUnibanco, {Linha(240).em(1, "00100000").em(143, "2"), Linha(240).em(1, "00100013").em(14, "A")});
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_FALSE(tela_->b_processa->isEnabled());
+    ASSERT_EQ(dialogos_->messages().size(), 1);
+    EXPECT_TRUE(dialogos_->messages().at(0).contains("não é um retorno deste banco"));
+
+    dialogos_->records.clear();
+    EXPECT_THROW(le(ProcessarRetornoUnibanco, {Linha(500).em(1, "0"), tipo1("101", "17").left(450)}), EAbort);
+    ASSERT_EQ(dialogos_->messages().size(), 1);
+    EXPECT_TRUE(dialogos_->messages().at(0).contains("A linha 2 do arquivo de retorno termina na coluna 450"))
+        << dialogos_->messages().at(0).toStdString();
+}
+
 }  // namespace

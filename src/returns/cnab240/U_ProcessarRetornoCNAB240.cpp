@@ -70,8 +70,6 @@ enum class Julgamento {
     // IR1 "00" accepts, "BD" accepts as a scheduling, anything else refuses;
     // AGENDAMENTO says which.
     PrimeiraComAgendamento,
-    // IR1 "00" or "BD" accepts.
-    PrimeiraZeroOuAgendado,
     // In mode 1 "BD" accepts and anything else is a refusal the button
     // counts; otherwise "00" accepts. Primeira: IR1 only; Alguma: any of IR1-IR5.
     PrimeiraPorModo,
@@ -123,7 +121,48 @@ struct Perfil {
     // its "seu número": "T" is a transfer, whose key is no title item's, and a
     // title item of the same number must not take its return.
     bool tipoNoNumero = false;
+    // The writer marks a transfer "T" before its number and leaves a title's
+    // bare; a file written before the mark has transfers bare as well, so a
+    // bare number may be either (LeituraRetorno::ItemSemMarca).
+    bool transferenciaMarcada = false;
+    // Segment N by its tax form (columns 18-19), where each form puts its
+    // amounts and dates apart; a form not listed is not read. Empty: one
+    // set of columns for every form.
+    std::vector<std::pair<const char*, Segmento>> formasN = {};
+    // A PIX QR-code payment is an A followed by a J of the same item whose
+    // bar code is zeros: the J repeats the A and gives no row of its own.
+    bool pixQrCodeEmJ = false;
+    // In mode 1 an accepted "BD" is written as a scheduling (AGENDAMENTO 1),
+    // which settles nothing.
+    bool agendamentoEmBD = false;
 };
+
+// Itaú's segment N, form by form, at the columns its remittance writes:
+// the document amount, the amount paid, the due date and the payment date.
+std::vector<std::pair<const char*, Segmento>> formasNItau()
+{
+    auto forma = [](Faixa documento, Faixa pago, Faixa vencimento, Faixa pagamento) {
+        return com(kN, [=](Segmento& s) {
+            s.fornecedor = {166, 195};
+            s.item = {196, 215};
+            s.valorDocumento = documento;
+            s.valorPagamento = pago;
+            s.vencimento = vencimento;
+            s.pagamento = pagamento;
+        });
+    };
+    const Segmento darf = forma({64, 77}, {106, 119}, {120, 127}, {128, 135});
+    const Segmento veiculo = forma({67, 80}, {95, 108}, {109, 116}, {117, 124});
+    return {
+        // GPS has no due date: its payment date stands for both.
+        {"01", forma({44, 57}, {86, 99}, {100, 107}, {100, 107})},
+        {"02", darf},
+        {"03", darf},
+        {"05", forma({83, 96}, {125, 138}, {139, 146}, {147, 154})},
+        {"07", veiculo},
+        {"08", veiculo},
+    };
+}
 
 const Perfil& perfil(Banco b)
 {
@@ -133,15 +172,16 @@ const Perfil& perfil(Banco b)
         .bancoCodigoBarras = QStringLiteral("356"), .cabecalhoApartado = false,
         .modoInicial = ModoInicial::Pagamentos, .modoPorDetalhe = false, .agendamentoSemZero = false,
         .modoFinalPorPagamento = false, .julgamento = Julgamento::PrimeiraComAgendamento,
-        .botao = RegraBotao::Sempre, .ocorrencias = 5, .servicoTransferencia = ""};
+        .botao = RegraBotao::Sempre, .ocorrencias = 5, .servicoTransferencia = "", .transferenciaMarcada = true};
     static const Perfil generico = [] {
         Perfil p = brasil;
         p.codigo = "";
         p.tipoNoNumero = true;
+        p.transferenciaMarcada = false;
         return p;
     }();
     static const Perfil bradesco = [] {
-        Perfil p = brasil;
+        Perfil p = generico;
         p.codigo = "237";
         p.j52 = RegraJ52::SoColunas18a19;
         p.item = ConversaoItem::SomenteNumerosValor;
@@ -157,8 +197,8 @@ const Perfil& perfil(Banco b)
                       kJ, kO, kN},
         .j52 = RegraJ52::TodosTomados, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("356"),
         .cabecalhoApartado = true, .modoInicial = ModoInicial::Pagamentos, .modoPorDetalhe = false,
-        .agendamentoSemZero = false, .modoFinalPorPagamento = false, .julgamento = Julgamento::PrimeiraZeroOuAgendado,
-        .botao = RegraBotao::Sempre, .ocorrencias = 5, .servicoTransferencia = ""};
+        .agendamentoSemZero = false, .modoFinalPorPagamento = false, .julgamento = Julgamento::PrimeiraComAgendamento,
+        .botao = RegraBotao::Sempre, .ocorrencias = 5, .servicoTransferencia = "", .transferenciaMarcada = true};
     static const Perfil hsbc{
         .programa = 7973, .codigo = "399",
         .segmentos = {com(kA,
@@ -177,10 +217,15 @@ const Perfil& perfil(Banco b)
         .j52 = RegraJ52::TodosTomados, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("356"),
         .cabecalhoApartado = true, .modoInicial = ModoInicial::DoCabecalho, .modoPorDetalhe = false,
         .agendamentoSemZero = false, .modoFinalPorPagamento = false, .julgamento = Julgamento::PrimeiraPorModo,
-        .botao = RegraBotao::SalvoModoUmSemRejeicao, .ocorrencias = 1, .servicoTransferencia = "50"};
+        .botao = RegraBotao::SalvoModoUmSemRejeicao, .ocorrencias = 1, .servicoTransferencia = "50",
+        .transferenciaMarcada = true};
     static const Perfil itau{
         .programa = 7973, .codigo = "341",
-        .segmentos = {com(kA, [](Segmento& s) { s.valorDocumento = {120, 134}; }),
+        .segmentos = {com(kA,
+                          [](Segmento& s) {
+                              s.digitoConta = {42, 43};
+                              s.valorDocumento = {120, 134};
+                          }),
                       com(kJ, [](Segmento& s) { s.valorDocumento = {100, 114}; }),
                       com(kO,
                           [](Segmento& s) {
@@ -190,18 +235,12 @@ const Perfil& perfil(Banco b)
                               s.vencimento = {96, 103};
                               s.pagamento = {137, 144};
                           }),
-                      com(kN,
-                          [](Segmento& s) {
-                              s.fornecedor = {166, 195};
-                              s.item = {196, 215};
-                              s.valorDocumento = {44, 58};
-                              s.valorPagamento = {86, 100};
-                              s.vencimento = s.pagamento = {100, 107};
-                          })},
+                      kN},
         .j52 = RegraJ52::TodosTomados, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("341"),
         .cabecalhoApartado = true, .modoInicial = ModoInicial::Agendamento, .modoPorDetalhe = true,
         .agendamentoSemZero = true, .modoFinalPorPagamento = true, .julgamento = Julgamento::AlgumaPorModo,
-        .botao = RegraBotao::PagamentoOuRejeicao, .ocorrencias = 5, .servicoTransferencia = ""};
+        .botao = RegraBotao::PagamentoOuRejeicao, .ocorrencias = 5, .servicoTransferencia = "",
+        .transferenciaMarcada = true, .formasN = formasNItau(), .pixQrCodeEmJ = true, .agendamentoEmBD = true};
     static const Perfil santander{
         .programa = 0, .codigo = "033",
         .segmentos = {com(kA, [](Segmento& s) { s.valorDocumento = {120, 134}; }), kI,
@@ -222,7 +261,7 @@ const Perfil& perfil(Banco b)
         .cabecalhoApartado = true, .modoInicial = ModoInicial::Agendamento, .modoPorDetalhe = true,
         .agendamentoSemZero = false, .modoFinalPorPagamento = true, .julgamento = Julgamento::AlgumaZero,
         .botao = RegraBotao::Pagamento, .ocorrencias = 5, .servicoTransferencia = "", .colunaRemessa = 143,
-        .marcaRemessa = "1"};
+        .marcaRemessa = "1", .transferenciaMarcada = true};
     switch (b) {
     case Banco::Brasil: return brasil;
     case Banco::Generico: return generico;
@@ -257,16 +296,43 @@ const Segmento* segmentoTomado(const Perfil& p, const LinhaRetorno& linha)
             if (p.j52 == RegraJ52::SoColunas18a19 && colunas52)
                 return nullptr;
         }
+        if (s.letra == 'N' && !p.formasN.empty()) {
+            const QLatin1StringView forma = Trecho(linha, 18, 19);
+            for (const auto& [codigo, variante] : p.formasN)
+                if (forma == QLatin1StringView(codigo))
+                    return &variante;
+            return nullptr;
+        }
         return &s;
     }
     return nullptr;
 }
 
 // Lines of 240 columns, of the profile's bank.
+// The last column a taken detail must reach: its first occurrence code,
+// which a return always carries (the codes after it may be blank, and a
+// blank end of a line may have been stripped). A J-52 record carries no
+// payment.
+int colunasExigidas(const Perfil& p, const LinhaRetorno& linha)
+{
+    if (Trecho(linha, 8, 8) != QLatin1StringView("3"))
+        return 0;
+    constexpr int kPrimeiraOcorrencia = 232;
+    if (linha.size() < 14)
+        return kPrimeiraOcorrencia;
+    if (Trecho(linha, 14, 14) == QLatin1StringView("J") && Fatia(linha, 15, 15).isEmpty()
+        && Trecho(linha, 18, 19) == QLatin1StringView("52"))
+        return 0;
+    return segmentoTomado(p, linha) ? kPrimeiraOcorrencia : 0;
+}
+
 FormatoArquivo formato(const Perfil& p)
 {
     return {.largura = 240, .colunaRemessa = p.colunaRemessa, .marcaRemessa = p.marcaRemessa,
-            .cabecalhoCnab240 = true, .banco = p.codigo};
+            .cabecalhoCnab240 = true, .banco = p.codigo,
+            .nome = p.modoInicial == ModoInicial::DoCabecalho ? "HSBC" : "",
+            .colunaModo = p.modoInicial == ModoInicial::DoCabecalho ? 181 : 0,
+            .colunasExigidas = [&p](int, const LinhaRetorno& linha) { return colunasExigidas(p, linha); }};
 }
 
 class LeitorCnab240 {
@@ -306,6 +372,8 @@ private:
     struct Lote {
         QLatin1StringView forma;
         QLatin1StringView servico;
+        // The item of the lot's last segment A.
+        QLatin1StringView ultimoA;
     };
     // A detail the reader takes: its segment and the item it looks up.
     struct Tomada {
@@ -314,6 +382,10 @@ private:
         bool transferencia;
         // The number was cut from the columns of a transfer lot's.
         bool colunasDeTransferencia;
+        // A bare number that may be a title's or a transfer's.
+        bool semMarca;
+        // The number carries the transfer mark.
+        bool marcada;
     };
 
     // A lot header updates the lot; true for a detail.
@@ -323,6 +395,7 @@ private:
         if (registro == QLatin1StringView("1")) {
             lote.forma = Fatia(linha, 12, 13);
             lote.servico = Fatia(linha, 10, 11);
+            lote.ultimoA = {};
             return false;
         }
         return registro == QLatin1StringView("3");
@@ -342,17 +415,29 @@ private:
             return std::nullopt;
         const bool loteDeTransferencias =
             *p_.servicoTransferencia && lote.servico == QLatin1String(p_.servicoTransferencia);
-        const QLatin1StringView texto = loteDeTransferencias ? Fatia(linha, 74, 89) : Fatia(linha, s->item);
-        const bool transferencia = loteDeTransferencias || (p_.tipoNoNumero && texto.startsWith(u'T'));
+        QLatin1StringView texto = loteDeTransferencias ? Fatia(linha, 74, 89) : Fatia(linha, s->item);
+        if (p_.pixQrCodeEmJ) {
+            if (s->letra == 'A')
+                lote.ultimoA = texto;
+            else if (s->letra == 'J' && !texto.isEmpty() && texto == lote.ultimoA && SoZeros(Trecho(linha, 18, 61)))
+                return std::nullopt;
+        }
+        const bool marcada = texto.startsWith(u'T')
+                             && (p_.tipoNoNumero || (p_.transferenciaMarcada && texto.size() > 1
+                                                     && Digitos(texto.sliced(1)).size() == texto.size() - 1));
+        const bool transferencia = loteDeTransferencias || marcada;
+        const bool semMarca = !transferencia && p_.transferenciaMarcada;
+        if (marcada)
+            texto = texto.sliced(1);
         if (feito && !feito->isEmpty() && feitoDeTransferencia == loteDeTransferencias)
-            return Tomada{s, std::exchange(*feito, QString()), transferencia, loteDeTransferencias};
+            return Tomada{s, std::exchange(*feito, QString()), transferencia, loteDeTransferencias, semMarca, marcada};
         QString numero;
         switch (p_.item) {
         case ConversaoItem::SomenteNumeros: numero = Digitos(texto); break;
         case ConversaoItem::SomenteNumerosValor: numero = SomenteNumerosValor(Texto(texto)); break;
         case ConversaoItem::Direta: numero = Texto(texto); break;
         }
-        return Tomada{s, numero, transferencia, loteDeTransferencias};
+        return Tomada{s, numero, transferencia, loteDeTransferencias, semMarca, marcada};
     }
 
     // Every line is seen before the reading, to announce its lookup: the
@@ -371,8 +456,9 @@ private:
                 return {};
             numeros_[numeroDaLinha] = t->numero;
             numerosDeTransferencia_[numeroDaLinha] = t->colunasDeTransferencia;
+            marcado_ = marcado_ || t->marcada;
             return {t->transferencia ? LeituraRetorno::Consulta::Transferencia : LeituraRetorno::Consulta::Titulo,
-                    t->numero};
+                    t->numero, t->semMarca};
         });
     }
 
@@ -418,10 +504,20 @@ private:
     {
         const Segmento& s = *t.segmento;
         const QString& numero = t.numero;
-        const std::optional<ItemEncontrado> item =
-            t.transferencia ? l_.ItemTransferencia(numero, true) : l_.ItemTitulo(numero, true);
-        if (!item)
+        std::optional<ItemDaLinha> achado;
+        if (t.semMarca) {
+            // A file that marks its transfers leaves only titles bare.
+            achado = l_.ItemSemMarca(numero, true, marcado_, [&] {
+                return std::pair{valor(linha, s.valorDocumento, s.decimaisDocumento),
+                                 valor(linha, s.valorPagamento, s.decimaisPagamento)};
+            });
+        } else if (const std::optional<ItemEncontrado> i =
+                       t.transferencia ? l_.ItemTransferencia(numero, true) : l_.ItemTitulo(numero, true)) {
+            achado = ItemDaLinha{t.transferencia ? TipoItem::Transferencia : TipoItem::Titulo, *i};
+        }
+        if (!achado)
             return;
+        const ItemEncontrado* item = &achado->item;
 
         l_.NovaLinha(id);
         l_.Escreve(FORNECEDOR, linha, s.fornecedor);
@@ -452,7 +548,9 @@ private:
         l_.Escreve(VALOR_PAGAMENTO,
                    mesmasColunas ? documento : valor(linha, s.valorPagamento, s.decimaisPagamento));
         l_.Vencimento(Fatia(linha, s.vencimento), FormatoData::DDMMAAAA);
-        l_.Escreve(TIPO, t.transferencia ? QStringLiteral("T") : QStringLiteral("D"));
+        l_.Escreve(TIPO, achado->tipo == TipoItem::Transferencia ? QStringLiteral("T")
+                         : achado->tipo == TipoItem::Titulo      ? QStringLiteral("D")
+                                                                 : QStringLiteral("X"));
         l_.Escreve(TIPO_DOCUMENTO, *p_.servicoTransferencia ? lote.servico : QLatin1StringView("00"));
         l_.Escreve(FORMA_PAGAMENTO, lote.forma);
         for (int i = 0; i < p_.ocorrencias; ++i)
@@ -462,8 +560,13 @@ private:
         l_.Escreve(CODIGO_BANCO, Fatia(linha, 1, 3));
 
         const QLatin1StringView dataPagamento = Fatia(linha, s.pagamento);
-        if (dataPagamento != QLatin1StringView("00000000"))
+        if (achado->tipo == TipoItem::Ambiguo) {
+            // Never settled: the clerk is told which item it may be.
+            l_.Escreve(SITUACAO, QString::fromUtf8(kSituacaoAmbigua));
+            l_.NotaAmbigua(numero);
+        } else if (dataPagamento != QLatin1StringView("00000000")) {
             situacao(dataPagamento);
+        }
         l_.Grava();
     }
 
@@ -498,14 +601,11 @@ private:
             else
                 rejeita(0);
             break;
-        case Julgamento::PrimeiraZeroOuAgendado:
-            ir1 == u"00" || ir1 == u"BD" ? aceita(dataPagamento) : rejeita();
-            break;
         case Julgamento::PrimeiraPorModo:
         case Julgamento::AlgumaPorModo:
             if (form_.ModoRetorno == 1) {
                 if (tem("BD")) {
-                    aceita(dataPagamento);
+                    aceita(dataPagamento, p_.agendamentoEmBD ? std::optional(1) : std::nullopt);
                 } else {
                     rejeita();
                     rejeicaoNotada_ = true;
@@ -539,6 +639,8 @@ private:
     std::vector<bool> numerosDeTransferencia_;
     bool pagamentoNotado_ = false;
     bool rejeicaoNotada_ = false;
+    // Some detail carries the transfer mark: the file was written with it.
+    bool marcado_ = false;
 };
 
 }  // namespace

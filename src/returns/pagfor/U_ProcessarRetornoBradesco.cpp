@@ -47,7 +47,13 @@ Chave chave(const LinhaRetorno& linha)
 
 void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
 {
-    LeituraRetorno l(form, 7327, {.largura = 500, .colunaRemessa = 106, .marcaRemessa = "0"});
+    // A detail reaches its first occurrence code, which a return always
+    // carries; the last line (the trailer) is never read.
+    LeituraRetorno l(form, 7327,
+                     {.largura = 500, .colunaRemessa = 106, .marcaRemessa = "0", .nome = "Bradesco (PAG-FOR)",
+                      .colunaModo = 68, .colunasExigidas = [&](int indice, const LinhaRetorno&) {
+                          return indice > 0 && indice < l.NumeroLinhas() - 1 ? 280 : 0;
+                      }});
     l.Abre();
 
     const LinhaRetorno cabecalho = l.LeLinha();
@@ -118,6 +124,8 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
                     aceito = l.AlgumaOcorrencia({"BD", "HA"});
                     if (!aceito)
                         rejeicaoNotada = true;
+                    else
+                        l.Escreve(AGENDAMENTO, QStringLiteral("1"));  // a scheduling settles nothing
                 }
                 aceito ? l.Aceita(dataPagamento, FormatoData::AAAAMMDD) : l.Rejeita();
             }

@@ -38,8 +38,20 @@ Chave chave(const LinhaRetorno& linha)
 
 void ProcessarRetornoSafra(TF_Processar_Retorno& form)
 {
-    LeituraRetorno l(form, 8027, {.largura = 400, .colunaRemessa = 2, .marcaRemessa = "1"});
+    // A detail reaches the last field its layout letter reads: the amount
+    // of "C", the payment date of "L" and "K", the code of any other.
+    LeituraRetorno l(form, 8027,
+                     {.largura = 400, .colunaRemessa = 2, .marcaRemessa = "1",
+                      .colunasExigidas = [&](int indice, const LinhaRetorno& linha) {
+                          if (indice == 0 || indice >= l.NumeroLinhas() - 1)
+                              return 0;
+                          const QLatin1StringView letra = Trecho(linha, 108, 108);
+                          return letra == u"C" ? 165 : letra == u"L" ? 390 : letra == u"K" ? 376 : 110;
+                      }});
     l.Abre();
+    // Its file confirms payments, whatever the screen read before.
+    l.Modo(0);
+    l.Legenda(kLegendaPagamentos);
 
     l.LeLinha();
     l.Antecipa(1, [](const LinhaRetorno& linha) -> LeituraRetorno::Anuncio {

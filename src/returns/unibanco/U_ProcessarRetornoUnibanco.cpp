@@ -47,6 +47,24 @@ std::optional<std::pair<Leiaute, QString>> chave(const LinhaRetorno& linha)
     }
 }
 
+// Fifteen digits whose first is "9" are a transfer, its number the other
+// fourteen (a title's number never needs fifteen); the transfer's number.
+std::optional<QString> transferencia(const QString& numero)
+{
+    if (numero.size() != 15 || numero.front() != u'9' || ::SomenteNumeros(numero).size() != 15)
+        return std::nullopt;
+    return numero.mid(1);
+}
+
+// The document and paid amounts of the record.
+std::pair<Currency, Currency> valores(Leiaute leiaute, const LinhaRetorno& linha)
+{
+    if (leiaute == Leiaute::Tipo1)
+        return {ValorCentavos(Fatia(linha, 405, 417)), ValorCentavos(Fatia(linha, 488, 500))};
+    const Currency v = ValorCentavos(Fatia(linha, 66, 78));
+    return {v, v};
+}
+
 void ocorrencias(LeituraRetorno& l, const LinhaRetorno& linha, const int (&inicios)[5])
 {
     for (int i = 0; i < 5; ++i)
@@ -57,12 +75,22 @@ void ocorrencias(LeituraRetorno& l, const LinhaRetorno& linha, const int (&inici
 
 void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
 {
-    LeituraRetorno l(form, 7328, {.largura = 500});
+    // Type "1" reaches its amount paid (500), type "2" its status (377).
+    LeituraRetorno l(form, 7328, {.largura = 500, .colunasExigidas = [](int indice, const LinhaRetorno& linha) {
+                                      const QLatin1StringView tipo = Trecho(linha, 1, 1);
+                                      return indice == 0 ? 0 : tipo == u"1" ? 500 : tipo == u"2" ? 377 : 0;
+                                  }});
     l.Abre();
-    l.Antecipa(1, [](const LinhaRetorno& linha) -> LeituraRetorno::Anuncio {
-        if (const auto c = chave(linha))
-            return {LeituraRetorno::Consulta::Titulo, c->second};
-        return {};
+    bool marcado = false;
+    l.Antecipa(1, [&](const LinhaRetorno& linha) -> LeituraRetorno::Anuncio {
+        const auto c = chave(linha);
+        if (!c)
+            return {};
+        if (const std::optional<QString> t = transferencia(c->second)) {
+            marcado = true;
+            return {LeituraRetorno::Consulta::Transferencia, *t};
+        }
+        return {LeituraRetorno::Consulta::Titulo, c->second, true};
     });
     l.LeLinha();
 
@@ -77,10 +105,20 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
             const auto c = chave(linha);
             if (!c)
                 return;  // a sub-type without an item number
-            const auto& [leiaute, numero] = *c;
-            const auto item = l.ItemTitulo(numero, true);
-            if (!item)
+            const auto& [leiaute, texto] = *c;
+            const std::optional<QString> numeroTransferencia = transferencia(texto);
+            const QString numero = numeroTransferencia.value_or(texto);
+            std::optional<ItemDaLinha> achado;
+            if (numeroTransferencia) {
+                if (const auto i = l.ItemTransferencia(numero, true))
+                    achado = ItemDaLinha{TipoItem::Transferencia, *i};
+            } else {
+                // A file with a marked transfer leaves only titles bare.
+                achado = l.ItemSemMarca(numero, true, marcado, [&] { return valores(leiaute, linha); });
+            }
+            if (!achado)
                 return;
+            const ItemEncontrado& item = achado->item;
 
             l.NovaLinha(id);
             QLatin1StringView dataPagamento;
@@ -144,15 +182,21 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
                 }
             }
             l.Escreve(PROCESSAR, processar ? QStringLiteral("1") : QStringLiteral("0"));
-            l.Escreve(TIPO, QStringLiteral("D"));
+            l.Escreve(TIPO, achado->tipo == TipoItem::Transferencia ? QStringLiteral("T")
+                            : achado->tipo == TipoItem::Titulo      ? QStringLiteral("D")
+                                                                    : QStringLiteral("X"));
             l.Escreve(TIPO_DOCUMENTO, QStringLiteral("00"));
             l.Escreve(FORMA_PAGAMENTO, QString());
             l.Escreve(CODIGO_BANCO, QStringLiteral("409"));
             l.Escreve(NUMERO_PAGAMENTO, numero);
-            l.Escreve(NUMERO_TITULO, item->titulo);
-            l.Escreve(ID_TITULO_PAGAR_MODALIDADE, item->modalidade);
+            l.Escreve(NUMERO_TITULO, item.titulo);
+            l.Escreve(ID_TITULO_PAGAR_MODALIDADE, item.modalidade);
 
-            if (dataPagamento != u"000000") {
+            if (achado->tipo == TipoItem::Ambiguo) {
+                // Never settled: the clerk is told which item it may be.
+                l.Escreve(SITUACAO, QString::fromUtf8(kSituacaoAmbigua));
+                l.NotaAmbigua(numero);
+            } else if (dataPagamento != u"000000") {
                 if (!l.Le(IR1).isEmpty())
                     l.Rejeita();
                 else if (processar)

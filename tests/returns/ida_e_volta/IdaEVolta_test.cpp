@@ -92,6 +92,9 @@ struct Caso {
     QDateTime agora;
     std::map<QString, Resposta> respostas;  // by the item as written
     QString liquidado;                      // item settled before the return
+    // Transfers the writer sends bare: the reader finds them among the
+    // transfers, as no open title has their number.
+    QStringList transferenciasSemMarca = {};
 };
 
 std::vector<Caso> casos()
@@ -106,19 +109,20 @@ std::vector<Caso> casos()
           {"105", {"00", "", 0}},
           {"106", {"BDZA", "OK", 1}},
           {"107", {"00", "OK", 0}},
-          {"108", {"HA", "REJEITADO", 0}}},
-         "105"},
+          {"108", {"HA", "REJEITADO", 0}},
+          {"501", {"00", "OK", 0}}},
+         "105", {"501"}},
         {"Banco Real", 356, [] { return std::make_unique<TEscritorReal>(); }, ProcessarRetornoREAL,
          QDateTime(QDate(2025, 3, 21), QTime(9, 15, 0)),
-         {{"35601", {"00", "OK", -1}},
-          {"35602", {"BD", "OK", -1}},
-          {"35603", {"AB", "REJEITADO", -1}},
-          {"35604", {"00", "OK", -1}},
-          {"35605", {"00", "", -1}},
-          {"35606", {"BDZA", "OK", -1}},
-          {"35607", {"00", "OK", -1}},
-          {"35608", {"HA", "REJEITADO", -1}},
-          {"35609", {"00", "OK", -1}}},
+         {{"35601", {"00", "OK", 0}},
+          {"35602", {"BD", "OK", 1}},
+          {"35603", {"AB", "REJEITADO", 0}},
+          {"35604", {"00", "OK", 0}},
+          {"35605", {"00", "", 0}},
+          {"35606", {"BDZA", "OK", 1}},
+          {"35607", {"00", "OK", 0}},
+          {"35608", {"HA", "REJEITADO", 0}},
+          {"35609", {"00", "OK", 0}}},
          "35605"},
         // The transfer's "seu número" finds the transfer, not a title item.
         {"CNAB 240 genérico", 756, [] { return std::make_unique<TEscritorCnab240Generico>(); }, ProcessarRetornoCNAB240,
@@ -161,6 +165,7 @@ TEST(IdaEVolta, RetornoDaRemessaVoltaAosItensCertos)
         QStringList retorno;
         QStringList esperados;  // the items the rows must come back on, in file order
         QStringList escritos;
+        std::map<QString, QString> pagoEmN;  // a tax form's amount paid, as its writer put it in 96-110
         for (const QString& linha : remessa) {
             if (linha.mid(7, 1) == u"0") {
                 // The bank's file header says it is a return ("2" in column 143).
@@ -170,6 +175,8 @@ TEST(IdaEVolta, RetornoDaRemessaVoltaAosItensCertos)
             const QString item = itemDoDetalhe(linha);
             if (!item.isEmpty())
                 escritos << item;
+            if (!item.isEmpty() && linha.at(13) == u'N')
+                pagoEmN[item] = linha.mid(95, 15);
             const auto r = c.respostas.find(item);
             retorno << (r == c.respostas.end() ? linha : retornoDoDetalhe(linha, r->second.ocorrencias));
             if (r != c.respostas.end() && item != c.liquidado)
@@ -188,7 +195,7 @@ TEST(IdaEVolta, RetornoDaRemessaVoltaAosItensCertos)
         int n = 0;
         for (q.First(); !q.Eof(); q.Next(), ++n) {
             const QString item = esperados[n];
-            const bool transferencia = item.startsWith(u'T');
+            const bool transferencia = item.startsWith(u'T') || c.transferenciasSemMarca.contains(item);
             const QString chave = item.mid(item.front().isDigit() ? 0 : 1);
             const std::string caso = "item " + item.toStdString();
             EXPECT_EQ(q.FieldByName("NUMERO_PAGAMENTO")->AsString(), chave) << caso;
@@ -211,7 +218,14 @@ TEST(IdaEVolta, RetornoDaRemessaVoltaAosItensCertos)
                 EXPECT_EQ(q.FieldByName("AGENDAMENTO")->AsInteger(), r.agendamento) << caso;
             EXPECT_EQ(q.FieldByName("DATA_PAGAMENTO")->IsNull(), r.situacao == u"REJEITADO") << caso;
             EXPECT_FALSE(q.FieldByName("VALOR_PAGAMENTO")->IsNull()) << caso;
+            if (const auto n = pagoEmN.find(item); n != pagoEmN.end()) {
+                EXPECT_EQ(VarToCurrency(q.FieldByName("VALOR_PAGAMENTO")->Value()), Currency::fromCents(n->second.toLongLong()))
+                    << caso;
+                EXPECT_EQ(VarToCurrency(q.FieldByName("VALOR_DOCUMENTO")->Value()), Currency::fromCents(n->second.toLongLong()))
+                    << caso;
+            }
         }
+        EXPECT_GE(pagoEmN.size(), 2u) << "the batch carries its tax forms";
         EXPECT_TRUE(tela.b_processa->isEnabled());
     }
     db.SetHandle(nullptr);

@@ -220,13 +220,12 @@ TEST_F(ExecucaoItau, ReturnOfTheFileComesBackOntoTheRightItems)
     const std::map<QString, Resposta> respostas = {
         {"34101", {"00", "OK"}},   {"34102", {"AB", "REJEITADO"}}, {"34103", {"00", "OK"}},
         {"34104", {"BD00", "OK"}}, {"34105", {"BD", "OK"}},        {"34106", {"00", "OK"}},
-        {"34107", {"BD", "OK"}},
+        {"34107", {"BD", "OK"}},   {"34108", {"00", "OK"}},        {"34109", {"00", "OK"}},
+        {"34110", {"AB", "REJEITADO"}}, {"34111", {"00", "OK"}},   {"34112", {"00", "OK"}},
     };
-    // The reader takes every segment N's amounts at 44-58 and 86-100 and its
-    // payment date at 100-107, where only the GPS form has them: the other tax
-    // forms stay out of this return.
-    const QStringList foraDoRetorno{QStringLiteral("34108"), QStringLiteral("34109"), QStringLiteral("34110"),
-                                    QStringLiteral("34111"), QStringLiteral("34112")};
+    // Each tax form's document amount and amount paid, as the writer put them
+    // (the form's code in 18-19), in centavos.
+    std::map<QString, std::pair<qint64, qint64>> valoresN;
     QStringList retorno;
     std::map<QString, int> vezes;
     for (const QString& linha : linhas) {
@@ -236,8 +235,12 @@ TEST_F(ExecucaoItau, ReturnOfTheFileComesBackOntoTheRightItems)
             continue;
         }
         const QString item = itemDoDetalhe(linha);
-        if (foraDoRetorno.contains(item))
-            continue;
+        if (linha.at(13) == u'N') {
+            const QString forma = linha.mid(17, 2);
+            const int documento = forma == u"01" ? 44 : forma == u"05" ? 83 : forma == u"07" || forma == u"08" ? 67 : 64;
+            const int pago = forma == u"01" ? 86 : forma == u"05" ? 125 : forma == u"07" || forma == u"08" ? 95 : 106;
+            valoresN[item] = {linha.mid(documento - 1, 14).toLongLong(), linha.mid(pago - 1, 14).toLongLong()};
+        }
         const auto r = respostas.find(item);
         QString resposta = linha;
         if (r != respostas.end()) {
@@ -269,15 +272,29 @@ TEST_F(ExecucaoItau, ReturnOfTheFileComesBackOntoTheRightItems)
         const QString item = q.FieldByName(QStringLiteral("NUMERO_PAGAMENTO"))->AsString();
         const auto r = respostas.find(item);
         if (r == respostas.end())
-            continue;  // J-52 and the QR-code payment's J, which the reader takes as well
+            continue;  // J-52, which the reader takes as well
         const std::string caso = "item " + item.toStdString();
         if (vistos[item]++ > 0)
             continue;
+        if (const auto v = valoresN.find(item); v != valoresN.end()) {
+            EXPECT_EQ(VarToCurrency(q.FieldByName(QStringLiteral("VALOR_DOCUMENTO"))->Value()),
+                      Currency::fromCents(v->second.first)) << caso;
+            EXPECT_EQ(VarToCurrency(q.FieldByName(QStringLiteral("VALOR_PAGAMENTO"))->Value()),
+                      Currency::fromCents(v->second.second)) << caso;
+            EXPECT_EQ(q.FieldByName(QStringLiteral("DATA_PAGAMENTO"))->IsNull(), r->second.situacao == u"REJEITADO")
+                << caso;
+        }
         EXPECT_EQ(q.FieldByName(QStringLiteral("NUMERO_TITULO"))->AsString(), item) << caso;
         EXPECT_EQ(q.FieldByName(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"))->AsString(), item) << caso;
         EXPECT_EQ(q.FieldByName(QStringLiteral("SITUACAO"))->AsString(), r->second.situacao) << caso;
     }
     EXPECT_EQ(vistos.size(), respostas.size());
+    // One row per payment: a QR-code payment's J repeats its A.
+    for (const auto& [item, vezesVisto] : vistos)
+        EXPECT_EQ(vezesVisto, 1) << "item " << item.toStdString();
+    EXPECT_EQ(valoresN.size(), 6u);
+    // The GPS at its own columns: its principal, not ten times it.
+    EXPECT_EQ(valoresN["34107"].first, 443500);
     // A payment in the file: the screen confirms payments and lets them be processed.
     EXPECT_EQ(tela.ModoRetorno, 0);
     EXPECT_TRUE(tela.b_processa->isEnabled());
