@@ -99,34 +99,34 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
    'Secretaria da Receita Federal', 'J', '02.991.234/0001-73', NULL, NULL, NULL, NULL, NULL, '1', 'OUT',
    NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
    NULL, NULL, NULL, NULL,
-   '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', '0561', '', '28022025', NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+   '2', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', '0561', '', '28022025', NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
   -- DARF Simples: 1,000.00 on a gross revenue of 400,000.00 is 0.25%.
   (34109, 34109, 1000.00, '18', 'DARF Simples', '22', 341,
    'Secretaria da Receita Federal', 'J', '02.991.234/0001-73', NULL, NULL, NULL, NULL, NULL, '1', 'OUT',
    NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
    NULL, NULL, NULL, NULL,
-   '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', '6106', NULL, '28022025', NULL, 400000.00, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+   '2', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', '6106', NULL, '28022025', NULL, 400000.00, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
   -- GARE-SP (ICMS).
   (34110, 34110, 2735.60, '22', 'GARE-SP ICMS', '22', 341,
    'Secretaria da Fazenda do Estado de São Paulo', 'J', '46.377.222/0001-29', NULL, NULL, NULL, NULL, NULL, '1', 'OUT',
    NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
    NULL, NULL, NULL, NULL,
-   '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', '0462', NULL, '202503', NULL, 0,
+   '2', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', '0462', NULL, '202503', NULL, 0,
    '582.101.234.110', NULL, NULL, NULL, NULL, NULL, NULL),
   -- IPVA of the company's van, less its rebate.
   (34111, 34111, 1262.45, '25', 'IPVA', '22', 341,
    'Secretaria da Fazenda do Estado de São Paulo', 'J', '46.377.222/0001-29', NULL, NULL, NULL, NULL, NULL, '1', 'OUT',
    NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
    NULL, NULL, NULL, NULL,
-   '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', NULL, NULL, '2025', NULL, 0,
-   NULL, NULL, '1', '01234567890', 'SP', '7107', 'FEX1A23'),
+   '1', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', NULL, NULL, '2025', NULL, 0,
+   NULL, NULL, '1', '00123456789', 'SP', '7107', 'FEX1A23'),
   -- DPVAT of the same van.
   (34112, 34112, 105.65, '27', 'DPVAT', '22', 341,
    'Secretaria da Fazenda do Estado de São Paulo', 'J', '46.377.222/0001-29', NULL, NULL, NULL, NULL, NULL, '1', 'OUT',
    NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
    NULL, NULL, NULL, NULL,
-   '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', NULL, NULL, '2025', NULL, 0,
-   NULL, NULL, '0', '01234567890', 'SP', '7107', 'FEX1A23');
+   '1', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', NULL, NULL, '2025', NULL, 0,
+   NULL, NULL, '0', '00123456789', 'SP', '7107', 'FEX1A23');
 
 INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa,
                                             sequencial_conta_corrente, data_pagamento, tipo, situacao, remessa_pix,

@@ -90,7 +90,7 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
   (3307, 3307, 1843.20, '16', 'DARF Normal', '22', 33,
    'Secretaria da Receita Federal', 'J', '02.991.234/0001-73', NULL, NULL, NULL, NULL, NULL, NULL, 'OUT', NULL,
    NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
-   '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', '0561', '10203040506070809', NULL, NULL,
+   '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', '0561', '10203040506070809', '28022025', NULL,
    NULL, NULL, NULL, NULL, NULL, NULL),
   -- IPVA of the company's van, less its rebate, in a single payment.
   (3308, 3308, 1262.45, '25', 'IPVA', '22', 33,

@@ -63,6 +63,8 @@ public:
     // The cheque's destination branch; and what the file cannot carry: a
     // method Citibank does not know, a value longer than its field.
     void ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra) override;
+    // Every payment carries the payee's document (49-62).
+    QString DocumentoDoFavorecido(const TDataSet& item) override { return QStringLiteral("CNPJ_FAVORECIDO"); }
     void Escreve(TExecucaoRemessa& execucao) override;
     QStringList VerificaArquivo(const QString& caminho) override;
 

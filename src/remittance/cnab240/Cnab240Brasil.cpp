@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace cnab240_brasil {
 
 namespace {
@@ -161,8 +163,7 @@ RegistroCnab240 segmentoA()
                  layout::Anexa(l, QStringView(texto(c.Item, "DIGITO_CONTA_CORRENTE")).trimmed().mid(1, 1));
              })),
         F::A(44, 73, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
-        F::A(74, 93, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"),
-             fontes::itemAparado<C>("SEQUENCIAL_ITEM_PAGAMENTO")),
+        F::A(74, 93, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroDaEmpresa()),
         F::N(94, 101, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
         F::Literal(102, 104, QStringLiteral("BRL")),
         F::N(105, 119, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
@@ -194,7 +195,7 @@ RegistroCnab240 segmentoB()
     return comInicio("segmento B", Junta(InicioDetalhe(banco001, "B"), {F::Brancos(15, 17)}), {
         F::A(18, 18, QStringLiteral("TIPO_PESSOA_FAVORECIDO"),
              [](const C& c) { return tipoPessoa(texto(c.Item, "TIPO_PESSOA_FAVORECIDO")); }),
-        F::N(19, 32, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosCorta),
+        F::N(19, 32, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), Digitos),
         F::A(33, 62, QStringLiteral("ENDERECO_FORNECEDOR"), item("ENDERECO_FORNECEDOR"), RCortaU),
         F::Brancos(63, 67),
         F::Brancos(68, 82),
@@ -232,7 +233,7 @@ RegistroCnab240 segmentoJ()
         F::N(153, 167, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
         F::N(168, 182, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
         F::A(183, 202, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), item("SEQUENCIAL_ITEM_PAGAMENTO"), Nome),
-        F::A(203, 222, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO"), Corta),
+        F::A(203, 222, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO")),
         F::N(223, 224, QStringLiteral("CODIGO_INDICE"), item("CODIGO_INDICE")),
         F::Brancos(225, 230),
         F::Brancos(231, 240),
@@ -246,13 +247,13 @@ RegistroCnab240 segmentoJ52()
         F::Literal(16, 17, QStringLiteral("00")),
         F::Literal(18, 19, QStringLiteral("52")),
         F::A(20, 20, QStringLiteral("TIPO_PESSOA_PAGADOR"), pessoa("TIPO_PESSOA_PAGADOR")),
-        F::N(21, 35, QStringLiteral("CNPJ_CPF_PAGADOR"), item("CNPJ_CPF_PAGADOR"), DigitosCorta),
+        F::N(21, 35, QStringLiteral("CNPJ_CPF_PAGADOR"), item("CNPJ_CPF_PAGADOR"), Digitos),
         F::A(36, 75, QStringLiteral("RAZAO_SOCIAL_PAGADOR"), item("RAZAO_SOCIAL_PAGADOR"), RCortaU),
         F::A(76, 76, QStringLiteral("TIPO_PESSOA_FAVORECIDO"), pessoa("TIPO_PESSOA_FAVORECIDO")),
-        F::N(77, 91, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosCorta),
+        F::N(77, 91, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), Digitos),
         F::A(92, 131, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), RCortaU),
         F::A(132, 132, QStringLiteral("TIPO_PESSOA_SACADOR"), pessoa("TIPO_PESSOA_SACADOR")),
-        F::N(133, 147, QStringLiteral("CNPJ_CPF_SACADOR"), item("CNPJ_CPF_SACADOR"), DigitosCorta),
+        F::N(133, 147, QStringLiteral("CNPJ_CPF_SACADOR"), item("CNPJ_CPF_SACADOR"), Digitos),
         F::A(148, 187, QStringLiteral("RAZAO_SOCIAL_SACADOR"), item("RAZAO_SOCIAL_SACADOR"), RCortaU),
         F::Brancos(188, 240),
     });
@@ -267,7 +268,7 @@ RegistroCnab240 segmentoO()
         F::N(100, 107, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
         F::N(108, 122, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
         F::A(123, 142, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), item("SEQUENCIAL_ITEM_PAGAMENTO"), Nome),
-        F::A(143, 162, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO"), Corta),
+        F::A(143, 162, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO")),
         F::Brancos(163, 230),
         F::Brancos(231, 240),
     });
@@ -311,9 +312,9 @@ RegistroCnab240 segmentoNComum()
 std::vector<layout::Campo<C>> tributo(std::vector<layout::Campo<C>> resto)
 {
     std::vector<layout::Campo<C>> campos{
-        F::N(111, 116, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO"), Corta),
+        F::N(111, 116, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO")),
         F::N(117, 118, QStringLiteral("TIPO_CONTRIBUINTE"), item("TIPO_CONTRIBUINTE"), Corta),
-        F::N(119, 132, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), DigitosCorta),
+        F::N(119, 132, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), Digitos),
     };
     for (auto& campo : resto)
         campos.push_back(std::move(campo));
@@ -331,8 +332,8 @@ RegistroCnab240 darf()
 {
     return layout::Variante(segmentoNComum(), QStringLiteral("segmento N (DARF)"), tributo({
         codigoFormulario(layout::Formato::A),
-        F::N(135, 142, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
-        F::N(143, 159, QStringLiteral("NUMERO_REFERENCIA_TRIBUTO"), item("NUMERO_REFERENCIA_TRIBUTO"), Corta),
+        F::N(135, 142, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
+        F::N(143, 159, QStringLiteral("NUMERO_REFERENCIA_TRIBUTO"), item("NUMERO_REFERENCIA_TRIBUTO")),
         F::N(160, 174, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
         F::N(175, 189, QStringLiteral("MULTA"), centavosItem(15, "MULTA")),
         F::N(190, 204, QStringLiteral("VALOR_MORA + VALOR_OUTRAS_ENTIDADES"), centavos(15, moraMaisOutras)),
@@ -345,7 +346,7 @@ RegistroCnab240 gps()
 {
     return layout::Variante(segmentoNComum(), QStringLiteral("segmento N (GPS)"), tributo({
         codigoFormulario(layout::Formato::A),
-        F::N(135, 140, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
+        F::N(135, 140, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
         F::N(141, 155, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
         F::N(156, 170, QStringLiteral("VALOR_OUTRAS_ENTIDADES"), centavosItem(15, "VALOR_OUTRAS_ENTIDADES")),
         F::Literal(171, 185, QStringLiteral("000000000000000")),
@@ -357,7 +358,7 @@ RegistroCnab240 darfSimples()
 {
     return layout::Variante(segmentoNComum(), QStringLiteral("segmento N (DARF Simples)"), tributo({
         codigoFormulario(layout::Formato::A),
-        F::N(135, 142, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
+        F::N(135, 142, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
         F::N(143, 157, QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA"), centavosItem(15, "VALOR_RECEITA_BRUTA_ACUMULADA")),
         F::N(158, 164, QStringLiteral("percentual da receita bruta"),
              [](const C& c) {
@@ -373,14 +374,14 @@ RegistroCnab240 darfSimples()
 RegistroCnab240 darj()
 {
     return layout::Variante(segmentoNComum(), QStringLiteral("segmento N (DARJ)"), tributo({
-        F::N(133, 140, QStringLiteral("INSCRICAO_ESTADUAL_TRIBUTO"), item("INSCRICAO_ESTADUAL_TRIBUTO"), DigitosCorta),
-        F::N(141, 156, QStringLiteral("NUMERO_TITULO"), item("NUMERO_TITULO"), DigitosCorta),
+        F::N(133, 140, QStringLiteral("INSCRICAO_ESTADUAL_TRIBUTO"), item("INSCRICAO_ESTADUAL_TRIBUTO"), Digitos),
+        F::N(141, 156, QStringLiteral("NUMERO_TITULO"), item("NUMERO_TITULO"), Digitos),
         F::N(157, 171, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
         F::Literal(172, 186, QStringLiteral("000000000000000")),
         F::N(187, 201, QStringLiteral("VALOR_MORA"), centavosItem(15, "VALOR_MORA")),
         F::N(202, 216, QStringLiteral("MULTA"), centavosItem(15, "MULTA")),
         F::N(217, 224, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
-        F::N(225, 230, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
+        F::N(225, 230, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
     }));
 }
 
@@ -389,10 +390,10 @@ RegistroCnab240 gare()
     return layout::Variante(segmentoNComum(), QStringLiteral("segmento N (GARE-SP)"), tributo({
         codigoFormulario(layout::Formato::N),
         F::N(135, 142, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
-        F::N(143, 154, QStringLiteral("INSCRICAO_ESTADUAL_TRIBUTO"), item("INSCRICAO_ESTADUAL_TRIBUTO"), DigitosCorta),
-        F::N(155, 167, QStringLiteral("CODIGO_DIVIDA_ATIVA"), item("CODIGO_DIVIDA_ATIVA"), DigitosCorta),
-        F::N(168, 173, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
-        F::N(174, 186, QStringLiteral("NUMERO_PARCELA_NOTIFICACAO"), item("NUMERO_PARCELA_NOTIFICACAO"), DigitosCorta),
+        F::N(143, 154, QStringLiteral("INSCRICAO_ESTADUAL_TRIBUTO"), item("INSCRICAO_ESTADUAL_TRIBUTO"), Digitos),
+        F::N(155, 167, QStringLiteral("CODIGO_DIVIDA_ATIVA"), item("CODIGO_DIVIDA_ATIVA"), Digitos),
+        F::N(168, 173, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
+        F::N(174, 186, QStringLiteral("NUMERO_PARCELA_NOTIFICACAO"), item("NUMERO_PARCELA_NOTIFICACAO"), Digitos),
         F::N(187, 201, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
         F::N(202, 215, QStringLiteral("VALOR_MORA + VALOR_OUTRAS_ENTIDADES"), centavos(14, moraMaisOutras)),
         F::N(216, 229, QStringLiteral("MULTA"), centavosItem(14, "MULTA")),
@@ -521,6 +522,22 @@ QString CodigoBarrasBoleto(const ContextoCnab240& c, const char* colunaVenciment
     // The general check digit goes in the fifth place, over the code as rebuilt.
     codigo.replace(4, 1, QString::number(DigitoCodigoBarras(codigo)));
     return codigo;
+}
+
+QStringList ProblemasDosTributos(const TDataSet& item, const QString& metodo, bool codigoGareNumerico)
+{
+    const auto numerico = [&](const char* coluna) {
+        const QString v = texto(&item, coluna).trimmed();
+        return std::all_of(v.begin(), v.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+    };
+    QStringList p;
+    if (metodo == u"16" && !numerico("NUMERO_REFERENCIA_TRIBUTO"))
+        p << QStringLiteral("Número de referência do DARF deve conter somente dígitos!");
+    if (codigoGareNumerico && (metodo == u"22" || metodo == u"23" || metodo == u"24") && !numerico("CODIGO_RECEITA_TRIBUTO"))
+        p << QStringLiteral("Código de receita da GARE deve conter somente dígitos!");
+    if (metodo == u"18" && dinheiro(&item, "VALOR_RECEITA_BRUTA_ACUMULADA") <= Currency())
+        p << QStringLiteral("Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!");
+    return p;
 }
 
 QString PercentualReceitaBruta(Currency pagamento, Currency receitaBruta)

@@ -42,6 +42,11 @@ QString CamaraCentralizadora(const ContextoCnab240& c);
 // hundredths of a per cent, half to even, seven digits.
 QString PercentualReceitaBruta(Currency pagamento, Currency receitaBruta);
 
+// What the tax forms of an item cannot carry: a DARF reference or (when
+// CodigoGareNumerico) a GARE code that is not a number, a DARF Simples
+// without gross revenue.
+QStringList ProblemasDosTributos(const TDataSet& Item, const QString& Metodo, bool CodigoGareNumerico);
+
 // Detail records of a lote method: "A" (A and B), "J" (J and J-52), "O" (O, and
 // W for FGTS), "N", or empty when this file has none for it.
 QString FamiliaDaModalidade(const QString& modalidade);

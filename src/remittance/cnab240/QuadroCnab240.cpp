@@ -284,6 +284,33 @@ void TEscritorCnab240Validado::Contexto(const TDataSet* Parametro, const TDataSe
     validacao_.Contexto(Parametro, Pagamento, Agora);
 }
 
+QString TEscritorCnab240Validado::DocumentoDoFavorecido(const TDataSet& item)
+{
+    const QString metodo = cnab240::texto(&item, "MODALIDADE_PAGAMENTO");
+    if (metodo.trimmed().isEmpty())
+        return {};
+    const ContextoCnab240 c = validacao_.DoItem(item, metodo);
+    const TRegistrosDoItem registros = Banco().RegistrosDoItem(c);
+    for (int i = 0; i < registros.Quantidade; ++i)
+        for (const auto& campo : registros.Registros[i]->Campos)
+            if (campo.Descricao == u"CNPJ_FAVORECIDO")
+                return campo.Descricao;
+    return {};
+}
+
+QStringList TEscritorCnab240Validado::NaoCabem(const TDataSet& item, const QString& metodo)
+{
+    ContextoCnab240 c = validacao_.DoItem(item, metodo);
+    if (!c.Pagamento || !c.Parametro || cnab240::dinheiro(&item, "VALOR_BRUTO") <= Currency())
+        return {};
+    try {
+        Banco().ValoresDoItem(c);
+        return cnab240::CamposQueNaoCabem(Banco().RegistrosDoItem(c), c);
+    } catch (const EConvertError& e) {
+        return {QString::fromUtf8(e.what())};
+    }
+}
+
 namespace cnab240 {
 
 using layout::Tratamento;
@@ -292,6 +319,7 @@ const layout::Tratamentos Corta{Tratamento::Corta};
 const layout::Tratamentos U{Tratamento::Maiusculas};
 const layout::Tratamentos Nome{Tratamento::Corta, Tratamento::Maiusculas, Tratamento::SemAcentos};
 const layout::Tratamentos DigitosCorta{Tratamento::Digitos, Tratamento::Corta};
+const layout::Tratamentos Digitos{Tratamento::Digitos};
 const layout::Tratamentos RCortaU{Tratamento::SemAcentos, Tratamento::Corta, Tratamento::Maiusculas};
 const layout::Tratamentos CortaRU{Tratamento::Corta, Tratamento::SemAcentos, Tratamento::Maiusculas};
 const layout::Tratamentos RU{Tratamento::SemAcentos, Tratamento::Maiusculas};
@@ -437,6 +465,28 @@ F::Fonte pessoa(const char* coluna)
         coluna);
 }
 F::Fonte aparado(const char* coluna) { return fontes::itemAparado<C>(coluna); }
+F::Fonte numeroDaEmpresa()
+{
+    return naLinha([](const C& c, QString& l) {
+        QString spare;
+        if (fontes::textoRef(c.Item, "TIPO", spare) == u"T")
+            l.append(u'T');
+        fontes::AnexaAparadoDoItem(l, c.Item, "SEQUENCIAL_ITEM_PAGAMENTO");
+    });
+}
+F::Fonte digitosSignificativos(const char* coluna)
+{
+    return naLinha([coluna](const C& c, QString& l) {
+        QString spare;
+        bool inicio = true;
+        for (QChar ch : fontes::textoRef(c.Item, coluna, spare)) {
+            if (ch < u'0' || ch > u'9' || (inicio && ch == u'0'))
+                continue;
+            inicio = false;
+            l.append(ch);
+        }
+    });
+}
 F::Fonte caractereDoItem(const char* coluna, int i)
 {
     return naLinha([coluna, i](const C& c, QString& l) {

@@ -152,8 +152,15 @@ class TEscritorCnab240Validado : public TEscritorCnab240 {
 public:
     void AposRecarga(TExecucaoRemessa& execucao) override;
     void Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora);
+    // CNPJ_FAVORECIDO when a record of the item's method carries it.
+    QString DocumentoDoFavorecido(const TDataSet& item) override;
 
 protected:
+    // Each field of the item's records (as the first of a lote of Metodo)
+    // that its values would widen, as the message that refuses it: a number,
+    // code or amount is never cut. None before the run's context is set, or
+    // for an amount the run refuses already.
+    QStringList NaoCabem(const TDataSet& item, const QString& metodo);
     TValidacaoCnab240 validacao_;
 };
 
@@ -170,6 +177,8 @@ extern const layout::Tratamentos U;
 // Name: cut to the width, upper case without accents, blank fill.
 extern const layout::Tratamentos Nome;
 extern const layout::Tratamentos DigitosCorta;
+// The digits of a number or code, never cut: one that does not fit is refused.
+extern const layout::Tratamentos Digitos;
 extern const layout::Tratamentos RCortaU;
 extern const layout::Tratamentos CortaRU;
 extern const layout::Tratamentos RU;
@@ -209,6 +218,14 @@ F::Fonte numeroRegistro();
 F::Fonte pessoa(const char* coluna);
 // The item's text without the blanks at its ends.
 F::Fonte aparado(const char* coluna);
+// The company's own number of an item (segment A): SEQUENCIAL_ITEM_PAGAMENTO
+// trimmed, a transfer's with "T" in front, so that the bank's return of
+// transfer 101 never settles title item 101.
+F::Fonte numeroDaEmpresa();
+// The digits of the item's number without its leading zeros, which a
+// zero-filled field puts back: a RENAVAM of 9 digits stored in 11 ("00" in
+// front) fits its 9 positions; one of 11 does not, and is refused.
+F::Fonte digitosSignificativos(const char* coluna);
 // The I-th character (from 0) of the item's text, or of that text without the
 // blanks at its ends; nothing past its end.
 F::Fonte caractereDoItem(const char* coluna, int i);

@@ -91,10 +91,15 @@ void TEscritorBrasil::ValidaItem(const TDataSet& item, const std::function<void(
     // would be left unpaid in a batch recorded as sent.
     if (servico.trimmed().isEmpty())
         Registra(QStringLiteral("Serviço (finalidade) do pagamento não preenchido!"));
-    if (!metodo.trimmed().isEmpty() && cnab240_brasil::FamiliaDaModalidade(metodo).isEmpty())
+    if (!metodo.trimmed().isEmpty() && cnab240_brasil::FamiliaDaModalidade(metodo).isEmpty()) {
         Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Banco do Brasil!").arg(metodo));
-    if (metodo == u"18" && dinheiro(item, "VALOR_RECEITA_BRUTA_ACUMULADA") <= Currency())
-        Registra(QStringLiteral("Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!"));
+        return;
+    }
+    QStringList problemas = cnab240_brasil::ProblemasDosTributos(item, metodo, true);
+    if (problemas.isEmpty() && !metodo.trimmed().isEmpty())
+        problemas = NaoCabem(item, metodo);
+    for (const QString& p : problemas)
+        Registra(p);
 }
 
 void GeraPagamentoEletronicoBrasil(TF_Enviar_Pagamento_Banco& Envio, TF_Enviar_Pagamento_Banco_Senha& Senha)

@@ -19,7 +19,7 @@ TAcrescimosDeducoes ValoresItemBrasil(const TDataSet& Item, const QDateTime& Dat
 // The bank's CNAB 240 file for the frame.
 const TBancoCnab240& BancoBrasil();
 
-class TEscritorBrasil : public TEscritorCnab240 {
+class TEscritorBrasil : public TEscritorCnab240Validado {
 public:
     const TPoliticaRemessa& Politica() const override;
     const TBancoCnab240& Banco() const override { return BancoBrasil(); }

@@ -536,7 +536,7 @@ const TPoliticaRemessa& TEscritorCnab240Generico::Politica() const { return Poli
 
 void TEscritorCnab240Generico::AposRecarga(TExecucaoRemessa& execucao)
 {
-    TEscritorCnab240::AposRecarga(execucao);
+    TEscritorCnab240Validado::AposRecarga(execucao);
     LeCadastroDoBanco(*execucao.Envio().Q_Parametro);
 }
 
@@ -582,6 +582,9 @@ void TEscritorCnab240Generico::ValidaItem(const TDataSet& item, const std::funct
                  codigoBanco_);
     RecusaOQueOArquivoNaoLeva(item, RegistrosDaModalidade(m, item.FieldByStaticName("PAGAMENTO_FGTS")->AsInteger() == 1),
                               QStringLiteral("CNAB 240"), Registra);
+    if (!m.trimmed().isEmpty())
+        for (const QString& p : NaoCabem(item, m))
+            Registra(p);
 }
 
 void GeraPagamentoEletronicoCnab240(TF_Enviar_Pagamento_Banco& Envio, TF_Enviar_Pagamento_Banco_Senha& Senha)

@@ -60,7 +60,7 @@ void RecusaOQueOArquivoNaoLeva(const TDataSet& Item, const TRegistrosDoItem& Reg
 
 const TBancoCnab240& BancoCnab240Generico();
 
-class TEscritorCnab240Generico : public TEscritorCnab240 {
+class TEscritorCnab240Generico : public TEscritorCnab240Validado {
 public:
     const TPoliticaRemessa& Politica() const override;
     const TBancoCnab240& Banco() const override { return BancoCnab240Generico(); }

@@ -170,8 +170,7 @@ RegistroCnab240 segmentoA()
         F::A(42, 42, QStringLiteral("DIGITO_CONTA_CORRENTE_HSBC"), digitoConta),
         F::Brancos(43, 43),
         F::A(44, 73, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
-        F::A(74, 89, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"),
-             [](const C& c) { return texto(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO").trimmed(); }),
+        F::A(74, 89, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), cnab240::numeroDaEmpresa()),
         F::Brancos(90, 93),
         // The day the bank is to pay: the batch's payment date.
         F::N(94, 101, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
@@ -403,6 +402,9 @@ void TEscritorHSBC::ValidaItem(const TDataSet& item, const std::function<void(co
         if (competencia.size() != 6 || SomenteNumeros(competencia) != competencia || mes < 1 || mes > 12)
             Registra(QStringLiteral("Competência (mês e ano) do INSS não preenchida ou inválida!"));
     }
+    if (cnab240_hsbc::ModalidadeAceita(m))
+        for (const QString& p : NaoCabem(item, m))
+            Registra(p);
 }
 
 void GeraPagamentoEletronicoHSBC(TF_Enviar_Pagamento_Banco& Envio, TF_Enviar_Pagamento_Banco_Senha& Senha)

@@ -39,7 +39,7 @@ TAcrescimosDeducoes ValoresItemHSBC(const TDataSet& Item, const QDateTime& DataP
 
 const TBancoCnab240& BancoHSBC();
 
-class TEscritorHSBC : public TEscritorCnab240 {
+class TEscritorHSBC : public TEscritorCnab240Validado {
 public:
     const TPoliticaRemessa& Politica() const override;
     const TBancoCnab240& Banco() const override { return BancoHSBC(); }

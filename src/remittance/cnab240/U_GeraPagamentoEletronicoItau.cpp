@@ -182,9 +182,9 @@ Campos blocoOutroBanco()
     return {
         F::Literal(18, 20, QStringLiteral("000")),
         F::N(21, 23, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
-        F::N(24, 28, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR"), Corta),
+        F::N(24, 28, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR")),
         F::Brancos(29, 29),
-        F::N(30, 41, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Corta),
+        F::N(30, 41, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE")),
         F::A(42, 43, QStringLiteral("DIGITO_CONTA_CORRENTE"), digitoOutroBanco),
     };
 }
@@ -196,7 +196,7 @@ Campos blocoItau(bool semConta)
         F::Literal(18, 20, QStringLiteral("000")),
         F::N(21, 23, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
         F::Literal(24, 24, QStringLiteral("0")),
-        F::N(25, 28, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR"), Corta),
+        F::N(25, 28, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR")),
         F::Brancos(29, 29),
         Zeros(30, 36),
         semConta ? Zeros(37, 41) : F::N(37, 41, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE")),
@@ -213,7 +213,7 @@ RegistroCnab240 segmentoA(const char* nome, Campos bloco, bool comPix)
                          : Campos{Zeros(105, 119)};
     return ComInicio(nome, inicioDetalhe("A"), Junta(Junta(std::move(bloco), {
         F::A(44, 73, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
-        F::A(74, 93, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), aparado("SEQUENCIAL_ITEM_PAGAMENTO")),
+        F::A(74, 93, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroDaEmpresa()),
         F::N(94, 101, QStringLiteral("DATA_PAGAMENTO_SEM_FORMATO"), dataItem("DATA_PAGAMENTO_SEM_FORMATO")),
         F::Literal(102, 104, QStringLiteral("009")),
     }), Junta(std::move(rota), {
@@ -225,7 +225,7 @@ RegistroCnab240 segmentoA(const char* nome, Campos bloco, bool comPix)
         F::Brancos(178, 195),
         F::Brancos(196, 197),
         Zeros(198, 203),
-        F::N(204, 217, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosCorta),
+        F::N(204, 217, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), Digitos),
         F::Brancos(218, 219),
         F::Brancos(220, 224),
         F::Brancos(225, 229),
@@ -241,7 +241,7 @@ Campos DocumentoEEndereco(bool doFavorecido)
     Campos c;
     if (doFavorecido) {
         c.push_back(F::A(18, 18, QStringLiteral("TIPO_PESSOA_FAVORECIDO"), pessoa("TIPO_PESSOA_FAVORECIDO")));
-        c.push_back(F::N(19, 32, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosCorta));
+        c.push_back(F::N(19, 32, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), Digitos));
     } else {
         c.push_back(F::Brancos(18, 32));
     }
@@ -267,7 +267,7 @@ RegistroCnab240 segmentoB(bool comChave)
                            : Campos{F::Brancos(15, 17)};
     layout::Campo<C> destino = comChave
         ? F::A(128, 227, QStringLiteral("CHAVE_PIX"), item("CHAVE_PIX"))
-        : F::A(128, 227, QStringLiteral("EMAIL_FORNECEDOR"), item("EMAIL_FORNECEDOR"), RCortaU);
+        : F::A(128, 227, QStringLiteral("EMAIL_FORNECEDOR"), item("EMAIL_FORNECEDOR"));
     return ComInicio(comChave ? "segmento B (PIX)" : "segmento B", Junta(InicioDetalhe(banco341, "B"), std::move(tipo)),
                      Junta(DocumentoEEndereco(true), {
         std::move(destino),
@@ -317,7 +317,7 @@ RegistroCnab240 segmentoO()
 {
     return ComInicio("segmento O", inicioDetalhe("O"), {
         F::A(18, 65, QStringLiteral("LINHA_DIGITAVEL_BOLETO"), LinhaDigitavel, Corta),
-        F::A(66, 95, QStringLiteral("NOME_CONTRIBUINTE"), item("NOME_CONTRIBUINTE"), Corta),
+        F::A(66, 95, QStringLiteral("NOME_CONTRIBUINTE"), item("NOME_CONTRIBUINTE"), Nome),
         F::N(96, 103, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
         F::Literal(104, 106, QStringLiteral("REA")),
         // In reais the quantity of currency is the amount paid.
@@ -346,12 +346,18 @@ RegistroCnab240 segmentoN(const char* nome, Campos forma)
     }));
 }
 
-layout::Campo<C> contribuinte(int inicio) { return F::N(inicio, inicio, QStringLiteral("TIPO_CONTRIBUINTE"), caractereDoItem("TIPO_CONTRIBUINTE", 0)); }
+// The taxpayer's kind follows its document (1 CPF, 2 CNPJ): the editor's
+// stored codes differ between its pages.
+layout::Campo<C> contribuinte(int inicio)
+{
+    return F::N(inicio, inicio, QStringLiteral("tipo do contribuinte"),
+                [](const C& c) { return TipoDoContribuinte(texto(c.Item, "ID_CONTRIBUINTE")); });
+}
 layout::Campo<C> idContribuinte(int inicio)
 {
-    return F::N(inicio, inicio + 13, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), DigitosCorta);
+    return F::N(inicio, inicio + 13, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), Digitos);
 }
-layout::Campo<C> receita() { return F::A(20, 23, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO"), Corta); }
+layout::Campo<C> receita() { return F::A(20, 23, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO")); }
 layout::Campo<C> valor14(int inicio, const char* descricao, Currency (*v)(const C&))
 {
     return F::N(inicio, inicio + 13, QString::fromUtf8(descricao), centavos(14, v));
@@ -370,8 +376,8 @@ RegistroCnab240 gps()
 {
     return segmentoN("segmento N (GPS)", {
         F::Literal(18, 19, QStringLiteral("01")),
-        F::N(20, 23, QStringLiteral("CODIGO_PARAMETRO_PAG_INSS"), item("CODIGO_PARAMETRO_PAG_INSS"), Corta),
-        F::N(24, 29, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
+        F::N(20, 23, QStringLiteral("CODIGO_PARAMETRO_PAG_INSS"), item("CODIGO_PARAMETRO_PAG_INSS")),
+        F::N(24, 29, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
         idContribuinte(30),
         valor14(44, "valor do documento", valorDocumento),
         valor14(58, "acréscimos", acrescimos),
@@ -390,8 +396,8 @@ RegistroCnab240 darf()
         receita(),
         contribuinte(24),
         idContribuinte(25),
-        F::N(39, 46, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
-        F::N(47, 63, QStringLiteral("NUMERO_REFERENCIA_TRIBUTO"), item("NUMERO_REFERENCIA_TRIBUTO"), Corta),
+        F::N(39, 46, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
+        F::N(47, 63, QStringLiteral("NUMERO_REFERENCIA_TRIBUTO"), item("NUMERO_REFERENCIA_TRIBUTO")),
         valor14(64, "valor do documento", valorDocumento),
         Zeros(78, 91),
         valor14(92, "acréscimos", acrescimos),
@@ -409,7 +415,7 @@ RegistroCnab240 darfSimples()
         receita(),
         contribuinte(24),
         idContribuinte(25),
-        F::N(39, 46, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
+        F::N(39, 46, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
         F::N(47, 55, QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA"), centavosItem(9, "VALOR_RECEITA_BRUTA_ACUMULADA")),
         F::N(56, 59, QStringLiteral("percentual da receita bruta"), [](const C& c) {
             return QString::number(PercentualDarfSimples(valorDocumento(c), dinheiro(c.Item, "VALOR_RECEITA_BRUTA_ACUMULADA")));
@@ -432,10 +438,10 @@ RegistroCnab240 gare()
         receita(),
         contribuinte(24),
         idContribuinte(25),
-        F::N(39, 50, QStringLiteral("INSCRICAO_ESTADUAL_TRIBUTO"), item("INSCRICAO_ESTADUAL_TRIBUTO"), DigitosCorta),
-        F::N(51, 63, QStringLiteral("CODIGO_DIVIDA_ATIVA"), item("CODIGO_DIVIDA_ATIVA"), DigitosCorta),
-        F::N(64, 69, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
-        F::N(70, 82, QStringLiteral("NUMERO_PARCELA_NOTIFICACAO"), item("NUMERO_PARCELA_NOTIFICACAO"), DigitosCorta),
+        F::N(39, 50, QStringLiteral("INSCRICAO_ESTADUAL_TRIBUTO"), item("INSCRICAO_ESTADUAL_TRIBUTO"), Digitos),
+        F::N(51, 63, QStringLiteral("CODIGO_DIVIDA_ATIVA"), item("CODIGO_DIVIDA_ATIVA"), Digitos),
+        F::N(64, 69, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
+        F::N(70, 82, QStringLiteral("NUMERO_PARCELA_NOTIFICACAO"), item("NUMERO_PARCELA_NOTIFICACAO"), Digitos),
         valor14(83, "valor do documento", valorDocumento),
         coluna14(97, "VALOR_MORA"),
         coluna14(111, "MULTA"),
@@ -453,8 +459,8 @@ RegistroCnab240 veiculo(const char* nome, const char* codigo)
         F::Brancos(20, 23),
         contribuinte(24),
         idContribuinte(25),
-        F::N(39, 42, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
-        F::N(43, 51, QStringLiteral("RENAVAM"), item("RENAVAM"), DigitosCorta),
+        F::N(39, 42, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
+        F::N(43, 51, QStringLiteral("RENAVAM"), digitosSignificativos("RENAVAM")),
         F::A(52, 53, QStringLiteral("UNIDADE_FEDERATIVA"), item("UNIDADE_FEDERATIVA"), Corta),
         F::N(54, 58, QStringLiteral("CODIGO_MUNICIPIO"), item("CODIGO_MUNICIPIO"), DigitosCorta),
         F::N(59, 65, QStringLiteral("PLACA"), item("PLACA"), DigitosCorta),
@@ -525,10 +531,10 @@ Campos InicioSegmentoJ52(layout::Campo<C> banco, const char* posicoes15a17)
         F::Literal(15, 17, QLatin1String(posicoes15a17)),
         F::Literal(18, 19, QStringLiteral("52")),
         F::A(20, 20, QStringLiteral("TIPO_PESSOA_PAGADOR"), pessoa("TIPO_PESSOA_PAGADOR")),
-        F::N(21, 35, QStringLiteral("CNPJ_CPF_PAGADOR"), item("CNPJ_CPF_PAGADOR"), DigitosCorta),
+        F::N(21, 35, QStringLiteral("CNPJ_CPF_PAGADOR"), item("CNPJ_CPF_PAGADOR"), Digitos),
         F::A(36, 75, QStringLiteral("RAZAO_SOCIAL_PAGADOR"), item("RAZAO_SOCIAL_PAGADOR"), RCortaU),
         F::A(76, 76, QStringLiteral("TIPO_PESSOA_FAVORECIDO"), pessoa("TIPO_PESSOA_FAVORECIDO")),
-        F::N(77, 91, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosCorta),
+        F::N(77, 91, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), Digitos),
         F::A(92, 131, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), RCortaU),
     });
 }
@@ -537,7 +543,7 @@ Campos ParteSacadorJ52()
 {
     return {
         F::A(132, 132, QStringLiteral("TIPO_PESSOA_SACADOR"), pessoa("TIPO_PESSOA_SACADOR")),
-        F::N(133, 147, QStringLiteral("CNPJ_CPF_SACADOR"), item("CNPJ_CPF_SACADOR"), DigitosCorta),
+        F::N(133, 147, QStringLiteral("CNPJ_CPF_SACADOR"), item("CNPJ_CPF_SACADOR"), Digitos),
         F::A(148, 187, QStringLiteral("RAZAO_SOCIAL_SACADOR"), item("RAZAO_SOCIAL_SACADOR"), RCortaU),
         F::Brancos(188, 240),
     };
@@ -622,6 +628,14 @@ TRegistrosDoItem RegistrosDoItem(const ContextoCnab240& c)
 }
 
 QString LinhaDigitavel(const ContextoCnab240& c) { return texto(c.Item, "LINHA_DIGITAVEL_BOLETO").trimmed(); }
+
+QString TipoDoContribuinte(const QString& documento)
+{
+    qsizetype digitos = 0;
+    for (QChar ch : documento)
+        digitos += ch.isDigit() ? 1 : 0;
+    return digitos == 11 ? QStringLiteral("1") : digitos == 14 ? QStringLiteral("2") : QString();
+}
 
 qint64 PercentualDarfSimples(Currency valorDocumento, Currency receitaBruta)
 {
@@ -715,6 +729,19 @@ QStringList problemasDoItem(const TDataSet& item, const QString& metodo)
     }
     if (metodo == u"16" && !somenteDigitos(texto(&item, "NUMERO_REFERENCIA_TRIBUTO").trimmed()))
         p << QStringLiteral("Número de referência do DARF deve conter somente dígitos!");
+    // The bar code is written from its stored parts: without one of them the
+    // bank would get a code of zeros.
+    if (metodo == u"30" || metodo == u"31") {
+        for (const char* parte : {"DIGITO_CODIGO_BARRA", "FATOR_VENCIMENTO", "VALOR_DOCUMENTO", "CAMPO_LIVRE"})
+            if (texto(&item, parte).trimmed().isEmpty()) {
+                p << QStringLiteral("Código de barras do boleto incompleto: %1 não preenchido!").arg(QLatin1String(parte));
+                break;
+            }
+    }
+    if (cnab240_itau::em(metodo, {u"16", u"18", u"22", u"25", u"27"}) &&
+        cnab240_itau::TipoDoContribuinte(texto(&item, "ID_CONTRIBUINTE")).isEmpty())
+        p << QStringLiteral("Documento do contribuinte \"%1\" deve ser um CPF (11 dígitos) ou um CNPJ (14 dígitos)!")
+                 .arg(texto(&item, "ID_CONTRIBUINTE").trimmed());
     return p;
 }
 

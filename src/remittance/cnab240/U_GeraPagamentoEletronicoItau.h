@@ -61,6 +61,10 @@ TRegistrosDoItem RegistrosDoItem(const ContextoCnab240& c);
 // The bill's typed line as the file carries it: trimmed.
 QString LinhaDigitavel(const ContextoCnab240& c);
 
+// Position 24 of the tax forms: "1" for a CPF (11 digits), "2" for a CNPJ
+// (14), nothing for any other document.
+QString TipoDoContribuinte(const QString& documento);
+
 // The DARF Simples share of the document value in the gross revenue, in
 // hundredths of a per cent, half to even (10000 or more does not fit the file).
 qint64 PercentualDarfSimples(Currency valorDocumento, Currency receitaBruta);

@@ -65,7 +65,7 @@ RegistroCnab240 trailerArquivo() { return doReal(bb::TrailerArquivo(), "trailer 
 RegistroCnab240 segmentoA()
 {
     return doReal(bb::SegmentoA(QStringLiteral("01")), "segmento A", {
-        F::N(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), item("CODIGO_COMPENSACAO"), Corta),
+        F::N(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), item("CODIGO_COMPENSACAO")),
     });
 }
 
@@ -88,7 +88,7 @@ RegistroCnab240 segmentoW() { return doReal(bb::SegmentoW(), "segmento W", {}); 
 // The tax code is text in every form of this bank.
 layout::Campo<C> codigoReceita()
 {
-    return F::A(111, 116, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO"), Corta);
+    return F::A(111, 116, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO"));
 }
 
 RegistroCnab240 darf()
@@ -130,10 +130,10 @@ RegistroCnab240 veiculo()
     return doReal(bb::SegmentoNComum(), "segmento N (IPVA/licenciamento/DPVAT)", {
         codigoReceita(),
         F::N(117, 118, QStringLiteral("TIPO_CONTRIBUINTE"), item("TIPO_CONTRIBUINTE"), Corta),
-        F::N(119, 132, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), DigitosCorta),
+        F::N(119, 132, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), Digitos),
         F::A(133, 134, QStringLiteral("MODALIDADE_PAGAMENTO do lote"), lote("MODALIDADE_PAGAMENTO"), Corta),
-        F::N(135, 138, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
-        F::N(139, 147, QStringLiteral("RENAVAM"), item("RENAVAM"), DigitosCorta),
+        F::N(135, 138, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
+        F::N(139, 147, QStringLiteral("RENAVAM"), digitosSignificativos("RENAVAM")),
         F::A(148, 149, QStringLiteral("UNIDADE_FEDERATIVA"), item("UNIDADE_FEDERATIVA"), Corta),
         F::N(150, 154, QStringLiteral("CODIGO_MUNICIPIO"), item("CODIGO_MUNICIPIO"), DigitosCorta),
         F::N(155, 161, QStringLiteral("PLACA"), item("PLACA"), DigitosCorta),
@@ -303,6 +303,14 @@ void TEscritorReal::ValidaItem(const TDataSet& item, const std::function<void(co
         Registra(QStringLiteral("Serviço (finalidade) do pagamento não preenchido!"));
     if (!metodo.trimmed().isEmpty() && cnab240_real::FamiliaDaModalidade(metodo).isEmpty())
         Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Banco Real!").arg(metodo));
+    else if (!metodo.trimmed().isEmpty()) {
+        // The GARE code is text in this bank's forms.
+        QStringList problemas = cnab240_brasil::ProblemasDosTributos(item, metodo, false);
+        if (problemas.isEmpty())
+            problemas = NaoCabem(item, metodo);
+        for (const QString& p : problemas)
+            Registra(p);
+    }
 }
 
 void GeraPagamentoEletronicoReal(TF_Enviar_Pagamento_Banco& Envio, TF_Enviar_Pagamento_Banco_Senha& Senha)

@@ -46,7 +46,7 @@ TAcrescimosDeducoes ValoresItemReal(const TDataSet& Item, const QDateTime& DataP
 
 const TBancoCnab240& BancoReal();
 
-class TEscritorReal : public TEscritorCnab240 {
+class TEscritorReal : public TEscritorCnab240Validado {
 public:
     const TPoliticaRemessa& Politica() const override;
     const TBancoCnab240& Banco() const override { return BancoReal(); }

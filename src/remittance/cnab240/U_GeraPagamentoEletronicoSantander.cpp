@@ -159,9 +159,9 @@ RegistroCnab240 segmentoA()
     return ComInicio("segmento A", inicioDetalhe("A"), {
         F::N(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), item("CODIGO_COMPENSACAO")),
         F::N(21, 23, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
-        F::N(24, 28, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR"), Corta),
+        F::N(24, 28, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR")),
         F::Brancos(29, 29),
-        F::N(30, 41, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Corta),
+        F::N(30, 41, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE")),
         // The digit and then its second character: a one-character digit is
         // followed by a blank.
         F::A(42, 42, QStringLiteral("DIGITO_CONTA_CORRENTE"),
@@ -169,7 +169,7 @@ RegistroCnab240 segmentoA()
         F::A(43, 43, QStringLiteral("DIGITO_CONTA_CORRENTE"),
              caractereAparado("DIGITO_CONTA_CORRENTE", 1)),
         F::A(44, 73, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
-        F::A(74, 93, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), aparado("SEQUENCIAL_ITEM_PAGAMENTO")),
+        F::A(74, 93, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroDaEmpresa()),
         F::N(94, 101, QStringLiteral("DATA_PAGAMENTO_SEM_FORMATO"), dataItem("DATA_PAGAMENTO_SEM_FORMATO")),
         F::Literal(102, 104, QStringLiteral("BRL")),
         Zeros(105, 119),
@@ -177,7 +177,7 @@ RegistroCnab240 segmentoA()
         F::N(135, 154, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO")),
         Zeros(155, 162),
         valor15(163, "valor do pagamento", pagamento),
-        F::A(178, 217, QStringLiteral("OBSERVACAO_PAGFOR"), item("OBSERVACAO_PAGFOR"), Corta),
+        F::A(178, 217, QStringLiteral("OBSERVACAO_PAGFOR"), item("OBSERVACAO_PAGFOR"), RCortaU),
         F::Brancos(218, 229),
         F::Literal(230, 230, QStringLiteral("0")),
         F::Brancos(231, 240),
@@ -231,11 +231,12 @@ RegistroCnab240 segmentoJ()
 {
     return ComInicio("segmento J", inicioDetalhe("J"), {
         codigoBarras(),
-        F::A(62, 91, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Corta),
+        F::A(62, 91, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
         vencimento(92),
         valor15(100, "valor do documento", valorDocumento),
-        Zeros(115, 129),
-        Zeros(130, 144),
+        // The face value less the deductions plus the additions is what is paid.
+        valor15(115, "deduções", deducoes),
+        valor15(130, "acréscimos", acrescimos),
         F::N(145, 152, QStringLiteral("DATA_PAGAMENTO_SEM_FORMATO"), dataItem("DATA_PAGAMENTO_SEM_FORMATO")),
         valor15(153, "valor do pagamento", pagamento),
         valor15(168, "valor do documento", valorDocumento),
@@ -258,7 +259,7 @@ RegistroCnab240 segmentoO()
 {
     return ComInicio("segmento O", inicioDetalhe("O"), {
         codigoBarras(),
-        F::A(62, 91, QStringLiteral("NOME_CONTRIBUINTE"), item("NOME_CONTRIBUINTE"), Corta),
+        F::A(62, 91, QStringLiteral("NOME_CONTRIBUINTE"), item("NOME_CONTRIBUINTE"), Nome),
         vencimento(92),
         dataDoPagamento(100),
         valor15(108, "valor do pagamento", pagamento),
@@ -278,12 +279,12 @@ RegistroCnab240 segmentoN(const char* nome, layout::Tratamentos tipoContribuinte
     return ComInicio(nome, inicioDetalhe("N"), Junta(Junta({
         seuNumero(18),
         identificacaoEmpresa(38),
-        F::A(58, 87, QStringLiteral("NOME_CONTRIBUINTE"), item("NOME_CONTRIBUINTE"), Corta),
+        F::A(58, 87, QStringLiteral("NOME_CONTRIBUINTE"), item("NOME_CONTRIBUINTE"), Nome),
         dataDoPagamento(88),
         valor15(96, "valor do pagamento", pagamento),
-        F::A(111, 116, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO"), Corta),
+        F::A(111, 116, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO")),
         F::N(117, 118, QStringLiteral("TIPO_CONTRIBUINTE"), item("TIPO_CONTRIBUINTE"), tipoContribuinte),
-        F::N(119, 132, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), DigitosCorta),
+        F::N(119, 132, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), Digitos),
         codigo ? F::Literal(133, 134, QLatin1String(codigo))
                : F::N(133, 134, QStringLiteral("MODALIDADE_PAGAMENTO"), [](const C& c) { return metodo(c); }, {layout::Tratamento::Digitos}),
     }, std::move(parte)), {
@@ -296,7 +297,7 @@ Currency acrescimosDoItem(const C& c) { return c.Valores.Acrescimos; }
 RegistroCnab240 gps()
 {
     return segmentoN("segmento N (GPS)", DigitosCorta, "17", {
-        F::N(135, 140, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
+        F::N(135, 140, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
         valor14Em15(141, "valor do documento", valorDocumento),
         valor14Em15(156, "acréscimos", acrescimosDoItem),
         Zeros(171, 185),
@@ -307,8 +308,9 @@ RegistroCnab240 gps()
 RegistroCnab240 darf()
 {
     return segmentoN("segmento N (DARF)", Corta, "16", {
-        dataDoPagamento(135),
-        F::N(143, 159, QStringLiteral("NUMERO_REFERENCIA_TRIBUTO"), item("NUMERO_REFERENCIA_TRIBUTO"), Corta),
+        // The period of assessment is the item's, not the day it is paid.
+        F::N(135, 142, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
+        F::N(143, 159, QStringLiteral("NUMERO_REFERENCIA_TRIBUTO"), item("NUMERO_REFERENCIA_TRIBUTO")),
         valor14Em15(160, "valor do documento", valorDocumento),
         Zeros(175, 189),
         valor14Em15(190, "acréscimos", acrescimosDoItem),
@@ -320,7 +322,7 @@ RegistroCnab240 darf()
 RegistroCnab240 darfSimples()
 {
     return segmentoN("segmento N (DARF Simples)", Corta, "18", {
-        dataDoPagamento(135),
+        F::N(135, 142, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
         F::N(143, 157, QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA"), centavosItem(9, "VALOR_RECEITA_BRUTA_ACUMULADA")),
         F::N(158, 164, QStringLiteral("percentual da receita bruta"), [](const C& c) {
             return QString::number(cnab240_itau::PercentualDarfSimples(
@@ -337,10 +339,10 @@ RegistroCnab240 gareSp()
 {
     return segmentoN("segmento N (GARE)", Corta, nullptr, {
         vencimento(135),
-        F::N(143, 154, QStringLiteral("INSCRICAO_ESTADUAL_TRIBUTO"), item("INSCRICAO_ESTADUAL_TRIBUTO"), DigitosCorta),
-        F::N(155, 167, QStringLiteral("CODIGO_DIVIDA_ATIVA"), item("CODIGO_DIVIDA_ATIVA"), DigitosCorta),
-        F::N(168, 173, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
-        F::N(174, 186, QStringLiteral("NUMERO_PARCELA_NOTIFICACAO"), item("NUMERO_PARCELA_NOTIFICACAO"), DigitosCorta),
+        F::N(143, 154, QStringLiteral("INSCRICAO_ESTADUAL_TRIBUTO"), item("INSCRICAO_ESTADUAL_TRIBUTO"), Digitos),
+        F::N(155, 167, QStringLiteral("CODIGO_DIVIDA_ATIVA"), item("CODIGO_DIVIDA_ATIVA"), Digitos),
+        F::N(168, 173, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
+        F::N(174, 186, QStringLiteral("NUMERO_PARCELA_NOTIFICACAO"), item("NUMERO_PARCELA_NOTIFICACAO"), Digitos),
         valor14Em15(187, "valor do documento", valorDocumento),
         F::N(202, 215, QStringLiteral("VALOR_MORA"), centavosItem(14, "VALOR_MORA")),
         F::N(216, 229, QStringLiteral("MULTA"), centavosItem(14, "MULTA")),
@@ -354,7 +356,7 @@ RegistroCnab240 veiculo(const char* nome, const char* modalidade)
 {
     const QLatin1String m(modalidade);
     return segmentoN(nome, Corta, nullptr, {
-        F::N(135, 138, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
+        F::N(135, 138, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
         F::N(139, 147, QStringLiteral("RENAVAM"), item("RENAVAM"), DigitosCorta),
         F::A(148, 149, QStringLiteral("UNIDADE_FEDERATIVA"), item("UNIDADE_FEDERATIVA"), Corta),
         F::N(150, 154, QStringLiteral("CODIGO_MUNICIPIO"), item("CODIGO_MUNICIPIO"), DigitosCorta),
@@ -363,7 +365,7 @@ RegistroCnab240 veiculo(const char* nome, const char* modalidade)
             ? F::A(162, 162, QStringLiteral("NUMERO_PARCELA_NOTIFICACAO"), item("NUMERO_PARCELA_NOTIFICACAO"), Corta)
             : F::Literal(162, 162, QStringLiteral("5")),
         m == QLatin1String("26") ? F::Literal(163, 163, QStringLiteral("1")) : F::Brancos(163, 163),
-        F::N(164, 175, QStringLiteral("NOVO_RENAVAM"), item("NOVO_RENAVAM"), DigitosCorta),
+        F::N(164, 175, QStringLiteral("NOVO_RENAVAM"), item("NOVO_RENAVAM"), Digitos),
         F::Brancos(176, 230),
     });
 }
@@ -573,6 +575,10 @@ void TEscritorSantander::ValidaItem(const TDataSet& item, const std::function<vo
                          .arg(texto(parametro, "CODIGO_CONVENIO_SANTANDER").trimmed());
     if (metodo == u"16" && !somenteDigitos(texto(&item, "NUMERO_REFERENCIA_TRIBUTO").trimmed()))
         problemas << QStringLiteral("Número de referência do DARF deve conter somente dígitos!");
+    // The period of assessment is the item's: without it the tax would be
+    // booked to no period.
+    if ((metodo == u"16" || metodo == u"18") && texto(&item, "EXERCICIO").trimmed().isEmpty())
+        problemas << QStringLiteral("Período de apuração (exercício) do DARF não preenchido!");
     if (metodo == u"18" && cnab240::dinheiro(&item, "VALOR_RECEITA_BRUTA_ACUMULADA") <= Currency())
         problemas << QStringLiteral("Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!");
     if (problemas.isEmpty() && parametro && validacao_.Base().Pagamento) {

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 // A query of the run on the library's connection, freed with the object.
@@ -396,15 +398,30 @@ void TExecucaoRemessa::validaItens()
             else if (!VarIsNull(codigoFornecedor))
                 tipoPessoa = pessoas.value(chaveNumerica(codigoFornecedor));
             const QString documento = campo(itens, "CGC_FORNECEDOR");
+            // Valid is written after the number so that it is checked again:
+            // the checkers skip a number equal to the last one, and their
+            // first answer is not a check, so an item's answer would depend
+            // on the items before it.
             if (tipoPessoa == u"F") {
                 senha_.CheckCPF1->SetCPF(documento);
+                senha_.CheckCPF1->SetValid(true);
                 if (!senha_.CheckCPF1->Valid())
                     registra(QStringLiteral("CPF ") + documento + QStringLiteral(" está inválido!"));
             } else {
                 senha_.CheckCGC1->SetCGC(documento);
+                senha_.CheckCGC1->SetValid(true);
                 if (!senha_.CheckCGC1->Valid())
                     registra(QStringLiteral("CNPJ ") + documento + QStringLiteral(" está inválido!"));
             }
+        }
+        // What no bank pays, whatever the layout: nothing to pay, or a payee
+        // the record names without its document.
+        if (VarToCurrency(itens.FieldByStaticName("VALOR_BRUTO")->Value()) <= Currency())
+            registra(QStringLiteral("Valor a pagar zerado ou negativo: o banco não paga o item!"));
+        if (const QString coluna = escritor_.DocumentoDoFavorecido(itens); !coluna.isEmpty()) {
+            const QString documento = itens.FieldByName(coluna)->AsString();
+            if (!std::any_of(documento.begin(), documento.end(), [](QChar ch) { return ch > u'0' && ch <= u'9'; }))
+                registra(QStringLiteral("Favorecido sem CPF/CNPJ: o banco não paga o item sem o documento do favorecido!"));
         }
         const bool regraModalidade = politica_.Modalidade != TRegraModalidade::SomenteTitulos || titulo;
         auto modalidade = [&] {

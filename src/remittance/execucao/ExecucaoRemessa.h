@@ -153,6 +153,10 @@ public:
     // The writer's own rules for the items query's current row; each problem
     // goes to Registra (with the item's title and supplier).
     virtual void ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra) = 0;
+    // The column whose number the item's records carry as the payee's CPF or
+    // CNPJ; empty when they carry none (tax forms, bills). The run refuses an
+    // item whose column holds no number.
+    virtual QString DocumentoDoFavorecido(const TDataSet& item) { return {}; }
     // Right after the items are reloaded: the starting numbers of the writer.
     virtual void AposRecarga(TExecucaoRemessa& execucao) {}
     // Writes every record through execucao.Saida(), counting into its state.

@@ -198,6 +198,12 @@ void TEscritorPagFor::ValidaItem(const TDataSet& item, const std::function<void(
     }
 }
 
+QString TEscritorPagFor::DocumentoDoFavorecido(const TDataSet& item)
+{
+    return texto(item, "RAZAO_SOCIAL_FAVORECIDO").trimmed().isEmpty() ? QStringLiteral("CGC_FORNECEDOR")
+                                                                      : QStringLiteral("CNPJ_FAVORECIDO");
+}
+
 void TEscritorPagFor::Escreve(TExecucaoRemessa& execucao)
 {
     TF_Enviar_Pagamento_Banco& envio = execucao.Envio();

@@ -29,6 +29,9 @@ public:
     const TPoliticaRemessa& Politica() const override;
     void AposRecarga(TExecucaoRemessa& execucao) override;
     void ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra) override;
+    // Every detail carries the payee's document: the payment part's when it
+    // names the payee, else the supplier's.
+    QString DocumentoDoFavorecido(const TDataSet& item) override;
     void Escreve(TExecucaoRemessa& execucao) override;
     QStringList VerificaArquivo(const QString& caminho) override { return VerificaTrailerPagFor(caminho); }
 

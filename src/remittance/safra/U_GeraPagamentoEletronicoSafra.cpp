@@ -513,6 +513,12 @@ void TEscritorSafra::ValidaItem(const TDataSet& item, const std::function<void(c
             Registra(m);
 }
 
+QString TEscritorSafra::DocumentoDoFavorecido(const TDataSet& item)
+{
+    return fontes::texto(&item, "RAZAO_SOCIAL_FAVORECIDO").isEmpty() ? QStringLiteral("CGC_FORNECEDOR")
+                                                                     : QStringLiteral("CNPJ_FAVORECIDO");
+}
+
 void TEscritorSafra::Escreve(TExecucaoRemessa& execucao)
 {
     TF_Enviar_Pagamento_Banco& envio = execucao.Envio();

@@ -117,6 +117,9 @@ public:
     // Besides the rules of every writer: an item whose amounts or values the
     // file cannot carry whole is refused.
     void ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra) override;
+    // Every detail carries the payee's document (63-76): the payment part's
+    // when it names the payee, else the supplier's.
+    QString DocumentoDoFavorecido(const TDataSet& item) override;
     void Escreve(TExecucaoRemessa& execucao) override;
     QStringList VerificaArquivo(const QString& caminho) override;
 

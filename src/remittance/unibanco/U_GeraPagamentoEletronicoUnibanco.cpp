@@ -873,6 +873,16 @@ void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<voi
         Registra(m);
 }
 
+QString TEscritorUnibanco::DocumentoDoFavorecido(const TDataSet& item)
+{
+    const QString modalidade = fontes::texto(&item, "MODALIDADE_PAGAMENTO");
+    if (const auto* detalhe = modalidade.trimmed().isEmpty() ? nullptr : DetalheUnibanco(modalidade))
+        for (const auto& campo : detalhe->Campos)
+            if (campo.Descricao == u"CNPJ_FAVORECIDO")
+                return campo.Descricao;
+    return {};
+}
+
 void TEscritorUnibanco::Escreve(TExecucaoRemessa& execucao)
 {
     TF_Enviar_Pagamento_Banco& envio = execucao.Envio();

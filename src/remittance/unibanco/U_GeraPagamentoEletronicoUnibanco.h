@@ -99,6 +99,8 @@ class TEscritorUnibanco : public TEscritorRemessa {
 public:
     const TPoliticaRemessa& Politica() const override;
     void ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra) override;
+    // CNPJ_FAVORECIDO when the detail of the item's method carries it.
+    QString DocumentoDoFavorecido(const TDataSet& item) override;
     void AposRecarga(TExecucaoRemessa& execucao) override;
     void Escreve(TExecucaoRemessa& execucao) override;
     QStringList VerificaArquivo(const QString& caminho) override;

@@ -399,10 +399,9 @@ TEST_F(ExecucaoRemessa, ARefusedFileIsKeptAsideAndNothingIsRecorded)
         int lote;
         QString primeiraMensagem;
     };
+    // (A value that would widen an item's line no longer gets this far: the
+    // validation refuses its item before a byte is written.)
     const Caso casos[] = {
-        {"conta de 13 dígitos alarga a linha",
-         "UPDATE zorva_fin.titulo_pagar_modalidade SET conta_corrente_fornecedor = 1234567890123 WHERE id_titulo_pagar_modalidade = 1",
-         1, QStringLiteral("Arquivo com erro na linha 3 (Tamanho inválido).\rTente gerá-lo novamente!")},
         {"lote sem itens",
          "INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
          "sequencial_conta_corrente, data_pagamento) VALUES (3, 3, 1, 1, '2025-03-17')",
@@ -430,12 +429,13 @@ TEST_F(ExecucaoRemessa, ARefusedFileIsKeptAsideAndNothingIsRecorded)
 
 TEST_F(ExecucaoRemessa, EachRefusedFileKeepsANameOfItsOwn)
 {
-    sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET conta_corrente_fornecedor = 1234567890123 "
-                       "WHERE id_titulo_pagar_modalidade = 1"));
+    // A batch without items: its file has no lote, which the checker refuses.
+    sql(QStringLiteral("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
+                       "sequencial_conta_corrente, data_pagamento) VALUES (3, 3, 1, 1, '2025-03-17')"));
     QStringList guardados;
     for (int vez = 0; vez < 2; ++vez) {
         dialogos.records.clear();
-        Tela tela(1);
+        Tela tela(3);
         executa(tela);
         const QString m = dialogos.messages().last();
         const QString inicio = QStringLiteral("O arquivo recusado não foi enviado e ficou gravado como ");
@@ -451,9 +451,15 @@ TEST_F(ExecucaoRemessa, EachRefusedFileKeepsANameOfItsOwn)
 
 TEST_F(ExecucaoRemessa, AnErrorWhileWritingLeavesNoFileAndNothingRecorded)
 {
-    sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET valor = -5 WHERE id_titulo_pagar_modalidade = 5"));
+    // (A negative amount, which used to break the writing off, is refused by
+    // the validation now: the writing is broken off here by the test.)
+    TServicosRemessa s = servicos();
+    s.Falha = [](TEtapaRemessa etapa) {
+        if (etapa == TEtapaRemessa::Gravando)
+            throw EConvertError(QStringLiteral("Valor negativo não pode ser gravado no arquivo de remessa: -5,00"));
+    };
     Tela tela(1);
-    EXPECT_THROW(executa(tela), EConvertError);
+    EXPECT_THROW(executa(tela, TLeiauteRemessa::BancoDoBrasil, s), EConvertError);
     EXPECT_TRUE(arquivos().isEmpty());
     EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0"));
 }

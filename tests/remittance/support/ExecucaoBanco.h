@@ -86,6 +86,17 @@ protected:
         PQclear(r);
         return v;
     }
+    // The inconsistency log: title|message, in order.
+    static QStringList Log()
+    {
+        PGresult* r = PQexec(conn_, "SELECT sequencial_titulo_pagar || '|' || observacao FROM zorva_fin.log_remessa_pagfor "
+                                    "ORDER BY 1");
+        QStringList linhas;
+        for (int i = 0; i < PQntuples(r); ++i)
+            linhas << QString::fromUtf8(PQgetvalue(r, i, 0));
+        PQclear(r);
+        return linhas;
+    }
     // Situation, file name and the account's counter of a batch.
     static QString EstadoDoLote(int lote)
     {

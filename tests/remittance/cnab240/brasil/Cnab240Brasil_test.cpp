@@ -416,6 +416,69 @@ TEST(Cnab240Brasil, ValidationRulesOfTheWriter)
     }
 }
 
+// What the bank could not pay as written is refused before a byte is
+// written, with the field named: a reference or code that is not a number, a
+// number longer than its field (never cut).
+TEST(Cnab240Brasil, NumbersThatDoNotFitOrAreNotNumbersAreRefused)
+{
+    struct {
+        const char* nome;
+        QVariantMap item;
+        QStringList mensagens;
+    } casos[] = {
+        {"crédito que cabe", contaBB, {}},
+        {"agência de 6 dígitos", com(contaBB, {{"CODIGO_AGENCIA_FORNECEDOR", "123456"}}),
+         {"CODIGO_AGENCIA_FORNECEDOR não cabe nas posições 24 a 28 do segmento A (6 caracteres para 5)!"}},
+        {"conta de 13 dígitos", com(contaBB, {{"CONTA_CORRENTE", "1234567890123"}}),
+         {"CONTA_CORRENTE não cabe nas posições 30 a 41 do segmento A (13 caracteres para 12)!"}},
+        {"documento de 15 dígitos", com(contaBB, {{"CNPJ_FAVORECIDO", "112223330001810"}}),
+         {"CNPJ_FAVORECIDO não cabe nas posições 19 a 32 do segmento B (15 caracteres para 14)!"}},
+        {"DARF com referência não numérica",
+         com(tributo, {{"MODALIDADE_PAGAMENTO", "16"}, {"FINALIDADE_DOC", "22"}, {"NUMERO_REFERENCIA_TRIBUTO", "ABC12"}}),
+         {"Número de referência do DARF deve conter somente dígitos!"}},
+        {"DARF com referência numérica",
+         com(tributo, {{"MODALIDADE_PAGAMENTO", "16"}, {"FINALIDADE_DOC", "22"}, {"NUMERO_REFERENCIA_TRIBUTO", "12345"}}), {}},
+        {"GARE com código de receita com traço",
+         com(tributo, {{"MODALIDADE_PAGAMENTO", "22"}, {"FINALIDADE_DOC", "22"}, {"CODIGO_RECEITA_TRIBUTO", "046-2"}}),
+         {"Código de receita da GARE deve conter somente dígitos!"}},
+        {"GARE com código de receita de 7 dígitos",
+         com(tributo, {{"MODALIDADE_PAGAMENTO", "22"}, {"FINALIDADE_DOC", "22"}, {"CODIGO_RECEITA_TRIBUTO", "1234567"}}),
+         {"CODIGO_RECEITA_TRIBUTO não cabe nas posições 111 a 116 do segmento N (GARE-SP) (7 caracteres para 6)!"}},
+    };
+    auto parametro = fixture::parametro();
+    auto pagamento = fixture::pagamento();
+    TEscritorBrasil escritor;
+    escritor.Contexto(parametro.get(), pagamento.get(), fixture::agora());
+    for (const auto& c : casos) {
+        QVariantMap linha = c.item;
+        if (!linha.contains("FINALIDADE_DOC"))
+            linha["FINALIDADE_DOC"] = "20";
+        auto itens = fixture::itens({linha});
+        QStringList registradas;
+        escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
+        EXPECT_EQ(registradas, c.mensagens) << c.nome;
+    }
+}
+
+// The payee's document is asked of the items whose records carry it (the
+// run refuses an item without it); a transfer is marked in the company's
+// own number (A 74-93) so that its return never settles a title item.
+TEST(Cnab240Brasil, PayeeDocumentAndTransferMark)
+{
+    TEscritorBrasil escritor;
+    const struct {
+        const char* metodo;
+        QString coluna;
+    } documentos[] = {{"01", "CNPJ_FAVORECIDO"}, {"31", "CNPJ_FAVORECIDO"}, {"16", ""}, {"11", ""}};
+    for (const auto& d : documentos) {
+        auto itens = fixture::itens({{{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", d.metodo}, {"FINALIDADE_DOC", "20"}}});
+        EXPECT_EQ(escritor.DocumentoDoFavorecido(*itens), d.coluna) << d.metodo;
+    }
+    EXPECT_EQ(renderiza(segA(), contaBB, "20", "01", 1, {}).mid(73, 20), QStringLiteral("101                 "));
+    EXPECT_EQ(renderiza(segA(), com(contaBB, {{"TIPO", "T"}}), "20", "01", 1, {}).mid(73, 20),
+              QStringLiteral("T101                "));
+}
+
 TEST(Cnab240Brasil, TrailerCountsAndTotalsAreCheckedAgainstTheRecords)
 {
     Quadro q;

@@ -310,6 +310,32 @@ TEST(Cnab240Generico, ItemsTheFileCannotCarryAreRefusedBeforeWriting)
         EXPECT_EQ(problemas(r.item, r.conta), r.esperado) << r.nome;
 }
 
+// With the batch, the item's records are rendered: a number longer than its
+// field is refused with its field, never cut.
+TEST(Cnab240Generico, NumbersLongerThanTheirFieldsAreRefused)
+{
+    auto conta = parametro({});
+    auto pagamento = fixture::pagamento();
+    TEscritorCnab240Generico escritor;
+    escritor.LeCadastroDoBanco(*conta);
+    escritor.Contexto(conta.get(), pagamento.get(), fixture::agora());
+    const struct {
+        const char* nome;
+        QVariantMap item;
+        QStringList esperado;
+    } casos[] = {
+        {"crédito completo", credito, {}},
+        {"agência de 6 dígitos", com(credito, {{"CODIGO_AGENCIA_FORNECEDOR", "123456"}}),
+         {"CODIGO_AGENCIA_FORNECEDOR não cabe nas posições 24 a 28 do segmento A (6 caracteres para 5)!"}},
+    };
+    for (const auto& c : casos) {
+        auto itens = fixture::conjunto(colunasItem, {c.item});
+        QStringList r;
+        escritor.ValidaItem(*itens, [&](const QString& m) { r << m; });
+        EXPECT_EQ(r, c.esperado) << c.nome;
+    }
+}
+
 // A whole file in memory for a bank outside the checker's tables: a credit
 // lote and a boleto lote, then the trailer check on the written bytes, and the
 // same file cut short or without lotes refused.

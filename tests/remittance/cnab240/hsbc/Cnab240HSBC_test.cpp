@@ -114,6 +114,32 @@ TEST(Cnab240HSBC, ItemsTheFileCannotCarryGoToTheLog)
     }
 }
 
+// With the batch, the item's records are rendered: an amount of more than
+// the 13 digits of its field is refused with its field, never cut.
+TEST(Cnab240HSBC, AnAmountLongerThanItsFieldIsRefused)
+{
+    const QVariantMap credito{{"TIPO", "D"},          {"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "20"},
+                              {"CODIGO_BANCO_FORNECEDOR", 399}, {"CODIGO_AGENCIA_FORNECEDOR", "789"},
+                              {"CONTA_CORRENTE", "7654321"}, {"DIGITO_CONTA_CORRENTE", "8"}};
+    auto parametro = fixture::parametro();
+    auto pagamento = fixture::pagamento();
+    TEscritorHSBC escritor;
+    escritor.Contexto(parametro.get(), pagamento.get(), fixture::agora());
+    QStringList colunas = fixture::colunasItem();
+    colunas << QStringLiteral("CARTEIRA") << QStringLiteral("CONTA_CORRENTE_HSBC") << QStringLiteral("DIGITO_CONTA_CORRENTE_HSBC");
+    for (const auto& [valor, esperado] :
+         {std::pair{"99999999999.99", QStringList{}},
+          std::pair{"100000000000.00",
+                    QStringList{"valor do pagamento não cabe nas posições 122 a 134 do segmento A (14 caracteres para 13)!"}}}) {
+        QVariantMap linha = credito;
+        linha["VALOR_BRUTO"] = valor;
+        auto itens = fixture::conjunto(colunas, {linha});
+        QStringList registradas;
+        escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
+        EXPECT_EQ(registradas, esperado) << valor;
+    }
+}
+
 // The sample batch against the database, as the send screen runs it.
 class ExecucaoHSBC : public ::testing::Test {
 protected:
@@ -230,7 +256,7 @@ TEST_F(ExecucaoHSBC, TheBanksReturnComesBackOntoTheItemsOfTheFile)
     // The bank's answer per item: its occurrence code and what the screen shows.
     const std::map<QString, std::pair<QString, QString>> respostas = {
         {"39901", {"00", "OK"}}, {"39902", {"AB", "REJEITADO"}}, {"39903", {"00", "OK"}}, {"39904", {"00", "OK"}},
-        {"39951", {"00", "OK"}}, {"39905", {"00", "OK"}},        {"39906", {"BD", "REJEITADO"}},
+        {"T39951", {"00", "OK"}}, {"39905", {"00", "OK"}},       {"39906", {"BD", "REJEITADO"}},
     };
     QStringList retorno, esperados;
     for (QString linha : linhas) {
@@ -261,10 +287,13 @@ TEST_F(ExecucaoHSBC, TheBanksReturnComesBackOntoTheItemsOfTheFile)
     for (q.First(); !q.Eof(); q.Next(), ++n) {
         const QString item = esperados[n];
         const std::string caso = "item " + item.toStdString();
-        EXPECT_EQ(q.FieldByName("NUMERO_PAGAMENTO")->AsString(), item) << caso;
+        // A transfer is written "T" and its number (its lote's service "50"
+        // tells it apart as well).
+        const bool transferencia = item == u"T39951";
+        EXPECT_EQ(q.FieldByName("NUMERO_PAGAMENTO")->AsString(), transferencia ? item.mid(1) : item) << caso;
         EXPECT_EQ(q.FieldByName("SITUACAO")->AsString(), respostas.at(item).second) << caso;
-        EXPECT_EQ(q.FieldByName("TIPO")->AsString(), item == u"39951" ? QStringLiteral("T") : QStringLiteral("D")) << caso;
-        if (item != u"39951") {
+        EXPECT_EQ(q.FieldByName("TIPO")->AsString(), transferencia ? QStringLiteral("T") : QStringLiteral("D")) << caso;
+        if (!transferencia) {
             EXPECT_EQ(q.FieldByName("ID_TITULO_PAGAR_MODALIDADE")->AsString(), item) << caso;
         }
     }

@@ -154,7 +154,7 @@ const QVariantMap tributo{{"TIPO", "D"},
                           {"VALOR_BRUTO", "500.00"}};
 
 const QVariantMap ipva = com(tributo, {{"VALOR_BRUTO", "1272.45"}, {"ABATIMENTO", "15.00"}, {"EXERCICIO", "2025"},
-                                       {"RENAVAM", "00123456789"}, {"UNIDADE_FEDERATIVA", "SP"}, {"CODIGO_MUNICIPIO", "7107"},
+                                       {"RENAVAM", "123456789"}, {"UNIDADE_FEDERATIVA", "SP"}, {"CODIGO_MUNICIPIO", "7107"},
                                        {"PLACA", "ABC1D23"}, {"NUMERO_PARCELA_NOTIFICACAO", "1"}, {"TIPO_CONTRIBUINTE", "02"}});
 
 std::vector<Caso> casos()
@@ -390,14 +390,27 @@ TEST(Cnab240Itau, ValidationRulesInTheirOrder)
           "Chave PIX com 33 caracteres: o pagamento por QR Code do Itaú aceita até 32!"}},
         {"QR Code sem texto", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "47"}, {"FINALIDADE_DOC", "20"}},
          {"Pagamento PIX por QR Code sem o texto do QR Code!"}},
-        {"DARF Simples sem receita", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "18"}, {"FINALIDADE_DOC", "22"}},
+        {"DARF Simples sem receita",
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "18"}, {"FINALIDADE_DOC", "22"}, {"ID_CONTRIBUINTE", "11222333000181"}},
          {"Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!"}},
         {"DARF Simples com receita de 10 milhões",
-         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "18"}, {"FINALIDADE_DOC", "22"}, {"VALOR_RECEITA_BRUTA_ACUMULADA", "10000000.00"}},
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "18"}, {"FINALIDADE_DOC", "22"}, {"VALOR_RECEITA_BRUTA_ACUMULADA", "10000000.00"},
+          {"ID_CONTRIBUINTE", "11222333000181"}},
          {"Receita bruta acumulada do DARF Simples de 10.000.000,00 ou mais não cabe no arquivo do Itaú!"}},
         {"DARF com referência não numérica",
-         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "16"}, {"FINALIDADE_DOC", "22"}, {"NUMERO_REFERENCIA_TRIBUTO", "12-A"}},
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "16"}, {"FINALIDADE_DOC", "22"}, {"NUMERO_REFERENCIA_TRIBUTO", "12-A"},
+          {"ID_CONTRIBUINTE", "11222333000181"}},
          {"Número de referência do DARF deve conter somente dígitos!"}},
+        {"boleto sem as partes do código de barras", com(boleto, {{"DIGITO_CODIGO_BARRA", ""}, {"FINALIDADE_DOC", "98"}}),
+         {"Código de barras do boleto incompleto: DIGITO_CODIGO_BARRA não preenchido!"}},
+        {"boleto sem campo livre", com(boleto, {{"CAMPO_LIVRE", " "}, {"FINALIDADE_DOC", "98"}}),
+         {"Código de barras do boleto incompleto: CAMPO_LIVRE não preenchido!"}},
+        {"boleto sem valor no código de barras", com(boleto, {{"VALOR_DOCUMENTO", QVariant()}, {"FINALIDADE_DOC", "98"}}),
+         {"Código de barras do boleto incompleto: VALOR_DOCUMENTO não preenchido!"}},
+        {"GARE de contribuinte com documento de 12 dígitos",
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "22"}, {"FINALIDADE_DOC", "22"}, {"ID_CONTRIBUINTE", "112223330001"}},
+         {"Documento do contribuinte \"112223330001\" deve ser um CPF (11 dígitos) ou um CNPJ (14 dígitos)!"}},
+        {"IPVA de pessoa física", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "25"}, {"FINALIDADE_DOC", "22"}, {"ID_CONTRIBUINTE", "529.982.247-25"}}, {}},
     };
     TEscritorItau escritor;
     for (const auto& c : casos) {
@@ -427,6 +440,12 @@ TEST(Cnab240Itau, ValuesThatWouldWidenTheLineAreRefused)
         {"DARF Simples de 100%",
          com(tributo, {{"VALOR_BRUTO", "500.00"}, {"VALOR_RECEITA_BRUTA_ACUMULADA", "500.00"}}), "18",
          {"Percentual do DARF Simples sobre a receita bruta acumulada de 100% ou mais não cabe no arquivo do Itaú!"}},
+        {"agência de 6 dígitos em outro banco", com(credito, {{"CODIGO_AGENCIA_FORNECEDOR", "123456"}}), "01",
+         {"CODIGO_AGENCIA_FORNECEDOR não cabe nas posições 24 a 28 do segmento A (6 caracteres para 5)!"}},
+        {"conta de 13 dígitos em outro banco", com(credito, {{"CONTA_CORRENTE", "1234567890123"}}), "01",
+         {"CONTA_CORRENTE não cabe nas posições 30 a 41 do segmento A (13 caracteres para 12)!"}},
+        {"RENAVAM de 11 dígitos", com(ipva, {{"RENAVAM", "12345678901"}}), "25",
+         {"RENAVAM não cabe nas posições 43 a 51 do segmento N (IPVA) (11 caracteres para 9)!"}},
         {"DARF Simples de 99,99%",
          com(tributo, {{"VALOR_BRUTO", "99.99"}, {"VALOR_RECEITA_BRUTA_ACUMULADA", "100.00"}}), "18", {}},
     };
@@ -445,6 +464,25 @@ TEST(Cnab240Itau, ValuesThatWouldWidenTheLineAreRefused)
 
 // The trailers of a file of every detail kind, read where each form carries
 // its totals, against what its records pay.
+// Position 24 of the tax forms follows the taxpayer's document, whatever code
+// the payment part stores; a transfer carries "T" before its number in A 74-93.
+TEST(Cnab240Itau, TaxpayerKindFollowsTheDocumentAndTransfersAreMarked)
+{
+    for (const char* metodo : {"16", "18", "22", "25", "27"}) {
+        const QVariantMap base = com(ipva, {{"VALOR_RECEITA_BRUTA_ACUMULADA", "400000.00"}});
+        EXPECT_EQ(renderiza({"cpf", doItem(0), com(base, {{"ID_CONTRIBUINTE", "529.982.247-25"}, {"TIPO_CONTRIBUINTE", "2"}}),
+                             "22", metodo}).mid(23, 1),
+                  QStringLiteral("1"))
+            << metodo;
+        EXPECT_EQ(renderiza({"cnpj", doItem(0), com(base, {{"TIPO_CONTRIBUINTE", "1"}}), "22", metodo}).mid(23, 1),
+                  QStringLiteral("2"))
+            << metodo;
+    }
+    EXPECT_EQ(renderiza({"título", doItem(0), credito}).mid(73, 20), QStringLiteral("101                 "));
+    EXPECT_EQ(renderiza({"transferência", doItem(0), com(credito, {{"TIPO", "T"}})}).mid(73, 20),
+              QStringLiteral("T101                "));
+}
+
 TEST(Cnab240Itau, TrailerCheckReadsEachFormWhereItCarriesItsTotal)
 {
     Quadro q;

@@ -243,6 +243,13 @@ TEST(Cnab240Real, ValidationRefusesWhatTheFileCannotCarry)
          {{"TIPO", "T"}, {"MODALIDADE_PAGAMENTO", "A1"}, {"FINALIDADE_DOC", "20"}},
          {"Modalidade de pagamento A1 não é aceita no arquivo do Banco Real!"}},
         {"sem serviço", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "01"}}, {"Serviço (finalidade) do pagamento não preenchido!"}},
+        {"DARF com referência não numérica",
+         com(tributo, {{"MODALIDADE_PAGAMENTO", "16"}, {"FINALIDADE_DOC", "22"}, {"NUMERO_REFERENCIA_TRIBUTO", "ABC12"}}),
+         {"Número de referência do DARF deve conter somente dígitos!"}},
+        {"GARE com código de receita em texto, como o banco o lê",
+         com(tributo, {{"MODALIDADE_PAGAMENTO", "22"}, {"FINALIDADE_DOC", "22"}, {"CODIGO_RECEITA_TRIBUTO", "046-2"}}), {}},
+        {"DARF Simples sem receita bruta", com(tributo, {{"MODALIDADE_PAGAMENTO", "18"}, {"FINALIDADE_DOC", "22"}}),
+         {"Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!"}},
     };
     TEscritorReal escritor;
     for (const auto& c : casos) {
@@ -255,6 +262,35 @@ TEST(Cnab240Real, ValidationRefusesWhatTheFileCannotCarry)
     EXPECT_TRUE(p.EsvaziaLog);
     EXPECT_EQ(p.CpfCnpj, TRegraCpfCnpj::Configuracao);
     EXPECT_EQ(p.MensagemModalidade, QStringLiteral("Modalidade/Lançamento de pagamento inválida ou não preenchida!"));
+}
+
+// With the batch, the items' records are rendered: a number longer than its
+// field is refused (the RENAVAM is never cut to 9 digits).
+TEST(Cnab240Real, NumbersLongerThanTheirFieldsAreRefused)
+{
+    struct {
+        const char* nome;
+        QVariantMap item;
+        QString metodo;
+        QStringList mensagens;
+    } casos[] = {
+        {"IPVA que cabe", veiculo, "25", {}},
+        {"RENAVAM de 11 dígitos", com(veiculo, {{"RENAVAM", "12345678901"}}), "25",
+         {"RENAVAM não cabe nas posições 139 a 147 do segmento N (IPVA/licenciamento/DPVAT) (11 caracteres para 9)!"}},
+        {"RENAVAM de 9 dígitos guardado em 11", com(veiculo, {{"RENAVAM", "00987654321"}}), "25", {}},
+        {"agência de 6 dígitos", com(conta, {{"CODIGO_AGENCIA_FORNECEDOR", "123456"}}), "01",
+         {"CODIGO_AGENCIA_FORNECEDOR não cabe nas posições 24 a 28 do segmento A (6 caracteres para 5)!"}},
+    };
+    auto parametro = fixture::parametro();
+    auto pagamento = fixture::pagamento();
+    TEscritorReal escritor;
+    escritor.Contexto(parametro.get(), pagamento.get(), fixture::agora());
+    for (const auto& c : casos) {
+        auto item = itens({com(c.item, {{"MODALIDADE_PAGAMENTO", c.metodo}, {"FINALIDADE_DOC", "20"}})});
+        QStringList registradas;
+        escritor.ValidaItem(*item, [&](const QString& m) { registradas << m; });
+        EXPECT_EQ(registradas, c.mensagens) << c.nome;
+    }
 }
 
 struct Quadro {

@@ -202,10 +202,11 @@ std::vector<Caso> casos()
          com(tributo, {{"VALOR_BRUTO", "260.00"}, {"DIAS_ATRASO", 3}, {"MULTA", "6.00"}, {"VALOR_MORA", "4.00"},
                        {"CODIGO_RECEITA_TRIBUTO", "2100"}, {"EXERCICIO", "022025"}}),
          "22", "17"},
-        {"segN_darf", doItem(0), com(tributo, {{"VALOR_BRUTO", "1843.20"}, {"NUMERO_REFERENCIA_TRIBUTO", "123"}}), "22", "16"},
+        {"segN_darf", doItem(0),
+         com(tributo, {{"VALOR_BRUTO", "1843.20"}, {"NUMERO_REFERENCIA_TRIBUTO", "123"}, {"EXERCICIO", "28022025"}}), "22", "16"},
         {"segN_darf_simples", doItem(0),
          com(tributo, {{"VALOR_BRUTO", "1000.00"}, {"VALOR_RECEITA_BRUTA_ACUMULADA", "40000.00"}, {"MULTA", "1.50"},
-                       {"VALOR_MORA", "0.75"}}),
+                       {"VALOR_MORA", "0.75"}, {"EXERCICIO", "28022025"}}),
          "22", "18"},
         {"segN_gare_23", doItem(0),
          com(tributo, {{"INSCRICAO_ESTADUAL_TRIBUTO", "110.042.490.114"}, {"CODIGO_DIVIDA_ATIVA", "1234-5"},
@@ -378,11 +379,21 @@ TEST(Cnab240Santander, ItemsTheFileCannotCarryAreRefused)
          {"Código de convênio Santander 0334417001234567890 da conta: o número do convênio não cabe nas 9 posições do "
           "segmento I (OCT)!"},
          "0334417001234567890"},
-        {"DARF Simples sem receita", com(tributo, {{"MODALIDADE_PAGAMENTO", "18"}, {"FINALIDADE_DOC", "22"}}),
+        {"DARF Simples sem receita",
+         com(tributo, {{"MODALIDADE_PAGAMENTO", "18"}, {"FINALIDADE_DOC", "22"}, {"EXERCICIO", "28022025"}}),
          {"Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!"}, convenio},
         {"DARF com referência não numérica",
-         com(tributo, {{"MODALIDADE_PAGAMENTO", "16"}, {"FINALIDADE_DOC", "22"}, {"NUMERO_REFERENCIA_TRIBUTO", "12-A"}}),
+         com(tributo, {{"MODALIDADE_PAGAMENTO", "16"}, {"FINALIDADE_DOC", "22"}, {"NUMERO_REFERENCIA_TRIBUTO", "12-A"},
+                       {"EXERCICIO", "28022025"}}),
          {"Número de referência do DARF deve conter somente dígitos!"}, convenio},
+        {"DARF sem período de apuração", com(tributo, {{"MODALIDADE_PAGAMENTO", "16"}, {"FINALIDADE_DOC", "22"}}),
+         {"Período de apuração (exercício) do DARF não preenchido!"}, convenio},
+        {"agência de 6 dígitos",
+         com(credito, {{"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "20"}, {"CODIGO_AGENCIA_FORNECEDOR", "123456"}}),
+         {"CODIGO_AGENCIA_FORNECEDOR não cabe nas posições 24 a 28 do segmento A do arquivo do Santander!"}, convenio},
+        {"conta de 13 dígitos",
+         com(credito, {{"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "20"}, {"CONTA_CORRENTE", "1234567890123"}}),
+         {"CONTA_CORRENTE não cabe nas posições 30 a 41 do segmento A do arquivo do Santander!"}, convenio},
         {"nosso número de 21 dígitos",
          com(credito, {{"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "20"}, {"NOSSO_NUMERO", QString(21, u'1')}}),
          {"NOSSO_NUMERO não cabe nas posições 135 a 154 do segmento A do arquivo do Santander!"}, convenio},
@@ -401,6 +412,15 @@ TEST(Cnab240Santander, ItemsTheFileCannotCarryAreRefused)
 
 // The trailers of a file of OCT, boleto and tax lotes against what their
 // records pay.
+// A transfer carries "T" before its number in the company's own number
+// (A 74-93), so that its return never settles a title item.
+TEST(Cnab240Santander, TransfersAreMarkedInTheCompanysNumber)
+{
+    EXPECT_EQ(renderiza({"título", doItem(0), credito}).mid(73, 20), QStringLiteral("101                 "));
+    EXPECT_EQ(renderiza({"transferência", doItem(0), com(credito, {{"TIPO", "T"}})}).mid(73, 20),
+              QStringLiteral("T101                "));
+}
+
 TEST(Cnab240Santander, TrailerCheckReadsWhatEachDetailPays)
 {
     Quadro q;

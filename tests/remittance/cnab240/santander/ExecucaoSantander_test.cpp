@@ -22,16 +22,6 @@ constexpr int LoteSantander = 33;
 
 class ExecucaoSantander : public execucao_banco::Execucao {
 protected:
-    QStringList log()
-    {
-        PGresult* r = PQexec(Conexao(), "SELECT sequencial_titulo_pagar || '|' || observacao FROM zorva_fin.log_remessa_pagfor "
-                                        "ORDER BY 1");
-        QStringList linhas;
-        for (int i = 0; i < PQntuples(r); ++i)
-            linhas << QString::fromUtf8(PQgetvalue(r, i, 0));
-        PQclear(r);
-        return linhas;
-    }
     QStringList remessa()
     {
         Tela tela(LoteSantander);
@@ -75,7 +65,7 @@ TEST_F(ExecucaoSantander, ItemsTheFileCannotCarryGoToTheLogAndNothingIsWritten)
     TEscritorSantander escritor;
     EXPECT_THROW(Executa(tela, escritor), EAbort);
     EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("Envio do arquivo cancelado !")});
-    EXPECT_EQ(log(), (QStringList{
+    EXPECT_EQ(Log(), (QStringList{
                          QStringLiteral("3303|Código de convênio Santander 0334417001234567890 da conta: o número do "
                                         "convênio não cabe nas 9 posições do segmento I (OCT)!"),
                          QStringLiteral("3304|Código de barras do pagamento não preenchido!"),

@@ -1,0 +1,183 @@
+// What no bank pays, refused by the run of every writer before a byte is
+// written: an amount to pay of zero or less, a payee the record names without
+// its CPF or CNPJ. Each goes to the inconsistency log under its title, the
+// run is cancelled, and nothing is written or recorded. And the document
+// check gives an item the same answer wherever it stands in the batch.
+#include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBradescoCnab240.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoHSBC.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
+#include "remittance/cnab240/U_GeraPagamentoEletronicoSantander.h"
+#include "remittance/pagfor/U_GeraPagamentoEletronicoBradesco.h"
+#include "remittance/safra/U_GeraPagamentoEletronicoSafra.h"
+#include "remittance/support/ExecucaoBanco.h"
+#include "remittance/unibanco/U_GeraPagamentoEletronicoUnibanco.h"
+
+#include <zorva/errors.h>
+
+#include <functional>
+#include <memory>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+struct Escritor {
+    const char* nome;
+    int lote;
+    std::function<std::unique_ptr<TEscritorRemessa>()> cria;
+};
+
+template <class T>
+std::function<std::unique_ptr<TEscritorRemessa>()> de()
+{
+    return [] { return std::make_unique<T>(); };
+}
+
+// The eleven writers on their sample batches.
+const std::vector<Escritor>& escritores()
+{
+    static const std::vector<Escritor> e{
+        {"Bradesco PAG-FOR", 21, de<TEscritorPagFor>()},
+        {"Safra", 422, de<TEscritorSafra>()},
+        {"Banco do Brasil", 1, de<TEscritorBrasil>()},
+        {"Real", 356, de<TEscritorReal>()},
+        {"CNAB 240", 756, de<TEscritorCnab240Generico>()},
+        {"Bradesco CNAB 240", 2370, de<TEscritorBradescoCnab240>()},
+        {"Itaú", 341, de<TEscritorItau>()},
+        {"Santander", 33, de<TEscritorSantander>()},
+        {"HSBC", 399, de<TEscritorHSBC>()},
+        {"Citibank", 745, de<TEscritorCitibank>()},
+        {"Unibanco", 409, de<TEscritorUnibanco>()},
+    };
+    return e;
+}
+
+class RecusasComuns : public execucao_banco::Execucao {
+protected:
+    // The run of the writer on its batch, refused: the log's lines, after
+    // checking that nothing was written or recorded.
+    QStringList recusado(const Escritor& e)
+    {
+        const QString antes = EstadoDoLote(e.lote);
+        dialogos.records.clear();
+        Tela tela(e.lote);
+        auto escritor = e.cria();
+        EXPECT_THROW(Executa(tela, *escritor), EAbort) << e.nome;
+        EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("Envio do arquivo cancelado !")}) << e.nome;
+        EXPECT_EQ(Arquivos(), QStringList{}) << e.nome;
+        EXPECT_EQ(EstadoDoLote(e.lote), antes) << e.nome;
+        EXPECT_TRUE(antes.startsWith(u"A|")) << e.nome;
+        return Log();
+    }
+};
+
+TEST_F(RecusasComuns, AnAmountToPayOfZeroOrLessIsRefusedByEveryWriter)
+{
+    for (const Escritor& e : escritores()) {
+        for (const char* valor : {"0", "-10.00"}) {
+            Sql(QStringLiteral("SAVEPOINT caso"));
+            const QString titulo = Valor(QStringLiteral("SELECT sequencial_titulo_pagar FROM zorva_fin.item_pagamento_eletronico "
+                                                        "WHERE sequencial_pagamento = %1 ORDER BY sequencial_item_pagamento LIMIT 1")
+                                             .arg(e.lote));
+            Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade m SET valor = %1 FROM zorva_fin.item_pagamento_eletronico i "
+                               "WHERE i.id_titulo_pagar_modalidade = m.id_titulo_pagar_modalidade "
+                               "AND i.sequencial_pagamento = %2 AND i.sequencial_titulo_pagar = %3")
+                    .arg(QLatin1String(valor))
+                    .arg(e.lote)
+                    .arg(titulo));
+            const QStringList linhas = recusado(e);
+            EXPECT_TRUE(linhas.contains(titulo + QStringLiteral("|Valor a pagar zerado ou negativo: o banco não paga o item!")))
+                << e.nome << " " << valor << ": " << linhas.join(u'\n').toStdString();
+            Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        }
+    }
+}
+
+TEST_F(RecusasComuns, APayeeWithoutDocumentIsRefusedWhereTheRecordCarriesIt)
+{
+    const QString mensagem = QStringLiteral("|Favorecido sem CPF/CNPJ: o banco não paga o item sem o documento do favorecido!");
+    for (const Escritor& e : escritores()) {
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade m SET cnpj_cpf_favorecido = NULL "
+                           "FROM zorva_fin.item_pagamento_eletronico i WHERE i.id_titulo_pagar_modalidade = "
+                           "m.id_titulo_pagar_modalidade AND i.sequencial_pagamento = %1")
+                .arg(e.lote));
+        Sql(QStringLiteral("UPDATE zorva_mat.fornecedor f SET cgc = NULL FROM zorva_fin.item_pagamento_eletronico i "
+                           "JOIN zorva_fin.titulo_pagar t ON t.sequencial_titulo_pagar = i.sequencial_titulo_pagar "
+                           "WHERE t.codigo_fornecedor = f.codigo_fornecedor AND i.sequencial_pagamento = %1")
+                .arg(e.lote));
+        const QStringList linhas = recusado(e);
+        EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) { return l.endsWith(mensagem); }))
+            << e.nome << ": " << linhas.join(u'\n').toStdString();
+        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+    }
+}
+
+// What used to stop the run while writing, or reach the file checker without
+// naming the title, is refused by the validation with the title and field.
+TEST_F(RecusasComuns, NumbersThatDoNotFitAreRefusedWithTheirTitleAndField)
+{
+    struct {
+        const char* nome;
+        int escritor;  // in escritores()
+        const char* preparo;
+        QString linha;
+    } casos[] = {
+        {"Banco do Brasil, conta de 13 dígitos", 2,
+         "UPDATE zorva_fin.titulo_pagar_modalidade SET conta_corrente_fornecedor = 1234567890123 "
+         "WHERE id_titulo_pagar_modalidade = 1",
+         "1|CONTA_CORRENTE não cabe nas posições 30 a 41 do segmento A (13 caracteres para 12)!"},
+        {"Banco do Brasil, agência de 6 dígitos", 2,
+         "UPDATE zorva_fin.titulo_pagar_modalidade SET codigo_agencia_fornecedor = 123456 WHERE id_titulo_pagar_modalidade = 1",
+         "1|CODIGO_AGENCIA_FORNECEDOR não cabe nas posições 24 a 28 do segmento A (6 caracteres para 5)!"},
+        {"Itaú, conta de 13 dígitos em outro banco", 6,
+         "UPDATE zorva_fin.titulo_pagar_modalidade SET conta_corrente_fornecedor = 1234567890123 "
+         "WHERE id_titulo_pagar_modalidade = 34101",
+         "34101|CONTA_CORRENTE não cabe nas posições 30 a 41 do segmento A (13 caracteres para 12)!"},
+        {"Itaú, boleto sem as partes do código de barras", 6,
+         "UPDATE zorva_fin.titulo_pagar_modalidade SET digito_codigo_barra = NULL, fator_vencimento = NULL, "
+         "campo_livre = NULL WHERE id_titulo_pagar_modalidade = 34105",
+         "34105|Código de barras do boleto incompleto: DIGITO_CODIGO_BARRA não preenchido!"},
+        {"Itaú, RENAVAM de 11 dígitos", 6,
+         "UPDATE zorva_fin.titulo_pagar_modalidade SET renavam = '12345678901' WHERE id_titulo_pagar_modalidade = 34111",
+         "34111|RENAVAM não cabe nas posições 43 a 51 do segmento N (IPVA) (11 caracteres para 9)!"},
+    };
+    for (const auto& c : casos) {
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        Sql(QString::fromUtf8(c.preparo));
+        const QStringList linhas = recusado(escritores()[c.escritor]);
+        EXPECT_TRUE(linhas.contains(c.linha)) << c.nome << ": " << linhas.join(u'\n').toStdString();
+        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+    }
+}
+
+// A bill paid by its bar code carries no payee document: its supplier
+// without a CNPJ passes the check whether it is the batch's first document
+// or comes after others (one test each: the recording of a run stays).
+class DocumentoNoLote : public RecusasComuns {
+protected:
+    void confere(bool primeiro)
+    {
+        Sql(QStringLiteral("INSERT INTO zorva_mat.fornecedor (codigo_fornecedor, razao_social, tipo_pessoa, cgc) "
+                           "VALUES (9901, 'Fornecedor sem CNPJ', 'J', NULL)"));
+        Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar SET codigo_fornecedor = 9901 WHERE sequencial_titulo_pagar = 5"));
+        Sql(QStringLiteral("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1"));
+        if (primeiro)
+            Sql(QStringLiteral("DELETE FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento < 105"));
+        Tela tela(1);
+        TEscritorBrasil escritor;
+        EXPECT_NO_THROW(Executa(tela, escritor)) << dialogos.messages().join(u'\n').toStdString();
+        EXPECT_EQ(Log(), QStringList{});
+        EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("PG140300.REM")});
+        EXPECT_TRUE(EstadoDoLote(1).startsWith(u"E|PG140300|"));
+    }
+};
+
+TEST_F(DocumentoNoLote, AfterOtherItems) { confere(false); }
+TEST_F(DocumentoNoLote, AsTheFirstDocumentOfTheBatch) { confere(true); }
+
+}  // namespace
