@@ -214,8 +214,7 @@ const Perfil& perfil(Banco b)
                               s.valorDocumento = s.valorPagamento = {155, 165};
                               s.decimaisDocumento = s.decimaisPagamento = {166, 167};
                           })},
-        // A transfer's number comes with the "T" its file writes before it.
-        .j52 = RegraJ52::TodosTomados, .item = ConversaoItem::SomenteNumeros, .bancoCodigoBarras = QStringLiteral("356"),
+        .j52 = RegraJ52::TodosTomados, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("356"),
         .cabecalhoApartado = true, .modoInicial = ModoInicial::DoCabecalho, .modoPorDetalhe = false,
         .agendamentoSemZero = false, .modoFinalPorPagamento = false, .julgamento = Julgamento::PrimeiraPorModo,
         .botao = RegraBotao::SalvoModoUmSemRejeicao, .ocorrencias = 1, .servicoTransferencia = "50",

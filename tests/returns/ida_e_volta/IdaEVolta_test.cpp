@@ -92,9 +92,6 @@ struct Caso {
     QDateTime agora;
     std::map<QString, Resposta> respostas;  // by the item as written
     QString liquidado;                      // item settled before the return
-    // Transfers the writer sends bare: the reader finds them among the
-    // transfers, as no open title has their number.
-    QStringList transferenciasSemMarca = {};
 };
 
 std::vector<Caso> casos()
@@ -110,8 +107,8 @@ std::vector<Caso> casos()
           {"106", {"BDZA", "OK", 1}},
           {"107", {"00", "OK", 0}},
           {"108", {"HA", "REJEITADO", 0}},
-          {"501", {"00", "OK", 0}}},
-         "105", {"501"}},
+          {"T501", {"00", "OK", 0}}},
+         "105"},
         {"Banco Real", 356, [] { return std::make_unique<TEscritorReal>(); }, ProcessarRetornoREAL,
          QDateTime(QDate(2025, 3, 21), QTime(9, 15, 0)),
          {{"35601", {"00", "OK", 0}},
@@ -195,7 +192,7 @@ TEST(IdaEVolta, RetornoDaRemessaVoltaAosItensCertos)
         int n = 0;
         for (q.First(); !q.Eof(); q.Next(), ++n) {
             const QString item = esperados[n];
-            const bool transferencia = item.startsWith(u'T') || c.transferenciasSemMarca.contains(item);
+            const bool transferencia = item.startsWith(u'T');
             const QString chave = item.mid(item.front().isDigit() ? 0 : 1);
             const std::string caso = "item " + item.toStdString();
             EXPECT_EQ(q.FieldByName("NUMERO_PAGAMENTO")->AsString(), chave) << caso;
