@@ -410,3 +410,50 @@ TEST_F(EditoresTest, EditorTitleSortKeepsOneOrdering)
     EXPECT_THROW(a->CliqueTitulo(a->grade->Columns(0)), EAbort);
     EXPECT_TRUE(f->MainTable->UpdatesPending());
 }
+
+// Two sessions on one register: a save over a row the other session changed
+// after it was read is refused and writes nothing, the typing kept in the
+// editor; once the list shows the row again the same change is saved, also
+// over what the database itself rewrote at the save (the upper-case name).
+TEST_F(EditoresTest, ASaveOverARowAnotherSessionChangedIsRefused)
+{
+    TF_Cadastro_Exemplo* f = lista();
+    ASSERT_TRUE(f->MainTable->Locate("codigo", 1));
+    testdb::exec(other, "UPDATE zorva.exemplo_cadastro SET cidade = 'Sorocaba' WHERE codigo = 1");
+    bool recusou = false;
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        Detalhe* d = detalhe(w);
+        d->MainTable->FieldByName("limite")->SetAsString("150");
+        try {
+            d->B_Grava->Click();
+        } catch (const EDatabaseError& e) {
+            recusou = e.Message() == QStringLiteral("Registro não encontrado ou alterado por outro usuário");
+        }
+        EXPECT_EQ(d->MainTable->State(), TDataSetState::Edit);
+        EXPECT_EQ(d->MainTable->FieldByName("limite")->AsString(), "150");
+        dialogs.messageAnswers.push_back(mrNo);  // the closing question
+        return int(mrCancel);
+    });
+    f->B_AlteraClick(nullptr);
+    EXPECT_TRUE(recusou);
+    EXPECT_EQ(committed("select cidade || ' ' || limite from zorva.exemplo_cadastro where codigo = 1"), "Sorocaba 100.00");
+
+    // The row as stored now; two saves one after the other, the first of a
+    // name the table stores in upper case.
+    f->MainTable->Close();
+    f->MainTable->Open();
+    ASSERT_TRUE(f->MainTable->Locate("codigo", 1));
+    for (const char* campoValor : {"nome=alfa dois", "limite=150"}) {
+        const QStringList cv = QString::fromLatin1(campoValor).split(u'=');
+        dialogs.modalScripts.push_back([&, cv](QWidget* w) {
+            Detalhe* d = detalhe(w);
+            d->MainTable->FieldByName(cv[0])->SetAsString(cv[1]);
+            EXPECT_NO_THROW(d->B_Grava->Click()) << cv[0].toStdString();
+            return int(mrOk);
+        });
+        f->B_AlteraClick(nullptr);
+    }
+    EXPECT_EQ(committed("select nome || ' ' || cidade || ' ' || limite from zorva.exemplo_cadastro where codigo = 1"),
+              "ALFA DOIS Sorocaba 150.00");
+    EXPECT_TRUE(dialogs.modalScripts.empty());
+}
