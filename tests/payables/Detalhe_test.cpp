@@ -6,6 +6,8 @@
 
 #include "Screenshot.h"
 
+#include <QTest>
+
 #include <zorva/errors.h>
 
 namespace {
@@ -499,4 +501,28 @@ TEST_F(DetalheTest, InstalmentsFromASearchedTitleReopenOnTheNewTitle)
     EXPECT_EQ(f->Word_Search->text(), QString());
     EXPECT_TRUE(q->Locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), Variant(7711)));
     EXPECT_TRUE(q->Locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), Variant(7712)));
+}
+
+// The observation memos hold their limits for typing, in the editor on screen.
+TEST_F(DetalheTest, ObservationMemosHoldTheirLimits)
+{
+    exec(InsereTitulo(7921));
+    abre(7921);
+    bool mostrou = false;
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+        mostrou = true;
+        for (auto [memo, limite] : {std::pair<TDBMemo*, int>{e->edmObservacao, 1024}, {e->edmObservacaoPagEletronico, 40}}) {
+            for (QWidget* p = memo->parentWidget(); p; p = p->parentWidget())
+                if (auto* aba = dynamic_cast<TTabSheet*>(p); aba && aba->PageControl())
+                    aba->PageControl()->SetActivePage(aba);
+            memo->setFocus();
+            QTest::keyClicks(memo, QString(limite + 30, u'x'));
+            EXPECT_EQ(memo->Text().size(), limite) << memo->objectName().toStdString();
+        }
+        dialogs.messageAnswers.push_back(mrNo);
+        return int(mrCancel);
+    });
+    f->B_AlteraClick(nullptr);
+    EXPECT_TRUE(mostrou);
 }

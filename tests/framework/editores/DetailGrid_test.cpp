@@ -3,6 +3,7 @@
 #include "EditoresFixture.h"
 
 #include "framework/C_DetailGrid5.h"
+#include "framework/LinhaComoLida.h"
 #include "platform/lang/siLang.h"
 
 #include <QTest>
@@ -456,4 +457,23 @@ TEST_F(EditoresTest, ASaveOverARowAnotherSessionChangedIsRefused)
     EXPECT_EQ(committed("select nome || ' ' || cidade || ' ' || limite from zorva.exemplo_cadastro where codigo = 1"),
               "ALFA DOIS Sorocaba 150.00");
     EXPECT_TRUE(dialogs.modalScripts.empty());
+}
+
+// The claim before a save by key, from the modify statement: commas and
+// parameters inside calls, literals and comments, casts, and a column set
+// without a parameter.
+TEST(LinhaComoLida, ClaimFromTheModifyStatement)
+{
+    EXPECT_EQ(SqlLinhaComoLida(QStringLiteral("UPDATE ZORVA_FIN.X SET A = :A, B = COALESCE(:B, 0), C = 'x, :y', "
+                                              "D = DATE_TRUNC('day', CAST(:D AS TIMESTAMP))::DATE, E = CURRENT_DATE"
+                                              " /* , F = :F */ WHERE K = :OLD_K /*PRG #1*/")),
+              QStringLiteral("SELECT 1 FROM ZORVA_FIN.X WHERE (K = :OLD_K /*PRG #1*/)\n"
+                             "   AND A IS NOT DISTINCT FROM :OLD_A\n"
+                             "   AND (B IS NOT DISTINCT FROM :OLD_B OR B IS NOT DISTINCT FROM (COALESCE(:OLD_B, 0)))\n"
+                             "   AND (D IS NOT DISTINCT FROM :OLD_D OR D IS NOT DISTINCT FROM "
+                             "(DATE_TRUNC('day', CAST(:OLD_D AS TIMESTAMP))::DATE))\n"
+                             "   FOR UPDATE"));
+    for (const char* nao : {"INSERT INTO X (A) VALUES (:A)", "UPDATE X SET A = Y.A FROM Y WHERE X.K = Y.K",
+                            "UPDATE X SET (A, B) = (:A, :B) WHERE K = :OLD_K", "DELETE FROM X WHERE K = :OLD_K"})
+        EXPECT_EQ(SqlLinhaComoLida(QString::fromLatin1(nao)), QString()) << nao;
 }
