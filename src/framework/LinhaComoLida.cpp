@@ -221,13 +221,21 @@ void ExigeLinhaComoLida(TQuery* Tabela)
     const QString sql = SqlLinhaComoLida(Tabela->UpdateObject()->ModifySQL.Text(), Tabela->Database()->StandardConformingStrings());
     if (sql.isEmpty())
         return;
-    TQuery q;
-    q.SetDatabase(Tabela->Database());
-    q.SQL().SetText(sql);
-    liga(q, Tabela, lembradas(Tabela));
-    q.Open();
-    if (q.IsEmpty())
-        throw EDatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+    // As remembered when it was read, or as the record's originals hold it now
+    // (this session's own writes that a rule stored in the record, too).
+    const QVariantMap lidas = lembradas(Tabela);
+    for (const QVariantMap& valores : {lidas, QVariantMap()}) {
+        TQuery q;
+        q.SetDatabase(Tabela->Database());
+        q.SQL().SetText(sql);
+        liga(q, Tabela, valores);
+        q.Open();
+        if (!q.IsEmpty())
+            return;
+        if (lidas.isEmpty())
+            break;
+    }
+    throw EDatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
 }
 
 void LembraLinhaGravada(TQuery* Tabela)

@@ -176,19 +176,19 @@ bool mostraFormatado(TField* f)
 // Shows the field again when the edit takes or loses the focus.
 class TextoDoFoco : public QObject {
 public:
-    TextoDoFoco(QWidget* edit, std::function<void()> mostra) : QObject(edit), mostra_(std::move(mostra))
+    TextoDoFoco(QWidget* edit, std::function<void(bool)> mostra) : QObject(edit), mostra_(std::move(mostra))
     {
         edit->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
-            mostra_();
+            mostra_(e->type() == QEvent::FocusIn);
         return false;
     }
 
 private:
-    std::function<void()> mostra_;
+    std::function<void(bool)> mostra_;
 };
 
 }  // namespace
@@ -197,15 +197,15 @@ TDBEdit::TDBEdit(QWidget* parent, const QString& name) : TDBCustomEditOf<TLineEd
 {
     setObjectName(name);
     // What was typed and not yet written stays as typed.
-    new TextoDoFoco(this, [this] {
+    new TextoDoFoco(this, [this](bool entrou) {
         if (!link_.IsModified() && mostraFormatado(Field()))
-            showValue(Field());
+            setText(entrou ? EditTextOf(Field()) : Field()->DisplayText());
     });
 }
 
 void TDBEdit::showValue(TField* f)
 {
-    if (mostraFormatado(f) && !hasFocus())
+    if (mostraFormatado(f) && !hasFocus() && !Focused())
         setText(f->DisplayText());
     else
         ShowText(this, f);
