@@ -1,5 +1,6 @@
 #include "framework/EditorRegistro.h"
 
+#include "framework/LinhaComoLida.h"
 #include "framework/U_Rotinas_Banco.h"
 #include "platform/app/Application.h"
 #include "platform/ui/DBControls.h"
@@ -190,6 +191,23 @@ void TEditorRegistro::FormActivate(QObject*)
     SaveObjectsNow = false;
 }
 
+void TEditorRegistro::FormCloseQuery(QObject*, bool&)
+{
+    // The field's typing goes into its data first, as leaving it would; its
+    // own exit rule runs when the row is saved.
+    TControl* ativo = ActiveControl();
+    if (!ativo || consultando_ || !IsKindOf<TDBEdit>(ativo))
+        return;
+    TNotifyEvent handler = ativo->OnExit;
+    ativo->OnExit = nullptr;
+    struct Devolve {
+        TControl* c;
+        TNotifyEvent& h;
+        ~Devolve() { c->OnExit = h; }
+    } devolve{ativo, handler};
+    ativo->DoExit();
+}
+
 void TEditorRegistro::FormKeyPress(QObject*, QChar& Key) { TeclaEnter(this, Key, true); }
 
 void TEditorRegistro::B_SairClick(QObject*) { Close(); }
@@ -230,6 +248,7 @@ void TEditorRegistro::AlteraRegistro(TQuery*& MTable)
     lePermissoes();
     restauraEstados();
     SaveObjectsNow = NO_Update;
+    LembraLinhaComoLida(MainTable);
     Altera();
     mostra();
 }
@@ -280,6 +299,9 @@ void TEditorRegistro::gravaTransacao()
     unidadeDeTrabalho(
         [this] {
             MainTable->Post();
+            // A row another user saved since it was read is not overwritten:
+            // the save is refused and the typing stays, to be applied again.
+            ExigeLinhaComoLida(MainTable);
             MainTable->ApplyUpdates();
             OnCommit(false);
         },
@@ -287,6 +309,7 @@ void TEditorRegistro::gravaTransacao()
             if (MainTable->Active() && !MainTable->IsEmpty() && MainTable->State() == TDataSetState::Browse)
                 MainTable->Edit();
         });
+    LembraLinhaGravada(MainTable);
 }
 
 void TEditorRegistro::unidadeDeTrabalho(const std::function<void()>& passos, const std::function<void()>& desfaz)

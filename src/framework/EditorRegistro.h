@@ -16,6 +16,11 @@
 // - A failed save leaves every pending change pending, to be written again; a
 //   failed delete brings the deleted row back and leaves the other pending
 //   changes alone.
+// - A save never overwrites a row another session changed since it was read
+//   (LinhaComoLida.h): it is refused with the typing kept on screen.
+// - A value a field refuses traps no one: it is reported once, whatever was
+//   clicked (another control, a tab, a tool-bar button, the window's close),
+//   and the focus stays in the field.
 #include "framework/BarraFerramentas.h"
 #include "framework/Proibicoes.h"
 #include "platform/db/Query.h"
@@ -77,6 +82,9 @@ public:
     void Cancela();
 
     void FormActivate(QObject* Sender) override;
+    // Closing leaves the field that has the focus first: a value it refuses is
+    // reported once and the editor stays open with the focus in that field.
+    void FormCloseQuery(QObject* Sender, bool& CanClose) override;
     void FormKeyPress(QObject* Sender, QChar& Key) override;
     virtual void B_SairClick(QObject* Sender);
     void Novo1Click(QObject* Sender) { B_Novo->Click(); }

@@ -12,7 +12,10 @@
 
 #include <zorva/errors.h>
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
+#include <iterator>
 
 TF_Titulo_Pagar* F_Titulo_Pagar = nullptr;
 
@@ -50,6 +53,33 @@ const CampoPesquisa kCampos[] = {
     {"No. Referência Frigorifico", "NUMERO_REFERENCIA_FRIGORIFICO", Conversao::Texto},
     {"No. Referência Cliente", "NUMERO_REFERENCIA_CLIENTE", Conversao::Texto},
 };
+
+struct Coluna {
+    const char* campo;
+    const char* titulo;
+    int largura;
+};
+// The list's columns at their designed widths; those that hold numbers, amounts
+// and situations widen to their widest text, so no digit is ever cut.
+const Coluna kColunas[] = {{"CODIGO_EMPRESA", "Empresa", 62}, {"SEQUENCIAL_TITULO_PAGAR", "Chave", 59},
+                            {"CODIGO_ESPECIE", "Espécie", 60}, {"NUMERO_TITULO", "Número", 93},
+                            {"CODIGO_FORNECEDOR", "Fornecedor", 82}, {"RAZAO_SOCIAL_FORNECEDOR", "Favorecido", 280},
+                            {"DATA_VENCIMENTO", "Vencimento", 86}, {"CIFRA", "Moeda", 54},
+                            {"VALOR", "Valor", 80}, {"SITUACAO", "Situação", 80}, {"RETORNO", "PagFor", 54},
+                            {"VALOR_ATUALIZADO", "Valor Atualizado", 116}, {"VALOR_PAGO", "Valor Pago", 86},
+                            {"NUMERO_TITULO_BANCO", "Nº Título Banco", 112},
+                            {"DATA_VENCIMENTO_ORIGINAL", "Vencto Original", 106}, {"DATA_BAIXA", "Liquidação", 86},
+                            {"CODIGO_TIPO_BAIXA", "Tipo Baixa", 78},
+                            {"DESCRICAO_MODALIDADE_PAGAMENTO", "Modalidade Pagamento", 199},
+                            {"CODIGO_BANCO_PAGAMENTO", "Banco Pagamento", 120},
+                            {"CODIGO_AGENCIA_PAGAMENTO", "Agência Pagamento", 128},
+                            {"NUMERO_CONTA_PAGAMENTO", "Conta Corrente Pagamento", 168},
+                            {"DOCUMENTO_PAGAMENTO", "Documento Pagamento", 150},
+                            {"NUMERO_ORDEM_VENDA", "No. Ordem Venda", 120},
+                            {"NUMERO_REFERENCIA_FRIGORIFICO", "No. Referência Frigorífico", 172},
+                            {"NUMERO_REFERENCIA_CLIENTE", "No. Frigorífico Cliente", 160}};
+const char* const kColunasAjustadas[] = {"SEQUENCIAL_TITULO_PAGAR", "NUMERO_TITULO", "CODIGO_FORNECEDOR", "VALOR", "SITUACAO",
+                                         "VALOR_ATUALIZADO", "VALOR_PAGO", "NUMERO_TITULO_BANCO"};
 
 const QStringList kTodosOperadores = {QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
                                       QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
@@ -157,7 +187,7 @@ void TF_Titulo_Pagar::montaConsulta()
         QStringLiteral("       T.EXCLUIR_FLUXO_CAIXA, T.ID_INTEGRACAO_CONTABIL, T.TITULO_ICMS_FRETE,"),
         QStringLiteral("       T.PAGAMENTO_ANTECIPADO_LIBERADO, T.NUMERO_RECNO_DATAFLEX, T.FINALIDADE_CHEQUE,"),
         QStringLiteral("       T.FINALIDADE_TITULO, T.CODIGO_REPRESENTANTE, T.ANO_NOSSO_NUMERO,"),
-        QStringLiteral("       SUBSTR(T.OBSERVACAO, 1, 255) AS OBSERVACAO,"),
+        QStringLiteral("       T.OBSERVACAO,"),
         QStringLiteral("       CASE WHEN T.CODIGO_INDICE <> M.MOEDA_NACIONAL THEN ROUND(T.VALOR * V.CAMBIO, 4) ELSE T.VALOR END AS VALOR_TITULO,"),
         QStringLiteral("       E.CODIGO_ESPECIE, E.DESCRICAO AS DESCRICAO_ESPECIE_TITULO, F.RAZAO_SOCIAL AS FAVORECIDO,"),
         QStringLiteral("       I.MASCARA, I.CIFRA, I.DESCRICAO AS DESCRICAO_INDICE,"),
@@ -494,28 +524,7 @@ void TF_Titulo_Pagar::montaGrade()
     DBGrid1->SetReadOnly(true);
     DBGrid1->SetRowSelect(true);
     DBGrid1->SetMultiSelect(true);
-    struct Coluna {
-        const char* campo;
-        const char* titulo;
-        int largura;
-    };
-    for (const Coluna& c : {Coluna{"CODIGO_EMPRESA", "Empresa", 62}, Coluna{"SEQUENCIAL_TITULO_PAGAR", "Chave", 59},
-                            Coluna{"CODIGO_ESPECIE", "Espécie", 60}, Coluna{"NUMERO_TITULO", "Número", 93},
-                            Coluna{"CODIGO_FORNECEDOR", "Fornecedor", 82}, Coluna{"RAZAO_SOCIAL_FORNECEDOR", "Favorecido", 280},
-                            Coluna{"DATA_VENCIMENTO", "Vencimento", 86}, Coluna{"CIFRA", "Moeda", 54},
-                            Coluna{"VALOR", "Valor", 80}, Coluna{"SITUACAO", "Situação", 80}, Coluna{"RETORNO", "PagFor", 54},
-                            Coluna{"VALOR_ATUALIZADO", "Valor Atualizado", 116}, Coluna{"VALOR_PAGO", "Valor Pago", 86},
-                            Coluna{"NUMERO_TITULO_BANCO", "Nº Título Banco", 112},
-                            Coluna{"DATA_VENCIMENTO_ORIGINAL", "Vencto Original", 106}, Coluna{"DATA_BAIXA", "Liquidação", 86},
-                            Coluna{"CODIGO_TIPO_BAIXA", "Tipo Baixa", 78},
-                            Coluna{"DESCRICAO_MODALIDADE_PAGAMENTO", "Modalidade Pagamento", 199},
-                            Coluna{"CODIGO_BANCO_PAGAMENTO", "Banco Pagamento", 120},
-                            Coluna{"CODIGO_AGENCIA_PAGAMENTO", "Agência Pagamento", 128},
-                            Coluna{"NUMERO_CONTA_PAGAMENTO", "Conta Corrente Pagamento", 168},
-                            Coluna{"DOCUMENTO_PAGAMENTO", "Documento Pagamento", 150},
-                            Coluna{"NUMERO_ORDEM_VENDA", "No. Ordem Venda", 120},
-                            Coluna{"NUMERO_REFERENCIA_FRIGORIFICO", "No. Referência Frigorífico", 172},
-                            Coluna{"NUMERO_REFERENCIA_CLIENTE", "No. Frigorífico Cliente", 160}}) {
+    for (const Coluna& c : kColunas) {
         TGridColumn* col = DBGrid1->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
         col->SetTitleAlignment(Qt::AlignCenter);
     }
@@ -793,6 +802,22 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterOpen(TDataSet* ds)
         ds->FieldAttributes(QString::fromLatin1(nome)).DisplayFormat = QStringLiteral(",0.00");
     for (const char* nome : {"VALOR_FECHAMENTO_CAMBIO", "VALOR_CAMBIO", "COTACAO_HOJE"})
         ds->FieldAttributes(QString::fromLatin1(nome)).DisplayFormat = QStringLiteral(",0.0000");
+    // Each column that holds numbers as wide as its widest text, at least as designed.
+    const QFontMetrics medida = DBGrid1->fontMetrics();
+    for (const Coluna& c : kColunas) {
+        if (std::find_if(std::begin(kColunasAjustadas), std::end(kColunasAjustadas),
+                         [&](const char* n) { return qstrcmp(n, c.campo) == 0; }) == std::end(kColunasAjustadas))
+            continue;
+        TField* f = ds->FindField(QString::fromLatin1(c.campo));
+        TGridColumn* col = DBGrid1->ColumnByFieldName(QString::fromLatin1(c.campo));
+        if (!f || !col)
+            continue;
+        int largura = c.largura;
+        for (int r = 1; r <= ds->RecordCount(); ++r)
+            largura = std::max(largura, medida.horizontalAdvance(f->DisplayTextOf(ds->RecordValue(r, f->Index()))) + 14);
+        if (col->Width() != largura)
+            col->SetWidth(largura);
+    }
 }
 
 void TF_Titulo_Pagar::DBGrid1DrawColumnCell(QObject*, TGridDrawArgs& a)

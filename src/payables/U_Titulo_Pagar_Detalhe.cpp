@@ -3,6 +3,7 @@
 #include "payables/ComposicaoValorLiquido.h"
 
 #include "framework/HabilitaControles.h"
+#include "framework/LinhaComoLida.h"
 #include "payables/ConsultaTitulo.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payment_methods/modalidade/ModalidadesTitulo.h"
@@ -591,8 +592,12 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*)
     // 1. Payment parts reopen with their screen; 2. the cost split with its own.
     if (ativa == TabSheet4 && MainTable && MainTable->Active())
         Modalidades->Abre();
-    if (ativa == TabSheet2)
+    if (ativa == TabSheet2) {
         GeraCustoTituloPagarAgora();
+        // The totals with the value as typed (a new title has no lines yet).
+        if (Q_Total_Custo->Active())
+            Q_Total_CustoAfterOpen(Q_Total_Custo);
+    }
     // 3.
     desabilita_origem_avulso();
     // 4.
@@ -678,10 +683,12 @@ void TF_Titulo_Pagar_Detalhe::ReabreNaParcela(qint64 NovaChave)
     if (Lista && !Lista->sql_titulo_pagar.isEmpty())
         MainTable->SQL().SetText(Lista->sql_titulo_pagar);
     if (Lista) {
-        // The list's own opening reads its boxes: all states, the one key.
+        // The list's own opening reads its boxes: all states, the one key,
+        // whatever the search box held (the closing starts the list over).
         Lista->CheckBox1->SetChecked(true);
         Lista->CheckBox2->SetChecked(true);
         Lista->CheckBox3->SetChecked(true);
+        Lista->Word_Search->setText(QString());
     }
     MainTable->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(0);
     MainTable->ParamByName(QStringLiteral("USUARIO")).SetAsString(UsuarioAtual());
@@ -690,13 +697,15 @@ void TF_Titulo_Pagar_Detalhe::ReabreNaParcela(qint64 NovaChave)
     MainTable->ParamByName(QStringLiteral("LIQUIDADO")).SetAsString(QStringLiteral("S"));
     MainTable->ParamByName(QStringLiteral("VENCIDO")).SetAsString(QStringLiteral("S"));
     MainTable->Open();
+    LembraLinhaComoLida(MainTable);
+    // The list holds the one title now: its closing starts the search over.
+    gerou_parcela = 1;
     if (MainTable->IsEmpty())
         return;
     MainTable->Edit();
     PageControl1->SetActivePage(TabSheet1);
     if (DBDateEdit2->CanFocus())
         DBDateEdit2->SetFocus();
-    gerou_parcela = 1;
 }
 
 void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
@@ -756,6 +765,8 @@ void TF_Titulo_Pagar_Detalhe::Gravar(TQuery* Tabela)
     unidadeDeTrabalho(
         [this, Tabela] {
             Tabela->Post();
+            // Never over a title another user saved since it was read.
+            ExigeLinhaComoLida(Tabela);
             Tabela->ApplyUpdates();
             // What the post left due is written with it, or not at all.
             OnCommit(false);
@@ -765,6 +776,7 @@ void TF_Titulo_Pagar_Detalhe::Gravar(TQuery* Tabela)
                 Tabela->Edit();
         });
     custoPendente_ = false;
+    LembraLinhaGravada(Tabela);
     Tabela->Edit();
 }
 
@@ -855,6 +867,7 @@ void TF_Titulo_Pagar_Detalhe::RecarregaTitulo()
     p.CreateParam(TFieldType::Integer, QStringLiteral("CHAVE")).SetValue(chave);
     p.CreateParam(TFieldType::Date, QStringLiteral("HOJE")).SetAsDate(RegrasTituloPagar::Hoje());
     t->RefreshRecord(kRecarga.str(), p);
+    LembraLinhaComoLida(t);
 }
 
 EntradasTravas TF_Titulo_Pagar_Detalhe::EntradasDasTravas()
@@ -932,6 +945,12 @@ EstadoTravas TF_Titulo_Pagar_Detalhe::estadoAtual()
             c.readOnly = ed->ReadOnly();
         else if (auto* rg = dynamic_cast<TDBRadioGroup*>(w))
             c.readOnly = rg->ReadOnly();
+        // An edit's colour goes with its state: the design's white unless a
+        // lock painted it, so a later showing starts from the design's colours.
+        if (auto* ctl = dynamic_cast<TControl*>(w); ctl && c.tipo == EstadoControle::Tipo::Edicao) {
+            const QColor cor = ctl->Color();
+            c.cor = cor == clBtnFace ? EstadoControle::Cor::Cinza : cor == clMenu ? EstadoControle::Cor::Menu : EstadoControle::Cor::Branco;
+        }
     }
     for (const char* n : {"Novo1", "Adiciona1", "Modifica1", "Exclui1"})
         if (auto* m = findChild<TMenuItem*>(QString::fromLatin1(n)))

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -77,6 +78,92 @@ TEST(ArquivosAnexos, PastasDeSessao)
     EXPECT_FALSE(QFileInfo::exists(minha));
     ::close(fd);
     QDir(viva).removeRecursively();
+}
+
+// A base folder someone planted (a link, a folder of another user or one
+// that others may write) is refused before anything under it or behind it is
+// touched: its target keeps its mode and its session folders.
+TEST(ArquivosAnexos, BaseFolderCheckedAsOpenedBeforeAnythingIsTouched)
+{
+    RemovePastaSessaoAnexos();
+    const QByteArray base = QFile::encodeName(PastaBaseAnexos());
+    QDir(PastaBaseAnexos()).removeRecursively();
+    QTemporaryDir lugar;
+    ASSERT_TRUE(lugar.isValid());
+    const QString alvo = lugar.path() + QStringLiteral("/alvo");
+    const QString outraSessao = alvo + QStringLiteral("/sessao-outraT");
+    ASSERT_TRUE(QDir().mkpath(outraSessao));
+    ::chmod(QFile::encodeName(alvo).constData(), 0755);
+    struct Caso {
+        const char* nome;
+        std::function<void()> planta;
+    };
+    const Caso casos[] = {
+        {"a link", [&] { ASSERT_EQ(::symlink(QFile::encodeName(alvo).constData(), base.constData()), 0); }},
+        {"a folder others may write", [&] {
+             ASSERT_EQ(::mkdir(base.constData(), 0700), 0);
+             ::chmod(base.constData(), 0777);
+             ASSERT_TRUE(QDir().mkpath(PastaBaseAnexos() + QStringLiteral("/sessao-outraT")));
+         }},
+        {"a folder of another user", [&] {
+             ASSERT_EQ(::mkdir(base.constData(), 0700), 0);
+             ASSERT_TRUE(QDir().mkpath(PastaBaseAnexos() + QStringLiteral("/sessao-outraT")));
+             if (::getuid() == 0) {
+                 ASSERT_EQ(::chown(base.constData(), 65534, 65534), 0);
+             }
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (std::string(c.nome) == "a folder of another user" && ::getuid() != 0)
+            continue;
+        c.planta();
+        LimpaPastasAnexosAbandonadas();
+        EXPECT_THROW(PastaSessaoAnexos(), Exception);
+        EXPECT_TRUE(QFileInfo(outraSessao).isDir());
+        EXPECT_TRUE(QFileInfo(PastaBaseAnexos() + QStringLiteral("/sessao-outraT")).isDir());
+        EXPECT_EQ(QFileInfo(alvo).permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther);
+        if (QFileInfo(PastaBaseAnexos()).isSymLink())
+            ::unlink(base.constData());
+        else
+            QDir(PastaBaseAnexos()).removeRecursively();
+    }
+    // A base of this user's own is made owner-only and used.
+    const QString minha = PastaSessaoAnexos();
+    EXPECT_TRUE(minha.startsWith(PastaBaseAnexos() + u'/'));
+    RemovePastaSessaoAnexos();
+}
+
+// Only a regular file is attached, and never more than the limit is read:
+// a FIFO or a device is refused at once, a file grown past the limit too.
+TEST(ArquivosAnexos, OnlyRegularFilesAndAtMostTheLimitAreRead)
+{
+    QTemporaryDir lugar;
+    ASSERT_TRUE(lugar.isValid());
+    const QString fifo = lugar.path() + QStringLiteral("/fila");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& c : {fifo, QStringLiteral("/dev/zero"), lugar.path()}) {
+        SCOPED_TRACE(c.toStdString());
+        const auto recusa = RecusaTamanhoAnexo(c, 1);
+        ASSERT_TRUE(recusa.has_value());
+        EXPECT_EQ(*recusa, QStringLiteral("Somente arquivos comuns podem ser anexados: \"") + c + QStringLiteral("\"."));
+        EXPECT_THROW(LeArquivoAnexo(c, 1), Exception);
+    }
+    const QString grande = lugar.path() + QStringLiteral("/grande.bin");
+    QFile g(grande);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(QByteArray(1024 * 1024, 'x'));
+    g.flush();
+    EXPECT_EQ(LeArquivoAnexo(grande, 1).size(), 1024 * 1024);
+    g.write("y");
+    g.close();
+    EXPECT_EQ(*RecusaTamanhoAnexo(grande, 1), QStringLiteral("Arquivo maior que 1 MB não pode ser anexado!"));
+    try {
+        LeArquivoAnexo(grande, 1);
+        ADD_FAILURE() << "a file above the limit was read";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Arquivo maior que 1 MB não pode ser anexado!"));
+    }
 }
 
 class AnexosTest : public TitulosTest {

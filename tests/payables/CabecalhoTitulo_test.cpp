@@ -517,7 +517,8 @@ TEST_F(CabecalhoTest, HistoryNetsReversalsAndPrints)
         });
         ed->b_imprimirClick(nullptr);
         for (const char* esperado : {"Histórico Pagamento", "EST-1", "Metalúrgica Boa Vista Ltda", "Original", "Atualizado", "Liquidado",
-                                     "Em Aberto", "100,00", "60,00", "15/06/2026 10:30:00", "ZORVA - Sistemas Corporativos (RB)"})
+                                     "Em Aberto", "100,00", "60,00", "15/06/2026 10:30:00", "ZORVA - Sistemas Corporativos (RB)",
+                                     "1 de 1"})
             EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     });
     // Reopened on another title the captions are not repeated.

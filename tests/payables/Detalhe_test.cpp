@@ -6,6 +6,8 @@
 
 #include "Screenshot.h"
 
+#include <QTest>
+
 #include <zorva/errors.h>
 
 namespace {
@@ -376,8 +378,151 @@ TEST_F(DetalheTest, TheNextShowingStartsFromTheDesign)
         EXPECT_FALSE(e->DBEdit8->ReadOnly());
         EXPECT_FALSE(e->SpeedButton1->testAttribute(Qt::WA_ForceDisabled));
         EXPECT_FALSE(e->edtFavorecido->ReadOnly());
+        // The fields that take typing are white again, as designed.
+        for (TControl* c : std::initializer_list<TControl*>{e->DBEdit8, e->DBEdit9, e->DBEdit14, e->edtFavorecido})
+            EXPECT_EQ(c->Color(), clWindow) << c->Widget()->objectName().toStdString();
         return int(mrCancel);
     });
     f->B_AlteraClick(nullptr);
     EXPECT_EQ(dialogs.modalScripts.size(), 0u);
+}
+
+// A long observation goes through the editor whole: it is read whole, a change
+// of another field writes it back unchanged, and the memo shows all of it.
+TEST_F(DetalheTest, AChangeOfAnotherFieldKeepsTheWholeObservation)
+{
+    QString texto;
+    for (int i = 0; texto.size() < 600; ++i)
+        texto += QStringLiteral("Observação %1 do título; ").arg(i);
+    texto.truncate(600);
+    exec(InsereTitulo(7901, "observacao", "'" + texto.toStdString() + "'"));
+    TQuery* q = abre(7901);
+    EXPECT_EQ(campo(q, "OBSERVACAO")->AsString(), texto);
+    q->Edit();
+    EXPECT_EQ(editor()->edmObservacao->Text(), texto);
+    campo(q, "DESPESAS")->SetAsCurrency(Currency::fromInteger(10));
+    editor()->GravaCustoPendente = [] {};
+    editor()->Gravar(q);
+    EXPECT_EQ(scalar("SELECT observacao FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7901"), texto);
+    EXPECT_EQ(scalar("SELECT despesas FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7901"), QStringLiteral("10.00"));
+    q->Cancel();
+}
+
+// Two clerks on one title, each in a session of their own: the second save,
+// over a title the first changed after it was read, is refused and writes
+// nothing; the second clerk's typing stays to be applied again after a reload.
+class DuasSessoesTest : public DetalheTest {
+protected:
+    void SetUp() override
+    {
+        DetalheTest::SetUp();
+        outro = testdb::connect();
+        testdb::exec(outro, "DELETE FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7951");
+        testdb::exec(outro, InsereTitulo(7951, "valor_juros, valor_fechamento_cambio", "0, NULL"));
+    }
+    void TearDown() override
+    {
+        DetalheTest::TearDown();
+        testdb::exec(outro, "DELETE FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7951");
+        PQfinish(outro);
+    }
+    QString guardado(const char* coluna)
+    {
+        return testdb::scalar(outro, (std::string("SELECT ") + coluna +
+                                      " FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7951").c_str());
+    }
+    PGconn* outro = nullptr;
+};
+
+TEST_F(DuasSessoesTest, TheLaterSaveOverAChangedTitleIsRefusedAndLosesNothing)
+{
+    // Clerk 1 opens the title; clerk 2 saves the interest in the other session.
+    TQuery* q = abre(7951);
+    editor()->GravaCustoPendente = [] {};
+    testdb::exec(outro, "UPDATE zorva_fin.titulo_pagar SET valor_juros = 25 WHERE sequencial_titulo_pagar = 7951");
+    q->Edit();
+    campo(q, "DESPESAS")->SetAsCurrency(Currency::fromInteger(10));
+    try {
+        editor()->Gravar(q);
+        ADD_FAILURE() << "the save went over the other clerk's change";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+    }
+    EXPECT_EQ(guardado("valor_juros"), QStringLiteral("25.00"));
+    EXPECT_EQ(guardado("despesas"), QStringLiteral("0.00"));
+    EXPECT_EQ(q->State(), TDataSetState::Edit);
+    EXPECT_EQ(campo(q, "DESPESAS")->AsCurrency(), Currency::fromInteger(10));
+
+    // After the reload the typing applied again is saved with the other change.
+    editor()->RecarregaTitulo();
+    EXPECT_EQ(campo(q, "VALOR_JUROS")->AsCurrency(), Currency::fromInteger(25));
+    q->Edit();
+    campo(q, "DESPESAS")->SetAsCurrency(Currency::fromInteger(10));
+    editor()->Gravar(q);
+    EXPECT_EQ(scalar("SELECT valor_juros || ' ' || despesas FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7951"),
+              QStringLiteral("25.00 10.00"));
+    // The save's own rewrites (the empty exchange rate stored as 0, the dates cut
+    // to the day) never make the clerk's next save look like someone else's.
+    EXPECT_EQ(scalar("SELECT valor_fechamento_cambio FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7951"),
+              QStringLiteral("0.0000"));
+    campo(q, "DESPESAS")->SetAsCurrency(Currency::fromInteger(12));
+    EXPECT_NO_THROW(editor()->Gravar(q));
+    EXPECT_EQ(scalar("SELECT despesas FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7951"), QStringLiteral("12.00"));
+    q->Cancel();
+}
+
+// Instalments made from a title found by a search: the editor lands on the new
+// title whatever the search box says, and closing starts the list over.
+TEST_F(DetalheTest, InstalmentsFromASearchedTitleReopenOnTheNewTitle)
+{
+    exec(InsereTitulo(7711));
+    exec(InsereTitulo(7712));
+    f = lista();
+    f->Show();
+    f->ComboBox1->SetItemIndex(0);
+    f->ComboBox1Change(f->ComboBox1);
+    f->Word_Search->setText(QStringLiteral("T-7711"));
+    f->B_PesquisaClick(nullptr);
+    TQuery* q = f->Q_TituloPagar;
+    ASSERT_EQ(q->RecordCount(), 1);
+    bool mostrou = false;
+    dialogs.modalScripts.push_back([&](QWidget*) {
+        mostrou = true;
+        editor()->ReabreNaParcela(7712);
+        EXPECT_EQ(q->RecordCount(), 1);
+        EXPECT_EQ(campo(q, "SEQUENCIAL_TITULO_PAGAR")->AsInteger(), 7712);
+        EXPECT_EQ(campo(q, "NUMERO_TITULO")->AsString(), QStringLiteral("T-7712"));
+        EXPECT_EQ(q->State(), TDataSetState::Edit);
+        EXPECT_EQ(editor()->DBEdit1->Text(), QStringLiteral("T-7712"));
+        return int(mrCancel);
+    });
+    f->B_AlteraClick(nullptr);
+    EXPECT_TRUE(mostrou);
+    EXPECT_EQ(f->Word_Search->text(), QString());
+    EXPECT_TRUE(q->Locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), Variant(7711)));
+    EXPECT_TRUE(q->Locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), Variant(7712)));
+}
+
+// The observation memos hold their limits for typing, in the editor on screen.
+TEST_F(DetalheTest, ObservationMemosHoldTheirLimits)
+{
+    exec(InsereTitulo(7921));
+    abre(7921);
+    bool mostrou = false;
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+        mostrou = true;
+        for (auto [memo, limite] : {std::pair<TDBMemo*, int>{e->edmObservacao, 1024}, {e->edmObservacaoPagEletronico, 40}}) {
+            for (QWidget* p = memo->parentWidget(); p; p = p->parentWidget())
+                if (auto* aba = dynamic_cast<TTabSheet*>(p); aba && aba->PageControl())
+                    aba->PageControl()->SetActivePage(aba);
+            memo->setFocus();
+            QTest::keyClicks(memo, QString(limite + 30, u'x'));
+            EXPECT_EQ(memo->Text().size(), limite) << memo->objectName().toStdString();
+        }
+        dialogs.messageAnswers.push_back(mrNo);
+        return int(mrCancel);
+    });
+    f->B_AlteraClick(nullptr);
+    EXPECT_TRUE(mostrou);
 }

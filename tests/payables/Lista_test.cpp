@@ -8,6 +8,7 @@
 #include "Screenshot.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -300,4 +301,50 @@ TEST_F(ListaTest, ReportListsTheTitlesWithTotals)
     const QByteArray fotos = qgetenv("ZORVA_SHOTS_DIR");
     if (!fotos.isEmpty())
         QFile::copy(pdf, QString::fromLocal8Bit(fotos) + QStringLiteral("/titulos_pagar_relatorio.pdf"));
+}
+
+// Amounts of a million and more, long numbers and situations are never cut:
+// their columns widen to their widest text, and no column is narrower than designed.
+TEST_F(ListaTest, ColumnsWidenToTheirWidestValue)
+{
+    exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_fornecedor, numero_titulo, data_vencimento, valor,"
+         " codigo_empresa, codigo_empresa_local, sequencial_especie_titulo, origem, usuario_criacao, codigo_indice, data_emissao,"
+         " situacao_aprovacao) VALUES (4990, 501, 'NF-000123456789/2026-99', '2026-06-30', 1234567.89, 4, 4, 1, 'D', 'POSTGRES', 1,"
+         " '2026-06-01', 'R')");
+    pesquisa(true, false, false);
+    TQuery* q = f->Q_TituloPagar;
+    ASSERT_TRUE(q->Locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), Variant(4990)));
+    const QFontMetrics medida = f->DBGrid1->fontMetrics();
+    for (const char* nome : {"VALOR", "NUMERO_TITULO", "SITUACAO", "VALOR_ATUALIZADO"}) {
+        TGridColumn* c = f->DBGrid1->ColumnByFieldName(QString::fromLatin1(nome));
+        const QString texto = q->FieldByName(QString::fromLatin1(nome))->DisplayText();
+        EXPECT_GT(c->Width(), medida.horizontalAdvance(texto) + 8) << nome << " " << texto.toStdString();
+    }
+    EXPECT_EQ(q->FieldByName(QStringLiteral("VALOR"))->DisplayText(), QStringLiteral("1.234.567,89"));
+    EXPECT_EQ(f->DBGrid1->ColumnByFieldName(QStringLiteral("CODIGO_EMPRESA"))->Width(), 62);
+    const QByteArray fotos = qgetenv("ZORVA_SHOTS_DIR");
+    if (!fotos.isEmpty())
+        f->grab().save(QString::fromLocal8Bit(fotos) + QStringLiteral("/lista-colunas.png"));
+}
+
+// The split page of a new title, not yet saved, offers the value typed to distribute.
+TEST_F(ListaTest, SplitPageOfANewTitleOffersItsValue)
+{
+    pesquisa(true, false, false);
+    bool mostrou = false;
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+        mostrou = true;
+        f->Q_TituloPagar->FieldByName(QStringLiteral("VALOR"))->SetAsCurrency(Currency::fromInteger(3000));
+        e->PageControl1->SetActivePage(e->TabSheet2);
+        EXPECT_EQ(e->L_Valor_Titulo->Caption(), QStringLiteral("3.000,00"));
+        EXPECT_EQ(e->L_A_Distribuir->Caption(), QStringLiteral("3.000,00"));
+        // An amount left shows as everywhere else; in its edit it is typed plain.
+        e->PageControl1->SetActivePage(e->TabSheet1);
+        EXPECT_EQ(e->DBEdit7->Text(), QStringLiteral("3.000,00"));
+        dialogs.messageAnswers.push_back(mrNo);
+        return int(mrCancel);
+    });
+    f->B_NovoClick(nullptr);
+    EXPECT_TRUE(mostrou);
 }

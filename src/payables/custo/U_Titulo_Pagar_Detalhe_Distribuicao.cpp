@@ -552,6 +552,11 @@ void TF_Titulo_Pagar_Detalhe::Edit2Exit(QObject*)
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton5Click(QObject*)
 {
+    // The table writes a whole split: the right and the invoice's lock hold
+    // as they do for each line, before the title itself is stored.
+    PermissaoDistribuicao(0);
+    if (TravaNotaDoTitulo())
+        recusa(QString::fromUtf8(kTravaNota), TMsgDlgType::Error);
     const bool valorGravado = MesmoValor(TFieldType::BCD, campo(MainTable, "VALOR")->Value(), campo(MainTable, "VALOR")->OldValue());
     const bool dispensa = MainTable->State() != TDataSetState::Insert && valorGravado &&
                           (MainTable->State() != TDataSetState::Edit || !campo(MainTable, "DATA_BAIXA")->IsNull());

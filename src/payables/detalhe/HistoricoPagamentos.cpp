@@ -41,6 +41,9 @@ public:
         QRLabel1->Caption = QStringLiteral("Histórico Pagamento");
         QRLabel4->Caption = QStringLiteral("ZORVA - Sistemas Corporativos (RB)");
         QRLabel5->Caption = QStringLiteral("Emissão :");
+        // The page with the page count: "1 de 3".
+        QRSysData2->Data = TQRSysDataType::PageNumberOfCount;
+        QRSysData2->Width = 70;
         Font = QFont(QStringLiteral("Arial"), 7);
         cabecalho = AddBand(TQRBandType::PageHeader);
         cabecalho->Height = 44;

@@ -27,10 +27,17 @@ bool AbreDireto(const QString& NomeArquivo, const QStringList& Tipos);
 // The size limit in MB (the setting, 20 when empty or not a positive number).
 int LimiteAnexoMb(const QString& Configuracao);
 // "Arquivo maior que N MB não pode ser anexado!" when the file is above the
-// limit, else nothing (the file is not read for this).
+// limit, a refusal too when it is no regular file (a folder, a FIFO, a
+// device), else nothing (the file is not read for this).
 std::optional<QString> RecusaTamanhoAnexo(const QString& Caminho, int LimiteMb);
+// The bytes of a file to attach, read from what was opened: refused (the
+// message raised) when it is no regular file or holds more than the limit,
+// whatever its size said before; never more than the limit is read.
+QByteArray LeArquivoAnexo(const QString& Caminho, int LimiteMb);
 
-// The folder of this library session (made on first use, owner-only).
+// The folder of this library session (made on first use, owner-only). The
+// base folder is checked as opened (no link followed, a folder of this user
+// that no one else may write) before anything under it is touched.
 QString PastaSessaoAnexos();
 // Removes this session's folder (LibExit).
 void RemovePastaSessaoAnexos();

@@ -100,12 +100,9 @@ void TF_Titulo_Pagar_Detalhe_Anexos::GravaConteudo()
 {
     if (arquivoAnexado.isEmpty())
         return;
-    // Checked again: the file may have grown since it was chosen.
+    // Checked again: the file may have grown or changed since it was chosen.
     exigeTamanho(arquivoAnexado);
-    QFile f(arquivoAnexado);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Exception(S("Não foi possível ler o arquivo \"") + arquivoAnexado + S("\"."));
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = LeArquivoAnexo(arquivoAnexado, LimiteAnexoMb(VarToStr(ValorConfiguracao(S("TAMANHO_MAXIMO_ANEXO_MB")))));
     TQuery q;
     q.SetDatabaseName(S("Data_Base"));
     q.SQL().SetText(S("UPDATE ZORVA_FIN.TITULO_PAGAR_ANEXOS SET ARQUIVO = :ARQUIVO"

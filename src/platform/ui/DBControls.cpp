@@ -163,11 +163,52 @@ QString EditTextOf(TField* f)
 
 void ShowText(QLineEdit* edit, TField* f) { edit->setText(EditTextOf(f)); }
 
-TDBEdit::TDBEdit(QWidget* parent, const QString& name) : TDBCustomEditOf<TLineEditBase>(parent) { setObjectName(name); }
+namespace {
+
+// An amount with a display format ("#,##0.00") is shown formatted, as
+// everywhere else, while its edit has not the focus, and edited plain.
+bool mostraFormatado(TField* f)
+{
+    return f && !f->IsNull() && f->Attributes().DisplayFormat.contains(u'.') &&
+           (f->DataType() == TFieldType::BCD || f->DataType() == TFieldType::FMTBcd || f->DataType() == TFieldType::Float);
+}
+
+// Shows the field again when the edit takes or loses the focus.
+class TextoDoFoco : public QObject {
+public:
+    TextoDoFoco(QWidget* edit, std::function<void(bool)> mostra) : QObject(edit), mostra_(std::move(mostra))
+    {
+        edit->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+            mostra_(e->type() == QEvent::FocusIn);
+        return false;
+    }
+
+private:
+    std::function<void(bool)> mostra_;
+};
+
+}  // namespace
+
+TDBEdit::TDBEdit(QWidget* parent, const QString& name) : TDBCustomEditOf<TLineEditBase>(parent)
+{
+    setObjectName(name);
+    // What was typed and not yet written stays as typed.
+    new TextoDoFoco(this, [this](bool entrou) {
+        if (!link_.IsModified() && mostraFormatado(Field()))
+            setText(entrou ? EditTextOf(Field()) : Field()->DisplayText());
+    });
+}
 
 void TDBEdit::showValue(TField* f)
 {
-    ShowText(this, f);
+    if (mostraFormatado(f) && !hasFocus() && !Focused())
+        setText(f->DisplayText());
+    else
+        ShowText(this, f);
     if (f && f->DataType() == TFieldType::String && f->Size() > 0)
         setMaxLength(f->Size());
 }

@@ -11,7 +11,9 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QTabBar>
 #include <QTimer>
 
 namespace {
@@ -521,13 +523,45 @@ bool TForm::ProcessKey(QWidget* target, int key, Qt::KeyboardModifiers mods, QCh
 bool TForm::eventFilter(QObject* o, QEvent* e)
 {
     const QEvent::Type t = e->type();
-    if (t != QEvent::KeyPress && t != QEvent::FocusIn && t != QEvent::ContextMenu)
+    const bool clique = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick;
+    if (t != QEvent::KeyPress && t != QEvent::FocusIn && t != QEvent::ContextMenu && !clique)
         return false;
     if (!o->isWidgetType())
         return false;
     auto* w = static_cast<QWidget*>(o);
     if (w->window() != this)
         return false;
+    // A page control changes its page by a click on a tab, or by Ctrl+Tab,
+    // without taking the focus: it takes it first, so the field being left
+    // runs its exit, and a refused exit keeps the page and the focus where
+    // they are (the click or key is dropped, the refusal shown once).
+    auto saiPara = [this](TPageControl* paginas) {
+        if (!ActiveControl() || ActiveControl() == paginas || exiting_ || !paginas->CanFocus())
+            return true;
+        focusArrived(paginas);
+        return ActiveControl() == paginas;
+    };
+    if (clique) {
+        auto* barra = qobject_cast<QTabBar*>(w);
+        auto* paginas = barra ? dynamic_cast<TPageControl*>(barra->parentWidget()) : nullptr;
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (!paginas || me->button() != Qt::LeftButton)
+            return false;
+        const int aba = barra->tabAt(me->position().toPoint());
+        return aba >= 0 && aba != paginas->currentIndex() && !saiPara(paginas);
+    }
+    if (t == QEvent::KeyPress && !movingFocus_) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        const int k = ke->key();
+        if ((ke->modifiers() & Qt::ControlModifier) &&
+            (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_PageUp || k == Qt::Key_PageDown) && w == focusWidget())
+            for (QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget())
+                if (auto* paginas = dynamic_cast<TPageControl*>(p)) {
+                    if (!saiPara(paginas))
+                        return true;
+                    break;
+                }
+    }
     switch (t) {
     case QEvent::FocusIn:
         focusArrived(w);

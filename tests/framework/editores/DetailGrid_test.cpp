@@ -3,6 +3,7 @@
 #include "EditoresFixture.h"
 
 #include "framework/C_DetailGrid5.h"
+#include "framework/LinhaComoLida.h"
 #include "platform/lang/siLang.h"
 
 #include <QTest>
@@ -409,4 +410,70 @@ TEST_F(EditoresTest, EditorTitleSortKeepsOneOrdering)
     f->MainTable->Post();
     EXPECT_THROW(a->CliqueTitulo(a->grade->Columns(0)), EAbort);
     EXPECT_TRUE(f->MainTable->UpdatesPending());
+}
+
+// Two sessions on one register: a save over a row the other session changed
+// after it was read is refused and writes nothing, the typing kept in the
+// editor; once the list shows the row again the same change is saved, also
+// over what the database itself rewrote at the save (the upper-case name).
+TEST_F(EditoresTest, ASaveOverARowAnotherSessionChangedIsRefused)
+{
+    TF_Cadastro_Exemplo* f = lista();
+    ASSERT_TRUE(f->MainTable->Locate("codigo", 1));
+    testdb::exec(other, "UPDATE zorva.exemplo_cadastro SET cidade = 'Sorocaba' WHERE codigo = 1");
+    bool recusou = false;
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        Detalhe* d = detalhe(w);
+        d->MainTable->FieldByName("limite")->SetAsString("150");
+        try {
+            d->B_Grava->Click();
+        } catch (const EDatabaseError& e) {
+            recusou = e.Message() == QStringLiteral("Registro não encontrado ou alterado por outro usuário");
+        }
+        EXPECT_EQ(d->MainTable->State(), TDataSetState::Edit);
+        EXPECT_EQ(d->MainTable->FieldByName("limite")->AsString(), "150");
+        dialogs.messageAnswers.push_back(mrNo);  // the closing question
+        return int(mrCancel);
+    });
+    f->B_AlteraClick(nullptr);
+    EXPECT_TRUE(recusou);
+    EXPECT_EQ(committed("select cidade || ' ' || limite from zorva.exemplo_cadastro where codigo = 1"), "Sorocaba 100.00");
+
+    // The row as stored now; two saves one after the other, the first of a
+    // name the table stores in upper case.
+    f->MainTable->Close();
+    f->MainTable->Open();
+    ASSERT_TRUE(f->MainTable->Locate("codigo", 1));
+    for (const char* campoValor : {"nome=alfa dois", "limite=150"}) {
+        const QStringList cv = QString::fromLatin1(campoValor).split(u'=');
+        dialogs.modalScripts.push_back([&, cv](QWidget* w) {
+            Detalhe* d = detalhe(w);
+            d->MainTable->FieldByName(cv[0])->SetAsString(cv[1]);
+            EXPECT_NO_THROW(d->B_Grava->Click()) << cv[0].toStdString();
+            return int(mrOk);
+        });
+        f->B_AlteraClick(nullptr);
+    }
+    EXPECT_EQ(committed("select nome || ' ' || cidade || ' ' || limite from zorva.exemplo_cadastro where codigo = 1"),
+              "ALFA DOIS Sorocaba 150.00");
+    EXPECT_TRUE(dialogs.modalScripts.empty());
+}
+
+// The claim before a save by key, from the modify statement: commas and
+// parameters inside calls, literals and comments, casts, and a column set
+// without a parameter.
+TEST(LinhaComoLida, ClaimFromTheModifyStatement)
+{
+    EXPECT_EQ(SqlLinhaComoLida(QStringLiteral("UPDATE ZORVA_FIN.X SET A = :A, B = COALESCE(:B, 0), C = 'x, :y', "
+                                              "D = DATE_TRUNC('day', CAST(:D AS TIMESTAMP))::DATE, E = CURRENT_DATE"
+                                              " /* , F = :F */ WHERE K = :OLD_K /*PRG #1*/")),
+              QStringLiteral("SELECT 1 FROM ZORVA_FIN.X WHERE (K = :OLD_K /*PRG #1*/)\n"
+                             "   AND A IS NOT DISTINCT FROM :OLD_A\n"
+                             "   AND (B IS NOT DISTINCT FROM :OLD_B OR B IS NOT DISTINCT FROM (COALESCE(:OLD_B, 0)))\n"
+                             "   AND (D IS NOT DISTINCT FROM :OLD_D OR D IS NOT DISTINCT FROM "
+                             "(DATE_TRUNC('day', CAST(:OLD_D AS TIMESTAMP))::DATE))\n"
+                             "   FOR UPDATE"));
+    for (const char* nao : {"INSERT INTO X (A) VALUES (:A)", "UPDATE X SET A = Y.A FROM Y WHERE X.K = Y.K",
+                            "UPDATE X SET (A, B) = (:A, :B) WHERE K = :OLD_K", "DELETE FROM X WHERE K = :OLD_K"})
+        EXPECT_EQ(SqlLinhaComoLida(QString::fromLatin1(nao)), QString()) << nao;
 }

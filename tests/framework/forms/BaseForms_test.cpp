@@ -1,5 +1,7 @@
 // Base forms: Enter and Esc, the OK/Cancel dialog's result, and the modes of
 // the small record dialog.
+#include "framework/C_DetailGrid2.h"
+#include "framework/C_DetailGrid5.h"
 #include "framework/C_Detail_Grid.h"
 #include "framework/C_Filter.h"
 #include "framework/C_Form.h"
@@ -18,6 +20,7 @@
 #include "Screenshot.h"
 #include "TestDatabase.h"
 
+#include <QTabBar>
 #include <QTest>
 #include <libpq-fe.h>
 #include <gtest/gtest.h>
@@ -329,4 +332,96 @@ TEST(BaseForms, ScreenshotsOfTheBases)
             f->ShowModal();
         f->Free();
     }
+}
+
+namespace {
+
+// A record editor with an amount on its first page and a field on its second.
+template <class Base>
+struct Paginas : Base {
+    explicit Paginas(QObject* owner, TDataSource* src) : Base(owner, QStringLiteral("F_Paginas"))
+    {
+        this->resize(420, 260);
+        Abas = new TPageControl(this, QStringLiteral("PageControl1"));
+        Abas->SetBounds(8, 40, 400, 200);
+        auto* p1 = new TTabSheet(Abas, QStringLiteral("TabSheet1"));
+        p1->SetCaption(QStringLiteral("Título"));
+        auto* p2 = new TTabSheet(Abas, QStringLiteral("TabSheet2"));
+        p2->SetCaption(QStringLiteral("Distribuição Financeira"));
+        Valor = new TDBEdit(p1, QStringLiteral("DBEdit14"));
+        Valor->SetBounds(10, 10, 100, 22);
+        Valor->SetDataSource(src);
+        Valor->SetDataField(QStringLiteral("DESPESAS"));
+        Nome = new TEdit(p1, QStringLiteral("Edit1"));
+        Nome->SetBounds(10, 40, 100, 22);
+        Outro = new TEdit(p2, QStringLiteral("Edit2"));
+        Outro->SetBounds(10, 10, 100, 22);
+    }
+    TPageControl* Abas;
+    TDBEdit* Valor;
+    TEdit* Nome;
+    TEdit* Outro;
+};
+
+template <class Base>
+void recusaUmaVez()
+{
+    ScriptedDialogs dialogs;
+    TMemDataSet ds;
+    ds.AddFieldDef(QStringLiteral("DESPESAS"), TFieldType::Float);
+    ds.Open();
+    ds.Append();
+    TDataSource src(nullptr, &ds);
+    auto* f = CreateForm<Paginas<Base>>(&TApplication::instance(), &src);
+    f->Show();
+    QApplication::setActiveWindow(f);
+    const struct {
+        const char* nome;
+        std::function<void()> clique;
+    } casos[] = {
+        {"a tab", [f] { QTest::mouseClick(f->Abas->tabBar(), Qt::LeftButton, {}, f->Abas->tabBar()->tabRect(1).center()); }},
+        {"Ctrl+Tab", [f] { QTest::keyClick(f->Valor, Qt::Key_Tab, Qt::ControlModifier); }},
+        {"a plain control", [f] { f->Nome->setFocus(Qt::MouseFocusReason); }},
+        {"the save button", [f] { f->B_Grava->click(); }},
+        {"the exit button", [f] { f->B_Sair->click(); }},
+        {"the window's close", [f] { f->close(); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        f->FocusControl(f->Valor);
+        f->Valor->selectAll();
+        QTest::keyClicks(f->Valor, QStringLiteral("abc"));
+        const size_t antes = dialogs.records.size();
+        c.clique();
+        QStringList vistas;
+        for (size_t i = antes; i < dialogs.records.size(); ++i)
+            vistas << dialogs.records[i].kind + u' ' + dialogs.records[i].text;
+        ASSERT_EQ(vistas.size(), 1) << vistas.join(u'|').toStdString();
+        EXPECT_TRUE(vistas.first().startsWith(QStringLiteral("message"))) << vistas.first().toStdString();
+        EXPECT_TRUE(vistas.first().contains(QStringLiteral("'abc' não é um valor"))) << vistas.first().toStdString();
+        EXPECT_TRUE(f->Visible());
+        EXPECT_EQ(f->Abas->ActivePageIndex(), 0);
+        EXPECT_EQ(f->ActiveControl(), f->Valor);
+        EXPECT_EQ(QApplication::focusWidget(), f->Valor);
+        EXPECT_EQ(f->Valor->text(), QStringLiteral("abc"));
+    }
+    // Once the value is mended the same click goes through.
+    f->Valor->selectAll();
+    QTest::keyClicks(f->Valor, QStringLiteral("3000,00"));
+    QTest::mouseClick(f->Abas->tabBar(), Qt::LeftButton, {}, f->Abas->tabBar()->tabRect(1).center());
+    EXPECT_EQ(f->Abas->ActivePageIndex(), 1);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("DESPESAS"))->AsFloat(), 3000.0);
+    ds.Cancel();
+    f->Close();
+    f->Free();
+}
+
+}  // namespace
+
+// A refused value in a field of a record editor is reported once, whatever the
+// clerk clicks next, and the focus stays in the field with what was typed.
+TEST(BaseForms, RefusedExitReportsOnceAndKeepsTheFocusWhateverWasClicked)
+{
+    recusaUmaVez<TF_DetailGrid2>();
+    recusaUmaVez<TF_DetailGrid5>();
 }

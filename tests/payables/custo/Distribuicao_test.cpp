@@ -209,6 +209,50 @@ TEST_F(CustoTest, DeletingWarnsWhatIsLeftToSplit)
     EXPECT_EQ(linhas(233).size(), 1);
 }
 
+// The apportionment table writes a whole split: it asks for the same rights
+// as a line does, before the title itself is stored.
+TEST_F(CustoTest, ApportionmentTableNeedsTheSplitRight)
+{
+    const QStringList antes{QStringLiteral("3101/11=600.00"), QStringLiteral("3102/11=400.00")};
+    const struct {
+        const char* nome;
+        const char* preparo;
+        const char* recusa;
+    } casos[] = {
+        {"no split right", "UPDATE zorva_rh.funcionario SET permite_excluir_distrib_fin = 0 WHERE username = upper(session_user::text)",
+         "Usuário não possui permissão para adicionar a Distribuição Financeira !"},
+        {"an approved title without the right to change its split",
+         "UPDATE zorva.config_zorva SET aprovacao_pagamento = 1;"
+         " UPDATE zorva_rh.funcionario SET alterar_distribuicao = 0 WHERE username = upper(session_user::text);"
+         " UPDATE zorva_fin.titulo_pagar SET situacao_aprovacao = 'A' WHERE sequencial_titulo_pagar = 233",
+         "Usuário não possui permissão para adicionar a Distribuição Financeira de Títulos Aprovados ou Vistados !"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("SAVEPOINT caso");
+        exec(c.preparo);
+        TQuery* q = abre(233);
+        q->Edit();
+        campo(q, "DESPESAS")->SetAsCurrency(Currency::fromInteger(7));
+        editor()->Edit2->SetText(QStringLiteral("1"));
+        mensagens();
+        EXPECT_THROW(editor()->SpeedButton5Click(editor()->SpeedButton5), EAbort);
+        const QStringList vistas = mensagens();
+        EXPECT_EQ(vistas, QStringList{QString::fromUtf8(c.recusa)}) << vistas.join(u'|').toStdString();
+        EXPECT_EQ(linhas(233), antes);
+        EXPECT_EQ(scalar("SELECT despesas FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 233"), QStringLiteral("0.00"));
+        q->Cancel();
+        q->CancelUpdates();
+        exec("ROLLBACK TO SAVEPOINT caso");
+    }
+    // With the rights the table's split takes the place of the title's.
+    abre(233);
+    editor()->Edit2->SetText(QStringLiteral("1"));
+    dialogs.messageAnswers.push_back(mrYes);
+    editor()->SpeedButton5Click(editor()->SpeedButton5);
+    EXPECT_EQ(linhas(233), (QStringList{QStringLiteral("3101/11=600.00"), QStringLiteral("3101/12=400.00")}));
+}
+
 TEST_F(CustoTest, InvoiceSplitIsWrittenInsideTheSaveFromTheStoredValue)
 {
     const QString transacao = scalar("SELECT txid_current()");

@@ -1,0 +1,265 @@
+#include "framework/LinhaComoLida.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlParams.h"
+
+#include <zorva/errors.h>
+
+#include <QRegularExpression>
+#include <QVariantMap>
+#include <vector>
+
+namespace {
+
+// The text with what is not SQL code (literals, quoted names, comments)
+// blanked, so that words, commas and brackets are found in code only.
+QString codeOnly(const QString& sql, bool standardStrings)
+{
+    QString out = sql;
+    for (const SqlSegment& s : scanSql(sql, standardStrings))
+        if (s.kind != SqlSegmentKind::Code)
+            for (int i = s.start; i < s.start + s.length; ++i)
+                out[i] = u' ';
+    return out;
+}
+
+// Position of a keyword at bracket depth 0 from a position on; -1 when absent.
+int topLevelWord(const QString& code, const QString& word, int from)
+{
+    int depth = 0;
+    auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    for (int i = from; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        else if (depth == 0 && (i == 0 || !isWord(code[i - 1])) &&
+                 code.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0 &&
+                 (i + word.size() >= code.size() || !isWord(code[i + word.size()])))
+            return i;
+    }
+    return -1;
+}
+
+// The pieces of a list cut at its top-level commas, as [start, end) pairs.
+std::vector<std::pair<int, int>> topLevelItems(const QString& code, int from, int to)
+{
+    std::vector<std::pair<int, int>> out;
+    int depth = 0, start = from;
+    for (int i = from; i < to; ++i) {
+        if (code[i] == u'(')
+            ++depth;
+        else if (code[i] == u')')
+            --depth;
+        else if (code[i] == u',' && depth == 0) {
+            out.emplace_back(start, i);
+            start = i + 1;
+        }
+    }
+    out.emplace_back(start, to);
+    return out;
+}
+
+}  // namespace
+
+namespace {
+
+// Each column the modify statement sets from one parameter: column, parameter.
+struct ColunaGravada {
+    QString coluna, parametro;
+};
+
+// The columns a modify statement sets from one parameter, with its table and
+// its condition; nothing when the statement is not of the form.
+std::vector<ColunaGravada> colunasGravadas(const QString& modifySql, bool standardStrings, QString* tabela, QString* condicao)
+{
+    const QString code = codeOnly(modifySql, standardStrings);
+    const int update = topLevelWord(code, QStringLiteral("UPDATE"), 0);
+    const int set = update < 0 ? -1 : topLevelWord(code, QStringLiteral("SET"), update + 6);
+    const int where = set < 0 ? -1 : topLevelWord(code, QStringLiteral("WHERE"), set + 3);
+    if (where < 0 || !code.left(update).trimmed().isEmpty() || topLevelWord(code, QStringLiteral("FROM"), set) >= 0)
+        return {};
+    *tabela = modifySql.mid(update + 6, set - update - 6).trimmed();
+    *condicao = modifySql.mid(where + 5).trimmed();
+    static const QRegularExpression parametro(QStringLiteral("(?<![:\\w]):([A-Za-z_][A-Za-z0-9_]*)"));
+    std::vector<ColunaGravada> out;
+    for (const auto& [from, to] : topLevelItems(code, set + 3, where)) {
+        const QString itemCode = code.mid(from, to - from);
+        const int eq = itemCode.indexOf(u'=');
+        if (eq <= 0 || itemCode.left(eq).contains(u'('))
+            return {};
+        QStringList nomes;
+        for (auto it = parametro.globalMatch(itemCode.mid(eq + 1)); it.hasNext();)
+            nomes << it.next().captured(1);
+        if (nomes.size() == 1 && !nomes.first().startsWith(QStringLiteral("OLD_"), Qt::CaseInsensitive))
+            out.push_back({modifySql.mid(from, eq).trimmed(), nomes.first()});
+    }
+    return out;
+}
+
+}  // namespace
+
+QString SqlLinhaComoLida(const QString& modifySql, bool standardStrings)
+{
+    const QString code = codeOnly(modifySql, standardStrings);
+    const int update = topLevelWord(code, QStringLiteral("UPDATE"), 0);
+    if (update < 0 || !code.left(update).trimmed().isEmpty())
+        return QString();
+    const int set = topLevelWord(code, QStringLiteral("SET"), update + 6);
+    const int where = set < 0 ? -1 : topLevelWord(code, QStringLiteral("WHERE"), set + 3);
+    if (where < 0 || topLevelWord(code, QStringLiteral("FROM"), set) >= 0 ||
+        topLevelWord(code, QStringLiteral("RETURNING"), where) >= 0)
+        return QString();
+    const QString table = modifySql.mid(update + 6, set - update - 6).trimmed();
+    // A parameter (":name", never the "::" of a cast) in the code of a piece.
+    static const QRegularExpression parametro(QStringLiteral("(?<![:\\w]):([A-Za-z_][A-Za-z0-9_]*)"));
+    QStringList conditions;
+    for (const auto& [from, to] : topLevelItems(code, set + 3, where)) {
+        const QString itemCode = code.mid(from, to - from);
+        const int eq = itemCode.indexOf(u'=');
+        if (eq <= 0 || itemCode.left(eq).contains(u'('))
+            return QString();
+        const QString column = modifySql.mid(from, eq).trimmed();
+        const QString exprCode = itemCode.mid(eq + 1);
+        QString expr = modifySql.mid(from + eq + 1, to - from - eq - 1);
+        QStringList names;
+        // Each parameter taken as read; the text is rewritten from the end.
+        std::vector<QRegularExpressionMatch> found;
+        for (auto it = parametro.globalMatch(exprCode); it.hasNext();)
+            found.push_back(it.next());
+        for (auto m = found.rbegin(); m != found.rend(); ++m) {
+            const QString name = m->captured(1);
+            names << name;
+            if (!name.startsWith(QStringLiteral("OLD_"), Qt::CaseInsensitive))
+                expr.replace(m->capturedStart(1), m->capturedLength(1), QStringLiteral("OLD_") + name);
+        }
+        if (names.isEmpty())
+            continue;
+        expr = expr.trimmed();
+        const QString comoLido = QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(column);
+        if (names.size() == 1 && exprCode.trimmed() == u':' + names.first())
+            conditions << comoLido.arg(expr);
+        else if (names.size() == 1 && !names.first().startsWith(QStringLiteral("OLD_"), Qt::CaseInsensitive))
+            conditions << QStringLiteral("(%1 OR %2)").arg(comoLido.arg(QStringLiteral(":OLD_") + names.first()),
+                                                          comoLido.arg(u'(' + expr + u')'));
+        else
+            conditions << comoLido.arg(u'(' + expr + u')');
+    }
+    QString out = QStringLiteral("SELECT 1 FROM %1 WHERE (%2)").arg(table, modifySql.mid(where + 5).trimmed());
+    for (const QString& c : conditions)
+        out += QStringLiteral("\n   AND ") + c;
+    return out + QStringLiteral("\n   FOR UPDATE");
+}
+
+
+namespace {
+
+const char* const kPropriedade = "zorva_linhas_como_lidas";
+
+QString chaveDaLinha(TQuery* t) { return QString::number(t->GetBookmark()); }
+
+// The values of the row as read, by parameter ("OLD_VALOR"), kept on the query.
+QVariantMap lembradas(TQuery* t)
+{
+    return t->property(kPropriedade).toMap().value(chaveDaLinha(t)).toMap();
+}
+
+void guarda(TQuery* t, const QVariantMap& valores)
+{
+    QVariantMap todas = t->property(kPropriedade).toMap();
+    todas.insert(chaveDaLinha(t), valores);
+    t->setProperty(kPropriedade, todas);
+}
+
+// Binds a statement's parameters from the current record: OLD_x from what was
+// read (remembered, else the field's original), x from the field.
+void liga(TQuery& q, TQuery* Tabela, const QVariantMap& lidas)
+{
+    for (int i = 0; i < q.Params().Count(); ++i) {
+        TParam& p = q.Params()[i];
+        const bool antigo = p.Name().startsWith(QStringLiteral("OLD_"), Qt::CaseInsensitive);
+        if (TField* f = Tabela->FindField(antigo ? p.Name().mid(4) : p.Name())) {
+            p.SetDataType(f->DataType());
+            const QString nome = QStringLiteral("OLD_") + f->FieldName().toUpper();
+            p.SetValue(!antigo ? f->Value() : lidas.contains(nome) ? lidas.value(nome) : f->OldValue());
+        } else if (const TParam* dela = Tabela->Params().FindParam(p.Name())) {
+            p = *dela;
+        } else {
+            throw EDatabaseError(QStringLiteral("%1: Campo '%2' não encontrado").arg(Tabela->Name(), p.Name()));
+        }
+    }
+}
+
+bool modificavel(TQuery* t)
+{
+    return t && t->UpdateObject() && t->Active() && !t->IsEmpty() && t->State() != TDataSetState::Insert &&
+           t->UpdateStatus() != TUpdateStatus::Inserted;
+}
+
+}  // namespace
+
+void LembraLinhaComoLida(TQuery* Tabela)
+{
+    if (!modificavel(Tabela))
+        return;
+    QString tabela, condicao;
+    QVariantMap valores;
+    for (const ColunaGravada& c : colunasGravadas(Tabela->UpdateObject()->ModifySQL.Text(),
+                                                  Tabela->Database()->StandardConformingStrings(), &tabela, &condicao))
+        if (TField* f = Tabela->FindField(c.parametro))
+            valores.insert(QStringLiteral("OLD_") + f->FieldName().toUpper(), f->OldValue());
+    guarda(Tabela, valores);
+}
+
+void ExigeLinhaComoLida(TQuery* Tabela)
+{
+    if (!Tabela || !Tabela->UpdateObject() || !Tabela->Active() || Tabela->IsEmpty() ||
+        Tabela->UpdateStatus() != TUpdateStatus::Modified)
+        return;
+    const QString sql = SqlLinhaComoLida(Tabela->UpdateObject()->ModifySQL.Text(), Tabela->Database()->StandardConformingStrings());
+    if (sql.isEmpty())
+        return;
+    // As remembered when it was read, or as the record's originals hold it now
+    // (this session's own writes that a rule stored in the record, too).
+    const QVariantMap lidas = lembradas(Tabela);
+    for (const QVariantMap& valores : {lidas, QVariantMap()}) {
+        TQuery q;
+        q.SetDatabase(Tabela->Database());
+        q.SQL().SetText(sql);
+        liga(q, Tabela, valores);
+        q.Open();
+        if (!q.IsEmpty())
+            return;
+        if (lidas.isEmpty())
+            break;
+    }
+    throw EDatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+}
+
+void LembraLinhaGravada(TQuery* Tabela)
+{
+    if (!modificavel(Tabela))
+        return;
+    QString tabela, condicao;
+    const std::vector<ColunaGravada> colunas = colunasGravadas(Tabela->UpdateObject()->ModifySQL.Text(),
+                                                               Tabela->Database()->StandardConformingStrings(), &tabela, &condicao);
+    if (colunas.empty())
+        return;
+    QStringList lista;
+    for (const ColunaGravada& c : colunas)
+        lista << QStringLiteral("%1 AS %2").arg(c.coluna, c.parametro);
+    TQuery q;
+    q.SetDatabase(Tabela->Database());
+    q.SQL().SetText(QStringLiteral("SELECT %1 FROM %2 WHERE (%3)").arg(lista.join(QStringLiteral(", ")), tabela, condicao));
+    liga(q, Tabela, {});
+    q.Open();
+    if (q.IsEmpty())
+        return;
+    QVariantMap valores;
+    for (const ColunaGravada& c : colunas)
+        if (TField* f = Tabela->FindField(c.parametro); f && q.FindField(c.parametro))
+            valores.insert(QStringLiteral("OLD_") + f->FieldName().toUpper(), q.FindField(c.parametro)->Value());
+    guarda(Tabela, valores);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A save by key never overwrites a row that another session changed since it
+// was read (the later writer would silently undo the earlier one).
+//
+// Before the modify statement "UPDATE t SET c = e, ... WHERE w" runs, the row
+// is claimed with "SELECT 1 FROM t WHERE (w) AND <each c as read> FOR UPDATE",
+// inside the save's unit of work, so a second session's save waits for the
+// first and then sees its change. A column is "as read" when it is not
+// distinct from the value read (":OLD_p") or, for an expression of one
+// parameter, from that expression over the value read: a Null the statement
+// stores as 0, a date it cuts to the day, still match after the save. A
+// column set without any parameter is not compared.
+#include <QString>
+
+class TQuery;
+
+// The claim for a modify statement; empty when the statement is not of that form.
+QString SqlLinhaComoLida(const QString& ModifySql, bool standardStrings = true);
+
+// Remembers the current record of Tabela as read (its originals), before a
+// showing's own rules may change what it holds; the claim compares with it.
+void LembraLinhaComoLida(TQuery* Tabela);
+// After a save was committed: the row as the database now holds it (its own
+// rewrites, a trigger's) becomes what the next save compares with.
+void LembraLinhaGravada(TQuery* Tabela);
+
+// Claims the current record of Tabela (modified, posted, not yet applied) as
+// it was read (remembered, else its originals); raises EDatabaseError "Registro não encontrado ou alterado por
+// outro usuário" when the row is gone or changed. A new row, or a query
+// without a modify statement of that form, passes.
+void ExigeLinhaComoLida(TQuery* Tabela);
