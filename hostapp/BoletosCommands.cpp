@@ -111,7 +111,7 @@ Saida saidaDe(const QStringList& args, TRDprint& impressora, bool interativo)
     return s;
 }
 
-// The pictures of what was sent to a file: a PNG per page and one PDF.
+// The pictures of what was sent to a file: one PDF, and a PNG per page with --png.
 void fotografa(HostContext& ctx, const QString& bytesFile, const QString& pdf, int linhasPorFolha, int linhasPorPolegada)
 {
     QFile f(bytesFile);
@@ -120,10 +120,11 @@ void fotografa(HostContext& ctx, const QString& bytesFile, const QString& pdf, i
     textprint::PaperSize papel;
     papel.formLines = linhasPorFolha;
     papel.linesPerInch = linhasPorPolegada;
-    const auto paginas = textprint::readEscP(f.readAll(), textprint::CodePage(), papel);
+    const auto paginas = textprint::readEscP(f.readAll(), TRDprint::CodigoDePagina(), papel);
     const QFileInfo fi(pdf);
-    for (const QString& png : textprint::writePngs(paginas, fi.absolutePath() + u'/' + fi.completeBaseName()))
-        ctx.out << "Imagem: " << png << Qt::endl;
+    if (ctx.args.contains(QStringLiteral("--png")))
+        for (const QString& png : textprint::writePngs(paginas, fi.absolutePath() + u'/' + fi.completeBaseName()))
+            ctx.out << "Imagem: " << png << Qt::endl;
     textprint::writePdf(paginas, pdf);
     ctx.out << "PDF: " << pdf << Qt::endl;
 }
@@ -154,7 +155,7 @@ int boletos(HostContext& ctx)
     TBoletosHost host(&sessao.db);
     const Saida saida = saidaDe(ctx.args, *host.RDprint1, ctx.interactive);
     if (!kBoletos.contains(leiaute) || !titulos || !saida.valida) {
-        ctx.out << "uso: boletos brasil|bradesco|credinosp|real|quendal --titulos 1,2,3 [--saida ARQ.pdf | --fila FILA]" << Qt::endl;
+        ctx.out << "uso: boletos brasil|bradesco|credinosp|real|quendal --titulos 1,2,3 [--saida ARQ.pdf [--png] | --fila FILA]" << Qt::endl;
         return 2;
     }
     if (leiaute == u"quendal") {
@@ -196,7 +197,7 @@ int duplicatas(HostContext& ctx)
     nota.RDprint1->FonteTamanhoPadrao = S10cpp;
     const Saida saida = saidaDe(ctx.args, *nota.RDprint1, ctx.interactive);
     if ((!ostrafield && leiaute != u"velmorani") || !chavesDadas || !saida.valida) {
-        ctx.out << "uso: duplicatas ostrafield --notas N[,N] | velmorani --titulos N[,N] [--saida ARQ.pdf | --fila FILA]" << Qt::endl;
+        ctx.out << "uso: duplicatas ostrafield --notas N[,N] | velmorani --titulos N[,N] [--saida ARQ.pdf [--png] | --fila FILA]" << Qt::endl;
         return 2;
     }
     auto proc = ctx.lib.proc<ImpressaoDuplicataProc>(ostrafield ? "ex_impressao_duplicata_ostrafield" : "ex_impressao_duplicata_velmorani");
@@ -277,8 +278,8 @@ void menuDuplicatas(HostContext& ctx)
         MessageDlg(QStringLiteral("Informe um leiaute da lista e as chaves."), TMsgDlgType::Warning, mbOK);
 }
 
-HostRegistrar c1("boletos", "boletos brasil|bradesco|credinosp|real|quendal --titulos 1,2,3 [--saida ARQ.pdf | --fila FILA]", boletos);
-HostRegistrar c2("duplicatas", "duplicatas ostrafield --notas N[,N] | velmorani --titulos N[,N] [--saida ARQ.pdf | --fila FILA]",
+HostRegistrar c1("boletos", "boletos brasil|bradesco|credinosp|real|quendal --titulos 1,2,3 [--saida ARQ.pdf [--png] | --fila FILA]", boletos);
+HostRegistrar c2("duplicatas", "duplicatas ostrafield --notas N[,N] | velmorani --titulos N[,N] [--saida ARQ.pdf [--png] | --fila FILA]",
                  duplicatas);
 HostRegistrar m1("&Faturamento", "Boletos...", menuBoletos, 0);
 HostRegistrar m2("&Faturamento", "Duplicatas...", menuDuplicatas, 0);

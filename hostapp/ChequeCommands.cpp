@@ -1,8 +1,9 @@
 // Cheque printing through the library's export: "cheques" opens the form
 // (modally with --modal); "cheques imprimir --conta N --inicial K" fills the
 // form with the account, prints its pending cheques answering on the
-// console, and with --saida DIR leaves each job's bytes in DIR with its
-// pictures (PNG and PDF) beside them. Menu "Financeiro › Impressão de Cheques".
+// console, and with --saida DIR leaves each job's bytes in DIR with the PDF of
+// its pages beside them (and a PNG a page with --png). Menu "Financeiro ›
+// Impressão de Cheques".
 #include "HostCommands.h"
 #include "HostLibrary.h"
 #include "HostSession.h"
@@ -54,8 +55,9 @@ int imprimir(HostContext& ctx)
     const QString conta = argumento(ctx.args, "--conta");
     const QString inicial = argumento(ctx.args, "--inicial");
     const QString saida = argumento(ctx.args, "--saida");
+    const bool png = ctx.args.contains(QStringLiteral("--png"));
     if (conta.isEmpty()) {
-        ctx.out << "uso: cheques imprimir --conta N [--inicial K] [--saida PASTA]" << Qt::endl;
+        ctx.out << "uso: cheques imprimir --conta N [--inicial K] [--saida PASTA [--png]]" << Qt::endl;
         return 2;
     }
     // The account's bank and agency, of the session's company.
@@ -111,6 +113,21 @@ int imprimir(HostContext& ctx)
         rd->AoConfigurar = [](textprint::Destination&) { return true; };
     }
 
+    // The account's cheques not yet numbered, before and after.
+    auto pendentes = [&ctx, &numero] {
+        const char* v[] = {numero.constData()};
+        PGresult* p = PQexecParams(ctx.session.conn(),
+                                   "select count(*) from zorva_fin.movimento_bancario m"
+                                   " join zorva_fin.conta_corrente c on c.sequencial_conta_corrente = m.sequencial_conta_corrente"
+                                   " where c.numero_conta = $1 and c.codigo_empresa = zorva.pkg_zorva__get_empresa()"
+                                   " and m.codigo_especie_movimento = 'CHE' and m.documento = '-'",
+                                   1, nullptr, v, nullptr, nullptr, 0);
+        const int n = PQresultStatus(p) == PGRES_TUPLES_OK && PQntuples(p) > 0 ? QByteArray(PQgetvalue(p, 0, 0)).toInt() : -1;
+        PQclear(p);
+        return n;
+    };
+    const int antes = pendentes();
+
     foca(eBanco);
     eBanco->setValue(banco);
     foca(eAgencia);
@@ -126,6 +143,7 @@ int imprimir(HostContext& ctx)
     imprime->click();
     QApplication::processEvents();
 
+    const int numerados = antes - pendentes();
     for (const QString& a : arquivos) {
         QFile in(a);
         if (!in.open(QIODevice::ReadOnly))
@@ -135,20 +153,22 @@ int imprimir(HostContext& ctx)
         textprint::PaperSize papel = textprint::PaperSize::of(rd->Formato());
         if (copia)
             papel = textprint::PaperSize{80 * 12, 34, 6};
-        const auto paginas = textprint::readEscP(bytes, textprint::CodePage(QStringLiteral("Windows-1252")), papel);
+        const auto paginas = textprint::readEscP(bytes, TRDprint::CodigoDePagina(), papel);
         const QFileInfo fi(a);
         const QString base = fi.absolutePath() + u'/' + fi.completeBaseName();
-        const QStringList pngs = textprint::writePngs(paginas, base);
         textprint::writePdf(paginas, base + QStringLiteral(".pdf"));
         ctx.out << "Gravado: " << a << " (" << bytes.size() << " bytes, " << paginas.size() << " páginas)" << Qt::endl;
-        for (const QString& p : pngs)
-            ctx.out << "Imagem: " << p << Qt::endl;
+        if (png)
+            for (const QString& p : textprint::writePngs(paginas, base))
+                ctx.out << "Imagem: " << p << Qt::endl;
         ctx.out << "PDF: " << base << ".pdf" << Qt::endl;
     }
+    ctx.out << "Cheques numerados: " << numerados << Qt::endl;
     rd->AoConfigurar = nullptr;
     if (f)
         f->close();
-    return 0;
+    // Pending cheques and none numbered: the print did not happen.
+    return antes > 0 && numerados <= 0 ? 1 : 0;
 }
 
 int cheques(HostContext& ctx)
@@ -172,7 +192,7 @@ int cheques(HostContext& ctx)
 }
 
 const HostRegistrar comando(QStringLiteral("cheques"),
-                            QStringLiteral("cheques [--modal] | cheques imprimir --conta N [--inicial K] [--saida PASTA]"), cheques);
+                            QStringLiteral("cheques [--modal] | cheques imprimir --conta N [--inicial K] [--saida PASTA [--png]]"), cheques);
 const HostRegistrar menu(
     QStringLiteral("&Financeiro"), QStringLiteral("Impressão de Cheques"),
     [](HostContext& ctx) { ctx.lib.proc<TituloPagarProc>("ex_impressao_cheque_drumeta")(nullptr, 0); }, 0);

@@ -29,7 +29,7 @@ using TEstilosImpressao = unsigned;
 inline textprint::Settings ConfiguracaoImpressoraTexto()
 {
     const LibrarySettings s = LibrarySettings::load();
-    return textprint::Settings::fromTexts(s.cpiPadrao, s.paginaCodigo, s.programaLp, s.filaImpressao);
+    return textprint::Settings::fromTexts(s.cpiPadrao, s.paginaCodigo, s.programaLp, s.filaImpressao, s.programaLpstat);
 }
 
 class TRDprint : public QObject {
@@ -95,13 +95,15 @@ public:
     void Novapagina() { job_.newPage(); }
 
     // Ends the job and sends it. True ("printed") only once the destination
-    // took it; false ("not printed") when no job was open or Setup was
-    // cancelled, and nothing is sent then. A destination that fails raises
+    // took it (every byte in its file, or taken by a queue that was enabled);
+    // false ("not printed") when no job was open or Setup was cancelled, and
+    // nothing is sent then. A destination that fails raises
     // "Impressão não enviada: <erro>. Arquivo mantido em <arquivo>.".
     bool Fechar()
     {
         const bool cancelado = cancelado_;
         cancelado_ = false;
+        enviado_ = {};
         if (!job_.isOpen())
             return false;
         if (cancelado) {
@@ -110,21 +112,41 @@ public:
         }
         const textprint::PageFormat f = Formato();
         const QByteArray bytes = textprint::encodeEscP(job_.finish(f, codigo_), codigo_);
-        textprint::sendJob(bytes, Destino, configuracao_, textprint::PaperSize::of(f));
+        enviado_ = textprint::sendJob(bytes, Destino, configuracao_, textprint::PaperSize::of(f));
         enviados_ = bytes;
         return true;
     }
 
-    // A file prepared elsewhere (its own control codes, CR LF lines), sent
-    // unchanged to the destination; LinhasPorFolha lays out its preview.
+    // A file prepared elsewhere (its own control codes, CR LF lines, in the
+    // code page of CodigoDePagina), sent unchanged to the destination;
+    // LinhasPorFolha lays out its preview.
     bool EnviaArquivo(const QByteArray& Conteudo, int LinhasPorFolha)
     {
+        enviado_ = {};
         const textprint::Settings s = ConfiguracaoImpressoraTexto();
         textprint::PaperSize paper;
         paper.formLines = LinhasPorFolha;
-        textprint::sendJob(Conteudo, Destino, s, paper);
+        enviado_ = textprint::sendJob(Conteudo, Destino, s, paper);
         enviados_ = Conteudo;
         return true;
+    }
+
+    // The deployment's code page, in which prepared files are written.
+    static textprint::CodePage CodigoDePagina() { return textprint::CodePage(ConfiguracaoImpressoraTexto().codePage); }
+
+    // The queue and request id of the last job a queue took (empty otherwise).
+    const textprint::Sent& UltimoEnvio() const { return enviado_; }
+    // What the clerk is told once a queue took a job: its number, and that
+    // the documents were numbered or marked because the queue took it;
+    // empty when the job went to a file or the screen.
+    QString AvisoDeEnvio(const QString& Documentos) const
+    {
+        if (enviado_.queue.isEmpty())
+            return QString();
+        return QStringLiteral("A fila de impressão %1 aceitou o trabalho%2. %3, porque a fila aceitou o trabalho.")
+            .arg(enviado_.queue,
+                 enviado_.jobId.isEmpty() ? QString() : QStringLiteral(" %1").arg(enviado_.jobId),
+                 Documentos);
     }
 
     // The bytes of the last job a destination took.
@@ -177,4 +199,5 @@ private:
     textprint::JobBuilder job_;
     bool cancelado_ = false;
     QByteArray enviados_;
+    textprint::Sent enviado_;
 };

@@ -80,6 +80,8 @@ LibrarySettings LibrarySettings::load()
                         s.paginaCodigo = value;
                     else if (key == u"lp")
                         s.programaLp = value;
+                    else if (key == u"lpstat")
+                        s.programaLpstat = value;
                     else if (key == u"fila")
                         s.filaImpressao = value;
                     else if (key == u"direito_conta_fornecedor")
@@ -106,6 +108,7 @@ LibrarySettings LibrarySettings::load()
     env("ZORVA_FIN_CPI_PADRAO", s.cpiPadrao);
     env("ZORVA_FIN_PAGINA_CODIGO", s.paginaCodigo);
     env("ZORVA_FIN_LP", s.programaLp);
+    env("ZORVA_FIN_LPSTAT", s.programaLpstat);
     env("ZORVA_FIN_FILA", s.filaImpressao);
     QString direito;
     env("ZORVA_FIN_DIREITO_CONTA_FORNECEDOR", direito);

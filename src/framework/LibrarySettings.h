@@ -21,6 +21,7 @@ struct LibrarySettings {
     QString cpiPadrao;
     QString paginaCodigo;
     QString programaLp;
+    QString programaLpstat;
     QString filaImpressao;
     // Writing a payment part's account or PIX key into the supplier's register
     // needs the employee's right ALTERA_CONTA_FORNECEDOR and leaves a row in
@@ -34,8 +35,8 @@ struct LibrarySettings {
     // ~/.config/zorva/zorvafin.conf, keys server_name, user_name, password,
     // role_password). A file that others can read is refused.
     // ZORVA_FIN_LIMITE_CRITERIO_MS, ZORVA_FIN_CPI_PADRAO, ZORVA_FIN_PAGINA_CODIGO,
-    // ZORVA_FIN_LP and ZORVA_FIN_FILA (keys limite_criterio_ms, cpi_padrao,
-    // pagina_codigo, lp, fila) likewise, ZORVA_FIN_DIREITO_CONTA_FORNECEDOR
+    // ZORVA_FIN_LP, ZORVA_FIN_LPSTAT and ZORVA_FIN_FILA (keys
+    // limite_criterio_ms, cpi_padrao, pagina_codigo, lp, lpstat, fila) likewise, ZORVA_FIN_DIREITO_CONTA_FORNECEDOR
     // (key direito_conta_fornecedor) and ZORVA_FIN_COM<n> (key com<n>).
     static LibrarySettings load();
 };

@@ -125,6 +125,7 @@ void TF_Erro::mostraMensagem(const QString& tecnica)
             usuario = tecnica;
     }
     Memo1->SetText(usuario);
+    setProperty("textoConsole", usuario);
     ShowModal();
 }
 

@@ -1,6 +1,9 @@
 #include "printing/MarcaDuplicata.h"
 
 #include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+
+#include <zorva/RDprint.h>
 
 void MarcaDuplicatasImpressas(const std::vector<Variant>& SequenciaisTituloReceber)
 {
@@ -17,4 +20,11 @@ void MarcaDuplicatasImpressas(const std::vector<Variant>& SequenciaisTituloReceb
         marca.ExecSQL();
     }
     unidade.Commit();
+}
+
+void AvisaEnvio(const TRDprint& Impressora, const QString& Documentos)
+{
+    const QString aviso = Impressora.AvisoDeEnvio(Documentos);
+    if (!aviso.isEmpty())
+        MessageDlg(aviso, TMsgDlgType::Information, mbOK);
 }

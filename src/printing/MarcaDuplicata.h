@@ -4,6 +4,15 @@
 // the host's work).
 #include "platform/db/Variant.h"
 
+#include <QString>
+
 #include <vector>
 
 void MarcaDuplicatasImpressas(const std::vector<Variant>& SequenciaisTituloReceber);
+
+class TRDprint;
+
+// Once a print queue took a job: its number and that the documents were
+// numbered or marked because the queue took it (information box; nothing for
+// a file or the screen).
+void AvisaEnvio(const TRDprint& Impressora, const QString& Documentos);

@@ -1,12 +1,12 @@
 #include "printing/U_Impressao_Duplicata_Ostrafield.h"
 
 #include "framework/RotinasTexto.h"
-#include "platform/app/Cp1252.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "printing/FormatosImpressao.h"
 #include "printing/MarcaDuplicata.h"
 
+#include <zorva/RDprint.h>
 #include <zorva/TF_Nota_Faturada.h>
 #include <zorva/errors.h>
 
@@ -44,14 +44,15 @@ std::vector<QString> LinhasDaDuplicata(const Duplicata& d)
     return l;
 }
 
-QByteArray Arquivo(const std::vector<Duplicata>& duplicatas)
+QByteArray Arquivo(const std::vector<Duplicata>& duplicatas, const textprint::CodePage& pagina)
 {
-    QByteArray bytes;
-    auto escreve = [&bytes](const QString& linha) {
-        bool ok = true;
-        bytes += toCp1252(linha, &ok);
-        if (!ok)
+    // The printer's table first: what the printer was left with may lack the
+    // accents.
+    QByteArray bytes = pagina.selection();
+    auto escreve = [&bytes, &pagina](const QString& linha) {
+        if (pagina.firstUnprintable(linha.startsWith(QChar(27)) ? linha.mid(2) : linha) >= 0)
             throw Exception(QStringLiteral("A duplicata tem um caractere que a impressora não imprime: \"%1\".").arg(linha.trimmed()));
+        bytes += pagina.encode(linha);
         bytes += "\r\n";
     };
     for (const Duplicata& d : duplicatas)
@@ -124,10 +125,11 @@ void U_Impressao_Duplicata_Ostrafield(TF_Nota_Faturada& Nota)
         titulos.push_back(q.FieldByName(QStringLiteral("sequencial_titulo_receber"))->Value());
     }
 
-    Nota.ArquivoDuplicata = ostrafield::Arquivo(duplicatas);
+    Nota.ArquivoDuplicata = ostrafield::Arquivo(duplicatas, TRDprint::CodigoDePagina());
     // Raises, keeping the job's file and naming it, when the printer refuses it;
     // the titles are marked only once it was taken.
     if (!Nota.RDprint1->EnviaArquivo(Nota.ArquivoDuplicata, 36))
         return;
     MarcaDuplicatasImpressas(titulos);
+    AvisaEnvio(*Nota.RDprint1, QStringLiteral("%1 duplicata(s) marcada(s) como impressa(s)").arg(titulos.size()));
 }

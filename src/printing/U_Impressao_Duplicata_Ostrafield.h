@@ -1,8 +1,10 @@
 #pragma once
 // Trade bills of the chosen invoices in one customer firm's layout: a text file
-// with the printer's own control codes ("Dup.txt", Windows-1252, CR LF), sent
+// with the printer's own control codes ("Dup.txt", CR LF, in the printer's code page), sent
 // unchanged through the form's text printer; the titles are marked printed once
 // the printer took the file.
+#include "platform/textprint/TextJob.h"
+
 #include <QByteArray>
 #include <QString>
 #include <vector>
@@ -32,9 +34,9 @@ struct Duplicata {
 
 // The 36 lines of a bill (without line ends).
 std::vector<QString> LinhasDaDuplicata(const Duplicata& d);
-// The whole file: the bills, then the closing ESC DC2 line; every line ended
-// by CR LF, in Windows-1252. Throws Exception for a character the code page
-// cannot carry.
-QByteArray Arquivo(const std::vector<Duplicata>& duplicatas);
+// The whole file: the selection of the printer's character table, the bills,
+// then the closing ESC DC2 line; every line ended by CR LF, in the code page.
+// Throws Exception for a character the code page cannot carry.
+QByteArray Arquivo(const std::vector<Duplicata>& duplicatas, const textprint::CodePage& pagina);
 
 }  // namespace ostrafield

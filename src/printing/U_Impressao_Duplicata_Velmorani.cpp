@@ -246,7 +246,10 @@ void U_Impressao_Duplicata_Velmorani(TF_Nota_Faturada& Nota)
         // Marked only once the printer took the job; a cancelled set-up
         // leaves the title to be printed again.
         impressora.Setup();
-        if (impressora.Fechar())
+        if (impressora.Fechar()) {
             MarcaDuplicatasImpressas({sequencial});
+            AvisaEnvio(impressora, QStringLiteral("A duplicata %1 foi marcada como impressa")
+                                       .arg(q.FieldByName(QStringLiteral("numero_titulo"))->AsString().trimmed()));
+        }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "framework/U_Rotinas_Banco.h"
 #include "printing/FormatosImpressao.h"
+#include "printing/MarcaDuplicata.h"
 #include "platform/db/Query.h"
 
 #include <zorva/RDprint.h>
@@ -313,6 +314,7 @@ void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
         marca.ExecSQL();
     }
     unidade.Commit();
+    AvisaEnvio(Impressora, QStringLiteral("%1 boleto(s) receberam o número no banco e a situação \"I\"").arg(numerados.size()));
 }
 
 }  // namespace

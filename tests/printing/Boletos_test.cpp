@@ -1,4 +1,5 @@
 #include "ImpressaoFixture.h"
+#include "LpstatFalso.h"
 
 #include "platform/app/Application.h"
 #include "platform/db/Query.h"
@@ -8,8 +9,12 @@
 #include <zorva/errors.h>
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 using namespace textprint;
 
@@ -284,38 +289,64 @@ TEST_F(BoletosTest, TitlesAreNumberedFromTheFirstRowOnlyOnceThePrinterTookTheJob
          " WHERE sequencial_titulo_receber IN (3001, 3002, 3003)");
     struct Caso {
         const char* nome;
-        enum { Arquivo, SetupCancelado, FilaRecusa, FilaAceita } destino;
+        enum { SetupCancelado, FilaRecusa, FilaParada, DiscoCheio, FilaAceita } destino;
         const char* esperado[3];
+        const char* mensagem;
     };
-    for (const Caso c : {Caso{"set-up cancelado", Caso::SetupCancelado, {"-/-", "-/-", "-/-"}},
-                         Caso{"fila recusa", Caso::FilaRecusa, {"-/-", "-/-", "-/-"}},
-                         Caso{"fila aceita", Caso::FilaAceita, {"500/I", "501/I", "502/I"}}}) {
+    for (const Caso c : {Caso{"set-up cancelado", Caso::SetupCancelado, {"-/-", "-/-", "-/-"}, nullptr},
+                         Caso{"fila recusa", Caso::FilaRecusa, {"-/-", "-/-", "-/-"},
+                              "Impressão não enviada: a fila de impressão não existe (mensagem do lp-recusa: lp: The printer or "
+                              "class does not exist). Arquivo mantido em "},
+                         // lp would take the job and hold it.
+                         Caso{"fila parada", Caso::FilaParada, {"-/-", "-/-", "-/-"},
+                              "Impressão não enviada: a fila de impressão matricial está parada (desabilitada)"},
+                         Caso{"disco cheio ao gravar", Caso::DiscoCheio, {"-/-", "-/-", "-/-"},
+                              "Impressão não enviada: não foi possível gravar "},
+                         Caso{"fila aceita", Caso::FilaAceita, {"500/I", "501/I", "502/I"}, nullptr}}) {
         TMemDataSet dados;
         // Only the first row's first number counts.
         Preenche(dados, {{3001, 500, "10"}, {3002, 900, "20"}, {3003, 7, "30"}});
         TRDprint p;
+        QFile::remove(arquivo(QStringLiteral("job")));
+        QFile::remove(arquivo(QStringLiteral("parada")));
         if (c.destino == Caso::SetupCancelado) {
             paraArquivo(p);
             p.PerguntaDestino = true;
             dialogs.modalScripts.push_back([](QWidget*) { return int(mrCancel); });
-            U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, p);
-            EXPECT_FALSE(QFile::exists(saida())) << c.nome;
+        } else if (c.destino == Caso::DiscoCheio) {
+            paraArquivo(p);
+            textprint::fileCalls().flush = [](int) {
+                errno = ENOSPC;
+                return -1;
+            };
         } else {
-            usaLp(c.destino == Caso::FilaAceita);
+            usaLp(c.destino != Caso::FilaRecusa);
+            if (c.destino == Caso::FilaParada)
+                EscreveArquivoDeTeste(arquivo(QStringLiteral("parada")), QByteArray(), 0600);
             p.Destino.kind = DestinationKind::Queue;
             p.PerguntaDestino = false;
-            if (c.destino == Caso::FilaRecusa) {
-                try {
-                    U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, p);
-                    ADD_FAILURE() << c.nome << ": a recusa da fila não foi informada";
-                } catch (const Exception& e) {
-                    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Impressão não enviada: lp: The printer or class does not exist")))
-                        << c.nome << ": " << e.Message().toStdString();
-                }
-            } else {
-                U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, p);
-                EXPECT_EQ(RunsImpressos(trabalhoRecebido(), PaperSize::of(p.Formato())).size(), 3u) << c.nome;
-            }
+        }
+        dialogs.records.clear();
+        try {
+            U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, p);
+            EXPECT_EQ(c.mensagem, nullptr) << c.nome << ": a falha não foi informada";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(c.mensagem && e.Message().startsWith(QString::fromUtf8(c.mensagem))) << c.nome << ": " << e.Message().toStdString();
+            const QString guardado = e.Message().section(QStringLiteral("Arquivo mantido em "), 1).chopped(1);
+            EXPECT_EQ(RunsImpressos(le(guardado), PaperSize::of(p.Formato())).size(), 3u) << c.nome << ": o trabalho não foi guardado";
+            QDir(QFileInfo(guardado).absolutePath()).removeRecursively();
+        }
+        textprint::fileCalls() = {::write, ::fsync};
+        if (c.destino != Caso::FilaAceita) {
+            EXPECT_FALSE(QFile::exists(saida())) << c.nome;
+            EXPECT_FALSE(QFile::exists(arquivo(QStringLiteral("job")))) << c.nome << ": lp recebeu o trabalho";
+        } else {
+            EXPECT_EQ(RunsImpressos(trabalhoRecebido(), PaperSize::of(p.Formato())).size(), 3u) << c.nome;
+            // The clerk is told the job's number and why the titles are numbered.
+            EXPECT_EQ(dialogs.messages(),
+                      QStringList{QStringLiteral("A fila de impressão matricial aceitou o trabalho teste-1. 3 boleto(s) receberam o "
+                                                 "número no banco e a situação \"I\", porque a fila aceitou o trabalho.")})
+                << c.nome;
         }
         EXPECT_EQ(banco(3001), QLatin1String(c.esperado[0])) << c.nome;
         EXPECT_EQ(banco(3002), QLatin1String(c.esperado[1])) << c.nome;

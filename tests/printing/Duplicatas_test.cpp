@@ -71,12 +71,13 @@ QStringList Duplicata(const QString& emissao, const QString& nota, const QString
     return l;
 }
 
+// The file: the printer's table chosen (IBM850, the default), then the lines.
 QByteArray Bytes(const QStringList& linhas)
 {
-    QByteArray b;
+    QByteArray b = QByteArray("\x1B(t\x03\x00\x01\x03\x00\x1Bt\x01\x1BR\x00", 14);
     for (const QString& l : linhas) {
         for (QChar c : l)
-            b += c == u'ã' ? char(0xE3) : char(c.unicode());
+            b += c == u'ã' ? char(0xC6) : char(c.unicode());
         b += "\r\n";
     }
     return b;
@@ -146,6 +147,10 @@ TEST_F(DuplicatasTest, OstrafieldFallsBackToTheLoadListOnceAndWordsContinueOnLin
     EXPECT_EQ(linhas[24], sp(47) + palavras.left(90));
     EXPECT_EQ(linhas[25], sp(47) + palavras.mid(90));
     EXPECT_EQ(linhas[26], QString());
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral("A fila de impressão matricial aceitou o trabalho teste-1. 1 duplicata(s) marcada(s) como "
+                                         "impressa(s), porque a fila aceitou o trabalho.")});
+    dialogs.records.clear();
 
     // Empty again (the title settled): no bill, the message, the text stays replaced.
     exec("UPDATE zorva_fin.titulo_receber SET data_baixa = '2026-12-20', situacao_duplicata = 'G' WHERE sequencial_titulo_receber = 3003");

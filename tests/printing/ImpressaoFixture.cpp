@@ -1,11 +1,14 @@
 #include "ImpressaoFixture.h"
 
+#include "LpstatFalso.h"
 #include "platform/textprint/TextJob.h"
+#include "platform/textprint/TextSinks.h"
 
 #include <QFile>
 #include <algorithm>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace textprint;
 
@@ -83,13 +86,14 @@ void ImpressaoTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     qputenv("ZORVA_FIN_CONFIG", QFile::encodeName(dir.filePath(QStringLiteral("sem.conf"))));
-    for (const char* v : {"ZORVA_FIN_CPI_PADRAO", "ZORVA_FIN_PAGINA_CODIGO", "ZORVA_FIN_LP", "ZORVA_FIN_FILA"})
+    for (const char* v : {"ZORVA_FIN_CPI_PADRAO", "ZORVA_FIN_PAGINA_CODIGO", "ZORVA_FIN_LP", "ZORVA_FIN_LPSTAT", "ZORVA_FIN_FILA"})
         qunsetenv(v);
     escreve(dir.filePath(QStringLiteral("lp-aceita")),
             "#!/bin/sh\nd=$(dirname \"$0\")\nprintf '%s\\n' \"$@\" > \"$d/args\"\n"
             "for f; do :; done\ncp \"$f\" \"$d/job\"\necho 'request id is teste-1 (1 file(s))'\nexit 0\n");
     escreve(dir.filePath(QStringLiteral("lp-recusa")), "#!/bin/sh\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n");
     usaLp(true);
+    UsaLpstatFalso(QDir(dir.path()));
 
     conn = testdb::connect();
     db.SetDatabaseName(QStringLiteral("Data_Base"));
@@ -103,8 +107,9 @@ void ImpressaoTest::TearDown()
     exec("ROLLBACK");
     db.SetHandle(nullptr);
     PQfinish(conn);
-    for (const char* v : {"ZORVA_FIN_CONFIG", "ZORVA_FIN_LP"})
+    for (const char* v : {"ZORVA_FIN_CONFIG", "ZORVA_FIN_LP", "ZORVA_FIN_LPSTAT"})
         qunsetenv(v);
+    textprint::fileCalls() = {::write, ::fsync};
 }
 
 QByteArray ImpressaoTest::le(const QString& caminho) const

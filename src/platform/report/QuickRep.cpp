@@ -930,6 +930,12 @@ void TQuickRep::Print()
     document_.Print(*printer);
 }
 
+void TQuickRep::Print(QPrinter& printer)
+{
+    Prepare();
+    document_.Print(printer);
+}
+
 void TQuickRep::Preview()
 {
     Prepare();

@@ -340,6 +340,8 @@ public:
     bool PageSetup();
     // Prepares and prints on Printer().
     void Print();
+    // Prepares and prints on a printer chosen elsewhere (a print dialog's).
+    void Print(QPrinter& printer);
     // Prepares and shows the report in the preview window, modally.
     void Preview();
 

@@ -62,6 +62,7 @@ QByteArray encodeEscP(const Job& job, const CodePage& codePage)
     out.reserve(qsizetype(job.pages.size()) * 64 * 8);
     out += ESC;
     out += '@';
+    out += codePage.selection();
     out += ESC;
     out += f.linesPerInch == 8 ? '0' : '2';
     out += ESC;
@@ -108,6 +109,10 @@ std::vector<ReadPage> readEscP(const QByteArray& bytes, const CodePage& codePage
     int formLength = paper.formLines * spacing;
     bool elite = false, condensed = false, bold = false;
     int x = 0, y = 0;
+    // The tables of the printer: table 1 is its default one (the code page
+    // given) until the bytes assign another; ESC @ brings the default back.
+    const CodePage* table1 = &codePage;
+    const CodePage* current = &codePage;
     ReadPage page;
     bool fed = false;  // the current page was reached by a form feed or the end of a form
 
@@ -135,7 +140,7 @@ std::vector<ReadPage> readEscP(const QByteArray& bytes, const CodePage& codePage
             qsizetype j = i;
             while (j < n && printable(static_cast<unsigned char>(bytes[j])))
                 ++j;
-            const QString text = codePage.decode(bytes.mid(i, j - i));
+            const QString text = current->decode(bytes.mid(i, j - i));
             const Pitch p = pitchOf(elite, condensed);
             const int w = charWidth(p);
             for (QChar c : text) {
@@ -182,6 +187,29 @@ std::vector<ReadPage> readEscP(const QByteArray& bytes, const CodePage& codePage
             case '@':
                 elite = condensed = bold = false;
                 spacing = lineHeight(6);
+                table1 = current = &codePage;
+                break;
+            case '(':
+                // ESC ( t 3 0 d1 d2 d3: the table d2 d3 assigned to table d1;
+                // only table 1 is used.
+                if (i + 7 >= n || bytes[i + 2] != 't' || bytes[i + 3] != 3 || bytes[i + 4] != 0 || bytes[i + 5] != 1)
+                    fail(i);
+                table1 = CodePage::ofTable(static_cast<unsigned char>(bytes[i + 6]), static_cast<unsigned char>(bytes[i + 7]));
+                if (!table1)
+                    fail(i);
+                len = 8;
+                break;
+            case 't':
+                if (i + 2 >= n || bytes[i + 2] != 1)
+                    fail(i);
+                current = table1;
+                len = 3;
+                break;
+            case 'R':
+                // Only the USA set, which swaps no letter.
+                if (i + 2 >= n || bytes[i + 2] != 0)
+                    fail(i);
+                len = 3;
                 break;
             case 'C':
                 if (i + 2 >= n)

@@ -10,7 +10,7 @@
 
 namespace textprint {
 
-// Initialise, line spacing, page length, base pitch; then per page and line the
+// Initialise, the code page's character table, line spacing, page length, base pitch; then per page and line the
 // runs in column order, each at its absolute horizontal position with its pitch
 // and weight, lines ended by CR LF, pages by a form feed. Checks the job first
 // and throws Exception before a byte is produced.
@@ -51,7 +51,9 @@ struct PaperSize {
 // Reads bytes as the printer does: printable bytes in the code page; CR, LF,
 // FF; SI or ESC SI condensed on, DC2 or ESC DC2 off; ESC E / ESC F bold; ESC P /
 // ESC M 10 / 12 cpi; ESC 0 / ESC 2 8 / 6 lines per inch; ESC C page length;
-// ESC $ absolute horizontal position; ESC @ initialise. A line feed past the
+// ESC $ absolute horizontal position; ESC @ initialise; ESC ( t, ESC t 1 and
+// ESC R 0, the character table (the code page given is the printer's default
+// table, in force until the bytes select another). A line feed past the
 // end of the form goes on to the next one (continuous paper). A page is as
 // wide as the paper or as its widest line. Throws Exception on a byte it does
 // not know.

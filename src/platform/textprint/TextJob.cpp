@@ -1,11 +1,11 @@
 #include "platform/textprint/TextJob.h"
 
-#include "platform/app/Cp1252.h"
-
 #include <zorva/errors.h>
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <initializer_list>
 
 namespace textprint {
 
@@ -31,10 +31,27 @@ int lineHeight(int linesPerInch)
 
 namespace {
 
-bool isWindows1252(const QString& name)
+// The printer's character tables (ESC ( t d2 d3) and the names they go by.
+struct Tabela {
+    const char* nome;
+    unsigned char d2, d3;
+    std::initializer_list<const char*> apelidos;
+};
+const Tabela kTabelas[] = {
+    {"IBM850", 3, 0, {"ibm850", "ibm-850", "cp850", "pc850", "850"}},
+    {"IBM860", 7, 0, {"ibm860", "ibm-860", "cp860", "pc860", "860"}},
+    {"ISO-8859-1", 29, 16, {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1", "latin-1", "iso latin 1", "8859-1"}},
+    {"IBM437", 1, 0, {"ibm437", "ibm-437", "cp437", "pc437", "437"}},
+};
+
+const Tabela* tabelaDe(const QString& name)
 {
     const QString n = name.trimmed().toLower();
-    return n == u"windows-1252" || n == u"cp1252" || n == u"1252" || n == u"ansi";
+    for (const Tabela& t : kTabelas)
+        for (const char* a : t.apelidos)
+            if (n == QLatin1String(a))
+                return &t;
+    return nullptr;
 }
 
 bool isControl(char32_t c)
@@ -57,34 +74,67 @@ QString shown(const QString& text)
 CodePage::CodePage(const QString& name) : name_(name.trimmed())
 {
     if (name_.isEmpty())
-        name_ = QStringLiteral("Windows-1252");
-    cp1252_ = isWindows1252(name_);
-    if (!cp1252_) {
-        converterName_ = name_.toLatin1();
-        QStringEncoder probe(converterName_.constData());
-        if (!probe.isValid())
-            throw Exception(QStringLiteral("Página de código desconhecida: \"%1\".").arg(name_));
-    }
+        name_ = QStringLiteral("IBM850");
+    const Tabela* t = tabelaDe(name_);
+    if (!t)
+        throw Exception(QStringLiteral("A impressora não tem tabela de caracteres para a página de código \"%1\": "
+                                       "use IBM850, IBM860 ou ISO-8859-1.")
+                            .arg(name_));
+    name_ = QString::fromLatin1(t->nome);
+    converterName_ = name_.toLatin1();
+    d2_ = t->d2;
+    d3_ = t->d3;
+    QStringEncoder probe(converterName_.constData());
+    if (!probe.isValid())
+        throw Exception(QStringLiteral("Página de código sem conversor neste computador: \"%1\".").arg(name_));
+}
+
+const CodePage* CodePage::ofTable(unsigned char d2, unsigned char d3)
+{
+    static const std::vector<CodePage> tabelas = [] {
+        std::vector<CodePage> v;
+        for (const Tabela& t : kTabelas)
+            v.emplace_back(QString::fromLatin1(t.nome));
+        return v;
+    }();
+    for (const CodePage& c : tabelas)
+        if (c.d2_ == d2 && c.d3_ == d3)
+            return &c;
+    return nullptr;
+}
+
+QByteArray CodePage::selection() const
+{
+    QByteArray b;
+    b += "\x1B(t";
+    b += char(3);
+    b += char(0);
+    b += char(1);
+    b += char(d2_);
+    b += char(d3_);
+    b += "\x1Bt";
+    b += char(1);
+    b += "\x1BR";
+    b += char(0);
+    return b;
 }
 
 qsizetype CodePage::firstUnprintable(const QString& text) const
 {
-    bool whole = true;
-    if (cp1252_)
-        toCp1252(text, &whole);
+    // One conversion of the whole text, and a character at a time only when
+    // it did not come back as it was.
+    if (decode(encode(text)) == text) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (isControl(text[i].unicode()))
+                return i;
+        return -1;
+    }
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (isControl(c) || QChar::isSurrogate(c))
             return i;
-        if (whole && cp1252_)
-            continue;
         const QString one{QChar(c)};
-        bool ok = true;
-        if (cp1252_)
-            toCp1252(one, &ok);
-        else
-            ok = decode(encode(one)) == one;
-        if (!ok)
+        if (decode(encode(one)) != one)
             return i;
     }
     return -1;
@@ -92,16 +142,12 @@ qsizetype CodePage::firstUnprintable(const QString& text) const
 
 QByteArray CodePage::encode(const QString& text) const
 {
-    if (cp1252_)
-        return toCp1252(text);
     QStringEncoder e(converterName_.constData());
     return e.encode(text);
 }
 
 QString CodePage::decode(const QByteArray& bytes) const
 {
-    if (cp1252_)
-        return fromCp1252(bytes);
     QStringDecoder d(converterName_.constData());
     return d.decode(bytes);
 }

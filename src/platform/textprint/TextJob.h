@@ -47,22 +47,32 @@ struct Job {
     std::vector<Page> pages;
 };
 
-// A code page the printer is set to: the deployment's, Windows-1252 by default.
+// A code page the printer prints in: one of the printer's own character
+// tables (ESC/P has none for Windows-1252). IBM850 by default: it has every
+// letter of Portuguese (ã, õ, ç, the acute, grave and circumflex vowels, º, ª)
+// and the rest of Latin-1's, and it is a table that ESC/P printers carry.
 class CodePage {
 public:
-    // Throws Exception for a name that no converter knows.
-    explicit CodePage(const QString& name = QStringLiteral("Windows-1252"));
+    // Throws Exception, naming it, for a code page the printer has no table
+    // for (or that no converter knows).
+    explicit CodePage(const QString& name = QStringLiteral("IBM850"));
     const QString& name() const { return name_; }
     // The position of the first character that the printer cannot print in
     // this code page (control characters included), or -1.
     qsizetype firstUnprintable(const QString& text) const;
     QByteArray encode(const QString& text) const;
     QString decode(const QByteArray& bytes) const;
+    // The commands that select this table after ESC @ (which resets it):
+    // ESC ( t assigns it to table 1 (ESC/P 2), ESC t 1 selects table 1, ESC R 0
+    // the USA character set, so that no letter is swapped for a national one.
+    QByteArray selection() const;
+    // The table that ESC ( t's two bytes name, or null.
+    static const CodePage* ofTable(unsigned char d2, unsigned char d3);
 
 private:
     QString name_;
-    bool cp1252_ = true;
     QByteArray converterName_;
+    unsigned char d2_ = 0, d3_ = 0;
 };
 
 // Throws Exception when the format cannot be printed (lines, columns, spacing

@@ -2,6 +2,7 @@
 
 #include <zorva/errors.h>
 
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -86,7 +87,9 @@ void writePdf(const std::vector<ReadPage>& pages, const QString& path)
         }
         paintPage(p, pages[i], dpi / 120.0, dpi / 72.0);
     }
-    p.end();
+    // A full disk shows only here: the writer's file is left short or empty.
+    if (!p.end() || QFileInfo(path).size() == 0)
+        throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
 }
 
 }  // namespace textprint

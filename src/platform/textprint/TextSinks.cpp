@@ -8,15 +8,19 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace textprint {
 
-Settings Settings::fromTexts(const QString& cpi, const QString& codePage, const QString& lp, const QString& queue)
+Settings Settings::fromTexts(const QString& cpi, const QString& codePage, const QString& lp, const QString& queue,
+                             const QString& lpstat)
 {
     Settings s;
     const QString c = cpi.trimmed();
@@ -28,6 +32,8 @@ Settings Settings::fromTexts(const QString& cpi, const QString& codePage, const 
         s.codePage = CodePage(codePage).name();
     if (!lp.trimmed().isEmpty())
         s.lpProgram = lp.trimmed();
+    if (!lpstat.trimmed().isEmpty())
+        s.lpstatProgram = lpstat.trimmed();
     s.queue = queue.trimmed();
     if (!s.queue.isEmpty())
         checkQueueName(s.queue);
@@ -97,68 +103,256 @@ private:
 QString firstLines(QByteArray text)
 {
     QString t = QString::fromLocal8Bit(text).trimmed();
-    t.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ').replace(u'\t', u' ');
     if (t.endsWith(u'.'))
         t.chop(1);
     return t.left(300);
 }
 
-// lp with an argument list, never through a shell; the job counts as taken
-// only when lp ends normally with status 0.
-void toQueue(const JobFile& job, const Settings& settings, const QString& queue)
+struct Ran {
+    int exitCode = 0;
+    QByteArray out;
+    QByteArray err;
+    // The program's own words: its error output, else its output.
+    QString text() const
+    {
+        const QString e = firstLines(err);
+        return e.isEmpty() ? firstLines(out) : e;
+    }
+};
+
+// A program with an argument list, never through a shell, in the C locale:
+// its answers are read, and the C texts are the ones known here.
+Ran run(const JobFile& job, const QString& program, const QStringList& args)
 {
-    QStringList args;
-    if (!queue.isEmpty()) {
-        args << QStringLiteral("-d") << queue;
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start();
+    if (!p.waitForStarted(30000))
+        job.refused(QStringLiteral("o programa %1 não pôde ser executado (não encontrado ou sem permissão)").arg(program));
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        job.refused(QStringLiteral("o programa %1 não respondeu").arg(program));
     }
-    args << QStringLiteral("-o") << QStringLiteral("raw") << job.path();
-    QProcess lp;
-    lp.setProgram(settings.lpProgram);
-    lp.setArguments(args);
-    lp.setStandardInputFile(QProcess::nullDevice());
-    lp.start();
-    if (!lp.waitForStarted(30000))
-        job.refused(QStringLiteral("o programa %1 não pôde ser executado (não encontrado ou sem permissão)").arg(settings.lpProgram));
-    if (!lp.waitForFinished(120000)) {
-        lp.kill();
-        lp.waitForFinished(5000);
-        job.refused(QStringLiteral("o programa %1 não respondeu").arg(settings.lpProgram));
+    if (p.exitStatus() != QProcess::NormalExit)
+        job.refused(QStringLiteral("o programa %1 terminou de forma anormal").arg(program));
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+// What the print system's English text means, in Portuguese, then the text.
+QString explained(const QString& meaningWhenUnknown, const QString& program, const QString& text)
+{
+    struct Known {
+        const char* words;
+        const char* meaning;
+    };
+    static const Known known[] = {
+        {"does not exist", "a fila de impressão não existe"},
+        {"invalid destination", "a fila de impressão não existe"},
+        {"not accepting jobs", "a fila de impressão não está aceitando trabalhos"},
+        {"unable to connect", "o serviço de impressão (CUPS) não responde"},
+        {"connection refused", "o serviço de impressão (CUPS) não responde"},
+        {"scheduler is not running", "o serviço de impressão (CUPS) não está em execução"},
+        {"forbidden", "o usuário não tem permissão para imprimir nessa fila"},
+        {"not authorized", "o usuário não tem permissão para imprimir nessa fila"},
+        {"unauthorized", "o usuário não tem permissão para imprimir nessa fila"},
+        {"no such file", "o arquivo do trabalho não foi encontrado"},
+    };
+    QString meaning = meaningWhenUnknown;
+    for (const Known& k : known)
+        if (text.contains(QLatin1String(k.words), Qt::CaseInsensitive)) {
+            meaning = QString::fromUtf8(k.meaning);
+            break;
+        }
+    const QString name = QFileInfo(program).fileName();
+    return text.isEmpty() ? meaning : QStringLiteral("%1 (mensagem do %2: %3)").arg(meaning, name, text);
+}
+
+// The queue a job goes to: the one named, else the system's default as
+// lpstat -d reports it (named to lp, so that the queue asked is the queue used).
+QString queueToUse(const JobFile& job, const Settings& settings, const QString& queue)
+{
+    if (!queue.isEmpty())
+        return queue;
+    const Ran r = run(job, settings.lpstatProgram, {QStringLiteral("-d")});
+    const QString out = QString::fromLocal8Bit(r.out);
+    static const QString marker = QStringLiteral("system default destination:");
+    const qsizetype at = out.indexOf(marker);
+    if (r.exitCode != 0 || at < 0) {
+        const QString text = r.text();
+        job.refused(text.contains(QStringLiteral("no system default"), Qt::CaseInsensitive) || (r.exitCode == 0 && at < 0)
+                        ? explained(QStringLiteral("nenhuma fila de impressão foi informada e o sistema não tem fila padrão"),
+                                    settings.lpstatProgram, text)
+                        : explained(QStringLiteral("não foi possível saber a fila de impressão padrão"), settings.lpstatProgram, text));
     }
-    if (lp.exitStatus() != QProcess::NormalExit)
-        job.refused(QStringLiteral("o programa %1 terminou de forma anormal").arg(settings.lpProgram));
-    if (lp.exitCode() != 0) {
-        QString text = firstLines(lp.readAllStandardError());
-        if (text.isEmpty())
-            text = firstLines(lp.readAllStandardOutput());
-        if (text.isEmpty())
-            text = QStringLiteral("o programa %1 terminou com o código %2").arg(settings.lpProgram).arg(lp.exitCode());
-        job.refused(text);
+    QString name = out.mid(at + marker.size()).section(u'\n', 0, 0).trimmed().section(u'/', 0, 0);
+    try {
+        checkQueueName(name);
+    } catch (const Exception&) {
+        job.refused(QStringLiteral("a fila de impressão padrão informada pelo sistema (\"%1\") não pode ser usada").arg(name));
+    }
+    return name;
+}
+
+// A stopped (disabled) queue still takes jobs and holds them: the documents
+// would be numbered for sheets that never print. It is asked before sending.
+void checkEnabled(const JobFile& job, const Settings& settings, const QString& queue)
+{
+    const Ran r = run(job, settings.lpstatProgram, {QStringLiteral("-p"), queue});
+    if (r.exitCode != 0)
+        job.refused(explained(QStringLiteral("não foi possível saber a situação da fila de impressão %1").arg(queue),
+                              settings.lpstatProgram, r.text()));
+    const QStringList lines = QString::fromLocal8Bit(r.out).split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].startsWith(QStringLiteral("printer ") + queue + u' '))
+            continue;
+        if (lines[i].contains(QStringLiteral(" disabled"))) {
+            QString reason;
+            for (qsizetype j = i + 1; j < lines.size() && lines[j].startsWith(u'\t'); ++j)
+                reason += (reason.isEmpty() ? QString() : QStringLiteral(" ")) + lines[j].trimmed();
+            QString text = QStringLiteral("a fila de impressão %1 está parada (desabilitada) e reteria o trabalho sem "
+                                          "imprimi-lo; habilite a fila e imprima de novo")
+                               .arg(queue);
+            if (!reason.isEmpty())
+                text += QStringLiteral(" (mensagem do %1: %2)").arg(QFileInfo(settings.lpstatProgram).fileName(), reason);
+            job.refused(text);
+        }
+        return;
+    }
+    job.refused(explained(QStringLiteral("o programa %1 não informou a situação da fila de impressão %2")
+                              .arg(QFileInfo(settings.lpstatProgram).fileName(), queue),
+                          settings.lpstatProgram, r.text()));
+}
+
+// The job counts as taken only when lp ends normally with status 0.
+Sent toQueue(const JobFile& job, const Settings& settings, const QString& named)
+{
+    const QString queue = queueToUse(job, settings, named);
+    checkEnabled(job, settings, queue);
+    const Ran r = run(job, settings.lpProgram,
+                      {QStringLiteral("-d"), queue, QStringLiteral("-o"), QStringLiteral("raw"), job.path()});
+    if (r.exitCode != 0) {
+        const QString text = r.text();
+        job.refused(text.isEmpty()
+                        ? QStringLiteral("o programa %1 terminou com o código %2").arg(settings.lpProgram).arg(r.exitCode)
+                        : explained(QStringLiteral("a fila de impressão %1 recusou o trabalho").arg(queue), settings.lpProgram, text));
+    }
+    Sent sent;
+    sent.queue = queue;
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("request id is (\\S+)")).match(QString::fromLocal8Bit(r.out));
+    if (m.hasMatch())
+        sent.jobId = m.captured(1);
+    return sent;
+}
+
+ssize_t writeCall(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
+int flushCall(int fd) { return ::fsync(fd); }
+
+QString writeError(int error)
+{
+    switch (error) {
+    case ENOSPC: return QStringLiteral("disco cheio");
+    case EDQUOT: return QStringLiteral("cota de disco esgotada");
+    case EIO: return QStringLiteral("erro de entrada e saída no disco");
+    case EROFS: return QStringLiteral("disco somente para leitura");
+    case EFBIG: return QStringLiteral("arquivo grande demais para o disco");
+    default: return QStringLiteral("falha na gravação, erro %1").arg(error);
     }
 }
 
+// Written whole under a temporary name beside the file, flushed to the disk
+// and measured, then moved into place: a write that the disk refuses part-way
+// or at the flush leaves the old file, if any, as it was.
 void toFile(const JobFile& job, const QByteArray& bytes, const QString& file)
 {
     if (file.trimmed().isEmpty())
         job.refused(QStringLiteral("nenhum arquivo de saída foi informado"));
-    // Written whole under a temporary name and moved into place.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    const QFileInfo info(file);
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    QByteArray temporary = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                             + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
         job.refused(QStringLiteral("não foi possível gravar %1 (a pasta não existe ou não aceita gravação)").arg(file));
-    if (out.write(bytes) != bytes.size() || !out.commit())
-        job.refused(QStringLiteral("não foi possível gravar %1 (falha na gravação)").arg(file));
+    auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        job.refused(QStringLiteral("não foi possível gravar %1 (%2)").arg(file, writeError(error)));
+    };
+    struct stat st {};
+    mode_t mode = 0;
+    if (::stat(target.constData(), &st) == 0)
+        mode = st.st_mode & 07777;
+    else {
+        mode = ::umask(0);
+        ::umask(mode);
+        mode = 0666 & ~mode;
+    }
+    ::fchmod(fd, mode);
+    const FileCalls& calls = fileCalls();
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t w = calls.write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            fail(w < 0 ? errno : ENOSPC);
+        done += w;
+    }
+    if (calls.flush(fd) != 0)
+        fail(errno);
+    if (::fstat(fd, &st) != 0)
+        fail(errno);
+    if (st.st_size != bytes.size()) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        job.refused(QStringLiteral("não foi possível gravar %1 (o arquivo ficou com %2 de %3 bytes)")
+                        .arg(file)
+                        .arg(qlonglong(st.st_size))
+                        .arg(bytes.size()));
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        job.refused(QStringLiteral("não foi possível gravar %1 (%2)").arg(file, writeError(error)));
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        job.refused(QStringLiteral("não foi possível gravar %1 (%2)").arg(file, writeError(error)));
+    }
+    // The new name reaches the disk with the folder.
+    const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 }  // namespace
 
-bool sendJob(const QByteArray& bytes, const Destination& destination, const Settings& settings, const PaperSize& paper)
+FileCalls& fileCalls()
+{
+    static FileCalls calls{writeCall, flushCall};
+    return calls;
+}
+
+Sent sendJob(const QByteArray& bytes, const Destination& destination, const Settings& settings, const PaperSize& paper)
 {
     const QString queue = destination.queue.isEmpty() ? settings.queue : destination.queue;
     if (destination.kind == DestinationKind::Queue && !queue.isEmpty())
         checkQueueName(queue);
     JobFile job(bytes);
+    Sent sent;
     switch (destination.kind) {
     case DestinationKind::Queue:
-        toQueue(job, settings, queue);
+        sent = toQueue(job, settings, queue);
         break;
     case DestinationKind::File:
         toFile(job, bytes, destination.file);
@@ -178,7 +372,7 @@ bool sendJob(const QByteArray& bytes, const Destination& destination, const Sett
     }
     }
     job.remove();
-    return true;
+    return sent;
 }
 
 void showPreview(const std::vector<ReadPage>& pages)

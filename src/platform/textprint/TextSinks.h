@@ -8,18 +8,22 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
+
 namespace textprint {
 
 // The deployment's text-printer settings.
 struct Settings {
     Pitch basePitch = Pitch::Cpi10;                  // ZORVA_FIN_CPI_PADRAO: 10 or 12
-    QString codePage = QStringLiteral("Windows-1252");  // ZORVA_FIN_PAGINA_CODIGO
+    QString codePage = QStringLiteral("IBM850");     // ZORVA_FIN_PAGINA_CODIGO
     QString lpProgram = QStringLiteral("lp");        // ZORVA_FIN_LP
-    QString queue;                                   // ZORVA_FIN_FILA; empty: lp's default destination
+    QString lpstatProgram = QStringLiteral("lpstat");  // ZORVA_FIN_LPSTAT
+    QString queue;                                   // ZORVA_FIN_FILA; empty: the system's default destination
 
     // From the texts of the settings (empty: the default). Throws Exception
     // for a pitch, code page or queue name that cannot be used.
-    static Settings fromTexts(const QString& cpi, const QString& codePage, const QString& lp, const QString& queue);
+    static Settings fromTexts(const QString& cpi, const QString& codePage, const QString& lp, const QString& queue,
+                              const QString& lpstat = QString());
 };
 
 enum class DestinationKind { Queue, File, Preview };
@@ -34,10 +38,27 @@ struct Destination {
 // control characters, "/", "#", a leading "-").
 void checkQueueName(const QString& queue);
 
+// What a destination that took a job tells of it: the queue and the request
+// id lp gave (empty for a file or the preview).
+struct Sent {
+    QString queue;
+    QString jobId;
+};
+
 // Sends a job's bytes, unchanged, to the destination; the paper tells the
-// preview how to lay the pages out. True once the destination took the job.
+// preview how to lay the pages out. Returns once the destination took the
+// job: a file with every byte written and flushed to the disk, a queue that
+// lpstat reported enabled and whose lp took the job.
 // Failure: Exception "Impressão não enviada: <erro>. Arquivo mantido em <arquivo>."
-bool sendJob(const QByteArray& bytes, const Destination& destination, const Settings& settings, const PaperSize& paper);
+Sent sendJob(const QByteArray& bytes, const Destination& destination, const Settings& settings, const PaperSize& paper);
+
+// The calls the file destination writes and flushes with; tests put calls
+// that fail part-way or at the flush in their place.
+struct FileCalls {
+    ssize_t (*write)(int fd, const void* data, size_t size);
+    int (*flush)(int fd);
+};
+FileCalls& fileCalls();
 
 // The preview window over the pages read from the bytes (dialog seam).
 void showPreview(const std::vector<ReadPage>& pages);

@@ -209,6 +209,9 @@ public:
     int ShowModal(QWidget* form) override
     {
         print(QStringLiteral("Janela"), (form ? form->windowTitle() : QString()) + QStringLiteral(" (não exibida)"));
+        // A window that only tells something (the error form) leaves its text here.
+        if (form && form->property("textoConsole").isValid())
+            print(form->windowTitle(), form->property("textoConsole").toString());
         return mrCancel;
     }
     void Beep() override {}

@@ -1,7 +1,6 @@
 #include "printing/cheque/RenderizacaoCheque.h"
 
 #include "framework/RotinasTexto.h"
-#include "platform/app/Cp1252.h"
 #include "framework/Extenso.h"
 #include "platform/app/FormatFloat.h"
 
@@ -120,12 +119,24 @@ std::vector<Trecho> FaceDoCheque(const Leiaute& l, const DadosFace& d)
     if (!e.cabe || l.colunaExtenso1 + palavras(e.linha1) - 1 > ultima || l.colunaExtenso2 + palavras(e.linha2) - 1 > ultima)
         throw Exception(QStringLiteral("Valor por extenso do cheque %1 não cabe no layout do banco!").arg(d.numero));
 
+    // A cheque without payee would carry a band of "*" where the payee
+    // belongs; a payee cut at the band's edge pays someone else.
+    if (d.nominal.trimmed().isEmpty())
+        throw Exception(QStringLiteral("Cheque %1 sem nominal!").arg(d.numero));
+    if (l.colunaNominal + d.nominal.size() - 1 > ultima)
+        throw Exception(QStringLiteral("Nominal do cheque %1 não cabe no layout do banco: \"%2\" tem %3 letras e cabem %4!")
+                            .arg(d.numero)
+                            .arg(d.nominal)
+                            .arg(d.nominal.size())
+                            .arg(qMax(0, ultima - l.colunaNominal + 1)));
     QString nominal = d.nominal;
     if (nominal.size() < 55)
         nominal += QString(55 - nominal.size(), u'*');
     const QString data = d.cidade + QStringLiteral(", ") + d.data.toString(QStringLiteral("dd")) + QStringLiteral("    ")
                          + MesPorExtenso(d.data.month());
-    const QString ano = l.anoQuantidadeCasas == 2 ? d.data.toString(QStringLiteral("yy")) : d.data.toString(QStringLiteral("yyyy"));
+    // Four digits whatever ANO_QUANTIDADE_CASAS says: the year printed is the
+    // one the bank reads.
+    const QString ano = d.data.toString(QStringLiteral("yyyy"));
     return {
         {l.linhaValor, l.colunaValor, QStringLiteral("(") + valor + QStringLiteral(")")},
         {l.linhaExtenso1, l.colunaExtenso1, e.linha1},
@@ -224,14 +235,13 @@ QStringList CopiaDoCheque(const DadosCopia& d, int contador)
     return linhas;
 }
 
-QByteArray ArquivoDeCopias(const QStringList& linhas)
+QByteArray ArquivoDeCopias(const QStringList& linhas, const textprint::CodePage& pagina)
 {
-    QByteArray bytes;
+    QByteArray bytes = pagina.selection();
     for (const QString& l : linhas) {
-        bool inteiro = true;
-        bytes += toCp1252(l, &inteiro);
-        if (!inteiro)
+        if (pagina.firstUnprintable(l) >= 0)
             throw Exception(QStringLiteral("A cópia do cheque tem um caractere que a impressora não imprime: \"%1\".").arg(l.trimmed()));
+        bytes += pagina.encode(l);
         bytes += "\r\n";
     }
     return bytes;

@@ -4,6 +4,7 @@
 // and back of one cheque as runs at a line and column of the cheque, and the
 // 34-line sheets of a cheque's text copy.
 #include "platform/app/Currency.h"
+#include "platform/textprint/TextJob.h"
 
 #include <QDate>
 #include <QString>
@@ -76,7 +77,8 @@ struct DadosFace {
 };
 
 // The face of one cheque; refuses before anything is printed: an amount of 0
-// ("Cheque N sem valor!") and words that do not fit ("Valor por extenso do
+// ("Cheque N sem valor!"), a cheque without payee ("Cheque N sem nominal!"), a
+// payee longer than the cheque's band, and words that do not fit ("Valor por extenso do
 // cheque N não cabe no layout do banco!"), also when the words of a line would
 // run past the cheque's own band of columns.
 std::vector<Trecho> FaceDoCheque(const Leiaute& l, const DadosFace& d);
@@ -116,7 +118,8 @@ struct DadosCopia {
 constexpr int LinhasPorFolhaCopia = 34;
 // The lines of the copy numbered contador: sheets of 34 lines, 14 titles each.
 QStringList CopiaDoCheque(const DadosCopia& d, int contador);
-// The file of the copies: Windows-1252, every line ended by CR LF.
-QByteArray ArquivoDeCopias(const QStringList& linhas);
+// The file of the copies: the selection of the printer's table, then every
+// line in the code page, ended by CR LF.
+QByteArray ArquivoDeCopias(const QStringList& linhas, const textprint::CodePage& pagina);
 
 }  // namespace cheque

@@ -37,8 +37,8 @@ TF_Impressao_Cheque_Adiciona_Drumeta::TF_Impressao_Cheque_Adiciona_Drumeta(TF_Im
     DBGrid1->SetBounds(8, 128, 504, 264);
     DBGrid1->SetDataSource(DS_Movimentos);
     DBGrid1->AddColumn(QStringLiteral("documento"), QStringLiteral("Nº"), 90);
-    DBGrid1->AddColumn(QStringLiteral("nominal"), QStringLiteral("Nominal"), 280);
-    DBGrid1->AddColumn(QStringLiteral("valor"), QStringLiteral("Valor"), 100);
+    DBGrid1->AddColumn(QStringLiteral("nominal"), QStringLiteral("Nominal"), 250);
+    DBGrid1->AddColumn(QStringLiteral("valor"), QStringLiteral("Valor"), 130);
     DBGrid1->SetReadOnly(true);
     DBGrid1->SetRowSelect(true);
     DBGrid1->OnDblClick = [this](QObject* s) { B_SairClick(s); };

@@ -1,11 +1,13 @@
 #include "printing/cheque/U_Impressao_Cheque_Drumeta.h"
 
 #include "framework/C_PesquisaGlobal.h"
+#include "framework/U_Erro.h"
 #include "framework/U_Rotinas_Banco.h"
 #include "payment_methods/banco/ControlesCadastro.h"
 #include "platform/app/Application.h"
 #include "platform/app/FormatFloat.h"
 #include "platform/ui/Dialogs.h"
+#include "printing/MarcaDuplicata.h"
 #include "printing/cheque/U_Impressao_Cheque_Adiciona_Drumeta.h"
 #include "printing/cheque/U_Impressao_Cheque_Drumeta_Numero.h"
 #include "printing/cheque/U_Impressao_Cheque_Modifica_Drumeta.h"
@@ -15,6 +17,7 @@
 #include <zorva/errors.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 TF_Impressao_Cheque_Drumeta* F_Impressao_Cheque_Drumeta = nullptr;
@@ -55,6 +58,36 @@ std::unique_ptr<TQuery> consulta(const QString& sql, const NamedValues& valores 
 void erro(const QString& texto) { MessageDlg(texto, TMsgDlgType::Error, mbOK); }
 
 bool pergunta(const QString& texto) { return MessageDlg(texto, TMsgDlgType::Confirmation, mbYesNo) == mrYes; }
+
+// The claim of an account's pending cheques for one run: a session lock on the
+// account, taken without waiting and let go when the run ends (a session that
+// dies lets it go with it).
+class ReservaDaConta {
+public:
+    explicit ReservaDaConta(qint64 conta) : conta_(conta)
+    {
+        auto q = consulta(QStringLiteral("select pg_try_advisory_lock") + trava_ + QStringLiteral(" livre"),
+                          {{QStringLiteral("conta"), qlonglong(conta_)}});
+        q->Open();
+        obtida_ = q->Field(0)->AsBoolean();
+    }
+    ~ReservaDaConta()
+    {
+        if (!obtida_)
+            return;
+        try {
+            consulta(QStringLiteral("select pg_advisory_unlock") + trava_, {{QStringLiteral("conta"), qlonglong(conta_)}})->Open();
+        } catch (const std::exception&) {
+            // A session lost takes its lock with it.
+        }
+    }
+    bool Obtida() const { return obtida_; }
+
+private:
+    inline static const QString trava_ = QStringLiteral("(4702, cast(mod(cast(:conta as bigint), 2147483647) as integer))");
+    qint64 conta_;
+    bool obtida_ = false;
+};
 
 bool menor(const LinhaWorkCheque& a, const LinhaWorkCheque& b)
 {
@@ -543,10 +576,39 @@ bool TF_Impressao_Cheque_Drumeta::Imprime_Cheque(std::vector<LinhaWorkCheque>& c
     const cheque::Leiaute l = leiaute();
     cheque::ConfereLeiaute(l);
 
-    // Numbers in use by the account's other cheques are refused before anything prints.
+    // One run per account at a time, in any session: two runs would print the
+    // same numbers on two sets of sheets.
+    ReservaDaConta reserva(seq_conta);
+    if (!reserva.Obtida()) {
+        erro(QStringLiteral("Os cheques desta conta estão sendo impressos em outra sessão. Nenhum cheque foi impresso: "
+                            "aguarde o fim daquela impressão e tente de novo."));
+        return false;
+    }
+
+    // Read again under the claim: a cheque numbered or changed since it was
+    // gathered is not printed again.
     std::vector<qint64> movimentos;
     for (const LinhaWorkCheque& c : cheques)
         movimentos.push_back(c.movimento);
+    {
+        auto atual = consulta(QStringLiteral("select sequencial_movimento_bancario, documento from zorva_fin.movimento_bancario"
+                                             " where sequencial_movimento_bancario = any (cast(:movimentos as numeric[]))"),
+                              {{QStringLiteral("movimentos"), ListaDeChaves(movimentos)}});
+        atual->Open();
+        std::map<qint64, QString> documentos;
+        for (; !atual->Eof(); atual->Next())
+            documentos[atual->Field(0)->AsInteger()] = atual->Field(1)->AsString();
+        for (const LinhaWorkCheque& c : cheques) {
+            const auto d = documentos.find(c.movimento);
+            if (d == documentos.end() || d->second != c.documentoLido) {
+                erro(QStringLiteral("Cheque do movimento %1 foi alterado por outro usuário. Nenhum cheque foi impresso!")
+                         .arg(c.movimento));
+                return false;
+            }
+        }
+    }
+
+    // Numbers in use by the account's other cheques are refused before anything prints.
     const qint64 inicial = E_Inicial->Value();
     const qint64 final = inicial + qint64(cheques.size()) - 1;
     auto usado = consulta(QStringLiteral("select min(cast(trim(documento) as numeric)) numero from zorva_fin.movimento_bancario"
@@ -606,27 +668,39 @@ bool TF_Impressao_Cheque_Drumeta::Imprime_Cheque(std::vector<LinhaWorkCheque>& c
         return false;
 
     // The printer took the job: every movement gets its number and payee, or
-    // none when one was changed meanwhile.
+    // none when one was changed meanwhile; then the sheets printed are void.
+    static const QString inutilize = QStringLiteral("Os cheques impressos nesta vez não valem: inutilize-os.");
     QStringList numeros, nominais, lidos;
     for (size_t i = 0; i < cheques.size(); ++i) {
         numeros << QString::number(inicial + qint64(i));
         nominais << cheques[i].nominal;
         lidos << cheques[i].documentoLido;
     }
-    auto n = consulta(QStringLiteral("select zorva_fin.numera_cheques(cast(:movimentos as numeric[]), cast(:numeros as text[]),"
-                                       " cast(:nominais as text[]), cast(:lidos as text[])) alterado"),
-                        {{QStringLiteral("movimentos"), ListaDeChaves(movimentos)},
-                         {QStringLiteral("numeros"), ListaDeTextos(numeros)},
-                         {QStringLiteral("nominais"), ListaDeTextos(nominais)},
-                         {QStringLiteral("lidos"), ListaDeTextos(lidos)}});
-    n->Open();
-    const qint64 alterado = n->FieldByName(QStringLiteral("alterado"))->AsInteger();
+    qint64 alterado = 0;
+    try {
+        auto n = consulta(QStringLiteral("select zorva_fin.numera_cheques(cast(:movimentos as numeric[]), cast(:numeros as text[]),"
+                                           " cast(:nominais as text[]), cast(:lidos as text[])) alterado"),
+                            {{QStringLiteral("movimentos"), ListaDeChaves(movimentos)},
+                             {QStringLiteral("numeros"), ListaDeTextos(numeros)},
+                             {QStringLiteral("nominais"), ListaDeTextos(nominais)},
+                             {QStringLiteral("lidos"), ListaDeTextos(lidos)}});
+        n->Open();
+        alterado = n->FieldByName(QStringLiteral("alterado"))->AsInteger();
+    } catch (const std::exception& e) {
+        erro(QStringLiteral("Os cheques foram impressos, mas não puderam ser numerados (%1). Nenhum cheque foi numerado! %2")
+                 .arg(MensagemDe(e).trimmed(), inutilize));
+        return false;
+    }
     if (alterado != 0) {
-        erro(QStringLiteral("Cheque do movimento %1 foi alterado por outro usuário. Nenhum cheque foi numerado!").arg(alterado));
+        erro(QStringLiteral("Cheque do movimento %1 foi alterado por outro usuário. Nenhum cheque foi numerado! %2")
+                 .arg(alterado)
+                 .arg(inutilize));
         return false;
     }
     for (size_t i = 0; i < cheques.size(); ++i)
         cheques[i].documento = numeros[qsizetype(i)];
+    AvisaEnvio(*RDprint1, cheques.size() == 1 ? QStringLiteral("O cheque %1 foi numerado").arg(numeros.first())
+                                              : QStringLiteral("Os cheques %1 a %2 foram numerados").arg(numeros.first(), numeros.last()));
     return true;
 }
 
@@ -730,7 +804,7 @@ void TF_Impressao_Cheque_Drumeta::ImprimeCopias(const std::vector<LinhaWorkChequ
     }
     if (linhas.isEmpty())
         return;
-    const QByteArray arquivo = cheque::ArquivoDeCopias(linhas);
+    const QByteArray arquivo = cheque::ArquivoDeCopias(linhas, TRDprint::CodigoDePagina());
     // The copies go as a prepared file to the queue, unless the user sends
     // them elsewhere; a refused job keeps its file and names it.
     if (RDprint1->PerguntaDestino && !RDprint1->AoConfigurar)

@@ -10,7 +10,8 @@ public:
     TDataSource* DS_Work_Cheque;
     TDBEdit* E_Documento;
     TDBEdit* E_Nominal;
-    TDBEdit* E_Valor;
+    // The amount, shown as everywhere else ("###,###,##0.00"); it cannot change.
+    TEdit* E_Valor;
 
     void FormShow(QObject* Sender) override;
 };

@@ -33,8 +33,9 @@ void TF_Relatorio_Recibo::Imprime(QObject* Sender)
     if (movimentos.empty())
         return;
     recibo->Prepara(movimentos, Cheques->seq_conta);
+    // On the printer (or file) chosen in this dialog.
     if (imprime)
-        recibo->Print();
+        recibo->Print(*PrintDialog1());
     else
         recibo->Preview();
 }

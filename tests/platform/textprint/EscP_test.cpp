@@ -116,7 +116,8 @@ TEST(EscP, SmallPagesEncodeToTheirGoldenBytes)
     Job a;
     a.format = {3, 20, 6, Pitch::Cpi10};
     a.pages = {Page{{{1, 1, QStringLiteral("ABC")}, {3, 5, QStringLiteral("É"), Pitch::Cpi10, true}}}};
-    EXPECT_EQ(encodeEscP(a, CodePage()).toHex(' ').toStdString(), golden("duas_linhas_negrito.prn").toHex(' ').toStdString());
+    EXPECT_EQ(encodeEscP(a, CodePage(QStringLiteral("ISO-8859-1"))).toHex(' ').toStdString(),
+              golden("duas_linhas_negrito.prn").toHex(' ').toStdString());
 
     Job b;
     b.format = {2, 10, 8, Pitch::Cpi12};
@@ -131,11 +132,11 @@ TEST(EscP, PreparedFilesReadAsPlainLinesWithCondensedPrintSwitched)
     // ESC DC2 off; a form of three lines.
     const QByteArray bytes = QByteArray("\x0F") + "COND\r\n" + "\x12" + "  Ação\r\n" + "\x1B\x0F" + "x\r\n"
                              + "\x1B\x12" + "y\r\n" + "\x1B\x0F\r\n";
-    QByteArray cp1252 = bytes;
-    cp1252.replace("Ação", QByteArray("A\xE7\xE3o"));
+    QByteArray cp850 = bytes;
+    cp850.replace("Ação", QByteArray("A\x87\xC6o"));
     PaperSize paper;
     paper.formLines = 3;
-    const auto pages = readEscP(cp1252, CodePage(), paper);
+    const auto pages = readEscP(cp850, CodePage(), paper);
     ASSERT_EQ(pages.size(), 2u);
     const auto first = runsOf(pages[0]);
     ASSERT_EQ(first.size(), 3u);
@@ -167,7 +168,7 @@ TEST(EscP, BadInputIsRefusedBeforeAByteIsProduced)
         {"line 0", {0, 1, QStringLiteral("x")}, "Texto fora da página"},
         {"column beyond the page", {1, 83, QStringLiteral("x")}, "Texto fora da página"},
         {"unknown pitch", {1, 1, QStringLiteral("x"), Pitch(15)}, "Tamanho de letra desconhecido"},
-        {"character outside the code page", {1, 1, QStringLiteral("Ω")}, "U+03a9, página de código Windows-1252"},
+        {"character outside the code page", {1, 1, QStringLiteral("Ω")}, "U+03a9, página de código IBM850"},
         {"a control character", {1, 1, QStringLiteral("a\x1B@b")}, "U+001b"},
         {"a line end in the text", {1, 1, QStringLiteral("a\r\nb")}, "U+000d"},
     };
@@ -187,11 +188,54 @@ TEST(EscP, BadInputIsRefusedBeforeAByteIsProduced)
     EXPECT_THROW(encodeEscP(tooLong, CodePage()), Exception);
 }
 
-TEST(EscP, AnotherCodePageEncodesAndRefusesByItsOwnTable)
+TEST(EscP, EachJobSelectsTheTableOfItsCodePageAndPrintsAccentsOnAnyDefaultTable)
 {
+    struct Case {
+        const char* name;  // as the setting gives it
+        const char* canonical;
+        QByteArray table;  // ESC ( t 3 0 1 d2 d3
+        QByteArray ribeirao;
+    };
+    const Case cases[] = {
+        {"IBM850", "IBM850", QByteArray("\x03\x00", 2), QByteArray("Ribeir\xC6o")},
+        {"cp860", "IBM860", QByteArray("\x07\x00", 2), QByteArray("Ribeir\x84o")},
+        {"ISO-8859-1", "ISO-8859-1", QByteArray("\x1D\x10", 2), QByteArray("Ribeir\xE3o")},
+        {"", "IBM850", QByteArray("\x03\x00", 2), QByteArray("Ribeir\xC6o")},
+    };
+    Job job;
+    job.format = {3, 20, 6, Pitch::Cpi10};
+    job.pages = {Page{{{1, 1, QStringLiteral("Ribeirão")}}}, Page{{{2, 1, QStringLiteral("São João")}}}};
+    for (const Case& c : cases) {
+        const CodePage page{QString::fromLatin1(c.name)};
+        EXPECT_EQ(page.name(), QString::fromLatin1(c.canonical)) << c.name;
+        const QByteArray bytes = encodeEscP(job, page);
+        // ESC @ resets the table: the selection follows it, then the rest.
+        const QByteArray start = QByteArray("\x1B@\x1B(t\x03\x00\x01", 8) + c.table + QByteArray("\x1Bt\x01\x1BR\x00", 6);
+        EXPECT_EQ(bytes.left(start.size()).toHex(' ').toStdString(), start.toHex(' ').toStdString()) << c.name;
+        EXPECT_EQ(bytes.count(start), 1) << c.name;
+        EXPECT_TRUE(bytes.contains(c.ribeirao)) << c.name;
+        // Read as a printer left on its factory table (PC437, which has no ã)
+        // prints it: the bytes choose their own table.
+        const auto pages = readEscP(bytes, CodePage(QStringLiteral("IBM437")), PaperSize::of(job.format));
+        ASSERT_EQ(pages.size(), 2u) << c.name;
+        EXPECT_EQ(runsOf(pages[0]).at(0).text, QStringLiteral("Ribeirão")) << c.name;
+        EXPECT_EQ(runsOf(pages[1]).at(0).text, QStringLiteral("São João")) << c.name;
+    }
+    // Without the selection the factory table prints something else.
+    const QByteArray semTabela = QByteArray("Ribeir\xC6o");
+    EXPECT_NE(readEscP(semTabela, CodePage(QStringLiteral("IBM437")), PaperSize()).at(0).glyphs.at(6).ch, QChar(u'ã'));
+
+    // A code page the printer has no table for is refused by its name.
+    for (const char* semTabelaNaImpressora : {"Windows-1252", "UTF-8", "sem-tal-pagina"}) {
+        try {
+            CodePage{QString::fromLatin1(semTabelaNaImpressora)};
+            ADD_FAILURE() << semTabelaNaImpressora << ": accepted";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromLatin1(semTabelaNaImpressora))) << e.Message().toStdString();
+        }
+    }
     const CodePage cp850(QStringLiteral("IBM850"));
     EXPECT_EQ(cp850.encode(QStringLiteral("Ç")), QByteArray("\x80"));
     EXPECT_EQ(cp850.firstUnprintable(QStringLiteral("Ação €")), 5);
-    EXPECT_EQ(CodePage().firstUnprintable(QStringLiteral("Ação €")), -1);
-    EXPECT_THROW(CodePage(QStringLiteral("sem-tal-pagina")), Exception);
+    EXPECT_EQ(CodePage(QStringLiteral("IBM437")).firstUnprintable(QStringLiteral("Ação")), 2);
 }

@@ -1,6 +1,7 @@
 #include <zorva/RDprint.h>
 #include <zorva/errors.h>
 
+#include "LpstatFalso.h"
 #include "Screenshot.h"
 #include "platform/textprint/TextRender.h"
 #include "platform/ui/Dialogs.h"
@@ -13,6 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 using namespace textprint;
 
@@ -41,7 +46,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         qputenv("ZORVA_FIN_CONFIG", QFile::encodeName(dir.filePath(QStringLiteral("sem.conf"))));
-        for (const char* v : {"ZORVA_FIN_CPI_PADRAO", "ZORVA_FIN_PAGINA_CODIGO", "ZORVA_FIN_LP", "ZORVA_FIN_FILA"})
+        for (const char* v : {"ZORVA_FIN_CPI_PADRAO", "ZORVA_FIN_PAGINA_CODIGO", "ZORVA_FIN_LP", "ZORVA_FIN_LPSTAT", "ZORVA_FIN_FILA"})
             qunsetenv(v);
         // The fake lp: its arguments one a line, the job's bytes, then the
         // answer of a real lp that takes or refuses the job.
@@ -52,11 +57,18 @@ protected:
         writeFile(dir.filePath(QStringLiteral("lp-recusa")),
                   "#!/bin/sh\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n", 0700);
         qputenv("ZORVA_FIN_LP", QFile::encodeName(dir.filePath(QStringLiteral("lp-aceita"))));
+        UsaLpstatFalso(QDir(dir.path()), "matricial/copia");
     }
     void TearDown() override
     {
-        for (const char* v : {"ZORVA_FIN_CONFIG", "ZORVA_FIN_LP", "ZORVA_FIN_FILA", "ZORVA_FIN_CPI_PADRAO"})
+        for (const char* v : {"ZORVA_FIN_CONFIG", "ZORVA_FIN_LP", "ZORVA_FIN_LPSTAT", "ZORVA_FIN_FILA", "ZORVA_FIN_CPI_PADRAO"})
             qunsetenv(v);
+        fileCalls() = {::write, ::fsync};
+    }
+    void touch(const char* name) { writeFile(dir.filePath(QString::fromLatin1(name)), "", 0600); }
+    QString keptFile(const QString& message) const
+    {
+        return message.mid(message.indexOf(QStringLiteral("mantido em ")) + 11).chopped(1);
     }
 
     // A small boleto-like page: bold 12 cpi date and a right-aligned value.
@@ -148,15 +160,22 @@ TEST_F(TextPrinter, TheQueueGetsTheJobThroughLpAndARefusalKeepsTheFile)
     EXPECT_FALSE(QFile::exists(args[4]));
     EXPECT_FALSE(QDir(QFileInfo(args[4]).absolutePath()).exists());
 
-    // Without a queue, lp's default destination; a queue name that lp would
-    // read as an option is refused before anything runs.
+    EXPECT_EQ(p.UltimoEnvio().jobId, QStringLiteral("teste-1"));
+    EXPECT_EQ(p.AvisoDeEnvio(QStringLiteral("3 boleto(s) numerados")),
+              QStringLiteral("A fila de impressão matricial aceitou o trabalho teste-1. 3 boleto(s) numerados, porque a fila "
+                             "aceitou o trabalho."));
+
+    // Without a queue, the system's default as lpstat names it; a queue name
+    // that lp would read as an option is refused before anything runs.
     QFile::remove(dir.filePath(QStringLiteral("args")));
     p.Destino.queue.clear();
     p.Abrir();
     p.Imp(1, 1, QStringLiteral("x"));
     ASSERT_TRUE(p.Fechar());
-    EXPECT_EQ(QString::fromUtf8(readAll(dir.filePath(QStringLiteral("args")))).split(u'\n', Qt::SkipEmptyParts).mid(0, 2),
-              (QStringList{"-o", "raw"}));
+    EXPECT_EQ(QString::fromUtf8(readAll(dir.filePath(QStringLiteral("args")))).split(u'\n', Qt::SkipEmptyParts).mid(0, 4),
+              (QStringList{"-d", "matricial", "-o", "raw"}));
+    EXPECT_EQ(QString::fromUtf8(readAll(dir.filePath(QStringLiteral("perguntas")))).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{"C -p matricial", "C -d", "C -p matricial"}));
     for (const char* bad : {"-oraw", "fila com espaço", "a/b", "x;rm -rf ~", "linha\nnova"}) {
         p.Destino.queue = QString::fromUtf8(bad);
         p.Abrir();
@@ -173,7 +192,8 @@ TEST_F(TextPrinter, TheQueueGetsTheJobThroughLpAndARefusalKeepsTheFile)
         ADD_FAILURE() << "a refused job was reported as printed";
     } catch (const Exception& e) {
         const QString m = e.Message();
-        EXPECT_TRUE(m.startsWith(QStringLiteral("Impressão não enviada: lp: The printer or class does not exist. Arquivo mantido em ")))
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Impressão não enviada: a fila de impressão não existe (mensagem do lp-recusa: "
+                                                "lp: The printer or class does not exist). Arquivo mantido em ")))
             << m.toStdString();
         ASSERT_TRUE(m.endsWith(u'.'));
         const QString kept = m.mid(m.indexOf(QStringLiteral("mantido em ")) + 11).chopped(1);
@@ -202,7 +222,7 @@ TEST_F(TextPrinter, TheQueueGetsTheJobThroughLpAndARefusalKeepsTheFile)
 TEST_F(TextPrinter, PreparedFilesGoOutByteForByte)
 {
     // A trade-bill file: condensed on with ESC SI, lines ended by CR LF, off with ESC DC2.
-    const QByteArray dup = QByteArray("\x1B\x0F\r\n") + QByteArray(90, ' ') + "15/12/2026\r\n" + "Cobran\xE7" "a\r\n"
+    const QByteArray dup = QByteArray("\x1B\x0F\r\n") + QByteArray(90, ' ') + "15/12/2026\r\n" + "Cobran\x87" "a\r\n"
                            + "\x1B\x12\r\n";
     TRDprint p;
     p.Destino.kind = DestinationKind::Queue;
@@ -284,10 +304,13 @@ TEST_F(TextPrinter, SettingsComeFromTheEnvironmentOrTheOwnersFile)
     const QString conf = dir.filePath(QStringLiteral("zorvafin.conf"));
     qputenv("ZORVA_FIN_CONFIG", QFile::encodeName(conf));
     qunsetenv("ZORVA_FIN_LP");
-    writeFile(conf, "cpi_padrao = 12\npagina_codigo = IBM850\nlp = /usr/local/bin/lp\nfila = matricial\n", 0600);
+    qunsetenv("ZORVA_FIN_LPSTAT");
+    writeFile(conf, "cpi_padrao = 12\npagina_codigo = cp860\nlp = /usr/local/bin/lp\nlpstat = /usr/local/bin/lpstat\nfila = matricial\n",
+              0600);
     Settings s = ConfiguracaoImpressoraTexto();
     EXPECT_EQ(s.basePitch, Pitch::Cpi12);
-    EXPECT_EQ(s.codePage, QStringLiteral("IBM850"));
+    EXPECT_EQ(s.codePage, QStringLiteral("IBM860"));
+    EXPECT_EQ(s.lpstatProgram, QStringLiteral("/usr/local/bin/lpstat"));
     EXPECT_EQ(s.lpProgram, QStringLiteral("/usr/local/bin/lp"));
     EXPECT_EQ(s.queue, QStringLiteral("matricial"));
 
@@ -296,14 +319,14 @@ TEST_F(TextPrinter, SettingsComeFromTheEnvironmentOrTheOwnersFile)
     s = ConfiguracaoImpressoraTexto();
     EXPECT_EQ(s.basePitch, Pitch::Cpi10);
     EXPECT_EQ(s.queue, QStringLiteral("outra"));
-    EXPECT_EQ(s.codePage, QStringLiteral("IBM850"));
+    EXPECT_EQ(s.codePage, QStringLiteral("IBM860"));
 
     // A file that others can read is ignored.
     qunsetenv("ZORVA_FIN_CPI_PADRAO");
     qunsetenv("ZORVA_FIN_FILA");
     ::chmod(QFile::encodeName(conf).constData(), 0644);
     s = ConfiguracaoImpressoraTexto();
-    EXPECT_EQ(s.codePage, QStringLiteral("Windows-1252"));
+    EXPECT_EQ(s.codePage, QStringLiteral("IBM850"));
     EXPECT_EQ(s.lpProgram, QStringLiteral("lp"));
     EXPECT_TRUE(s.queue.isEmpty());
 
@@ -311,7 +334,7 @@ TEST_F(TextPrinter, SettingsComeFromTheEnvironmentOrTheOwnersFile)
         const char* variable;
         const char* value;
     };
-    for (const Bad b : {Bad{"ZORVA_FIN_CPI_PADRAO", "13"}, Bad{"ZORVA_FIN_PAGINA_CODIGO", "nenhuma"}, Bad{"ZORVA_FIN_FILA", "-x"}}) {
+    for (const Bad b : {Bad{"ZORVA_FIN_CPI_PADRAO", "13"}, Bad{"ZORVA_FIN_PAGINA_CODIGO", "nenhuma"}, Bad{"ZORVA_FIN_PAGINA_CODIGO", "Windows-1252"}, Bad{"ZORVA_FIN_FILA", "-x"}}) {
         qputenv(b.variable, b.value);
         TRDprint p;
         EXPECT_THROW(p.Abrir(), Exception) << b.variable;
@@ -359,4 +382,126 @@ TEST_F(TextPrinter, TheSetupDialogAndTheTestPageAsAPersonSeesThem)
     const QByteArray shots = qgetenv("ZORVA_SHOTS_DIR");
     if (!shots.isEmpty())
         img.save(QString::fromLocal8Bit(shots) + QStringLiteral("/textprint_pagina_teste.png"));
+}
+
+TEST_F(TextPrinter, AStoppedOrUnknownQueueIsRefusedBeforeLpAndTheFileIsKept)
+{
+    struct Case {
+        const char* name;
+        const char* marker;  // the fake lpstat's state
+        QString queue;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"stopped queue (lp would hold the job)", "parada", QStringLiteral("matricial"),
+         "a fila de impressão matricial está parada (desabilitada) e reteria o trabalho sem imprimi-lo; habilite a fila e "
+         "imprima de novo (mensagem do lpstat: Paused)"},
+        {"stopped default queue", "parada", QString(), "a fila de impressão matricial está parada"},
+        {"unknown queue", "inexistente", QStringLiteral("sumida"),
+         "a fila de impressão não existe (mensagem do lpstat: lpstat: Invalid destination name in list \"sumida\")"},
+        {"no queue and no default", nullptr, QString(),
+         "nenhuma fila de impressão foi informada e o sistema não tem fila padrão (mensagem do lpstat: no system default "
+         "destination)"},
+    };
+    for (const Case& c : cases) {
+        for (const char* m : {"parada", "inexistente"})
+            QFile::remove(dir.filePath(QString::fromLatin1(m)));
+        if (c.marker)
+            touch(c.marker);
+        else
+            QFile::remove(dir.filePath(QStringLiteral("padrao")));
+        QFile::remove(dir.filePath(QStringLiteral("job")));
+        TRDprint p;
+        p.Destino.kind = DestinationKind::Queue;
+        p.Destino.queue = c.queue;
+        p.Abrir();
+        p.Imp(1, 1, QStringLiteral("retido"));
+        try {
+            p.Fechar();
+            ADD_FAILURE() << c.name << ": reported as printed";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Impressão não enviada: ") + QString::fromUtf8(c.message)))
+                << c.name << ": " << e.Message().toStdString();
+            EXPECT_TRUE(readAll(keptFile(e.Message())).contains("retido")) << c.name;
+            QDir(QFileInfo(keptFile(e.Message())).absolutePath()).removeRecursively();
+        }
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("job")))) << c.name << ": lp was given the job";
+        EXPECT_TRUE(p.UltimoEnvio().queue.isEmpty()) << c.name;
+    }
+}
+
+namespace {
+
+// The disk fills: writes take what room is left, then fail; or every byte goes
+// in and the flush to the disk fails.
+size_t roomLeft = 0;
+ssize_t writeUntilFull(int fd, const void* data, size_t size)
+{
+    if (roomLeft == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const ssize_t w = ::write(fd, data, std::min(size, roomLeft));
+    roomLeft -= size_t(w);
+    return w;
+}
+int flushFails(int)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(TextPrinter, AFileTheDiskRefusesIsNotPrintedAndTheJobIsKept)
+{
+    const QString out = dir.filePath(QStringLiteral("cheques.prn"));
+    writeFile(out, "impressao anterior", 0640);
+    struct Case {
+        const char* name;
+        FileCalls calls;
+        size_t room;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"full part-way", {writeUntilFull, ::fsync}, 40, "(disco cheio)"},
+        {"full before the first byte", {writeUntilFull, ::fsync}, 0, "(disco cheio)"},
+        {"full at the flush", {::write, flushFails}, 0, "(disco cheio)"},
+    };
+    for (const Case& c : cases) {
+        fileCalls() = c.calls;
+        roomLeft = c.room;
+        TRDprint p;
+        p.Destino.kind = DestinationKind::File;
+        p.Destino.file = out;
+        p.Abrir();
+        for (int linha = 1; linha <= 20; ++linha)
+            p.Imp(linha, 1, QStringLiteral("Ribeirão Preto, linha %1 de um trabalho inteiro").arg(linha));
+        try {
+            p.Fechar();
+            ADD_FAILURE() << c.name << ": reported as printed";
+        } catch (const Exception& e) {
+            const QString m = e.Message();
+            EXPECT_TRUE(m.startsWith(QStringLiteral("Impressão não enviada: não foi possível gravar %1 ").arg(out) + QString::fromUtf8(c.message)))
+                << c.name << ": " << m.toStdString();
+            // The job's own copy is whole, and the file stays as it was.
+            EXPECT_TRUE(readAll(keptFile(m)).contains("linha 20 de um trabalho inteiro")) << c.name;
+            QDir(QFileInfo(keptFile(m)).absolutePath()).removeRecursively();
+        }
+        EXPECT_EQ(readAll(out), QByteArray("impressao anterior")) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".cheques.prn.*")}, QDir::Hidden | QDir::Files), QStringList())
+            << c.name << ": the temporary file was left";
+    }
+    // With room, the file is replaced whole and keeps its permissions.
+    fileCalls() = {::write, ::fsync};
+    TRDprint p;
+    p.Destino.kind = DestinationKind::File;
+    p.Destino.file = out;
+    p.Abrir();
+    p.Imp(1, 1, QStringLiteral("inteiro"));
+    ASSERT_TRUE(p.Fechar());
+    EXPECT_EQ(readAll(out), p.BytesEnviados());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(out).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }

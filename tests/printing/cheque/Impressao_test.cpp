@@ -9,6 +9,7 @@
 #include "printing/cheque/U_Rel_Cheque_Emitido.h"
 #include "printing/cheque/U_Relatorio_Recibo.h"
 
+#include "LpstatFalso.h"
 #include "Screenshot.h"
 #include "TestDatabase.h"
 #include "platform/app/Application.h"
@@ -17,13 +18,20 @@
 
 #include <zorva/errors.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -37,6 +45,7 @@ protected:
             qunsetenv(v);
         escreve(QStringLiteral("lp-recusa"), "#!/bin/sh\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n");
         qputenv("ZORVA_FIN_LP", QFile::encodeName(dir.filePath(QStringLiteral("lp-recusa"))));
+        UsaLpstatFalso(QDir(dir.path()));
         conn = testdb::connect();
         other = testdb::connect();
         db.SetDatabaseName(QStringLiteral("Data_Base"));
@@ -76,8 +85,9 @@ protected:
         db.SetHandle(nullptr);
         PQfinish(conn);
         PQfinish(other);
-        for (const char* v : {"ZORVA_FIN_CONFIG", "ZORVA_FIN_LP"})
+        for (const char* v : {"ZORVA_FIN_CONFIG", "ZORVA_FIN_LP", "ZORVA_FIN_LPSTAT"})
             qunsetenv(v);
+        textprint::fileCalls() = {::write, ::fsync};
     }
 
     void exec(const char* sql) { testdb::exec(conn, sql); }
@@ -136,6 +146,16 @@ protected:
             trabalhos << d.file;
             return true;
         };
+    }
+    // The print's error, empty when it raised none.
+    QString erroDaImpressao()
+    {
+        try {
+            form->B_PrintClick(form->B_Print);
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return QString();
     }
     QString documento(int movimento)
     {
@@ -251,13 +271,9 @@ TEST_F(ChequeTest, NothingNumberedWhenNothingPrinted)
         return true;
     };
     dialogs.messageAnswers = {mrYes};
-    QString erro;
-    try {
-        form->B_PrintClick(form->B_Print);
-    } catch (const Exception& e) {
-        erro = e.Message();
-    }
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("Impressão não enviada: lp: The printer or class does not exist. Arquivo mantido em ")))
+    QString erro = erroDaImpressao();
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Impressão não enviada: a fila de impressão não existe (mensagem do lp-recusa: lp: "
+                                               "The printer or class does not exist). Arquivo mantido em ")))
         << erro.toStdString();
     const QString arquivo = erro.section(QStringLiteral("Arquivo mantido em "), 1).chopped(1);
     EXPECT_TRUE(QFile::exists(arquivo)) << arquivo.toStdString();
@@ -294,11 +310,135 @@ TEST_F(ChequeTest, RefusesANumberInUseAndAChequeChangedMeanwhile)
     };
     dialogs.messageAnswers = {mrYes, mrOk};
     form->B_PrintClick(form->B_Print);
+    // The faces went to the printer: the clerk is told they are void.
     EXPECT_EQ(mensagens().last(),
-              QStringLiteral("Cheque do movimento 2 foi alterado por outro usuário. Nenhum cheque foi numerado!"));
+              QStringLiteral("Cheque do movimento 2 foi alterado por outro usuário. Nenhum cheque foi numerado! Os cheques impressos "
+                             "nesta vez não valem: inutilize-os."));
     EXPECT_EQ(documento(1), QStringLiteral("-"));
     EXPECT_EQ(documento(3), QStringLiteral("-"));
     EXPECT_EQ(form->TB_Work_Cheque->RecordCount(), 3);
+}
+
+TEST_F(ChequeTest, TwoRunsOnOneAccountNeverPrintTheSameCheques)
+{
+    for (int m = 1; m <= 3; ++m)
+        cheque(m, "100", QStringLiteral("FAVORECIDO %1").arg(m).toUtf8().constData());
+    abre();
+    imprimeEmArquivos();
+    // A second form, opened meanwhile, on the same account and numbers.
+    auto* segunda = CreateForm<TF_Impressao_Cheque_Drumeta>(nullptr);
+    segunda->E_Banco->SetValue(1);
+    segunda->E_BancoExit(segunda->E_Banco);
+    segunda->b_executaClick(segunda->b_executa);
+    form->E_Inicial->SetValue(10);
+    segunda->E_Inicial->SetValue(10);
+    bool segundaEnviou = false;
+    segunda->RDprint1->AoConfigurar = [&](textprint::Destination&) {
+        segundaEnviou = true;
+        return false;
+    };
+    // While the first run holds its job, the second starts in another session.
+    const auto destinoDaPrimeira = form->RDprint1->AoConfigurar;
+    form->RDprint1->AoConfigurar = [&](textprint::Destination& d) {
+        db.SetHandle(other);
+        segunda->B_PrintClick(segunda->B_Print);
+        db.SetHandle(conn);
+        return destinoDaPrimeira(d);
+    };
+    dialogs.messageAnswers = {mrYes, mrYes, mrOk, mrNo, mrNo, mrNo};
+    form->B_PrintClick(form->B_Print);
+    const QStringList vistas = mensagens();
+    ASSERT_GE(vistas.size(), 3);
+    EXPECT_EQ(vistas[2], QStringLiteral("Os cheques desta conta estão sendo impressos em outra sessão. Nenhum cheque foi impresso: "
+                                        "aguarde o fim daquela impressão e tente de novo."));
+    EXPECT_FALSE(segundaEnviou);
+    EXPECT_EQ(trabalhos.size(), 1);
+    EXPECT_EQ(documento(1), QStringLiteral("10"));
+    EXPECT_EQ(documento(3), QStringLiteral("12"));
+
+    // Once the first run ended, the second form's list is out of date: it
+    // reads the cheques again under its claim and sends nothing.
+    dialogs.messageAnswers = {mrYes, mrOk};
+    segunda->B_PrintClick(segunda->B_Print);
+    EXPECT_EQ(mensagens().last(), QStringLiteral("Cheque do movimento 1 foi alterado por outro usuário. Nenhum cheque foi impresso!"));
+    EXPECT_FALSE(segundaEnviou);
+    EXPECT_EQ(scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'"), QStringLiteral("0")) << "a claim was left";
+    segunda->Free();
+}
+
+TEST_F(ChequeTest, NothingNumberedWhenTheDiskIsFullAndVoidSheetsAreNamed)
+{
+    cheque(1, "100");
+    cheque(2, "200");
+    titulo(11, 1, 501, "NF 100", "100.00");
+    abre();
+    imprimeEmArquivos();
+    form->E_Inicial->SetValue(10);
+    textprint::fileCalls().flush = [](int) {
+        errno = ENOSPC;
+        return -1;
+    };
+    dialogs.messageAnswers = {mrYes};
+    QString erro = erroDaImpressao();
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Impressão não enviada: não foi possível gravar %1 (disco cheio). Arquivo mantido em ")
+                                    .arg(trabalhos.value(0))))
+        << erro.toStdString();
+    const QString guardado = erro.section(QStringLiteral("Arquivo mantido em "), 1).chopped(1);
+    EXPECT_TRUE(QFile::exists(guardado)) << guardado.toStdString();
+    QFile::remove(guardado);
+    EXPECT_FALSE(QFile::exists(trabalhos.value(0)));
+    EXPECT_EQ(documento(1), QStringLiteral("-"));
+    EXPECT_EQ(documento(2), QStringLiteral("-"));
+    EXPECT_EQ(form->TB_Work_Cheque->RecordCount(), 2);
+
+    // The disk fills between the faces and the backs: the backs say so.
+    textprint::fileCalls() = {::write, ::fsync};
+    form->RDprint1->AoConfigurar = [this](textprint::Destination& d) {
+        d.kind = textprint::DestinationKind::File;
+        d.file = dir.filePath(QStringLiteral("trabalho%1.prn").arg(trabalhos.size() + 1));
+        trabalhos << d.file;
+        if (trabalhos.size() == 3)
+            textprint::fileCalls().write = [](int, const void*, size_t) -> ssize_t {
+                errno = ENOSPC;
+                return -1;
+            };
+        return true;
+    };
+    dialogs.messageAnswers = {mrYes, mrYes};
+    erro = erroDaImpressao();
+    EXPECT_EQ(documento(1), QStringLiteral("10"));
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Impressão não enviada: não foi possível gravar %1 (disco cheio)").arg(trabalhos.value(2))))
+        << erro.toStdString();
+    QDir(QFileInfo(erro.section(QStringLiteral("Arquivo mantido em "), 1).chopped(1)).absolutePath()).removeRecursively();
+}
+
+TEST_F(ChequeTest, TheDatabaseLostAfterTheFacesPrintedTellsTheSheetsAreVoid)
+{
+    cheque(1, "100");
+    abre();
+    form->E_Inicial->SetValue(10);
+    const QString pid = scalar("SELECT pg_backend_pid()");
+    form->RDprint1->AoConfigurar = [&](textprint::Destination& d) {
+        testdb::exec(other, "SELECT pg_terminate_backend(" + pid.toStdString() + ")");
+        d.kind = textprint::DestinationKind::File;
+        d.file = dir.filePath(QStringLiteral("perdido.prn"));
+        return true;
+    };
+    dialogs.messageAnswers = {mrYes, mrOk};
+    form->B_PrintClick(form->B_Print);
+    const QString ultima = mensagens().last();
+    EXPECT_TRUE(ultima.startsWith(QStringLiteral("Os cheques foram impressos, mas não puderam ser numerados (")))
+        << ultima.toStdString();
+    EXPECT_TRUE(ultima.endsWith(QStringLiteral("Nenhum cheque foi numerado! Os cheques impressos nesta vez não valem: inutilize-os.")))
+        << ultima.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("perdido.prn"))));
+    form->Free();
+    form = nullptr;
+    db.CloseDataSets();
+    PQfinish(conn);
+    conn = testdb::connect();
+    db.SetHandle(conn);
+    EXPECT_EQ(documento(1), QStringLiteral("-"));
 }
 
 TEST_F(ChequeTest, RefusesAChequeWithoutValueAndAnIncompleteLayout)
@@ -438,24 +578,57 @@ TEST_F(ChequeTest, ReceiptDialogAsksThePrinterOnceToPreviewTwiceToPrint)
     dialogs.printerAnswers = {true, false};
     f->Imprime(f->B_Imprime);
     EXPECT_EQ(impressoras(), 3);
+    // Printed where the dialog says: here a PDF file.
+    const QString pdf = dir.filePath(QStringLiteral("recibos.pdf"));
+    f->PrintDialog1()->setOutputFormat(QPrinter::PdfFormat);
+    f->PrintDialog1()->setOutputFileName(pdf);
+    dialogs.printerAnswers = {true, true};
+    f->Imprime(f->B_Imprime);
+    EXPECT_EQ(impressoras(), 5);
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(texto.readAllStandardOutput()).contains(QStringLiteral("OITENTA REAIS")));
     ExpectNotBlank(f, QStringLiteral("cheque_recibos"));
     f->Free();
 }
 
 TEST_F(ChequeTest, PicturesOfTheWindows)
 {
-    cheque(1, "1234.56", "METALURGICA BOA VISTA LTDA");
-    cheque(2, "80.00", "JOSE CARLOS PEREIRA");
+    cheque(1, "777777777.77", "JOSE CARLOS PEREIRA");
+    cheque(2, "80.00", "METALURGICA BOA VISTA LTDA");
     abre();
     ExpectNotBlank(form, QStringLiteral("cheque_formulario"));
     auto* numero = CreateForm<TF_Impressao_Cheque_Drumeta_Numero>(form);
     ExpectNotBlank(numero, QStringLiteral("cheque_numero_copia"));
     numero->Free();
-    dialogs.modalScripts.push_back([](QWidget* w) {
+    // The largest amount, whole in every window that shows it.
+    const QString maior = QStringLiteral("777.777.777,77");
+    auto cabe = [&maior](TDBGrid* grade, const char* janela) {
+        const int largura = grade->ColumnByFieldName(QStringLiteral("valor"))->Width();
+        EXPECT_LE(QFontMetrics(grade->font()).horizontalAdvance(maior) + 8, largura) << janela;
+    };
+    cabe(form->DBGrid1, "formulário");
+    dialogs.modalScripts.push_back([&maior](QWidget* w) {
+        auto* m = dynamic_cast<TF_Impressao_Cheque_Modifica_Drumeta*>(w);
+        EXPECT_NE(m, nullptr);
+        if (m) {
+            EXPECT_EQ(m->E_Valor->text(), maior);
+            EXPECT_LE(QFontMetrics(m->E_Valor->font()).horizontalAdvance(maior) + 8, m->E_Valor->width());
+        }
         ExpectNotBlank(w, QStringLiteral("cheque_modifica"));
         return int(mrCancel);
     });
+    form->TB_Work_Cheque->First();
     form->b_modificaClick(nullptr);
+    EXPECT_TRUE(dialogs.modalScripts.empty());
+
+    cheque(3, "777777777.77", "NOVO DEPOIS");
+    auto* add = CreateForm<TF_Impressao_Cheque_Adiciona_Drumeta>(form);
+    add->b_executaClick(nullptr);
+    cabe(add->DBGrid1, "adicionar");
+    ExpectNotBlank(add, QStringLiteral("cheque_adiciona_valor"));
+    add->Free();
 }
 
 }  // namespace

@@ -211,12 +211,12 @@ TEST_F(PaginaCheque, ThreeChequesTwoPerPage)
     }
 }
 
-TEST_F(PaginaCheque, YearOfTwoDigitsWhenTheLayoutAsksForIt)
+TEST_F(PaginaCheque, YearOfFourDigitsEvenWhenTheLayoutSaysTwo)
 {
     Leiaute l = leiauteDuasPorPagina();
     l.anoQuantidadeCasas = 2;
     const auto trechos = FaceDoCheque(l, face(1, 100, "ANA"));
-    EXPECT_EQ(trechos.back(), (Trecho{8, 35, QStringLiteral("26")}));
+    EXPECT_EQ(trechos.back(), (Trecho{8, 35, QStringLiteral("2026")}));
 }
 
 struct CasoRecusa {
@@ -224,6 +224,7 @@ struct CasoRecusa {
     Leiaute leiaute;
     qint64 centavos;
     QString mensagem;
+    QString nominal = QStringLiteral("ANA");
 };
 
 TEST(FaceCheque, RefusesWhatWouldPrintAPartialCheque)
@@ -249,11 +250,18 @@ TEST(FaceCheque, RefusesWhatWouldPrintAPartialCheque)
         // Two to a page: the first cheque's words would run into the second's band.
         {"extenso sobre o cheque ao lado", leiauteDuasPorPagina(), 77777777,
          QStringLiteral("Valor por extenso do cheque 5 não cabe no layout do banco!")},
+        // A band of "*" where the payee belongs, as a zero value, is no cheque.
+        {"sem nominal", leiauteDuasPorPagina(), 100, QStringLiteral("Cheque 5 sem nominal!"), QString()},
+        {"nominal em branco", leiauteDuasPorPagina(), 100, QStringLiteral("Cheque 5 sem nominal!"), QStringLiteral("   ")},
+        // From column 2 of a 40-column band, 39 letters fit and 40 do not.
+        {"nominal além da faixa", leiauteDuasPorPagina(), 100,
+         QStringLiteral("Nominal do cheque 5 não cabe no layout do banco: \"%1\" tem 40 letras e cabem 39!").arg(letras(40)),
+         letras(40)},
     };
     for (const CasoRecusa& c : casos) {
         try {
             ConfereLeiaute(c.leiaute);
-            FaceDoCheque(c.leiaute, face(5, c.centavos, "ANA"));
+            FaceDoCheque(c.leiaute, face(5, c.centavos, c.nominal.toUtf8().constData()));
             ADD_FAILURE() << c.nome << ": not refused";
         } catch (const Exception& e) {
             EXPECT_EQ(e.Message(), c.mensagem) << c.nome;
@@ -355,10 +363,13 @@ TEST(CopiaCheque, BytesOfTheCopies)
     um << titulo(1);
     for (int i = 0; i < 21; ++i)
         um << QString();
-    QByteArray esperado;
+    // The file: the printer's table chosen, then the lines in its code page.
+    const textprint::CodePage pc850;
+    QByteArray esperado = QByteArray("\x1B(t\x03\x00\x01\x03\x00\x1Bt\x01\x1BR\x00", 14);
     for (const QString& l : um)
-        esperado += l.toLatin1() + "\r\n";
-    EXPECT_EQ(ArquivoDeCopias(CopiaDoCheque(copia(1), 4)), esperado);
+        esperado += pc850.encode(l) + "\r\n";
+    EXPECT_TRUE(esperado.contains("MET\x41L\xE9RGICA"));
+    EXPECT_EQ(ArquivoDeCopias(CopiaDoCheque(copia(1), 4), pc850), esperado);
 
     // Fifteen: 14 titles, the break, the continuation head, the 15th, 20 empty lines.
     QStringList quinze = cabeca;
