@@ -101,7 +101,7 @@ std::vector<ColunaGravada> colunasGravadas(const QString& modifySql, bool standa
 
 }  // namespace
 
-QString SqlLinhaComoLida(const QString& modifySql, bool standardStrings)
+QString SqlLinhaComoLida(const QString& modifySql, bool standardStrings, const QStringList& naoConferidas)
 {
     const QString code = codeOnly(modifySql, standardStrings);
     const int update = topLevelWord(code, QStringLiteral("UPDATE"), 0);
@@ -122,6 +122,8 @@ QString SqlLinhaComoLida(const QString& modifySql, bool standardStrings)
         if (eq <= 0 || itemCode.left(eq).contains(u'('))
             return QString();
         const QString column = modifySql.mid(from, eq).trimmed();
+        if (naoConferidas.contains(column.section(u'.', -1), Qt::CaseInsensitive))
+            continue;
         const QString exprCode = itemCode.mid(eq + 1);
         QString expr = modifySql.mid(from + eq + 1, to - from - eq - 1);
         QStringList names;
@@ -157,6 +159,7 @@ QString SqlLinhaComoLida(const QString& modifySql, bool standardStrings)
 namespace {
 
 const char* const kPropriedade = "zorva_linhas_como_lidas";
+const char* const kNaoConferidas = "zorva_colunas_nao_conferidas";
 
 QString chaveDaLinha(TQuery* t) { return QString::number(t->GetBookmark()); }
 
@@ -181,9 +184,18 @@ void liga(TQuery& q, TQuery* Tabela, const QVariantMap& lidas)
         TParam& p = q.Params()[i];
         const bool antigo = p.Name().startsWith(QStringLiteral("OLD_"), Qt::CaseInsensitive);
         if (TField* f = Tabela->FindField(antigo ? p.Name().mid(4) : p.Name())) {
-            p.SetDataType(f->DataType());
             const QString nome = QStringLiteral("OLD_") + f->FieldName().toUpper();
-            p.SetValue(!antigo ? f->Value() : lidas.contains(nome) ? lidas.value(nome) : f->OldValue());
+            const Variant valor = !antigo ? f->Value() : lidas.contains(nome) ? lidas.value(nome) : f->OldValue();
+            if (f->DataType() == TFieldType::Time) {
+                // A time goes as a timestamp, which the server assigns to a
+                // time column but does not compare with one: it goes as the
+                // time's text, typed by the column it is compared with.
+                p.SetDataType(TFieldType::String);
+                p.SetValue(VarIsNull(valor) ? valor : Variant(VarToDateTime(valor).time().toString(QStringLiteral("HH:mm:ss.zzz"))));
+            } else {
+                p.SetDataType(f->DataType());
+                p.SetValue(valor);
+            }
         } else if (const TParam* dela = Tabela->Params().FindParam(p.Name())) {
             p = *dela;
         } else {
@@ -199,6 +211,13 @@ bool modificavel(TQuery* t)
 }
 
 }  // namespace
+
+void ColunaNaoConferida(TQuery* Tabela, const QString& Coluna)
+{
+    QStringList colunas = Tabela->property(kNaoConferidas).toStringList();
+    if (!colunas.contains(Coluna, Qt::CaseInsensitive))
+        Tabela->setProperty(kNaoConferidas, colunas << Coluna);
+}
 
 void LembraLinhaComoLida(TQuery* Tabela)
 {
@@ -218,7 +237,8 @@ void ExigeLinhaComoLida(TQuery* Tabela)
     if (!Tabela || !Tabela->UpdateObject() || !Tabela->Active() || Tabela->IsEmpty() ||
         Tabela->UpdateStatus() != TUpdateStatus::Modified)
         return;
-    const QString sql = SqlLinhaComoLida(Tabela->UpdateObject()->ModifySQL.Text(), Tabela->Database()->StandardConformingStrings());
+    const QString sql = SqlLinhaComoLida(Tabela->UpdateObject()->ModifySQL.Text(), Tabela->Database()->StandardConformingStrings(),
+                                         Tabela->property(kNaoConferidas).toStringList());
     if (sql.isEmpty())
         return;
     // As remembered when it was read, or as the record's originals hold it now

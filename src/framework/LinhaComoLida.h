@@ -11,11 +11,20 @@
 // stores as 0, a date it cuts to the day, still match after the save. A
 // column set without any parameter is not compared.
 #include <QString>
+#include <QStringList>
 
 class TQuery;
 
-// The claim for a modify statement; empty when the statement is not of that form.
-QString SqlLinhaComoLida(const QString& ModifySql, bool standardStrings = true);
+// The claim for a modify statement; empty when the statement is not of that
+// form. The columns named in NaoConferidas are not compared.
+QString SqlLinhaComoLida(const QString& ModifySql, bool standardStrings = true, const QStringList& NaoConferidas = {});
+
+// A column of Tabela whose value as read is not the row's own, so the claim
+// does not compare it: one the library works out again from other rows
+// before each save (a title's portfolio value from its parts), or one the
+// reading query defaults when the row has none (a part's payee account from
+// the supplier's register).
+void ColunaNaoConferida(TQuery* Tabela, const QString& Coluna);
 
 // Remembers the current record of Tabela as read (its originals), before a
 // showing's own rules may change what it holds; the claim compares with it.

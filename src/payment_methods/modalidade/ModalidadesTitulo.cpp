@@ -1,4 +1,5 @@
 #include "payment_methods/modalidade/ModalidadesTitulo.h"
+#include "framework/LinhaComoLida.h"
 
 #include "framework/U_Rotinas_Banco.h"
 #include "payables/ConsultaTitulo.h"
@@ -156,6 +157,9 @@ ModalidadesTitulo::ModalidadesTitulo(TF_Titulo_Pagar_Detalhe& f, TTabSheet* pagi
     Upd_Titulo_Modalidade->DeleteSQL.SetText(QStringLiteral(
         "DELETE /*PRG #4044*/ FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = :OLD_ID_TITULO_PAGAR_MODALIDADE"));
     Q_Titulo_Modalidade->SetUpdateObject(Upd_Titulo_Modalidade);
+    // The payee's defaults are read in place of an empty column.
+    for (const Padrao& p : kPadroes)
+        ColunaNaoConferida(Q_Titulo_Modalidade, QString::fromLatin1(p.coluna));
     DS_Titulo_Modalidade = new TDataSource(&f, Q_Titulo_Modalidade);
 
     Q_Total_Modalidade = new TQuery(&f);
@@ -317,6 +321,9 @@ void ModalidadesTitulo::mostraCarteira()
     // A title not yet stored gets its value with its first save.
     if (f_.MainTable->State() == TDataSetState::Insert)
         return;
+    // The value shown is the one the parts leave, whatever the row holds: the
+    // save compares it with no other session's.
+    ColunaNaoConferida(f_.MainTable, QStringLiteral("VALOR_CARTEIRA"));
     if (const std::optional<Currency> valor = carteira())
         f_.MainTable->FieldByName(QStringLiteral("VALOR_CARTEIRA"))->SetStoredValue(Variant::fromValue(*valor));
 }
