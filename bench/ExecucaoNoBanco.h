@@ -17,6 +17,7 @@
 
 #include "Tetos.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <cstdlib>
@@ -30,18 +31,34 @@ namespace bench {
 
 // The run's SQL sent bare through libpq, as its ceiling: the items query of
 // the batch, the validation data of all its titles in one query, and the
-// lotes. Seconds of real time, the best of three.
-inline double SqlNuDaExecucao(PGconn* conn, qint64 Lote)
-{
-    auto exec = [&](const QString& sql, std::vector<QByteArray> valores) {
+// lotes. Each call of Tempo sends them once and gives its seconds of real
+// time.
+class SqlNuDaExecucao {
+public:
+    SqlNuDaExecucao(PGconn* conn, qint64 Lote);
+    double Tempo()
+    {
+        return bench_tetos::Tempo([&] {
+            exec(itens_, {lote_, dataPagamento_});
+            exec(validacao_, {titulos_});
+            exec(lotes_, {lote_});
+        });
+    }
+
+private:
+    void exec(const QByteArray& sql, const std::vector<QByteArray>& valores)
+    {
         std::vector<const char*> p;
         for (const QByteArray& v : valores)
             p.push_back(v.constData());
-        PGresult* r = PQexecParams(conn, sql.toUtf8().constData(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0);
-        const int linhas = PQntuples(r);
-        PQclear(r);
-        return linhas;
-    };
+        PQclear(PQexecParams(conn_, sql.constData(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0));
+    }
+    PGconn* conn_;
+    QByteArray lote_, dataPagamento_, titulos_, itens_, validacao_, lotes_;
+};
+
+inline SqlNuDaExecucao::SqlNuDaExecucao(PGconn* conn, qint64 Lote) : conn_(conn)
+{
     const QByteArray lote = QByteArray::number(Lote);
     PGresult* d = PQexecParams(conn, "SELECT to_char(data_pagamento, 'YYYY-MM-DD HH24:MI:SS') FROM zorva_fin.pagamento_eletronico"
                                      " WHERE sequencial_pagamento = $1",
@@ -63,20 +80,23 @@ inline double SqlNuDaExecucao(PGconn* conn, qint64 Lote)
     const QString validacao = QStringLiteral(
         "SELECT sequencial_titulo_pagar, codigo_fornecedor FROM zorva_fin.titulo_pagar"
         " WHERE sequencial_titulo_pagar = ANY (CAST($1 AS numeric[])) AND data_baixa IS NOT NULL");
-    return bench_tetos::MelhorTempo(3, [&] {
-        exec(itens, {lote, DataPagamento});
-        exec(validacao, {titulos});
-        exec(lotes, {lote});
-    });
+    lote_ = lote;
+    dataPagamento_ = DataPagamento;
+    titulos_ = titulos;
+    itens_ = itens.toUtf8();
+    validacao_ = validacao.toUtf8();
+    lotes_ = lotes.toUtf8();
 }
 
 // Batch Lote, paid from account Conta, run once per iteration, each in a
-// transaction rolled back afterwards; a file of another number of records than
-// Registros fails the benchmark.
+// transaction rolled back afterwards and followed by its bare SQL, so that
+// both are timed in turn; a file of another number of records than Registros
+// fails the benchmark. Beside the rates, the peak memory of the runs.
 inline void ExecutaLoteNoBanco(benchmark::State& state, BancoDeBenchmark& banco, qint64 Lote, qint64 Conta,
                                const std::function<std::unique_ptr<TEscritorRemessa>()>& NovoEscritor, qint64 Registros,
                                qint64 Itens)
 {
+    SqlNuDaExecucao sqlNu(banco.conn, Lote);
     QTemporaryDir dir;
     TDatabase biblioteca;
     biblioteca.SetDatabaseName(QStringLiteral("Data_Base"));
@@ -87,7 +107,7 @@ inline void ExecutaLoteNoBanco(benchmark::State& state, BancoDeBenchmark& banco,
     host.SetHandle(banco.conn);
     ScriptedDialogs dialogos;
 
-    double segundos = 0;
+    double segundos = 0, teto = 0, picoMB = 0;
     for (auto _ : state) {
         state.PauseTiming();
         banco.exec("BEGIN");
@@ -102,11 +122,11 @@ inline void ExecutaLoteNoBanco(benchmark::State& state, BancoDeBenchmark& banco,
         TServicosRemessa servicos = ServicosRemessaPadrao();
         servicos.Agora = [] { return QDateTime(QDate(2025, 3, 14), QTime(10, 30, 5)); };
         std::unique_ptr<TEscritorRemessa> escritor = NovoEscritor();
+        bench_tetos::ZeraPico();
+        const double antes = bench_tetos::MemoriaMB("VmRSS:");
         state.ResumeTiming();
 
-        const auto inicio = std::chrono::steady_clock::now();
-        TExecucaoRemessa(envio, senha, *escritor, servicos).Executa();
-        segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        segundos += bench_tetos::Tempo([&] { TExecucaoRemessa(envio, senha, *escritor, servicos).Executa(); });
 
         state.PauseTiming();
         if (senha.QtdeRegistrosRemessa != Registros)
@@ -117,42 +137,55 @@ inline void ExecutaLoteNoBanco(benchmark::State& state, BancoDeBenchmark& banco,
         for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
             QFile::remove(dir.filePath(f));
         dialogos.records.clear();
+        picoMB = std::max(picoMB, bench_tetos::MemoriaMB("VmHWM:") - antes);
+        teto += sqlNu.Tempo();
         state.ResumeTiming();
     }
     biblioteca.SetHandle(nullptr);
     host.SetHandle(nullptr);
-    const double teto = SqlNuDaExecucao(banco.conn, Lote);
-    bench_tetos::Reporta(state, "itens", double(state.iterations()) * double(Itens) / segundos, double(Itens) / teto);
-    state.counters["s por execucao"] = segundos / double(state.iterations());
-    state.counters["teto s"] = teto;
+    const double vezes = double(state.iterations());
+    bench_tetos::Reporta(state, "itens", vezes * double(Itens) / segundos, vezes * double(Itens) / teto);
+    bench_tetos::ReportaEscala(state, "ExecucaoNoBanco", segundos / vezes);
+    state.counters["s por execucao"] = segundos / vezes;
+    state.counters["teto s"] = teto / vezes;
+    state.counters["memoria MB"] = picoMB;
 }
 
-// A private database that Prepara fills, then the run above on it.
-inline void ExecutaLoteNoBanco(benchmark::State& state, const std::function<void(BancoDeBenchmark&)>& Prepara, qint64 Lote,
-                               qint64 Conta, const std::function<std::unique_ptr<TEscritorRemessa>()>& NovoEscritor,
-                               qint64 Registros, qint64 Itens)
+// A private database that Prepara fills with a batch of as many items as the
+// benchmark's argument says, then the run above on it; Registros gives the
+// file's records for that many items.
+inline void ExecutaLoteNoBanco(benchmark::State& state, const std::function<void(BancoDeBenchmark&, int Itens)>& Prepara,
+                               qint64 Lote, qint64 Conta,
+                               const std::function<std::unique_ptr<TEscritorRemessa>()>& NovoEscritor,
+                               const std::function<qint64(qint64 Itens)>& Registros)
 {
+    const int itens = int(state.range(0));
     BancoDeBenchmark banco;
     if (!banco.conn) {
         state.SkipWithError("no database (set ZORVA_BENCH_DB or install PostgreSQL)");
         return;
     }
-    Prepara(banco);
-    ExecutaLoteNoBanco(state, banco, Lote, Conta, NovoEscritor, Registros, Itens);
+    Prepara(banco, itens);
+    ExecutaLoteNoBanco(state, banco, Lote, Conta, NovoEscritor, Registros(itens), itens);
 }
 
-// A batch of 10,000 items (batch 900) paid through the sample account Conta:
-// credits, boletos and DARFs in equal parts, for the CNAB 240 writers.
-constexpr int ItensCnab240 = 10'000;
-
-inline void CriaLoteCnab240(BancoDeBenchmark& banco, int Conta)
+// The batch sizes a run is measured at, side by side.
+inline void TamanhosDoLote(benchmark::internal::Benchmark* b)
 {
+    b->ArgName("itens")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
+// A batch of Itens items (batch 900) paid through the sample account Conta:
+// credits, boletos and DARFs in equal parts, for the CNAB 240 writers.
+inline void CriaLoteCnab240(BancoDeBenchmark& banco, int Conta, int Itens)
+{
+    const std::string serie = "generate_series(1, " + std::to_string(Itens) + ") g";
     banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
                "sequencial_conta_corrente, data_pagamento) VALUES (900, 900, 1, " + std::to_string(Conta) + ", '2025-03-17')");
     banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
                "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor) "
                "SELECT 100000 + g, 1, 'NF ' || g, 10, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
-               "FROM generate_series(1, 10000) g");
+               "FROM " + serie);
     banco.exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
                "modalidade_pagamento, finalidade_doc, codigo_banco_modalidade, codigo_compensacao, codigo_banco_fornecedor, "
                "codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, "
@@ -162,19 +195,26 @@ inline void CriaLoteCnab240(BancoDeBenchmark& banco, int Conta)
                "CASE g % 3 WHEN 0 THEN '03' WHEN 1 THEN '31' ELSE '16' END, "
                "CASE g % 3 WHEN 0 THEN '20' WHEN 1 THEN '98' ELSE '22' END, 1, '018', 237, 3381, '0', 10000 + g, '6', "
                "'3381090001234567800123450', 0, NULL, '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', "
-               "'0561', '28022025', '09', '00012345678', '4', '1033' FROM generate_series(1, 10000) g");
+               "'0561', '28022025', '09', '00012345678', '4', '1033' FROM " + serie);
     banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
-               "SELECT 100000 + g, 900, 100000 + g, 100000 + g FROM generate_series(1, 10000) g");
+               "SELECT 100000 + g, 900, 100000 + g, 100000 + g FROM " + serie);
     banco.exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
 }
 
-// The CNAB 240 batch above through a writer.
+// The CNAB 240 batch above through a writer whose file holds, besides its
+// headers and trailers (three lotes), so many records per credit, per boleto
+// and per DARF.
 inline void ExecutaLoteCnab240NoBanco(benchmark::State& state, int Conta,
-                                      const std::function<std::unique_ptr<TEscritorRemessa>()>& NovoEscritor, int Registros)
+                                      const std::function<std::unique_ptr<TEscritorRemessa>()>& NovoEscritor,
+                                      int PorCredito, int PorBoleto, int PorDarf)
 {
-    ExecutaLoteNoBanco(state, [Conta](BancoDeBenchmark& banco) { CriaLoteCnab240(banco, Conta); }, 900, Conta, NovoEscritor,
-                       Registros, ItensCnab240);
+    ExecutaLoteNoBanco(
+        state, [Conta](BancoDeBenchmark& banco, int itens) { CriaLoteCnab240(banco, Conta, itens); }, 900, Conta,
+        NovoEscritor, [=](qint64 itens) {
+            // Item g is a credit when g % 3 is 0, a boleto when 1, a DARF when 2.
+            return 2 + 3 * 2 + itens / 3 * PorCredito + (itens + 2) / 3 * PorBoleto + (itens + 1) / 3 * PorDarf;
+        });
 }
 
 // The host's forms are widgets: the application object comes first, offscreen

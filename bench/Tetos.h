@@ -9,14 +9,25 @@
 #include <QString>
 #include <QStringList>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace bench_tetos {
+
+// The real time, in seconds, of one call of f.
+template <class F>
+double Tempo(F&& f)
+{
+    const auto inicio = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+}
 
 // The best real time, in seconds, of Vezes calls of f.
 template <class F>
@@ -100,6 +111,47 @@ inline double LeituraSimples(const QString& Caminho, int Vezes = 5)
         benchmark::DoNotOptimize(linhas);
     });
     return double(linhas) / t;
+}
+
+// The process's resident memory, peak since the last reset and now, in MB
+// (/proc/self/status).
+inline double MemoriaMB(const char* chave)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(chave))
+            return l.mid(qsizetype(std::strlen(chave))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+// The peak starts again from what the process holds now, the heap freed
+// before given back first, so a measure after another counts its own memory.
+inline void ZeraPico()
+{
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+// The peak memory f takes beyond what the process held before it, in MB.
+template <class F>
+double PicoMB(F&& f)
+{
+    ZeraPico();
+    const double antes = MemoriaMB("VmRSS:");
+    f();
+    return MemoriaMB("VmHWM:") - antes;
+}
+
+// The same measure at several sizes in one run: the seconds of each size
+// beside those of the first size the measure ran at (the smallest), so that
+// how the time grows with the work is read off one run.
+inline void ReportaEscala(benchmark::State& state, const std::string& Medida, double Segundos)
+{
+    static std::map<std::string, double> primeiras;
+    const double primeira = primeiras.emplace(Medida, Segundos).first->second;
+    state.counters["x do menor"] = primeira > 0 ? Segundos / primeira : 0;
 }
 
 // The measure beside its ceiling: both rates and the share of the ceiling

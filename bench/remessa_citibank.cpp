@@ -1,6 +1,7 @@
 // The Citibank writer: records rendered per second for a batch of 10,000 items
 // in memory, and the whole run (reload, validation, file, checks, recording)
-// of such a batch against the database.
+// of batches of 10,000 and 100,000 items against
+// the database.
 #include "ConjuntoDeBenchmark.h"
 #include "ExecucaoNoBanco.h"
 #include "RenderizaArquivo.h"
@@ -45,17 +46,18 @@ void RenderizaEmMemoria(benchmark::State& state)
     });
 }
 
-// The whole run of a batch of 10,000 items (TEDs, transfers at Citibank and
+// The whole run of batches of 10,000 and 100,000 items (TEDs, transfers at Citibank and
 // boletos) paid from the sample's Citibank account.
 void ExecucaoCompletaNoBanco(benchmark::State& state)
 {
-    const auto prepara = [](BancoDeBenchmark& banco) {
+    const auto prepara = [](BancoDeBenchmark& banco, int itens) {
+        const std::string serie = "generate_series(1, " + std::to_string(itens) + ") g";
         banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
                    "sequencial_conta_corrente, data_pagamento) VALUES (902, 902, 1, 745, '2025-03-17')");
         banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
                    "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor) "
                    "SELECT 300000 + g, 1, 'NF ' || g, 12, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
-                   "FROM generate_series(1, 10000) g");
+                   "FROM " + serie);
         banco.exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
                    "modalidade_pagamento, codigo_banco_modalidade, razao_social_favorecido, tipo_pessoa_favorecido, "
                    "cnpj_cpf_favorecido, codigo_banco_fornecedor, codigo_agencia_fornecedor, conta_corrente_fornecedor, "
@@ -63,18 +65,19 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
                    "SELECT 300000 + g, 300000 + g, 100 + g / 100.0, "
                    "CASE g % 3 WHEN 0 THEN '083' WHEN 1 THEN '072' ELSE '081' END, 745, 'Gráfica Rápida Impressos Ltda', "
                    "'J', '60.812.345/0001-71', CASE g % 3 WHEN 1 THEN 745 ELSE 237 END, 3381, 10000 + g, '01', "
-                   "'23793381099000123456578001234501110280000041000' FROM generate_series(1, 10000) g");
+                   "'23793381099000123456578001234501110280000041000' FROM " + serie);
         banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                    "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
-                   "SELECT 300000 + g, 902, 300000 + g, 300000 + g FROM generate_series(1, 10000) g");
+                   "SELECT 300000 + g, 902, 300000 + g, 300000 + g FROM " + serie);
         banco.exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
     };
-    bench::ExecutaLoteNoBanco(state, prepara, 902, 745, [] { return std::make_unique<TEscritorCitibank>(); }, Itens + 1, Itens);
+    bench::ExecutaLoteNoBanco(state, prepara, 902, 745, [] { return std::make_unique<TEscritorCitibank>(); },
+                              [](qint64 n) { return n + 1; });
 }
 
 }  // namespace
 
 BENCHMARK(RenderizaEmMemoria)->Unit(benchmark::kMillisecond);
-BENCHMARK(ExecucaoCompletaNoBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ExecucaoCompletaNoBanco)->Apply(bench::TamanhosDoLote);
 
 int main(int argc, char** argv) { return bench::Principal(argc, argv); }

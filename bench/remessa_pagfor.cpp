@@ -1,6 +1,7 @@
 // The Bradesco PAG-FOR writer: records rendered per second for a batch of
 // 10,000 items in memory, and the whole run (reload, validation, file, checks,
-// recording) of such a batch against the database.
+// recording) of batches of 10,000 and 100,000 items against
+// the database.
 #include "platform/db/Query.h"
 #include "remittance/pagfor/U_GeraPagamentoEletronicoBradesco.h"
 
@@ -88,17 +89,18 @@ void RenderizaLoteEmMemoria(benchmark::State& state)
     });
 }
 
-// The sample's Bradesco account with a batch of 10,000 items (credits, DOCs and
+// The sample's Bradesco account with batches of 10,000 and 100,000 items (credits, DOCs and
 // boletos of another bank in equal parts).
 void ExecucaoCompletaNoBanco(benchmark::State& state)
 {
-    const auto prepara = [](BancoDeBenchmark& banco) {
+    const auto prepara = [](BancoDeBenchmark& banco, int itens) {
+        const std::string serie = "generate_series(1, " + std::to_string(itens) + ") g";
         banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
                    "sequencial_conta_corrente, data_pagamento) VALUES (903, 903, 1, 21, '2025-03-17')");
         banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
                    "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor) "
                    "SELECT 200000 + g, 1, g || '-1', 10, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
-                   "FROM generate_series(1, 10000) g");
+                   "FROM " + serie);
         banco.exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
                    "modalidade_pagamento, finalidade_doc, codigo_banco_modalidade, codigo_banco_fornecedor, "
                    "codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, "
@@ -107,18 +109,19 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
                    "SELECT 200000 + g, 200000 + g, 100 + g / 100.0, "
                    "CASE g % 3 WHEN 0 THEN '01' WHEN 1 THEN '03' ELSE '31' END, '01', 237, "
                    "CASE g % 3 WHEN 0 THEN 237 ELSE 341 END, 445, '1', 10000 + g, '6', 'CC', '01', "
-                   "'1091234567890123456789012', 100 + g / 100.0, '1026', '7', 9 FROM generate_series(1, 10000) g");
+                   "'1091234567890123456789012', 100 + g / 100.0, '1026', '7', 9 FROM " + serie);
         banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                    "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
-                   "SELECT 200000 + g, 903, 200000 + g, 200000 + g FROM generate_series(1, 10000) g");
+                   "SELECT 200000 + g, 903, 200000 + g, 200000 + g FROM " + serie);
         banco.exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
     };
-    bench::ExecutaLoteNoBanco(state, prepara, 903, 21, [] { return std::make_unique<TEscritorPagFor>(); }, Itens + 2, Itens);
+    bench::ExecutaLoteNoBanco(state, prepara, 903, 21, [] { return std::make_unique<TEscritorPagFor>(); },
+                              [](qint64 n) { return n + 2; });
 }
 
 }  // namespace
 
 BENCHMARK(RenderizaLoteEmMemoria)->Unit(benchmark::kMillisecond);
-BENCHMARK(ExecucaoCompletaNoBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ExecucaoCompletaNoBanco)->Apply(bench::TamanhosDoLote);
 
 int main(int argc, char** argv) { return bench::Principal(argc, argv); }

@@ -1,5 +1,5 @@
 // The Banco Real writer: records rendered per second for a lote of 10,000
-// credits in memory, and the whole run of a batch of 10,000 items against the
+// credits in memory, and the whole run of batches of 10,000 and 100,000 items against the
 // database.
 #include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
 
@@ -17,16 +17,16 @@ void RenderizaLoteRealEmMemoria(benchmark::State& state)
     RenderizaLote(state, BancoReal(), LoteDeCreditos(Itens, QStringLiteral("356")), Itens);
 }
 
-// Through the sample account at Real: 3,333 credits (A, B), 3,334 boletos (J
-// alone), 3,333 DARFs (N), 3 lotes.
+// Through the sample account at Real: a third credits (A, B), a third boletos (J
+// alone), a third DARFs (N), 3 lotes.
 void ExecucaoRealNoBanco(benchmark::State& state)
 {
-    ExecutaLoteCnab240NoBanco(state, 356, [] { return std::make_unique<TEscritorReal>(); }, 13341);
+    ExecutaLoteCnab240NoBanco(state, 356, [] { return std::make_unique<TEscritorReal>(); }, 2, 1, 1);
 }
 
 }  // namespace
 
 BENCHMARK(RenderizaLoteRealEmMemoria)->Unit(benchmark::kMillisecond);
-BENCHMARK(ExecucaoRealNoBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ExecucaoRealNoBanco)->Apply(bench::TamanhosDoLote);
 
 int main(int argc, char** argv) { return bench::Principal(argc, argv); }

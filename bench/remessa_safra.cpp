@@ -1,7 +1,7 @@
 // The Safra writer: records rendered per second for a batch of 10,000 items in
 // memory (credits, cheques and boletos in equal parts), and the whole run
-// (reload, validation, file, checks, recording) of such a batch against the
-// database.
+// (reload, validation, file, checks, recording) of batches of 10,000 and 100,000 items against
+// the database.
 #include "ConjuntoDeBenchmark.h"
 #include "ExecucaoNoBanco.h"
 #include "RenderizaArquivo.h"
@@ -70,17 +70,18 @@ void RenderizaEmMemoria(benchmark::State& state)
     });
 }
 
-// The whole run of a batch of 10,000 items (credits, cheques and boletos in
+// The whole run of batches of 10,000 and 100,000 items (credits, cheques and boletos in
 // equal parts) paid from the sample's Safra account.
 void ExecucaoCompletaNoBanco(benchmark::State& state)
 {
-    const auto prepara = [](BancoDeBenchmark& banco) {
+    const auto prepara = [](BancoDeBenchmark& banco, int itens) {
+        const std::string serie = "generate_series(1, " + std::to_string(itens) + ") g";
         banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
                    "sequencial_conta_corrente, data_pagamento) VALUES (904, 904, 1, 422, '2025-03-17')");
         banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
                    "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor, despesas) "
                    "SELECT 200000 + g, 1, 'NF-' || g, 12, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0, 1.5 "
-                   "FROM generate_series(1, 10000) g");
+                   "FROM " + serie);
         banco.exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
                    "modalidade_pagamento, codigo_banco_modalidade, razao_social_favorecido, tipo_pessoa_favorecido, "
                    "cnpj_cpf_favorecido, codigo_banco_fornecedor, codigo_agencia_fornecedor, conta_corrente_fornecedor, "
@@ -88,18 +89,19 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
                    "SELECT 200000 + g, 200000 + g, 101.5 + g / 100.0, "
                    "CASE g % 3 WHEN 0 THEN 'TED' WHEN 1 THEN 'CHQ' ELSE 'COB' END, 422, 'Gráfica Rápida Impressos Ltda', "
                    "'J', '60.812.345/0001-71', 237, 3381, 10000 + g, 'DUP', '01', 100 + g / 100.0, '0000000000000001234', "
-                   "'23791102800000410003381090001234567800123450' FROM generate_series(1, 10000) g");
+                   "'23791102800000410003381090001234567800123450' FROM " + serie);
         banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                    "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
-                   "SELECT 200000 + g, 904, 200000 + g, 200000 + g FROM generate_series(1, 10000) g");
+                   "SELECT 200000 + g, 904, 200000 + g, 200000 + g FROM " + serie);
         banco.exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
     };
-    bench::ExecutaLoteNoBanco(state, prepara, 904, 422, [] { return std::make_unique<TEscritorSafra>(); }, Itens + 2, Itens);
+    bench::ExecutaLoteNoBanco(state, prepara, 904, 422, [] { return std::make_unique<TEscritorSafra>(); },
+                              [](qint64 n) { return n + 2; });
 }
 
 }  // namespace
 
 BENCHMARK(RenderizaEmMemoria)->Unit(benchmark::kMillisecond);
-BENCHMARK(ExecucaoCompletaNoBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ExecucaoCompletaNoBanco)->Apply(bench::TamanhosDoLote);
 
 int main(int argc, char** argv) { return bench::Principal(argc, argv); }

@@ -1,7 +1,7 @@
 // The Unibanco 320 writer: records rendered per second for a batch of 10,000
 // items in memory (credits with their control numbers, own titles and taxes),
-// and the whole run (reload, validation, file, checks, recording) of such a
-// batch against the database.
+// and the whole run (reload, validation, file, checks, recording) of batches
+// of 10,000 and 100,000 items against the database.
 #include "remittance/unibanco/U_GeraPagamentoEletronicoUnibanco.h"
 
 #include "ConjuntoDeBenchmark.h"
@@ -75,14 +75,15 @@ void RenderizaArquivoEmMemoria(benchmark::State& state)
 
 void ExecucaoCompletaNoBanco(benchmark::State& state)
 {
-    const auto prepara = [](BancoDeBenchmark& banco) {
-        // 10,000 credits, own titles and DARFs on the sample's Unibanco account.
+    const auto prepara = [](BancoDeBenchmark& banco, int itens) {
+        const std::string serie = "generate_series(1, " + std::to_string(itens) + ") g";
+        // Credits, own titles and DARFs on the sample's Unibanco account.
         banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
                    "sequencial_conta_corrente, data_pagamento) VALUES (905, 905, 1, 4091, '2025-03-17')");
         banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
                    "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor) "
                    "SELECT 200000 + g, 1, 'NF ' || g, 10, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
-                   "FROM generate_series(1, 10000) g");
+                   "FROM " + serie);
         banco.exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
                    "modalidade_pagamento, finalidade_doc, codigo_banco_modalidade, codigo_compensacao, codigo_banco_fornecedor, "
                    "codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, "
@@ -92,17 +93,18 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
                    "CASE g % 3 WHEN 0 THEN '01' WHEN 1 THEN '30' ELSE '06' END, '1', 409, '7', 237, 3381, '0', 10000 + g, '6', "
                    "'Gráfica Rápida Impressos Ltda', '4091234567890123456789012', '12345678901', 100 + g / 100.0, '2', "
                    "'11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', '0561', g, '28022025' "
-                   "FROM generate_series(1, 10000) g");
+                   "FROM " + serie);
         banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                    "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
-                   "SELECT 200000 + g, 905, 200000 + g, 200000 + g FROM generate_series(1, 10000) g");
+                   "SELECT 200000 + g, 905, 200000 + g, 200000 + g FROM " + serie);
     };
-    bench::ExecutaLoteNoBanco(state, prepara, 905, 4091, [] { return std::make_unique<TEscritorUnibanco>(); }, Itens, Itens);
+    bench::ExecutaLoteNoBanco(state, prepara, 905, 4091, [] { return std::make_unique<TEscritorUnibanco>(); },
+                              [](qint64 n) { return n; });
 }
 
 }  // namespace
 
 BENCHMARK(RenderizaArquivoEmMemoria)->Unit(benchmark::kMillisecond);
-BENCHMARK(ExecucaoCompletaNoBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ExecucaoCompletaNoBanco)->Apply(bench::TamanhosDoLote);
 
 int main(int argc, char** argv) { return bench::Principal(argc, argv); }

@@ -1,7 +1,7 @@
-// Reading a Banco do Brasil CNAB 240 return of 100,000 lines into the return
-// screen: every detail looked up in the database (the first reading of the
-// process apart, and the peak memory), and the same reading with the lookups
-// answered from memory; each beside its ceiling.
+// Reading a Banco do Brasil CNAB 240 return into the return screen, at
+// 100,000 and at 1,000,000 lines: every detail looked up in the database
+// (with the first reading and the peak memory), and the same reading with the
+// lookups answered from memory; each timed in turn with its ceiling.
 //
 // The database: ZORVA_DB (a connection string to a database with the schema),
 // or a private cluster started under the build folder for the run.
@@ -18,13 +18,14 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
-#include <malloc.h>
 
-#include <chrono>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <algorithm>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -32,15 +33,17 @@
 
 namespace {
 
-constexpr int Linhas = 100'000;
-constexpr int Detalhes = Linhas - 4;
+// The sizes read (the database holds the items of the largest).
+constexpr int Menor = 100'000;
+constexpr int Maior = 1'000'000;
+int Detalhes(int linhas) { return linhas - 4; }
 
 PGconn* g_conn = nullptr;
 QString g_cluster;
 
-bool exec(const char* sql)
+bool exec(const std::string& sql)
 {
-    PGresult* r = PQexec(g_conn, sql);
+    PGresult* r = PQexec(g_conn, sql.c_str());
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
     if (!ok)
         std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
@@ -74,13 +77,27 @@ bool conecta()
     QFile semPais(QStringLiteral(ZORVA_SOURCE_DIR "/db/test/itens_sem_pais.sql"));
     if (!semPais.open(QIODevice::ReadOnly))
         return false;
-    return exec("set session_replication_role = replica") && exec(semPais.readAll().constData())
+    return exec("set session_replication_role = replica") && exec(semPais.readAll().toStdString())
            && exec("delete from zorva_fin.item_pagamento_eletronico")
            && exec("insert into zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento,"
                    " sequencial_titulo_pagar, id_titulo_pagar_modalidade, retorno)"
                    " select n, 500000 + n, 900000 + n, case when n % 10 = 0 then 'O' end"
-                   " from generate_series(1, 99996) n")
+                   " from generate_series(1, " + std::to_string(Detalhes(Maior)) + ") n")
            && exec("analyze zorva_fin.item_pagamento_eletronico");
+}
+
+// A number of field k of detail i, the same in the peer's script
+// (bench/pares/retorno_nodenab.js): every field changes from line to line, as
+// in a bank's file, so no reading is flattered by a line like the one before.
+std::uint32_t sorteio(std::uint32_t i, std::uint32_t k)
+{
+    std::uint32_t x = i * 0x9E3779B1u + k * 0x85EBCA77u;
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    x ^= x >> 16;
+    return x;
 }
 
 QByteArray linha(QByteArray l)
@@ -91,80 +108,141 @@ QByteArray linha(QByteArray l)
 
 QByteArray detalheA(int item)
 {
+    const auto i = std::uint32_t(item);
     QByteArray l(240, ' ');
     auto em = [&](int coluna, const QByteArray& t) { l.replace(coluna - 1, t.size(), t); };
+    auto numero = [&](std::uint32_t n, int digitos) { return QByteArray::number(n).rightJustified(digitos, '0', true); };
+    auto de = [&](std::initializer_list<const char*> opcoes, std::uint32_t k) {
+        return QByteArray(opcoes.begin()[sorteio(i, k) % opcoes.size()]);
+    };
+    auto data = [&](std::uint32_t k) {
+        return numero(1 + sorteio(i, k) % 28, 2) + numero(1 + sorteio(i, k + 1) % 12, 2) + numero(2023 + sorteio(i, k + 2) % 3, 4);
+    };
     em(1, "0010001300001A000");
-    em(21, "00101234500000001234567");
-    em(44, "FORNECEDOR DE TESTE LTDA");
-    em(74, QByteArray::number(item).rightJustified(20, '0'));
-    em(94, "10032024");
-    em(155, "15032024");
-    em(163, "000000000012345");
-    em(231, item % 7 == 0 ? "BD" : "00");
+    em(9, numero(i % 100000, 5));
+    em(18, de({"000", "018", "700"}, 1));
+    em(21, de({"001", "033", "104", "237", "341", "399", "745", "756"}, 2));
+    em(24, numero(sorteio(i, 3) % 100000, 5));
+    em(29, de({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "X"}, 4));
+    em(30, numero(sorteio(i, 5) % 1000000000, 12));
+    em(42, de({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "X"}, 6));
+    em(43, de({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", " "}, 7));
+    const QByteArray nome = de({"COMERCIAL", "DISTRIBUIDORA", "INDUSTRIA", "TRANSPORTES", "MERCADO", "PAPELARIA",
+                                "CONSTRUTORA", "AUTO PECAS", "FARMACIA", "LABORATORIO", "ELETRICA", "METALURGICA"},
+                               8)
+                            + ' '
+                            + de({"SAO JOSE", "BOA VISTA", "SANTA RITA", "PAULISTA", "DO SUL", "NOVA ERA", "ALVORADA",
+                                  "CENTRAL", "UNIAO", "PROGRESSO", "ESPERANCA", "MODELO", "AURORA"},
+                                 9)
+                            + ' ' + QByteArray::number(sorteio(i, 11) % 1000) + ' '
+                            + de({"LTDA", "ME", "EIRELI", "S A", "EPP"}, 10);
+    em(44, nome.left(30));
+    em(74, numero(i, 20));
+    em(94, data(12));
+    em(102, "BRL000000000000000");
+    em(120, numero(1 + sorteio(i, 15) % 10000000, 15));
+    em(135, numero(sorteio(i, 16) % 1000000000, 20));
+    em(155, sorteio(i, 18) % 20 == 0 ? QByteArray("00000000") : data(19));
+    em(163, numero(1 + sorteio(i, 22) % 10000000, 15));
+    em(230, "0");
+    const std::uint32_t r = sorteio(i, 23) % 100;
+    em(231, r < 70 ? QByteArray("00") : r < 85 ? QByteArray("BD") : de({"AG", "AN", "AR", "BC", "HF", "01", "AE"}, 24));
+    for (int k = 0; k < 4; ++k)
+        if (sorteio(i, std::uint32_t(25 + k)) % 4 == 0)
+            em(233 + 2 * k, de({"AG", "AN", "AR", "BC", "HF", "01", "AE"}, std::uint32_t(30 + k)));
     return l + "\r\n";
 }
 
-// The return of 100,000 lines: file and lote headers, the details (segment A,
-// every seventh scheduled), lote and file trailers.
-bool EscreveArquivo(const QString& caminho)
+// The return: file and lote headers, the details (segment A), lote and file
+// trailers.
+bool EscreveArquivo(const QString& caminho, int linhas)
 {
-    QByteArray dados;
-    dados.reserve(qsizetype(Linhas) * 242);
-    dados += linha("00100000") + linha("00100011C2003");
-    for (int i = 1; i <= Detalhes; ++i)
-        dados += detalheA(i);
-    dados += linha("00100015") + linha("00199999");
     QFile f(caminho);
-    return f.open(QIODevice::WriteOnly) && f.write(dados) == dados.size();
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray dados;
+    dados.reserve(10000 * 242);
+    dados += linha("00100000") + linha("00100011C2003");
+    for (int i = 1; i <= Detalhes(linhas); ++i) {
+        dados += detalheA(i);
+        if (dados.size() >= 10000 * 242) {
+            if (f.write(dados) != dados.size())
+                return false;
+            dados.clear();
+        }
+    }
+    dados += linha("00100015") + linha("00199999");
+    return f.write(dados) == dados.size() && f.flush();
 }
 
-// The process's resident memory, peak since the last reset and now, in MB
-// (/proc/self/status).
-double MemoriaMB(const char* chave)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(chave))
-            return l.mid(qsizetype(std::strlen(chave))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-// The peak starts again from what the process holds now, the heap freed
-// before given back first, so a measure after another counts its own memory.
-void ZeraPico()
-{
-    malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-// The ceiling of a reading: the file sliced by hand, a record per detail
-// (the columns the reader writes, as bytes), and the same block lookups sent
-// bare through libpq. Seconds.
-struct TetoDaLeitura {
-    double segundos = 0;
-    double memoriaMB = 0;
-};
-TetoDaLeitura Teto(const QString& caminho, bool noBanco)
-{
-    struct Registro {
-        std::string fornecedor, banco, agencia, conta, digitos, numero, vencimento, pagamento, ocorrencias;
-        long long valor = 0;
-        std::string titulo, modalidade;
+// What a reading without the database is answered, made before the readings
+// as a server has its rows before it is asked: the title and payment part of
+// item n at n, as texts one after another in one buffer.
+struct RespostasEmMemoria {
+    struct Resposta {
+        std::uint32_t inicio = 0;
+        std::uint8_t titulo = 0, parte = 0;  // lengths: the title, then the part
     };
-    ZeraPico();
-    const double antes = MemoriaMB("VmRSS:");
-    TetoDaLeitura t;
-    t.segundos = bench_tetos::MelhorTempo(3, [&] {
-        QFile f(caminho);
-        if (!f.open(QIODevice::ReadOnly))
+    std::string textos;
+    std::vector<Resposta> de;
+};
+RespostasEmMemoria Respostas(int detalhes)
+{
+    RespostasEmMemoria r;
+    r.de.resize(size_t(detalhes) + 1);
+    for (int n = 1; n <= detalhes; ++n) {
+        const std::string titulo = std::to_string(500000 + n), parte = std::to_string(900000 + n);
+        r.de[size_t(n)] = {std::uint32_t(r.textos.size()), std::uint8_t(titulo.size()), std::uint8_t(parte.size())};
+        r.textos += titulo + parte;
+    }
+    return r;
+}
+
+// The ceiling of a reading, as a plain C++ reader would do it: the file read
+// into one buffer and sliced into views of it, a record per detail (the
+// columns the reader writes) in a vector reserved for the lines, and the same
+// block lookups sent bare through libpq (their answers read in place), or
+// answered from memory.
+class TetoDaLeitura {
+public:
+    TetoDaLeitura(const QString& caminho, const RespostasEmMemoria* emMemoria)
+        : caminho_(caminho.toStdString()), emMemoria_(emMemoria)
+    {
+    }
+    // Seconds of one reading; its peak memory in memoriaMB.
+    double Le()
+    {
+        double segundos = 0;
+        memoriaMB = bench_tetos::PicoMB([&] { segundos = bench_tetos::Tempo([&] { le(); }); });
+        return segundos;
+    }
+    double memoriaMB = 0;
+
+private:
+    struct Registro {
+        std::string_view fornecedor, banco, agencia, digitoAgencia, conta, digitoConta, numero, vencimento, pagamento,
+            ocorrencias, titulo, modalidade;
+        long long item = 0, valor = 0;
+    };
+    static long long numero(std::string_view v)
+    {
+        long long n = 0;
+        std::from_chars(v.data(), v.data() + v.size(), n);
+        return n;
+    }
+    void le()
+    {
+        FILE* f = std::fopen(caminho_.c_str(), "rb");
+        if (!f)
             return;
-        const QByteArray dados = f.readAll();
+        std::fseek(f, 0, SEEK_END);
+        std::string dados(size_t(std::ftell(f)), '\0');
+        std::fseek(f, 0, SEEK_SET);
+        dados.resize(std::fread(dados.data(), 1, dados.size(), f));
+        std::fclose(f);
         std::vector<Registro> registros;
-        std::vector<long long> numeros;
-        const char* p = dados.constData();
+        registros.reserve(dados.size() / 240 + 1);
+        const char* p = dados.data();
         const char* fim = p + dados.size();
         while (p < fim) {
             const char* eol = static_cast<const char*>(std::memchr(p, '\n', size_t(fim - p)));
@@ -172,20 +250,33 @@ TetoDaLeitura Teto(const QString& caminho, bool noBanco)
             p = eol ? eol + 1 : fim;
             if (p - l < 240 || l[7] != '3' || l[13] != 'A')
                 continue;
-            auto campo = [&](int i, int f) { return std::string(l + i - 1, size_t(f - i + 1)); };
-            Registro r{campo(44, 73), campo(21, 23), campo(24, 28), campo(30, 41), campo(29, 29) + campo(42, 42),
-                       campo(74, 93), campo(94, 101), campo(155, 162), campo(231, 240), 0, {}, {}};
-            r.valor = std::atoll(campo(163, 177).c_str());
-            numeros.push_back(std::atoll(r.numero.c_str()));
-            registros.push_back(std::move(r));
+            auto campo = [&](int i, int f) { return std::string_view(l + i - 1, size_t(f - i + 1)); };
+            Registro& r = registros.emplace_back();
+            r.fornecedor = campo(44, 73);
+            r.banco = campo(21, 23);
+            r.agencia = campo(24, 28);
+            r.digitoAgencia = campo(29, 29);
+            r.conta = campo(30, 41);
+            r.digitoConta = campo(42, 42);
+            r.numero = campo(74, 93);
+            r.vencimento = campo(94, 101);
+            r.pagamento = campo(155, 162);
+            r.ocorrencias = campo(231, 240);
+            r.item = numero(r.numero);
+            r.valor = numero(campo(163, 177));
         }
-        // The reader's blocks of 5,000 numbers, or the items answered from
-        // memory as the reading without the database has them.
-        std::unordered_map<long long, std::pair<std::string, std::string>> achados;
-        for (size_t i = 0; i < numeros.size() && !noBanco; i += 5000) {
-            std::string chaves = "{";
-            for (size_t j = i; j < std::min(numeros.size(), i + 5000); ++j)
-                chaves += (j > i ? "," : "") + std::to_string(numeros[j]);
+        // The reader's blocks of 5,000 numbers.
+        std::unordered_map<long long, std::pair<std::string_view, std::string_view>> achados;
+        achados.reserve(registros.size());
+        std::vector<PGresult*> respostas;
+        std::string chaves;
+        for (size_t i = 0; i < registros.size() && !emMemoria_; i += 5000) {
+            chaves = "{";
+            for (size_t j = i; j < std::min(registros.size(), i + 5000); ++j) {
+                if (j > i)
+                    chaves += ',';
+                chaves += registros[j].numero;
+            }
             chaves += '}';
             const char* valores[] = {chaves.c_str()};
             PGresult* res = PQexecParams(g_conn,
@@ -195,86 +286,108 @@ TetoDaLeitura Teto(const QString& caminho, bool noBanco)
                                          " and (retorno <> 'O' or retorno is null)",
                                          1, nullptr, valores, nullptr, nullptr, 0);
             for (int k = 0; k < PQntuples(res); ++k)
-                achados.emplace(std::atoll(PQgetvalue(res, k, 0)), std::pair{PQgetvalue(res, k, 1), PQgetvalue(res, k, 2)});
-            PQclear(res);
+                achados.emplace(numero(PQgetvalue(res, k, 0)),
+                                std::pair{std::string_view(PQgetvalue(res, k, 1), size_t(PQgetlength(res, k, 1))),
+                                          std::string_view(PQgetvalue(res, k, 2), size_t(PQgetlength(res, k, 2)))});
+            respostas.push_back(res);
         }
-        if (noBanco)
-            for (long long n : numeros)
-                if (n % 10 != 0)
-                    achados.emplace(n, std::pair{std::to_string(500000 + n), std::to_string(900000 + n)});
+        if (emMemoria_)
+            for (const Registro& r : registros)
+                if (r.item % 10 != 0 && r.item > 0 && size_t(r.item) < emMemoria_->de.size()) {
+                    const RespostasEmMemoria::Resposta& a = emMemoria_->de[size_t(r.item)];
+                    const char* t = emMemoria_->textos.data() + a.inicio;
+                    achados.emplace(r.item, std::pair{std::string_view(t, a.titulo), std::string_view(t + a.titulo, a.parte)});
+                }
         for (Registro& r : registros)
-            if (const auto a = achados.find(std::atoll(r.numero.c_str())); a != achados.end()) {
+            if (const auto a = achados.find(r.item); a != achados.end()) {
                 r.titulo = a->second.first;
                 r.modalidade = a->second.second;
             }
         benchmark::DoNotOptimize(registros.data());
-    });
-    t.memoriaMB = MemoriaMB("VmHWM:") - antes;
-    return t;
+        for (PGresult* res : respostas)
+            PQclear(res);
+    }
+    std::string caminho_;
+    const RespostasEmMemoria* emMemoria_;
+};
+
+// The process's first reading, cold.
+bool g_primeira = true;
+
+// Each reading, then its ceiling, in turn: the reading's real time is the
+// iteration's, with the first reading of the process (cold), the peak memory
+// the readings took beside the ceiling's, and what the grid holds after.
+void Leituras(benchmark::State& state, const char* Medida, const RespostasEmMemoria* emMemoria)
+{
+    const int linhas = int(state.range(0));
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("RETORNO.RET"));
+    if (!EscreveArquivo(caminho, linhas)) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    TetoDaLeitura teto(caminho, emMemoria);
+    double segundos = 0, segundosTeto = 0, primeira = -1, picoMB = 0, picoTetoMB = 0, gradeMB = 0;
+    {
+        TF_Processar_Retorno tela;
+        tela.Edit2->setText(caminho);
+        bench_tetos::ZeraPico();
+        const double antes = bench_tetos::MemoriaMB("VmRSS:");
+        for (auto _ : state) {
+            bench_tetos::ZeraPico();
+            const double s = bench_tetos::Tempo([&] { ProcessarRetornoBrasil(tela); });
+            picoMB = std::max(picoMB, bench_tetos::MemoriaMB("VmHWM:") - antes);
+            state.SetIterationTime(s);
+            if (primeira < 0 && std::exchange(g_primeira, false))
+                primeira = s;
+            segundos += s;
+            benchmark::DoNotOptimize(tela.Q_Retorno->RecordCount());
+            segundosTeto += teto.Le();
+            picoTetoMB = std::max(picoTetoMB, teto.memoriaMB);
+        }
+        if (tela.Q_Retorno->RecordCount() != Detalhes(linhas) - Detalhes(linhas) / 10)
+            state.SkipWithError("unexpected row count");
+        // What the grid's rows hold once the reading is over.
+        bench_tetos::ZeraPico();
+        gradeMB = bench_tetos::MemoriaMB("VmRSS:") - antes;
+    }
+    const double media = segundos / double(state.iterations());
+    const double mediaTeto = segundosTeto / double(state.iterations());
+    bench_tetos::Reporta(state, "linhas", double(linhas) / media, double(linhas) / mediaTeto);
+    bench_tetos::ReportaEscala(state, Medida, media);
+    state.counters["s por leitura"] = media;
+    state.counters["teto s"] = mediaTeto;
+    if (primeira >= 0)
+        state.counters["s da primeira leitura"] = primeira;
+    state.counters["memoria MB"] = picoMB;
+    state.counters["memoria da grade MB"] = gradeMB;
+    state.counters["teto memoria MB"] = picoTetoMB;
 }
 
-// Each reading timed apart: the first one of the process (cold) is reported
-// beside the rest.
 void LeituraCnab240(benchmark::State& state)
 {
     if (!g_conn) {
         state.SkipWithError("no database");
         return;
     }
-    QTemporaryDir dir;
-    const QString caminho = dir.filePath(QStringLiteral("RETORNO.RET"));
-    if (!EscreveArquivo(caminho)) {
-        state.SkipWithError("cannot write the file");
-        return;
-    }
     TDatabase db;
     db.SetDatabaseName(QStringLiteral("Data_Base"));
     db.SetHandle(g_conn);
-    double segundos = 0, primeira = 0, picoMB = 0;
-    {
-        TF_Processar_Retorno tela;
-        tela.Edit2->setText(caminho);
-        ZeraPico();
-        const double antes = MemoriaMB("VmRSS:");
-        for (auto _ : state) {
-            const auto inicio = std::chrono::steady_clock::now();
-            ProcessarRetornoBrasil(tela);
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-            if (primeira == 0)
-                primeira = s;
-            segundos += s;
-            benchmark::DoNotOptimize(tela.Q_Retorno->RecordCount());
-        }
-        picoMB = MemoriaMB("VmHWM:") - antes;
-        if (tela.Q_Retorno->RecordCount() != Detalhes - Detalhes / 10)
-            state.SkipWithError("unexpected row count");
-    }
-    const TetoDaLeitura teto = Teto(caminho, false);
-    const double media = segundos / double(state.iterations());
-    bench_tetos::Reporta(state, "linhas", double(Linhas) / media, double(Linhas) / teto.segundos);
-    state.counters["s por leitura"] = media;
-    state.counters["s da primeira leitura"] = primeira;
-    state.counters["teto s"] = teto.segundos;
-    state.counters["memoria MB"] = picoMB;
-    state.counters["teto memoria MB"] = teto.memoriaMB;
+    Leituras(state, "LeituraCnab240", nullptr);
     db.SetHandle(nullptr);
 }
-BENCHMARK(LeituraCnab240)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LeituraCnab240)->ArgName("linhas")->Arg(Menor)->Arg(Maior)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The reading with its lookups answered from memory, as the database would
 // (every tenth item settled): the parse alone, beside the plain slicing of
 // the same fields.
 void LeituraSemBanco(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString caminho = dir.filePath(QStringLiteral("RETORNO.RET"));
-    if (!EscreveArquivo(caminho)) {
-        state.SkipWithError("cannot write the file");
-        return;
-    }
-    // The answers are made before the readings, as a server has its rows
-    // before it is asked: the measure holds what the reader does with them.
-    auto responde = [](const QStringList& bloco) {
+    const int detalhes = Detalhes(int(state.range(0)));
+    // The reader asks in blocks of 5,000 numbers in the file's order (by the
+    // block's first number; another block is answered when asked).
+    const RespostasEmMemoria emMemoria = Respostas(detalhes);
+    auto responde = [&](const QStringList& bloco) {
         retorno::LinhasAchadas linhas{3, {}};
         for (const QString& k : bloco)
             if (const qlonglong n = k.toLongLong(); n % 10 != 0)
@@ -282,12 +395,10 @@ void LeituraSemBanco(benchmark::State& state)
                                                              QString::number(900000 + n)});
         return linhas;
     };
-    // The reader asks in blocks of 5,000 numbers in the file's order (by the
-    // block's first number; another block is answered when asked).
     QHash<QString, std::pair<QStringList, retorno::LinhasAchadas>> respostas;
-    for (int i = 1; i <= Detalhes; i += 5000) {
+    for (int i = 1; i <= detalhes; i += 5000) {
         QStringList bloco;
-        for (int n = i; n < std::min(i + 5000, Detalhes + 1); ++n)
+        for (int n = i; n < std::min(i + 5000, detalhes + 1); ++n)
             bloco << QString::number(n);
         respostas.insert(bloco.first(), {bloco, responde(bloco)});
     }
@@ -299,26 +410,10 @@ void LeituraSemBanco(benchmark::State& state)
             const auto r = bloco.isEmpty() ? respostas.cend() : respostas.constFind(bloco.first());
             return r != respostas.cend() && r->first == bloco ? r->second : responde(bloco);
         });
-    double segundos = 0;
-    {
-        TF_Processar_Retorno tela;
-        tela.Edit2->setText(caminho);
-        for (auto _ : state) {
-            const auto inicio = std::chrono::steady_clock::now();
-            ProcessarRetornoBrasil(tela);
-            segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-        }
-        if (tela.Q_Retorno->RecordCount() != Detalhes - Detalhes / 10)
-            state.SkipWithError("unexpected row count");
-    }
+    Leituras(state, "LeituraSemBanco", &emMemoria);
     retorno::DefineBuscaDeBloco(antes);
-    const TetoDaLeitura teto = Teto(caminho, true);
-    const double media = segundos / double(state.iterations());
-    bench_tetos::Reporta(state, "linhas", double(Linhas) / media, double(Linhas) / teto.segundos);
-    state.counters["s por leitura"] = media;
-    state.counters["teto s"] = teto.segundos;
 }
-BENCHMARK(LeituraSemBanco)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LeituraSemBanco)->ArgName("linhas")->Arg(Menor)->Arg(Maior)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

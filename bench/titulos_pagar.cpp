@@ -1,17 +1,22 @@
 // The payable-title list over 100,000 titles, 3,000 of them open and not yet
 // due (the default search): from the search's start to the grid filled with
-// those rows, and the bare statement with the same text and values beside it.
-// Goal: the search within 1 s.
+// those rows, the statement with the same text and values on a query of its
+// own, and the same statement sent bare through libpq, its rows read as text,
+// as its ceiling. Goal: the search within 1 s.
 #include "framework/U_Rotinas_Banco.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "platform/app/Application.h"
 #include "platform/db/Database.h"
+#include "platform/db/PgValues.h"
+#include "platform/db/SqlParams.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "BancoDeBenchmark.h"
 
@@ -97,23 +102,40 @@ void PesquisaPadrao(benchmark::State& state)
     f->Free();
 }
 
+// The statement the default search runs and its values by name; nothing
+// (the benchmark skipped) without a database.
+struct Declaracao {
+    QString texto;
+    std::vector<TParam> valores;
+};
+std::optional<Declaracao> DeclaracaoDaPesquisa(benchmark::State& state)
+{
+    TF_Titulo_Pagar* f = lista(state);
+    if (!f)
+        return std::nullopt;
+    f->B_PesquisaClick(nullptr);
+    Declaracao d{f->Q_TituloPagar->SQL().Text(), {}};
+    for (const QString& nome : parseSqlParameters(d.texto).names)
+        d.valores.push_back(f->Q_TituloPagar->ParamByName(nome));
+    f->Free();
+    return d;
+}
+
 // The statement the search ran, with its values, on a query of its own.
 void DeclaracaoNua(benchmark::State& state)
 {
     Biblioteca biblioteca;
-    TF_Titulo_Pagar* f = lista(state);
-    if (!f)
+    const std::optional<Declaracao> d = DeclaracaoDaPesquisa(state);
+    if (!d)
         return;
-    f->B_PesquisaClick(nullptr);
     TQuery q;
     q.SetDatabaseName(QStringLiteral("Data_Base"));
-    q.SQL().SetText(f->Q_TituloPagar->SQL().Text());
-    for (int i = 0; i < q.Params().Count(); ++i) {
-        const TParam& p = f->Q_TituloPagar->ParamByName(q.Params()[i].Name());
-        q.Params()[i].SetDataType(p.DataType());
-        q.Params()[i].SetValue(p.Value());
+    q.SQL().SetText(d->texto);
+    for (const TParam& p : d->valores) {
+        TParam& destino = q.ParamByName(p.Name());
+        destino.SetDataType(p.DataType());
+        destino.SetValue(p.Value());
     }
-    f->Free();
     int linhas = 0;
     for (auto _ : state) {
         q.Close();
@@ -123,10 +145,39 @@ void DeclaracaoNua(benchmark::State& state)
     state.counters["linhas"] = linhas;
 }
 
+// The same statement and values through libpq alone: its parameters bound
+// as the data layer binds them, every cell of the result read once.
+void DeclaracaoNaLibpq(benchmark::State& state)
+{
+    Biblioteca biblioteca;
+    const std::optional<Declaracao> d = DeclaracaoDaPesquisa(state);
+    if (!d)
+        return;
+    std::vector<const TParam*> ponteiros;
+    for (const TParam& p : d->valores)
+        ponteiros.push_back(&p);
+    const PgBoundParams params(ponteiros);
+    const QByteArray texto = parseSqlParameters(d->texto).text.toUtf8();
+    int linhas = 0;
+    for (auto _ : state) {
+        PGresult* r = PQexecParams(banco().conn, texto.constData(), int(ponteiros.size()), params.types(), params.values(),
+                                   params.lengths(), params.formats(), 0);
+        linhas = PQntuples(r);
+        size_t bytes = 0;
+        for (int i = 0; i < linhas; ++i)
+            for (int c = 0; c < PQnfields(r); ++c)
+                bytes += size_t(PQgetlength(r, i, c));
+        benchmark::DoNotOptimize(bytes);
+        PQclear(r);
+    }
+    state.counters["linhas"] = linhas;
+}
+
 }  // namespace
 
 BENCHMARK(PesquisaPadrao)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(DeclaracaoNua)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(DeclaracaoNaLibpq)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {

@@ -115,14 +115,14 @@ inline QString SignificadoOcorrencia(const QString& banco, const QString& codigo
 }
 
 // The return grid's rows. A memory data set whose rows the grid reads without
-// moving the cursor.
+// moving the cursor; a reading of a million lines keeps them by column.
 class TRetornoDataSet : public TMemDataSet {
 public:
-    using TMemDataSet::TMemDataSet;
+    explicit TRetornoDataSet(QObject* owner = nullptr) : TMemDataSet(owner) { useCompactRows(true); }
     int StoredRowCount() const { return int(rows_.size()); }
-    const Variant& StoredValue(int row, int column) const { return rows_[size_t(row)].values[size_t(column)]; }
+    Variant StoredValue(int row, int column) const { return StoredCell(row, column); }
     // The stored value of the named column.
-    const Variant& StoredValue(int row, const QString& column) const
+    Variant StoredValue(int row, const QString& column) const
     {
         return StoredValue(row, FieldByName(column)->Index());
     }

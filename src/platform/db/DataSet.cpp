@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/db/CellArena.h"
+#include "platform/db/CompactRows.h"
 #include "platform/db/OriginalValues.h"
 
 #include <zorva/errors.h>
@@ -567,6 +568,15 @@ void TDataSet::materialize(Row& row) const
 {
     if (!row.lazy)
         return;
+    if (row.compact) {
+        Cells cells = newCells();
+        for (size_t i = 0; i < cells.size(); ++i)
+            cells[i] = compact_->Value(size_t(row.source), i);
+        row.values = std::move(cells);
+        row.compact = false;
+        row.lazy = false;
+        return;
+    }
     for (size_t i = 0; i < row.values.size(); ++i)
         if (!row.values[i].isValid())
             convertCell(row, i);
@@ -581,8 +591,63 @@ void TDataSet::detach(Row& row) const
 
 void TDataSet::ReserveRecords(int count)
 {
-    if (count > 0)
-        rows_.reserve(size_t(count));
+    if (count <= 0)
+        return;
+    rows_.reserve(size_t(count));
+    if (CompactRows* c = compactStore())
+        c->Reserve(size_t(count));
+}
+
+CompactRows* TDataSet::compactStore()
+{
+    if (!compactRows_ || cachedUpdates_ || fields_.empty())
+        return nullptr;
+    if (!compact_)
+        compact_ = std::make_unique<CompactRows>();
+    if (compact_->Columns() != fields_.size()) {
+        std::vector<TFieldType> tipos;
+        for (const auto& f : fields_) {
+            if (!CompactRows::Holds(f->DataType()))
+                return nullptr;
+            tipos.push_back(f->DataType());
+        }
+        compact_->Reset(tipos);
+    }
+    return compact_.get();
+}
+
+void TDataSet::forgetCompactRows()
+{
+    if (compact_)
+        compact_->Reset({});
+    for (Decoded& d : decoded_)
+        d.row = size_t(-1);
+}
+
+const Variant& TDataSet::compactCell(const Row& row, size_t fieldIndex) const
+{
+    if (fieldIndex >= fields_.size())
+        return nullCell();
+    const size_t k = size_t(row.source);
+    Decoded* d = nullptr;
+    for (Decoded& e : decoded_)
+        if (e.row == k)
+            d = &e;
+    if (!d) {
+        // The current record keeps its values while others are read.
+        const Row* atual = currentRow();
+        d = &decoded_[nextDecoded_++ % std::size(decoded_)];
+        if (atual && atual->compact && d->row == size_t(atual->source))
+            d = &decoded_[nextDecoded_++ % std::size(decoded_)];
+        d->row = k;
+        d->cells.assign(fields_.size(), Variant());
+        d->ready.assign(fields_.size(), false);
+    }
+    if (!d->ready[fieldIndex]) {
+        d->cells[fieldIndex] = compact_->Value(k, fieldIndex);
+        d->ready[fieldIndex] = true;
+    }
+    return d->cells[fieldIndex];
 }
 
 bool TDataSet::ReadAsEmptyText(int rowIndex, int fieldIndex) const
@@ -590,7 +655,7 @@ bool TDataSet::ReadAsEmptyText(int rowIndex, int fieldIndex) const
     if (rowIndex < 0 || size_t(rowIndex) >= rows_.size() || fieldIndex < 0 || size_t(fieldIndex) >= fields_.size())
         return false;
     const Row& r = rows_[size_t(rowIndex)];
-    return r.source >= 0 && r.status == TUpdateStatus::Unmodified && VarIsNull(cell(r, size_t(fieldIndex)))
+    return r.source >= 0 && !r.compact && r.status == TUpdateStatus::Unmodified && VarIsNull(cell(r, size_t(fieldIndex)))
            && sourceIsEmptyText(r.source, fieldIndex);
 }
 
@@ -598,7 +663,7 @@ const Variant& TDataSet::StoredCell(int rowIndex, int fieldIndex) const
 {
     static const Variant null;
     if (rowIndex < 0 || size_t(rowIndex) >= rows_.size() || fieldIndex < 0
-        || size_t(fieldIndex) >= rows_[size_t(rowIndex)].values.size())
+        || size_t(fieldIndex) >= cellCount(rows_[size_t(rowIndex)]))
         return null;
     return cell(rows_[size_t(rowIndex)], size_t(fieldIndex));
 }
@@ -653,6 +718,7 @@ void TDataSet::Open()
         BeforeOpen(this);
     rows_.clear();
     cellArena_->Reset();
+    forgetCompactRows();
     filtered_ = false;
     changeOrder_.clear();
     clearFields();
@@ -676,6 +742,7 @@ void TDataSet::Close()
     // read again, a query run again), and go with the data set.
     rows_.clear();
     cellArena_->Reset();
+    forgetCompactRows();
     filtered_ = false;
     changeOrder_.clear();
     current_ = -1;
@@ -811,6 +878,7 @@ void TDataSet::setFieldValue(int fieldIndex, const Variant& v)
     if (!r)
         return;
     TField* f = fields_[size_t(fieldIndex)].get();
+    materialize(*r);
     r->values[size_t(fieldIndex)] = v;
     if (f->DataType() == TFieldType::Blob || f->DataType() == TFieldType::Memo) {
         std::vector<bool>& flags = r->changes.make().blobModified;
@@ -919,7 +987,7 @@ int TDataSet::CurrentRecord() const { return visibleIndex(current_) + 1; }
 Variant TDataSet::RecordValue(int recNo, int fieldIndex) const
 {
     int r = rowOfVisible(recNo - 1);
-    if (r < 0 || fieldIndex < 0 || size_t(fieldIndex) >= rows_[size_t(r)].values.size())
+    if (r < 0 || fieldIndex < 0 || size_t(fieldIndex) >= cellCount(rows_[size_t(r)]))
         return Variant();
     return cell(rows_[size_t(r)], size_t(fieldIndex));
 }
@@ -1207,10 +1275,24 @@ void TNewRecord::Post()
     if (!d.Active())
         throw EDatabaseError(QStringLiteral("%1: o conjunto de dados está fechado").arg(d.name_));
     d.CheckBrowseMode();
+    const size_t campos = d.fields_.size();
+    // Kept by column: the values move into the columns, each leaving a Null.
+    if (CompactRows* colunas = values_.size() == campos ? d.compactStore() : nullptr;
+        colunas && std::none_of(d.attributes_.cbegin(), d.attributes_.cend(),
+                                [](const TFieldAttributes& a) { return a.Required; })) {
+        TDataSet::Row r(id_, TDataSet::Cells(d.cellArena_.get()));
+        r.source = int(colunas->Append(values_.data()));
+        r.compact = true;
+        r.lazy = true;
+        valuesNull_ = true;
+        d.placeInserted(std::move(r), int(d.rows_.size()));
+        d.notifyDataSetChanged();
+        d.Post();
+        return;
+    }
     // The values move into the row's cells, each leaving a Null behind: the
     // buffer stays, all Null, for the next record.
     TDataSet::Cells cells(d.cellArena_.get());
-    const size_t campos = d.fields_.size();
     cells.reserve(campos);
     const size_t n = std::min(values_.size(), campos);
     for (size_t i = 0; i < n; ++i)

@@ -20,6 +20,7 @@
 #include <vector>
 
 class CellArena;
+class CompactRows;
 class TDataSet;
 class TDataSource;
 class TNewRecord;
@@ -485,6 +486,9 @@ public:
         // Cells not yet read are Null here and converted from the kept result
         // when first read; a record that changes converts them all first.
         bool lazy = false;
+        // The record's values are kept by column (compact rows), at source;
+        // values is empty until the record changes.
+        bool compact = false;
         RowChangesSlot changes;
         bool pending() const { return status != TUpdateStatus::Unmodified; }
     };
@@ -510,6 +514,8 @@ protected:
     // The cell, converted first when the record is lazy.
     const Variant& cell(const Row& row, size_t fieldIndex) const
     {
+        if (row.compact) [[unlikely]]
+            return compactCell(row, fieldIndex);
         const Variant& v = row.values[fieldIndex];
         if (row.lazy && !v.data_ptr().typeInterface())  // isValid(), without its call
             convertCell(const_cast<Row&>(row), fieldIndex);
@@ -527,6 +533,12 @@ protected:
     // Null cells for a new row, from the data set's blocks: they stay valid
     // until the data set closes or opens, so they may only go into rows_.
     Cells newCells() const;
+
+    // Records appended whole (TNewRecord) are kept by column, not as a value
+    // per cell, while every field is of a kind the columns hold, no field is
+    // required and updates are not cached; reads give the same values. For
+    // a data set of very many rows (a file read into a grid).
+    void useCompactRows(bool on) { compactRows_ = on; }
 
     // Before the rows: the rows' cells must go before the memory they lie in.
     std::unique_ptr<CellArena> cellArena_;
@@ -560,10 +572,28 @@ private:
     {
         const Row* r = currentRow();
         if (!r || size_t(fieldIndex) >= r->values.size())
-            return nullCell();
+            return r && r->compact ? compactCell(*r, size_t(fieldIndex)) : nullCell();
         return cell(*r, size_t(fieldIndex));
     }
     static const Variant& nullCell();
+    size_t cellCount(const Row& r) const { return r.compact ? fields_.size() : r.values.size(); }
+    // A compact record's value, made from its columns and kept for the
+    // record's next reads (the last few records read keep theirs, the
+    // current one among them).
+    const Variant& compactCell(const Row& row, size_t fieldIndex) const;
+    // The columns for the next record appended whole, or null when records
+    // are kept as cells.
+    CompactRows* compactStore();
+    void forgetCompactRows();
+    bool compactRows_ = false;
+    std::unique_ptr<CompactRows> compact_;
+    struct Decoded {
+        size_t row = size_t(-1);
+        std::vector<Variant> cells;
+        std::vector<bool> ready;
+    };
+    mutable Decoded decoded_[4];
+    mutable unsigned nextDecoded_ = 0;
     // The current record's cell as it is held, or null when there is no such
     // cell or it is a lazy record's cell not yet read: an invalid cell it
     // gives is a Null.

@@ -1,0 +1,237 @@
+#include "platform/db/CompactRows.h"
+
+#include "platform/db/DataSet.h"
+
+#include <cstring>
+
+namespace {
+
+template <class T>
+bool holds(const Variant& v)
+{
+    const Variant::DataPtr& d = v.data_ptr();
+    return d.typeInterface() == QtPrivate::qMetaTypeInterfaceForType<T>() && !d.is_null;
+}
+
+// An invalid value: the Null a field holds.
+bool empty(const Variant& v) { return !v.data_ptr().typeInterface(); }
+
+}  // namespace
+
+bool CompactRows::Holds(TFieldType type)
+{
+    switch (type) {
+    case TFieldType::String:
+    case TFieldType::FMTBcd:
+    case TFieldType::SmallInt:
+    case TFieldType::Integer:
+    case TFieldType::LargeInt:
+    case TFieldType::Float:
+    case TFieldType::BCD:
+    case TFieldType::Boolean:
+    case TFieldType::Date: return true;
+    default: return false;
+    }
+}
+
+void CompactRows::Reset(const std::vector<TFieldType>& types)
+{
+    columns_.clear();
+    others_.clear();
+    rows_ = 0;
+    columns_.resize(types.size());
+    for (size_t i = 0; i < types.size(); ++i) {
+        Kind& k = columns_[i].kind;
+        switch (types[i]) {
+        case TFieldType::SmallInt:
+        case TFieldType::Integer: k = Kind::Int32; break;
+        case TFieldType::LargeInt: k = Kind::Int64; break;
+        case TFieldType::BCD: k = Kind::Currency; break;
+        case TFieldType::Float: k = Kind::Double; break;
+        case TFieldType::Boolean: k = Kind::Boolean; break;
+        case TFieldType::Date: k = Kind::Date; break;
+        default: k = Kind::Text; break;
+        }
+    }
+}
+
+void CompactRows::Reserve(size_t rows)
+{
+    const size_t n = rows_ + rows;
+    for (Column& c : columns_) {
+        if (c.kind == Kind::Text) {
+            c.texts.reserve(n);
+        } else {
+            c.numbers.reserve(n);
+            c.nulls.reserve(n / 64 + 1);
+        }
+    }
+}
+
+void CompactRows::setBit(std::vector<quint64>& bits, size_t i, bool on)
+{
+    if (i / 64 >= bits.size()) {
+        if (!on)
+            return;
+        bits.resize(i / 64 + 1, 0);
+    }
+    if (on)
+        bits[i / 64] |= quint64(1) << (i % 64);
+    else
+        bits[i / 64] &= ~(quint64(1) << (i % 64));
+}
+
+bool CompactRows::ownKind(Kind kind, const Variant& v)
+{
+    switch (kind) {
+    case Kind::Int32: return holds<int>(v);
+    case Kind::Int64: return holds<qlonglong>(v);
+    // (A type registered at run time has a type record in each copy of the
+    // code: its id tells it.)
+    case Kind::Currency: return VarTypeId(v) == CurrencyTypeId() && !v.data_ptr().is_null;
+    case Kind::Double: return holds<double>(v);
+    case Kind::Boolean: return holds<bool>(v);
+    case Kind::Date: return holds<QDate>(v);
+    case Kind::Text: return holds<QString>(v);
+    }
+    return false;
+}
+
+void CompactRows::appendNumber(Column& c, size_t row, Variant& v)
+{
+    qint64 n = 0;
+    if (empty(v)) {
+        setBit(c.nulls, row, true);
+    } else if (!ownKind(c.kind, v)) {
+        setBit(c.others, row, true);
+        others_.insert(key(row, size_t(&c - columns_.data())), std::move(v));
+    } else {
+        const void* p = v.constData();
+        switch (c.kind) {
+        case Kind::Int32: n = *static_cast<const int*>(p); break;
+        case Kind::Int64: n = *static_cast<const qlonglong*>(p); break;
+        case Kind::Currency: n = static_cast<const Currency*>(p)->raw(); break;
+        case Kind::Double: std::memcpy(&n, p, sizeof n); break;
+        case Kind::Boolean: n = *static_cast<const bool*>(p); break;
+        case Kind::Date: n = static_cast<const QDate*>(p)->toJulianDay(); break;
+        case Kind::Text: break;
+        }
+    }
+    c.numbers.push_back(n);
+    v = Variant();
+}
+
+void CompactRows::appendText(Column& c, size_t row, size_t column, Variant& v)
+{
+    if (empty(v)) {
+        c.texts.push_back(kNull);
+        return;
+    }
+    std::uint32_t ref = kOther;
+    if (holds<QString>(v)) {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if (c.last != kNull && c.last != kOther && (s.isSharedWith(c.lastText) || s == c.lastText)) {
+            c.texts.push_back(c.last);
+            v = Variant();
+            return;
+        }
+        const qsizetype n = s.size();
+        bool latin1 = n < 0x8000;
+        for (qsizetype i = 0; latin1 && i < n; ++i)
+            latin1 = s[i].unicode() < 0x100;
+        const size_t prefixo = n < 0x80 ? 1 : 2;
+        if (latin1 && n <= 3) {
+            ref = kInline | std::uint32_t(n) << 24;
+            for (qsizetype i = 0; i < n; ++i)
+                ref |= std::uint32_t(s[i].unicode()) << (8 * i);
+        } else if (latin1 && prefixo + size_t(n) <= kBlock
+                   && (c.used + prefixo + size_t(n) <= kBlock || c.blocks.size() < kMaxBlocks)) {
+            if (c.used + prefixo + size_t(n) > kBlock) {
+                c.blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+                c.used = 0;
+            }
+            char* p = c.blocks.back().get() + c.used;
+            ref = std::uint32_t((c.blocks.size() - 1) << kBlockBits | c.used);
+            if (prefixo == 1) {
+                *p++ = char(n);
+            } else {
+                *p++ = char(0x80 | n >> 8);
+                *p++ = char(n & 0xFF);
+            }
+            for (qsizetype i = 0; i < n; ++i)
+                p[i] = char(s[i].unicode());
+            c.used += prefixo + size_t(n);
+        }
+        if (ref != kOther) {
+            c.last = ref;
+            c.lastText = s;
+        }
+    }
+    if (ref == kOther) {
+        others_.insert(key(row, column), std::move(v));
+        c.last = kNull;
+        c.lastText.clear();
+    }
+    c.texts.push_back(ref);
+    v = Variant();
+}
+
+size_t CompactRows::Append(Variant* values)
+{
+    const size_t row = rows_;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        Column& c = columns_[i];
+        if (c.kind == Kind::Text)
+            appendText(c, row, i, values[i]);
+        else
+            appendNumber(c, row, values[i]);
+    }
+    ++rows_;
+    return row;
+}
+
+Variant CompactRows::Value(size_t row, size_t column) const
+{
+    if (row >= rows_ || column >= columns_.size())
+        return Variant();
+    const Column& c = columns_[column];
+    if (c.kind == Kind::Text) {
+        const std::uint32_t ref = c.texts[row];
+        if (ref == kNull)
+            return Variant();
+        if (ref == kOther)
+            return others_.value(key(row, column));
+        if (ref & kInline) {
+            const int n = int(ref >> 24 & 3);
+            QString s(n, Qt::Uninitialized);
+            for (int i = 0; i < n; ++i)
+                s[i] = QChar(char16_t(ref >> (8 * i) & 0xFF));
+            return Variant(std::move(s));
+        }
+        const unsigned char* p =
+            reinterpret_cast<const unsigned char*>(c.blocks[ref >> kBlockBits].get()) + (ref & (kBlock - 1));
+        qsizetype n = *p++;
+        if (n & 0x80)
+            n = (n & 0x7F) << 8 | *p++;
+        return Variant(QString::fromLatin1(reinterpret_cast<const char*>(p), n));
+    }
+    if (bit(c.nulls, row))
+        return Variant();
+    if (bit(c.others, row))
+        return others_.value(key(row, column));
+    const qint64 n = c.numbers[row];
+    switch (c.kind) {
+    case Kind::Int32: return Variant(int(n));
+    case Kind::Int64: return Variant(qlonglong(n));
+    case Kind::Currency: return Variant::fromValue(Currency::fromRaw(n));
+    case Kind::Double: {
+        double d;
+        std::memcpy(&d, &n, sizeof d);
+        return Variant(d);
+    }
+    case Kind::Boolean: return Variant(n != 0);
+    case Kind::Date: return Variant(QDate::fromJulianDay(n));
+    case Kind::Text: break;
+    }
+    return Variant();
+}

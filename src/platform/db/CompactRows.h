@@ -1,0 +1,78 @@
+#pragma once
+// The rows of a data set that holds very many of them (a return file read
+// into its grid), kept by column instead of a value object per cell: whole
+// numbers, amounts and dates as plain numbers, texts as their bytes in a few
+// large blocks per column (a text of up to three characters in the cell
+// itself, a text equal to the row above's once), and a Null as a bit. A value
+// read back is the one stored, of the same type. A value of any other kind
+// (a text beyond Latin-1, an amount in a decimal column) is kept as it is,
+// apart.
+#include "platform/db/Variant.h"
+
+#include <QHash>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+enum class TFieldType;
+
+class CompactRows {
+public:
+    // Whether a field of the type can be kept here.
+    static bool Holds(TFieldType type);
+
+    // No rows, for fields of these types (each one Holds).
+    void Reset(const std::vector<TFieldType>& types);
+    size_t Columns() const { return columns_.size(); }
+    size_t Size() const { return rows_; }
+    // Room for that many rows more than there are.
+    void Reserve(size_t rows);
+
+    // Stores the values, one per column, as the next row and gives its
+    // place; each value is moved out, leaving a Null.
+    size_t Append(Variant* values);
+    Variant Value(size_t row, size_t column) const;
+
+private:
+    enum class Kind : std::uint8_t { Int32, Int64, Currency, Double, Boolean, Date, Text };
+    // A text cell: kNull, an inline text (kInline, its length in bits 24-25
+    // and its bytes below), or the place of its length and bytes in the
+    // column's blocks.
+    static constexpr std::uint32_t kNull = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kInline = 0x80000000u;
+    static constexpr std::uint32_t kOther = 0xFFFFFFFEu;  // kept apart
+    static constexpr size_t kBlockBits = 18;             // 256 KB
+    static constexpr size_t kBlock = size_t(1) << kBlockBits;
+    static constexpr size_t kMaxBlocks = (size_t(1) << 31) >> kBlockBits;
+
+    struct Column {
+        Kind kind = Kind::Text;
+        // Numbers: the value (an amount's raw units, a date's Julian day,
+        // a double's bits); a Null or a value kept apart is marked in nulls
+        // or others.
+        std::vector<qint64> numbers;
+        std::vector<quint64> nulls, others;
+        // Texts.
+        std::vector<std::uint32_t> texts;
+        std::vector<std::unique_ptr<char[]>> blocks;
+        size_t used = kBlock;  // in the last block
+        std::uint32_t last = kNull;
+        QString lastText;
+    };
+    static void setBit(std::vector<quint64>& bits, size_t i, bool on);
+    static bool bit(const std::vector<quint64>& bits, size_t i)
+    {
+        return i / 64 < bits.size() && (bits[i / 64] >> (i % 64) & 1);
+    }
+    // Whether the value is of the column's own kind (not Null).
+    static bool ownKind(Kind kind, const Variant& v);
+    void appendNumber(Column& c, size_t row, Variant& v);
+    void appendText(Column& c, size_t row, size_t column, Variant& v);
+    quint64 key(size_t row, size_t column) const { return quint64(row) * columns_.size() + column; }
+
+    std::vector<Column> columns_;
+    QHash<quint64, Variant> others_;
+    size_t rows_ = 0;
+};
