@@ -105,7 +105,9 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
             const auto c = chave(linha);
             if (!c)
                 return;  // a sub-type without an item number
-            const auto& [leiaute, texto] = *c;
+            // Named apart: the lambda below takes the layout by reference.
+            const auto& leiaute = c->first;
+            const auto& texto = c->second;
             const std::optional<QString> numeroTransferencia = transferencia(texto);
             const QString numero = numeroTransferencia.value_or(texto);
             std::optional<ItemDaLinha> achado;
