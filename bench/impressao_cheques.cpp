@@ -1,6 +1,7 @@
 // Printing 1,000 pending cheques of one account, each paying two titles: the
 // faces (and their numbers), the backs and the text copies, every job into a
-// file. Goal: the whole print within 5 s.
+// file. Goal: the whole print within 1 s; beside it, the round trips one
+// print makes (`idas e voltas`), counted on a run of its own after the timed ones.
 #include "platform/app/Application.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "BancoDeBenchmark.h"
+#include "IdasEVoltas.h"
 
 namespace {
 
@@ -63,8 +65,9 @@ void ImprimeMilCheques(benchmark::State& state)
     ScriptedDialogs dialogos;
     QTemporaryDir pasta;
     int numerados = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    // One whole print: false, with the reason given to the state, when not
+    // every job was printed.
+    auto imprime = [&](auto&& medindo) {
         banco().prepara();
         auto* f = CreateForm<TF_Impressao_Cheque_Drumeta>(nullptr);
         int trabalho = 0;
@@ -83,23 +86,44 @@ void ImprimeMilCheques(benchmark::State& state)
         f->E_Inicial->SetValue(1);
         dialogos.messageAnswers = {mrYes, mrYes, mrYes, mrNo};
         dialogos.modalScripts.push_back([](QWidget*) { return int(mrOk); });
-        state.ResumeTiming();
         QString erro;
-        try {
-            f->B_PrintClick(nullptr);
-        } catch (const std::exception& e) {
-            erro = QString::fromUtf8(e.what());
-        }
-        state.PauseTiming();
+        medindo([&] {
+            try {
+                f->B_PrintClick(nullptr);
+            } catch (const std::exception& e) {
+                erro = QString::fromUtf8(e.what());
+            }
+        });
         numerados = int(f->clausula_in_movimento.size());
         f->Free();
         if (trabalho != 3 || !erro.isEmpty()) {
             const std::string motivo = "faces, backs and copies were not all printed: " + std::to_string(trabalho) + " jobs "
                                        + erro.toStdString() + " " + dialogos.messages().join(u'|').toStdString();
             state.SkipWithError(motivo.c_str());
-            break;
+            return false;
         }
+        return true;
+    };
+    bool impresso = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        impresso = imprime([&](auto&& impressao) {
+            state.ResumeTiming();
+            impressao();
+            state.PauseTiming();
+        });
         state.ResumeTiming();
+        if (!impresso)
+            break;
+    }
+    if (impresso) {
+        long idas = -1;
+        impresso = imprime([&](auto&& impressao) {
+            IdasEVoltas contagem(banco().conn);
+            impressao();
+            idas = contagem.termina();
+        });
+        state.counters["idas e voltas"] = double(idas);
     }
     if (numerados != Cheques)
         state.SkipWithError("not every cheque was numbered");

@@ -89,6 +89,15 @@ private:
     bool obtida_ = false;
 };
 
+std::vector<qint64> MovimentosDe(const std::vector<LinhaWorkCheque>& cheques)
+{
+    std::vector<qint64> movimentos;
+    movimentos.reserve(cheques.size());
+    for (const LinhaWorkCheque& c : cheques)
+        movimentos.push_back(c.movimento);
+    return movimentos;
+}
+
 bool menor(const LinhaWorkCheque& a, const LinhaWorkCheque& b)
 {
     if (a.documento != b.documento)
@@ -587,9 +596,7 @@ bool TF_Impressao_Cheque_Drumeta::Imprime_Cheque(std::vector<LinhaWorkCheque>& c
 
     // Read again under the claim: a cheque numbered or changed since it was
     // gathered is not printed again.
-    std::vector<qint64> movimentos;
-    for (const LinhaWorkCheque& c : cheques)
-        movimentos.push_back(c.movimento);
+    const std::vector<qint64> movimentos = MovimentosDe(cheques);
     {
         auto atual = consulta(QStringLiteral("select sequencial_movimento_bancario, documento from zorva_fin.movimento_bancario"
                                              " where sequencial_movimento_bancario = any (cast(:movimentos as numeric[]))"),
@@ -626,23 +633,32 @@ bool TF_Impressao_Cheque_Drumeta::Imprime_Cheque(std::vector<LinhaWorkCheque>& c
         return false;
     }
 
-    // Every face is made, and checked, before the job opens.
+    // Every face is made, and checked, before the job opens. Whether the
+    // amount is written out is the setting of each cheque's company, read
+    // for all the job's cheques at once.
+    std::map<qint64, bool> extenso;
+    {
+        auto p = consulta(QStringLiteral("select m.sequencial_movimento_bancario, p.imprimir_valor_extenso"
+                                           " from zorva_fin.parametros p"
+                                           " join zorva_fin.movimento_bancario m on m.codigo_empresa = p.codigo_empresa"
+                                           " where m.sequencial_movimento_bancario = any (cast(:movimentos as numeric[]))"),
+                            {{QStringLiteral("movimentos"), ListaDeChaves(movimentos)}});
+        p->Open();
+        for (; !p->Eof(); p->Next())
+            extenso.emplace(p->Field(0)->AsInteger(), p->Field(1)->AsInteger() != 0);
+    }
     const QString cidade = cidadeEmpresa();
     std::vector<std::vector<cheque::Trecho>> faces;
     qint64 numero = inicial;
     for (const LinhaWorkCheque& c : cheques) {
-        auto p = consulta(QStringLiteral("select p.imprimir_valor_extenso from zorva_fin.parametros p"
-                                           " join zorva_fin.movimento_bancario m on m.codigo_empresa = p.codigo_empresa"
-                                           " where m.sequencial_movimento_bancario = :movimento"),
-                            {{QStringLiteral("movimento"), qlonglong(c.movimento)}});
-        p->Open();
         cheque::DadosFace d;
         d.numero = numero++;
         d.valor = c.valor;
         d.nominal = c.nominal;
         d.data = c.data;
         d.cidade = cidade;
-        d.imprimeValorExtenso = !p->IsEmpty() && p->Field(0)->AsInteger() != 0;
+        const auto e = extenso.find(c.movimento);
+        d.imprimeValorExtenso = e != extenso.end() && e->second;
         faces.push_back(cheque::FaceDoCheque(l, d));
     }
 
@@ -708,23 +724,26 @@ void TF_Impressao_Cheque_Drumeta::Impressao_Verso(const std::vector<LinhaWorkChe
 {
     const cheque::Leiaute l = leiaute();
     cheque::ConfereLeiauteVerso(l);
+    // The titles of all the job's cheques, in one reading.
+    auto q = consulta(QStringLiteral("select p.sequencial_movimento_bancario, trim(t.numero_titulo) numero_titulo,"
+                                       " trim(t.numero_titulo_banco) numero_titulo_banco, trim(e.codigo_especie) codigo_especie"
+                                       " from zorva_fin.pagamento_titulo p"
+                                       " join zorva_fin.titulo_pagar t on t.sequencial_titulo_pagar = p.sequencial_titulo_pagar"
+                                       " left join zorva_fin.especie_titulo e on e.sequencial_especie_titulo = t.sequencial_especie_titulo"
+                                       " where p.sequencial_movimento_bancario = any (cast(:movimentos as numeric[]))"
+                                       " and p.sequencial_titulo_pagar > 0"
+                                       " order by p.sequencial_movimento_bancario, t.numero_titulo, t.sequencial_titulo_pagar"),
+                        {{QStringLiteral("movimentos"), ListaDeChaves(MovimentosDe(cheques))}});
+    q->Open();
+    std::map<qint64, std::vector<cheque::TituloVerso>> titulos;
+    for (; !q->Eof(); q->Next())
+        titulos[q->Field(0)->AsInteger()].push_back({q->Field(3)->AsString(), q->Field(1)->AsString(), q->Field(2)->AsString()});
+    q.reset();
     std::vector<std::vector<cheque::Trecho>> versos;
     for (const LinhaWorkCheque& c : cheques) {
-        auto q = consulta(QStringLiteral("select trim(t.numero_titulo) numero_titulo, trim(t.numero_titulo_banco) numero_titulo_banco,"
-                                           " trim(e.codigo_especie) codigo_especie"
-                                           " from zorva_fin.pagamento_titulo p"
-                                           " join zorva_fin.titulo_pagar t on t.sequencial_titulo_pagar = p.sequencial_titulo_pagar"
-                                           " left join zorva_fin.especie_titulo e on e.sequencial_especie_titulo = t.sequencial_especie_titulo"
-                                           " where p.sequencial_movimento_bancario = :movimento and p.sequencial_titulo_pagar > 0"
-                                           " order by t.numero_titulo, t.sequencial_titulo_pagar"),
-                            {{QStringLiteral("movimento"), qlonglong(c.movimento)}});
-        q->Open();
-        if (q->IsEmpty())
-            continue;
-        std::vector<cheque::TituloVerso> titulos;
-        for (; !q->Eof(); q->Next())
-            titulos.push_back({q->Field(2)->AsString(), q->Field(0)->AsString(), q->Field(1)->AsString()});
-        versos.push_back(cheque::VersoDoCheque(l, cheque::ListaDoVerso(titulos)));
+        const auto t = titulos.find(c.movimento);
+        if (t != titulos.end())
+            versos.push_back(cheque::VersoDoCheque(l, cheque::ListaDoVerso(t->second)));
     }
     RDprint1->TamanhoQteColunas = l.colunasDaPagina();
     RDprint1->TamanhoQteLinhas = l.quantidadeLinhas;
@@ -756,50 +775,67 @@ void TF_Impressao_Cheque_Drumeta::ImprimeCopias(const std::vector<LinhaWorkChequ
         return;
     int contador = numero - 1;
 
+    // What every copy shows, for all the job's cheques in one reading.
+    auto q = consulta(
+        QStringLiteral(
+            "select m.codigo_especie_movimento, m.data, rpad(coalesce(t.numero_titulo, ' '), 10) numero_titulo,"
+            " t.codigo_fornecedor, rpad(coalesce(zorva_fin.descricao_titulo(t.sequencial_titulo_pagar), ' '), 40) razao_social,"
+            " m.nominal, p.valor_liquido, b.nome nome_banco, e.codigo_especie, m.documento, t.sequencial_titulo_pagar ordem,"
+            " p.sequencial_movimento_bancario movimento"
+            " from zorva_fin.pagamento_titulo p"
+            " join zorva_fin.titulo_pagar t on t.sequencial_titulo_pagar = p.sequencial_titulo_pagar"
+            " join zorva_fin.movimento_bancario m on m.sequencial_movimento_bancario = p.sequencial_movimento_bancario"
+            " join zorva_fin.conta_corrente cc on cc.sequencial_conta_corrente = m.sequencial_conta_corrente"
+            " join zorva_fin.agencia a on a.sequencial_agencia = cc.sequencial_agencia"
+            " join zorva_fin.banco b on b.codigo_banco = a.codigo_banco"
+            " left join zorva_fin.especie_titulo e on e.sequencial_especie_titulo = t.sequencial_especie_titulo"
+            " where p.sequencial_movimento_bancario = any (cast(:movimentos as numeric[])) and p.sequencial_titulo_pagar > 0"
+            " union all"
+            " select m.codigo_especie_movimento, m.data, ' -        ', 0, rpad(coalesce(emp.descricao, ' '), 38),"
+            " m.nominal, m.valor, (select b.nome from zorva_fin.banco b where b.codigo_banco = :codigo_banco), '-',"
+            " m.documento, 0, m.sequencial_movimento_bancario"
+            " from zorva_fin.movimento_bancario m"
+            " join zorva_ger.empenho emp on emp.codigo_empenho = m.codigo_empenho"
+            " where m.sequencial_movimento_bancario = any (cast(:movimentos as numeric[])) and m.codigo_especie_movimento = 'CHE'"
+            " and not exists (select 1 from zorva_fin.pagamento_titulo p2"
+            " where p2.sequencial_movimento_bancario = m.sequencial_movimento_bancario and p2.sequencial_titulo_pagar > 0)"
+            " order by 12, 10, 11"),
+        {{QStringLiteral("movimentos"), ListaDeChaves(MovimentosDe(cheques))}, {QStringLiteral("codigo_banco"), E_Banco->Value()}});
+    q->Open();
+    const int fMovimento = q->FieldByName(QStringLiteral("movimento"))->Index();
+    const int fBanco = q->FieldByName(QStringLiteral("nome_banco"))->Index();
+    const int fData = q->FieldByName(QStringLiteral("data"))->Index();
+    const int fDocumento = q->FieldByName(QStringLiteral("documento"))->Index();
+    const int fNominal = q->FieldByName(QStringLiteral("nominal"))->Index();
+    const int fEspecie = q->FieldByName(QStringLiteral("codigo_especie"))->Index();
+    const int fTitulo = q->FieldByName(QStringLiteral("numero_titulo"))->Index();
+    const int fRazao = q->FieldByName(QStringLiteral("razao_social"))->Index();
+    const int fLiquido = q->FieldByName(QStringLiteral("valor_liquido"))->Index();
+    std::map<qint64, cheque::DadosCopia> copias;
+    for (; !q->Eof(); q->Next()) {
+        auto [d, nova] = copias.try_emplace(q->Field(fMovimento)->AsInteger());
+        if (nova) {
+            d->second.nomeBanco = q->Field(fBanco)->AsString();
+            d->second.data = q->Field(fData)->AsDate();
+            d->second.documento = q->Field(fDocumento)->AsString();
+            d->second.nominal = q->Field(fNominal)->AsString();
+        }
+        d->second.titulos.push_back({q->Field(fEspecie)->AsString(), q->Field(fTitulo)->AsString(), q->Field(fRazao)->AsString(),
+                                     q->Field(fLiquido)->AsCurrency()});
+    }
+    q.reset();
+
     QStringList linhas;
     const QString agencia = E_Agencia->Text().trimmed();
     for (const LinhaWorkCheque& c : cheques) {
-        auto q = consulta(
-            QStringLiteral(
-                "select m.codigo_especie_movimento, m.data, rpad(coalesce(t.numero_titulo, ' '), 10) numero_titulo,"
-                " t.codigo_fornecedor, rpad(coalesce(zorva_fin.descricao_titulo(t.sequencial_titulo_pagar), ' '), 40) razao_social,"
-                " m.nominal, p.valor_liquido, b.nome nome_banco, e.codigo_especie, m.documento, t.sequencial_titulo_pagar ordem"
-                " from zorva_fin.pagamento_titulo p"
-                " join zorva_fin.titulo_pagar t on t.sequencial_titulo_pagar = p.sequencial_titulo_pagar"
-                " join zorva_fin.movimento_bancario m on m.sequencial_movimento_bancario = p.sequencial_movimento_bancario"
-                " join zorva_fin.conta_corrente cc on cc.sequencial_conta_corrente = m.sequencial_conta_corrente"
-                " join zorva_fin.agencia a on a.sequencial_agencia = cc.sequencial_agencia"
-                " join zorva_fin.banco b on b.codigo_banco = a.codigo_banco"
-                " left join zorva_fin.especie_titulo e on e.sequencial_especie_titulo = t.sequencial_especie_titulo"
-                " where p.sequencial_movimento_bancario = :movimento and p.sequencial_titulo_pagar > 0"
-                " union all"
-                " select m.codigo_especie_movimento, m.data, ' -        ', 0, rpad(coalesce(emp.descricao, ' '), 38),"
-                " m.nominal, m.valor, (select b.nome from zorva_fin.banco b where b.codigo_banco = :codigo_banco), '-',"
-                " m.documento, 0"
-                " from zorva_fin.movimento_bancario m"
-                " join zorva_ger.empenho emp on emp.codigo_empenho = m.codigo_empenho"
-                " where m.sequencial_movimento_bancario = :movimento and m.codigo_especie_movimento = 'CHE'"
-                " and not exists (select 1 from zorva_fin.pagamento_titulo p2"
-                " where p2.sequencial_movimento_bancario = m.sequencial_movimento_bancario and p2.sequencial_titulo_pagar > 0)"
-                " order by 10, 11"),
-            {{QStringLiteral("movimento"), qlonglong(c.movimento)}, {QStringLiteral("codigo_banco"), E_Banco->Value()}});
-        q->Open();
-        if (q->IsEmpty())
+        const auto copia = copias.find(c.movimento);
+        if (copia == copias.end())
             continue;
         ++contador;
-        cheque::DadosCopia d;
-        d.nomeBanco = q->FieldByName(QStringLiteral("nome_banco"))->AsString();
+        cheque::DadosCopia d = copia->second;
         d.agencia = agencia;
-        d.data = q->FieldByName(QStringLiteral("data"))->AsDate();
-        d.documento = q->FieldByName(QStringLiteral("documento"))->AsString();
         d.valor = c.valor;
         d.extenso = Extenso1->GetExtenso(c.valor);
-        d.nominal = q->FieldByName(QStringLiteral("nominal"))->AsString();
-        for (; !q->Eof(); q->Next())
-            d.titulos.push_back({q->FieldByName(QStringLiteral("codigo_especie"))->AsString(),
-                                 q->FieldByName(QStringLiteral("numero_titulo"))->AsString(),
-                                 q->FieldByName(QStringLiteral("razao_social"))->AsString(),
-                                 q->FieldByName(QStringLiteral("valor_liquido"))->AsCurrency()});
         linhas << cheque::CopiaDoCheque(d, contador);
     }
     if (linhas.isEmpty())

@@ -251,6 +251,65 @@ TEST_F(ChequeTest, PrintsTheRangeAndNumbersWhatThePrinterTook)
               QStringLiteral("FAVORECIDO 2"));
 }
 
+// The faces, backs and copies of a job of several cheques each take what is
+// the cheque's own, in the list's order: its titles (a cheque without any has
+// no back nor copy) and its company's setting of the amount in words.
+TEST_F(ChequeTest, EveryPartOfAJobTakesEachChequesOwnTitlesAndSetting)
+{
+    for (const int extenso : {0, 1}) {
+        SCOPED_TRACE(extenso);
+        exec("DELETE FROM zorva_fin.pagamento_titulo; DELETE FROM zorva_fin.titulo_pagar; DELETE FROM zorva_fin.movimento_bancario");
+        exec(QStringLiteral("UPDATE zorva_fin.parametros SET imprimir_valor_extenso = %1").arg(extenso));
+        // Listed by payee: movement 3, then 2, then 1.
+        cheque(1, "100.50", "C PAGA DUAS");
+        cheque(2, "20.00", "B SEM TITULOS");
+        cheque(3, "30.00", "A PAGA UMA");
+        titulo(11, 1, 501, "NF 2", "60.50");
+        titulo(12, 1, 502, "NF 1", "40.00");
+        titulo(13, 3, 501, "NF 7", "30.00");
+        abre();
+        imprimeEmArquivos();
+        form->E_Inicial->SetValue(20);
+        dialogs.messageAnswers = {mrYes, mrYes, mrYes, mrNo};
+        dialogs.modalScripts.push_back([](QWidget*) { return int(mrOk); });
+        form->B_PrintClick(form->B_Print);
+        ASSERT_EQ(trabalhos.size(), 3) << mensagens().join(u'|').toStdString();
+        auto conteudo = [&](int i) {
+            QFile f(trabalhos[i]);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            return QString::fromLatin1(f.readAll());
+        };
+        EXPECT_EQ(documento(3), QStringLiteral("20"));
+        EXPECT_EQ(documento(2), QStringLiteral("21"));
+        EXPECT_EQ(documento(1), QStringLiteral("22"));
+
+        const QString faces = conteudo(0);
+        EXPECT_EQ(faces.count(QStringLiteral(")(")), extenso ? 3 : 0) << faces.toStdString();
+
+        const QString versos = conteudo(1);
+        EXPECT_EQ(versos.count(QStringLiteral("Este cheque destina-se ao pagamento de: ")), 2);
+        const qsizetype uma = versos.indexOf(QStringLiteral("DUP-NF 7")), duas = versos.indexOf(QStringLiteral("DUP-NF 1, DUP-NF 2"));
+        EXPECT_GE(uma, 0) << versos.toStdString();
+        EXPECT_GT(duas, uma) << versos.toStdString();
+
+        const QString copias = conteudo(2);
+        EXPECT_FALSE(copias.contains(QStringLiteral("B SEM TITULOS")));
+        const qsizetype a = copias.indexOf(QStringLiteral("A PAGA UMA")), c = copias.indexOf(QStringLiteral("C PAGA DUAS"));
+        EXPECT_GE(a, 0) << copias.toStdString();
+        EXPECT_GT(c, a);
+        // Each copy lists its own titles, in the order they were entered.
+        EXPECT_GT(copias.indexOf(QStringLiteral("NF 7")), a);
+        EXPECT_LT(copias.indexOf(QStringLiteral("NF 7")), c);
+        EXPECT_GT(copias.indexOf(QStringLiteral("NF 2")), c);
+        EXPECT_GT(copias.indexOf(QStringLiteral("NF 1")), copias.indexOf(QStringLiteral("NF 2")));
+
+        form->Free();
+        form = nullptr;
+        trabalhos.clear();
+        mensagens();
+    }
+}
+
 TEST_F(ChequeTest, NothingNumberedWhenNothingPrinted)
 {
     cheque(1, "100");
