@@ -694,12 +694,62 @@ int LeituraRetorno::Antecipados::lugar(ChaveItem chave)
     return indice.Lugar(chave);
 }
 
+namespace {
+
+// The whole number a key's text is, when the text is exactly that number's
+// decimal form (what QString::number gives back).
+std::optional<qint64> inteiroExato(const QString& t)
+{
+    const qsizetype n = t.size();
+    const qsizetype sinal = n > 0 && t[0] == u'-' ? 1 : 0;
+    if (n == sinal || n - sinal > 18 || (t[sinal] == u'0' && (n - sinal > 1 || sinal)))
+        return std::nullopt;
+    qint64 v = 0;
+    for (qsizetype i = sinal; i < n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        v = v * 10 + (c - u'0');
+    }
+    return sinal ? -v : v;
+}
+
+}  // namespace
+
+void LeituraRetorno::Antecipados::guarda(Busca& b, ItemEncontrado item)
+{
+    const std::optional<qint64> titulo = inteiroExato(item.titulo), modalidade = inteiroExato(item.modalidade);
+    b.estado |= Busca::kAchado;
+    if (!titulo || !modalidade) {
+        b.estado |= Busca::kAparte;
+        b.aparte = quint32(achadosAparte.size());
+        achadosAparte.push_back(std::move(item));
+        return;
+    }
+    b.titulo = *titulo;
+    b.modalidade = *modalidade;
+    if (item.valor) {
+        b.estado |= Busca::kComValor;
+        b.valor = item.valor->raw();
+    }
+}
+
+ItemEncontrado LeituraRetorno::Antecipados::achado(const Busca& b) const
+{
+    if (b.estado & Busca::kAparte)
+        return achadosAparte[b.aparte];
+    ItemEncontrado r{QString::number(b.titulo), QString::number(b.modalidade), std::nullopt};
+    if (b.estado & Busca::kComValor)
+        r.valor = Currency::fromRaw(b.valor);
+    return r;
+}
+
 int LeituraRetorno::Antecipados::deChave(ChaveItem chave)
 {
     refazIndice();
     const int onde = indice.LugarOuNovo(chave, int(buscas.size()));
     if (onde == int(buscas.size()))
-        buscas.push_back(Busca{chave, false, std::nullopt});
+        buscas.push_back(Busca{chave});
     return onde;
 }
 
@@ -745,12 +795,12 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
             else
                 onde = a.deChave(*c);
             Busca& b = a.buscas[size_t(onde)];
-            if (b.item)
+            if (b.achado())
                 return;  // the first row, as the single lookup takes it
-            b.item = ItemEncontrado{textoChave(titulo), modalidade ? textoChave(*modalidade) : QStringLiteral("0"),
-                                    std::nullopt};
+            ItemEncontrado item{textoChave(titulo), modalidade ? textoChave(*modalidade) : QStringLiteral("0"), std::nullopt};
             if (valor && !VarIsNull(*valor))
-                b.item->valor = Currency::parse(VarToStr(*valor));
+                item.valor = Currency::parse(VarToStr(*valor));
+            a.guarda(b, std::move(item));
         };
         // The block's numbers as texts only now, while it is asked.
         QStringList bloco;
@@ -781,7 +831,7 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
             }
         }
         for (int k = i; k < fimBloco; ++k)
-            a.buscas[size_t(a.pedidosBuscas[size_t(k)])].buscado = true;  // nothing found when no row had it
+            a.buscas[size_t(a.pedidosBuscas[size_t(k)])].estado |= Busca::kBuscado;  // nothing found when no row had it
     }
     // With their buffers, which the rest of the reading does not need.
     a.pedidosBuscas = std::vector<int>();
@@ -857,14 +907,14 @@ std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const QSt
         }
     if (onde < 0)
         onde = a.lugar(chave);
-    if (onde < 0 || !a.buscas[size_t(onde)].buscado) {
+    if (onde < 0 || !a.buscas[size_t(onde)].buscado()) {
         onde = *anuncia(a, numero);
         busca(a, sql);
     }
     const Busca& b = a.buscas[size_t(onde)];
-    if (!b.item)
+    if (!b.achado())
         return std::nullopt;
-    ItemEncontrado r = *b.item;
+    ItemEncontrado r = a.achado(b);
     if (!comChave)
         r.titulo.clear();
     return r;

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -334,11 +335,19 @@ private:
         int bits_ = 0;
     };
     // A number announced or asked for: fetched or not yet, and what its
-    // lookup found (nothing when no open item has it).
+    // lookup found (nothing when no open item has it). A reading holds one per
+    // line: what was found is kept as numbers (the keys are whole numbers and
+    // the amount is exact), and only a key of another form as its text, apart.
     struct Busca {
         ChaveItem chave;
-        bool buscado = false;
-        std::optional<ItemEncontrado> item;
+        qint64 titulo = 0;
+        qint64 modalidade = 0;
+        qint64 valor = 0;  // a Currency's raw units
+        quint32 aparte = 0;  // the place in achadosAparte when kAparte
+        std::uint8_t estado = 0;
+        static constexpr std::uint8_t kBuscado = 1, kAchado = 2, kComValor = 4, kAparte = 8;
+        bool buscado() const { return estado & kBuscado; }
+        bool achado() const { return estado & kAchado; }
     };
     // The lines ask in the order they announced, and a query answers in the
     // order it was asked, mostly: each is first tried at the place that
@@ -357,6 +366,11 @@ private:
         // Once the lines' numbers are fetched the index goes (the lines
         // ask in their order), and is built again if a line asks otherwise.
         void refazIndice();
+        // What was found for the numbers whose keys are not plain whole numbers.
+        std::vector<ItemEncontrado> achadosAparte;
+        // Keeps what a lookup found in b.
+        void guarda(Busca& b, ItemEncontrado item);
+        ItemEncontrado achado(const Busca& b) const;
     };
     static std::optional<ChaveItem> chaveDe(QStringView numero);
     // The key of digits in chaveDe's form, already checked.

@@ -195,6 +195,37 @@ TEST_F(LeituraTeste, ConsultasPedemCadaNumeroUmaVezSemZerosAEsquerda)
     EXPECT_EQ(deTransferencias, blocos);
 }
 
+// What a lookup found reaches the grid as the database gave it, whatever the
+// key's form: a plain number, one with leading zeros, one of 19 digits, a
+// negative one, one with decimals, none.
+TEST_F(LeituraTeste, ChavesAchadasChegamComoOBancoAsDeu)
+{
+    const BuscaDeBloco antes = DefineBuscaDeBloco([&](const QString& sql, const QStringList& bloco) {
+        LinhasAchadas r{3, {}};
+        if (sql.contains("item_pagamento_transferencia"))
+            return r;
+        const std::vector<std::pair<Variant, Variant>> achados = {
+            {Variant(QStringLiteral("9101")), Variant(QStringLiteral("7"))},
+            {Variant(QStringLiteral("0042")), Variant(QStringLiteral("0008"))},
+            {Variant(QStringLiteral("1234567890123456789")), Variant(QStringLiteral("-5"))},
+            {Variant(QStringLiteral("12.50")), Variant(QStringLiteral("3.00"))},
+            {Variant(), Variant(QStringLiteral("9"))}};
+        for (const QString& n : bloco) {
+            const size_t i = size_t(n.toInt() - 101);
+            if (i < achados.size())
+                r.valores.insert(r.valores.end(), {Variant(n), achados[i].first, achados[i].second});
+        }
+        return r;
+    });
+    le(ProcessarRetornoBrasil, {outra('0'), segA("101"), segA("102"), segA("103"), segA("104"), segA("105"), outra('9')});
+    DefineBuscaDeBloco(antes);
+    confere("chaves", {{{"NUMERO_TITULO", "9101"}, {"ID_TITULO_PAGAR_MODALIDADE", "7"}},
+                       {{"NUMERO_TITULO", "0042"}, {"ID_TITULO_PAGAR_MODALIDADE", "0008"}},
+                       {{"NUMERO_TITULO", "1234567890123456789"}, {"ID_TITULO_PAGAR_MODALIDADE", "-5"}},
+                       {{"NUMERO_TITULO", "12"}, {"ID_TITULO_PAGAR_MODALIDADE", "3"}},
+                       {{"NUMERO_TITULO", ""}, {"ID_TITULO_PAGAR_MODALIDADE", "9"}}});
+}
+
 // Each line finds its own item whatever the order of the numbers, a number
 // named twice or with leading zeros included, with lines between that find
 // nothing (no such item, or one already settled).
