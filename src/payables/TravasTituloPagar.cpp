@@ -1,5 +1,9 @@
 #include "payables/TravasTituloPagar.h"
 
+#include "framework/EstadoControles.h"
+
+#include <set>
+
 namespace {
 
 using Estado = EntradasTravas::Estado;
@@ -13,11 +17,45 @@ struct Efeito {
 };
 using Efeitos = std::vector<Efeito>;
 
+// Every control the rules below name, once: the editor reads their states
+// before a pass and a test finds each on the form.
+const std::vector<QString>& controles()
+{
+    static const std::vector<QString> tabela = [] {
+        std::vector<QString> out;
+        for (const char* n :
+             {"RG_Origem", "DBEdit13", "B_Local", "DBEdit20", "b_Empresa", "DBEdit15", "B_Especie", "DBEdit1", "DBEdit2",
+              "b_Fornecedor", "DBEdit18", "B_Contrato", "b_Matricula", "dbdtDocumento", "Label32", "DBDateEdit1", "DBDateEdit2",
+              "DBDateEdit3", "DBDateEdit4", "DBEdit4", "b_indice", "DBEdit7", "DBEdit8", "dbMultaPerc", "DBEdit9", "dbMoraPerc",
+              "DBEdit12", "KelvorDBCalcEdit4", "DBComboBox1", "DBEdit16", "DBEdit14", "DBEdit11", "DBEdit10", "b_Banco",
+              "dbEdtTaxaBoleto", "edmObservacao", "edmObservacaoPagEletronico", "TabSheet5", "TabSheet6", "Panel12",
+              "b_adiciona", "b_modifica", "b_exclui", "SpeedButton2", "SpeedButton3", "b_add_ocorrencia", "b_del_ocorrencia",
+              "cxGridAnexos", "B_Novo", "b_parcela",
+              // The menu items of the tool bar's buttons.
+              "Novo1", "Adiciona1", "Modifica1", "Exclui1"})
+            out.push_back(QString::fromLatin1(n));
+        return out;
+    }();
+    return tabela;
+}
+
+bool declarado(const QString& nome)
+{
+    static const std::set<QString> nomes(controles().begin(), controles().end());
+    return nomes.count(nome) > 0;
+}
+
 Efeitos efeitos(Acao acao, std::initializer_list<const char*> nomes)
 {
     Efeitos out;
-    for (const char* n : nomes)
-        out.push_back({acao, QString::fromLatin1(n)});
+    for (const char* n : nomes) {
+        const QString nome = QString::fromLatin1(n);
+        // A control missing from the table would keep whatever state the last
+        // showing left it.
+        if (!declarado(nome))
+            NomeInexistente(QStringLiteral("Controle das travas"), nome);
+        out.push_back({acao, nome});
+    }
     return out;
 }
 Efeitos H(std::initializer_list<const char*> n) { return efeitos(Acao::Habilita, n); }
@@ -35,6 +73,13 @@ Efeitos operator+(Efeitos a, const Efeitos& b)
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
+
+// The title's own fields: what the payroll title locks and the closing frees.
+const std::initializer_list<const char*> kCampos = {
+    "DBEdit1", "DBEdit2", "DBEdit13", "DBEdit15", "DBEdit18", "DBEdit20", "DBEdit4", "DBEdit7", "dbMultaPerc", "dbMoraPerc",
+    "DBEdit12", "DBEdit8", "DBEdit9", "DBEdit14", "DBEdit11", "DBEdit16", "DBEdit10", "dbEdtTaxaBoleto", "dbdtDocumento",
+    "B_Local", "b_Empresa", "B_Especie", "b_Fornecedor", "B_Contrato", "b_Matricula", "b_indice", "b_Banco", "DBDateEdit2",
+    "DBDateEdit3", "DBDateEdit4", "edmObservacao", "DBComboBox1", "KelvorDBCalcEdit4", "RG_Origem"};
 
 // The discount kind box is grey in the menu colour, every other control in the face colour.
 Cor cinzaDe(const QString& nome) { return nome == u"DBComboBox1" ? Cor::Menu : Cor::Cinza; }
@@ -182,12 +227,7 @@ const std::vector<Passo>& passos()
                  origens(e, QStringLiteral("L"), false);
          }},
         {"folha de pagamento", [](auto& i, auto&) { return i.origem == u"L"; },
-         so(D({"DBEdit1", "DBEdit2", "DBEdit13", "DBEdit15", "DBEdit18", "DBEdit20", "DBEdit4", "DBEdit7", "dbMultaPerc",
-               "dbMoraPerc", "DBEdit12", "DBEdit8", "DBEdit9", "DBEdit14", "DBEdit11", "DBEdit16", "DBEdit10", "dbEdtTaxaBoleto",
-               "dbdtDocumento", "B_Local", "b_Empresa", "B_Especie", "b_Fornecedor", "B_Contrato", "b_Matricula", "b_indice",
-               "b_Banco", "DBDateEdit1", "DBDateEdit2", "DBDateEdit3", "DBDateEdit4", "edmObservacao", "DBComboBox1",
-               "KelvorDBCalcEdit4", "RG_Origem"}) +
-            H({"edmObservacaoPagEletronico"}) + ED({"edmObservacaoPagEletronico"}))},
+         so(D(kCampos) + D({"DBDateEdit1"}) + H({"edmObservacaoPagEletronico"}) + ED({"edmObservacaoPagEletronico"}))},
         {"adiantamento nunca escolhido", [](auto&, auto&) { return true; },
          [](auto&, auto& e) { origens(e, QStringLiteral("A"), false); }},
         {"título de adiantamento", [](auto& i, auto&) { return i.origem == u"A"; },
@@ -232,6 +272,8 @@ const EstadoControle* EstadoTravas::Acha(const QString& nome) const
     return it == controles.end() ? nullptr : &it->second;
 }
 
+const std::vector<QString>& ControlesDasTravas() { return controles(); }
+
 QString CodigosOrigem(bool Academico) { return Academico ? QStringLiteral("MTADPCOL") : QStringLiteral("MTADPOL"); }
 
 void AtivaDesativaControle(const EntradasTravas& i, EstadoTravas& e)
@@ -247,10 +289,7 @@ void AtivaDesativaControle(const EntradasTravas& i, EstadoTravas& e)
         return;
     }
     aplica(e, D({"DBEdit13", "B_Local"}) + RO({"RG_Origem"}) + H({"b_parcela"}));
-    const Efeitos distribuicao = {{Acao::Habilita, QStringLiteral("b_adiciona")},
-                                  {Acao::Habilita, QStringLiteral("b_modifica")},
-                                  {Acao::Habilita, QStringLiteral("b_exclui")}};
-    aplica(e, e.alteraDistribuicao ? distribuicao : D({"b_adiciona", "b_modifica", "b_exclui"}));
+    aplica(e, e.alteraDistribuicao ? H({"b_adiciona", "b_modifica", "b_exclui"}) : D({"b_adiciona", "b_modifica", "b_exclui"}));
     aplica(e, D({"Novo1", "Adiciona1", "Modifica1", "Exclui1", "B_Novo", "DBEdit4", "dbMultaPerc", "dbMoraPerc", "DBEdit12", "DBEdit8",
                  "DBEdit9", "DBEdit16", "DBEdit10", "DBEdit11", "DBEdit14", "b_indice", "b_Banco", "dbEdtTaxaBoleto"}));
     regraEmpresa(i, e);
@@ -295,11 +334,7 @@ void TravaCabecalhoRecarregado(const EntradasTravas& i, EstadoTravas& e)
 
 void LiberaCabecalho(EstadoTravas& e)
 {
-    aplica(e, H({"DBEdit1", "DBEdit2", "DBEdit13", "DBEdit15", "DBEdit18", "DBEdit20", "DBEdit4", "DBEdit7", "dbMultaPerc",
-                 "dbMoraPerc", "DBEdit12", "DBEdit8", "DBEdit9", "DBEdit14", "DBEdit11", "DBEdit16", "DBEdit10", "dbEdtTaxaBoleto",
-                 "dbdtDocumento", "B_Local", "b_Empresa", "B_Especie", "b_Fornecedor", "B_Contrato", "b_Matricula", "b_indice",
-                 "b_Banco", "DBDateEdit2", "DBDateEdit3", "DBDateEdit4", "edmObservacao", "edmObservacaoPagEletronico",
-                 "DBComboBox1", "KelvorDBCalcEdit4", "RG_Origem"}));
+    aplica(e, H(kCampos) + H({"edmObservacaoPagEletronico"}));
 }
 
 EstadoTravas CalculaTravas(const EntradasTravas& Entradas, EstadoTravas Estado)

@@ -74,5 +74,8 @@ void TravaCabecalhoRecarregado(const EntradasTravas& Entradas, EstadoTravas& Est
 // Every header control enabled again (the closing).
 void LiberaCabecalho(EstadoTravas& Estado);
 
+// Every control the rules name (the tool bar's menu items among them), once.
+const std::vector<QString>& ControlesDasTravas();
+
 // Origin codes in the order of the group, by the academic configuration.
 QString CodigosOrigem(bool Academico);

@@ -2,6 +2,7 @@
 
 #include "payables/ComposicaoValorLiquido.h"
 
+#include "framework/EstadoControles.h"
 #include "framework/HabilitaControles.h"
 #include "framework/LinhaComoLida.h"
 #include "payables/ConsultaTitulo.h"
@@ -106,15 +107,6 @@ bool ehTravavel(QWidget* w)
            IsKindOf<TCustomRadioGroup>(w) || IsKindOf<TCheckBox>(w) || IsKindOf<TDBCheckBox>(w) || IsKindOf<TDBLookupComboBox>(w);
 }
 
-// Every control the locks name, with the state it has now.
-const char* const kTravados[] = {
-    "RG_Origem", "DBEdit13", "B_Local", "DBEdit20", "b_Empresa", "DBEdit15", "B_Especie", "DBEdit1", "DBEdit2", "b_Fornecedor",
-    "DBEdit18", "B_Contrato", "b_Matricula", "dbdtDocumento", "Label32", "DBDateEdit1", "DBDateEdit2", "DBDateEdit3",
-    "DBDateEdit4", "DBEdit4", "b_indice", "DBEdit7", "DBEdit8", "dbMultaPerc", "DBEdit9", "dbMoraPerc", "DBEdit12",
-    "KelvorDBCalcEdit4", "DBComboBox1", "DBEdit16", "DBEdit14", "DBEdit11", "DBEdit10", "b_Banco", "dbEdtTaxaBoleto",
-    "edmObservacao", "edmObservacaoPagEletronico", "TabSheet5", "TabSheet6", "Panel12", "b_adiciona", "b_modifica", "b_exclui",
-    "SpeedButton2", "SpeedButton3", "b_add_ocorrencia", "b_del_ocorrencia", "cxGridAnexos", "B_Novo", "b_parcela",
-};
 
 }  // namespace
 
@@ -929,8 +921,8 @@ EstadoTravas TF_Titulo_Pagar_Detalhe::estadoAtual()
         EstadoControle& c = e[w->objectName()];
         c.cabecalho = true;
     }
-    for (const char* n : kTravados)
-        e[QString::fromLatin1(n)];
+    for (const QString& n : ControlesDasTravas())
+        e[n];
     for (auto& [nome, c] : e.controles) {
         auto* w = findChild<QWidget*>(nome);
         if (!w)
@@ -952,9 +944,9 @@ EstadoTravas TF_Titulo_Pagar_Detalhe::estadoAtual()
             c.cor = cor == clBtnFace ? EstadoControle::Cor::Cinza : cor == clMenu ? EstadoControle::Cor::Menu : EstadoControle::Cor::Branco;
         }
     }
-    for (const char* n : {"Novo1", "Adiciona1", "Modifica1", "Exclui1"})
-        if (auto* m = findChild<TMenuItem*>(QString::fromLatin1(n)))
-            e[QString::fromLatin1(n)].enabled = m->Enabled();
+    for (const QString& n : ControlesDasTravas())
+        if (auto* m = findChild<TMenuItem*>(n))
+            e[n].enabled = m->Enabled();
     for (int k = 0; k < int(codigosOrigem_.size()) && k < int(RG_Origem->Items().size()); ++k)
         e.origens[codigosOrigem_[k]] = !RG_Origem->Buttons(k)->testAttribute(Qt::WA_ForceDisabled);
     return e;
@@ -962,40 +954,33 @@ EstadoTravas TF_Titulo_Pagar_Detalhe::estadoAtual()
 
 void TF_Titulo_Pagar_Detalhe::aplica(const EstadoTravas& e)
 {
+    // The locks give every property of their controls: the state is the
+    // whole of each, as the pass left it.
+    EstadoControles tela;
     for (const auto& [nome, c] : e.controles) {
-        if (auto* m = findChild<TMenuItem*>(nome)) {
-            m->SetEnabled(c.enabled);
-            m->SetVisible(c.visible);
+        PropriedadesControle& p = tela.Controles[nome];
+        p.Habilitado = c.enabled;
+        if (findChild<TMenuItem*>(nome)) {
+            p.Visivel = c.visible;
             continue;
         }
-        auto* w = findChild<QWidget*>(nome);
-        if (!w)
-            continue;
-        if (auto* t = dynamic_cast<TTabSheet*>(w)) {
-            t->SetTabVisible(c.visible);
-            t->setEnabled(c.enabled);
+        QWidget* w = findChild<QWidget*>(nome);
+        if (dynamic_cast<TTabSheet*>(w)) {
+            p.Visivel = c.visible;
             continue;
         }
-        w->setEnabled(c.enabled);
-        if (auto* ed = dynamic_cast<TCustomEdit*>(w))
-            ed->SetReadOnly(c.readOnly);
-        else if (auto* rg = dynamic_cast<TDBRadioGroup*>(w))
-            rg->SetReadOnly(c.readOnly);
-        else if (auto* cb = dynamic_cast<TDBComboBox*>(w))
-            cb->SetReadOnly(c.readOnly);
+        if (IsKindOf<TCustomEdit>(w) || IsKindOf<TDBRadioGroup>(w) || IsKindOf<TDBComboBox>(w))
+            p.SomenteLeitura = c.readOnly;
         // Buttons whose screens come later stay hidden whatever their state.
         const bool adiado = IsKindOf<TSpeedButton>(w) && w->property("adiado").toBool() && !w->property("ativo").toBool();
         if (!adiado)
-            w->setVisible(c.visible);
-        if (c.cor != EstadoControle::Cor::Nenhuma)
-            if (auto* ctl = dynamic_cast<TControl*>(w))
-                ctl->SetColor(corDe(c.cor));
+            p.Visivel = c.visible;
+        if (c.cor != EstadoControle::Cor::Nenhuma && dynamic_cast<TControl*>(w))
+            p.Cor = corDe(c.cor);
     }
-    for (const auto& [codigo, habilitado] : e.origens) {
-        const qsizetype k = codigosOrigem_.indexOf(codigo);
-        if (k >= 0 && k < RG_Origem->Items().size())
-            RG_Origem->Buttons(int(k))->setEnabled(habilitado);
-    }
+    for (const auto& [codigo, habilitado] : e.origens)
+        tela.Controles[RG_Origem->objectName() + u':' + codigo].Habilitado = habilitado;
+    AplicaEstadoControles(this, tela);
     altera_distribuicao = e.alteraDistribuicao;
     DBGrid2->Columns(2)->SetCaption(e.contaContabil ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
     if (e.barraContrato) {

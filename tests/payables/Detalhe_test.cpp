@@ -94,6 +94,20 @@ TEST_F(DetalheTest, ChangeFromTheListLocksTheHeaderAndClosingFreesIt)
     EXPECT_NE(q->State(), TDataSetState::Edit);
 }
 
+// Every control of the lock table is on the editor, the origin choices in
+// the group's order (every showing then puts the locks on by these names).
+TEST_F(DetalheTest, TheLockTableNamesTheEditorsControls)
+{
+    f = lista();
+    TF_Titulo_Pagar_Detalhe* e = editor();
+    for (const QString& n : ControlesDasTravas())
+        EXPECT_TRUE(e->findChild<QWidget*>(n) || e->findChild<TMenuItem*>(n)) << n.toStdString();
+    QString valores;
+    for (const QString& v : e->RG_Origem->Values())
+        valores += v;
+    EXPECT_EQ(valores, CodigosOrigem(false));
+}
+
 TEST_F(DetalheTest, ApprovalReachedWhileOpenKeepsItsColumns)
 {
     struct Caso {

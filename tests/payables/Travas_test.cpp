@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using Estado = EntradasTravas::Estado;
@@ -243,4 +245,62 @@ TEST(TravasTituloPagar, ColoursFollowTheStateTheLastRuleLeft)
     i.origem = QStringLiteral("D");
     i.habilitarDataEmissao = true;
     EXPECT_TRUE(CalculaTravas(i, inicial(false)).Acha(QStringLiteral("DBDateEdit1"))->enabled);
+}
+
+// The table of the rules' controls is what the rules name: each name a rule
+// gives is in it (else the rule stops the test) and each of its names is
+// given by some rule; the origin choices are the group's, and all are reached.
+TEST(TravasTituloPagar, TheRulesNameTheControlsOfTheirTable)
+{
+    std::set<QString> nomes;
+    std::set<QChar> origens;
+    auto junta = [&](const EstadoTravas& e, bool academico) {
+        for (const auto& [nome, c] : e.controles)
+            nomes.insert(nome);
+        for (const auto& [codigo, livre] : e.origens) {
+            origens.insert(codigo);
+            EXPECT_TRUE(CodigosOrigem(academico).contains(codigo)) << QString(codigo).toStdString();
+        }
+    };
+    const std::vector<std::function<void(EntradasTravas&)>> variacoes = {
+        [](EntradasTravas&) {},
+        [](EntradasTravas& i) { i.integrado = true; },
+        [](EntradasTravas& i) { i.tributacaoEntrada = true; },
+        [](EntradasTravas& i) { i.ativaOuDesativa = false; },
+        [](EntradasTravas& i) { i.ativaOuDesativa = false; i.alteraTituloPagar = true; },
+        [](EntradasTravas& i) { i.aprovacaoPagamento = true; },
+        [](EntradasTravas& i) { i.replicacaoDados = true; },
+        [](EntradasTravas& i) { i.metodoC = true; },
+        [](EntradasTravas& i) { i.metodoC = true; i.recnoGravado = true; },
+        [](EntradasTravas& i) { i.metodoC = true; i.diasVencimentoOriginal = 2; i.situacaoGravada = QStringLiteral("N"); },
+        [](EntradasTravas& i) { i.alterarDistribuicao = true; i.aprovacaoPagamento = true; },
+        [](EntradasTravas& i) { i.alterarDistribuicao = false; i.aprovacaoPagamento = true; },
+        [](EntradasTravas& i) { i.temBaixas = true; },
+        [](EntradasTravas& i) { i.listaVisivel = true; },
+        [](EntradasTravas& i) { i.planoContasUnificado = true; },
+        [](EntradasTravas& i) { i.habilitarDataEmissao = true; },
+    };
+    for (bool academico : {false, true})
+        for (auto estado : {Estado::Browse, Estado::Edit, Estado::Insert})
+            for (const char* origem : {"", "M", "T", "A", "D", "P", "C", "O", "L"})
+                for (const char* situacao : {"", "N", "A", "V", "R"})
+                    for (const auto& v : variacoes) {
+                        EntradasTravas i;
+                        i.academico = academico;
+                        i.estado = estado;
+                        i.origem = QString::fromLatin1(origem);
+                        i.situacaoAprovacao = QString::fromLatin1(situacao);
+                        v(i);
+                        junta(CalculaTravas(i, {}), academico);
+                        EstadoTravas e;
+                        TravaCabecalhoRecarregado(i, e);
+                        LiberaCabecalho(e);
+                        RegraEmpresa(i, e);
+                        junta(e, academico);
+                    }
+    const std::set<QString> tabela(ControlesDasTravas().begin(), ControlesDasTravas().end());
+    EXPECT_EQ(tabela.size(), ControlesDasTravas().size()) << "a name given twice";
+    EXPECT_EQ(nomes, tabela);
+    const QString todas = CodigosOrigem(true);
+    EXPECT_EQ(origens, std::set<QChar>(todas.begin(), todas.end()));
 }

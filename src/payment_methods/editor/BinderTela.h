@@ -1,10 +1,10 @@
 #pragma once
-// Puts a screen state (TelaModalidade.h) on a form: each control found by
-// its object name under the root takes the properties the state gives it,
-// visibility before active pages; then the columns are written into the row
-// (only while it is edited or inserted, and only a value that differs), then
-// the named steps run in order. A name the form lacks, or a step it does not
-// offer, is a fault of the rules and raises.
+// Puts a screen state (TelaModalidade.h) on a form: its controls as the
+// framework's applier puts them (framework/EstadoControles.h: a name the form
+// lacks goes by its policy); then the columns are written into the row (only
+// while it is edited or inserted, and only a value that differs), then the
+// named steps run in order. A step the form does not offer is a fault of the
+// rules and raises.
 #include "payment_methods/editor/TelaModalidade.h"
 
 #include <QWidget>

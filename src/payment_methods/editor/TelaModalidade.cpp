@@ -300,16 +300,8 @@ EstadoTela& EstadoTela::Tamanho(const QString& nome, int caracteres)
 
 EstadoTela& EstadoTela::Junta(const EstadoTela& outro)
 {
-    for (const auto& [nome, p] : outro.Controles) {
-        auto& c = Controles[nome];
-        if (p.Visivel) c.Visivel = p.Visivel;
-        if (p.Ativo) c.Ativo = p.Ativo;
-        if (p.Titulo) c.Titulo = p.Titulo;
-        if (p.Habilitado) c.Habilitado = p.Habilitado;
-        if (p.SomenteLeitura) c.SomenteLeitura = p.SomenteLeitura;
-        if (p.Cor) c.Cor = p.Cor;
-        if (p.Tamanho) c.Tamanho = p.Tamanho;
-    }
+    for (const auto& [nome, p] : outro.Controles)
+        Controles[nome].Junta(p);
     Gravacoes.insert(Gravacoes.end(), outro.Gravacoes.begin(), outro.Gravacoes.end());
     Passos.insert(Passos.end(), outro.Passos.begin(), outro.Passos.end());
     if (outro.VModalidade)

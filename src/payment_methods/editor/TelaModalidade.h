@@ -8,6 +8,7 @@
 //
 // Per-bank rules are entries of RegrasDosBancos(); a bank gets its rule by
 // adding an entry there.
+#include "framework/EstadoControles.h"
 #include "platform/db/Variant.h"
 
 #include <QColor>
@@ -23,23 +24,8 @@ enum class EstadoLinhaModalidade { Fechada, Navegando, Editando, Inserindo };
 // What set the rule off.
 enum class GatilhoTela { Exibicao, MudancaBanco, MudancaAba, MudancaCombo };
 
-struct PropriedadesControle {
-    // A tab sheet's Visivel is its tab; any other control's own flag.
-    std::optional<bool> Visivel;
-    // A tab sheet made the active page of its page control.
-    std::optional<bool> Ativo;
-    std::optional<QString> Titulo;
-    std::optional<bool> Habilitado;
-    std::optional<bool> SomenteLeitura;
-    std::optional<QColor> Cor;
-    // View-driven banks: the room of an edit (characters).
-    std::optional<int> Tamanho;
-};
-
-// A control is named by its object name; one item of a radio group by the
-// group's name, ":" and the item's stored value ("rgTipoServicoUnb:7").
-struct EstadoTela {
-    std::map<QString, PropriedadesControle> Controles;
+// The controls' part is the framework's screen state (EstadoControles.h).
+struct EstadoTela : EstadoControles {
     // Column writes, in order; the binder writes only in edit or insert and
     // only a value that differs from the row's.
     std::vector<std::pair<QString, Variant>> Gravacoes;
