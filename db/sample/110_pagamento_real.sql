@@ -102,7 +102,7 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
    'Secretaria da Fazenda do Estado de São Paulo', 'J', '46.377.222/0001-29', NULL, NULL, NULL, NULL, NULL, '1', 'OUT',
    NULL, 0, NULL, NULL, NULL, NULL, NULL, 0, NULL, NULL, NULL,
    '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', '1', NULL, '2025', 0, NULL,
-   '00123456789', 'SP', '3543402', 'FRX4B21', '1');
+   '00123456789', 'SP', '7107', 'FRX4B21', '1');
 
 INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa,
                                             sequencial_conta_corrente, data_pagamento, tipo, situacao, remessa_pix,

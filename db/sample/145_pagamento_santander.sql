@@ -97,7 +97,7 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
    'Secretaria da Fazenda do Estado de São Paulo', 'J', '46.377.222/0001-29', NULL, NULL, NULL, NULL, NULL, NULL, 'OUT',
    NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
    '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', NULL, NULL, '2025', NULL,
-   '01234567890', '01234567890', 'SP', '7107', 'FEX1A23', '5');
+   '00123456789', '00123456789', 'SP', '7107', 'FEX1A23', '5');
 
 INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa,
                                             sequencial_conta_corrente, data_pagamento, tipo, situacao, remessa_pix,

@@ -47,14 +47,14 @@ std::vector<layout::Campo<C>> empresaEConta(std::vector<layout::Campo<C>> antes)
     for (auto& campo : std::vector<layout::Campo<C>>{
              F::N(18, 18, QStringLiteral("TIPO_INSCRICAO_EMPRESA"),
                   [](const C& c) { return numero(texto(c.Parametro, "TIPO_INSCRICAO_EMPRESA")); }),
-             F::N(19, 32, QStringLiteral("CNPJ_EMPRESA"), param("CNPJ_EMPRESA"), DigitosCorta),
-             F::N(33, 41, QStringLiteral("CODIGO_CONVENIO_PAGAMENTO"), param("CODIGO_CONVENIO_PAGAMENTO"), Corta),
+             F::N(19, 32, QStringLiteral("CNPJ_EMPRESA"), param("CNPJ_EMPRESA"), DigitosInteiros),
+             F::N(33, 41, QStringLiteral("CODIGO_CONVENIO_PAGAMENTO"), param("CODIGO_CONVENIO_PAGAMENTO"), Inteiro),
              F::Literal(42, 45, QStringLiteral("0126")),
              F::Brancos(46, 52),
-             F::N(53, 57, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Corta),
+             F::N(53, 57, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Inteiro),
              F::A(58, 58, QStringLiteral("DIGITO_AGENCIA"),
                   [](const C& c) { return caractere(texto(c.Parametro, "DIGITO_AGENCIA"), 0); }),
-             F::N(59, 70, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Corta),
+             F::N(59, 70, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Inteiro),
              F::A(71, 71, QStringLiteral("DIGITO_CONTA (1)"),
                   [](const C& c) { return caractere(texto(c.Parametro, "DIGITO_CONTA"), 0); }, U),
              F::A(72, 72, QStringLiteral("DIGITO_CONTA (2)"),
@@ -262,7 +262,7 @@ RegistroCnab240 segmentoJ52()
 RegistroCnab240 segmentoO()
 {
     return comInicio("segmento O", inicioDetalhe("O", "0", "00"), {
-        F::A(18, 61, QStringLiteral("CODIGO_BARRA_BOLETO"), item("CODIGO_BARRA_BOLETO"), CortaRU),
+        F::A(18, 61, QStringLiteral("CODIGO_BARRA_BOLETO"), item("CODIGO_BARRA_BOLETO"), CodigoRU),
         F::A(62, 91, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
         F::N(92, 99, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
         F::N(100, 107, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
@@ -282,13 +282,13 @@ RegistroCnab240 segmentoW()
         F::Brancos(17, 96),
         F::Brancos(97, 176),
         F::Literal(177, 178, QStringLiteral("01")),
-        F::A(179, 184, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO"), Corta),
-        F::A(185, 186, QStringLiteral("TIPO_CONTRIBUINTE"), item("TIPO_CONTRIBUINTE"), Corta),
+        F::A(179, 184, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO"), Codigo),
+        F::A(185, 186, QStringLiteral("TIPO_CONTRIBUINTE"), item("TIPO_CONTRIBUINTE"), Codigo),
         F::A(187, 200, QStringLiteral("ID_CONTRIBUINTE"),
-             [](const C& c) { return SomenteLetrasNumeros(texto(c.Item, "ID_CONTRIBUINTE")); }, Corta),
-        F::A(201, 216, QStringLiteral("ID_FGTS"), item("ID_FGTS"), Corta),
-        F::N(217, 225, QStringLiteral("NUMERO_LACRE_CONECT_SOCIAL"), item("NUMERO_LACRE_CONECT_SOCIAL"), Corta),
-        F::N(226, 227, QStringLiteral("DIGITO_LACRE_CONECT_SOCIAL"), item("DIGITO_LACRE_CONECT_SOCIAL"), Corta),
+             [](const C& c) { return SomenteLetrasNumeros(texto(c.Item, "ID_CONTRIBUINTE")); }),
+        F::A(201, 216, QStringLiteral("ID_FGTS"), item("ID_FGTS"), Codigo),
+        F::N(217, 225, QStringLiteral("NUMERO_LACRE_CONECT_SOCIAL"), item("NUMERO_LACRE_CONECT_SOCIAL"), Inteiro),
+        F::N(226, 227, QStringLiteral("DIGITO_LACRE_CONECT_SOCIAL"), item("DIGITO_LACRE_CONECT_SOCIAL"), Inteiro),
         F::Brancos(228, 228),
         F::Brancos(229, 230),
         F::Brancos(231, 240),
@@ -313,7 +313,7 @@ std::vector<layout::Campo<C>> tributo(std::vector<layout::Campo<C>> resto)
 {
     std::vector<layout::Campo<C>> campos{
         F::N(111, 116, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO")),
-        F::N(117, 118, QStringLiteral("TIPO_CONTRIBUINTE"), item("TIPO_CONTRIBUINTE"), Corta),
+        F::N(117, 118, QStringLiteral("TIPO_CONTRIBUINTE"), item("TIPO_CONTRIBUINTE"), Inteiro),
         F::N(119, 132, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), Digitos),
     };
     for (auto& campo : resto)
@@ -323,7 +323,7 @@ std::vector<layout::Campo<C>> tributo(std::vector<layout::Campo<C>> resto)
 
 layout::Campo<C> codigoFormulario(layout::Formato forma)
 {
-    layout::Campo<C> c = F::A(133, 134, QStringLiteral("MODALIDADE_PAGAMENTO do lote"), lote("MODALIDADE_PAGAMENTO"), Corta);
+    layout::Campo<C> c = F::A(133, 134, QStringLiteral("MODALIDADE_PAGAMENTO do lote"), lote("MODALIDADE_PAGAMENTO"), Codigo);
     c.Forma = forma;
     return c;
 }
@@ -499,7 +499,7 @@ QString CamaraCentralizadora(const ContextoCnab240& c)
         return QStringLiteral("000");
     const QString camara = texto(c.Item, "CODIGO_COMPENSACAO");
     if (camara != u"018")
-        return RemoveAcentos(ZerosEsquerda(layout::Trata(camara, {Tratamento::Corta, Tratamento::Maiusculas}, 3), 3));
+        return RemoveAcentos(ZerosEsquerda(layout::Trata(camara, {Tratamento::Maiusculas, Tratamento::BrancosAMais}, 3), 3));
     const Currency limite = Currency::fromInteger(5000);
     if (dinheiro(c.Item, "VALOR_DOCUMENTO") >= limite || dinheiro(c.Item, "VALOR_BRUTO") >= limite)
         return QStringLiteral("018");

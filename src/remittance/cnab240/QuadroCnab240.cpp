@@ -277,6 +277,7 @@ void TEscritorCnab240Validado::AposRecarga(TExecucaoRemessa& execucao)
 {
     TEscritorCnab240::AposRecarga(execucao);
     validacao_.Contexto(execucao);
+    cabecalhosRecusados_.clear();
 }
 
 void TEscritorCnab240Validado::Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora)
@@ -300,15 +301,46 @@ QString TEscritorCnab240Validado::DocumentoDoFavorecido(const TDataSet& item)
 
 QStringList TEscritorCnab240Validado::NaoCabem(const TDataSet& item, const QString& metodo)
 {
+    QStringList problemas = CabecalhosQueNaoCabem(item, metodo);
     ContextoCnab240 c = validacao_.DoItem(item, metodo);
     if (!c.Pagamento || !c.Parametro || cnab240::dinheiro(&item, "VALOR_BRUTO") <= Currency())
-        return {};
+        return problemas;
     try {
         Banco().ValoresDoItem(c);
-        return cnab240::CamposQueNaoCabem(Banco().RegistrosDoItem(c), c);
+        problemas << cnab240::CamposQueNaoCabem(Banco().RegistrosDoItem(c), c);
     } catch (const EConvertError& e) {
-        return {QString::fromUtf8(e.what())};
+        problemas << QString::fromUtf8(e.what());
     }
+    return problemas;
+}
+
+QStringList TEscritorCnab240Validado::CabecalhosQueNaoCabem(const TDataSet& item, const QString& metodo)
+{
+    const ContextoCnab240 c = validacao_.DoItem(item, metodo);
+    if (!c.Pagamento || !c.Parametro)
+        return {};
+    QStringList problemas;
+    try {
+        problemas = cnab240::CamposQueNaoCabem(TRegistrosDoItem{&Banco().HeaderArquivo(), &Banco().HeaderLote(c)}, c);
+    } catch (const std::exception&) {
+        // A lote header the item's method has none for (the item's own rules
+        // refuse the method), or an account row without a header's column
+        // (the writing says so).
+        return {};
+    }
+    const TField* conta = c.Pagamento->FindField(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"));
+    const QString lote = cnab240::texto(c.Pagamento, "SEQUENCIAL_PAGAMENTO");
+    const QString daConta = conta ? QStringLiteral("Conta pagadora %1 do lote %2: ").arg(conta->AsString(), lote)
+                                  : QStringLiteral("Conta pagadora do lote %1: ").arg(lote);
+    QStringList novos;
+    for (const QString& p : problemas) {
+        const QString m = daConta + p;
+        if (!cabecalhosRecusados_.contains(m)) {
+            cabecalhosRecusados_.insert(m);
+            novos << m;
+        }
+    }
+    return novos;
 }
 
 namespace cnab240 {
@@ -323,6 +355,10 @@ const layout::Tratamentos Digitos{Tratamento::Digitos};
 const layout::Tratamentos RCortaU{Tratamento::SemAcentos, Tratamento::Corta, Tratamento::Maiusculas};
 const layout::Tratamentos CortaRU{Tratamento::Corta, Tratamento::SemAcentos, Tratamento::Maiusculas};
 const layout::Tratamentos RU{Tratamento::SemAcentos, Tratamento::Maiusculas};
+const layout::Tratamentos Inteiro{Tratamento::ZerosAMais};
+const layout::Tratamentos DigitosInteiros{Tratamento::Digitos, Tratamento::ZerosAMais};
+const layout::Tratamentos Codigo{Tratamento::BrancosAMais};
+const layout::Tratamentos CodigoRU{Tratamento::SemAcentos, Tratamento::Maiusculas, Tratamento::BrancosAMais};
 
 // The tables name their columns by literals, found once per data set.
 QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsString(); }

@@ -12,6 +12,7 @@
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <array>
 #include <memory>
 #include <optional>
@@ -161,7 +162,16 @@ protected:
     // code or amount is never cut. None before the run's context is set, or
     // for an amount the run refuses already.
     QStringList NaoCabem(const TDataSet& item, const QString& metodo);
+    // Each field of the file header and of the lote header an item of Metodo
+    // goes in that the paying account's own values (agency, account, CNPJ,
+    // agreement) would widen, as the message that refuses it, naming the
+    // batch and its account: each message once in a run, with the first item
+    // that meets it.
+    QStringList CabecalhosQueNaoCabem(const TDataSet& item, const QString& metodo);
     TValidacaoCnab240 validacao_;
+
+private:
+    QSet<QString> cabecalhosRecusados_;
 };
 
 // Pieces the banks' tables are made of.
@@ -182,6 +192,13 @@ extern const layout::Tratamentos Digitos;
 extern const layout::Tratamentos RCortaU;
 extern const layout::Tratamentos CortaRU;
 extern const layout::Tratamentos RU;
+// A number or code that a cut would change: only the zeros on its left (the
+// blanks on its right, for a code written as text) that do not fit go, and
+// one still longer than its field is refused.
+extern const layout::Tratamentos Inteiro;
+extern const layout::Tratamentos DigitosInteiros;
+extern const layout::Tratamentos Codigo;
+extern const layout::Tratamentos CodigoRU;
 
 // Columns of the host's queries by name.
 QString texto(const TDataSet* ds, const char* coluna);

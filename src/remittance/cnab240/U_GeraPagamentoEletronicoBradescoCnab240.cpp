@@ -189,7 +189,7 @@ RegistroCnab240 formaEstadual(const char* nome, const QString& modalidade)
 {
     const RegistroCnab240 r =
         com237(*cnab240_generico::SegmentoN(QStringLiteral("16")), nome, camposEntre(*cnab240_brasil::SegmentoN(modalidade), 111, 230));
-    return layout::Variante(r, r.Nome, {F::A(111, 116, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO"), Corta)});
+    return layout::Variante(r, r.Nome, {F::A(111, 116, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO"), Codigo)});
 }
 
 struct Tabelas {
@@ -428,6 +428,7 @@ void TEscritorBradescoCnab240::ValidaItem(const TDataSet& item, const std::funct
             Registra(p);
         return;
     }
+    problemas << CabecalhosQueNaoCabem(item, m);
     if (m == u"45" || m == u"47")
         problemas << problemasPix(item, m);
     if (problemas.isEmpty() && validacao_.Base().Pagamento && validacao_.Base().Parametro) {

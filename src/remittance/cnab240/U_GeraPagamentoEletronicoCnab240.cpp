@@ -57,26 +57,26 @@ Currency moraMaisOutras(const C& c) { return dinheiro(c.Item, "VALOR_MORA") + di
 Currency valorDocumento(const C& c) { return c.ValorPagamento - c.Valores.Acrescimos + c.Valores.Deducoes; }
 
 // Positions 18-102 of the file and lote headers: the company and its account.
-Campos empresaEConta(layout::Campo<C> convenio)
+Campos empresaEConta(Campos convenio)
 {
-    return {
+    return Junta(Junta({
         F::N(18, 18, QStringLiteral("TIPO_INSCRICAO_EMPRESA"),
              [](const C& c) { return numero(texto(c.Parametro, "TIPO_INSCRICAO_EMPRESA")); }),
-        F::N(19, 32, QStringLiteral("CNPJ_EMPRESA"), param("CNPJ_EMPRESA"), DigitosCorta),
-        std::move(convenio),
-        F::N(53, 57, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Corta),
+        F::N(19, 32, QStringLiteral("CNPJ_EMPRESA"), param("CNPJ_EMPRESA"), DigitosInteiros),
+    }, std::move(convenio)), {
+        F::N(53, 57, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Inteiro),
         F::A(58, 58, QStringLiteral("DIGITO_AGENCIA"), primeiro(param("DIGITO_AGENCIA"), 0)),
-        F::N(59, 70, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Corta),
+        F::N(59, 70, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Inteiro),
         F::A(71, 71, QStringLiteral("DIGITO_CONTA (1)"), primeiro(param("DIGITO_CONTA"), 0), U),
         F::A(72, 72, QStringLiteral("DIGITO_CONTA (2)"), primeiro(param("DIGITO_CONTA"), 1), U),
         F::A(73, 102, QStringLiteral("RAZAO_SOCIAL_EMPRESA"), param("RAZAO_SOCIAL_EMPRESA"), Nome),
-    };
+    });
 }
 
 RegistroCnab240 headerArquivo()
 {
     return ComInicio("header de arquivo", Junta(InicioControle(banco, "0"), {F::Brancos(9, 17)}), Junta(
-        empresaEConta(F::A(33, 52, QStringLiteral("CODIGO_CONVENIO_PAGAMENTO"), param("CODIGO_CONVENIO_PAGAMENTO"))), {
+        empresaEConta({F::A(33, 52, QStringLiteral("CODIGO_CONVENIO_PAGAMENTO"), param("CODIGO_CONVENIO_PAGAMENTO"))}), {
             F::A(103, 132, QStringLiteral("BANCO"), param("BANCO"), Nome),
             F::Brancos(133, 142),
             F::Literal(143, 143, QStringLiteral("1")),
@@ -112,8 +112,13 @@ RegistroCnab240 headerLote()
                  return v;
              }),
         F::Brancos(17, 17),
-    }), Junta(empresaEConta(F::A(33, 52, QStringLiteral("CODIGO_CONVENIO_PAGAMENTO"),
-                                 [](const C& c) { return ZerosEsquerda(texto(c.Parametro, "CODIGO_CONVENIO_PAGAMENTO").left(9), 9); })), {
+    }), Junta(empresaEConta({
+        // The agreement code in its nine places, never cut: a longer one is
+        // refused.
+        F::N(33, 41, QStringLiteral("CODIGO_CONVENIO_PAGAMENTO"), param("CODIGO_CONVENIO_PAGAMENTO"),
+             {layout::Tratamento::BrancosAMais, layout::Tratamento::ZerosAMais}),
+        F::Brancos(42, 52),
+    }), {
         F::Brancos(103, 142),
         F::A(143, 172, QStringLiteral("ENDERECO"), param("ENDERECO"), Nome),
         F::Brancos(173, 177),
@@ -193,7 +198,7 @@ RegistroCnab240 segmentoB()
 {
     return ComInicio("segmento B", Junta(InicioDetalhe(banco, "B"), {F::Brancos(15, 17)}), {
         F::A(18, 18, QStringLiteral("TIPO_PESSOA_FAVORECIDO"), pessoa("TIPO_PESSOA_FAVORECIDO")),
-        F::N(19, 32, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosCorta),
+        F::N(19, 32, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosInteiros),
         F::A(33, 62, QStringLiteral("ENDERECO_FORNECEDOR"), item("ENDERECO_FORNECEDOR"), RCortaU),
         F::Brancos(63, 67),
         F::Brancos(68, 82),
@@ -244,13 +249,13 @@ RegistroCnab240 segmentoJ52()
         F::Literal(16, 17, QStringLiteral("00")),
         F::Literal(18, 19, QStringLiteral("52")),
         F::A(20, 20, QStringLiteral("TIPO_PESSOA_PAGADOR"), pessoa("TIPO_PESSOA_PAGADOR")),
-        F::N(21, 35, QStringLiteral("CNPJ_CPF_PAGADOR"), item("CNPJ_CPF_PAGADOR"), DigitosCorta),
+        F::N(21, 35, QStringLiteral("CNPJ_CPF_PAGADOR"), item("CNPJ_CPF_PAGADOR"), DigitosInteiros),
         F::A(36, 75, QStringLiteral("RAZAO_SOCIAL_PAGADOR"), item("RAZAO_SOCIAL_PAGADOR"), RCortaU),
         F::A(76, 76, QStringLiteral("TIPO_PESSOA_FAVORECIDO"), pessoa("TIPO_PESSOA_FAVORECIDO")),
-        F::N(77, 91, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosCorta),
+        F::N(77, 91, QStringLiteral("CNPJ_FAVORECIDO"), item("CNPJ_FAVORECIDO"), DigitosInteiros),
         F::A(92, 131, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), RCortaU),
         F::A(132, 132, QStringLiteral("TIPO_PESSOA_SACADOR"), pessoa("TIPO_PESSOA_SACADOR")),
-        F::N(133, 147, QStringLiteral("CNPJ_CPF_SACADOR"), item("CNPJ_CPF_SACADOR"), DigitosCorta),
+        F::N(133, 147, QStringLiteral("CNPJ_CPF_SACADOR"), item("CNPJ_CPF_SACADOR"), DigitosInteiros),
         F::A(148, 187, QStringLiteral("RAZAO_SOCIAL_SACADOR"), item("RAZAO_SOCIAL_SACADOR"), RCortaU),
         F::Brancos(188, 240),
     });
@@ -259,13 +264,13 @@ RegistroCnab240 segmentoJ52()
 RegistroCnab240 segmentoO()
 {
     return ComInicio("segmento O", inicioDetalhe("O"), {
-        F::A(18, 61, QStringLiteral("CODIGO_BARRA_BOLETO"), item("CODIGO_BARRA_BOLETO"), RCortaU),
+        F::A(18, 61, QStringLiteral("CODIGO_BARRA_BOLETO"), item("CODIGO_BARRA_BOLETO"), CodigoRU),
         F::A(62, 91, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
         F::N(92, 99, QStringLiteral("DATA_VENCIMENTO_BOLETO"), dataItem("DATA_VENCIMENTO_BOLETO")),
         F::N(100, 107, QStringLiteral("DATA_PAGAMENTO_BOLETO"), dataItem("DATA_PAGAMENTO_BOLETO")),
         F::N(108, 122, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
         F::A(123, 142, QStringLiteral("seu número"), seuNumero()),
-        F::A(143, 162, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO"), Corta),
+        F::A(143, 162, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO"), Codigo),
         F::Brancos(163, 230),
         F::Brancos(231, 240),
     });
@@ -282,8 +287,8 @@ RegistroCnab240 segmentoW()
         F::Brancos(97, 176),
         F::Literal(177, 178, QStringLiteral("01")),
         F::Brancos(179, 216),
-        F::N(217, 225, QStringLiteral("NUMERO_LACRE_CONECT_SOCIAL"), item("NUMERO_LACRE_CONECT_SOCIAL"), Corta),
-        F::N(226, 227, QStringLiteral("DIGITO_LACRE_CONECT_SOCIAL"), item("DIGITO_LACRE_CONECT_SOCIAL"), Corta),
+        F::N(217, 225, QStringLiteral("NUMERO_LACRE_CONECT_SOCIAL"), item("NUMERO_LACRE_CONECT_SOCIAL"), Inteiro),
+        F::N(226, 227, QStringLiteral("DIGITO_LACRE_CONECT_SOCIAL"), item("DIGITO_LACRE_CONECT_SOCIAL"), Inteiro),
         F::Brancos(228, 240),
     });
 }
@@ -306,18 +311,18 @@ RegistroCnab240 segmentoNComum()
 Campos tributo(Campos resto)
 {
     return Junta({
-        F::A(111, 116, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO"), Corta),
-        F::N(117, 118, QStringLiteral("TIPO_CONTRIBUINTE"), item("TIPO_CONTRIBUINTE"), Corta),
-        F::N(119, 132, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), DigitosCorta),
-        F::A(133, 134, QStringLiteral("MODALIDADE_PAGAMENTO do lote"), lote("MODALIDADE_PAGAMENTO"), Corta),
+        F::A(111, 116, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO"), Codigo),
+        F::N(117, 118, QStringLiteral("TIPO_CONTRIBUINTE"), item("TIPO_CONTRIBUINTE"), Inteiro),
+        F::N(119, 132, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), DigitosInteiros),
+        F::A(133, 134, QStringLiteral("MODALIDADE_PAGAMENTO do lote"), lote("MODALIDADE_PAGAMENTO"), Codigo),
     }, std::move(resto));
 }
 
 RegistroCnab240 darf()
 {
     return layout::Variante(segmentoNComum(), QStringLiteral("segmento N (DARF)"), tributo({
-        F::N(135, 142, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
-        F::A(143, 159, QStringLiteral("NUMERO_REFERENCIA_TRIBUTO"), item("NUMERO_REFERENCIA_TRIBUTO"), Corta),
+        F::N(135, 142, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Inteiro),
+        F::A(143, 159, QStringLiteral("NUMERO_REFERENCIA_TRIBUTO"), item("NUMERO_REFERENCIA_TRIBUTO"), Codigo),
         F::N(160, 174, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
         F::N(175, 189, QStringLiteral("MULTA"), centavosItem(15, "MULTA")),
         F::N(190, 204, QStringLiteral("VALOR_MORA + VALOR_OUTRAS_ENTIDADES"), centavos(15, moraMaisOutras)),
@@ -329,7 +334,7 @@ RegistroCnab240 darf()
 RegistroCnab240 gps()
 {
     return layout::Variante(segmentoNComum(), QStringLiteral("segmento N (GPS)"), tributo({
-        F::N(135, 140, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
+        F::N(135, 140, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Inteiro),
         F::N(141, 155, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
         F::N(156, 170, QStringLiteral("VALOR_OUTRAS_ENTIDADES"), centavosItem(15, "VALOR_OUTRAS_ENTIDADES")),
         F::Literal(171, 185, QStringLiteral("000000000000000")),
@@ -340,7 +345,7 @@ RegistroCnab240 gps()
 RegistroCnab240 darfSimples()
 {
     return layout::Variante(segmentoNComum(), QStringLiteral("segmento N (DARF Simples)"), tributo({
-        F::N(135, 142, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Corta),
+        F::N(135, 142, QStringLiteral("EXERCICIO"), item("EXERCICIO"), Inteiro),
         F::N(143, 157, QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA"), centavosItem(15, "VALOR_RECEITA_BRUTA_ACUMULADA")),
         F::N(158, 164, QStringLiteral("percentual da receita bruta"),
              [](const C& c) {

@@ -84,7 +84,7 @@ RegistroCnab240 headerLote()
         F::N(53, 57, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA")),
         F::Brancos(58, 58),
         F::N(59, 70, QStringLiteral("NUMERO_CONTA_HSBC"), param("NUMERO_CONTA_HSBC")),
-        F::A(71, 71, QStringLiteral("DIGITO_CONTA_HSBC"), param("DIGITO_CONTA_HSBC"), {layout::Tratamento::Corta, layout::Tratamento::Maiusculas}),
+        F::A(71, 71, QStringLiteral("DIGITO_CONTA_HSBC"), param("DIGITO_CONTA_HSBC"), {layout::Tratamento::Maiusculas, layout::Tratamento::BrancosAMais}),
         F::Brancos(72, 72),
         F::A(73, 102, QStringLiteral("RAZAO_SOCIAL_EMPRESA"), param("RAZAO_SOCIAL_EMPRESA"), Nome),
         F::Brancos(103, 142),

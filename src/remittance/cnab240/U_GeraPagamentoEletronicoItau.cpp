@@ -54,11 +54,11 @@ Campos empresaEConta()
     return {
         F::N(18, 18, QStringLiteral("TIPO_INSCRICAO_EMPRESA"),
              [](const C& c) { return numero(texto(c.Parametro, "TIPO_INSCRICAO_EMPRESA")); }),
-        F::N(19, 32, QStringLiteral("CNPJ_EMPRESA"), param("CNPJ_EMPRESA"), DigitosCorta),
+        F::N(19, 32, QStringLiteral("CNPJ_EMPRESA"), param("CNPJ_EMPRESA"), DigitosInteiros),
         F::Brancos(33, 52),
-        F::N(53, 57, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Corta),
+        F::N(53, 57, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Inteiro),
         F::Brancos(58, 58),
-        F::N(59, 70, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Corta),
+        F::N(59, 70, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Inteiro),
         F::Brancos(71, 71),
         F::N(72, 72, QStringLiteral("DIGITO_CONTA"), primeiro(param("DIGITO_CONTA")), U),
         F::A(73, 102, QStringLiteral("RAZAO_SOCIAL_EMPRESA"), param("RAZAO_SOCIAL_EMPRESA"), Nome),
@@ -251,7 +251,7 @@ Campos DocumentoEEndereco(bool doFavorecido)
         F::Brancos(68, 82),
         F::A(83, 97, QStringLiteral("BAIRRO_FORNECEDOR"), item("BAIRRO_FORNECEDOR"), RCortaU),
         F::A(98, 117, QStringLiteral("CIDADE_FORNECEDOR"), item("CIDADE_FORNECEDOR"), RCortaU),
-        F::N(118, 125, QStringLiteral("CEP_FORNECEDOR"), item("CEP_FORNECEDOR"), DigitosCorta),
+        F::N(118, 125, QStringLiteral("CEP_FORNECEDOR"), item("CEP_FORNECEDOR"), DigitosInteiros),
         F::A(126, 127, QStringLiteral("UF_FORNECEDOR"), item("UF_FORNECEDOR"), U),
     });
 }
@@ -316,7 +316,7 @@ RegistroCnab240 segmentoJ52(bool qrCode)
 RegistroCnab240 segmentoO()
 {
     return ComInicio("segmento O", inicioDetalhe("O"), {
-        F::A(18, 65, QStringLiteral("LINHA_DIGITAVEL_BOLETO"), LinhaDigitavel, Corta),
+        F::A(18, 65, QStringLiteral("LINHA_DIGITAVEL_BOLETO"), LinhaDigitavel, Codigo),
         F::A(66, 95, QStringLiteral("NOME_CONTRIBUINTE"), item("NOME_CONTRIBUINTE"), Nome),
         F::N(96, 103, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
         F::Literal(104, 106, QStringLiteral("REA")),
@@ -461,10 +461,10 @@ RegistroCnab240 veiculo(const char* nome, const char* codigo)
         idContribuinte(25),
         F::N(39, 42, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
         F::N(43, 51, QStringLiteral("RENAVAM"), digitosSignificativos("RENAVAM")),
-        F::A(52, 53, QStringLiteral("UNIDADE_FEDERATIVA"), item("UNIDADE_FEDERATIVA"), Corta),
-        F::N(54, 58, QStringLiteral("CODIGO_MUNICIPIO"), item("CODIGO_MUNICIPIO"), DigitosCorta),
-        F::N(59, 65, QStringLiteral("PLACA"), item("PLACA"), DigitosCorta),
-        F::A(66, 66, QStringLiteral("NUMERO_PARCELA_NOTIFICACAO"), item("NUMERO_PARCELA_NOTIFICACAO"), Corta),
+        F::A(52, 53, QStringLiteral("UNIDADE_FEDERATIVA"), item("UNIDADE_FEDERATIVA"), Codigo),
+        F::N(54, 58, QStringLiteral("CODIGO_MUNICIPIO"), item("CODIGO_MUNICIPIO"), DigitosInteiros),
+        F::N(59, 65, QStringLiteral("PLACA"), item("PLACA"), DigitosInteiros),
+        F::A(66, 66, QStringLiteral("NUMERO_PARCELA_NOTIFICACAO"), item("NUMERO_PARCELA_NOTIFICACAO"), Codigo),
         valor14(67, "valor do documento", valorDocumento),
         valor14(81, "deduções", deducoes),
         valor14(95, "valor do pagamento", pagamento),
@@ -824,6 +824,8 @@ void TEscritorItau::ValidaItem(const TDataSet& item, const std::function<void(co
         Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Itaú!").arg(metodo));
         return;
     }
+    for (const QString& p : CabecalhosQueNaoCabem(item, metodo))
+        Registra(p);
     QStringList problemas = problemasDoItem(item, metodo);
     if (problemas.isEmpty() && c.Pagamento && c.Parametro) {
         try {

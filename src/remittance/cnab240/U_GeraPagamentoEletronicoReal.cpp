@@ -29,8 +29,8 @@ RegistroCnab240 doReal(const RegistroCnab240& base, const char* nome, Campos dif
 Campos agenciaEConta()
 {
     return {
-        F::N(33, 36, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Corta),
-        F::N(37, 43, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Corta),
+        F::N(33, 36, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Inteiro),
+        F::N(37, 43, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Inteiro),
         F::Literal(44, 45, QStringLiteral("PG")),
         F::Brancos(46, 52),
     };
@@ -119,7 +119,7 @@ RegistroCnab240 gare()
 {
     return doReal(*bb::SegmentoN(QStringLiteral("22")), "segmento N (GARE-SP)", {
         codigoReceita(),
-        F::A(133, 134, QStringLiteral("MODALIDADE_PAGAMENTO do lote"), lote("MODALIDADE_PAGAMENTO"), Corta),
+        F::A(133, 134, QStringLiteral("MODALIDADE_PAGAMENTO do lote"), lote("MODALIDADE_PAGAMENTO"), Codigo),
         F::N(202, 215, QStringLiteral("VALOR_MORA"), centavosItem(14, "VALOR_MORA")),
     });
 }
@@ -129,14 +129,14 @@ RegistroCnab240 veiculo()
 {
     return doReal(bb::SegmentoNComum(), "segmento N (IPVA/licenciamento/DPVAT)", {
         codigoReceita(),
-        F::N(117, 118, QStringLiteral("TIPO_CONTRIBUINTE"), item("TIPO_CONTRIBUINTE"), Corta),
+        F::N(117, 118, QStringLiteral("TIPO_CONTRIBUINTE"), item("TIPO_CONTRIBUINTE"), Inteiro),
         F::N(119, 132, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), Digitos),
-        F::A(133, 134, QStringLiteral("MODALIDADE_PAGAMENTO do lote"), lote("MODALIDADE_PAGAMENTO"), Corta),
+        F::A(133, 134, QStringLiteral("MODALIDADE_PAGAMENTO do lote"), lote("MODALIDADE_PAGAMENTO"), Codigo),
         F::N(135, 138, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
         F::N(139, 147, QStringLiteral("RENAVAM"), digitosSignificativos("RENAVAM")),
-        F::A(148, 149, QStringLiteral("UNIDADE_FEDERATIVA"), item("UNIDADE_FEDERATIVA"), Corta),
-        F::N(150, 154, QStringLiteral("CODIGO_MUNICIPIO"), item("CODIGO_MUNICIPIO"), DigitosCorta),
-        F::N(155, 161, QStringLiteral("PLACA"), item("PLACA"), DigitosCorta),
+        F::A(148, 149, QStringLiteral("UNIDADE_FEDERATIVA"), item("UNIDADE_FEDERATIVA"), Codigo),
+        F::N(150, 154, QStringLiteral("CODIGO_MUNICIPIO"), item("CODIGO_MUNICIPIO"), DigitosInteiros),
+        F::N(155, 161, QStringLiteral("PLACA"), item("PLACA"), DigitosInteiros),
         F::A(162, 162, QStringLiteral("opção de pagamento"),
              [](const C& c) { return caractere(texto(c.Item, "NUMERO_PARCELA_NOTIFICACAO"), 0); }),
         F::A(163, 163, QStringLiteral("licenciamento"),

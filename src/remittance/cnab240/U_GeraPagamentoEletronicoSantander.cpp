@@ -78,11 +78,11 @@ Campos empresaEConta()
     return {
         F::N(18, 18, QStringLiteral("TIPO_INSCRICAO_EMPRESA"),
              [](const C& c) { return numero(texto(c.Parametro, "TIPO_INSCRICAO_EMPRESA")); }),
-        F::N(19, 32, QStringLiteral("CNPJ_EMPRESA"), param("CNPJ_EMPRESA"), DigitosCorta),
+        F::N(19, 32, QStringLiteral("CNPJ_EMPRESA"), param("CNPJ_EMPRESA"), DigitosInteiros),
         F::N(33, 52, QStringLiteral("CODIGO_CONVENIO_SANTANDER"), param("CODIGO_CONVENIO_SANTANDER")),
-        F::N(53, 57, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Corta),
+        F::N(53, 57, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Inteiro),
         F::N(58, 58, QStringLiteral("DIGITO_AGENCIA"), primeiro(param("DIGITO_AGENCIA")), U),
-        F::N(59, 70, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Corta),
+        F::N(59, 70, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Inteiro),
         F::N(71, 71, QStringLiteral("DIGITO_CONTA"), primeiro(param("DIGITO_CONTA")), U),
         F::Brancos(72, 72),
         F::A(73, 102, QStringLiteral("RAZAO_SOCIAL_EMPRESA"), param("RAZAO_SOCIAL_EMPRESA"), Nome),
@@ -296,7 +296,7 @@ Currency acrescimosDoItem(const C& c) { return c.Valores.Acrescimos; }
 
 RegistroCnab240 gps()
 {
-    return segmentoN("segmento N (GPS)", DigitosCorta, "17", {
+    return segmentoN("segmento N (GPS)", DigitosInteiros, "17", {
         F::N(135, 140, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
         valor14Em15(141, "valor do documento", valorDocumento),
         valor14Em15(156, "acréscimos", acrescimosDoItem),
@@ -307,7 +307,7 @@ RegistroCnab240 gps()
 
 RegistroCnab240 darf()
 {
-    return segmentoN("segmento N (DARF)", Corta, "16", {
+    return segmentoN("segmento N (DARF)", Inteiro, "16", {
         // The period of assessment is the item's, not the day it is paid.
         F::N(135, 142, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
         F::N(143, 159, QStringLiteral("NUMERO_REFERENCIA_TRIBUTO"), item("NUMERO_REFERENCIA_TRIBUTO")),
@@ -321,7 +321,7 @@ RegistroCnab240 darf()
 
 RegistroCnab240 darfSimples()
 {
-    return segmentoN("segmento N (DARF Simples)", Corta, "18", {
+    return segmentoN("segmento N (DARF Simples)", Inteiro, "18", {
         F::N(135, 142, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
         F::N(143, 157, QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA"), centavosItem(9, "VALOR_RECEITA_BRUTA_ACUMULADA")),
         F::N(158, 164, QStringLiteral("percentual da receita bruta"), [](const C& c) {
@@ -337,7 +337,7 @@ RegistroCnab240 darfSimples()
 
 RegistroCnab240 gareSp()
 {
-    return segmentoN("segmento N (GARE)", Corta, nullptr, {
+    return segmentoN("segmento N (GARE)", Inteiro, nullptr, {
         vencimento(135),
         F::N(143, 154, QStringLiteral("INSCRICAO_ESTADUAL_TRIBUTO"), item("INSCRICAO_ESTADUAL_TRIBUTO"), Digitos),
         F::N(155, 167, QStringLiteral("CODIGO_DIVIDA_ATIVA"), item("CODIGO_DIVIDA_ATIVA"), Digitos),
@@ -355,14 +355,14 @@ RegistroCnab240 gareSp()
 RegistroCnab240 veiculo(const char* nome, const char* modalidade)
 {
     const QLatin1String m(modalidade);
-    return segmentoN(nome, Corta, nullptr, {
+    return segmentoN(nome, Inteiro, nullptr, {
         F::N(135, 138, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
-        F::N(139, 147, QStringLiteral("RENAVAM"), item("RENAVAM"), DigitosCorta),
-        F::A(148, 149, QStringLiteral("UNIDADE_FEDERATIVA"), item("UNIDADE_FEDERATIVA"), Corta),
-        F::N(150, 154, QStringLiteral("CODIGO_MUNICIPIO"), item("CODIGO_MUNICIPIO"), DigitosCorta),
-        F::N(155, 161, QStringLiteral("PLACA"), item("PLACA"), DigitosCorta),
+        F::N(139, 147, QStringLiteral("RENAVAM"), digitosSignificativos("RENAVAM")),
+        F::A(148, 149, QStringLiteral("UNIDADE_FEDERATIVA"), item("UNIDADE_FEDERATIVA"), Codigo),
+        F::N(150, 154, QStringLiteral("CODIGO_MUNICIPIO"), item("CODIGO_MUNICIPIO"), DigitosInteiros),
+        F::N(155, 161, QStringLiteral("PLACA"), item("PLACA"), DigitosInteiros),
         m == QLatin1String("25")
-            ? F::A(162, 162, QStringLiteral("NUMERO_PARCELA_NOTIFICACAO"), item("NUMERO_PARCELA_NOTIFICACAO"), Corta)
+            ? F::A(162, 162, QStringLiteral("NUMERO_PARCELA_NOTIFICACAO"), item("NUMERO_PARCELA_NOTIFICACAO"), Codigo)
             : F::Literal(162, 162, QStringLiteral("5")),
         m == QLatin1String("26") ? F::Literal(163, 163, QStringLiteral("1")) : F::Brancos(163, 163),
         F::N(164, 175, QStringLiteral("NOVO_RENAVAM"), item("NOVO_RENAVAM"), Digitos),
@@ -565,6 +565,8 @@ void TEscritorSantander::ValidaItem(const TDataSet& item, const std::function<vo
         Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Santander!").arg(metodo));
         return;
     }
+    for (const QString& p : CabecalhosQueNaoCabem(item, metodo))
+        Registra(p);
     QStringList problemas;
     if (const auto p = problemaCodigoBarras(item, metodo))
         problemas << *p;

@@ -22,6 +22,9 @@ inline const layout::Tratamentos DigitosCorta{layout::Tratamento::Digitos, layou
 // validation (the line would widen).
 inline const layout::Tratamentos Inteiro{layout::Tratamento::ZerosAMais};
 inline const layout::Tratamentos DigitosInteiros{layout::Tratamento::Digitos, layout::Tratamento::ZerosAMais};
+// A code written as text, never cut: only the blanks on its right that do
+// not fit go.
+inline const layout::Tratamentos Codigo{layout::Tratamento::BrancosAMais};
 // Upper case without accents.
 inline const layout::Tratamentos Plano{layout::Tratamento::Maiusculas, layout::Tratamento::SemAcentos};
 // Cut to the width, upper case without accents.

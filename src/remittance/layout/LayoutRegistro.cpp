@@ -155,6 +155,14 @@ void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratament
                 linha.remove(inicio, zeros);
             break;
         }
+        case Tratamento::BrancosAMais: {
+            qsizetype fimDoValor = linha.size();
+            while (fimDoValor - inicio > largura && linha[fimDoValor - 1] == u' ')
+                --fimDoValor;
+            if (fimDoValor < linha.size())
+                EncurtaLinha(linha, fimDoValor);
+            break;
+        }
         case Tratamento::Digitos: {
             QChar* p = linha.data();
             qsizetype escrito = inicio;

@@ -36,6 +36,9 @@ enum class Tratamento : unsigned char {
     // The zeros on the left that the width has no room for; never a digit
     // that counts, so a number that does not fit still widens the line.
     ZerosAMais,
+    // The blanks on the right that the width has no room for; never a
+    // character that counts, so a code that does not fit still widens the line.
+    BrancosAMais,
 };
 
 // Up to four treatments, kept inline so a record of forty fields costs no

@@ -70,6 +70,43 @@ std::optional<qint64> digitos(QByteArrayView linha, int de, int ate)
     return n;
 }
 
+// CNAB 240 numbers the detail records (type 3 at position 8) of each lote in
+// positions 9-13, from 1 at the first detail after the lote header (type 1);
+// the file and lote headers and trailers carry no number there. HSBC numbers
+// items rather than records: its segments B and D carry the number of the
+// segment A they follow.
+class NumeracaoNoLote {
+public:
+    static constexpr int De = 9, Ate = 13;
+
+    explicit NumeracaoNoLote(int banco) : porItem_(banco == 399) {}
+
+    // The number the line should carry when it carries another; nothing when
+    // it is right or is no detail.
+    std::optional<qint64> Confere(QByteArrayView linha)
+    {
+        if (linha.size() < 8)
+            return std::nullopt;
+        if (linha[7] == '1') {
+            ultimo_ = 0;
+            return std::nullopt;
+        }
+        if (linha[7] != '3')
+            return std::nullopt;
+        const char segmento = linha.size() >= 14 ? linha[13] : ' ';
+        const bool continuaItem = porItem_ && ultimo_ > 0 && (segmento == 'B' || segmento == 'D');
+        const qint64 esperado = continuaItem ? ultimo_ : ultimo_ + 1;
+        ultimo_ = esperado;
+        if (digitos(linha, De, Ate) != esperado)
+            return esperado;
+        return std::nullopt;
+    }
+
+private:
+    bool porItem_;
+    qint64 ultimo_ = 0;
+};
+
 constexpr int NaoMedida = -1;
 constexpr int PorPrefixoCitibank = -2;
 
@@ -265,16 +302,27 @@ TVerificacaoRemessa VerificaArquivoRemessa(int CodigoBanco, const QString& Leiau
     const int regra = tamanhoDaRegra(CodigoBanco, Leiaute);
     const Familia f = familia(CodigoBanco, Leiaute);
     qsizetype tamanhoErrado = -1;
-    // The first record whose own number is not its place in the file.
+    // The first record whose own number is not its place in the file, or,
+    // in CNAB 240, whose number in 9-13 is not its place among the details
+    // of its lote.
     const std::optional<Numeracao> numerada = numeracao(f);
+    NumeracaoNoLote noLote(CodigoBanco);
     qsizetype numeroErrado = -1;
     qint64 numeroEsperado = 0;
+    const int numeroDe = numerada ? numerada->de : NumeracaoNoLote::De;
+    const int numeroAte = numerada ? numerada->ate : NumeracaoNoLote::Ate;
     LeituraDeLinhas linhas;
     linhas.Le(arquivo, Arquivo, [&](qsizetype i, QByteArrayView l) {
         if (numerada && numeroErrado < 0 && (!numerada->SoPay || l.startsWith("PAY")) &&
             digitos(l, numerada->de, numerada->ate) != numerada->primeiro + i) {
             numeroErrado = i;
             numeroEsperado = numerada->primeiro + i;
+        }
+        if (regra == 240 && numeroErrado < 0) {
+            if (const std::optional<qint64> esperado = noLote.Confere(l)) {
+                numeroErrado = i;
+                numeroEsperado = *esperado;
+            }
         }
         if (tamanhoErrado >= 0)
             return;
@@ -372,8 +420,8 @@ TVerificacaoRemessa VerificaArquivoRemessa(int CodigoBanco, const QString& Leiau
             v.falha(QStringLiteral("O registro da linha %1 não tem o número %2 nas posições %3 a %4!")
                         .arg(numeroErrado + 1)
                         .arg(numeroEsperado)
-                        .arg(numerada->de)
-                        .arg(numerada->ate) +
+                        .arg(numeroDe)
+                        .arg(numeroAte) +
                     TentePontoFinal);
 
         // 4. Count of details against the writer's numbers.

@@ -1,7 +1,8 @@
 #pragma once
 // Re-reads a remittance file the writer has just closed and decides whether it
 // may be recorded as sent: line lengths by bank and layout, file and lote
-// header, trailer, count of details and total against the run's numbers.
+// header, trailer, the records' own numbers, count of details and total
+// against the run's numbers.
 #include "remittance/execucao/EstadoRemessa.h"
 
 #include <QString>

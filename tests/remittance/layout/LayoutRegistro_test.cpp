@@ -81,6 +81,10 @@ TEST(LayoutRegistro, TreatmentsRunInTheTableOrderAndUpperCaseIsWhole)
         {"número que não cabe nunca é cortado", "0012345", {Tratamento::ZerosAMais}, 4, "12345"},
         {"dígitos e zeros a mais", "012.345.678/0001-90", {Tratamento::Digitos, Tratamento::ZerosAMais}, 14, "12345678000190"},
         {"zeros no meio ficam", "1000", {Tratamento::ZerosAMais}, 3, "1000"},
+        {"brancos a mais saem", "SP   ", {Tratamento::BrancosAMais}, 2, "SP"},
+        {"brancos que cabem ficam", "SP ", {Tratamento::BrancosAMais}, 4, "SP "},
+        {"código que não cabe nunca é cortado", "SAO PAULO ", {Tratamento::BrancosAMais}, 2, "SAO PAULO"},
+        {"brancos no meio e à esquerda ficam", " 1 2", {Tratamento::BrancosAMais}, 2, " 1 2"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(layout::Trata(QString::fromUtf8(c.valor), c.passos, c.largura), QString::fromUtf8(c.esperado)) << c.nome;

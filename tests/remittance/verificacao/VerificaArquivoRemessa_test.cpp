@@ -23,14 +23,35 @@ QByteArray registro(int tamanho, std::initializer_list<std::pair<int, const char
 
 using Linhas = std::vector<QByteArray>;
 
-// CNAB 240: bank at 1-3, record type at 8.
+// CNAB 240: bank at 1-3, record type at 8; a detail's number in its lote at
+// 9-13 and its segment at 14.
 QByteArray cnab(const char* banco, const char* tipo) { return registro(240, {{1, banco}, {8, tipo}}); }
+QByteArray detalhe(const char* banco, int n, const char* segmento = "A")
+{
+    const QByteArray s = QByteArray::number(n).rightJustified(5, '0');
+    return registro(240, {{1, banco}, {8, "3"}, {9, s.constData()}, {14, segmento}});
+}
 Linhas cnab240(const char* banco, int detalhes)
 {
     Linhas l{cnab(banco, "0"), cnab(banco, "1")};
     for (int i = 0; i < detalhes; ++i)
-        l.push_back(cnab(banco, "3"));
+        l.push_back(detalhe(banco, i + 1));
     l.push_back(cnab(banco, "5"));
+    l.push_back(cnab(banco, "9"));
+    return l;
+}
+// Lotes of details given as (number, segment), between one file header and
+// trailer.
+using Lote = std::vector<std::pair<int, const char*>>;
+Linhas cnab240(const char* banco, std::initializer_list<Lote> lotes)
+{
+    Linhas l{cnab(banco, "0")};
+    for (const Lote& lote : lotes) {
+        l.push_back(cnab(banco, "1"));
+        for (const auto& [n, segmento] : lote)
+            l.push_back(detalhe(banco, n, segmento));
+        l.push_back(cnab(banco, "5"));
+    }
     l.push_back(cnab(banco, "9"));
     return l;
 }
@@ -158,7 +179,7 @@ TEST_F(Checker, Cnab240Families)
     const Case cases[] = {
         {"BB good", 1, "CNAB 240", cnab240("001", 2), estado(6, 4, 2), {}},
         {"BB wrong length, the other tests still run", 1, "CNAB 240",
-         troca(cnab240("001", 2), 2, cnab("001", "3") + ' '), estado(6, 4, 2), {Tamanho3}},
+         troca(cnab240("001", 2), 2, detalhe("001", 1) + ' '), estado(6, 4, 2), {Tamanho3}},
         {"BB missing trailer", 1, "CNAB 240", semUltima(cnab240("001", 2)),
          estado(5, 3, 2), {FinalArquivo}},
         {"BB wrong count", 1, "CNAB 240", cnab240("001", 2), estado(6, 4, 3), {QuantidadeBB}},
@@ -169,19 +190,19 @@ TEST_F(Checker, Cnab240Families)
         {"BB lote header missing", 1, "CNAB 240", troca(cnab240("001", 2), 1, cnab("001", "3")), estado(6, 4, 9),
          {HeaderLote}},
         {"BB every failure in order", 1, "CNAB 240",
-         troca(troca(cnab240("001", 2), 2, cnab("001", "3") + "  "), -1, cnab("001", "5")), estado(6, 4, 1, "1", "2"),
+         troca(troca(cnab240("001", 2), 2, detalhe("001", 1) + "  "), -1, cnab("001", "5")), estado(6, 4, 1, "1", "2"),
          {Tamanho3, FinalArquivo, QuantidadeBB, Total}},
         {"Itaú good", 341, "CNAB 240", cnab240("341", 1), estado(5, 4, 1), {}},
         {"Itaú last line not a trailer", 341, "CNAB 240", troca(cnab240("341", 1), -1, cnab("341", "5")),
          estado(5, 4, 1), {trailer(5)}},
         {"Itaú wrong count", 341, "CNAB 240", cnab240("341", 1), estado(5, 4, 2), {Quantidade}},
         {"Real wrong count", 356, "CNAB 240", cnab240("356", 1), estado(5, 4, 2), {Quantidade}},
-        {"Bradesco CNAB 240 missing trailer", 237, "CNAB 240", troca(cnab240("237", 3), -1, cnab("237", "3")),
+        {"Bradesco CNAB 240 missing trailer", 237, "CNAB 240", troca(cnab240("237", 3), -1, detalhe("237", 4)),
          estado(7, 4, 3), {trailer(7)}},
-        {"HSBC missing trailer", 399, "CNAB 240", troca(cnab240("399", 1), -1, cnab("399", "3")), estado(5, 4, 1),
+        {"HSBC missing trailer", 399, "CNAB 240", troca(cnab240("399", 1), -1, detalhe("399", 2)), estado(5, 4, 1),
          {FinalArquivo}},
         {"HSBC wrong count", 399, "CNAB 240", cnab240("399", 1), estado(5, 3, 1), {Quantidade}},
-        {"HSBC wrong length", 399, "CNAB 240", troca(cnab240("399", 1), 2, cnab("399", "3").left(239)),
+        {"HSBC wrong length", 399, "CNAB 240", troca(cnab240("399", 1), 2, detalhe("399", 1).left(239)),
          estado(5, 4, 1), {Tamanho3}},
     };
     for (const auto& c : cases)
@@ -220,9 +241,9 @@ TEST_F(Checker, FixedLayoutFamilies)
         {"Citibank under CNAB 240 measures 240", 745, "CNAB 240", citibank(1, "000000000000001"), estado(0, 0, 0), {Tamanho1}},
         {"Safra checks its records' numbers, length and total", 422, "CNAB 400", {registro(400, {{1, "X"}}), registro(400, {})},
          estado(7, 1, 0, "5", "6"), {numero(1, 395, 400), Total}},
-        {"Santander checks length and total only", 33, "CNAB 240", {cnab("033", "3"), cnab("033", "3")},
+        {"Santander checks length, numbering and total only", 33, "CNAB 240", {detalhe("033", 1), detalhe("033", 2)},
          estado(7, 1, 0), {}},
-        {"Santander wrong length", 33, "CNAB 240", {cnab("033", "3"), registro(400, {})}, estado(0, 0, 0),
+        {"Santander wrong length", 33, "CNAB 240", {detalhe("033", 1), registro(400, {})}, estado(0, 0, 0),
          {QStringLiteral("Arquivo com erro na linha 2 (Tamanho inválido).\rTente gerá-lo novamente!")}},
         {"unknown bank and layout fail at line 1", 999, "CNAB 999", {registro(10, {})}, estado(0, 0, 0), {Tamanho1}},
     };
@@ -263,11 +284,47 @@ TEST_F(Checker, EveryLayoutThatNumbersItsRecordsHasThemChecked)
         verifica(c);
 }
 
+TEST_F(Checker, Cnab240DetailsAreNumberedWithinTheirLote)
+{
+    // Details numbered from 1 in each lote at 9-13; the first wrong one is
+    // named with the number it should carry. The headers and trailers
+    // carry none.
+    const Case cases[] = {
+        {"two lotes, each from 1", 1, "CNAB 240", cnab240("001", {{{1, "A"}, {2, "B"}, {3, "A"}}, {{1, "J"}, {2, "J"}}}),
+         estado(11, 6, 5), {}},
+        {"numbers swapped", 1, "CNAB 240", cnab240("001", {{{1, "A"}, {3, "B"}, {2, "A"}}}), estado(6, 3, 3),
+         {numero(4, 9, 13, 2)}},
+        {"a number skipped", 341, "CNAB 240", cnab240("341", {{{1, "A"}, {2, "B"}, {4, "A"}}}), estado(6, 3, 3),
+         {numero(5, 9, 13, 3)}},
+        {"numbers restarted inside a lote", 356, "CNAB 240", cnab240("356", {{{1, "A"}, {2, "B"}, {1, "A"}, {2, "B"}}}),
+         estado(7, 3, 4), {numero(5, 9, 13, 3)}},
+        {"second lote goes on from the first", 237, "CNAB 240", cnab240("237", {{{1, "A"}, {2, "B"}}, {{3, "J"}}}),
+         estado(8, 5, 3), {numero(7, 9, 13, 1)}},
+        {"a detail without a number", 1, "CNAB 240", troca(cnab240("001", 2), 3, cnab("001", "3")), estado(6, 4, 2),
+         {numero(4, 9, 13, 2)}},
+        {"generic writer's bank", 756, "CNAB 240", cnab240("756", {{{1, "A"}, {1, "B"}}}), estado(0, 0, 0),
+         {numero(4, 9, 13, 2)}},
+        {"Santander", 33, "CNAB 240", cnab240("033", {{{1, "N"}, {2, "B"}}, {{1, "O"}, {3, "B"}}}), estado(0, 0, 0),
+         {numero(8, 9, 13, 2)}},
+        // HSBC numbers items: B and D carry their A's number.
+        {"HSBC items", 399, "CNAB 240", cnab240("399", {{{1, "A"}, {1, "B"}, {1, "D"}, {2, "A"}, {2, "B"}}, {{1, "J"}, {2, "J"}}}),
+         estado(13, 6, 7), {}},
+        {"HSBC segment B numbered as a record", 399, "CNAB 240", cnab240("399", {{{1, "A"}, {2, "B"}}}), estado(6, 4, 2),
+         {numero(4, 9, 13, 1)}},
+        {"HSBC items numbers skipped", 399, "CNAB 240", cnab240("399", {{{1, "A"}, {1, "B"}, {3, "A"}, {3, "B"}}}),
+         estado(7, 3, 4), {numero(5, 9, 13, 2)}},
+        {"a header failure still ends the check first", 1, "CNAB 240",
+         troca(cnab240("001", {{{2, "A"}}}), 0, cnab("341", "0")), estado(0, 0, 0), {Header}},
+    };
+    for (const auto& c : cases)
+        verifica(c);
+}
+
 TEST_F(Checker, LinesAreCountedInCp1252Characters)
 {
     // "Ç" is one byte in the file; LF alone also ends a line.
     Linhas l = cnab240("001", 1);
-    l[2] = cnab("001", "3").replace(20, 1, "\xC7");
+    l[2] = detalhe("001", 1).replace(20, 1, "\xC7");
     TRemessaEstado e = estado(5, 4, 1);
     EXPECT_TRUE(VerificaArquivoRemessa(1, QStringLiteral("CNAB 240"), escreve(l, "\n"), e).Aprovado);
 }

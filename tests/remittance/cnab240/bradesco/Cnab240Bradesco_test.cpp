@@ -23,9 +23,9 @@ const QStringList colunasItem =
 
 // The paying account, with a bank register that holds another bank's values:
 // Bradesco's are fixed in the file.
-std::unique_ptr<TMemDataSet> parametro()
+std::unique_ptr<TMemDataSet> parametro(const QVariantMap& mais = {})
 {
-    const QVariantMap p{{"TIPO_INSCRICAO_EMPRESA", "02"},
+    QVariantMap p{{"TIPO_INSCRICAO_EMPRESA", "02"},
                         {"CNPJ_EMPRESA", "11.222.333/0001-81"},
                         {"CODIGO_CONVENIO_PAGAMENTO", "123456789012"},
                         {"CODIGO_AGENCIA", "2856"},
@@ -42,6 +42,8 @@ std::unique_ptr<TMemDataSet> parametro()
                         {"BANCO", "Outro Banco"},
                         {"VERSAO_LEIAUTE_ARQUIVO_PAGFOR", QVariant()},
                         {"DENSIDADE_GRAVACAO_PAGFOR", QVariant()}};
+    for (auto i = mais.begin(); i != mais.end(); ++i)
+        p[i.key()] = i.value();
     return fixture::conjunto(p.keys(), {p});
 }
 
@@ -111,8 +113,8 @@ const QVariantMap fgts{{"TIPO", "D"},
                        {"CODIGO_RECEITA_TRIBUTO", "0115"},
                        {"TIPO_CONTRIBUINTE", "01"},
                        {"ID_CONTRIBUINTE", "11.222.333/0001-81"},
-                       {"ID_FGTS", "FGTS0225-0001234-EXTRA"},
-                       {"NUMERO_LACRE_CONECT_SOCIAL", "9876543210"},
+                       {"ID_FGTS", "FGTS0225-0001234"},
+                       {"NUMERO_LACRE_CONECT_SOCIAL", "987654321"},
                        {"DIGITO_LACRE_CONECT_SOCIAL", "04"}};
 
 const QVariantMap tributo{{"TIPO", "D"},
@@ -332,6 +334,8 @@ TEST(Cnab240Bradesco, TheTenRulesInTheirOrder)
                                              {"DIGITO_CODIGO_BARRA", "7"},
                                              {"FATOR_VENCIMENTO", "1037"},
                                              {"VALOR_DOCUMENTO", "845.90"}});
+    const QVariantMap fgtsDatado =
+        com(fgts, {{"DATA_VENCIMENTO_BOLETO", "2025-03-27"}, {"DATA_PAGAMENTO_BOLETO", "2025-03-27"}});
     struct R {
         const char* nome;
         QVariantMap item;
@@ -366,9 +370,60 @@ TEST(Cnab240Bradesco, TheTenRulesInTheirOrder)
         {"GARE completa", tributo, {}},
         {"agência de seis dígitos", com(credito, {{"CODIGO_AGENCIA_FORNECEDOR", "338100"}}),
          {"CODIGO_AGENCIA_FORNECEDOR não cabe nas posições 24 a 28 do segmento A (6 caracteres para 5)!"}},
+        // Segment W: the FGTS identifier and the seal are refused, never cut;
+        // zeros on the left that do not fit go.
+        {"FGTS completo", fgtsDatado, {}},
+        {"identificador FGTS de 22 caracteres", com(fgtsDatado, {{"ID_FGTS", "FGTS0225-0001234-EXTRA"}}),
+         {"ID_FGTS não cabe nas posições 201 a 216 do segmento W (22 caracteres para 16)!"}},
+        {"lacre de 10 dígitos", com(fgtsDatado, {{"NUMERO_LACRE_CONECT_SOCIAL", "9876543210"}}),
+         {"NUMERO_LACRE_CONECT_SOCIAL não cabe nas posições 217 a 225 do segmento W (10 caracteres para 9)!"}},
+        {"lacre com zeros à esquerda", com(fgtsDatado, {{"NUMERO_LACRE_CONECT_SOCIAL", "000987654321"}}), {}},
+        {"dígito do lacre de 3 dígitos", com(fgtsDatado, {{"DIGITO_LACRE_CONECT_SOCIAL", "104"}}),
+         {"DIGITO_LACRE_CONECT_SOCIAL não cabe nas posições 226 a 227 do segmento W (3 caracteres para 2)!"}},
+        {"código de receita de 7 caracteres", com(fgtsDatado, {{"CODIGO_RECEITA_TRIBUTO", "0115001"}}),
+         {"CODIGO_RECEITA_TRIBUTO não cabe nas posições 179 a 184 do segmento W (7 caracteres para 6)!"}},
     };
     for (const R& r : tabela)
         EXPECT_EQ(problemas(r.item), r.esperado) << r.nome;
+}
+
+// The paying account's own agency, account and CNPJ are refused, never cut,
+// in the headers that carry them, naming the batch: once in a run, with the
+// first item.
+TEST(Cnab240Bradesco, TheAccountsOwnFieldsThatDoNotFitAreRefusedOnce)
+{
+    const auto naoCabe = [](const char* campo, int de, int ate, const char* registro, int n, int largura) {
+        return QStringLiteral("Conta pagadora do lote 1: %1 não cabe nas posições %2 a %3 do %4 (%5 caracteres para %6)!")
+            .arg(QLatin1String(campo)).arg(de).arg(ate).arg(QString::fromUtf8(registro)).arg(n).arg(largura);
+    };
+    struct R {
+        const char* nome;
+        QVariantMap conta;
+        QStringList esperado;
+    };
+    const std::vector<R> tabela{
+        {"agência com zeros à esquerda", {{"CODIGO_AGENCIA", "0002856"}}, {}},
+        {"agência de 6 dígitos", {{"CODIGO_AGENCIA", "128560"}},
+         {naoCabe("CODIGO_AGENCIA", 53, 57, "header de arquivo", 6, 5), naoCabe("CODIGO_AGENCIA", 53, 57, "header de lote", 6, 5)}},
+        {"conta de 13 dígitos", {{"NUMERO_CONTA", "1234567890123"}},
+         {naoCabe("NUMERO_CONTA", 59, 70, "header de arquivo", 13, 12), naoCabe("NUMERO_CONTA", 59, 70, "header de lote", 13, 12)}},
+        {"CNPJ de 15 dígitos", {{"CNPJ_EMPRESA", "111.222.333/0001-81"}},
+         {naoCabe("CNPJ_EMPRESA", 19, 32, "header de arquivo", 15, 14), naoCabe("CNPJ_EMPRESA", 19, 32, "header de lote", 15, 14)}},
+    };
+    for (const R& r : tabela) {
+        auto conta = parametro(r.conta);
+        auto pag = pagamento();
+        auto itens = fixture::conjunto(colunasItem, {credito, com(credito, {{"SEQUENCIAL_ITEM_PAGAMENTO", 8}})});
+        TEscritorBradescoCnab240 escritor;
+        escritor.Contexto(conta.get(), pag.get(), QDateTime(QDate(2025, 3, 27), QTime(8, 45, 10)));
+        QStringList primeiro, segundo;
+        itens->First();
+        escritor.ValidaItem(*itens, [&](const QString& m) { primeiro << m; });
+        itens->Next();
+        escritor.ValidaItem(*itens, [&](const QString& m) { segundo << m; });
+        EXPECT_EQ(primeiro, r.esperado) << r.nome;
+        EXPECT_EQ(segundo, QStringList{}) << r.nome;
+    }
 }
 
 // PIX keys of each kind, well formed in lower and in upper case, malformed

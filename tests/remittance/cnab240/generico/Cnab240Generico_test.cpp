@@ -120,7 +120,7 @@ const QVariantMap conta = com(credito, {{"MODALIDADE_PAGAMENTO", "11"},
                                         {"DATA_PAGAMENTO_BOLETO", "2025-03-17"},
                                         {"NOSSO_NUMERO", "ABC123"},
                                         {"PAGAMENTO_FGTS", 1},
-                                        {"NUMERO_LACRE_CONECT_SOCIAL", "123456789012"},
+                                        {"NUMERO_LACRE_CONECT_SOCIAL", "123456789"},
                                         {"DIGITO_LACRE_CONECT_SOCIAL", "7"}});
 
 const QVariantMap tributo = com(credito, {{"MODALIDADE_PAGAMENTO", "16"},

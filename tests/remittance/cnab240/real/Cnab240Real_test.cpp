@@ -112,7 +112,7 @@ const QVariantMap tributo{{"TIPO", "D"},
 
 const QVariantMap veiculo = com(tributo, {{"CODIGO_RECEITA_TRIBUTO", "1234"}, {"EXERCICIO", "2025"},
                                           {"RENAVAM", "987654321"}, {"UNIDADE_FEDERATIVA", "SP"},
-                                          {"CODIGO_MUNICIPIO", "3543402"}, {"PLACA", "ABC1234"},
+                                          {"CODIGO_MUNICIPIO", "7107"}, {"PLACA", "ABC1234"},
                                           {"NUMERO_PARCELA_NOTIFICACAO", "1"}, {"VALOR_BRUTO", "1287.45"}});
 
 std::vector<Caso> casos()
@@ -278,6 +278,10 @@ TEST(Cnab240Real, NumbersLongerThanTheirFieldsAreRefused)
         {"RENAVAM de 11 dígitos", com(veiculo, {{"RENAVAM", "12345678901"}}), "25",
          {"RENAVAM não cabe nas posições 139 a 147 do segmento N (IPVA/licenciamento/DPVAT) (11 caracteres para 9)!"}},
         {"RENAVAM de 9 dígitos guardado em 11", com(veiculo, {{"RENAVAM", "00987654321"}}), "25", {}},
+        // The IBGE code of the municipality is no code of this field: its
+        // first five digits would name another place.
+        {"município de 7 dígitos", com(veiculo, {{"CODIGO_MUNICIPIO", "3543402"}}), "25",
+         {"CODIGO_MUNICIPIO não cabe nas posições 150 a 154 do segmento N (IPVA/licenciamento/DPVAT) (7 caracteres para 5)!"}},
         {"agência de 6 dígitos", com(conta, {{"CODIGO_AGENCIA_FORNECEDOR", "123456"}}), "01",
          {"CODIGO_AGENCIA_FORNECEDOR não cabe nas posições 24 a 28 do segmento A (6 caracteres para 5)!"}},
     };

@@ -397,6 +397,21 @@ TEST(Cnab240Santander, ItemsTheFileCannotCarryAreRefused)
         {"nosso número de 21 dígitos",
          com(credito, {{"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "20"}, {"NOSSO_NUMERO", QString(21, u'1')}}),
          {"NOSSO_NUMERO não cabe nas posições 135 a 154 do segmento A do arquivo do Santander!"}, convenio},
+        // The old RENAVAM field has nine places: a RENAVAM of 11 significant
+        // digits is refused there, never cut, though the new field would
+        // carry it; one of 9 stored in 11 drops only its zeros.
+        {"IPVA com RENAVAM de 9 dígitos guardado em 11", com(veiculo, {{"MODALIDADE_PAGAMENTO", "25"}, {"FINALIDADE_DOC", "22"}}),
+         {}, convenio},
+        {"IPVA com RENAVAM de 11 dígitos",
+         com(veiculo, {{"MODALIDADE_PAGAMENTO", "25"}, {"FINALIDADE_DOC", "22"}, {"RENAVAM", "12345678901"},
+                       {"NOVO_RENAVAM", "12345678901"}}),
+         {"RENAVAM não cabe nas posições 139 a 147 do segmento N (IPVA) do arquivo do Santander!"}, convenio},
+        {"IPVA com código de município do IBGE",
+         com(veiculo, {{"MODALIDADE_PAGAMENTO", "25"}, {"FINALIDADE_DOC", "22"}, {"CODIGO_MUNICIPIO", "3550308"}}),
+         {"CODIGO_MUNICIPIO não cabe nas posições 150 a 154 do segmento N (IPVA) do arquivo do Santander!"}, convenio},
+        {"IPVA com UF por extenso",
+         com(veiculo, {{"MODALIDADE_PAGAMENTO", "25"}, {"FINALIDADE_DOC", "22"}, {"UNIDADE_FEDERATIVA", "SAO PAULO"}}),
+         {"UNIDADE_FEDERATIVA não cabe nas posições 148 a 149 do segmento N (IPVA) do arquivo do Santander!"}, convenio},
     };
     auto pagamento = fixture::pagamento();
     for (const auto& c : casos) {
