@@ -313,25 +313,32 @@ LeituraRetorno::~LeituraRetorno()
         q->EnableControls();
 }
 
+namespace {
+
+// What a line is read by its sum against: it is as it was checked.
+quint32 somaDaLinha(const char* p, qsizetype n) { return quint32(qHashBits(p, size_t(n), 0)); }
+
+}  // namespace
+
 void LeituraRetorno::Abre()
 {
-    const QString nome = form_.Edit2->text();
-    QFile arquivo(nome);
-    QString erro;
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        erro = QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(nome, arquivo.errorString());
+    nome_ = form_.Edit2->text();
+    arquivo_ = std::make_unique<QFile>(nome_);
+    QString erro, falha;
+    bool vazio = true;
+    if (!arquivo_->open(QIODevice::ReadOnly)) {
+        erro = QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(nome_, arquivo_->errorString());
     } else {
-        leTudo(arquivo);
-        if (arquivo.error() != QFileDevice::NoError)
-            erro = QStringLiteral("Erro ao ler o arquivo \"%1\": %2").arg(nome, arquivo.errorString());
-        arquivo.close();
+        divideLinhas(falha, vazio);
+        if (arquivo_->error() != QFileDevice::NoError)
+            erro = QStringLiteral("Erro ao ler o arquivo \"%1\": %2").arg(nome_, arquivo_->errorString());
     }
     if (!erro.isEmpty()) {
+        arquivo_.reset();
         esvaziaGrade();
         throw EInOutError(erro);
     }
-    divideLinhas();
-    confereArquivo();
+    confereArquivo(falha, vazio);
     esvaziaGrade();
     // At most a row per line: the grid's row list grows once.
     form_.Q_Retorno->ReserveRecords(NumeroLinhas());
@@ -339,32 +346,6 @@ void LeituraRetorno::Abre()
     form_.repaint();
     form_.Q_Retorno->DisableControls();
     controlesDesligados_ = true;
-}
-
-void LeituraRetorno::leTudo(QFile& arquivo)
-{
-    // Read to its end, as it is when read: a file that changed size since
-    // it was opened is read as it now stands.
-    qint64 lido = 0;
-    dados_ = BigBuffer(size_t(std::max<qint64>(arquivo.size(), 0)));
-    while (lido < qint64(dados_.size())) {
-        const qint64 n = arquivo.read(dados_.data() + lido, qint64(dados_.size()) - lido);
-        if (n <= 0)
-            break;
-        lido += n;
-    }
-    const bool curto = lido < qint64(dados_.size());
-    dados_.truncate(size_t(lido));
-    if (curto || arquivo.error() != QFileDevice::NoError)
-        return;
-    // What was written after the size was taken, or a device without a size.
-    const QByteArray resto = arquivo.readAll();
-    if (resto.isEmpty())
-        return;
-    BigBuffer todo(size_t(lido) + size_t(resto.size()));
-    std::memcpy(todo.data(), dados_.data(), size_t(lido));
-    std::memcpy(todo.data() + lido, resto.constData(), size_t(resto.size()));
-    dados_ = std::move(todo);
 }
 
 void LeituraRetorno::esvaziaGrade()
@@ -379,41 +360,6 @@ void LeituraRetorno::esvaziaGrade()
         q->Delete();
     for (int c = 0; c < NumeroColunas; ++c)
         campos_[c] = q->FieldByName(kNomeColuna[c]);
-}
-
-void LeituraRetorno::divideLinhas()
-{
-    const char* p = dados_.data();
-    const int fim = int(dados_.size());
-    // The next CR and the next LF, each found by memchr and kept until passed.
-    auto proximo = [&](char c, int de) {
-        const void* achado = std::memchr(p + de, c, size_t(fim - de));
-        return achado ? int(static_cast<const char*>(achado) - p) : fim;
-    };
-    // Lines end in CR LF, LF or CR; a Ctrl+Z ends the text, as in DOS files.
-    // It is looked for in each line, while the line is at hand.
-    int cr = proximo('\r', 0), lf = proximo('\n', 0);
-    int inicio = 0;
-    while (true) {
-        const int i = std::min(cr, lf);
-        if (const void* z = std::memchr(p + inicio, '\x1A', size_t(i - inicio))) {
-            const int corte = int(static_cast<const char*>(z) - p);
-            if (corte > inicio)
-                linhas_.emplace_back(inicio, corte - inicio);
-            return;
-        }
-        if (i >= fim)
-            break;
-        linhas_.emplace_back(inicio, i - inicio);
-        // (lf is fim when no LF is left: a CR as the last byte ends one line.)
-        inicio = i + (i == cr && lf == i + 1 && lf < fim ? 2 : 1);
-        if (cr < inicio)
-            cr = proximo('\r', inicio);
-        if (lf < inicio)
-            lf = proximo('\n', inicio);
-    }
-    if (inicio < fim)
-        linhas_.emplace_back(inicio, fim - inicio);
 }
 
 namespace {
@@ -465,29 +411,105 @@ bool temUtf8(const char* linha, int tamanho)
 
 }  // namespace
 
-void LeituraRetorno::confereArquivo() const
+void LeituraRetorno::divideLinhas(QString& falha, bool& vazio)
 {
-    bool vazio = true;
-    for (int i = 0; i < NumeroLinhas() && vazio; ++i)
-        vazio = SemBrancos(linhaDoArquivo(i).Bytes()).isEmpty();
+    // Read to its end, as it is when read, a block at a time. Lines end in
+    // CR LF, LF or CR; a Ctrl+Z ends the text, as in DOS files.
+    constexpr qsizetype kBloco = qsizetype(1) << 20;
+    QByteArray buf(kBloco, Qt::Uninitialized);
+    qint64 base = 0;         // the file's place of buf[0]
+    qsizetype cheio = 0;     // bytes read into buf
+    qsizetype inicio = 0;    // the current line's start in buf
+    bool fimDoArquivo = false;
+    // The next CR and the next LF after inicio, each kept until passed (-1:
+    // to be looked for; cheio: none in what was read).
+    qsizetype cr = -1, lf = -1;
+    auto proximo = [&](char c) {
+        const void* achado = std::memchr(buf.constData() + inicio, c, size_t(cheio - inicio));
+        return achado ? qsizetype(static_cast<const char*>(achado) - buf.constData()) : cheio;
+    };
+    auto enche = [&] {
+        // The line begun moves to the front; a line longer than the block
+        // makes it grow.
+        if (inicio > 0) {
+            std::memmove(buf.data(), buf.constData() + inicio, size_t(cheio - inicio));
+            base += inicio;
+            cheio -= inicio;
+            inicio = 0;
+        }
+        if (cheio == buf.size())
+            buf.resize(buf.size() * 2);
+        const qint64 n = arquivo_->read(buf.data() + cheio, buf.size() - cheio);
+        if (n <= 0)
+            fimDoArquivo = true;
+        else
+            cheio += qsizetype(n);
+        cr = lf = -1;
+    };
+    auto linha = [&](qsizetype tamanho) {
+        const int i = int(linhas_.size());
+        const char* p = buf.constData() + inicio;
+        linhas_.push_back({base + inicio, int(tamanho), somaDaLinha(p, tamanho)});
+        const QLatin1StringView bytes(p, tamanho);
+        if (i == 0)
+            primeira_ = QByteArray(p, tamanho);
+        if (vazio)
+            vazio = SemBrancos(bytes).isEmpty();
+        if (!falha.isEmpty())
+            return;
+        if (temUtf8(p, int(tamanho)))
+            falha = QStringLiteral("Atenção! A linha %1 do arquivo de retorno tem caracteres gravados em UTF-8; "
+                                   "o arquivo deve estar em ANSI (Windows-1252), como o banco o envia. "
+                                   "Nada foi lido do arquivo.")
+                        .arg(i + 1);
+        else if (tamanho > leiaute_.largura)
+            falha = QStringLiteral("Atenção! A linha %1 do arquivo de retorno tem %2 caracteres, mais que os %3 "
+                                   "do leiaute deste banco. Nada foi lido do arquivo.")
+                        .arg(i + 1)
+                        .arg(tamanho)
+                        .arg(leiaute_.largura);
+        if (!falha.isEmpty())
+            falhaNaLinha_ = i;
+    };
+    falhaNaLinha_ = -1;
+    while (true) {
+        if (cr < 0 || (cr < inicio && cr != cheio))
+            cr = proximo('\r');
+        if (lf < 0 || (lf < inicio && lf != cheio))
+            lf = proximo('\n');
+        const qsizetype fim = std::min(cr, lf);
+        // A CR as the last byte read may have its LF still to come.
+        if (!fimDoArquivo && (fim == cheio || (fim == cr && cr + 1 == cheio))) {
+            enche();
+            continue;
+        }
+        if (const void* z = std::memchr(buf.constData() + inicio, '\x1A', size_t(fim - inicio))) {
+            const qsizetype corte = qsizetype(static_cast<const char*>(z) - buf.constData());
+            if (corte > inicio)
+                linha(corte - inicio);
+            return;
+        }
+        if (fim >= cheio)
+            break;
+        linha(fim - inicio);
+        inicio = fim + (fim == cr && lf == fim + 1 && lf < cheio ? 2 : 1);
+    }
+    if (inicio < cheio)
+        linha(cheio - inicio);
+}
+
+void LeituraRetorno::confereArquivo(const QString& falha, bool vazio)
+{
     if (vazio)
         recusa(QStringLiteral("O arquivo de retorno está vazio. Confira se é o arquivo que o banco enviou. "
                               "Nada foi lido do arquivo."));
-    for (int i = 0; i < NumeroLinhas(); ++i) {
-        const auto [inicio, tamanho] = linhas_[size_t(i)];
-        if (temUtf8(dados_.data() + inicio, tamanho))
-            recusa(QStringLiteral("Atenção! A linha %1 do arquivo de retorno tem caracteres gravados em UTF-8; "
-                                  "o arquivo deve estar em ANSI (Windows-1252), como o banco o envia. "
-                                  "Nada foi lido do arquivo.")
-                       .arg(i + 1));
-        if (tamanho > leiaute_.largura)
-            recusa(QStringLiteral("Atenção! A linha %1 do arquivo de retorno tem %2 caracteres, mais que os %3 "
-                                  "do leiaute deste banco. Nada foi lido do arquivo.")
-                       .arg(i + 1)
-                       .arg(tamanho)
-                       .arg(leiaute_.largura));
+    // The columns a line must reach may depend on the number of lines: they
+    // are checked now, up to the first line found at fault while reading.
+    const int ate = falhaNaLinha_ < 0 ? NumeroLinhas() : falhaNaLinha_;
+    for (int i = 0; i < ate && leiaute_.colunasExigidas; ++i) {
         const LinhaRetorno linha = linhaDoArquivo(i);
-        if (!leiaute_.colunasExigidas || SemBrancos(linha.Bytes()).isEmpty())
+        const int tamanho = int(linha.size());
+        if (SemBrancos(linha.Bytes()).isEmpty())
             continue;
         if (const int exigidas = leiaute_.colunasExigidas(i, linha); exigidas > tamanho)
             recusa(QStringLiteral("Atenção! A linha %1 do arquivo de retorno termina na coluna %2, antes da "
@@ -498,6 +520,8 @@ void LeituraRetorno::confereArquivo() const
                        .arg(tamanho)
                        .arg(exigidas));
     }
+    if (!falha.isEmpty())
+        recusa(falha);
     const LinhaRetorno primeira = linhaDoArquivo(0);
     const QString remessa =
         QStringLiteral("Atenção! Não pode ser processado no Retorno um arquivo de Remessa!");
@@ -538,10 +562,47 @@ LinhaRetorno LeituraRetorno::LeLinha()
     return linhaDoArquivo(proxima_++);
 }
 
-LinhaRetorno LeituraRetorno::linhaDoArquivo(int i) const
+LinhaRetorno LeituraRetorno::linhaDoArquivo(int i)
 {
-    const auto [inicio, tamanho] = linhas_[size_t(i)];
-    return LinhaRetorno(QLatin1StringView(dados_.data() + inicio, tamanho));
+    if (i == 0)
+        return LinhaRetorno(QLatin1StringView(primeira_.constData(), primeira_.size()));
+    const Linha l = linhas_[size_t(i)];
+    // Lines are mostly asked in order: the next ones are read with this one.
+    if (l.inicio < inicioJanela_ || l.inicio + l.tamanho > inicioJanela_ + janela_.size()) {
+        constexpr qsizetype kBloco = qsizetype(1) << 20;
+        janela_.resize(std::max<qsizetype>(kBloco, l.tamanho));
+        qint64 lido = 0;
+        if (arquivo_->seek(l.inicio)) {
+            while (lido < janela_.size()) {
+                const qint64 n = arquivo_->read(janela_.data() + lido, janela_.size() - lido);
+                if (n <= 0)
+                    break;
+                lido += n;
+            }
+        }
+        janela_.truncate(qsizetype(lido));
+        inicioJanela_ = l.inicio;
+        if (lido < l.tamanho)
+            arquivoMudou(i);
+    }
+    const char* p = janela_.constData() + (l.inicio - inicioJanela_);
+    if (somaDaLinha(p, l.tamanho) != l.soma)
+        arquivoMudou(i);
+    return LinhaRetorno(QLatin1StringView(p, l.tamanho));
+}
+
+void LeituraRetorno::arquivoMudou(int linha)
+{
+    TDataSet* q = form_.Q_Retorno;
+    if (registro_.HeldApart() || q->State() == TDataSetState::Insert)
+        registro_.Cancel();
+    if (q->State() == TDataSetState::Insert || q->State() == TDataSetState::Edit)
+        q->Cancel();
+    esvaziaGrade();
+    throw EInOutError(QStringLiteral("O arquivo \"%1\" foi alterado enquanto era lido (linha %2). "
+                                     "Nada foi lido do arquivo; leia-o de novo.")
+                          .arg(nome_)
+                          .arg(linha + 1));
 }
 
 void LeituraRetorno::NaLinha(const std::function<void()>& trabalho)
@@ -1022,7 +1083,7 @@ void LeituraRetorno::Escreve(Coluna c, QLatin1StringView campo)
         }
     }
     Ultimo& u = ultimos_[c];
-    if (u.texto.isNull() || u.bytes != campo) {
+    if (u.texto.isNull() || u.bytes.Vista() != campo) {
         u.bytes = campo;
         // Cut to the column here, so the grid keeps this text and not a copy.
         const bool corta = f->DataType() == TFieldType::String && f->Size() > 0 && campo.size() > f->Size();
@@ -1065,7 +1126,7 @@ const std::optional<QDate>& LeituraRetorno::dataDaColuna(Coluna c, QLatin1String
 {
     // The lines of a file carry a few dates over and over.
     UltimaData& u = ultimasDatas_[c == DATA_VENCIMENTO ? 0 : 1];
-    if (!u.lida || u.formato != formato || u.texto != texto) {
+    if (!u.lida || u.formato != formato || u.texto.Vista() != texto) {
         u.data = LeData(texto, formato);
         u.texto = texto;
         u.formato = formato;

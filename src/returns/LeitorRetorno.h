@@ -3,7 +3,6 @@
 // column, the item lookups, the grid row with its filling conventions, and the
 // screen's mode, caption and process button.
 #include "framework/RotinasTexto.h"
-#include "platform/app/BigBuffer.h"
 #include "platform/app/Currency.h"
 #include "platform/app/StrToInt.h"
 #include "platform/db/DataSet.h"
@@ -11,6 +10,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,11 +43,27 @@ public:
     explicit LinhaRetorno(QLatin1StringView bytes) : bytes_(bytes) {}
     qsizetype size() const { return bytes_.size(); }
     bool isEmpty() const { return bytes_.isEmpty(); }
-    // The line's bytes, valid while the reading lasts.
+    // The line's bytes, valid until the next line is read (the first line's
+    // while the reading lasts): what is kept past it is kept as a Guardado.
     QLatin1StringView Bytes() const { return bytes_; }
 
 private:
     QLatin1StringView bytes_;
+};
+
+// A few bytes of a line kept past it (the file is read a line at a time).
+class Guardado {
+public:
+    Guardado& operator=(QLatin1StringView bytes)
+    {
+        bytes_.assign(bytes.data(), size_t(bytes.size()));
+        return *this;
+    }
+    QLatin1StringView Vista() const { return QLatin1StringView(bytes_.data(), qsizetype(bytes_.size())); }
+    operator QLatin1StringView() const { return Vista(); }
+
+private:
+    std::string bytes_;
 };
 
 // A line's bytes as text.
@@ -382,10 +399,12 @@ private:
     // The number's place in buscas (nothing when it is no item number);
     // one not yet known is to be fetched.
     std::optional<int> anuncia(Antecipados& a, const QString& numero);
-    LinhaRetorno linhaDoArquivo(int i) const;
-    void leTudo(QFile& arquivo);
-    void divideLinhas();
-    void confereArquivo() const;
+    LinhaRetorno linhaDoArquivo(int i);
+    // Splits the open file into lines and checks what each holds by itself;
+    // the first line's fault, if any, in falha.
+    void divideLinhas(QString& falha, bool& vazio);
+    void confereArquivo(const QString& falha, bool vazio);
+    [[noreturn]] void arquivoMudou(int linha);
     [[noreturn]] void recusa(const QString& mensagem) const;
     void esvaziaGrade();
     void busca(Antecipados& a, const QString& sql);
@@ -401,16 +420,30 @@ private:
     void resume(Resumo& r, std::initializer_list<Coluna> colunas, std::u16string_view separadores);
     // The text last written into each column from the line and its bytes.
     struct Ultimo {
-        QLatin1StringView bytes;
+        Guardado bytes;
         QString texto;
     };
 
     TF_Processar_Retorno& form_;
     int programa_;
     FormatoArquivo leiaute_;
-    BigBuffer dados_;
-    std::vector<std::pair<int, int>> linhas_;  // start and length in dados_
+    // The file stays open while it is read, a line at a time: each line's
+    // place, length and a sum of its bytes, to see that it still reads as
+    // it was checked.
+    struct Linha {
+        qint64 inicio;
+        int tamanho;
+        quint32 soma;
+    };
+    QString nome_;
+    std::unique_ptr<QFile> arquivo_;
+    std::vector<Linha> linhas_;
+    QByteArray primeira_;
+    // The bytes last read from the file, from the place inicioJanela_.
+    QByteArray janela_;
+    qint64 inicioJanela_ = 0;
     int proxima_ = 0;
+    int falhaNaLinha_ = -1;  // the first line found at fault while split
     TField* campos_[NumeroColunas] = {};
     bool controlesDesligados_ = false;
     std::unique_ptr<TQuery> qRastreamento_;
@@ -421,7 +454,7 @@ private:
     // The date last read for the due date and for the payment date.
     struct UltimaData {
         bool lida = false;
-        QLatin1StringView texto;
+        Guardado texto;
         FormatoData formato = FormatoData::DDMMAAAA;
         std::optional<QDate> data;
     };

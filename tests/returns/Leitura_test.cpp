@@ -5,6 +5,8 @@
 #include "returns/LeitorRetorno.h"
 #include "returns/ProcessarRetorno.h"
 
+#include <QFile>
+
 #include <optional>
 
 namespace {
@@ -157,6 +159,56 @@ TEST_F(LeituraTeste, ArquivoQueNaoAbreEsvaziaAGradeEDaErroDeEntradaSaida)
     ASSERT_EQ(linhas(), 1);
     tela_->Edit2->setText(dir_.filePath("nao-existe.txt"));
     EXPECT_THROW(ProcessarRetornoBrasil(*tela_), EInOutError);
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_FALSE(tela_->b_processa->isEnabled());
+}
+
+// The file is read a block at a time: lines that cross from one block into
+// the next, a CR LF split between two, come out whole.
+TEST_F(LeituraTeste, LinhasQueAtravessamOsBlocosDoArquivo)
+{
+    QByteArray conteudo = outra('0').toLatin1() + "\r\n";
+    const int detalhes = 5000;
+    for (int i = 0; i < detalhes; ++i)
+        conteudo += segA(QString::number(100000 + i)).toLatin1() + (i % 3 == 0 ? "\r" : "\r\n");
+    conteudo += outra('9').toLatin1() + "\r\n";
+    ASSERT_GT(conteudo.size(), (1 << 20) + 1000);
+    tela_->Edit2->setText(arquivo(conteudo));
+    retorno::FormatoArquivo formato;
+    formato.largura = 240;
+    retorno::LeituraRetorno l(*tela_, 0, formato);
+    l.Abre();
+    ASSERT_EQ(l.NumeroLinhas(), detalhes + 2);
+    l.LeLinha();
+    for (int i = 0; i < detalhes; ++i) {
+        const retorno::LinhaRetorno linha = l.LeLinha();
+        ASSERT_EQ(linha.size(), 240) << i;
+        ASSERT_EQ(retorno::Campo(linha, 74, 93), QString::number(100000 + i)) << i;
+    }
+    EXPECT_EQ(retorno::Copia(l.LeLinha(), 8, 8), u"9");
+}
+
+// A file changed after it was checked is not read as it now stands: the
+// reading ends with an input error and the grid is left empty.
+TEST_F(LeituraTeste, ArquivoAlteradoDuranteALeitura)
+{
+    le(ProcessarRetornoBrasil, {outra('0'), segA("101"), outra('9')});
+    ASSERT_EQ(linhas(), 1);
+    const QString nome = arquivo((QStringList{outra('0'), segA("101"), segA("102"), outra('9')}.join("\r\n") + "\r\n")
+                                     .toLatin1());
+    tela_->Edit2->setText(nome);
+    retorno::FormatoArquivo formato;
+    formato.largura = 240;
+    retorno::LeituraRetorno l(*tela_, 0, formato);
+    l.Abre();
+    {
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(242 + 73));
+        f.write("9");  // the first detail's item number, in place
+    }
+    EXPECT_THROW(l.Antecipa(1, [](const retorno::LinhaRetorno&) { return retorno::LeituraRetorno::Anuncio{}; }),
+                 EInOutError);
     EXPECT_EQ(linhas(), 0);
     EXPECT_FALSE(tela_->b_processa->isEnabled());
 }

@@ -370,10 +370,10 @@ public:
 private:
     // The lot header's payment form and service type hold for its details.
     struct Lote {
-        QLatin1StringView forma;
-        QLatin1StringView servico;
+        Guardado forma;
+        Guardado servico;
         // The item of the lot's last segment A.
-        QLatin1StringView ultimoA;
+        Guardado ultimoA;
     };
     // A detail the reader takes: its segment and the item it looks up.
     struct Tomada {
@@ -395,7 +395,7 @@ private:
         if (registro == QLatin1StringView("1")) {
             lote.forma = Fatia(linha, 12, 13);
             lote.servico = Fatia(linha, 10, 11);
-            lote.ultimoA = {};
+            lote.ultimoA = QLatin1StringView();
             return false;
         }
         return registro == QLatin1StringView("3");
@@ -414,12 +414,12 @@ private:
         if (!s)
             return std::nullopt;
         const bool loteDeTransferencias =
-            *p_.servicoTransferencia && lote.servico == QLatin1String(p_.servicoTransferencia);
+            *p_.servicoTransferencia && lote.servico.Vista() == QLatin1String(p_.servicoTransferencia);
         QLatin1StringView texto = loteDeTransferencias ? Fatia(linha, 74, 89) : Fatia(linha, s->item);
         if (p_.pixQrCodeEmJ) {
             if (s->letra == 'A')
                 lote.ultimoA = texto;
-            else if (s->letra == 'J' && !texto.isEmpty() && texto == lote.ultimoA && SoZeros(Trecho(linha, 18, 61)))
+            else if (s->letra == 'J' && !texto.isEmpty() && texto == lote.ultimoA.Vista() && SoZeros(Trecho(linha, 18, 61)))
                 return std::nullopt;
         }
         const bool marcada = texto.startsWith(u'T')
@@ -551,8 +551,8 @@ private:
         l_.Escreve(TIPO, achado->tipo == TipoItem::Transferencia ? QStringLiteral("T")
                          : achado->tipo == TipoItem::Titulo      ? QStringLiteral("D")
                                                                  : QStringLiteral("X"));
-        l_.Escreve(TIPO_DOCUMENTO, *p_.servicoTransferencia ? lote.servico : QLatin1StringView("00"));
-        l_.Escreve(FORMA_PAGAMENTO, lote.forma);
+        l_.Escreve(TIPO_DOCUMENTO, *p_.servicoTransferencia ? lote.servico.Vista() : QLatin1StringView("00"));
+        l_.Escreve(FORMA_PAGAMENTO, lote.forma.Vista());
         for (int i = 0; i < p_.ocorrencias; ++i)
             l_.Escreve(Coluna(IR1 + i), Fatia(linha, 231 + 2 * i, 232 + 2 * i));
         l_.Escreve(NUMERO_TITULO, item->titulo);
