@@ -59,6 +59,7 @@ TEST(IdiomaQt, TheFileDialogIsPortugueseThroughout)
     QFile arquivo(pasta.filePath(QStringLiteral("boleto.pdf")));
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
     arquivo.write(QByteArray(1536, 'x'));
+    ASSERT_TRUE(arquivo.flush());
     ASSERT_TRUE(arquivo.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(10, 30)), QFileDevice::FileModificationTime));
     arquivo.close();
 
