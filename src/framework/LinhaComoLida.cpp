@@ -6,6 +6,7 @@
 
 #include <zorva/errors.h>
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QVariantMap>
 #include <vector>
@@ -66,13 +67,14 @@ std::vector<std::pair<int, int>> topLevelItems(const QString& code, int from, in
 
 namespace {
 
-// Each column the modify statement sets from one parameter: column, parameter.
+// Each column the modify statement sets from parameters: the column, and its
+// parameter when it is set from one only.
 struct ColunaGravada {
     QString coluna, parametro;
 };
 
-// The columns a modify statement sets from one parameter, with its table and
-// its condition; nothing when the statement is not of the form.
+// The columns a modify statement sets from parameters, with its table and its
+// condition; nothing when the statement is not of the form.
 std::vector<ColunaGravada> colunasGravadas(const QString& modifySql, bool standardStrings, QString* tabela, QString* condicao)
 {
     const QString code = codeOnly(modifySql, standardStrings);
@@ -93,8 +95,9 @@ std::vector<ColunaGravada> colunasGravadas(const QString& modifySql, bool standa
         QStringList nomes;
         for (auto it = parametro.globalMatch(itemCode.mid(eq + 1)); it.hasNext();)
             nomes << it.next().captured(1);
-        if (nomes.size() == 1 && !nomes.first().startsWith(QStringLiteral("OLD_"), Qt::CaseInsensitive))
-            out.push_back({modifySql.mid(from, eq).trimmed(), nomes.first()});
+        const bool umSo = nomes.size() == 1 && !nomes.first().startsWith(QStringLiteral("OLD_"), Qt::CaseInsensitive);
+        if (!nomes.isEmpty())
+            out.push_back({modifySql.mid(from, eq).trimmed(), umSo ? nomes.first() : QString()});
     }
     return out;
 }
@@ -210,6 +213,65 @@ bool modificavel(TQuery* t)
            t->UpdateStatus() != TUpdateStatus::Inserted;
 }
 
+// The row's columns as they are stored, each named as its parameter.
+QString leitura(const std::vector<ColunaGravada>& colunas, const QString& tabela, const QString& condicao)
+{
+    QStringList lista;
+    for (const ColunaGravada& c : colunas)
+        lista << QStringLiteral("%1 AS %2").arg(c.coluna, c.parametro);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE (%3)").arg(lista.join(QStringLiteral(", ")), tabela, condicao);
+}
+
+// A column's name as the catalogue holds it: folded to lower case unless quoted.
+QString nomeNoCatalogo(const QString& coluna)
+{
+    const QString nome = coluna.section(u'.', -1).trimmed();
+    if (nome.size() >= 2 && nome.startsWith(u'"') && nome.endsWith(u'"'))
+        return nome.mid(1, nome.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return nome.toLower();
+}
+
+// The columns the claim compares: those the modify statement sets from one
+// parameter whose field the reading query took straight from that column of
+// that table, less the ones marked. A value the query worked out (a default
+// from another register, a total) or read from another table says nothing of
+// what the row held, so comparing it would refuse a save no one else touched.
+std::vector<ColunaGravada> conferidas(TQuery* Tabela, QString* tabela, QString* condicao, QStringList* naoConferidas)
+{
+    std::vector<ColunaGravada> colunas = colunasGravadas(Tabela->UpdateObject()->ModifySQL.Text(),
+                                                         Tabela->Database()->StandardConformingStrings(), tabela, condicao);
+    const QStringList marcadas = Tabela->property(kNaoConferidas).toStringList();
+    if (naoConferidas)
+        *naoConferidas = marcadas;
+    if (colunas.empty())
+        return colunas;
+    TQuery catalogo;
+    catalogo.SetDatabase(Tabela->Database());
+    catalogo.SQL().SetText(QStringLiteral("SELECT CAST(A.ATTRELID AS BIGINT) AS TABELA, A.ATTNUM, CAST(A.ATTNAME AS TEXT) AS NOME"
+                                          " FROM PG_CATALOG.PG_ATTRIBUTE A"
+                                          " WHERE A.ATTRELID = TO_REGCLASS(CAST(:TABELA AS TEXT)) AND A.ATTNUM > 0 AND NOT A.ATTISDROPPED"));
+    catalogo.ParamByName(QStringLiteral("TABELA")).SetAsString(*tabela);
+    catalogo.Open();
+    QHash<QString, TQuery::ColumnOrigin> origens;
+    for (catalogo.First(); !catalogo.Eof(); catalogo.Next())
+        origens.insert(catalogo.FieldByName(QStringLiteral("NOME"))->AsString(),
+                       {quint32(catalogo.FieldByName(QStringLiteral("TABELA"))->AsInteger()),
+                        int(catalogo.FieldByName(QStringLiteral("ATTNUM"))->AsInteger())});
+    std::vector<ColunaGravada> out;
+    for (const ColunaGravada& c : colunas) {
+        const TField* f = c.parametro.isEmpty() ? nullptr : Tabela->FindField(c.parametro);
+        const TQuery::ColumnOrigin lida = Tabela->FieldOrigin(f);
+        const auto daTabela = origens.constFind(nomeNoCatalogo(c.coluna));
+        const bool direta = f && lida.table != 0 && daTabela != origens.cend() && daTabela->table == lida.table &&
+                            daTabela->column == lida.column;
+        if (direta && !marcadas.contains(c.coluna.section(u'.', -1), Qt::CaseInsensitive))
+            out.push_back(c);
+        else if (naoConferidas)
+            *naoConferidas << c.coluna.section(u'.', -1);
+    }
+    return out;
+}
+
 }  // namespace
 
 void ColunaNaoConferida(TQuery* Tabela, const QString& Coluna)
@@ -227,7 +289,7 @@ void LembraLinhaComoLida(TQuery* Tabela)
     QVariantMap valores;
     for (const ColunaGravada& c : colunasGravadas(Tabela->UpdateObject()->ModifySQL.Text(),
                                                   Tabela->Database()->StandardConformingStrings(), &tabela, &condicao))
-        if (TField* f = Tabela->FindField(c.parametro))
+        if (TField* f = c.parametro.isEmpty() ? nullptr : Tabela->FindField(c.parametro))
             valores.insert(QStringLiteral("OLD_") + f->FieldName().toUpper(), f->OldValue());
     guarda(Tabela, valores);
 }
@@ -237,8 +299,11 @@ void ExigeLinhaComoLida(TQuery* Tabela)
     if (!Tabela || !Tabela->UpdateObject() || !Tabela->Active() || Tabela->IsEmpty() ||
         Tabela->UpdateStatus() != TUpdateStatus::Modified)
         return;
+    QString tabela, condicao;
+    QStringList naoConferidas;
+    conferidas(Tabela, &tabela, &condicao, &naoConferidas);
     const QString sql = SqlLinhaComoLida(Tabela->UpdateObject()->ModifySQL.Text(), Tabela->Database()->StandardConformingStrings(),
-                                         Tabela->property(kNaoConferidas).toStringList());
+                                         naoConferidas);
     if (sql.isEmpty())
         return;
     // As remembered when it was read, or as the record's originals hold it now
@@ -263,16 +328,14 @@ void LembraLinhaGravada(TQuery* Tabela)
     if (!modificavel(Tabela))
         return;
     QString tabela, condicao;
-    const std::vector<ColunaGravada> colunas = colunasGravadas(Tabela->UpdateObject()->ModifySQL.Text(),
-                                                               Tabela->Database()->StandardConformingStrings(), &tabela, &condicao);
+    std::vector<ColunaGravada> colunas = colunasGravadas(Tabela->UpdateObject()->ModifySQL.Text(),
+                                                         Tabela->Database()->StandardConformingStrings(), &tabela, &condicao);
+    std::erase_if(colunas, [](const ColunaGravada& c) { return c.parametro.isEmpty(); });
     if (colunas.empty())
         return;
-    QStringList lista;
-    for (const ColunaGravada& c : colunas)
-        lista << QStringLiteral("%1 AS %2").arg(c.coluna, c.parametro);
     TQuery q;
     q.SetDatabase(Tabela->Database());
-    q.SQL().SetText(QStringLiteral("SELECT %1 FROM %2 WHERE (%3)").arg(lista.join(QStringLiteral(", ")), tabela, condicao));
+    q.SQL().SetText(leitura(colunas, tabela, condicao));
     liga(q, Tabela, {});
     q.Open();
     if (q.IsEmpty())
@@ -282,4 +345,21 @@ void LembraLinhaGravada(TQuery* Tabela)
         if (TField* f = Tabela->FindField(c.parametro); f && q.FindField(c.parametro))
             valores.insert(QStringLiteral("OLD_") + f->FieldName().toUpper(), q.FindField(c.parametro)->Value());
     guarda(Tabela, valores);
+}
+
+void RecarregaLinhaComoLida(TQuery* Tabela)
+{
+    if (!modificavel(Tabela))
+        return;
+    QString tabela, condicao;
+    const std::vector<ColunaGravada> colunas = conferidas(Tabela, &tabela, &condicao, nullptr);
+    if (!colunas.empty()) {
+        const QString sql = leitura(colunas, tabela, condicao);
+        TQuery q;
+        q.SetDatabase(Tabela->Database());
+        q.SQL().SetText(sql);
+        liga(q, Tabela, {});
+        Tabela->RefreshRecord(sql, q.Params());
+    }
+    LembraLinhaComoLida(Tabela);
 }

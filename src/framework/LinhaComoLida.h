@@ -8,8 +8,10 @@
 // first and then sees its change. A column is "as read" when it is not
 // distinct from the value read (":OLD_p") or, for an expression of one
 // parameter, from that expression over the value read: a Null the statement
-// stores as 0, a date it cuts to the day, still match after the save. A
-// column set without any parameter is not compared.
+// stores as 0, a date it cuts to the day, still match after the save. Only a
+// column the reading query took straight from that column of the table is
+// compared: not one set without a parameter, nor one the query worked out
+// (an expression, a default from another register) or read from elsewhere.
 #include <QString>
 #include <QStringList>
 
@@ -19,11 +21,9 @@ class TQuery;
 // form. The columns named in NaoConferidas are not compared.
 QString SqlLinhaComoLida(const QString& ModifySql, bool standardStrings = true, const QStringList& NaoConferidas = {});
 
-// A column of Tabela whose value as read is not the row's own, so the claim
-// does not compare it: one the library works out again from other rows
-// before each save (a title's portfolio value from its parts), or one the
-// reading query defaults when the row has none (a part's payee account from
-// the supplier's register).
+// A column of Tabela read straight from the row that the claim still does
+// not compare: one the library works out again from other rows before each
+// save (a title's portfolio value from its parts).
 void ColunaNaoConferida(TQuery* Tabela, const QString& Coluna);
 
 // Remembers the current record of Tabela as read (its originals), before a
@@ -32,6 +32,11 @@ void LembraLinhaComoLida(TQuery* Tabela);
 // After a save was committed: the row as the database now holds it (its own
 // rewrites, a trigger's) becomes what the next save compares with.
 void LembraLinhaGravada(TQuery* Tabela);
+
+// Re-reads into the current record (its changes undone) every column the
+// claim compares, as the row holds it now, and remembers the record as read:
+// a reload after a refused save, so the typing applied again can be saved.
+void RecarregaLinhaComoLida(TQuery* Tabela);
 
 // Claims the current record of Tabela (modified, posted, not yet applied) as
 // it was read (remembered, else its originals); raises EDatabaseError "Registro não encontrado ou alterado por

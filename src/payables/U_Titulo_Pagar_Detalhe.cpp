@@ -859,7 +859,8 @@ void TF_Titulo_Pagar_Detalhe::RecarregaTitulo()
     p.CreateParam(TFieldType::Integer, QStringLiteral("CHAVE")).SetValue(chave);
     p.CreateParam(TFieldType::Date, QStringLiteral("HOJE")).SetAsDate(RegrasTituloPagar::Hoje());
     t->RefreshRecord(kRecarga.str(), p);
-    LembraLinhaComoLida(t);
+    // With every column the next save's claim compares.
+    RecarregaLinhaComoLida(t);
 }
 
 EntradasTravas TF_Titulo_Pagar_Detalhe::EntradasDasTravas()

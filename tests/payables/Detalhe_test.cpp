@@ -485,6 +485,29 @@ TEST_F(DuasSessoesTest, TheLaterSaveOverAChangedTitleIsRefusedAndLosesNothing)
     q->Cancel();
 }
 
+// The reload after a refused save reads every column the save compares, also
+// one the editor's own reload does not show (the exchange contract): the
+// typing applied again is saved, with the other clerk's change kept.
+TEST_F(DuasSessoesTest, AfterTheReloadTheSameTypingIsSavedWhateverColumnTheOtherClerkChanged)
+{
+    TQuery* q = abre(7951);
+    editor()->GravaCustoPendente = [] {};
+    testdb::exec(outro, "UPDATE zorva_fin.titulo_pagar SET id_contrato_cambio = 4242 WHERE sequencial_titulo_pagar = 7951");
+    q->Edit();
+    campo(q, "DESPESAS")->SetAsCurrency(Currency::fromInteger(10));
+    EXPECT_THROW(editor()->Gravar(q), EDatabaseError);
+    EXPECT_EQ(campo(q, "DESPESAS")->AsCurrency(), Currency::fromInteger(10));
+
+    editor()->RecarregaTitulo();
+    EXPECT_EQ(campo(q, "ID_CONTRATO_CAMBIO")->AsInteger(), 4242);
+    q->Edit();
+    campo(q, "DESPESAS")->SetAsCurrency(Currency::fromInteger(10));
+    EXPECT_NO_THROW(editor()->Gravar(q));
+    EXPECT_EQ(scalar("SELECT id_contrato_cambio || ' ' || despesas FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7951"),
+              QStringLiteral("4242 10.00"));
+    q->Cancel();
+}
+
 // Instalments made from a title found by a search: the editor lands on the new
 // title whatever the search box says, and closing starts the list over.
 TEST_F(DetalheTest, InstalmentsFromASearchedTitleReopenOnTheNewTitle)

@@ -157,9 +157,6 @@ ModalidadesTitulo::ModalidadesTitulo(TF_Titulo_Pagar_Detalhe& f, TTabSheet* pagi
     Upd_Titulo_Modalidade->DeleteSQL.SetText(QStringLiteral(
         "DELETE /*PRG #4044*/ FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = :OLD_ID_TITULO_PAGAR_MODALIDADE"));
     Q_Titulo_Modalidade->SetUpdateObject(Upd_Titulo_Modalidade);
-    // The payee's defaults are read in place of an empty column.
-    for (const Padrao& p : kPadroes)
-        ColunaNaoConferida(Q_Titulo_Modalidade, QString::fromLatin1(p.coluna));
     DS_Titulo_Modalidade = new TDataSource(&f, Q_Titulo_Modalidade);
 
     Q_Total_Modalidade = new TQuery(&f);

@@ -6,17 +6,31 @@
 
 namespace {
 
-// Debian's Portuguese file leaves the main key's name in English: the menus
-// would show "Fechar  Return". The keyboards here call it Enter.
-class TeclasPortugues : public QTranslator {
+// What Debian's Portuguese file leaves in English: the main key's name (the
+// menus would show "Fechar  Return"; the keyboards here call it Enter) and the
+// kinds the file dialog names without a type of its own ("Folder").
+class LacunasDoPortugues : public QTranslator {
 public:
     bool isEmpty() const override { return false; }
     QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
     {
         Q_UNUSED(disambiguation);
         Q_UNUSED(n);
-        if (qstrcmp(context, "QShortcut") == 0 && qstrcmp(source, "Return") == 0)
-            return QStringLiteral("Enter");
+        static const struct {
+            const char* context;
+            const char* source;
+            const char* texto;
+        } kLacunas[] = {
+            {"QShortcut", "Return", "Enter"},
+            {"QAbstractFileIconProvider", "Folder", "Pasta"},
+            {"QAbstractFileIconProvider", "Drive", "Unidade"},
+            {"QAbstractFileIconProvider", "File", "Arquivo"},
+            {"QAbstractFileIconProvider", "%1 File", "Arquivo %1"},
+            {"QAbstractFileIconProvider", "Shortcut", "Atalho"},
+        };
+        for (const auto& l : kLacunas)
+            if (qstrcmp(context, l.context) == 0 && qstrcmp(source, l.source) == 0)
+                return QString::fromUtf8(l.texto);
         return QString();
     }
 };
@@ -24,7 +38,7 @@ public:
 // Owned here and taken out at unload, so the application never holds a
 // translator of a library that is gone.
 QTranslator* g_tradutor = nullptr;
-QTranslator* g_teclas = nullptr;
+QTranslator* g_lacunas = nullptr;
 
 }  // namespace
 
@@ -39,7 +53,7 @@ QLocale LocaleDoIdioma(int idioma)
 
 void RemoveIdiomaQt()
 {
-    for (QTranslator** t : {&g_teclas, &g_tradutor}) {
+    for (QTranslator** t : {&g_lacunas, &g_tradutor}) {
         if (!*t)
             continue;
         if (QCoreApplication::instance())
@@ -67,8 +81,8 @@ bool AplicaIdiomaQt(int idioma)
     g_tradutor = t;
     if (idioma == 1) {
         // Installed last, so it is asked first; what it does not know goes on to Qt's file.
-        g_teclas = new TeclasPortugues;
-        QCoreApplication::installTranslator(g_teclas);
+        g_lacunas = new LacunasDoPortugues;
+        QCoreApplication::installTranslator(g_lacunas);
     }
     return true;
 }

@@ -88,6 +88,7 @@ void TQuery::doOpen()
         PgColumnType ct = pgColumnType(PQftype(res, c), PQfmod(res, c));
         addField(QString::fromUtf8(PQfname(res, c)), ct.type, ct.size, ct.precision);
         columns_[size_t(c)].type = ct.type;
+        columns_[size_t(c)].origin = {quint32(PQftable(res, c)), PQftablecol(res, c)};
         if (ct.type == TFieldType::Date || ct.type == TFieldType::DateTime || ct.type == TFieldType::Time)
             columns_[size_t(c)].dates = std::make_unique<std::unordered_map<std::string_view, Variant>>();
     }
@@ -244,6 +245,13 @@ bool TQuery::RefreshRecord(const QString& sql, const TParams& params)
     for (const QString& name : p.names)
         bound.push_back(&params.ParamByName(name));
     return refreshRow(index, run(p.text, bound));
+}
+
+TQuery::ColumnOrigin TQuery::FieldOrigin(const TField* field) const
+{
+    if (!field || field->DataSet() != this || size_t(field->Index()) >= columns_.size())
+        return {};
+    return columns_[size_t(field->Index())].origin;
 }
 
 bool TQuery::refreshRow(int index, const TPgResult& r)

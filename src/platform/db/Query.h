@@ -57,6 +57,16 @@ public:
     // statement returns no row.
     bool RefreshRecord(const QString& sql, const TParams& params);
 
+    // Where a field's value was read from, as the server tells it: the
+    // table's identifier and the column's number in it; table 0 for a value
+    // the query works out (an expression, a call, a constant) or a field not
+    // read from the database.
+    struct ColumnOrigin {
+        quint32 table = 0;
+        int column = 0;
+    };
+    ColumnOrigin FieldOrigin(const TField* field) const;
+
 protected:
     void doOpen() override;
     void doClose() override;
@@ -86,6 +96,7 @@ private:
         int lastLength = -1;
         Variant last;
         std::unique_ptr<std::unordered_map<std::string_view, Variant>> dates;
+        ColumnOrigin origin;
     };
     TPgResult result_;
     mutable std::vector<ColumnCache> columns_;

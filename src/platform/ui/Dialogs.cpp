@@ -5,6 +5,9 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -12,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTreeView>
 #include <QWidget>
 
 #include <cstdio>
@@ -32,6 +36,25 @@ QString qtFilter(const QString& filter)
     }
     return out.join(QStringLiteral(";;"));
 }
+
+// The file list as the library's language writes sizes and dates: Qt's model
+// writes them in the environment's locale ("16 Dec 2026" under C.UTF-8).
+class ArquivosNoIdioma : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* arquivos = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role == Qt::DisplayRole && arquivos && index.isValid()) {
+            const QModelIndex origem = mapToSource(index);
+            if (index.column() == 1 && !arquivos->isDir(origem))
+                return QLocale().formattedDataSize(arquivos->size(origem));
+            if (index.column() == 3)
+                return QLocale().toString(arquivos->lastModified(origem), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 struct ButtonDef {
     unsigned flag;
@@ -132,15 +155,16 @@ public:
 
     QString OpenFile(const FileDialogOptions& o) override
     {
-        QString start = o.fileName.isEmpty() ? o.initialDir : o.initialDir + u'/' + o.fileName;
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), o.title, start, qtFilter(o.filter));
+        const std::unique_ptr<QFileDialog> dlg = NovoDialogoArquivo(QApplication::activeWindow(), o, false);
+        return dlg->exec() == QDialog::Accepted && !dlg->selectedFiles().isEmpty() ? dlg->selectedFiles().first() : QString();
     }
 
     QString SaveFile(const FileDialogOptions& o) override
     {
-        QString start = o.fileName.isEmpty() ? o.initialDir : o.initialDir + u'/' + o.fileName;
-        QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), o.title, start, qtFilter(o.filter), nullptr,
-                                                    o.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
+        const std::unique_ptr<QFileDialog> dlg = NovoDialogoArquivo(QApplication::activeWindow(), o, true);
+        if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty())
+            return QString();
+        QString path = dlg->selectedFiles().first();
         if (!path.isEmpty() && !o.defaultExt.isEmpty() && !path.section(u'/', -1).contains(u'.'))
             path += u'.' + o.defaultExt;
         return path;
@@ -245,6 +269,38 @@ QtDialogs& qtDialogs()
 }
 
 }  // namespace
+
+std::unique_ptr<QFileDialog> NovoDialogoArquivo(QWidget* parent, const FileDialogOptions& o, bool salvar)
+{
+    const QString inicio = o.fileName.isEmpty() ? o.initialDir : o.initialDir + u'/' + o.fileName;
+    auto dlg = std::make_unique<QFileDialog>(parent, o.title, inicio, qtFilter(o.filter));
+    // Qt's own dialog: the desktop's would speak the desktop's language.
+    dlg->setOption(QFileDialog::DontUseNativeDialog);
+    dlg->setLocale(QLocale());
+    dlg->setViewMode(QFileDialog::Detail);
+    if (salvar) {
+        dlg->setAcceptMode(QFileDialog::AcceptSave);
+        dlg->setFileMode(QFileDialog::AnyFile);
+        dlg->setOption(QFileDialog::DontConfirmOverwrite, !o.confirmOverwrite);
+    } else {
+        dlg->setFileMode(QFileDialog::ExistingFile);
+    }
+    auto* arquivos = new ArquivosNoIdioma(dlg.get());
+    dlg->setProxyModel(arquivos);
+    // Each column as wide as its widest text, its heading's too: nothing cut.
+    if (auto* lista = dlg->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        auto ajusta = [lista] {
+            for (int c = 0; c < lista->header()->count(); ++c)
+                lista->resizeColumnToContents(c);
+        };
+        if (auto* modelo = qobject_cast<QFileSystemModel*>(arquivos->sourceModel()))
+            QObject::connect(modelo, &QFileSystemModel::directoryLoaded, lista, ajusta);
+        QObject::connect(dlg.get(), &QFileDialog::directoryEntered, lista, ajusta);
+        ajusta();
+    }
+    dlg->resize(760, 460);
+    return dlg;
+}
 
 DialogService& Dialogs()
 {

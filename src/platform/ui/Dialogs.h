@@ -12,6 +12,7 @@
 
 class QWidget;
 class QPrinter;
+class QFileDialog;
 
 enum class TMsgDlgType { Warning, Error, Information, Confirmation, Custom };
 
@@ -96,6 +97,11 @@ public:
     virtual int ShowModal(QWidget* form) = 0;
     virtual void Beep() = 0;
 };
+
+// The file dialog OpenFile and SaveFile show, not yet shown: Qt's own, so its
+// texts, dates and sizes are in the library's language, every column as wide
+// as its widest text.
+std::unique_ptr<QFileDialog> NovoDialogoArquivo(QWidget* parent, const FileDialogOptions& options, bool save);
 
 // The service in force (Qt dialogs unless a test replaced it).
 DialogService& Dialogs();

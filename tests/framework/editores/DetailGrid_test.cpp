@@ -459,6 +459,60 @@ TEST_F(EditoresTest, ASaveOverARowAnotherSessionChangedIsRefused)
     EXPECT_TRUE(dialogs.modalScripts.empty());
 }
 
+// A list whose query works a column out (a default for an empty one): the
+// save does not take the row's own Null for another session's change, yet a
+// change another session made to a column read straight is refused, the
+// typing kept.
+TEST_F(EditoresTest, AColumnTheQueryWorksOutIsNotTakenForAnotherSessionsChange)
+{
+    TF_Cadastro_Exemplo* f = lista();
+    f->MainTable->Close();
+    QStringList linhas = f->MainTable->SQL().Lines();
+    linhas[0] = QStringLiteral("SELECT codigo, nome, cidade, uf, limite, data_cadastro, ativo,"
+                               " COALESCE(observacao, 'Sem observação') AS observacao, alterado_em");
+    f->MainTable->SQL().SetLines(linhas);
+    f->MainTable->Open();
+    struct Caso {
+        const char* nome;
+        const char* daOutraSessao;  // committed after the list read the row
+        bool recusa;
+        const char* guardado;
+    };
+    const Caso casos[] = {
+        {"a worked-out column", nullptr, false, "ALFA Campinas 175.00 Sem observação"},
+        {"another session's change", "UPDATE zorva.exemplo_cadastro SET limite = 300 WHERE codigo = 1", true,
+         "ALFA Campinas 300.00 Sem observação"},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(f->MainTable->Locate("codigo", 1)) << c.nome;
+        if (c.daOutraSessao)
+            testdb::exec(other, c.daOutraSessao);
+        bool recusou = false;
+        dialogs.modalScripts.push_back([&](QWidget* w) {
+            Detalhe* d = detalhe(w);
+            d->MainTable->FieldByName("cidade")->SetAsString("Campinas");
+            d->MainTable->FieldByName("limite")->SetAsString("175");
+            try {
+                d->B_Grava->Click();
+            } catch (const EDatabaseError& e) {
+                recusou = e.Message() == QStringLiteral("Registro não encontrado ou alterado por outro usuário");
+                EXPECT_EQ(d->MainTable->State(), TDataSetState::Edit) << c.nome;
+                EXPECT_EQ(d->MainTable->FieldByName("limite")->AsString(), "175") << c.nome;
+                dialogs.messageAnswers.push_back(mrNo);  // the closing question
+                return int(mrCancel);
+            }
+            return int(mrOk);
+        });
+        f->B_AlteraClick(nullptr);
+        EXPECT_EQ(recusou, c.recusa) << c.nome;
+        EXPECT_EQ(committed("select nome || ' ' || cidade || ' ' || limite || ' ' || observacao"
+                            " from zorva.exemplo_cadastro where codigo = 1"),
+                  c.guardado)
+            << c.nome;
+    }
+    EXPECT_TRUE(dialogs.modalScripts.empty());
+}
+
 // The claim before a save by key, from the modify statement: commas and
 // parameters inside calls, literals and comments, casts, and a column set
 // without a parameter.
