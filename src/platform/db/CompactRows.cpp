@@ -2,6 +2,8 @@
 
 #include "platform/db/DataSet.h"
 
+#include <QDateTime>
+
 #include <cstring>
 
 namespace {
@@ -29,7 +31,9 @@ bool CompactRows::Holds(TFieldType type)
     case TFieldType::Float:
     case TFieldType::BCD:
     case TFieldType::Boolean:
-    case TFieldType::Date: return true;
+    case TFieldType::Date:
+    case TFieldType::Time:
+    case TFieldType::DateTime: return true;
     default: return false;
     }
 }
@@ -50,6 +54,8 @@ void CompactRows::Reset(const std::vector<TFieldType>& types)
         case TFieldType::Float: k = Kind::Double; break;
         case TFieldType::Boolean: k = Kind::Boolean; break;
         case TFieldType::Date: k = Kind::Date; break;
+        case TFieldType::Time:
+        case TFieldType::DateTime: k = Kind::DateTime; break;
         default: k = Kind::Text; break;
         }
     }
@@ -92,6 +98,10 @@ bool CompactRows::ownKind(Kind kind, const Variant& v)
     case Kind::Double: return holds<double>(v);
     case Kind::Boolean: return holds<bool>(v);
     case Kind::Date: return holds<QDate>(v);
+    // A local date and time only: one of another zone or offset is kept apart.
+    case Kind::DateTime:
+        return holds<QDateTime>(v) && static_cast<const QDateTime*>(v.constData())->timeSpec() == Qt::LocalTime
+               && static_cast<const QDateTime*>(v.constData())->isValid();
     case Kind::Text: return holds<QString>(v);
     }
     return false;
@@ -114,6 +124,11 @@ void CompactRows::appendNumber(Column& c, size_t row, Variant& v)
         case Kind::Double: std::memcpy(&n, p, sizeof n); break;
         case Kind::Boolean: n = *static_cast<const bool*>(p); break;
         case Kind::Date: n = static_cast<const QDate*>(p)->toJulianDay(); break;
+        case Kind::DateTime: {
+            const QDateTime& t = *static_cast<const QDateTime*>(p);
+            n = t.date().toJulianDay() * kDayMs + t.time().msecsSinceStartOfDay();
+            break;
+        }
         case Kind::Text: break;
         }
     }
@@ -231,6 +246,15 @@ Variant CompactRows::Value(size_t row, size_t column) const
     }
     case Kind::Boolean: return Variant(n != 0);
     case Kind::Date: return Variant(QDate::fromJulianDay(n));
+    case Kind::DateTime: {
+        // The day and time apart, the Julian day of an early date negative.
+        qint64 dia = n / kDayMs, ms = n % kDayMs;
+        if (ms < 0) {
+            ms += kDayMs;
+            --dia;
+        }
+        return Variant(QDateTime(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(int(ms))));
+    }
     case Kind::Text: break;
     }
     return Variant();

@@ -3,7 +3,8 @@
 // into its grid), kept by column instead of a value object per cell: whole
 // numbers, amounts and dates as plain numbers, texts as their bytes in a few
 // large blocks per column (a text of up to three characters in the cell
-// itself, a text equal to the row above's once), and a Null as a bit. A value
+// itself, a text equal to the row above's once), a local date and time as its
+// day and milliseconds, and a Null as a bit. A value
 // read back is the one stored, of the same type. A value of any other kind
 // (a text beyond Latin-1, an amount in a decimal column) is kept as it is,
 // apart.
@@ -36,7 +37,7 @@ public:
     Variant Value(size_t row, size_t column) const;
 
 private:
-    enum class Kind : std::uint8_t { Int32, Int64, Currency, Double, Boolean, Date, Text };
+    enum class Kind : std::uint8_t { Int32, Int64, Currency, Double, Boolean, Date, DateTime, Text };
     // A text cell: kNull, an inline text (kInline, its length in bits 24-25
     // and its bytes below), or the place of its length and bytes in the
     // column's blocks.
@@ -46,11 +47,13 @@ private:
     static constexpr size_t kBlockBits = 18;             // 256 KB
     static constexpr size_t kBlock = size_t(1) << kBlockBits;
     static constexpr size_t kMaxBlocks = (size_t(1) << 31) >> kBlockBits;
+    static constexpr qint64 kDayMs = 86400000;
 
     struct Column {
         Kind kind = Kind::Text;
         // Numbers: the value (an amount's raw units, a date's Julian day,
-        // a double's bits); a Null or a value kept apart is marked in nulls
+        // a date and time's Julian day times a day's milliseconds plus the
+        // time's, a double's bits); a Null or a value kept apart is marked in nulls
         // or others.
         std::vector<qint64> numbers;
         std::vector<quint64> nulls, others;

@@ -561,6 +561,23 @@ void TDataSet::appendLazyRow(int source)
     r.lazy = true;
 }
 
+void TDataSet::appendReadRow(Variant* values)
+{
+    const int source = int(rows_.size());
+    if (CompactRows* c = compactStore()) {
+        Row& r = rows_.emplace_back(nextRowId_++, Cells(cellArena_.get()));
+        r.source = int(c->Append(values));
+        r.compact = true;
+        r.lazy = true;
+        return;
+    }
+    Cells cells = newCells();
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = std::move(values[i]);
+    Row& r = rows_.emplace_back(nextRowId_++, std::move(cells));
+    r.source = source;
+}
+
 void TDataSet::convertCell(Row&, size_t) const {}
 bool TDataSet::sourceIsEmptyText(int, int) const { return false; }
 
@@ -655,7 +672,7 @@ bool TDataSet::ReadAsEmptyText(int rowIndex, int fieldIndex) const
     if (rowIndex < 0 || size_t(rowIndex) >= rows_.size() || fieldIndex < 0 || size_t(fieldIndex) >= fields_.size())
         return false;
     const Row& r = rows_[size_t(rowIndex)];
-    return r.source >= 0 && !r.compact && r.status == TUpdateStatus::Unmodified && VarIsNull(cell(r, size_t(fieldIndex)))
+    return r.source >= 0 && r.status == TUpdateStatus::Unmodified && VarIsNull(cell(r, size_t(fieldIndex)))
            && sourceIsEmptyText(r.source, fieldIndex);
 }
 

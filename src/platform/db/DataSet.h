@@ -507,6 +507,10 @@ protected:
     // A record of Null values whose cells convertCell fills when first read,
     // from the row source of the descendant's kept result.
     void appendLazyRow(int source);
+    // A record whose values (one per field) move in, each leaving a Null:
+    // kept by column when compact rows are on and the fields allow it, else
+    // as a value per cell. Its row source is its place among the records.
+    void appendReadRow(Variant* values);
     // Fills a lazy record's cell (left Null when the server's value is Null).
     virtual void convertCell(Row& row, size_t fieldIndex) const;
     // Whether the kept result holds an empty text (not a null) for the cell.

@@ -8,6 +8,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -73,14 +75,8 @@ TPgResult TQuery::run(const QString& sql, const std::vector<const TParam*>& para
     return db->Execute(sql, params);
 }
 
-void TQuery::doOpen()
+void TQuery::defineFields(const PGresult* res)
 {
-    ParsedSql p = parseSqlParameters(sql_.Text(), Database()->StandardConformingStrings());
-    std::vector<const TParam*> bound;
-    for (const QString& name : p.names)
-        bound.push_back(&params_.ParamByName(name));
-    TPgResult r = run(p.text, bound);
-    const PGresult* res = r.get();
     const int nf = PQnfields(res);
     columns_.clear();
     columns_.resize(size_t(nf));
@@ -92,6 +88,24 @@ void TQuery::doOpen()
         if (ct.type == TFieldType::Date || ct.type == TFieldType::DateTime || ct.type == TFieldType::Time)
             columns_[size_t(c)].dates = std::make_unique<std::unordered_map<std::string_view, Variant>>();
     }
+}
+
+void TQuery::doOpen()
+{
+    ParsedSql p = parseSqlParameters(sql_.Text(), Database()->StandardConformingStrings());
+    std::vector<const TParam*> bound;
+    for (const QString& name : p.names)
+        bound.push_back(&params_.ParamByName(name));
+    chunked_ = false;
+    emptyTexts_.clear();
+    if (rowsPerFetch_ > 0 && Database()->InTransaction()) {
+        openInChunks(p.text, bound);
+        return;
+    }
+    useCompactRows(false);
+    TPgResult r = run(p.text, bound);
+    const PGresult* res = r.get();
+    defineFields(res);
     // The rows hold no value until one is read: most readers read some of
     // the columns of each row, and only once.
     const int nr = PQntuples(res);
@@ -101,22 +115,72 @@ void TQuery::doOpen()
     result_ = std::move(r);
 }
 
-void TQuery::convertCell(Row& row, size_t fieldIndex) const
+void TQuery::openInChunks(const QString& sql, const std::vector<const TParam*>& params)
 {
-    const PGresult* res = result_.get();
-    const int c = int(fieldIndex);
-    if (!res || row.source < 0 || row.source >= PQntuples(res) || c >= PQnfields(res))
-        return;
-    const char* text = PQgetvalue(res, row.source, c);
-    const int length = PQgetlength(res, row.source, c);
-    // A Null reads as an empty text: only an empty one is asked which it is.
-    if (length == 0 && PQgetisnull(res, row.source, c))
-        return;
-    ColumnCache& col = columns_[fieldIndex];
-    if (length == col.lastLength && std::memcmp(text, col.lastText, size_t(length)) == 0) {
-        row.values[fieldIndex] = col.last;
-        return;
+    static std::atomic<unsigned> cursores{0};
+    const QString cursor = QStringLiteral("zorva_leitura_%1").arg(++cursores);
+    run(QStringLiteral("DECLARE ") + cursor + QStringLiteral(" NO SCROLL CURSOR FOR ") + sql, params);
+    chunked_ = true;
+    useCompactRows(true);
+    const QString fetch = QStringLiteral("FETCH FORWARD %1 FROM %2").arg(rowsPerFetch_).arg(cursor);
+    try {
+        std::vector<Variant> valores;
+        for (bool primeiro = true;; primeiro = false) {
+            TPgResult r = run(fetch, {});
+            const PGresult* res = r.get();
+            if (primeiro) {
+                defineFields(res);
+                valores.resize(fields_.size());
+            }
+            forgetCellCaches();
+            const int nr = PQntuples(res);
+            const int nf = std::min(PQnfields(res), int(valores.size()));
+            for (int row = 0; row < nr; ++row) {
+                const quint64 fonte = quint64(rows_.size());
+                for (int c = 0; c < nf; ++c) {
+                    if (PQgetlength(res, row, c) == 0) {
+                        if (PQgetisnull(res, row, c))
+                            continue;
+                        emptyTexts_.insert(fonte * valores.size() + quint64(c));
+                    }
+                    valores[size_t(c)] = cellValue(res, row, c);
+                }
+                appendReadRow(valores.data());
+            }
+            if (nr < rowsPerFetch_)
+                break;
+        }
+        forgetCellCaches();
+        run(QStringLiteral("CLOSE ") + cursor, {});
+    } catch (...) {
+        forgetCellCaches();
+        try {
+            run(QStringLiteral("CLOSE ") + cursor, {});
+        } catch (...) {
+            // Gone with the failed statement, or with the transaction.
+        }
+        throw;
     }
+}
+
+void TQuery::forgetCellCaches() const
+{
+    for (ColumnCache& c : columns_) {
+        c.lastText = nullptr;
+        c.lastLength = -1;
+        c.last = Variant();
+        if (c.dates)
+            c.dates->clear();
+    }
+}
+
+Variant TQuery::cellValue(const PGresult* res, int row, int c) const
+{
+    const char* text = PQgetvalue(res, row, c);
+    const int length = PQgetlength(res, row, c);
+    ColumnCache& col = columns_[size_t(c)];
+    if (length == col.lastLength && std::memcmp(text, col.lastText, size_t(length)) == 0)
+        return col.last;
     Variant v;
     if (col.dates) {
         // Dates repeat across the rows (a few due dates for a whole batch).
@@ -125,21 +189,36 @@ void TQuery::convertCell(Row& row, size_t fieldIndex) const
         if (const auto seen = col.dates->find(key); seen != col.dates->end()) {
             v = seen->second;
         } else {
-            v = pgCellValue(res, row.source, c, col.type);
+            v = pgCellValue(res, row, c, col.type);
             if (col.dates->size() < DatasPorColuna)
                 col.dates->emplace(key, v);
         }
     } else {
-        v = pgCellValue(res, row.source, c, col.type);
+        v = pgCellValue(res, row, c, col.type);
     }
     col.lastText = text;
     col.lastLength = length;
     col.last = v;
-    row.values[fieldIndex] = std::move(v);
+    return v;
+}
+
+void TQuery::convertCell(Row& row, size_t fieldIndex) const
+{
+    const PGresult* res = result_.get();
+    const int c = int(fieldIndex);
+    if (!res || row.source < 0 || row.source >= PQntuples(res) || c >= PQnfields(res))
+        return;
+    // A Null reads as an empty text: only an empty one is asked which it is.
+    if (PQgetlength(res, row.source, c) == 0 && PQgetisnull(res, row.source, c))
+        return;
+    row.values[fieldIndex] = cellValue(res, row.source, c);
 }
 
 bool TQuery::sourceIsEmptyText(int source, int fieldIndex) const
 {
+    if (chunked_)
+        return source >= 0 && fieldIndex >= 0
+               && emptyTexts_.contains(quint64(source) * fields_.size() + quint64(fieldIndex));
     const PGresult* res = result_.get();
     return res && source >= 0 && source < PQntuples(res) && fieldIndex < PQnfields(res)
            && !PQgetisnull(res, source, fieldIndex) && PQgetlength(res, source, fieldIndex) == 0;
@@ -149,6 +228,8 @@ void TQuery::doClose()
 {
     result_ = TPgResult();
     columns_.clear();
+    chunked_ = false;
+    emptyTexts_.clear();
 }
 
 

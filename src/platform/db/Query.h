@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class TUpdateSQL : public QObject {
@@ -46,6 +47,14 @@ public:
     void Prepare() {}
     void UnPrepare() {}
 
+    // Inside a transaction, the next openings read the result through a
+    // cursor, that many rows at a time (0, the default: the whole result at
+    // once), and keep the records by column, each value converted as it
+    // arrives: a query of very many rows never holds its whole result, nor a
+    // value object per cell. Outside a transaction the result comes whole.
+    void SetRowsPerFetch(int rows) { rowsPerFetch_ = rows; }
+    int RowsPerFetch() const { return rowsPerFetch_; }
+
     TUpdateSQL* UpdateObject() const { return updateObject_; }
     void SetUpdateObject(TUpdateSQL* u) { updateObject_ = u; }
 
@@ -79,6 +88,14 @@ protected:
 
 private:
     void sqlChanged();
+    // The fields of a result's columns, and the caches of their conversion.
+    void defineFields(const PGresult* res);
+    // The open through a cursor (SetRowsPerFetch).
+    void openInChunks(const QString& sql, const std::vector<const TParam*>& params);
+    // A cell's value through its column's cache; the cell is not Null.
+    Variant cellValue(const PGresult* res, int row, int column) const;
+    // What the caches point into goes (the result they were read from).
+    void forgetCellCaches() const;
     TPgResult run(const QString& sql, const std::vector<const TParam*>& params);
     // Parameters of a statement of the update object, from a record.
     void bindRow(const QStringList& names, const Row& row, std::vector<TParam>& out) const;
@@ -107,6 +124,11 @@ private:
     TParams params_;
     TUpdateSQL* updateObject_ = nullptr;
     int rowsAffected_ = 0;
+    int rowsPerFetch_ = 0;
+    // Read through a cursor: the cells that held an empty text (not a Null),
+    // by row source times the column count plus the column.
+    bool chunked_ = false;
+    std::unordered_set<quint64> emptyTexts_;
 };
 
 // A data set held in memory only (host grids, work tables). Define its fields,

@@ -37,6 +37,9 @@ TDatabase& bancoDaBiblioteca()
     return *db;
 }
 
+// The rows of the items query read from the server at a time.
+constexpr int LinhasPorBloco = 1000;
+
 QString campo(const TDataSet& ds, const char* nome) { return ds.FieldByStaticName(nome)->AsString(); }
 
 // A key column's value as the plain digits PostgreSQL reads in an array.
@@ -200,6 +203,16 @@ void TExecucaoRemessa::ReabreItens(const QStringList& linhas, const std::vector<
     for (const auto& [nome, valor] : textos)
         itens.ParamByName(nome).SetAsString(valor);
     itensDaBase_ = false;
+    // A batch of any size is read a block of rows at a time into records kept
+    // by column: what the run holds grows by a few hundred bytes an item, not
+    // by the whole result and a value object per cell. The setting goes with
+    // the opening, for the host's own use of the query.
+    struct PorBlocos {
+        TQuery& q;
+        const int antes = q.RowsPerFetch();
+        explicit PorBlocos(TQuery& consulta) : q(consulta) { q.SetRowsPerFetch(LinhasPorBloco); }
+        ~PorBlocos() { q.SetRowsPerFetch(antes); }
+    } porBlocos(itens);
     itens.Open();
     itensDaBase_ = linhas.isEmpty();
 }

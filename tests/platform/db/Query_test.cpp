@@ -465,6 +465,72 @@ TEST_F(QueryTest, EmptyTextReadApartFromNull)
     EXPECT_FALSE(m.ReadAsEmptyText(0, 0));
 }
 
+// A result read through a cursor a few rows at a time reads as the same
+// result read whole: every value of the same type, an empty text told from a
+// Null, across the blocks; the cursor is gone after the opening.
+TEST_F(QueryTest, ResultReadInBlocksReadsAsTheWholeResult)
+{
+    exec("INSERT INTO qt_item (id, nome, valor, quando, grande, obs)"
+         " SELECT g, CASE g % 4 WHEN 0 THEN '' WHEN 1 THEN NULL ELSE 'n' || (g / 3) END, g / 7.0,"
+         " CASE WHEN g % 5 = 0 THEN NULL ELSE timestamp '2026-03-01 10:20:30.125' + g * interval '1 hour' END,"
+         " g * 1000000000000, CASE WHEN g % 3 = 0 THEN 'Comércio São José ' || g ELSE '' END"
+         " FROM generate_series(3, 40) g");
+    const char* sql = "select id, nome, valor, quando, grande, obs, cast(quando as time) as hora, cast(quando as date) as dia,"
+                      " count(*) over () as qtd, sum(valor) over () as total from qt_item where id >= :de order by id";
+    TQuery* inteira = query(sql);
+    inteira->ParamByName("de").SetAsInteger(2);
+    inteira->Open();
+    exec("BEGIN");
+    for (const int porBloco : {1, 7, 39, 100}) {
+        TQuery* blocos = query(sql);
+        blocos->ParamByName("de").SetAsInteger(2);
+        blocos->SetRowsPerFetch(porBloco);
+        blocos->Open();
+        ASSERT_EQ(blocos->RecordCount(), 39) << porBloco;
+        ASSERT_EQ(blocos->FieldCount(), inteira->FieldCount());
+        for (int c = 0; c < inteira->FieldCount(); ++c)
+            EXPECT_EQ(blocos->Field(c)->DataType(), inteira->Field(c)->DataType()) << c;
+        for (int r = 0; r < inteira->RecordCount(); ++r)
+            for (int c = 0; c < inteira->FieldCount(); ++c) {
+                const Variant a = blocos->StoredCell(r, c), b = inteira->StoredCell(r, c);
+                ASSERT_EQ(a, b) << porBloco << ": " << r << "/" << c;
+                ASSERT_EQ(a.typeId(), b.typeId()) << porBloco << ": " << r << "/" << c;
+                ASSERT_EQ(blocos->ReadAsEmptyText(r, c), inteira->ReadAsEmptyText(r, c)) << porBloco << ": " << r << "/" << c;
+            }
+        const int nome = blocos->FieldByName("NOME")->Index();
+        blocos->FilterRowsAt([&](int linha) { return VarIsNull(blocos->StoredCell(linha, nome)) && !blocos->ReadAsEmptyText(linha, nome); });
+        EXPECT_EQ(blocos->RecordCount(), 9) << porBloco;
+        EXPECT_EQ(scalar("select count(*) from pg_cursors"), "0");
+    }
+    exec("ROLLBACK");
+}
+
+// A statement that fails in a later block raises its error, leaves no
+// cursor open and the transaction usable; outside a transaction the result
+// comes whole.
+TEST_F(QueryTest, ResultReadInBlocksFailsWhole)
+{
+    exec("INSERT INTO qt_item (id) SELECT g FROM generate_series(3, 30) g");
+    exec("BEGIN");
+    TQuery* q = query("select id, 100 / (25 - id) as n from qt_item order by id");
+    q->SetRowsPerFetch(5);
+    try {
+        q->Open();
+        FAIL() << "division by zero accepted";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.SqlState(), "22012");
+    }
+    EXPECT_FALSE(q->Active());
+    EXPECT_EQ(PQtransactionStatus(conn), PQTRANS_INTRANS);
+    EXPECT_EQ(scalar("select count(*) from pg_cursors"), "0");
+    exec("ROLLBACK");
+    TQuery* fora = query("select id from qt_item where id < :ate order by id");
+    fora->ParamByName("ate").SetAsInteger(10);
+    fora->SetRowsPerFetch(2);
+    fora->Open();
+    EXPECT_EQ(fora->RecordCount(), 9);
+}
+
 // Appended rows share a text equal to the row above's: each row must keep
 // reading its own, and a change to one leave the others alone.
 TEST(MemDataSet, RepeatedTextsStayEachRowsOwn)
