@@ -401,77 +401,48 @@ RegistroCnab240 gare()
     }));
 }
 
-struct Tabelas {
-    RegistroCnab240 headerArquivo = cnab240_brasil::headerArquivo();
-    RegistroCnab240 headerLote = cnab240_brasil::headerLote();
-    RegistroCnab240 trailerLote = cnab240_brasil::trailerLote();
-    RegistroCnab240 trailerArquivo = cnab240_brasil::trailerArquivo();
-    RegistroCnab240 segmentoA = cnab240_brasil::segmentoA();
-    RegistroCnab240 segmentoADoc = cnab240_brasil::segmentoADoc();
-    RegistroCnab240 segmentoAOrdemPagamento = cnab240_brasil::segmentoAOrdemPagamento();
-    RegistroCnab240 segmentoB = cnab240_brasil::segmentoB();
-    RegistroCnab240 segmentoJ = cnab240_brasil::segmentoJ();
-    RegistroCnab240 segmentoJ52 = cnab240_brasil::segmentoJ52();
-    RegistroCnab240 segmentoO = cnab240_brasil::segmentoO();
-    RegistroCnab240 segmentoW = cnab240_brasil::segmentoW();
-    RegistroCnab240 segmentoNComum = cnab240_brasil::segmentoNComum();
-    RegistroCnab240 darf = cnab240_brasil::darf();
-    RegistroCnab240 gps = cnab240_brasil::gps();
-    RegistroCnab240 darfSimples = cnab240_brasil::darfSimples();
-    RegistroCnab240 darj = cnab240_brasil::darj();
-    RegistroCnab240 gare = cnab240_brasil::gare();
-};
+}  // namespace
 
-const Tabelas& tabelas()
+const TabelasCnab240& Tabelas()
 {
-    static const Tabelas t;
+    static const TabelasCnab240 t{{
+        {T::HeaderArquivo, cnab240_brasil::headerArquivo()},
+        {T::HeaderLote, cnab240_brasil::headerLote()},
+        {T::TrailerLote, cnab240_brasil::trailerLote()},
+        {T::TrailerArquivo, cnab240_brasil::trailerArquivo()},
+        {T::SegmentoA, cnab240_brasil::segmentoA()},
+        {T::SegmentoADoc, cnab240_brasil::segmentoADoc()},
+        {T::SegmentoAOrdemPagamento, cnab240_brasil::segmentoAOrdemPagamento()},
+        {T::SegmentoB, cnab240_brasil::segmentoB()},
+        {T::SegmentoJ, cnab240_brasil::segmentoJ()},
+        {T::SegmentoJ52, cnab240_brasil::segmentoJ52()},
+        {T::SegmentoO, cnab240_brasil::segmentoO()},
+        {T::SegmentoW, cnab240_brasil::segmentoW()},
+        {T::SegmentoNComum, cnab240_brasil::segmentoNComum()},
+        {T::Darf, cnab240_brasil::darf()},
+        {T::Gps, cnab240_brasil::gps()},
+        {T::DarfSimples, cnab240_brasil::darfSimples()},
+        {T::Darj, cnab240_brasil::darj()},
+        {T::Gare, cnab240_brasil::gare()},
+    }, {
+        {u"16", T::Darf},
+        {u"17", T::Gps},
+        {u"18", T::DarfSimples},
+        {u"21", T::Darj},
+        {u"22", T::Gare},
+        {u"23", T::Gare},
+        {u"24", T::Gare},
+    }};
     return t;
 }
 
-}  // namespace
-
-const RegistroCnab240& HeaderArquivo() { return tabelas().headerArquivo; }
-const RegistroCnab240& HeaderLote() { return tabelas().headerLote; }
-const RegistroCnab240& TrailerLote() { return tabelas().trailerLote; }
-const RegistroCnab240& TrailerArquivo() { return tabelas().trailerArquivo; }
 const RegistroCnab240& SegmentoA(const QString& modalidadeLote)
 {
     if (modalidadeLote == u"03")
-        return tabelas().segmentoADoc;
+        return Tabelas()[T::SegmentoADoc];
     if (modalidadeLote == u"10")
-        return tabelas().segmentoAOrdemPagamento;
-    return tabelas().segmentoA;
-}
-const RegistroCnab240& SegmentoB() { return tabelas().segmentoB; }
-const RegistroCnab240& SegmentoJ() { return tabelas().segmentoJ; }
-const RegistroCnab240& SegmentoJ52() { return tabelas().segmentoJ52; }
-const RegistroCnab240& SegmentoO() { return tabelas().segmentoO; }
-const RegistroCnab240& SegmentoW() { return tabelas().segmentoW; }
-const RegistroCnab240& SegmentoNComum() { return tabelas().segmentoNComum; }
-
-const RegistroCnab240* SegmentoN(const QString& modalidade)
-{
-    const Tabelas& t = tabelas();
-    if (modalidade == u"16")
-        return &t.darf;
-    if (modalidade == u"17")
-        return &t.gps;
-    if (modalidade == u"18")
-        return &t.darfSimples;
-    if (modalidade == u"21")
-        return &t.darj;
-    if (modalidade == u"22" || modalidade == u"23" || modalidade == u"24")
-        return &t.gare;
-    return nullptr;
-}
-
-std::vector<const RegistroCnab240*> Registros()
-{
-    const Tabelas& t = tabelas();
-    return {&t.headerArquivo, &t.headerLote, &t.trailerLote, &t.trailerArquivo, &t.segmentoA,
-            &t.segmentoADoc, &t.segmentoAOrdemPagamento, &t.segmentoB,
-            &t.segmentoJ,     &t.segmentoJ52, &t.segmentoO,  &t.segmentoW,      &t.segmentoNComum, &t.darf,
-            &t.gps,           &t.darfSimples, &t.darj,       &t.gare};
+        return Tabelas()[T::SegmentoAOrdemPagamento];
+    return Tabelas()[T::SegmentoA];
 }
 
 QString FamiliaDaModalidade(const QString& m)

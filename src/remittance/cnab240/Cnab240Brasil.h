@@ -9,26 +9,13 @@
 
 namespace cnab240_brasil {
 
-const RegistroCnab240& HeaderArquivo();
-const RegistroCnab240& HeaderLote();
-const RegistroCnab240& TrailerLote();
-const RegistroCnab240& TrailerArquivo();
+// The file's records, and segment N of a tax form ("16" DARF, "17" GPS, "18"
+// DARF Simples, "21" DARJ, "22" to "24" GARE-SP). SegmentoNComum is the
+// common part of segment N, with positions 111-230 left to the forms.
+const TabelasCnab240& Tabelas();
 // Segment A of a lote method: "03" leaves the agency digit blank, "10" the
 // whole payee account.
 const RegistroCnab240& SegmentoA(const QString& modalidadeLote);
-const RegistroCnab240& SegmentoB();
-const RegistroCnab240& SegmentoJ();
-const RegistroCnab240& SegmentoJ52();
-const RegistroCnab240& SegmentoO();
-const RegistroCnab240& SegmentoW();
-// Segment N of a tax form ("16" DARF, "17" GPS, "18" DARF Simples, "21" DARJ,
-// "22" to "24" GARE-SP); nullptr for any other method.
-const RegistroCnab240* SegmentoN(const QString& modalidade);
-// The common part of segment N, with positions 111-230 left to the forms.
-const RegistroCnab240& SegmentoNComum();
-
-// Every table, for the check that each covers its 240 positions.
-std::vector<const RegistroCnab240*> Registros();
 
 // The 44 characters of the boleto's bar code in segment J: as stored, or
 // rebuilt with a new general check digit when the payment part holds no

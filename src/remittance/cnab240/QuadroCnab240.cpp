@@ -10,7 +10,45 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <charconv>
+
+TabelasCnab240::TabelasCnab240(std::vector<Tabela> tabelas, std::vector<SegmentoDaModalidade> segmentosN)
+    : tabelas_(std::move(tabelas)), segmentosN_(std::move(segmentosN))
+{
+    indice_.fill(-1);
+    for (size_t i = 0; i < tabelas_.size(); ++i) {
+        signed char& onde = indice_[size_t(tabelas_[i].Nome)];
+        if (onde >= 0)
+            throw std::logic_error("a CNAB 240 record declared twice");
+        onde = static_cast<signed char>(i);
+    }
+    for (const SegmentoDaModalidade& s : segmentosN_)
+        (void)(*this)[s.Nome];
+}
+
+void TabelasCnab240::semTabela(TabelaCnab240 nome)
+{
+    throw std::logic_error("no CNAB 240 record " + std::to_string(int(nome)) + " for this bank");
+}
+
+const RegistroCnab240* TabelasCnab240::SegmentoN(const QString& modalidade) const
+{
+    for (const SegmentoDaModalidade& s : segmentosN_)
+        if (modalidade == QStringView(s.Modalidade))
+            return &(*this)[s.Nome];
+    return nullptr;
+}
+
+std::vector<const RegistroCnab240*> TabelasCnab240::Registros() const
+{
+    std::vector<const RegistroCnab240*> r;
+    r.reserve(tabelas_.size());
+    for (const Tabela& t : tabelas_)
+        r.push_back(&t.Registro);
+    return r;
+}
 
 TArquivoCnab240::TArquivoCnab240(const TBancoCnab240& Banco, TSaidaRemessa& Saida, TRemessaEstado& Estado,
                                  const TDataSet& Parametro, const TDataSet& Pagamento, const QDateTime& Agora)
@@ -79,7 +117,7 @@ void TArquivoCnab240::EscreveLote(const TDataSet& Lote, TDataSet& Itens)
     c_.Item = nullptr;
     if (!headerGravado_) {
         conta(Tipo::Controle);
-        grava(banco_.HeaderArquivo());
+        grava(banco_.Tabelas()[TabelaCnab240::HeaderArquivo]);
         headerGravado_ = true;
     }
     bool headerLote = false;
@@ -134,7 +172,7 @@ void TArquivoCnab240::EscreveTrailer(const TDataSet* Lote)
     c_.QtdeLotes = Lote && Lote->Active() && !Lote->IsEmpty() ? cnab240::texto(Lote, "QTDE_LOTES") : QString();
     conta(Tipo::Controle);
     c_.QtdeRegistrosArquivo = estado_.QtdeRegistrosRemessa;
-    grava(banco_.TrailerArquivo());
+    grava(banco_.Tabelas()[TabelaCnab240::TrailerArquivo]);
 }
 
 void TEscritorCnab240::AposRecarga(TExecucaoRemessa& execucao)

@@ -48,6 +48,92 @@ struct ContextoCnab240 {
 
 using RegistroCnab240 = layout::Registro<ContextoCnab240>;
 
+// The records a CNAB 240 bank's file is made of, by name: each bank declares
+// those it has, in one table, with the segment N of each tax modality.
+enum class TabelaCnab240 : unsigned char {
+    HeaderArquivo,
+    HeaderLote,
+    HeaderLoteCredito,
+    HeaderLotePagamento,
+    HeaderLoteTributo,
+    TrailerLote,
+    TrailerLoteCredito,
+    TrailerLoteBoleto,
+    TrailerLoteContas,
+    TrailerLoteTributos,
+    TrailerArquivo,
+    SegmentoA,
+    SegmentoADoc,
+    SegmentoAOrdemPagamento,
+    SegmentoAPix,
+    SegmentoAQrCode,
+    SegmentoAQrCodeDoBanco,
+    SegmentoADoBanco,
+    SegmentoADoBancoSemConta,
+    SegmentoB,
+    SegmentoBPix,
+    SegmentoBQrCode,
+    SegmentoBTributo,
+    SegmentoBGare,
+    SegmentoD,
+    SegmentoI,
+    SegmentoJ,
+    SegmentoJPix,
+    SegmentoJQrCode,
+    SegmentoJ52,
+    SegmentoJ52Pix,
+    SegmentoJ52QrCode,
+    SegmentoO,
+    SegmentoW,
+    SegmentoNComum,
+    Darf,
+    Gps,
+    DarfSimples,
+    Darj,
+    Gare,
+    Ipva,
+    Dpvat,
+    Licenciamento,
+    Veiculo,
+    Quantas,
+};
+
+// One bank's records, built once and never changed (a record keeps its
+// compiled plan). A name the bank has no record for is a fault of the code
+// that asks, not of the item.
+class TabelasCnab240 {
+public:
+    struct Tabela {
+        TabelaCnab240 Nome;
+        RegistroCnab240 Registro;
+    };
+    struct SegmentoDaModalidade {
+        const char16_t* Modalidade;
+        TabelaCnab240 Nome;
+    };
+    TabelasCnab240(std::vector<Tabela> tabelas, std::vector<SegmentoDaModalidade> segmentosN = {});
+
+    const RegistroCnab240& operator[](TabelaCnab240 nome) const
+    {
+        const signed char i = indice_[size_t(nome)];
+        if (i < 0) [[unlikely]]
+            semTabela(nome);
+        return tabelas_[size_t(i)].Registro;
+    }
+    // The segment N of a tax modality; none for a modality the bank does
+    // not pay as a tax.
+    const RegistroCnab240* SegmentoN(const QString& modalidade) const;
+    // Every record, in the order the bank declares them.
+    std::vector<const RegistroCnab240*> Registros() const;
+
+private:
+    [[noreturn]] static void semTabela(TabelaCnab240 nome);
+
+    std::vector<Tabela> tabelas_;
+    std::vector<SegmentoDaModalidade> segmentosN_;
+    std::array<signed char, size_t(TabelaCnab240::Quantas)> indice_;
+};
+
 // The records of one item, first and further, in the order they are written.
 struct TRegistrosDoItem {
     std::array<const RegistroCnab240*, 4> Registros{};
@@ -65,10 +151,11 @@ struct TRegistrosDoItem {
 
 // One bank's CNAB 240 file, as data for the frame.
 struct TBancoCnab240 {
-    const RegistroCnab240& (*HeaderArquivo)();
+    // The bank's records; the file header and trailer are its HeaderArquivo
+    // and TrailerArquivo.
+    const TabelasCnab240& (*Tabelas)();
     const RegistroCnab240& (*HeaderLote)(const ContextoCnab240&);
     const RegistroCnab240& (*TrailerLote)(const ContextoCnab240&);
-    const RegistroCnab240& (*TrailerArquivo)();
     // The amount to pay and the additions and deductions of the current item.
     void (*ValoresDoItem)(ContextoCnab240&);
     // The records of the current item (the lote's method decides); none when
@@ -179,6 +266,7 @@ namespace cnab240 {
 
 using C = ContextoCnab240;
 using F = layout::Campos<C>;
+using T = TabelaCnab240;
 using Campos = std::vector<layout::Campo<C>>;
 
 // The treatments of the tables besides N and A.

@@ -80,7 +80,7 @@ Campos camposEntre(const RegistroCnab240& r, int inicio, int fim)
 
 RegistroCnab240 headerArquivo()
 {
-    return com237(cnab240_generico::HeaderArquivo(), "header de arquivo", {
+    return com237(cnab240_generico::Tabelas()[TabelaCnab240::HeaderArquivo], "header de arquivo", {
         F::A(103, 132, QStringLiteral("\"BANCO BRADESCO\""), constante(QStringLiteral("BANCO BRADESCO"))),
         F::Literal(164, 166, QStringLiteral("089")),
         F::Literal(167, 171, QStringLiteral("01600")),
@@ -89,7 +89,7 @@ RegistroCnab240 headerArquivo()
 
 RegistroCnab240 headerLote()
 {
-    return com237(cnab240_generico::HeaderLote(), "header de lote", {
+    return com237(cnab240_generico::Tabelas()[TabelaCnab240::HeaderLote], "header de lote", {
         F::N(14, 16, QStringLiteral("versão do lote"),
              [](const C& c) {
                  const QString v = VersaoDoLote(metodoDoLote(c));
@@ -106,7 +106,7 @@ RegistroCnab240 headerLote()
 
 RegistroCnab240 segmentoA()
 {
-    return com237(cnab240_generico::SegmentoA(), "segmento A", {
+    return com237(cnab240_generico::Tabelas()[TabelaCnab240::SegmentoA], "segmento A", {
         F::A(18, 20, QStringLiteral("código de compensação"),
              L([](const C& c, QString& l) { layout::Anexa(l, CodigoCompensacao(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), metodoDoLote(c))); })),
         F::Brancos(178, 217),
@@ -132,7 +132,7 @@ RegistroCnab240 segmentoAPix(const RegistroCnab240& a)
 
 RegistroCnab240 segmentoB()
 {
-    return com237(cnab240_generico::SegmentoB(), "segmento B", {
+    return com237(cnab240_generico::Tabelas()[TabelaCnab240::SegmentoB], "segmento B", {
         F::N(118, 122, QStringLiteral("CEP_FORNECEDOR (1-5)"), digitosDoCep("CEP_FORNECEDOR", 0, 5)),
         F::A(123, 125, QStringLiteral("CEP_FORNECEDOR (6-8)"), digitosDoCep("CEP_FORNECEDOR", 5, 3)),
         F::Brancos(227, 240),
@@ -181,105 +181,69 @@ RegistroCnab240 segmentoJ52QrCode(const RegistroCnab240& j52Pix)
 
 // Banco do Brasil's full W, with the tax identification and the FGTS
 // identifier beside the connectivity seal.
-RegistroCnab240 segmentoW() { return com237(cnab240_brasil::SegmentoW(), "segmento W"); }
+RegistroCnab240 segmentoW() { return com237(cnab240_brasil::Tabelas()[TabelaCnab240::SegmentoW], "segmento W"); }
 
 // The state forms take positions 111-230 of Banco do Brasil's, with the
 // revenue code as text.
 RegistroCnab240 formaEstadual(const char* nome, const QString& modalidade)
 {
     const RegistroCnab240 r =
-        com237(*cnab240_generico::SegmentoN(QStringLiteral("16")), nome, camposEntre(*cnab240_brasil::SegmentoN(modalidade), 111, 230));
+        com237(*cnab240_generico::Tabelas().SegmentoN(QStringLiteral("16")), nome, camposEntre(*cnab240_brasil::Tabelas().SegmentoN(modalidade), 111, 230));
     return layout::Variante(r, r.Nome, {F::A(111, 116, QStringLiteral("CODIGO_RECEITA_TRIBUTO"), item("CODIGO_RECEITA_TRIBUTO"), Codigo)});
-}
-
-struct Tabelas {
-    RegistroCnab240 headerArquivo = cnab240_bradesco::headerArquivo();
-    RegistroCnab240 headerLote = cnab240_bradesco::headerLote();
-    RegistroCnab240 trailerLote = com237(cnab240_generico::TrailerLote(), "trailer de lote");
-    RegistroCnab240 trailerArquivo = com237(cnab240_generico::TrailerArquivo(), "trailer de arquivo");
-    RegistroCnab240 segmentoA = cnab240_bradesco::segmentoA();
-    RegistroCnab240 segmentoAPix = cnab240_bradesco::segmentoAPix(segmentoA);
-    RegistroCnab240 segmentoB = cnab240_bradesco::segmentoB();
-    RegistroCnab240 segmentoBPix = cnab240_bradesco::segmentoBPix(segmentoB);
-    RegistroCnab240 segmentoBQrCode = cnab240_bradesco::segmentoBQrCode(segmentoBPix);
-    RegistroCnab240 segmentoJ = com237(cnab240_generico::SegmentoJ(), "segmento J");
-    RegistroCnab240 segmentoJ52 = com237(cnab240_generico::SegmentoJ52(), "segmento J-52");
-    RegistroCnab240 segmentoJPix = cnab240_bradesco::segmentoJPix(segmentoJ);
-    RegistroCnab240 segmentoJ52Pix = cnab240_bradesco::segmentoJ52Pix(segmentoJ52);
-    RegistroCnab240 segmentoJ52QrCode = cnab240_bradesco::segmentoJ52QrCode(segmentoJ52Pix);
-    RegistroCnab240 segmentoO = com237(cnab240_generico::SegmentoO(), "segmento O");
-    RegistroCnab240 segmentoW = cnab240_bradesco::segmentoW();
-    RegistroCnab240 darf = com237(*cnab240_generico::SegmentoN(QStringLiteral("16")), "segmento N (DARF)");
-    RegistroCnab240 gps = com237(*cnab240_generico::SegmentoN(QStringLiteral("17")), "segmento N (GPS)");
-    RegistroCnab240 darfSimples = com237(*cnab240_generico::SegmentoN(QStringLiteral("18")), "segmento N (DARF Simples)");
-    RegistroCnab240 darj = formaEstadual("segmento N (DARJ)", QStringLiteral("21"));
-    RegistroCnab240 gare = formaEstadual("segmento N (GARE-SP)", QStringLiteral("22"));
-};
-
-const Tabelas& tabelas()
-{
-    static const Tabelas t;
-    return t;
 }
 
 }  // namespace
 
-const RegistroCnab240& HeaderArquivo() { return tabelas().headerArquivo; }
-const RegistroCnab240& HeaderLote() { return tabelas().headerLote; }
-const RegistroCnab240& TrailerLote() { return tabelas().trailerLote; }
-const RegistroCnab240& TrailerArquivo() { return tabelas().trailerArquivo; }
-const RegistroCnab240& SegmentoA() { return tabelas().segmentoA; }
-const RegistroCnab240& SegmentoAPix() { return tabelas().segmentoAPix; }
-const RegistroCnab240& SegmentoB() { return tabelas().segmentoB; }
-const RegistroCnab240& SegmentoBPix() { return tabelas().segmentoBPix; }
-const RegistroCnab240& SegmentoBQrCode() { return tabelas().segmentoBQrCode; }
-const RegistroCnab240& SegmentoJ() { return tabelas().segmentoJ; }
-const RegistroCnab240& SegmentoJ52() { return tabelas().segmentoJ52; }
-const RegistroCnab240& SegmentoJPix() { return tabelas().segmentoJPix; }
-const RegistroCnab240& SegmentoJ52Pix() { return tabelas().segmentoJ52Pix; }
-const RegistroCnab240& SegmentoJ52QrCode() { return tabelas().segmentoJ52QrCode; }
-const RegistroCnab240& SegmentoO() { return tabelas().segmentoO; }
-const RegistroCnab240& SegmentoW() { return tabelas().segmentoW; }
-
-const RegistroCnab240* SegmentoN(const QString& m)
+const TabelasCnab240& Tabelas()
 {
-    const Tabelas& t = tabelas();
-    if (m == u"16")
-        return &t.darf;
-    if (m == u"17")
-        return &t.gps;
-    if (m == u"18")
-        return &t.darfSimples;
-    if (m == u"21")
-        return &t.darj;
-    if (em(m, {u"22", u"23", u"24"}))
-        return &t.gare;
-    return nullptr;
-}
-
-std::vector<const RegistroCnab240*> Registros()
-{
-    const Tabelas& t = tabelas();
-    return {&t.headerArquivo, &t.headerLote,   &t.trailerLote,    &t.trailerArquivo,    &t.segmentoA,
-            &t.segmentoAPix,  &t.segmentoB,    &t.segmentoBPix,   &t.segmentoBQrCode,   &t.segmentoJ,
-            &t.segmentoJ52,   &t.segmentoJPix, &t.segmentoJ52Pix, &t.segmentoJ52QrCode, &t.segmentoO,
-            &t.segmentoW,     &t.darf,         &t.gps,            &t.darfSimples,       &t.darj,
-            &t.gare};
+    static const TabelasCnab240 t{{
+        {T::HeaderArquivo, cnab240_bradesco::headerArquivo()},
+        {T::HeaderLote, cnab240_bradesco::headerLote()},
+        {T::TrailerLote, com237(cnab240_generico::Tabelas()[TabelaCnab240::TrailerLote], "trailer de lote")},
+        {T::TrailerArquivo, com237(cnab240_generico::Tabelas()[TabelaCnab240::TrailerArquivo], "trailer de arquivo")},
+        {T::SegmentoA, cnab240_bradesco::segmentoA()},
+        {T::SegmentoAPix, cnab240_bradesco::segmentoAPix(segmentoA())},
+        {T::SegmentoB, cnab240_bradesco::segmentoB()},
+        {T::SegmentoBPix, cnab240_bradesco::segmentoBPix(segmentoB())},
+        {T::SegmentoBQrCode, cnab240_bradesco::segmentoBQrCode(segmentoBPix(segmentoB()))},
+        {T::SegmentoJ, com237(cnab240_generico::Tabelas()[TabelaCnab240::SegmentoJ], "segmento J")},
+        {T::SegmentoJ52, com237(cnab240_generico::Tabelas()[TabelaCnab240::SegmentoJ52], "segmento J-52")},
+        {T::SegmentoJPix, cnab240_bradesco::segmentoJPix(com237(cnab240_generico::Tabelas()[TabelaCnab240::SegmentoJ], "segmento J"))},
+        {T::SegmentoJ52Pix, cnab240_bradesco::segmentoJ52Pix(com237(cnab240_generico::Tabelas()[TabelaCnab240::SegmentoJ52], "segmento J-52"))},
+        {T::SegmentoJ52QrCode, cnab240_bradesco::segmentoJ52QrCode(
+                         segmentoJ52Pix(com237(cnab240_generico::Tabelas()[TabelaCnab240::SegmentoJ52], "segmento J-52")))},
+        {T::SegmentoO, com237(cnab240_generico::Tabelas()[TabelaCnab240::SegmentoO], "segmento O")},
+        {T::SegmentoW, cnab240_bradesco::segmentoW()},
+        {T::Darf, com237(*cnab240_generico::Tabelas().SegmentoN(QStringLiteral("16")), "segmento N (DARF)")},
+        {T::Gps, com237(*cnab240_generico::Tabelas().SegmentoN(QStringLiteral("17")), "segmento N (GPS)")},
+        {T::DarfSimples, com237(*cnab240_generico::Tabelas().SegmentoN(QStringLiteral("18")), "segmento N (DARF Simples)")},
+        {T::Darj, formaEstadual("segmento N (DARJ)", QStringLiteral("21"))},
+        {T::Gare, formaEstadual("segmento N (GARE-SP)", QStringLiteral("22"))},
+    }, {
+        {u"16", T::Darf},
+        {u"17", T::Gps},
+        {u"18", T::DarfSimples},
+        {u"21", T::Darj},
+        {u"22", T::Gare},
+        {u"23", T::Gare},
+        {u"24", T::Gare},
+    }};
+    return t;
 }
 
 TRegistrosDoItem RegistrosDaModalidade(const QString& m, bool fgts)
 {
     if (em(m, {u"01", u"02", u"03", u"41", u"43", u"44"}))
-        return {&SegmentoA(), &SegmentoB()};
+        return {&Tabelas()[T::SegmentoA], &Tabelas()[T::SegmentoB]};
     if (m == u"45")
-        return {&SegmentoAPix(), &SegmentoBPix(), &SegmentoJPix(), &SegmentoJ52Pix()};
+        return {&Tabelas()[T::SegmentoAPix], &Tabelas()[T::SegmentoBPix], &Tabelas()[T::SegmentoJPix], &Tabelas()[T::SegmentoJ52Pix]};
     if (m == u"47")
-        return {&SegmentoAPix(), &SegmentoBQrCode(), &SegmentoJPix(), &SegmentoJ52QrCode()};
+        return {&Tabelas()[T::SegmentoAPix], &Tabelas()[T::SegmentoBQrCode], &Tabelas()[T::SegmentoJPix], &Tabelas()[T::SegmentoJ52QrCode]};
     if (em(m, {u"30", u"31"}))
-        return {&SegmentoJ(), &SegmentoJ52()};
+        return {&Tabelas()[T::SegmentoJ], &Tabelas()[T::SegmentoJ52]};
     if (m == u"11")
-        return {&SegmentoO(), fgts ? &SegmentoW() : nullptr};
-    return {SegmentoN(m)};
+        return {&Tabelas()[T::SegmentoO], fgts ? &Tabelas()[T::SegmentoW] : nullptr};
+    return {Tabelas().SegmentoN(m)};
 }
 
 QString VersaoDoLote(const QString& m)
@@ -397,10 +361,9 @@ QStringList problemasPix(const TDataSet& item, const QString& m)
 const TBancoCnab240& BancoBradescoCnab240()
 {
     static const TBancoCnab240 banco{
-        .HeaderArquivo = cnab240_bradesco::HeaderArquivo,
-        .HeaderLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_bradesco::HeaderLote(); },
-        .TrailerLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_bradesco::TrailerLote(); },
-        .TrailerArquivo = cnab240_bradesco::TrailerArquivo,
+        .Tabelas = cnab240_bradesco::Tabelas,
+        .HeaderLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_bradesco::Tabelas()[TabelaCnab240::HeaderLote]; },
+        .TrailerLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_bradesco::Tabelas()[TabelaCnab240::TrailerLote]; },
         .ValoresDoItem = BancoCnab240Generico().ValoresDoItem,
         .RegistrosDoItem =
             [](const ContextoCnab240& c) {

@@ -16,33 +16,14 @@ class TF_Enviar_Pagamento_Banco_Senha;
 
 namespace cnab240_bradesco {
 
-const RegistroCnab240& HeaderArquivo();
-const RegistroCnab240& HeaderLote();
-const RegistroCnab240& TrailerLote();
-const RegistroCnab240& TrailerArquivo();
-// Segment A of a credit, and of a PIX item (no account, the PIX information).
-const RegistroCnab240& SegmentoA();
-const RegistroCnab240& SegmentoAPix();
-// Segment B of a credit, of a PIX transfer by key ("45") and of a PIX payment
-// by QR code ("47", the QR text where the address stands).
-const RegistroCnab240& SegmentoB();
-const RegistroCnab240& SegmentoBPix();
-const RegistroCnab240& SegmentoBQrCode();
-// Segments J and J-52 of a boleto, and those written after A and B of a PIX
-// item: J with zeros for a bar code, J-52 with movement "01" and, for "47",
-// the QR text and key.
-const RegistroCnab240& SegmentoJ();
-const RegistroCnab240& SegmentoJ52();
-const RegistroCnab240& SegmentoJPix();
-const RegistroCnab240& SegmentoJ52Pix();
-const RegistroCnab240& SegmentoJ52QrCode();
-const RegistroCnab240& SegmentoO();
-const RegistroCnab240& SegmentoW();
-// Segment N of "16" to "18" (DARF, GPS, DARF Simples), "21" (DARJ) and "22"
-// to "24" (GARE-SP); nullptr for any other method.
-const RegistroCnab240* SegmentoN(const QString& modalidade);
-
-std::vector<const RegistroCnab240*> Registros();
+// The file's records: segment A of a credit, and of a PIX item (no account,
+// the PIX information); segment B of a credit, of a PIX transfer by key ("45")
+// and of a PIX payment by QR code ("47", the QR text where the address
+// stands); segments J and J-52 of a boleto, and those written after A and B of
+// a PIX item (J with zeros for a bar code, J-52 with movement "01" and, for
+// "47", the QR text and key); segment N of "16" to "18" (DARF, GPS, DARF
+// Simples), "21" (DARJ) and "22" to "24" (GARE-SP).
+const TabelasCnab240& Tabelas();
 
 // The records an item of a lote method gets; none for a method this file
 // cannot carry ("05" among them).

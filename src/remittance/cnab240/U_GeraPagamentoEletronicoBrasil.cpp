@@ -24,13 +24,13 @@ TRegistrosDoItem registrosDoItem(const ContextoCnab240& c)
     const QString modalidade = texto(*c.Lote, "MODALIDADE_PAGAMENTO");
     const QString familia = FamiliaDaModalidade(modalidade);
     if (familia == u"A")
-        return {&SegmentoA(modalidade), &SegmentoB()};
+        return {&SegmentoA(modalidade), &Tabelas()[TabelaCnab240::SegmentoB]};
     if (familia == u"J")
-        return {&SegmentoJ(), &SegmentoJ52()};
+        return {&Tabelas()[TabelaCnab240::SegmentoJ], &Tabelas()[TabelaCnab240::SegmentoJ52]};
     if (familia == u"O")
-        return {&SegmentoO(), c.Item->FieldByStaticName("PAGAMENTO_FGTS")->AsInteger() == 1 ? &SegmentoW() : nullptr};
+        return {&Tabelas()[TabelaCnab240::SegmentoO], c.Item->FieldByStaticName("PAGAMENTO_FGTS")->AsInteger() == 1 ? &Tabelas()[TabelaCnab240::SegmentoW] : nullptr};
     if (familia == u"N")
-        return {SegmentoN(modalidade)};
+        return {Tabelas().SegmentoN(modalidade)};
     return {};
 }
 
@@ -54,10 +54,9 @@ std::optional<TPosicoes> valorDoDetalhe(QStringView r)
 const TBancoCnab240& BancoBrasil()
 {
     static const TBancoCnab240 banco{
-        .HeaderArquivo = cnab240_brasil::HeaderArquivo,
-        .HeaderLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_brasil::HeaderLote(); },
-        .TrailerLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_brasil::TrailerLote(); },
-        .TrailerArquivo = cnab240_brasil::TrailerArquivo,
+        .Tabelas = cnab240_brasil::Tabelas,
+        .HeaderLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_brasil::Tabelas()[TabelaCnab240::HeaderLote]; },
+        .TrailerLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_brasil::Tabelas()[TabelaCnab240::TrailerLote]; },
         .ValoresDoItem =
             [](ContextoCnab240& c) {
                 c.ValorPagamento = dinheiro(*c.Item, "VALOR_BRUTO");

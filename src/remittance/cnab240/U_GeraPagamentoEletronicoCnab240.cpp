@@ -359,68 +359,41 @@ RegistroCnab240 darfSimples()
     }));
 }
 
-struct Tabelas {
-    RegistroCnab240 headerArquivo = cnab240_generico::headerArquivo();
-    RegistroCnab240 headerLote = cnab240_generico::headerLote();
-    RegistroCnab240 trailerLote = cnab240_generico::trailerLote();
-    RegistroCnab240 trailerArquivo = cnab240_generico::trailerArquivo();
-    RegistroCnab240 segmentoA = cnab240_generico::segmentoA();
-    RegistroCnab240 segmentoB = cnab240_generico::segmentoB();
-    RegistroCnab240 segmentoJ = cnab240_generico::segmentoJ();
-    RegistroCnab240 segmentoJ52 = cnab240_generico::segmentoJ52();
-    RegistroCnab240 segmentoO = cnab240_generico::segmentoO();
-    RegistroCnab240 segmentoW = cnab240_generico::segmentoW();
-    RegistroCnab240 darf = cnab240_generico::darf();
-    RegistroCnab240 gps = cnab240_generico::gps();
-    RegistroCnab240 darfSimples = cnab240_generico::darfSimples();
-};
-
-const Tabelas& tabelas()
-{
-    static const Tabelas t;
-    return t;
-}
-
 }  // namespace
 
-const RegistroCnab240& HeaderArquivo() { return tabelas().headerArquivo; }
-const RegistroCnab240& HeaderLote() { return tabelas().headerLote; }
-const RegistroCnab240& TrailerLote() { return tabelas().trailerLote; }
-const RegistroCnab240& TrailerArquivo() { return tabelas().trailerArquivo; }
-const RegistroCnab240& SegmentoA() { return tabelas().segmentoA; }
-const RegistroCnab240& SegmentoB() { return tabelas().segmentoB; }
-const RegistroCnab240& SegmentoJ() { return tabelas().segmentoJ; }
-const RegistroCnab240& SegmentoJ52() { return tabelas().segmentoJ52; }
-const RegistroCnab240& SegmentoO() { return tabelas().segmentoO; }
-const RegistroCnab240& SegmentoW() { return tabelas().segmentoW; }
-
-const RegistroCnab240* SegmentoN(const QString& modalidade)
+const TabelasCnab240& Tabelas()
 {
-    if (modalidade == u"16")
-        return &tabelas().darf;
-    if (modalidade == u"17")
-        return &tabelas().gps;
-    if (modalidade == u"18")
-        return &tabelas().darfSimples;
-    return nullptr;
-}
-
-std::vector<const RegistroCnab240*> Registros()
-{
-    const Tabelas& t = tabelas();
-    return {&t.headerArquivo, &t.headerLote, &t.trailerLote, &t.trailerArquivo, &t.segmentoA, &t.segmentoB, &t.segmentoJ,
-            &t.segmentoJ52,   &t.segmentoO,  &t.segmentoW,   &t.darf,           &t.gps,       &t.darfSimples};
+    static const TabelasCnab240 t{{
+        {T::HeaderArquivo, cnab240_generico::headerArquivo()},
+        {T::HeaderLote, cnab240_generico::headerLote()},
+        {T::TrailerLote, cnab240_generico::trailerLote()},
+        {T::TrailerArquivo, cnab240_generico::trailerArquivo()},
+        {T::SegmentoA, cnab240_generico::segmentoA()},
+        {T::SegmentoB, cnab240_generico::segmentoB()},
+        {T::SegmentoJ, cnab240_generico::segmentoJ()},
+        {T::SegmentoJ52, cnab240_generico::segmentoJ52()},
+        {T::SegmentoO, cnab240_generico::segmentoO()},
+        {T::SegmentoW, cnab240_generico::segmentoW()},
+        {T::Darf, cnab240_generico::darf()},
+        {T::Gps, cnab240_generico::gps()},
+        {T::DarfSimples, cnab240_generico::darfSimples()},
+    }, {
+        {u"16", T::Darf},
+        {u"17", T::Gps},
+        {u"18", T::DarfSimples},
+    }};
+    return t;
 }
 
 TRegistrosDoItem RegistrosDaModalidade(const QString& m, bool fgts)
 {
     if (metodoDeCredito(m))
-        return {&SegmentoA(), &SegmentoB()};
+        return {&Tabelas()[T::SegmentoA], &Tabelas()[T::SegmentoB]};
     if (em(m, {u"30", u"31"}))
-        return {&SegmentoJ(), &SegmentoJ52()};
+        return {&Tabelas()[T::SegmentoJ], &Tabelas()[T::SegmentoJ52]};
     if (m == u"11")
-        return {&SegmentoO(), fgts ? &SegmentoW() : nullptr};
-    return {SegmentoN(m)};
+        return {&Tabelas()[T::SegmentoO], fgts ? &Tabelas()[T::SegmentoW] : nullptr};
+    return {Tabelas().SegmentoN(m)};
 }
 
 QString VersaoDoLote(const QString& m, const QString& codigoBanco, const QString& versaoArquivo)
@@ -517,10 +490,9 @@ using cnab240::texto;
 const TBancoCnab240& BancoCnab240Generico()
 {
     static const TBancoCnab240 banco{
-        .HeaderArquivo = cnab240_generico::HeaderArquivo,
-        .HeaderLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_generico::HeaderLote(); },
-        .TrailerLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_generico::TrailerLote(); },
-        .TrailerArquivo = cnab240_generico::TrailerArquivo,
+        .Tabelas = cnab240_generico::Tabelas,
+        .HeaderLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_generico::Tabelas()[TabelaCnab240::HeaderLote]; },
+        .TrailerLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_generico::Tabelas()[TabelaCnab240::TrailerLote]; },
         .ValoresDoItem =
             [](ContextoCnab240& c) {
                 c.ValorPagamento = dinheiro(c.Item, "VALOR_BRUTO");

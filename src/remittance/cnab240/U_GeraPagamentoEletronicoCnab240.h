@@ -13,22 +13,9 @@ class TF_Enviar_Pagamento_Banco_Senha;
 
 namespace cnab240_generico {
 
-const RegistroCnab240& HeaderArquivo();
-const RegistroCnab240& HeaderLote();
-const RegistroCnab240& TrailerLote();
-const RegistroCnab240& TrailerArquivo();
-const RegistroCnab240& SegmentoA();
-const RegistroCnab240& SegmentoB();
-const RegistroCnab240& SegmentoJ();
-const RegistroCnab240& SegmentoJ52();
-const RegistroCnab240& SegmentoO();
-const RegistroCnab240& SegmentoW();
-// Segment N of "16" (DARF), "17" (GPS) and "18" (DARF Simples); nullptr for
-// any other method.
-const RegistroCnab240* SegmentoN(const QString& modalidade);
-
-// Every table, for the check that each covers its 240 positions.
-std::vector<const RegistroCnab240*> Registros();
+// The file's records, and segment N of "16" (DARF), "17" (GPS) and "18"
+// (DARF Simples).
+const TabelasCnab240& Tabelas();
 
 // The records an item of a lote method gets; none for a method this file
 // cannot carry.

@@ -38,7 +38,6 @@ Currency acrescimosPositivos(const C& c) { return c.Valores.Acrescimos > Currenc
 // The INSS principal: the payment less its additions, which D shows apart.
 Currency principalInss(const C& c) { return c.ValorPagamento - c.Valores.Acrescimos; }
 
-
 RegistroCnab240 headerArquivo()
 {
     return ComInicio("header de arquivo", InicioControle(banco399(), "0"), {
@@ -253,41 +252,22 @@ RegistroCnab240 segmentoJ()
     });
 }
 
-struct Tabelas {
-    RegistroCnab240 headerArquivo = cnab240_hsbc::headerArquivo();
-    RegistroCnab240 headerLote = cnab240_hsbc::headerLote();
-    RegistroCnab240 trailerLoteCredito = cnab240_hsbc::trailerLoteCredito();
-    RegistroCnab240 trailerLoteBoleto = cnab240_hsbc::trailerLoteBoleto();
-    RegistroCnab240 trailerArquivo = cnab240_hsbc::trailerArquivo();
-    RegistroCnab240 segmentoA = cnab240_hsbc::segmentoA();
-    RegistroCnab240 segmentoB = cnab240_hsbc::segmentoB();
-    RegistroCnab240 segmentoD = cnab240_hsbc::segmentoD();
-    RegistroCnab240 segmentoJ = cnab240_hsbc::segmentoJ();
-};
-
-const Tabelas& tabelas()
-{
-    static const Tabelas t;
-    return t;
-}
-
 }  // namespace
 
-const RegistroCnab240& HeaderArquivo() { return tabelas().headerArquivo; }
-const RegistroCnab240& HeaderLote() { return tabelas().headerLote; }
-const RegistroCnab240& TrailerLoteCredito() { return tabelas().trailerLoteCredito; }
-const RegistroCnab240& TrailerLoteBoleto() { return tabelas().trailerLoteBoleto; }
-const RegistroCnab240& TrailerArquivo() { return tabelas().trailerArquivo; }
-const RegistroCnab240& SegmentoA() { return tabelas().segmentoA; }
-const RegistroCnab240& SegmentoB() { return tabelas().segmentoB; }
-const RegistroCnab240& SegmentoD() { return tabelas().segmentoD; }
-const RegistroCnab240& SegmentoJ() { return tabelas().segmentoJ; }
-
-std::vector<const RegistroCnab240*> Registros()
+const TabelasCnab240& Tabelas()
 {
-    const Tabelas& t = tabelas();
-    return {&t.headerArquivo, &t.headerLote, &t.trailerLoteCredito, &t.trailerLoteBoleto, &t.trailerArquivo,
-            &t.segmentoA,     &t.segmentoB,  &t.segmentoD,          &t.segmentoJ};
+    static const TabelasCnab240 t{{
+        {T::HeaderArquivo, cnab240_hsbc::headerArquivo()},
+        {T::HeaderLote, cnab240_hsbc::headerLote()},
+        {T::TrailerLoteCredito, cnab240_hsbc::trailerLoteCredito()},
+        {T::TrailerLoteBoleto, cnab240_hsbc::trailerLoteBoleto()},
+        {T::TrailerArquivo, cnab240_hsbc::trailerArquivo()},
+        {T::SegmentoA, cnab240_hsbc::segmentoA()},
+        {T::SegmentoB, cnab240_hsbc::segmentoB()},
+        {T::SegmentoD, cnab240_hsbc::segmentoD()},
+        {T::SegmentoJ, cnab240_hsbc::segmentoJ()},
+    }};
+    return t;
 }
 
 bool LoteDeBoletos(const QString& m) { return m == u"30" || m == u"31"; }
@@ -315,8 +295,8 @@ TRegistrosDoItem registrosDoItem(const ContextoCnab240& c)
     if (!ModalidadeAceita(m))
         return {};
     if (LoteDeBoletos(m))
-        return {&SegmentoJ()};
-    return {&SegmentoA(), &SegmentoB(), m == u"34" ? &SegmentoD() : nullptr};
+        return {&Tabelas()[T::SegmentoJ]};
+    return {&Tabelas()[T::SegmentoA], &Tabelas()[T::SegmentoB], m == u"34" ? &Tabelas()[T::SegmentoD] : nullptr};
 }
 
 // Segment A and J carry what the item pays; B and D carry none of the lote's total.
@@ -336,14 +316,13 @@ std::optional<TPosicoes> valorDoDetalhe(QStringView r)
 const TBancoCnab240& BancoHSBC()
 {
     static const TBancoCnab240 banco{
-        .HeaderArquivo = cnab240_hsbc::HeaderArquivo,
-        .HeaderLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_hsbc::HeaderLote(); },
+        .Tabelas = cnab240_hsbc::Tabelas,
+        .HeaderLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_hsbc::Tabelas()[TabelaCnab240::HeaderLote]; },
         .TrailerLote = [](const ContextoCnab240& c) -> const RegistroCnab240& {
             return cnab240_hsbc::LoteDeBoletos(cnab240::texto(c.Lote, "MODALIDADE_PAGAMENTO"))
-                       ? cnab240_hsbc::TrailerLoteBoleto()
-                       : cnab240_hsbc::TrailerLoteCredito();
+                       ? cnab240_hsbc::Tabelas()[TabelaCnab240::TrailerLoteBoleto]
+                       : cnab240_hsbc::Tabelas()[TabelaCnab240::TrailerLoteCredito];
         },
-        .TrailerArquivo = cnab240_hsbc::TrailerArquivo,
         .ValoresDoItem =
             [](ContextoCnab240& c) {
                 // What the batch says is paid goes where the bank reads the

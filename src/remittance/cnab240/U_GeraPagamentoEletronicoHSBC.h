@@ -14,17 +14,8 @@ class TF_Enviar_Pagamento_Banco_Senha;
 
 namespace cnab240_hsbc {
 
-const RegistroCnab240& HeaderArquivo();
-const RegistroCnab240& HeaderLote();
-const RegistroCnab240& TrailerLoteCredito();
-const RegistroCnab240& TrailerLoteBoleto();
-const RegistroCnab240& TrailerArquivo();
-const RegistroCnab240& SegmentoA();
-const RegistroCnab240& SegmentoB();
-const RegistroCnab240& SegmentoD();
-const RegistroCnab240& SegmentoJ();
-
-std::vector<const RegistroCnab240*> Registros();
+// The file's records: one lote trailer for credits and one for boletos.
+const TabelasCnab240& Tabelas();
 
 // Whether the file carries the method: the credits "01", "02", "03", "05",
 // "07" and "34" (INSS), and the boletos "30" and "31".

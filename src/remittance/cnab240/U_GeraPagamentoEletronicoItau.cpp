@@ -487,43 +487,48 @@ RegistroCnab240 segmentoBTributo(bool gareSp)
     })));
 }
 
-struct Tabelas {
-    RegistroCnab240 headerArquivo = cnab240_itau::headerArquivo();
-    RegistroCnab240 headerLote = cnab240_itau::headerLote();
-    RegistroCnab240 trailerLote = cnab240_itau::trailerLote();
-    RegistroCnab240 trailerLoteContas = cnab240_itau::trailerLoteContas();
-    RegistroCnab240 trailerLoteTributos = cnab240_itau::trailerLoteTributos();
-    RegistroCnab240 trailerArquivo = cnab240_itau::trailerArquivo();
-    RegistroCnab240 aPix = segmentoA("segmento A (PIX)", blocoPix(), true);
-    RegistroCnab240 aQrOutroBanco = segmentoA("segmento A (PIX QR Code)", blocoOutroBanco(), true);
-    RegistroCnab240 aQrItau = segmentoA("segmento A (PIX QR Code, Itaú)", blocoItau(false), true);
-    RegistroCnab240 aOutroBanco = segmentoA("segmento A", blocoOutroBanco(), false);
-    RegistroCnab240 aItau = segmentoA("segmento A (Itaú)", blocoItau(false), false);
-    RegistroCnab240 aItauSemConta = segmentoA("segmento A (Itaú, ordem de pagamento)", blocoItau(true), false);
-    RegistroCnab240 b = cnab240_itau::segmentoB(false);
-    RegistroCnab240 bPix = cnab240_itau::segmentoB(true);
-    RegistroCnab240 j = cnab240_itau::segmentoJ(false);
-    RegistroCnab240 jQr = cnab240_itau::segmentoJ(true);
-    RegistroCnab240 j52 = cnab240_itau::segmentoJ52(false);
-    RegistroCnab240 j52Qr = cnab240_itau::segmentoJ52(true);
-    RegistroCnab240 o = cnab240_itau::segmentoO();
-    RegistroCnab240 gps = cnab240_itau::gps();
-    RegistroCnab240 darf = cnab240_itau::darf();
-    RegistroCnab240 darfSimples = cnab240_itau::darfSimples();
-    RegistroCnab240 gare = cnab240_itau::gare();
-    RegistroCnab240 ipva = veiculo("segmento N (IPVA)", "07");
-    RegistroCnab240 dpvat = veiculo("segmento N (DPVAT)", "08");
-    RegistroCnab240 bTributo = segmentoBTributo(false);
-    RegistroCnab240 bGare = segmentoBTributo(true);
-};
+}  // namespace
 
-const Tabelas& tabelas()
+const TabelasCnab240& Tabelas()
 {
-    static const Tabelas t;
+    static const TabelasCnab240 t{{
+        {T::HeaderArquivo, cnab240_itau::headerArquivo()},
+        {T::HeaderLote, cnab240_itau::headerLote()},
+        {T::TrailerLote, cnab240_itau::trailerLote()},
+        {T::TrailerLoteContas, cnab240_itau::trailerLoteContas()},
+        {T::TrailerLoteTributos, cnab240_itau::trailerLoteTributos()},
+        {T::TrailerArquivo, cnab240_itau::trailerArquivo()},
+        {T::SegmentoAPix, segmentoA("segmento A (PIX)", blocoPix(), true)},
+        {T::SegmentoAQrCode, segmentoA("segmento A (PIX QR Code)", blocoOutroBanco(), true)},
+        {T::SegmentoAQrCodeDoBanco, segmentoA("segmento A (PIX QR Code, Itaú)", blocoItau(false), true)},
+        {T::SegmentoA, segmentoA("segmento A", blocoOutroBanco(), false)},
+        {T::SegmentoADoBanco, segmentoA("segmento A (Itaú)", blocoItau(false), false)},
+        {T::SegmentoADoBancoSemConta, segmentoA("segmento A (Itaú, ordem de pagamento)", blocoItau(true), false)},
+        {T::SegmentoB, cnab240_itau::segmentoB(false)},
+        {T::SegmentoBPix, cnab240_itau::segmentoB(true)},
+        {T::SegmentoJ, cnab240_itau::segmentoJ(false)},
+        {T::SegmentoJQrCode, cnab240_itau::segmentoJ(true)},
+        {T::SegmentoJ52, cnab240_itau::segmentoJ52(false)},
+        {T::SegmentoJ52QrCode, cnab240_itau::segmentoJ52(true)},
+        {T::SegmentoO, cnab240_itau::segmentoO()},
+        {T::Gps, cnab240_itau::gps()},
+        {T::Darf, cnab240_itau::darf()},
+        {T::DarfSimples, cnab240_itau::darfSimples()},
+        {T::Gare, cnab240_itau::gare()},
+        {T::Ipva, veiculo("segmento N (IPVA)", "07")},
+        {T::Dpvat, veiculo("segmento N (DPVAT)", "08")},
+        {T::SegmentoBTributo, segmentoBTributo(false)},
+        {T::SegmentoBGare, segmentoBTributo(true)},
+    }, {
+        {u"16", T::Darf},
+        {u"17", T::Gps},
+        {u"18", T::DarfSimples},
+        {u"22", T::Gare},
+        {u"25", T::Ipva},
+        {u"27", T::Dpvat},
+    }};
     return t;
 }
-
-}  // namespace
 
 Campos InicioSegmentoJ52(layout::Campo<C> banco, const char* posicoes15a17)
 {
@@ -549,67 +554,32 @@ Campos ParteSacadorJ52()
     };
 }
 
-const RegistroCnab240& HeaderArquivo() { return tabelas().headerArquivo; }
-const RegistroCnab240& HeaderLote() { return tabelas().headerLote; }
-const RegistroCnab240& TrailerArquivo() { return tabelas().trailerArquivo; }
-const RegistroCnab240& SegmentoO() { return tabelas().o; }
-
 const RegistroCnab240& TrailerLote(const QString& m)
 {
     if (conta(m))
-        return tabelas().trailerLoteContas;
+        return Tabelas()[T::TrailerLoteContas];
     if (tributo(m))
-        return tabelas().trailerLoteTributos;
-    return tabelas().trailerLote;
+        return Tabelas()[T::TrailerLoteTributos];
+    return Tabelas()[T::TrailerLote];
 }
 
 const RegistroCnab240& SegmentoA(const ContextoCnab240& c)
 {
-    const Tabelas& t = tabelas();
+    const TabelasCnab240& t = Tabelas();
     const QString m = metodo(c);
     if (m == u"45")
-        return t.aPix;
+        return t[T::SegmentoAPix];
     const bool itau = NumeroIgual(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), u"341");
     if (m == u"47")
-        return itau ? t.aQrItau : t.aQrOutroBanco;
+        return itau ? t[T::SegmentoAQrCodeDoBanco] : t[T::SegmentoAQrCode];
     if (!itau)
-        return t.aOutroBanco;
-    return m == u"02" || m == u"10" ? t.aItauSemConta : t.aItau;
+        return t[T::SegmentoA];
+    return m == u"02" || m == u"10" ? t[T::SegmentoADoBancoSemConta] : t[T::SegmentoADoBanco];
 }
 
-const RegistroCnab240& SegmentoB(const QString& m) { return m == u"45" ? tabelas().bPix : tabelas().b; }
-const RegistroCnab240& SegmentoJ(const QString& m) { return m == u"47" ? tabelas().jQr : tabelas().j; }
-const RegistroCnab240& SegmentoJ52(const QString& m) { return m == u"47" ? tabelas().j52Qr : tabelas().j52; }
-const RegistroCnab240& SegmentoBTributo() { return tabelas().bTributo; }
-
-const RegistroCnab240* SegmentoN(const QString& m)
-{
-    const Tabelas& t = tabelas();
-    if (m == u"17")
-        return &t.gps;
-    if (m == u"16")
-        return &t.darf;
-    if (m == u"18")
-        return &t.darfSimples;
-    if (m == u"22")
-        return &t.gare;
-    if (m == u"25")
-        return &t.ipva;
-    if (m == u"27")
-        return &t.dpvat;
-    return nullptr;
-}
-
-std::vector<const RegistroCnab240*> Registros()
-{
-    const Tabelas& t = tabelas();
-    return {&t.headerArquivo, &t.headerLote,  &t.trailerLote, &t.trailerLoteContas, &t.trailerLoteTributos,
-            &t.trailerArquivo, &t.aPix,       &t.aQrOutroBanco, &t.aQrItau,         &t.aOutroBanco,
-            &t.aItau,         &t.aItauSemConta, &t.b,         &t.bPix,              &t.j,
-            &t.jQr,           &t.j52,         &t.j52Qr,       &t.o,                 &t.gps,
-            &t.darf,          &t.darfSimples, &t.gare,        &t.ipva,              &t.dpvat,
-            &t.bTributo,      &t.bGare};
-}
+const RegistroCnab240& SegmentoB(const QString& m) { return m == u"45" ? Tabelas()[T::SegmentoBPix] : Tabelas()[T::SegmentoB]; }
+const RegistroCnab240& SegmentoJ(const QString& m) { return m == u"47" ? Tabelas()[T::SegmentoJQrCode] : Tabelas()[T::SegmentoJ]; }
+const RegistroCnab240& SegmentoJ52(const QString& m) { return m == u"47" ? Tabelas()[T::SegmentoJ52QrCode] : Tabelas()[T::SegmentoJ52]; }
 
 TRegistrosDoItem RegistrosDoItem(const ContextoCnab240& c)
 {
@@ -621,9 +591,9 @@ TRegistrosDoItem RegistrosDoItem(const ContextoCnab240& c)
     if (m == u"30" || m == u"31")
         return {&SegmentoJ(m), &SegmentoJ52(m), &SegmentoB(m)};
     if (conta(m))
-        return {&SegmentoO()};
-    if (const RegistroCnab240* n = SegmentoN(m))
-        return {n, m == u"22" ? &tabelas().bGare : &tabelas().bTributo};
+        return {&Tabelas()[T::SegmentoO]};
+    if (const RegistroCnab240* n = Tabelas().SegmentoN(m))
+        return {n, m == u"22" ? &Tabelas()[T::SegmentoBGare] : &Tabelas()[T::SegmentoBTributo]};
     return {};
 }
 
@@ -798,12 +768,11 @@ void valoresDoItem(ContextoCnab240& c)
 const TBancoCnab240& BancoItau()
 {
     static const TBancoCnab240 banco{
-        .HeaderArquivo = cnab240_itau::HeaderArquivo,
-        .HeaderLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_itau::HeaderLote(); },
+        .Tabelas = cnab240_itau::Tabelas,
+        .HeaderLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_itau::Tabelas()[TabelaCnab240::HeaderLote]; },
         .TrailerLote = [](const ContextoCnab240& c) -> const RegistroCnab240& {
             return cnab240_itau::TrailerLote(cnab240::texto(c.Lote, "MODALIDADE_PAGAMENTO"));
         },
-        .TrailerArquivo = cnab240_itau::TrailerArquivo,
         .ValoresDoItem = valoresDoItem,
         .RegistrosDoItem = cnab240_itau::RegistrosDoItem,
         .ValorDoDetalhe = valorDoDetalhe,

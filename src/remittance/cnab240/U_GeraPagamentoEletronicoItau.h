@@ -19,12 +19,12 @@ class TF_Enviar_Pagamento_Banco_Senha;
 
 namespace cnab240_itau {
 
-const RegistroCnab240& HeaderArquivo();
-const RegistroCnab240& HeaderLote();
+// The file's records, and segment N of a tax form ("16", "17", "18", "22",
+// "25", "27"); SegmentoBTributo is the tax segment B after every N.
+const TabelasCnab240& Tabelas();
 // The lote trailer in the form of the lote's method: bills ("13", "19", "28"),
 // taxes ("16", "17", "18", "22", "25", "27") or the standard one.
 const RegistroCnab240& TrailerLote(const QString& modalidadeLote);
-const RegistroCnab240& TrailerArquivo();
 
 // Segment A of the current item: the bank, agency and account block follows
 // the lote's method and the payee's bank.
@@ -37,12 +37,6 @@ const RegistroCnab240& SegmentoJ(const QString& modalidadeLote);
 // Segment J-52: payer and payee, then the drawer of a boleto or the QR text
 // and key of method "47".
 const RegistroCnab240& SegmentoJ52(const QString& modalidadeLote);
-const RegistroCnab240& SegmentoO();
-// Segment N of a tax form ("16", "17", "18", "22", "25", "27"); nullptr for
-// any other method.
-const RegistroCnab240* SegmentoN(const QString& modalidade);
-// The tax segment B after every N.
-const RegistroCnab240& SegmentoBTributo();
 
 // Positions 1-131 of J-52 (payer and payee) and its drawer part (132-240),
 // which Santander's J-52 varies (its bank and positions 15-17).
@@ -51,8 +45,6 @@ cnab240::Campos ParteSacadorJ52();
 // Positions 18-127 of segment B: the payee's document (blanks when not
 // doFavorecido) and address; Santander's B carries them too.
 cnab240::Campos DocumentoEEndereco(bool doFavorecido);
-
-std::vector<const RegistroCnab240*> Registros();
 
 // The records of an item of a lote method, in the order they are written;
 // none when this file has no record for the method.

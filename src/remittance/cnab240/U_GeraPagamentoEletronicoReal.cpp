@@ -38,7 +38,7 @@ Campos agenciaEConta()
 
 RegistroCnab240 headerArquivo()
 {
-    return doReal(bb::HeaderArquivo(), "header de arquivo", Junta(agenciaEConta(), {
+    return doReal(bb::Tabelas()[T::HeaderArquivo], "header de arquivo", Junta(agenciaEConta(), {
         F::A(103, 132, QStringLiteral("\"ABN AMRO REAL S.A.\""), constante(QStringLiteral("ABN AMRO REAL S.A."))),
         F::Literal(164, 166, QStringLiteral("040")),
         F::Brancos(212, 240),
@@ -47,7 +47,7 @@ RegistroCnab240 headerArquivo()
 
 RegistroCnab240 headerLote()
 {
-    return doReal(bb::HeaderLote(), "header de lote", Junta(agenciaEConta(), {
+    return doReal(bb::Tabelas()[T::HeaderLote], "header de lote", Junta(agenciaEConta(), {
         F::N(14, 16, QStringLiteral("versão do lote"),
              [](const C& c) { return VersaoLote(texto(c.Lote, "MODALIDADE_PAGAMENTO")); }),
     }));
@@ -55,10 +55,10 @@ RegistroCnab240 headerLote()
 
 RegistroCnab240 trailerLote()
 {
-    return doReal(bb::TrailerLote(), "trailer de lote", {F::Literal(60, 65, QStringLiteral("000000"))});
+    return doReal(bb::Tabelas()[T::TrailerLote], "trailer de lote", {F::Literal(60, 65, QStringLiteral("000000"))});
 }
 
-RegistroCnab240 trailerArquivo() { return doReal(bb::TrailerArquivo(), "trailer de arquivo", {}); }
+RegistroCnab240 trailerArquivo() { return doReal(bb::Tabelas()[T::TrailerArquivo], "trailer de arquivo", {}); }
 
 // The payee's whole account for every method, and the clearing house as the
 // item stores it.
@@ -71,7 +71,7 @@ RegistroCnab240 segmentoA()
 
 RegistroCnab240 segmentoB()
 {
-    return doReal(bb::SegmentoB(), "segmento B", {
+    return doReal(bb::Tabelas()[T::SegmentoB], "segmento B", {
         F::N(128, 135, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
         F::N(136, 150, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
         F::N(196, 210, QStringLiteral("MULTA"), centavosItem(15, "MULTA")),
@@ -81,9 +81,9 @@ RegistroCnab240 segmentoB()
     });
 }
 
-RegistroCnab240 segmentoJ() { return doReal(bb::SegmentoJ(), "segmento J", {F::Brancos(223, 224)}); }
-RegistroCnab240 segmentoO() { return doReal(bb::SegmentoO(), "segmento O", {}); }
-RegistroCnab240 segmentoW() { return doReal(bb::SegmentoW(), "segmento W", {}); }
+RegistroCnab240 segmentoJ() { return doReal(bb::Tabelas()[T::SegmentoJ], "segmento J", {F::Brancos(223, 224)}); }
+RegistroCnab240 segmentoO() { return doReal(bb::Tabelas()[T::SegmentoO], "segmento O", {}); }
+RegistroCnab240 segmentoW() { return doReal(bb::Tabelas()[T::SegmentoW], "segmento W", {}); }
 
 // The tax code is text in every form of this bank.
 layout::Campo<C> codigoReceita()
@@ -93,7 +93,7 @@ layout::Campo<C> codigoReceita()
 
 RegistroCnab240 darf()
 {
-    return doReal(*bb::SegmentoN(QStringLiteral("16")), "segmento N (DARF)", {
+    return doReal(*bb::Tabelas().SegmentoN(QStringLiteral("16")), "segmento N (DARF)", {
         codigoReceita(),
         F::N(190, 204, QStringLiteral("VALOR_MORA"), centavosItem(15, "VALOR_MORA")),
     });
@@ -101,7 +101,7 @@ RegistroCnab240 darf()
 
 RegistroCnab240 gps()
 {
-    return doReal(*bb::SegmentoN(QStringLiteral("17")), "segmento N (GPS)", {
+    return doReal(*bb::Tabelas().SegmentoN(QStringLiteral("17")), "segmento N (GPS)", {
         codigoReceita(),
         F::N(156, 170, QStringLiteral("acréscimos"), centavos(15, acrescimos)),
     });
@@ -109,7 +109,7 @@ RegistroCnab240 gps()
 
 RegistroCnab240 darfSimples()
 {
-    return doReal(*bb::SegmentoN(QStringLiteral("18")), "segmento N (DARF Simples)", {
+    return doReal(*bb::Tabelas().SegmentoN(QStringLiteral("18")), "segmento N (DARF Simples)", {
         codigoReceita(),
         F::N(195, 209, QStringLiteral("VALOR_MORA"), centavosItem(15, "VALOR_MORA")),
     });
@@ -117,7 +117,7 @@ RegistroCnab240 darfSimples()
 
 RegistroCnab240 gare()
 {
-    return doReal(*bb::SegmentoN(QStringLiteral("22")), "segmento N (GARE-SP)", {
+    return doReal(*bb::Tabelas().SegmentoN(QStringLiteral("22")), "segmento N (GARE-SP)", {
         codigoReceita(),
         F::A(133, 134, QStringLiteral("MODALIDADE_PAGAMENTO do lote"), lote("MODALIDADE_PAGAMENTO"), Codigo),
         F::N(202, 215, QStringLiteral("VALOR_MORA"), centavosItem(14, "VALOR_MORA")),
@@ -127,7 +127,7 @@ RegistroCnab240 gare()
 // IPVA, vehicle licensing and DPVAT share one form.
 RegistroCnab240 veiculo()
 {
-    return doReal(bb::SegmentoNComum(), "segmento N (IPVA/licenciamento/DPVAT)", {
+    return doReal(bb::Tabelas()[T::SegmentoNComum], "segmento N (IPVA/licenciamento/DPVAT)", {
         codigoReceita(),
         F::N(117, 118, QStringLiteral("TIPO_CONTRIBUINTE"), item("TIPO_CONTRIBUINTE"), Inteiro),
         F::N(119, 132, QStringLiteral("ID_CONTRIBUINTE"), item("ID_CONTRIBUINTE"), Digitos),
@@ -145,63 +145,37 @@ RegistroCnab240 veiculo()
     });
 }
 
-struct Tabelas {
-    RegistroCnab240 headerArquivo = cnab240_real::headerArquivo();
-    RegistroCnab240 headerLote = cnab240_real::headerLote();
-    RegistroCnab240 trailerLote = cnab240_real::trailerLote();
-    RegistroCnab240 trailerArquivo = cnab240_real::trailerArquivo();
-    RegistroCnab240 segmentoA = cnab240_real::segmentoA();
-    RegistroCnab240 segmentoB = cnab240_real::segmentoB();
-    RegistroCnab240 segmentoJ = cnab240_real::segmentoJ();
-    RegistroCnab240 segmentoO = cnab240_real::segmentoO();
-    RegistroCnab240 segmentoW = cnab240_real::segmentoW();
-    RegistroCnab240 darf = cnab240_real::darf();
-    RegistroCnab240 gps = cnab240_real::gps();
-    RegistroCnab240 darfSimples = cnab240_real::darfSimples();
-    RegistroCnab240 gare = cnab240_real::gare();
-    RegistroCnab240 veiculo = cnab240_real::veiculo();
-};
-
-const Tabelas& tabelas()
-{
-    static const Tabelas t;
-    return t;
-}
-
 }  // namespace
 
-const RegistroCnab240& HeaderArquivo() { return tabelas().headerArquivo; }
-const RegistroCnab240& HeaderLote() { return tabelas().headerLote; }
-const RegistroCnab240& TrailerLote() { return tabelas().trailerLote; }
-const RegistroCnab240& TrailerArquivo() { return tabelas().trailerArquivo; }
-const RegistroCnab240& SegmentoA() { return tabelas().segmentoA; }
-const RegistroCnab240& SegmentoB() { return tabelas().segmentoB; }
-const RegistroCnab240& SegmentoJ() { return tabelas().segmentoJ; }
-const RegistroCnab240& SegmentoO() { return tabelas().segmentoO; }
-const RegistroCnab240& SegmentoW() { return tabelas().segmentoW; }
-
-const RegistroCnab240* SegmentoN(const QString& m)
+const TabelasCnab240& Tabelas()
 {
-    const Tabelas& t = tabelas();
-    if (m == u"16")
-        return &t.darf;
-    if (m == u"17")
-        return &t.gps;
-    if (m == u"18")
-        return &t.darfSimples;
-    if (m == u"22" || m == u"23" || m == u"24")
-        return &t.gare;
-    if (m == u"25" || m == u"26" || m == u"27")
-        return &t.veiculo;
-    return nullptr;
-}
-
-std::vector<const RegistroCnab240*> Registros()
-{
-    const Tabelas& t = tabelas();
-    return {&t.headerArquivo, &t.headerLote, &t.trailerLote, &t.trailerArquivo, &t.segmentoA,
-            &t.segmentoB,     &t.segmentoJ,  &t.segmentoO,   &t.segmentoW,      &t.darf,
-            &t.gps,           &t.darfSimples, &t.gare,       &t.veiculo};
+    static const TabelasCnab240 t{{
+        {T::HeaderArquivo, cnab240_real::headerArquivo()},
+        {T::HeaderLote, cnab240_real::headerLote()},
+        {T::TrailerLote, cnab240_real::trailerLote()},
+        {T::TrailerArquivo, cnab240_real::trailerArquivo()},
+        {T::SegmentoA, cnab240_real::segmentoA()},
+        {T::SegmentoB, cnab240_real::segmentoB()},
+        {T::SegmentoJ, cnab240_real::segmentoJ()},
+        {T::SegmentoO, cnab240_real::segmentoO()},
+        {T::SegmentoW, cnab240_real::segmentoW()},
+        {T::Darf, cnab240_real::darf()},
+        {T::Gps, cnab240_real::gps()},
+        {T::DarfSimples, cnab240_real::darfSimples()},
+        {T::Gare, cnab240_real::gare()},
+        {T::Veiculo, cnab240_real::veiculo()},
+    }, {
+        {u"16", T::Darf},
+        {u"17", T::Gps},
+        {u"18", T::DarfSimples},
+        {u"22", T::Gare},
+        {u"23", T::Gare},
+        {u"24", T::Gare},
+        {u"25", T::Veiculo},
+        {u"26", T::Veiculo},
+        {u"27", T::Veiculo},
+    }};
+    return t;
 }
 
 namespace {
@@ -239,7 +213,7 @@ QString FamiliaDaModalidade(const QString& m)
         return QStringLiteral("O");
     if (m == u"30" || m == u"31")
         return QStringLiteral("J");
-    if (SegmentoN(m))
+    if (Tabelas().SegmentoN(m))
         return QStringLiteral("N");
     return QStringLiteral("A");
 }
@@ -259,13 +233,13 @@ TRegistrosDoItem registrosDoItem(const ContextoCnab240& c)
     const QString modalidade = cnab240::texto(c.Lote, "MODALIDADE_PAGAMENTO");
     const QString familia = FamiliaDaModalidade(modalidade);
     if (familia == u"A")
-        return {&SegmentoA(), &SegmentoB()};
+        return {&Tabelas()[T::SegmentoA], &Tabelas()[T::SegmentoB]};
     if (familia == u"J")
-        return {&SegmentoJ()};
+        return {&Tabelas()[T::SegmentoJ]};
     if (familia == u"O")
-        return {&SegmentoO(), c.Item->FieldByStaticName("PAGAMENTO_FGTS")->AsInteger() == 1 ? &SegmentoW() : nullptr};
+        return {&Tabelas()[T::SegmentoO], c.Item->FieldByStaticName("PAGAMENTO_FGTS")->AsInteger() == 1 ? &Tabelas()[T::SegmentoW] : nullptr};
     if (familia == u"N")
-        return {SegmentoN(modalidade)};
+        return {Tabelas().SegmentoN(modalidade)};
     return {};
 }
 
@@ -274,10 +248,9 @@ TRegistrosDoItem registrosDoItem(const ContextoCnab240& c)
 const TBancoCnab240& BancoReal()
 {
     static const TBancoCnab240 banco{
-        .HeaderArquivo = cnab240_real::HeaderArquivo,
-        .HeaderLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_real::HeaderLote(); },
-        .TrailerLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_real::TrailerLote(); },
-        .TrailerArquivo = cnab240_real::TrailerArquivo,
+        .Tabelas = cnab240_real::Tabelas,
+        .HeaderLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_real::Tabelas()[TabelaCnab240::HeaderLote]; },
+        .TrailerLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_real::Tabelas()[TabelaCnab240::TrailerLote]; },
         .ValoresDoItem =
             [](ContextoCnab240& c) {
                 // What the batch says is paid goes where the bank reads the

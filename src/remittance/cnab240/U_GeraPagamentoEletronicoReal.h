@@ -15,20 +15,9 @@ class TF_Enviar_Pagamento_Banco_Senha;
 
 namespace cnab240_real {
 
-const RegistroCnab240& HeaderArquivo();
-const RegistroCnab240& HeaderLote();
-const RegistroCnab240& TrailerLote();
-const RegistroCnab240& TrailerArquivo();
-const RegistroCnab240& SegmentoA();
-const RegistroCnab240& SegmentoB();
-const RegistroCnab240& SegmentoJ();
-const RegistroCnab240& SegmentoO();
-const RegistroCnab240& SegmentoW();
-// Segment N of a tax form ("16" DARF, "17" GPS, "18" DARF Simples, "22" to
-// "24" GARE-SP, "25" to "27" vehicle taxes); nullptr for any other method.
-const RegistroCnab240* SegmentoN(const QString& modalidade);
-
-std::vector<const RegistroCnab240*> Registros();
+// The file's records, and segment N of a tax form ("16" DARF, "17" GPS, "18"
+// DARF Simples, "22" to "24" GARE-SP, "25" to "27" vehicle taxes).
+const TabelasCnab240& Tabelas();
 
 // Version of the lote's layout (positions 14-16) for its method: "010" for the
 // bills and tax forms, "030" for the credits and boletos. A method that is not

@@ -370,94 +370,70 @@ RegistroCnab240 veiculo(const char* nome, const char* modalidade)
     });
 }
 
-struct Tabelas {
-    RegistroCnab240 headerArquivo = cnab240_santander::headerArquivo();
-    RegistroCnab240 headerLoteCredito = headerLote("header de lote (créditos)", "031");
-    RegistroCnab240 headerLotePagamento = headerLote("header de lote (OCT e boletos)", "030");
-    RegistroCnab240 headerLoteTributo = headerLote("header de lote (tributos e contas)", "010");
-    RegistroCnab240 trailerLote = cnab240_santander::trailerLote();
-    RegistroCnab240 trailerArquivo = cnab240_santander::trailerArquivo();
-    RegistroCnab240 a = segmentoA();
-    RegistroCnab240 b = segmentoB();
-    RegistroCnab240 i = segmentoI();
-    RegistroCnab240 j = segmentoJ();
-    RegistroCnab240 j52 = segmentoJ52();
-    RegistroCnab240 o = segmentoO();
-    RegistroCnab240 gps = cnab240_santander::gps();
-    RegistroCnab240 darf = cnab240_santander::darf();
-    RegistroCnab240 darfSimples = cnab240_santander::darfSimples();
-    RegistroCnab240 gare = gareSp();
-    RegistroCnab240 ipva = veiculo("segmento N (IPVA)", "25");
-    RegistroCnab240 licenciamento = veiculo("segmento N (licenciamento)", "26");
-    RegistroCnab240 dpvat = veiculo("segmento N (DPVAT)", "27");
-};
+}  // namespace
 
-const Tabelas& tabelas()
+const TabelasCnab240& Tabelas()
 {
-    static const Tabelas t;
+    static const TabelasCnab240 t{{
+        {T::HeaderArquivo, cnab240_santander::headerArquivo()},
+        {T::HeaderLoteCredito, headerLote("header de lote (créditos)", "031")},
+        {T::HeaderLotePagamento, headerLote("header de lote (OCT e boletos)", "030")},
+        {T::HeaderLoteTributo, headerLote("header de lote (tributos e contas)", "010")},
+        {T::TrailerLote, cnab240_santander::trailerLote()},
+        {T::TrailerArquivo, cnab240_santander::trailerArquivo()},
+        {T::SegmentoA, segmentoA()},
+        {T::SegmentoB, segmentoB()},
+        {T::SegmentoI, segmentoI()},
+        {T::SegmentoJ, segmentoJ()},
+        {T::SegmentoJ52, segmentoJ52()},
+        {T::SegmentoO, segmentoO()},
+        {T::Gps, cnab240_santander::gps()},
+        {T::Darf, cnab240_santander::darf()},
+        {T::DarfSimples, cnab240_santander::darfSimples()},
+        {T::Gare, gareSp()},
+        {T::Ipva, veiculo("segmento N (IPVA)", "25")},
+        {T::Licenciamento, veiculo("segmento N (licenciamento)", "26")},
+        {T::Dpvat, veiculo("segmento N (DPVAT)", "27")},
+    }, {
+        {u"16", T::Darf},
+        {u"17", T::Gps},
+        {u"18", T::DarfSimples},
+        {u"22", T::Gare},
+        {u"23", T::Gare},
+        {u"24", T::Gare},
+        {u"25", T::Ipva},
+        {u"26", T::Licenciamento},
+        {u"27", T::Dpvat},
+    }};
     return t;
 }
 
-const RegistroCnab240* segmentoN(const QString& m)
-{
-    const Tabelas& t = tabelas();
-    if (m == u"17")
-        return &t.gps;
-    if (m == u"16")
-        return &t.darf;
-    if (m == u"18")
-        return &t.darfSimples;
-    if (gare(m))
-        return &t.gare;
-    if (m == u"25")
-        return &t.ipva;
-    if (m == u"26")
-        return &t.licenciamento;
-    if (m == u"27")
-        return &t.dpvat;
-    return nullptr;
-}
-
-}  // namespace
-
-const RegistroCnab240& HeaderArquivo() { return tabelas().headerArquivo; }
-const RegistroCnab240& TrailerLote() { return tabelas().trailerLote; }
-const RegistroCnab240& TrailerArquivo() { return tabelas().trailerArquivo; }
-
 const RegistroCnab240* HeaderLote(const QString& m)
 {
-    const Tabelas& t = tabelas();
+    const TabelasCnab240& t = Tabelas();
     if (credito(m))
-        return &t.headerLoteCredito;
+        return &t[T::HeaderLoteCredito];
     if (m == u"35" || boleto(m))
-        return &t.headerLotePagamento;
+        return &t[T::HeaderLotePagamento];
     if (tributo(m) || m == u"11")
-        return &t.headerLoteTributo;
+        return &t[T::HeaderLoteTributo];
     return nullptr;
-}
-
-std::vector<const RegistroCnab240*> Registros()
-{
-    const Tabelas& t = tabelas();
-    return {&t.headerArquivo, &t.headerLoteCredito, &t.headerLotePagamento, &t.headerLoteTributo, &t.trailerLote,
-            &t.trailerArquivo, &t.a, &t.b, &t.i, &t.j, &t.j52, &t.o, &t.gps, &t.darf, &t.darfSimples, &t.gare,
-            &t.ipva, &t.licenciamento, &t.dpvat};
 }
 
 TRegistrosDoItem RegistrosDoItem(const ContextoCnab240& c)
 {
-    const Tabelas& t = tabelas();
+    const TabelasCnab240& t = Tabelas();
     const QString m = metodo(c);
     if (credito(m))
-        return {&t.a, &t.b};
+        return {&t[T::SegmentoA], &t[T::SegmentoB]};
     if (m == u"35")
-        return {&t.i};
+        return {&t[T::SegmentoI]};
     if (boleto(m))
-        return {&t.j, &t.j52};
+        return {&t[T::SegmentoJ], &t[T::SegmentoJ52]};
     if (m == u"11")
-        return {&t.o};
-    if (const RegistroCnab240* n = segmentoN(m))
-        return {n, &t.b};
+        return {&t[T::SegmentoO]};
+    if (const RegistroCnab240* n = Tabelas().SegmentoN(m))
+        return {n, &t[T::SegmentoB]};
     return {};
 }
 
@@ -531,15 +507,14 @@ std::optional<QString> problemaCodigoBarras(const TDataSet& item, const QString&
 const TBancoCnab240& BancoSantander()
 {
     static const TBancoCnab240 banco{
-        .HeaderArquivo = cnab240_santander::HeaderArquivo,
+        .Tabelas = cnab240_santander::Tabelas,
         .HeaderLote = [](const ContextoCnab240& c) -> const RegistroCnab240& {
             const RegistroCnab240* r = cnab240_santander::HeaderLote(cnab240::texto(c.Lote, "MODALIDADE_PAGAMENTO"));
             if (!r)
                 throw std::logic_error("a Santander lote header for a method without records");
             return *r;
         },
-        .TrailerLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_santander::TrailerLote(); },
-        .TrailerArquivo = cnab240_santander::TrailerArquivo,
+        .TrailerLote = [](const ContextoCnab240&) -> const RegistroCnab240& { return cnab240_santander::Tabelas()[TabelaCnab240::TrailerLote]; },
         .ValoresDoItem = valoresDoItem,
         .RegistrosDoItem = cnab240_santander::RegistrosDoItem,
         .ValorDoDetalhe = valorDoDetalhe,

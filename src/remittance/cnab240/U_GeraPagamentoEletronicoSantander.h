@@ -18,15 +18,12 @@ class TF_Enviar_Pagamento_Banco_Senha;
 
 namespace cnab240_santander {
 
-const RegistroCnab240& HeaderArquivo();
+// The file's records, and segment N of a tax form.
+const TabelasCnab240& Tabelas();
 // The lote header of the lote's method: version "031" for credits, "030" for
 // OCT and boletos, "010" for taxes and bills; nullptr for a method this file
 // has no record for.
 const RegistroCnab240* HeaderLote(const QString& modalidadeLote);
-const RegistroCnab240& TrailerLote();
-const RegistroCnab240& TrailerArquivo();
-
-std::vector<const RegistroCnab240*> Registros();
 
 // The records of an item of a lote method, in the order they are written;
 // none when this file has no record for the method.

@@ -15,6 +15,12 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 using namespace cnab240_bradesco;
+// A record of the bank's tables as a plain function, for the tables of cases.
+template <TabelaCnab240 Nome>
+const RegistroCnab240& tabela()
+{
+    return Tabelas()[Nome];
+}
 
 const QStringList colunasItem =
     fixture::colunasItem() + QStringList{"TIPO_CONTA_TITULO_PAGAR", "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO",
@@ -145,27 +151,27 @@ struct Caso {
     int numero = 1;
 };
 
-const RegistroCnab240& gare() { return *SegmentoN(QStringLiteral("22")); }
-const RegistroCnab240& darjN() { return *SegmentoN(QStringLiteral("21")); }
+const RegistroCnab240& gare() { return *Tabelas().SegmentoN(QStringLiteral("22")); }
+const RegistroCnab240& darjN() { return *Tabelas().SegmentoN(QStringLiteral("21")); }
 
 const std::vector<Caso>& casos()
 {
     static const std::vector<Caso> c{
-        {"header_arquivo", HeaderArquivo},
-        {"header_lote_pix", HeaderLote, pix, "45"},
-        {"header_lote_boletos", HeaderLote, credito, "30"},
-        {"header_lote_tributos", HeaderLote, tributo, "21"},
-        {"segmento_a_bradesco", SegmentoA},
-        {"segmento_a_doc", SegmentoA, doc, "03"},
-        {"segmento_a_ted", SegmentoA, ted, "41"},
-        {"segmento_a_pix", SegmentoAPix, pix, "45"},
-        {"segmento_b", SegmentoB, credito, "01", 2},
-        {"segmento_b_pix", SegmentoBPix, pix, "45", 2},
-        {"segmento_b_qrcode", SegmentoBQrCode, qrcode, "47", 2},
-        {"segmento_j_pix", SegmentoJPix, pix, "45", 3},
-        {"segmento_j52_pix", SegmentoJ52Pix, pix, "45", 4},
-        {"segmento_j52_qrcode", SegmentoJ52QrCode, qrcode, "47", 4},
-        {"segmento_w", SegmentoW, fgts, "11", 2},
+        {"header_arquivo", tabela<TabelaCnab240::HeaderArquivo>},
+        {"header_lote_pix", tabela<TabelaCnab240::HeaderLote>, pix, "45"},
+        {"header_lote_boletos", tabela<TabelaCnab240::HeaderLote>, credito, "30"},
+        {"header_lote_tributos", tabela<TabelaCnab240::HeaderLote>, tributo, "21"},
+        {"segmento_a_bradesco", tabela<TabelaCnab240::SegmentoA>},
+        {"segmento_a_doc", tabela<TabelaCnab240::SegmentoA>, doc, "03"},
+        {"segmento_a_ted", tabela<TabelaCnab240::SegmentoA>, ted, "41"},
+        {"segmento_a_pix", tabela<TabelaCnab240::SegmentoAPix>, pix, "45"},
+        {"segmento_b", tabela<TabelaCnab240::SegmentoB>, credito, "01", 2},
+        {"segmento_b_pix", tabela<TabelaCnab240::SegmentoBPix>, pix, "45", 2},
+        {"segmento_b_qrcode", tabela<TabelaCnab240::SegmentoBQrCode>, qrcode, "47", 2},
+        {"segmento_j_pix", tabela<TabelaCnab240::SegmentoJPix>, pix, "45", 3},
+        {"segmento_j52_pix", tabela<TabelaCnab240::SegmentoJ52Pix>, pix, "45", 4},
+        {"segmento_j52_qrcode", tabela<TabelaCnab240::SegmentoJ52QrCode>, qrcode, "47", 4},
+        {"segmento_w", tabela<TabelaCnab240::SegmentoW>, fgts, "11", 2},
         {"segmento_n_gare", gare, tributo, "22"},
         {"segmento_n_darj", darjN, darj, "21"},
     };
@@ -195,7 +201,7 @@ ContextoCnab240 contexto(Consultas& q, const QVariantMap& item, const QString& m
 
 TEST(Cnab240Bradesco, EveryTableCoversItsRecordExactly)
 {
-    for (const RegistroCnab240* r : Registros())
+    for (const RegistroCnab240* r : Tabelas().Registros())
         EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
             << qPrintable(r->Nome) << ": " << qPrintable(layout::ProblemasDoRegistro(*r).join(u"; "));
 }
@@ -222,19 +228,19 @@ TEST(Cnab240Bradesco, RecordsVersionAndClearingCodeOfEachLoteMethod)
         std::vector<const RegistroCnab240*> registros;
         const char* versao;
     };
-    const RegistroCnab240* a = &SegmentoA();
-    const RegistroCnab240* b = &SegmentoB();
+    const RegistroCnab240* a = &Tabelas()[TabelaCnab240::SegmentoA];
+    const RegistroCnab240* b = &Tabelas()[TabelaCnab240::SegmentoB];
     const std::vector<M> tabela{
         {"01", false, {a, b}, "045"}, {"02", false, {a, b}, "045"}, {"03", false, {a, b}, "045"},
         {"41", false, {a, b}, "045"}, {"43", false, {a, b}, "045"}, {"44", false, {a, b}, "045"},
-        {"45", false, {&SegmentoAPix(), &SegmentoBPix(), &SegmentoJPix(), &SegmentoJ52Pix()}, "045"},
-        {"47", false, {&SegmentoAPix(), &SegmentoBQrCode(), &SegmentoJPix(), &SegmentoJ52QrCode()}, "045"},
-        {"30", false, {&SegmentoJ(), &SegmentoJ52()}, "040"}, {"31", false, {&SegmentoJ(), &SegmentoJ52()}, "040"},
-        {"11", false, {&SegmentoO()}, "012"}, {"11", true, {&SegmentoO(), &SegmentoW()}, "012"},
-        {"16", false, {SegmentoN("16")}, "012"}, {"17", false, {SegmentoN("17")}, "012"},
-        {"18", false, {SegmentoN("18")}, "012"}, {"21", false, {SegmentoN("21")}, "012"},
-        {"22", false, {SegmentoN("22")}, "012"}, {"23", false, {SegmentoN("22")}, "012"},
-        {"24", false, {SegmentoN("22")}, "012"},
+        {"45", false, {&Tabelas()[TabelaCnab240::SegmentoAPix], &Tabelas()[TabelaCnab240::SegmentoBPix], &Tabelas()[TabelaCnab240::SegmentoJPix], &Tabelas()[TabelaCnab240::SegmentoJ52Pix]}, "045"},
+        {"47", false, {&Tabelas()[TabelaCnab240::SegmentoAPix], &Tabelas()[TabelaCnab240::SegmentoBQrCode], &Tabelas()[TabelaCnab240::SegmentoJPix], &Tabelas()[TabelaCnab240::SegmentoJ52QrCode]}, "045"},
+        {"30", false, {&Tabelas()[TabelaCnab240::SegmentoJ], &Tabelas()[TabelaCnab240::SegmentoJ52]}, "040"}, {"31", false, {&Tabelas()[TabelaCnab240::SegmentoJ], &Tabelas()[TabelaCnab240::SegmentoJ52]}, "040"},
+        {"11", false, {&Tabelas()[TabelaCnab240::SegmentoO]}, "012"}, {"11", true, {&Tabelas()[TabelaCnab240::SegmentoO], &Tabelas()[TabelaCnab240::SegmentoW]}, "012"},
+        {"16", false, {Tabelas().SegmentoN("16")}, "012"}, {"17", false, {Tabelas().SegmentoN("17")}, "012"},
+        {"18", false, {Tabelas().SegmentoN("18")}, "012"}, {"21", false, {Tabelas().SegmentoN("21")}, "012"},
+        {"22", false, {Tabelas().SegmentoN("22")}, "012"}, {"23", false, {Tabelas().SegmentoN("22")}, "012"},
+        {"24", false, {Tabelas().SegmentoN("22")}, "012"},
         {"05", false, {}, ""}, {"10", false, {}, ""}, {"25", false, {}, ""},
     };
     for (const M& m : tabela) {
@@ -281,7 +287,7 @@ TEST(Cnab240Bradesco, SegmentAPurposeAndAccountKindFollowTheLoteMethod)
         const QVariantMap item = com(credito, {{"MODALIDADE_PAGAMENTO", caso.metodo},
                                                {"FINALIDADE_DOC", caso.finalidade},
                                                {"TIPO_CONTA_TITULO_PAGAR", caso.tipoConta}});
-        const QString linha = layout::Renderiza(SegmentoA(), contexto(q, item, QString::fromLatin1(caso.metodo)));
+        const QString linha = layout::Renderiza(Tabelas()[TabelaCnab240::SegmentoA], contexto(q, item, QString::fromLatin1(caso.metodo)));
         EXPECT_EQ(linha.size(), 240) << caso.metodo << " " << caso.finalidade;
         EXPECT_EQ(linha.mid(217, 9), QLatin1String(caso.esperado)) << caso.metodo << " " << caso.finalidade;
     }
@@ -302,7 +308,7 @@ TEST(Cnab240Bradesco, SegmentBPostalCodeAsEightDigits)
     for (const auto& caso : casos) {
         Consultas q;
         const QVariantMap item = com(credito, {{"MODALIDADE_PAGAMENTO", "03"}, {"CEP_FORNECEDOR", caso.cep}});
-        const QString linha = layout::Renderiza(SegmentoB(), contexto(q, item, QStringLiteral("03")));
+        const QString linha = layout::Renderiza(Tabelas()[TabelaCnab240::SegmentoB], contexto(q, item, QStringLiteral("03")));
         EXPECT_EQ(linha.size(), 240) << caso.cep;
         EXPECT_EQ(linha.mid(117, 8), QLatin1String(caso.esperado)) << caso.cep;
     }

@@ -27,6 +27,12 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 using namespace cnab240_brasil;
+// A record of the bank's tables as a plain function, for the tables of cases.
+template <TabelaCnab240 Nome>
+const RegistroCnab240& tabela()
+{
+    return Tabelas()[Nome];
+}
 
 struct Caso {
     const char* nome;
@@ -65,11 +71,11 @@ QString renderiza(const RegistroCnab240& registro, const QVariantMap& item, cons
 const RegistroCnab240& segA() { return SegmentoA(QStringLiteral("01")); }
 const RegistroCnab240& segADoc() { return SegmentoA(QStringLiteral("03")); }
 const RegistroCnab240& segAOrdem() { return SegmentoA(QStringLiteral("10")); }
-const RegistroCnab240& darf() { return *SegmentoN(QStringLiteral("16")); }
-const RegistroCnab240& gps() { return *SegmentoN(QStringLiteral("17")); }
-const RegistroCnab240& darfSimples() { return *SegmentoN(QStringLiteral("18")); }
-const RegistroCnab240& darj() { return *SegmentoN(QStringLiteral("21")); }
-const RegistroCnab240& gare() { return *SegmentoN(QStringLiteral("22")); }
+const RegistroCnab240& darf() { return *Tabelas().SegmentoN(QStringLiteral("16")); }
+const RegistroCnab240& gps() { return *Tabelas().SegmentoN(QStringLiteral("17")); }
+const RegistroCnab240& darfSimples() { return *Tabelas().SegmentoN(QStringLiteral("18")); }
+const RegistroCnab240& darj() { return *Tabelas().SegmentoN(QStringLiteral("21")); }
+const RegistroCnab240& gare() { return *Tabelas().SegmentoN(QStringLiteral("22")); }
 
 const QVariantMap contaBB{{"TIPO", "D"},
                           {"CODIGO_BANCO_FORNECEDOR", 1},
@@ -115,20 +121,20 @@ const QVariantMap tributo{{"TIPO", "D"},
 std::vector<Caso> casos()
 {
     return {
-        {"header_arquivo", HeaderArquivo, {}},
-        {"header_lote", HeaderLote, {}},
-        {"trailer_lote_boletos", TrailerLote, {}, "98", "31", 7,
+        {"header_arquivo", tabela<TabelaCnab240::HeaderArquivo>, {}},
+        {"header_lote", tabela<TabelaCnab240::HeaderLote>, {}},
+        {"trailer_lote_boletos", tabela<TabelaCnab240::TrailerLote>, {}, "98", "31", 7,
          [](ContextoCnab240& c) {
              c.QtdeRegistrosLote = 6;
              c.TotalLote = Currency::fromString(QStringLiteral("1143.35"));
          }},
-        {"trailer_lote_creditos", TrailerLote, {}, "20", "01", 1, [](ContextoCnab240& c) { c.QtdeRegistrosLote = 2; }},
-        {"trailer_arquivo", TrailerArquivo, {}, "20", "01", 1,
+        {"trailer_lote_creditos", tabela<TabelaCnab240::TrailerLote>, {}, "20", "01", 1, [](ContextoCnab240& c) { c.QtdeRegistrosLote = 2; }},
+        {"trailer_arquivo", tabela<TabelaCnab240::TrailerArquivo>, {}, "20", "01", 1,
          [](ContextoCnab240& c) {
              c.QtdeLotes = QStringLiteral("7");
              c.QtdeRegistrosArquivo = 31;
          }},
-        {"trailer_arquivo_sem_lote", TrailerArquivo, {}, "20", "01", 1, [](ContextoCnab240& c) { c.QtdeRegistrosArquivo = 1; }},
+        {"trailer_arquivo_sem_lote", tabela<TabelaCnab240::TrailerArquivo>, {}, "20", "01", 1, [](ContextoCnab240& c) { c.QtdeRegistrosArquivo = 1; }},
         {"segA_banco_do_brasil", segA, contaBB},
         {"segA_ted_abaixo_de_5000", segADoc,
          com(contaBB, {{"CODIGO_BANCO_FORNECEDOR", 341}, {"CODIGO_AGENCIA_FORNECEDOR", "445"},
@@ -147,7 +153,7 @@ std::vector<Caso> casos()
                        {"SEQUENCIAL_ITEM_PAGAMENTO", 202}}),
          "20", "10"},
         {"segA_digito_duplo", segA, com(contaBB, {{"DIGITO_CONTA_CORRENTE", " 5x "}})},
-        {"segB_endereco_e_valores", SegmentoB,
+        {"segB_endereco_e_valores", tabela<TabelaCnab240::SegmentoB>,
          {{"TIPO", "D"},
           {"TIPO_PESSOA_FAVORECIDO", "F"},
           {"CNPJ_FAVORECIDO", "529.982.247-25"},
@@ -164,36 +170,36 @@ std::vector<Caso> casos()
           {"TIPO_DESCONTO", "V"},
           {"DESCONTO", "5.00"}},
          "20", "01", 1, [](ContextoCnab240& c) { c.NumeroRegistro = 2; }},
-        {"segB_sem_cep_nem_tipo", SegmentoB, {{"TIPO", "D"}, {"VALOR_BRUTO", "10.00"}}},
-        {"segJ_codigo_lido", SegmentoJ,
+        {"segB_sem_cep_nem_tipo", tabela<TabelaCnab240::SegmentoB>, {{"TIPO", "D"}, {"VALOR_BRUTO", "10.00"}}},
+        {"segJ_codigo_lido", tabela<TabelaCnab240::SegmentoJ>,
          com(boleto, {{"VALOR_DOCUMENTO", "150.00"}, {"CODIGO_BANCO_FORNECEDOR", 1}, {"DIGITO_CODIGO_BARRA", "7"},
                       {"FATOR_VENCIMENTO", "1234"}, {"CAMPO_LIVRE", "1234567890123456789012345"}}),
          "98", "31"},
-        {"segJ_codigo_reconstruido", SegmentoJ, boleto, "98", "31"},
-        {"segJ_fator_apos_2025", SegmentoJ,
+        {"segJ_codigo_reconstruido", tabela<TabelaCnab240::SegmentoJ>, boleto, "98", "31"},
+        {"segJ_fator_apos_2025", tabela<TabelaCnab240::SegmentoJ>,
          com(boleto, {{"DATA_VENCIMENTO_SEM_FORMATO", "2025-03-20"}, {"VALOR_BRUTO", "312.45"},
                       {"CAMPO_LIVRE", "3381090009876543200123450"}}),
          "98", "31"},
-        {"segJ_fator_inicio", SegmentoJ, com(boleto, {{"DATA_VENCIMENTO_SEM_FORMATO", "1997-10-07"}}), "98", "31"},
-        {"segJ_fator_9999", SegmentoJ, com(boleto, {{"DATA_VENCIMENTO_SEM_FORMATO", "2025-02-21"}}), "98", "31"},
-        {"segJ_valores", SegmentoJ,
+        {"segJ_fator_inicio", tabela<TabelaCnab240::SegmentoJ>, com(boleto, {{"DATA_VENCIMENTO_SEM_FORMATO", "1997-10-07"}}), "98", "31"},
+        {"segJ_fator_9999", tabela<TabelaCnab240::SegmentoJ>, com(boleto, {{"DATA_VENCIMENTO_SEM_FORMATO", "2025-02-21"}}), "98", "31"},
+        {"segJ_valores", tabela<TabelaCnab240::SegmentoJ>,
          com(boleto, {{"VALOR_DOCUMENTO", "1000.00"}, {"DIGITO_CODIGO_BARRA", "3"}, {"FATOR_VENCIMENTO", "1023"},
                       {"VALOR_BRUTO", "995.00"}, {"ABATIMENTO", "10.00"}, {"MULTA", "5.00"},
                       {"RAZAO_SOCIAL_FAVORECIDO", "Gráfica Rápida Impressos Ltda"},
                       {"DATA_VENCIMENTO_SEM_FORMATO", "2025-03-17"}, {"DATA_VENCIMENTO_ORIGINAL", "2025-03-17"},
                       {"SEQUENCIAL_ITEM_PAGAMENTO", 103}, {"NOSSO_NUMERO", "00012345678"}}),
          "98", "31"},
-        {"segJ_campo_livre_minusculo", SegmentoJ,
+        {"segJ_campo_livre_minusculo", tabela<TabelaCnab240::SegmentoJ>,
          com(boleto, {{"VALOR_DOCUMENTO", "100.00"}, {"FATOR_VENCIMENTO", "1023"}, {"DIGITO_CODIGO_BARRA", "1"},
                       {"CAMPO_LIVRE", "3381abcdéfghij12345678901"}}),
          "98", "31"},
-        {"segJ52_sem_pagador", SegmentoJ52,
+        {"segJ52_sem_pagador", tabela<TabelaCnab240::SegmentoJ52>,
          {{"TIPO", "D"},
           {"TIPO_PESSOA_FAVORECIDO", "J"},
           {"CNPJ_FAVORECIDO", "60.812.345/0001-71"},
           {"RAZAO_SOCIAL_FAVORECIDO", "Gráfica Rápida Impressos Ltda"}},
          "98", "31", 7, [](ContextoCnab240& c) { c.NumeroRegistro = 2; }},
-        {"segO_conta", SegmentoO,
+        {"segO_conta", tabela<TabelaCnab240::SegmentoO>,
          {{"TIPO", "D"},
           {"CODIGO_BARRA_BOLETO", "83670000002893700190000123456789012345678901"},
           {"RAZAO_SOCIAL_FAVORECIDO", "Companhia Paulista de Força e Luz"},
@@ -201,7 +207,7 @@ std::vector<Caso> casos()
           {"VALOR_BRUTO", "289.37"},
           {"SEQUENCIAL_ITEM_PAGAMENTO", 105}},
          "98", "11", 6},
-        {"segW_fgts", SegmentoW,
+        {"segW_fgts", tabela<TabelaCnab240::SegmentoW>,
          {{"TIPO", "D"},
           {"CODIGO_RECEITA_TRIBUTO", "0115"},
           {"TIPO_CONTRIBUINTE", "01"},
@@ -237,7 +243,7 @@ QMap<QString, std::vector<oraculo::Esperado>> oraculos()
 
 TEST(Cnab240Brasil, EveryTableCoversItsRecordExactly)
 {
-    for (const RegistroCnab240* r : Registros()) {
+    for (const RegistroCnab240* r : Tabelas().Registros()) {
         EXPECT_EQ(r->Largura, 240) << qPrintable(r->Nome);
         EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
             << qPrintable(layout::ProblemasDoRegistro(*r).join(QStringLiteral("\n")));
@@ -265,7 +271,7 @@ TEST(Cnab240Brasil, AValueLongerThanItsFieldWidensTheLineInsteadOfBeingCut)
 {
     // An account of 13 digits in a field of 12, a boleto bank code of four digits.
     EXPECT_EQ(renderiza(segA(), com(contaBB, {{"CONTA_CORRENTE", "1234567890123"}}), "20", "01", 1, {}).size(), 241);
-    EXPECT_EQ(renderiza(SegmentoJ(), com(boleto, {{"CODIGO_BANCO_FORNECEDOR", 2370}}), "98", "31", 1, {}).size(), 241);
+    EXPECT_EQ(renderiza(Tabelas()[TabelaCnab240::SegmentoJ], com(boleto, {{"CODIGO_BANCO_FORNECEDOR", 2370}}), "98", "31", 1, {}).size(), 241);
 }
 
 TEST(Cnab240Brasil, DueDateFactorFollowsTheFebrabanRestart)

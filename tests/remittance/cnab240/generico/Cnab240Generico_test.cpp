@@ -21,6 +21,12 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 using namespace cnab240_generico;
+// A record of the bank's tables as a plain function, for the tables of cases.
+template <TabelaCnab240 Nome>
+const RegistroCnab240& tabela()
+{
+    return Tabelas()[Nome];
+}
 
 const QStringList colunasItem = fixture::colunasItem() + QStringList{"COMP_TIPO_SERVICO", "TIPO_CONTA_TITULO_PAGAR",
                                                                       "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO",
@@ -145,42 +151,42 @@ struct Caso {
     std::function<void(ContextoCnab240&)> ajuste = {};
 };
 
-const RegistroCnab240& darf() { return *SegmentoN(QStringLiteral("16")); }
-const RegistroCnab240& gps() { return *SegmentoN(QStringLiteral("17")); }
-const RegistroCnab240& darfSimples() { return *SegmentoN(QStringLiteral("18")); }
+const RegistroCnab240& darf() { return *Tabelas().SegmentoN(QStringLiteral("16")); }
+const RegistroCnab240& gps() { return *Tabelas().SegmentoN(QStringLiteral("17")); }
+const RegistroCnab240& darfSimples() { return *Tabelas().SegmentoN(QStringLiteral("18")); }
 void segundo(ContextoCnab240& c) { c.NumeroRegistro = 2; }
 
 const std::vector<Caso>& casos()
 {
     static const std::vector<Caso> c{
-        {"header_arquivo", HeaderArquivo},
-        {"header_arquivo_sem_pix", HeaderArquivo, credito, "01", {}, 0},
-        {"header_lote_credito", HeaderLote},
-        {"header_lote_banco_41", HeaderLote, credito, "01", {{"CODIGO_BANCO", 41}}},
-        {"header_lote_boletos", HeaderLote, boleto, "31"},
-        {"header_lote_contas", HeaderLote, conta, "11"},
-        {"header_lote_tributos", HeaderLote, tributo, "18"},
-        {"trailer_lote", TrailerLote, credito, "01", {}, 1,
+        {"header_arquivo", tabela<TabelaCnab240::HeaderArquivo>},
+        {"header_arquivo_sem_pix", tabela<TabelaCnab240::HeaderArquivo>, credito, "01", {}, 0},
+        {"header_lote_credito", tabela<TabelaCnab240::HeaderLote>},
+        {"header_lote_banco_41", tabela<TabelaCnab240::HeaderLote>, credito, "01", {{"CODIGO_BANCO", 41}}},
+        {"header_lote_boletos", tabela<TabelaCnab240::HeaderLote>, boleto, "31"},
+        {"header_lote_contas", tabela<TabelaCnab240::HeaderLote>, conta, "11"},
+        {"header_lote_tributos", tabela<TabelaCnab240::HeaderLote>, tributo, "18"},
+        {"trailer_lote", tabela<TabelaCnab240::TrailerLote>, credito, "01", {}, 1,
          [](ContextoCnab240& c) {
              c.QtdeRegistrosLote = 4;
              c.TotalLote = Currency::fromString(QStringLiteral("150.00"));
          }},
-        {"trailer_arquivo", TrailerArquivo, credito, "01", {}, 1,
+        {"trailer_arquivo", tabela<TabelaCnab240::TrailerArquivo>, credito, "01", {}, 1,
          [](ContextoCnab240& c) {
              c.QtdeLotes = QStringLiteral("2");
              c.QtdeRegistrosArquivo = 10;
          }},
-        {"segmento_a", SegmentoA},
-        {"segmento_a_ted_poupanca", SegmentoA, com(credito, {{"TIPO_CONTA_TITULO_PAGAR", "02"}}), "41"},
-        {"segmento_a_ted_corrente", SegmentoA, com(credito, {{"TIPO_CONTA_TITULO_PAGAR", "01"}}), "43"},
-        {"segmento_a_transferencia", SegmentoA,
+        {"segmento_a", tabela<TabelaCnab240::SegmentoA>},
+        {"segmento_a_ted_poupanca", tabela<TabelaCnab240::SegmentoA>, com(credito, {{"TIPO_CONTA_TITULO_PAGAR", "02"}}), "41"},
+        {"segmento_a_ted_corrente", tabela<TabelaCnab240::SegmentoA>, com(credito, {{"TIPO_CONTA_TITULO_PAGAR", "01"}}), "43"},
+        {"segmento_a_transferencia", tabela<TabelaCnab240::SegmentoA>,
          com(credito, {{"TIPO", "T"}, {"SEQUENCIAL_ITEM_PAGAMENTO", 42}, {"CODIGO_COMPENSACAO", QVariant()}})},
-        {"segmento_b", SegmentoB, credito, "01", {}, 1, segundo},
-        {"segmento_j", SegmentoJ, boleto, "31"},
-        {"segmento_j_valor_documento", SegmentoJ, com(boleto, {{"VALOR_DOCUMENTO", "100.00"}}), "31"},
-        {"segmento_j52", SegmentoJ52, boleto, "31", {}, 1, segundo},
-        {"segmento_o", SegmentoO, conta, "11"},
-        {"segmento_w", SegmentoW, conta, "11", {}, 1, segundo},
+        {"segmento_b", tabela<TabelaCnab240::SegmentoB>, credito, "01", {}, 1, segundo},
+        {"segmento_j", tabela<TabelaCnab240::SegmentoJ>, boleto, "31"},
+        {"segmento_j_valor_documento", tabela<TabelaCnab240::SegmentoJ>, com(boleto, {{"VALOR_DOCUMENTO", "100.00"}}), "31"},
+        {"segmento_j52", tabela<TabelaCnab240::SegmentoJ52>, boleto, "31", {}, 1, segundo},
+        {"segmento_o", tabela<TabelaCnab240::SegmentoO>, conta, "11"},
+        {"segmento_w", tabela<TabelaCnab240::SegmentoW>, conta, "11", {}, 1, segundo},
         {"segmento_n_darf", darf, tributo, "16"},
         {"segmento_n_gps", gps, com(tributo, {{"EXERCICIO", "032025"}}), "17"},
         {"segmento_n_darf_simples", darfSimples,
@@ -214,7 +220,7 @@ ContextoCnab240 contexto(Consultas& q, const Caso& caso)
 
 TEST(Cnab240Generico, EveryTableCoversItsRecordExactly)
 {
-    for (const RegistroCnab240* r : Registros())
+    for (const RegistroCnab240* r : Tabelas().Registros())
         EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
             << qPrintable(r->Nome) << ": " << qPrintable(layout::ProblemasDoRegistro(*r).join(u"; "));
 }
@@ -239,11 +245,11 @@ TEST(Cnab240Generico, RecordsOfEachLoteMethod)
         std::vector<const RegistroCnab240*> registros;
     };
     const std::vector<M> tabela{
-        {"01", false, {&SegmentoA(), &SegmentoB()}}, {"03", false, {&SegmentoA(), &SegmentoB()}},
-        {"05", false, {&SegmentoA(), &SegmentoB()}}, {"41", false, {&SegmentoA(), &SegmentoB()}},
-        {"43", false, {&SegmentoA(), &SegmentoB()}}, {"30", false, {&SegmentoJ(), &SegmentoJ52()}},
-        {"31", false, {&SegmentoJ(), &SegmentoJ52()}}, {"11", false, {&SegmentoO()}},
-        {"11", true, {&SegmentoO(), &SegmentoW()}},  {"16", false, {&darf()}},
+        {"01", false, {&Tabelas()[TabelaCnab240::SegmentoA], &Tabelas()[TabelaCnab240::SegmentoB]}}, {"03", false, {&Tabelas()[TabelaCnab240::SegmentoA], &Tabelas()[TabelaCnab240::SegmentoB]}},
+        {"05", false, {&Tabelas()[TabelaCnab240::SegmentoA], &Tabelas()[TabelaCnab240::SegmentoB]}}, {"41", false, {&Tabelas()[TabelaCnab240::SegmentoA], &Tabelas()[TabelaCnab240::SegmentoB]}},
+        {"43", false, {&Tabelas()[TabelaCnab240::SegmentoA], &Tabelas()[TabelaCnab240::SegmentoB]}}, {"30", false, {&Tabelas()[TabelaCnab240::SegmentoJ], &Tabelas()[TabelaCnab240::SegmentoJ52]}},
+        {"31", false, {&Tabelas()[TabelaCnab240::SegmentoJ], &Tabelas()[TabelaCnab240::SegmentoJ52]}}, {"11", false, {&Tabelas()[TabelaCnab240::SegmentoO]}},
+        {"11", true, {&Tabelas()[TabelaCnab240::SegmentoO], &Tabelas()[TabelaCnab240::SegmentoW]}},  {"16", false, {&darf()}},
         {"17", false, {&gps()}},                      {"18", false, {&darfSimples()}},
         {"02", false, {}}, {"21", false, {}}, {"22", false, {}}, {"44", false, {}}, {"45", false, {}},
         {"47", false, {}}, {"04", false, {}}, {"06", false, {}}, {"10", false, {}},

@@ -41,7 +41,7 @@ std::string lerArquivo(const std::string& caminho)
 
 TEST(Cnab240HSBC, EveryTableCoversItsRecordExactly)
 {
-    for (const RegistroCnab240* r : cnab240_hsbc::Registros()) {
+    for (const RegistroCnab240* r : cnab240_hsbc::Tabelas().Registros()) {
         EXPECT_EQ(r->Largura, 240) << qPrintable(r->Nome);
         EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
             << qPrintable(layout::ProblemasDoRegistro(*r).join(QStringLiteral("\n")));

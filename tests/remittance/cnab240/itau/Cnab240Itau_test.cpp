@@ -18,6 +18,12 @@
 namespace {
 
 using namespace cnab240_itau;
+// A record of the bank's tables as a plain function, for the tables of cases.
+template <TabelaCnab240 Nome>
+const RegistroCnab240& tabela()
+{
+    return Tabelas()[Nome];
+}
 using Escolha = std::function<const RegistroCnab240&(const ContextoCnab240&)>;
 
 const QStringList& colunasItau()
@@ -160,15 +166,15 @@ const QVariantMap ipva = com(tributo, {{"VALOR_BRUTO", "1272.45"}, {"ABATIMENTO"
 std::vector<Caso> casos()
 {
     return {
-        {"header_arquivo", fixo(HeaderArquivo), {}},
-        {"header_lote", fixo(HeaderLote), {}},
+        {"header_arquivo", fixo(tabela<TabelaCnab240::HeaderArquivo>), {}},
+        {"header_lote", fixo(tabela<TabelaCnab240::HeaderLote>), {}},
         {"trailer_lote_padrao", trailer(), {}, "98", "30", 7, totais(6, "1143.35")},
         {"trailer_lote_contas", trailer(), {}, "98", "13", 2, totais(3, "289.37")},
         {"trailer_lote_gps", trailer(), {}, "22", "17", 3, totais(4, "260.00", "10.00")},
         {"trailer_lote_ipva", trailer(), {}, "22", "25", 4, totais(4, "1272.45", "0", "15.00")},
         {"trailer_lote_dpvat", trailer(), {}, "22", "27", 4, totais(3, "80.00", "0", "15.00")},
         {"trailer_lote_darf", trailer(), {}, "22", "16", 5, totais(3, "1843.20", "6.50")},
-        {"trailer_arquivo", fixo(TrailerArquivo), {}, "20", "01", 1,
+        {"trailer_arquivo", fixo(tabela<TabelaCnab240::TrailerArquivo>), {}, "20", "01", 1,
          [](ContextoCnab240& c) {
              c.QtdeLotes = QStringLiteral("7");
              c.QtdeRegistrosArquivo = 31;
@@ -236,7 +242,7 @@ std::vector<Caso> casos()
 
 TEST(Cnab240Itau, EveryTableCoversItsRecordExactly)
 {
-    for (const RegistroCnab240* r : Registros()) {
+    for (const RegistroCnab240* r : Tabelas().Registros()) {
         EXPECT_EQ(r->Largura, 240) << qPrintable(r->Nome);
         EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
             << qPrintable(layout::ProblemasDoRegistro(*r).join(QStringLiteral("\n")));

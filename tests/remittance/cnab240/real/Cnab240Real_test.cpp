@@ -21,6 +21,12 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 using namespace cnab240_real;
+// A record of the bank's tables as a plain function, for the tables of cases.
+template <TabelaCnab240 Nome>
+const RegistroCnab240& tabela()
+{
+    return Tabelas()[Nome];
+}
 
 // The vehicle tax columns besides the Banco do Brasil ones.
 std::unique_ptr<TMemDataSet> itens(const std::vector<QVariantMap>& linhas)
@@ -65,11 +71,11 @@ QString renderiza(const Caso& caso)
     return layout::Renderiza(caso.registro(), c);
 }
 
-const RegistroCnab240& darf() { return *SegmentoN(QStringLiteral("16")); }
-const RegistroCnab240& gps() { return *SegmentoN(QStringLiteral("17")); }
-const RegistroCnab240& darfSimples() { return *SegmentoN(QStringLiteral("18")); }
-const RegistroCnab240& gare() { return *SegmentoN(QStringLiteral("22")); }
-const RegistroCnab240& ipva() { return *SegmentoN(QStringLiteral("25")); }
+const RegistroCnab240& darf() { return *Tabelas().SegmentoN(QStringLiteral("16")); }
+const RegistroCnab240& gps() { return *Tabelas().SegmentoN(QStringLiteral("17")); }
+const RegistroCnab240& darfSimples() { return *Tabelas().SegmentoN(QStringLiteral("18")); }
+const RegistroCnab240& gare() { return *Tabelas().SegmentoN(QStringLiteral("22")); }
+const RegistroCnab240& ipva() { return *Tabelas().SegmentoN(QStringLiteral("25")); }
 
 const QVariantMap conta{{"TIPO", "D"},
                         {"CODIGO_BANCO_FORNECEDOR", 1},
@@ -118,39 +124,39 @@ const QVariantMap veiculo = com(tributo, {{"CODIGO_RECEITA_TRIBUTO", "1234"}, {"
 std::vector<Caso> casos()
 {
     return {
-        {"header_arquivo", HeaderArquivo, {}},
-        {"header_lote_credito", HeaderLote, {}},
-        {"header_lote_contas", HeaderLote, {}, "98", "11"},
-        {"header_lote_sem_formulario", HeaderLote, {}, "22", "19"},
-        {"header_lote_ipva", HeaderLote, {}, "22", "25"},
-        {"header_lote_darj_como_credito", HeaderLote, {}, "22", "21"},
-        {"header_lote_boletos", HeaderLote, {}, "98", "31"},
-        {"trailer_lote_creditos", TrailerLote, {}, "20", "01", 1,
+        {"header_arquivo", tabela<TabelaCnab240::HeaderArquivo>, {}},
+        {"header_lote_credito", tabela<TabelaCnab240::HeaderLote>, {}},
+        {"header_lote_contas", tabela<TabelaCnab240::HeaderLote>, {}, "98", "11"},
+        {"header_lote_sem_formulario", tabela<TabelaCnab240::HeaderLote>, {}, "22", "19"},
+        {"header_lote_ipva", tabela<TabelaCnab240::HeaderLote>, {}, "22", "25"},
+        {"header_lote_darj_como_credito", tabela<TabelaCnab240::HeaderLote>, {}, "22", "21"},
+        {"header_lote_boletos", tabela<TabelaCnab240::HeaderLote>, {}, "98", "31"},
+        {"trailer_lote_creditos", tabela<TabelaCnab240::TrailerLote>, {}, "20", "01", 1,
          [](ContextoCnab240& c) {
              c.QtdeRegistrosLote = 4;
              c.TotalLote = Currency::fromString(QStringLiteral("10.00"));
          }},
-        {"trailer_arquivo", TrailerArquivo, {}, "20", "01", 1,
+        {"trailer_arquivo", tabela<TabelaCnab240::TrailerArquivo>, {}, "20", "01", 1,
          [](ContextoCnab240& c) {
              c.QtdeLotes = QStringLiteral("2");
              c.QtdeRegistrosArquivo = 9;
          }},
-        {"segA_doc_outro_banco", SegmentoA,
+        {"segA_doc_outro_banco", tabela<TabelaCnab240::SegmentoA>,
          com(conta, {{"CODIGO_BANCO_FORNECEDOR", 341}, {"CODIGO_AGENCIA_FORNECEDOR", "445"}, {"DIGITO_AGENCIA_FORNECEDOR", "9"},
                      {"CODIGO_COMPENSACAO", "018"}, {"MODALIDADE_PAGAMENTO", "03"}, {"VALOR_BRUTO", "4999.99"}}),
          "20", "03"},
-        {"segA_ordem_de_pagamento", SegmentoA, com(conta, {{"MODALIDADE_PAGAMENTO", "10"}}), "20", "10"},
-        {"segA_com_abatimento", SegmentoA, com(conta, abatimento)},
-        {"segB_com_abatimento", SegmentoB, abatimento, "20", "01", 1, [](ContextoCnab240& c) { c.NumeroRegistro = 2; }},
-        {"segJ_codigo_lido", SegmentoJ,
+        {"segA_ordem_de_pagamento", tabela<TabelaCnab240::SegmentoA>, com(conta, {{"MODALIDADE_PAGAMENTO", "10"}}), "20", "10"},
+        {"segA_com_abatimento", tabela<TabelaCnab240::SegmentoA>, com(conta, abatimento)},
+        {"segB_com_abatimento", tabela<TabelaCnab240::SegmentoB>, abatimento, "20", "01", 1, [](ContextoCnab240& c) { c.NumeroRegistro = 2; }},
+        {"segJ_codigo_lido", tabela<TabelaCnab240::SegmentoJ>,
          com(boleto, {{"VALOR_DOCUMENTO", "100.00"}, {"DIGITO_CODIGO_BARRA", "3"}, {"FATOR_VENCIMENTO", "1023"},
                       {"VALOR_BRUTO", "95.00"}, {"ABATIMENTO", "5.00"}, {"CAMPO_LIVRE", "3381090001234567800123450"},
                       {"RAZAO_SOCIAL_FAVORECIDO", "Gráfica Rápida Impressos Ltda"},
                       {"DATA_VENCIMENTO_SEM_FORMATO", "2025-03-17"}, {"DATA_VENCIMENTO_ORIGINAL", "2025-03-17"},
                       {"SEQUENCIAL_ITEM_PAGAMENTO", 103}, {"NOSSO_NUMERO", "00012345678"}}),
          "98", "31"},
-        {"segJ_codigo_reconstruido", SegmentoJ, boleto, "98", "31"},
-        {"segO_conta", SegmentoO,
+        {"segJ_codigo_reconstruido", tabela<TabelaCnab240::SegmentoJ>, boleto, "98", "31"},
+        {"segO_conta", tabela<TabelaCnab240::SegmentoO>,
          {{"TIPO", "D"},
           {"CODIGO_BARRA_BOLETO", "83670000002893700190000123456789012345678901"},
           {"RAZAO_SOCIAL_FAVORECIDO", "Companhia Paulista de Força e Luz"},
@@ -158,7 +164,7 @@ std::vector<Caso> casos()
           {"VALOR_BRUTO", "289.37"},
           {"SEQUENCIAL_ITEM_PAGAMENTO", 105}},
          "98", "11", 6},
-        {"segW_fgts", SegmentoW,
+        {"segW_fgts", tabela<TabelaCnab240::SegmentoW>,
          {{"TIPO", "D"},
           {"CODIGO_RECEITA_TRIBUTO", "0115"},
           {"TIPO_CONTRIBUINTE", "01"},
@@ -182,7 +188,7 @@ std::vector<Caso> casos()
 
 TEST(Cnab240Real, EveryTableCoversItsRecordExactly)
 {
-    for (const RegistroCnab240* r : Registros()) {
+    for (const RegistroCnab240* r : Tabelas().Registros()) {
         EXPECT_EQ(r->Largura, 240) << qPrintable(r->Nome);
         EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
             << qPrintable(layout::ProblemasDoRegistro(*r).join(QStringLiteral("\n")));

@@ -18,6 +18,12 @@
 namespace {
 
 using namespace cnab240_santander;
+// A record of the bank's tables as a plain function, for the tables of cases.
+template <TabelaCnab240 Nome>
+const RegistroCnab240& tabela()
+{
+    return Tabelas()[Nome];
+}
 using Escolha = std::function<const RegistroCnab240&(const ContextoCnab240&)>;
 
 const QStringList& colunasSantander()
@@ -173,18 +179,18 @@ const QVariantMap veiculo = com(tributo, {{"VALOR_BRUTO", "1272.45"}, {"CODIGO_R
 std::vector<Caso> casos()
 {
     return {
-        {"header_arquivo", fixo(HeaderArquivo), {}},
+        {"header_arquivo", fixo(tabela<TabelaCnab240::HeaderArquivo>), {}},
         {"header_lote_credito", headerLote(), {}},
         {"header_lote_oct", headerLote(), {}, "20", "35", 2},
         {"header_lote_boleto", headerLote(), {}, "98", "30", 3},
         {"header_lote_tributo", headerLote(), {}, "22", "18", 4},
         {"header_lote_conta", headerLote(), {}, "98", "11", 5},
-        {"trailer_lote", fixo(TrailerLote), {}, "22", "25", 3,
+        {"trailer_lote", fixo(tabela<TabelaCnab240::TrailerLote>), {}, "22", "25", 3,
          [](ContextoCnab240& c) {
              c.QtdeRegistrosLote = 4;
              c.TotalLote = Currency::fromString(QStringLiteral("1272.45"));
          }},
-        {"trailer_arquivo", fixo(TrailerArquivo), {}, "20", "01", 1,
+        {"trailer_arquivo", fixo(tabela<TabelaCnab240::TrailerArquivo>), {}, "20", "01", 1,
          [](ContextoCnab240& c) {
              c.QtdeLotes = QStringLiteral("7");
              c.QtdeRegistrosArquivo = 30;
@@ -224,7 +230,7 @@ std::vector<Caso> casos()
 
 TEST(Cnab240Santander, EveryTableCoversItsRecordExactly)
 {
-    for (const RegistroCnab240* r : Registros()) {
+    for (const RegistroCnab240* r : Tabelas().Registros()) {
         EXPECT_EQ(r->Largura, 240) << qPrintable(r->Nome);
         EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
             << qPrintable(layout::ProblemasDoRegistro(*r).join(QStringLiteral("\n")));
