@@ -49,7 +49,8 @@ TDBEdit* valor(QWidget* pai, const char* nome, const char* field, int x, int y, 
     return e;
 }
 
-// A lookup or action button whose screen comes later: there, but hidden.
+// A lookup or action button, hidden until the part of the form that gives it
+// its screen marks it "ativo" (a button never so marked stays hidden).
 TSpeedButton* botao(QWidget* pai, const char* nome, const char* texto, const char* dica, int x, int y, int w = 24)
 {
     auto* b = new TSpeedButton(pai, QString::fromLatin1(nome));
@@ -350,7 +351,8 @@ void TF_Titulo_Pagar_Detalhe::montaPaginas()
     tbHistoricoCancelamentoBaixa = pagina(PageControl1, "tbHistoricoCancelamentoBaixa", "Hist. Cancelamento Baixa");
     DBGridCancelamento = grade(tbHistoricoCancelamentoBaixa, "DBGridCancelamento",
                                {{"DATA_CRIACAO", "Cancelamento"}, {"USUARIO", "Usuário"}, {"DATA", "Baixa"}, {"VALOR", "Valor"}});
-    // Shown only when they have rows; their data come with their own screens.
+    // Shown only when they have rows; their data are opened by the payments
+    // history and origins (detalhe/).
     for (TTabSheet* t : {TabSheet7, tbs_Conversao, tabTitulosAdiantamento})
         t->SetTabVisible(false);
 }
@@ -537,7 +539,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     const QString formato = MainTable->FieldAttributes(QStringLiteral("VALOR")).DisplayFormat;
     for (const char* nome : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESCONTO", "DESCONTO_DIARIO"})
         MainTable->FieldAttributes(QString::fromLatin1(nome)).DisplayFormat = formato;
-    // 8. The payments page's currency captions come with that page's summary.
+    // 8. The payments page's currency captions are set by that page's summary (LegendasResumo).
     // 9. The day's exchange, for a currency neither national nor the first foreign one.
     const Variant indice = MainTable->FieldByName(QStringLiteral("CODIGO_INDICE"))->Value();
     const bool outraMoeda = !VarIsNull(indice) && VarToStr(indice) != VarToStr(ValorConfiguracao(QStringLiteral("MOEDA_NACIONAL"))) &&
@@ -983,7 +985,7 @@ void TF_Titulo_Pagar_Detalhe::aplica(const EstadoTravas& e)
             rg->SetReadOnly(c.readOnly);
         else if (auto* cb = dynamic_cast<TDBComboBox*>(w))
             cb->SetReadOnly(c.readOnly);
-        // Buttons whose screens come later stay hidden whatever their state.
+        // A button no part of the form has marked "ativo" stays hidden whatever its state.
         const bool adiado = IsKindOf<TSpeedButton>(w) && w->property("adiado").toBool() && !w->property("ativo").toBool();
         if (!adiado)
             w->setVisible(c.visible);

@@ -5,8 +5,8 @@
 // buttons, closing and the operations the title's sub-forms call. What each
 // control allows comes from the lock table (TravasTituloPagar.h); the pages
 // of the cost split, payment parts, occurrences, attachments and linked
-// documents get their data and buttons with their own screens, and until
-// then their steps run as nothing, in the order they keep.
+// documents get their data and buttons from their own sources (custo/,
+// detalhe/, ocorrencias/), each run in the order the editor keeps.
 //
 // Decisions kept here:
 // - Gravar writes the post, the applied change and what the post left due
@@ -97,7 +97,7 @@ public:
     TDBMemo* edmObservacao;
     TDBMemo* edmObservacaoPagEletronico;
 
-    // Other pages: their data sets and buttons come with their own screens.
+    // Other pages: their data sets and buttons are set by their own sources.
     TPanel* Panel12;
     TDBGrid* DBGrid2;  // cost split
     TSpeedButton *b_adiciona, *b_modifica, *b_exclui;
@@ -188,7 +188,7 @@ public:
     EntradasTravas EntradasDasTravas();
 
     // The instalment form's result: the key of the last instalment created, 0
-    // for none. Nothing until the instalment form is built.
+    // for none (set with the cost-split page).
     std::function<qint64()> GeraParcelas;
     // The list reopened on a title after the instalments (the generated one
     // when it exists, else the source), in edit.
