@@ -24,6 +24,7 @@
 #include "framework/U_Rotinas_Banco.h"
 #include "payables/RegrasTituloPagar.h"
 #include "payables/TravasTituloPagar.h"
+#include "payment_methods/modalidade/TituloDasModalidades.h"
 #include "platform/app/Currency.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Grids.h"
@@ -43,7 +44,7 @@ class TF_GerarParcelasContasPagar;
 // included): 0 for a settled title; no rounding beyond the money unit.
 Currency ValorLiquidoTitulo(const TDataSet& Titulo, const QDate& Hoje);
 
-class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2, public EditorTituloPagar {
+class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2, public EditorTituloPagar, public TituloDasModalidades {
 public:
     explicit TF_Titulo_Pagar_Detalhe(QObject* owner = nullptr);
 
@@ -170,11 +171,11 @@ public:
     void Liga(TDataSource* Fonte);
 
     // Saves the row in a unit of work of its own and leaves it in edit.
-    void Gravar(TQuery* Tabela);
+    void Gravar(TQuery* Tabela) override;
     // The title's payments not made through a payment part (reversals subtract).
-    Currency TotalBaixasTitulo();
+    Currency TotalBaixasTitulo() override;
     // Net amount payable today (the server's date).
-    Currency ValorLiquidoTitulo() const;
+    Currency ValorLiquidoTitulo() const override;
     // VALOR_ATUALIZADO and VALOR_LIQUIDO of a row being edited or inserted.
     void Calcula_Valor_Liquido();
     // The row takes the stored title's values; nothing is written.
@@ -196,6 +197,11 @@ public:
 
     // The statement of the payments as designed (its filter marker kept).
     static QStringList SqlBaixa();
+
+    // TituloDasModalidades
+    TF_DetailGrid2& FormTitulo() override { return *this; }
+    TQuery* BaixasTitulo() override { return Q_Baixa; }
+    void FavorecidoLivre(bool Livre) override;
 
     // EditorTituloPagar
     int LinhasCustoTituloPagar() override;
