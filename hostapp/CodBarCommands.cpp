@@ -106,7 +106,7 @@ int leitor(HostContext& ctx)
         ctx.out << "Leitor não aberto (sem parâmetros para esta estação, ou a porta falhou)." << Qt::endl;
         return 1;
     }
-    ctx.out << "Lendo " << TComPort::Caminho(leitor.ComPortLeitor->Port) << "..." << Qt::endl;
+    ctx.out << "Lendo " << TComPort::Caminho(leitor.ComPortLeitor->Port, leitor.ComPortLeitor->PortasCom) << "..." << Qt::endl;
     laco.exec();
     leitor.ComPortLeitor->Close();
     return 0;

@@ -1,5 +1,8 @@
 // zorva-host: a stand-in for the ERP. It opens the session, hands it to the
 // library and calls the library's exports, by command or from a small window.
+// The same program built as zorva-telas runs the library's screens that have
+// no export on the copy of the library linked into it (beside the loaded one,
+// bound as the host binds it); zorva-host hands their commands to it.
 #include "HostCommands.h"
 #include "HostLibrary.h"
 #include "HostSession.h"
@@ -11,6 +14,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -75,9 +79,16 @@ int main(int argc, char** argv)
     QCommandLineOption windowsOption("janelas", "Commands may show their windows.");
     parser.addOption(shotOption);
     parser.addOption(windowsOption);
+#ifdef ZORVA_TELAS
+    QString help = "janela";
+#else
     QString help = "demo (default) | janela";
+#endif
     for (const HostCommandDef& c : hostCommands())
         help += " | " + c.usage;
+#ifndef ZORVA_TELAS
+    help += " | telas da biblioteca: zorva-telas --help";
+#endif
     parser.addPositionalArgument("command", help);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     parser.process(app);
@@ -125,6 +136,21 @@ int main(int argc, char** argv)
     }
     if (conninfo.isEmpty())
         conninfo = qEnvironmentVariable("ZORVA_DB");
+#ifdef ZORVA_TELAS
+    if (command == "demo") {
+        std::fprintf(stderr, "zorva-telas: comando demo é do zorva-host\n");
+        return 2;
+    }
+#else
+    // A command of the library's screens runs in their tool, with the same arguments.
+    if (command != "demo" && command != "janela" &&
+        std::none_of(hostCommands().begin(), hostCommands().end(), [&](const HostCommandDef& c) { return c.name == command; })) {
+        argv[0] = const_cast<char*>(ZORVA_TELAS_PATH);
+        execv(ZORVA_TELAS_PATH, argv);
+        std::fprintf(stderr, "zorva-host: não foi possível executar %s\n", ZORVA_TELAS_PATH);
+        return 1;
+    }
+#endif
 
     // A command run without windows answers the library's dialogs on the console.
     if (!janelas && command != "janela" && !std::getenv("ZORVA_DIALOGOS"))

@@ -1,8 +1,16 @@
 #include "framework/C_PesquisaGlobal.h"
+#include "platform/app/Application.h"
 
 #include <zorva/errors.h>
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
+
+TF_PesquisaGlobal* PesquisaGlobal()
+{
+    if (!F_PesquisaGlobal)
+        F_PesquisaGlobal = CreateForm<TF_PesquisaGlobal>(&TApplication::instance());
+    return F_PesquisaGlobal;
+}
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner) : TF_PesquisaBase(owner, QStringLiteral("F_PesquisaGlobal"), 426, 336)
 {

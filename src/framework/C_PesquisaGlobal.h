@@ -35,3 +35,7 @@ private:
 };
 
 extern TF_PesquisaGlobal* F_PesquisaGlobal;
+
+// The shared lookup, made on first use where the library was not started
+// (the host's own copy of these forms).
+TF_PesquisaGlobal* PesquisaGlobal();

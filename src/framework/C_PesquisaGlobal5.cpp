@@ -1,6 +1,14 @@
 #include "framework/C_PesquisaGlobal5.h"
+#include "platform/app/Application.h"
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
+
+TF_PesquisaGlobal5* PesquisaGlobal5()
+{
+    if (!F_PesquisaGlobal5)
+        F_PesquisaGlobal5 = CreateForm<TF_PesquisaGlobal5>(&TApplication::instance());
+    return F_PesquisaGlobal5;
+}
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QObject* owner)
     : TF_PesquisaColunas(owner, QStringLiteral("F_PesquisaGlobal5"), 540, 438, OperadoresPesquisa5())

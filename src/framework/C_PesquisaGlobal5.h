@@ -32,6 +32,10 @@ protected:
 
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
 
+// The shared lookup, made on first use where the library was not started
+// (the host's own copy of these forms).
+TF_PesquisaGlobal5* PesquisaGlobal5();
+
 // The one-row rule of the searches of dialogs 5: one row accepts it at once,
 // more go back to the first.
 void RegraUmaLinha(TDataSet* query, TSpeedButton* ok);

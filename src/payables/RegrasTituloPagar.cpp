@@ -1,7 +1,7 @@
 #include "payables/RegrasTituloPagar.h"
 
 #include "payables/ComplementoOcorrencia.h"
-#include "payables/ConsultaTitulo.h"
+#include "framework/ConsultaTitulo.h"
 #include "platform/app/Application.h"
 #include "platform/app/StrToInt.h"
 #include "platform/ui/Dialogs.h"

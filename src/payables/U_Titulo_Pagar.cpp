@@ -2,7 +2,7 @@
 
 #include "framework/U_Preview.h"
 #include "framework/U_Rotinas_Banco.h"
-#include "payables/ConsultaTitulo.h"
+#include "framework/ConsultaTitulo.h"
 #include "payables/U_Relatorio_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/recibos/U_Titulo_Pagar_DataPagamento.h"

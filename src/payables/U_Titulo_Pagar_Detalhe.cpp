@@ -2,10 +2,11 @@
 
 #include "payables/ComposicaoValorLiquido.h"
 
+#include "framework/ControlesCadastro.h"
 #include "framework/EstadoControles.h"
 #include "framework/HabilitaControles.h"
 #include "framework/LinhaComoLida.h"
-#include "payables/ConsultaTitulo.h"
+#include "framework/ConsultaTitulo.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payment_methods/modalidade/ModalidadesTitulo.h"
 #include "platform/app/Application.h"
@@ -19,38 +20,22 @@ TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe = nullptr;
 
 namespace {
 
-TLabel* rotulo(QWidget* pai, const char* nome, const char* texto, int x, int y, int w = 110)
-{
-    auto* l = new TLabel(pai, QString::fromUtf8(nome));
-    l->SetCaption(QString::fromUtf8(texto));
-    l->SetBounds(x, y, w, 16);
-    return l;
-}
-
-template <class T>
-T* campo(QWidget* pai, const char* nome, const char* field, int x, int y, int w, int h = 22)
-{
-    auto* c = new T(pai, QString::fromUtf8(nome));
-    c->SetDataField(QString::fromLatin1(field));
-    c->SetBounds(x, y, w, h);
-    return c;
-}
-
 TDBText* texto(QWidget* pai, const char* nome, const char* field, int x, int y, int w)
 {
-    auto* t = campo<TDBText>(pai, nome, field, x, y, w);
+    auto* t = CampoDe<TDBText>(pai, nome, nullptr, field, x, y, w);
     t->setTextInteractionFlags(Qt::NoTextInteraction);
     return t;
 }
 
 TDBEdit* valor(QWidget* pai, const char* nome, const char* field, int x, int y, int w)
 {
-    auto* e = campo<TDBEdit>(pai, nome, field, x, y, w);
+    auto* e = CampoDe<TDBEdit>(pai, nome, nullptr, field, x, y, w);
     e->setAlignment(Qt::AlignRight);
     return e;
 }
 
-// A lookup or action button whose screen comes later: there, but hidden.
+// A lookup or action button, hidden until the part of the form that gives it
+// its screen marks it "ativo" (a button never so marked stays hidden).
 TSpeedButton* botao(QWidget* pai, const char* nome, const char* texto, const char* dica, int x, int y, int w = 24)
 {
     auto* b = new TSpeedButton(pai, QString::fromLatin1(nome));
@@ -158,40 +143,40 @@ void TF_Titulo_Pagar_Detalhe::montaCabecalho()
     Panel1->SetHeight(198);
     Panel1->SetBevelOuter(TBevelCut::bvNone);
     QWidget* p = Panel1;
-    Label1 = rotulo(p, "Label1", "Chave", 12, 6, 70);
+    Label1 = Rotulo(p, "Label1", "Chave", 12, 6, 70);
     DBText1 = texto(p, "DBText1", "SEQUENCIAL_TITULO_PAGAR", 12, 24, 70);
     DBText1->SetFontBold(true);
-    Label3 = rotulo(p, "Label3", "Empresa", 92, 6);
-    DBEdit20 = campo<TDBEdit>(p, "DBEdit20", "CODIGO_EMPRESA", 92, 22, 50);
+    Label3 = Rotulo(p, "Label3", "Empresa", 92, 6, 110);
+    DBEdit20 = CampoDe<TDBEdit>(p, "DBEdit20", nullptr, "CODIGO_EMPRESA", 92, 22, 50);
     b_Empresa = botao(p, "b_Empresa", "...", "Empresa do título", 144, 22);
     DBText2 = texto(p, "DBText2", "RAZAO_SOCIAL_EMPRESA", 172, 24, 340);
-    Label4 = rotulo(p, "Label4", "Espécie", 522, 6);
-    DBEdit15 = campo<TDBEdit>(p, "DBEdit15", "CODIGO_ESPECIE", 522, 22, 50);
+    Label4 = Rotulo(p, "Label4", "Espécie", 522, 6, 110);
+    DBEdit15 = CampoDe<TDBEdit>(p, "DBEdit15", nullptr, "CODIGO_ESPECIE", 522, 22, 50);
     DBEdit15->SetUpperCase(true);
     B_Especie = botao(p, "B_Especie", "...", "Espécie do título", 574, 22);
     DBText3 = texto(p, "DBText3", "DESCRICAO_ESPECIE_TITULO", 602, 24, 286);
 
-    Label5 = rotulo(p, "Label5", "Número", 12, 52);
-    DBEdit1 = campo<TDBEdit>(p, "DBEdit1", "NUMERO_TITULO", 12, 68, 130);
-    Label2 = rotulo(p, "Label2", "Local", 152, 52);
-    DBEdit13 = campo<TDBEdit>(p, "DBEdit13", "CODIGO_EMPRESA_LOCAL", 152, 68, 50);
+    Label5 = Rotulo(p, "Label5", "Número", 12, 52, 110);
+    DBEdit1 = CampoDe<TDBEdit>(p, "DBEdit1", nullptr, "NUMERO_TITULO", 12, 68, 130);
+    Label2 = Rotulo(p, "Label2", "Local", 152, 52, 110);
+    DBEdit13 = CampoDe<TDBEdit>(p, "DBEdit13", nullptr, "CODIGO_EMPRESA_LOCAL", 152, 68, 50);
     B_Local = botao(p, "B_Local", "...", "Local de cobrança", 204, 68);
     DBText16 = texto(p, "DBText16", "RAZAO_SOCIAL_LOCAL", 232, 70, 280);
-    Label32 = rotulo(p, "Label32", "Documento", 522, 52);
-    DBEdit18 = campo<TDBEdit>(p, "DBEdit18", "ID_CONTRATO", 522, 68, 120);
+    Label32 = Rotulo(p, "Label32", "Documento", 522, 52, 110);
+    DBEdit18 = CampoDe<TDBEdit>(p, "DBEdit18", nullptr, "ID_CONTRATO", 522, 68, 120);
     B_Contrato = botao(p, "B_Contrato", "...", "Contrato do título", 644, 68);
     b_Matricula = botao(p, "b_Matricula", "...", "Matrícula do título", 644, 68);
-    dbdtDocumento = campo<TDBEdit>(p, "dbdtDocumento", "DOCUMENTO", 672, 68, 110);
+    dbdtDocumento = CampoDe<TDBEdit>(p, "dbdtDocumento", nullptr, "DOCUMENTO", 672, 68, 110);
     dbdtDocumento->SetVisible(false);
 
-    Label6 = rotulo(p, "Label6", "Fornecedor", 12, 98);
-    DBEdit2 = campo<TDBEdit>(p, "DBEdit2", "CODIGO_FORNECEDOR", 12, 114, 60);
+    Label6 = Rotulo(p, "Label6", "Fornecedor", 12, 98, 110);
+    DBEdit2 = CampoDe<TDBEdit>(p, "DBEdit2", nullptr, "CODIGO_FORNECEDOR", 12, 114, 60);
     b_Fornecedor = botao(p, "b_Fornecedor", "...", "Fornecedor do título", 74, 114);
     DBText4 = texto(p, "DBText4", "RAZAO_SOCIAL_FORNECEDOR", 102, 116, 410);
-    Label33 = rotulo(p, "Label33", "CNPJ", 522, 98);
+    Label33 = Rotulo(p, "Label33", "CNPJ", 522, 98, 110);
     DBText25 = texto(p, "DBText25", "CGC_FORNECEDOR", 522, 116, 200);
 
-    RG_Origem = campo<TDBRadioGroup>(p, "RG_Origem", "ORIGEM", 12, 140, 876, 54);
+    RG_Origem = CampoDe<TDBRadioGroup>(p, "RG_Origem", nullptr, "ORIGEM", 12, 140, 876, 54);
     RG_Origem->SetCaption(QStringLiteral("Origem"));
     RG_Origem->SetColumns(4);
 }
@@ -200,57 +185,57 @@ void TF_Titulo_Pagar_Detalhe::montaDocumento()
 {
     TabSheet1 = pagina(PageControl1, "TabSheet1", "Documento");
     QWidget* d = TabSheet1;
-    Label10 = rotulo(d, "Label10", "Emissão", 12, 8);
-    DBDateEdit1 = campo<TDBDateEdit>(d, "DBDateEdit1", "DATA_EMISSAO", 12, 24, 120);
-    Label11 = rotulo(d, "Label11", "Vencimento Original", 146, 8, 134);
-    DBDateEdit2 = campo<TDBDateEdit>(d, "DBDateEdit2", "DATA_VENCIMENTO_ORIGINAL", 146, 24, 120);
-    Label12 = rotulo(d, "Label12", "Vencimento", 290, 8);
-    DBDateEdit3 = campo<TDBDateEdit>(d, "DBDateEdit3", "DATA_VENCIMENTO", 290, 24, 120);
-    Label13 = rotulo(d, "Label13", "Valor", 424, 8);
+    Label10 = Rotulo(d, "Label10", "Emissão", 12, 8, 110);
+    DBDateEdit1 = CampoDe<TDBDateEdit>(d, "DBDateEdit1", nullptr, "DATA_EMISSAO", 12, 24, 120);
+    Label11 = Rotulo(d, "Label11", "Vencimento Original", 146, 8, 134);
+    DBDateEdit2 = CampoDe<TDBDateEdit>(d, "DBDateEdit2", nullptr, "DATA_VENCIMENTO_ORIGINAL", 146, 24, 120);
+    Label12 = Rotulo(d, "Label12", "Vencimento", 290, 8, 110);
+    DBDateEdit3 = CampoDe<TDBDateEdit>(d, "DBDateEdit3", nullptr, "DATA_VENCIMENTO", 290, 24, 120);
+    Label13 = Rotulo(d, "Label13", "Valor", 424, 8, 110);
     DBEdit7 = valor(d, "DBEdit7", "VALOR", 424, 24, 120);
-    Label14 = rotulo(d, "Label14", "Moeda", 558, 8);
-    DBEdit4 = campo<TDBEdit>(d, "DBEdit4", "CODIGO_INDICE", 558, 24, 44);
+    Label14 = Rotulo(d, "Label14", "Moeda", 558, 8, 110);
+    DBEdit4 = CampoDe<TDBEdit>(d, "DBEdit4", nullptr, "CODIGO_INDICE", 558, 24, 44);
     b_indice = botao(d, "b_indice", "...", "Moeda do título", 604, 24);
     DBText5 = texto(d, "DBText5", "DESCRICAO_INDICE", 632, 26, 250);
 
-    Label15 = rotulo(d, "Label15", "Multa", 12, 52);
+    Label15 = Rotulo(d, "Label15", "Multa", 12, 52, 110);
     DBEdit8 = valor(d, "DBEdit8", "MULTA", 12, 68, 80);
-    rotulo(d, "Label26", "%", 96, 52, 20);
+    Rotulo(d, "Label26", "%", 96, 52, 20);
     dbMultaPerc = valor(d, "dbMultaPerc", "JUROS_MULTA", 96, 68, 44);
-    Label16 = rotulo(d, "Label16", "Mora Diária", 150, 52);
+    Label16 = Rotulo(d, "Label16", "Mora Diária", 150, 52, 110);
     DBEdit9 = valor(d, "DBEdit9", "MORA_DIARIA", 150, 68, 80);
-    rotulo(d, "Label27", "%", 234, 52, 20);
+    Rotulo(d, "Label27", "%", 234, 52, 20);
     dbMoraPerc = valor(d, "dbMoraPerc", "JUROS_MORA", 234, 68, 44);
-    Label17 = rotulo(d, "Label17", "Valor Juros", 288, 52);
+    Label17 = Rotulo(d, "Label17", "Valor Juros", 288, 52, 110);
     DBEdit12 = valor(d, "DBEdit12", "VALOR_JUROS", 288, 68, 90);
-    Label18 = rotulo(d, "Label18", "Desconto", 388, 52);
+    Label18 = Rotulo(d, "Label18", "Desconto", 388, 52, 110);
     KelvorDBCalcEdit4 = valor(d, "KelvorDBCalcEdit4", "DESCONTO", 388, 68, 80);
-    DBComboBox1 = campo<TDBComboBox>(d, "DBComboBox1", "DESC_TIPO_DESCONTO", 470, 68, 46);
+    DBComboBox1 = CampoDe<TDBComboBox>(d, "DBComboBox1", nullptr, "DESC_TIPO_DESCONTO", 470, 68, 46);
     DBComboBox1->SetItems({QStringLiteral("%"), QStringLiteral("$")});
-    Label19 = rotulo(d, "Label19", "Até", 526, 52);
-    DBDateEdit4 = campo<TDBDateEdit>(d, "DBDateEdit4", "DATA_DESCONTO", 526, 68, 110);
-    Label20 = rotulo(d, "Label20", "Desconto Diário", 646, 52, 140);
+    Label19 = Rotulo(d, "Label19", "Até", 526, 52, 110);
+    DBDateEdit4 = CampoDe<TDBDateEdit>(d, "DBDateEdit4", nullptr, "DATA_DESCONTO", 526, 68, 110);
+    Label20 = Rotulo(d, "Label20", "Desconto Diário", 646, 52, 140);
     DBEdit16 = valor(d, "DBEdit16", "DESCONTO_DIARIO", 646, 68, 90);
     DBEdit16->SetHint(QStringLiteral("Até Vencimento"));
 
-    Label21 = rotulo(d, "Label21", "Despesas", 12, 96);
+    Label21 = Rotulo(d, "Label21", "Despesas", 12, 96, 110);
     DBEdit14 = valor(d, "DBEdit14", "DESPESAS", 12, 112, 90);
-    Label22 = rotulo(d, "Label22", "Abatimento", 112, 96);
+    Label22 = Rotulo(d, "Label22", "Abatimento", 112, 96, 110);
     DBText26 = texto(d, "DBText26", "ABATIMENTO", 112, 114, 90);
     DBText26->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label23 = rotulo(d, "Label23", "Nº Título Banco", 212, 96, 120);
-    DBEdit11 = campo<TDBEdit>(d, "DBEdit11", "NUMERO_TITULO_BANCO", 212, 112, 120);
-    Label24 = rotulo(d, "Label24", "Banco Portador", 342, 96, 120);
-    DBEdit10 = campo<TDBEdit>(d, "DBEdit10", "CODIGO_BANCO", 342, 112, 50);
+    Label23 = Rotulo(d, "Label23", "Nº Título Banco", 212, 96, 120);
+    DBEdit11 = CampoDe<TDBEdit>(d, "DBEdit11", nullptr, "NUMERO_TITULO_BANCO", 212, 112, 120);
+    Label24 = Rotulo(d, "Label24", "Banco Portador", 342, 96, 120);
+    DBEdit10 = CampoDe<TDBEdit>(d, "DBEdit10", nullptr, "CODIGO_BANCO", 342, 112, 50);
     b_Banco = botao(d, "b_Banco", "...", "Banco portador", 394, 112);
     DBText6 = texto(d, "DBText6", "NOME_BANCO", 422, 114, 130);
-    Label25 = rotulo(d, "Label25", "Taxa de Boleto", 562, 96);
+    Label25 = Rotulo(d, "Label25", "Taxa de Boleto", 562, 96, 110);
     dbEdtTaxaBoleto = valor(d, "dbEdtTaxaBoleto", "TAXA_BOLETO", 562, 112, 90);
-    rotulo(d, "Label28", "Valor Atualizado", 662, 96, 126);
+    Rotulo(d, "Label28", "Valor Atualizado", 662, 96, 126);
     DBText7 = texto(d, "DBText7", "VALOR_ATUALIZADO", 662, 114, 100);
     DBText7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     DBText7->SetFontBold(true);
-    Label45 = rotulo(d, "Label45", "Cotação Dia", 12, 142, 90);
+    Label45 = Rotulo(d, "Label45", "Cotação Dia", 12, 142, 90);
     DBText28 = texto(d, "DBText28", "COTACAO_DIA", 104, 142, 200);
 
     gbUsuarios = new TGroupBox(d, QStringLiteral("gbUsuarios"));
@@ -268,7 +253,7 @@ void TF_Titulo_Pagar_Detalhe::montaDocumento()
     int n = 0;
     for (const auto& u : kUsuarios) {
         const QByteArray nome = "LabelUsuario" + QByteArray::number(n);
-        rotulo(gbUsuarios, nome.constData(), u.rotulo, 10, y, 112);
+        Rotulo(gbUsuarios, nome.constData(), u.rotulo, 10, y, 112);
         texto(gbUsuarios, ("DBTextUsuario" + QByteArray::number(n)).constData(), u.usuario, 124, y, 110);
         texto(gbUsuarios, ("DBTextData" + QByteArray::number(n)).constData(), u.data, 236, y, 138);
         y += 26;
@@ -278,11 +263,11 @@ void TF_Titulo_Pagar_Detalhe::montaDocumento()
     pgcObservacao = new TPageControl(d, QStringLiteral("pgcObservacao"));
     pgcObservacao->SetBounds(404, 160, 484, 200);
     tsObservacao = pagina(pgcObservacao, "tsObservacao", "Observação");
-    edmObservacao = campo<TDBMemo>(tsObservacao, "edmObservacao", "OBSERVACAO", 0, 0, 10, 10);
+    edmObservacao = CampoDe<TDBMemo>(tsObservacao, "edmObservacao", nullptr, "OBSERVACAO", 0, 0, 10, 10);
     edmObservacao->SetAlign(TAlign::alClient);
     edmObservacao->SetMaxLength(1024);
     tsObservacaoPagEletronico = pagina(pgcObservacao, "tsObservacaoPagEletronico", "Observação Pagamento Eletrônico");
-    edmObservacaoPagEletronico = campo<TDBMemo>(tsObservacaoPagEletronico, "edmObservacaoPagEletronico", "OBSERVACAO_PAGFOR", 0, 0, 10, 10);
+    edmObservacaoPagEletronico = CampoDe<TDBMemo>(tsObservacaoPagEletronico, "edmObservacaoPagEletronico", nullptr, "OBSERVACAO_PAGFOR", 0, 0, 10, 10);
     edmObservacaoPagEletronico->SetAlign(TAlign::alClient);
     edmObservacaoPagEletronico->SetMaxLength(40);
 }
@@ -294,21 +279,25 @@ void TF_Titulo_Pagar_Detalhe::montaPaginas()
 
     tbFavorecido = pagina(PageControl1, "tbFavorecido", "Favorecido");
     QWidget* f = tbFavorecido;
-    rotulo(f, "Label41", "Favorecido", 12, 8);
-    edtFavorecido = campo<TDBEdit>(f, "edtFavorecido", "CODIGO_FAVORECIDO", 12, 24, 60);
+    Rotulo(f, "Label41", "Favorecido", 12, 8, 110);
+    edtFavorecido = CampoDe<TDBEdit>(f, "edtFavorecido", nullptr, "CODIGO_FAVORECIDO", 12, 24, 60);
     btnFavorecido = botao(f, "btnFavorecido", "...", "Favorecido do título", 74, 24);
     txtFavorecido = texto(f, "txtFavorecido", "RAZAO_FAVORECIDO", 102, 26, 400);
-    lblCNPJ = rotulo(f, "lblCNPJ", "CNPJ", 12, 54);
+    lblCNPJ = Rotulo(f, "lblCNPJ", "CNPJ", 12, 54, 110);
     txtCNPJ = texto(f, "txtCNPJ", "CGC_FAVORECIDO", 12, 70, 180);
-    rotulo(f, "Label42", "Banco", 202, 54);
+    Rotulo(f, "Label42", "Banco", 202, 54, 110);
     txtBanco = texto(f, "txtBanco", "BANCO_FAV", 202, 70, 220);
-    rotulo(f, "Label43", "Agência", 432, 54);
+    Rotulo(f, "Label43", "Agência", 432, 54, 110);
     txtAgencia = texto(f, "txtAgencia", "CODIGO_AGENCIA_FAV", 432, 70, 110);
-    rotulo(f, "Label44", "Conta", 552, 54);
+    Rotulo(f, "Label44", "Conta", 552, 54, 110);
     txtConta = texto(f, "txtConta", "CONTA_CORRENTE_FAV", 552, 70, 180);
 
     TabSheet4 = pagina(PageControl1, "TabSheet4", "Modalidade Pagamento");
     Modalidades = new ModalidadesTitulo(*this, TabSheet4);
+    SpeedButton1 = Modalidades->SpeedButton1;
+    SpeedButton2 = Modalidades->SpeedButton2;
+    SpeedButton3 = Modalidades->SpeedButton3;
+    DBGrid3 = Modalidades->DBGrid3;
 
     TabSheet3 = pagina(PageControl1, "TabSheet3", "Histórico Pagamento");
     b_imprimir = botao(TabSheet3, "b_imprimir", "Im&prime", "Imprime Histórico Pagamento", 8, 4, 90);
@@ -342,9 +331,16 @@ void TF_Titulo_Pagar_Detalhe::montaPaginas()
     tbHistoricoCancelamentoBaixa = pagina(PageControl1, "tbHistoricoCancelamentoBaixa", "Hist. Cancelamento Baixa");
     DBGridCancelamento = grade(tbHistoricoCancelamentoBaixa, "DBGridCancelamento",
                                {{"DATA_CRIACAO", "Cancelamento"}, {"USUARIO", "Usuário"}, {"DATA", "Baixa"}, {"VALOR", "Valor"}});
-    // Shown only when they have rows; their data come with their own screens.
+    // Shown only when they have rows; their data are opened by the payments
+    // history and origins (detalhe/).
     for (TTabSheet* t : {TabSheet7, tbs_Conversao, tabTitulosAdiantamento})
         t->SetTabVisible(false);
+}
+
+void TF_Titulo_Pagar_Detalhe::FavorecidoLivre(bool Livre)
+{
+    edtFavorecido->SetEnabled(Livre);
+    btnFavorecido->SetEnabled(Livre);
 }
 
 void TF_Titulo_Pagar_Detalhe::Liga(TDataSource* Fonte)
@@ -529,7 +525,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     const QString formato = MainTable->FieldAttributes(QStringLiteral("VALOR")).DisplayFormat;
     for (const char* nome : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESCONTO", "DESCONTO_DIARIO"})
         MainTable->FieldAttributes(QString::fromLatin1(nome)).DisplayFormat = formato;
-    // 8. The payments page's currency captions come with that page's summary.
+    // 8. The payments page's currency captions are set by that page's summary (LegendasResumo).
     // 9. The day's exchange, for a currency neither national nor the first foreign one.
     const Variant indice = MainTable->FieldByName(QStringLiteral("CODIGO_INDICE"))->Value();
     const bool outraMoeda = !VarIsNull(indice) && VarToStr(indice) != VarToStr(ValorConfiguracao(QStringLiteral("MOEDA_NACIONAL"))) &&
@@ -972,7 +968,7 @@ void TF_Titulo_Pagar_Detalhe::aplica(const EstadoTravas& e)
         }
         if (IsKindOf<TCustomEdit>(w) || IsKindOf<TDBRadioGroup>(w) || IsKindOf<TDBComboBox>(w))
             p.SomenteLeitura = c.readOnly;
-        // Buttons whose screens come later stay hidden whatever their state.
+        // A button no part of the form has marked "ativo" stays hidden whatever its state.
         const bool adiado = IsKindOf<TSpeedButton>(w) && w->property("adiado").toBool() && !w->property("ativo").toBool();
         if (!adiado)
             p.Visivel = c.visible;

@@ -5,8 +5,8 @@
 // buttons, closing and the operations the title's sub-forms call. What each
 // control allows comes from the lock table (TravasTituloPagar.h); the pages
 // of the cost split, payment parts, occurrences, attachments and linked
-// documents get their data and buttons with their own screens, and until
-// then their steps run as nothing, in the order they keep.
+// documents get their data and buttons from their own sources (custo/,
+// detalhe/, ocorrencias/), each run in the order the editor keeps.
 //
 // Decisions kept here:
 // - Gravar writes the post, the applied change and what the post left due
@@ -24,6 +24,7 @@
 #include "framework/U_Rotinas_Banco.h"
 #include "payables/RegrasTituloPagar.h"
 #include "payables/TravasTituloPagar.h"
+#include "payment_methods/modalidade/TituloDasModalidades.h"
 #include "platform/app/Currency.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Grids.h"
@@ -43,7 +44,7 @@ class TF_GerarParcelasContasPagar;
 // included): 0 for a settled title; no rounding beyond the money unit.
 Currency ValorLiquidoTitulo(const TDataSet& Titulo, const QDate& Hoje);
 
-class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2, public EditorTituloPagar {
+class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2, public EditorTituloPagar, public TituloDasModalidades {
 public:
     explicit TF_Titulo_Pagar_Detalhe(QObject* owner = nullptr);
 
@@ -97,7 +98,7 @@ public:
     TDBMemo* edmObservacao;
     TDBMemo* edmObservacaoPagEletronico;
 
-    // Other pages: their data sets and buttons come with their own screens.
+    // Other pages: their data sets and buttons are set by their own sources.
     TPanel* Panel12;
     TDBGrid* DBGrid2;  // cost split
     TSpeedButton *b_adiciona, *b_modifica, *b_exclui;
@@ -170,11 +171,11 @@ public:
     void Liga(TDataSource* Fonte);
 
     // Saves the row in a unit of work of its own and leaves it in edit.
-    void Gravar(TQuery* Tabela);
+    void Gravar(TQuery* Tabela) override;
     // The title's payments not made through a payment part (reversals subtract).
-    Currency TotalBaixasTitulo();
+    Currency TotalBaixasTitulo() override;
     // Net amount payable today (the server's date).
-    Currency ValorLiquidoTitulo() const;
+    Currency ValorLiquidoTitulo() const override;
     // VALOR_ATUALIZADO and VALOR_LIQUIDO of a row being edited or inserted.
     void Calcula_Valor_Liquido();
     // The row takes the stored title's values; nothing is written.
@@ -188,7 +189,7 @@ public:
     EntradasTravas EntradasDasTravas();
 
     // The instalment form's result: the key of the last instalment created, 0
-    // for none. Nothing until the instalment form is built.
+    // for none (set with the cost-split page).
     std::function<qint64()> GeraParcelas;
     // The list reopened on a title after the instalments (the generated one
     // when it exists, else the source), in edit.
@@ -196,6 +197,11 @@ public:
 
     // The statement of the payments as designed (its filter marker kept).
     static QStringList SqlBaixa();
+
+    // TituloDasModalidades
+    TF_DetailGrid2& FormTitulo() override { return *this; }
+    TQuery* BaixasTitulo() override { return Q_Baixa; }
+    void FavorecidoLivre(bool Livre) override;
 
     // EditorTituloPagar
     int LinhasCustoTituloPagar() override;

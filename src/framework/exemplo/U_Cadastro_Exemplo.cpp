@@ -1,31 +1,10 @@
 #include "framework/exemplo/U_Cadastro_Exemplo.h"
 
+#include "framework/ControlesCadastro.h"
 #include "framework/U_Rotinas_Banco.h"
 #include "platform/app/Application.h"
 
 #include <QDate>
-
-namespace {
-
-TLabel* rotulo(QWidget* parent, const char* name, const char* caption, int x, int y)
-{
-    auto* l = new TLabel(parent, QString::fromUtf8(name));
-    l->SetCaption(QString::fromUtf8(caption));
-    l->SetBounds(x, y, 120, 16);
-    return l;
-}
-
-template <class T>
-T* campo(QWidget* parent, const char* name, TDataSource* ds, const char* field, int x, int y, int w, int h = 22)
-{
-    auto* c = new T(parent, QString::fromUtf8(name));
-    c->SetDataSource(ds);
-    c->SetDataField(QString::fromUtf8(field));
-    c->SetBounds(x, y, w, h);
-    return c;
-}
-
-}  // namespace
 
 TF_Cadastro_Exemplo_Detalhe::TF_Cadastro_Exemplo_Detalhe(QObject* owner)
     : TF_DetailGrid2(owner, QStringLiteral("F_Cadastro_Exemplo_Detalhe"))
@@ -33,30 +12,30 @@ TF_Cadastro_Exemplo_Detalhe::TF_Cadastro_Exemplo_Detalhe(QObject* owner)
     SetCaption(QStringLiteral("Cadastro de Exemplo"));
     SetClientSize(470, 330);
     DS_Exemplo = new TDataSource(this);
-    L_Codigo = rotulo(this, "L_Codigo", "Código", 12, 48);
-    E_Codigo = campo<TDBEdit>(this, "E_Codigo", DS_Exemplo, "codigo", 12, 66, 80);
+    L_Codigo = Rotulo(this, "L_Codigo", "Código", 12, 48, 120);
+    E_Codigo = CampoDe<TDBEdit>(this, "E_Codigo", DS_Exemplo, "codigo", 12, 66, 80);
     E_Codigo->SetReadOnly(true);
     E_Codigo->SetTabStop(false);
     E_Codigo->SetColor(clMenu);
-    L_Nome = rotulo(this, "L_Nome", "Nome", 100, 48);
-    E_Nome = campo<TDBEdit>(this, "E_Nome", DS_Exemplo, "nome", 100, 66, 358);
+    L_Nome = Rotulo(this, "L_Nome", "Nome", 100, 48, 120);
+    E_Nome = CampoDe<TDBEdit>(this, "E_Nome", DS_Exemplo, "nome", 100, 66, 358);
     E_Nome->SetUpperCase(true);
-    L_Cidade = rotulo(this, "L_Cidade", "Cidade", 12, 96);
-    E_Cidade = campo<TDBEdit>(this, "E_Cidade", DS_Exemplo, "cidade", 12, 114, 300);
-    L_UF = rotulo(this, "L_UF", "UF", 320, 96);
-    E_UF = campo<TDBEdit>(this, "E_UF", DS_Exemplo, "uf", 320, 114, 40);
+    L_Cidade = Rotulo(this, "L_Cidade", "Cidade", 12, 96, 120);
+    E_Cidade = CampoDe<TDBEdit>(this, "E_Cidade", DS_Exemplo, "cidade", 12, 114, 300);
+    L_UF = Rotulo(this, "L_UF", "UF", 320, 96, 120);
+    E_UF = CampoDe<TDBEdit>(this, "E_UF", DS_Exemplo, "uf", 320, 114, 40);
     E_UF->SetUpperCase(true);
-    L_Limite = rotulo(this, "L_Limite", "Limite de crédito", 12, 144);
-    E_Limite = campo<TDBEdit>(this, "E_Limite", DS_Exemplo, "limite", 12, 162, 140);
+    L_Limite = Rotulo(this, "L_Limite", "Limite de crédito", 12, 144, 120);
+    E_Limite = CampoDe<TDBEdit>(this, "E_Limite", DS_Exemplo, "limite", 12, 162, 140);
     E_Limite->setAlignment(Qt::AlignRight);
-    L_Cadastro = rotulo(this, "L_Cadastro", "Data de cadastro", 160, 144);
-    E_Cadastro = campo<TDBDateEdit>(this, "E_Cadastro", DS_Exemplo, "data_cadastro", 160, 162, 110);
-    C_Ativo = campo<TDBCheckBox>(this, "C_Ativo", DS_Exemplo, "ativo", 290, 162, 100);
+    L_Cadastro = Rotulo(this, "L_Cadastro", "Data de cadastro", 160, 144, 120);
+    E_Cadastro = CampoDe<TDBDateEdit>(this, "E_Cadastro", DS_Exemplo, "data_cadastro", 160, 162, 110);
+    C_Ativo = CampoDe<TDBCheckBox>(this, "C_Ativo", DS_Exemplo, "ativo", 290, 162, 100);
     C_Ativo->SetCaption(QStringLiteral("Ativo"));
     C_Ativo->SetValueChecked(QStringLiteral("1"));
     C_Ativo->SetValueUnchecked(QStringLiteral("0"));
-    L_Observacao = rotulo(this, "L_Observacao", "Observação", 12, 192);
-    M_Observacao = campo<TDBMemo>(this, "M_Observacao", DS_Exemplo, "observacao", 12, 210, 446, 108);
+    L_Observacao = Rotulo(this, "L_Observacao", "Observação", 12, 192, 120);
+    M_Observacao = CampoDe<TDBMemo>(this, "M_Observacao", DS_Exemplo, "observacao", 12, 210, 446, 108);
     FirstTabField = E_Nome;
 }
 

@@ -2,9 +2,9 @@
 
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/U_Rotinas_Banco.h"
-#include "payables/ConsultaTitulo.h"
+#include "framework/ConsultaTitulo.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
-#include "payment_methods/banco/ControlesCadastro.h"
+#include "framework/ControlesCadastro.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
 

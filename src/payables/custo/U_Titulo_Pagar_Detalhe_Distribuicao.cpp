@@ -13,13 +13,13 @@
 // - The minimum due term of a row is counted on the title's own dates, by
 //   the title's minimum-term routine for the row's commitment.
 #include "framework/C_PesquisaGlobal5.h"
-#include "payables/ConsultaTitulo.h"
+#include "framework/ConsultaTitulo.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/custo/RegrasCusto.h"
 #include "payables/custo/U_GerarParcelasContasPagar.h"
 #include "payables/custo/U_Titulo_Pagar_Detalhe_Custo.h"
-#include "payment_methods/banco/ControlesCadastro.h"
+#include "framework/ControlesCadastro.h"
 #include "platform/app/Application.h"
 #include "platform/app/FormatFloat.h"
 #include "platform/ui/Dialogs.h"

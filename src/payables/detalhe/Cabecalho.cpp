@@ -4,10 +4,10 @@
 // with (codes, the user's name) is bound, never written into the text.
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal5.h"
-#include "payables/ConsultaTitulo.h"
+#include "framework/ConsultaTitulo.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/detalhe/RegrasCabecalho.h"
-#include "payment_methods/banco/ControlesCadastro.h"
+#include "framework/ControlesCadastro.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
 

@@ -1,9 +1,10 @@
 // The title's payments history: the payments grid (reversals in red), the
 // summary of what was paid per currency, the print of the history and the
 // cancelled electronic payments and settlements.
+#include "framework/ControlesCadastro.h"
 #include "framework/U_Preview.h"
 #include "framework/U_Relatorio_Default.h"
-#include "payables/ConsultaTitulo.h"
+#include "framework/ConsultaTitulo.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/detalhe/RegrasCabecalho.h"
 #include "platform/app/Application.h"
@@ -12,14 +13,6 @@
 namespace {
 
 constexpr const char* kFormato = "##,###,##0.00";
-
-TLabel* rotulo(QWidget* pai, const QString& nome, const QString& texto, int x, int y, int w)
-{
-    auto* l = new TLabel(pai, nome);
-    l->SetCaption(texto);
-    l->SetBounds(x, y, w, 16);
-    return l;
-}
 
 TDBText* valorTitulo(QWidget* pai, const QString& nome, const char* campo, int x, int y)
 {
@@ -147,24 +140,24 @@ void TF_Titulo_Pagar_Detalhe::montaHistorico()
     Panel3->SetBevelOuter(TBevelCut::bvNone);
     pLegenda = new TPanel(Panel3, QStringLiteral("pLegenda"));
     pLegenda->SetBounds(4, 4, 110, 70);
-    rotulo(pLegenda, QStringLiteral("Label47"), QStringLiteral("Legenda"), 8, 4, 90)->SetFontColor(clNavy);
-    rotulo(pLegenda, QStringLiteral("Label48"), QStringLiteral("Liquidação"), 8, 24, 90)->SetFontColor(clBlack);
-    TLabel* estorno = rotulo(pLegenda, QStringLiteral("Label49"), QStringLiteral("Estorno"), 8, 44, 90);
+    Rotulo(pLegenda, QStringLiteral("Label47"), QStringLiteral("Legenda"), 8, 4, 90)->SetFontColor(clNavy);
+    Rotulo(pLegenda, QStringLiteral("Label48"), QStringLiteral("Liquidação"), 8, 24, 90)->SetFontColor(clBlack);
+    TLabel* estorno = Rotulo(pLegenda, QStringLiteral("Label49"), QStringLiteral("Estorno"), 8, 44, 90);
     estorno->SetFontColor(clRed);
     estorno->SetFontBold(true);
 
     pMoedaNacional = new TPanel(Panel3, QStringLiteral("pMoedaNacional"));
     pCotacao = new TPanel(Panel3, QStringLiteral("pCotacao"));
     pMoedaEstrangeira = new TPanel(Panel3, QStringLiteral("pMoedaEstrangeira"));
-    lbMoedaNacional = rotulo(pMoedaNacional, QStringLiteral("lbMoedaNacional"), QStringLiteral("Moeda Nacional"), 8, 4, 220);
-    rotulo(pCotacao, QStringLiteral("Label50"), QStringLiteral("Cotação"), 8, 4, 100);
-    lbMoedaEstrangeira = rotulo(pMoedaEstrangeira, QStringLiteral("lbMoedaEstrangeira"), QString(), 8, 4, 150);
+    lbMoedaNacional = Rotulo(pMoedaNacional, QStringLiteral("lbMoedaNacional"), QStringLiteral("Moeda Nacional"), 8, 4, 220);
+    Rotulo(pCotacao, QStringLiteral("Label50"), QStringLiteral("Cotação"), 8, 4, 100);
+    lbMoedaEstrangeira = Rotulo(pMoedaEstrangeira, QStringLiteral("lbMoedaEstrangeira"), QString(), 8, 4, 150);
     for (TLabel* l : {lbMoedaNacional, lbMoedaEstrangeira})
         l->SetFontBold(true);
     legendaNacional_ = lbMoedaNacional->Caption();
     const char* const legendas[] = {"Original", "Atualizado", "Liquidado", "Liquidado", "Liquidado", "Em Aberto"};
     for (int i = 0; i < 6; ++i)
-        rotulo(pMoedaNacional, QStringLiteral("LbLinha%1").arg(i), QString::fromUtf8(legendas[i]), 8, 24 + 18 * i, 118);
+        Rotulo(pMoedaNacional, QStringLiteral("LbLinha%1").arg(i), QString::fromUtf8(legendas[i]), 8, 24 + 18 * i, 118);
     LbNacional = findChild<TLabel*>(QStringLiteral("LbLinha2"));
     LbEstrangeira1 = findChild<TLabel*>(QStringLiteral("LbLinha3"));
     LbEstrangeira2 = findChild<TLabel*>(QStringLiteral("LbLinha4"));
@@ -173,10 +166,10 @@ void TF_Titulo_Pagar_Detalhe::montaHistorico()
     valorTitulo(pMoedaNacional, QStringLiteral("DBText8"), "VALOR_TITULO", 128, 24);
     valorTitulo(pMoedaNacional, QStringLiteral("DBText9"), "VALOR_ATUALIZADO", 128, 42);
     for (int i = 2; i < 5; ++i) {
-        TLabel* v = rotulo(pMoedaNacional, QStringLiteral("LbValor%1").arg(i), QString(), 128, 24 + 18 * i, 100);
+        TLabel* v = Rotulo(pMoedaNacional, QStringLiteral("LbValor%1").arg(i), QString(), 128, 24 + 18 * i, 100);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    DBText11 = rotulo(pMoedaNacional, QStringLiteral("DBText11"), QString(), 128, 114, 100);
+    DBText11 = Rotulo(pMoedaNacional, QStringLiteral("DBText11"), QString(), 128, 114, 100);
     DBText11->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     DBText11->SetFontBold(true);
     valorTitulo(pCotacao, QStringLiteral("DBText12"), "VALOR_CAMBIO", 8, 24);

@@ -4,11 +4,11 @@
 // that paid the title and the conversion it took part in. The lists are
 // read-only; the invoices' detach is written with the title's next save.
 #include "framework/C_PesquisaGlobal5.h"
-#include "payables/ConsultaTitulo.h"
+#include "framework/ConsultaTitulo.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/detalhe/RegrasCabecalho.h"
 #include "payables/ocorrencias/U_Titulo_Pagar_Notas_Entrada.h"
-#include "payment_methods/banco/ControlesCadastro.h"
+#include "framework/ControlesCadastro.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
 

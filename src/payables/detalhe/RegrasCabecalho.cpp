@@ -1,6 +1,6 @@
 #include "payables/detalhe/RegrasCabecalho.h"
 
-#include "payables/ConsultaTitulo.h"
+#include "framework/ConsultaTitulo.h"
 
 namespace RegrasCabecalho {
 

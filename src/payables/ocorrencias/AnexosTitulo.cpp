@@ -4,7 +4,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 
 #include "framework/U_Rotinas_Banco.h"
-#include "payables/ConsultaTitulo.h"
+#include "framework/ConsultaTitulo.h"
 #include "payables/ocorrencias/ArquivosAnexos.h"
 #include "payables/ocorrencias/U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "platform/app/Application.h"

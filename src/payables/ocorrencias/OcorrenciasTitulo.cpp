@@ -13,7 +13,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 
 #include "framework/U_Rotinas_Banco.h"
-#include "payables/ConsultaTitulo.h"
+#include "framework/ConsultaTitulo.h"
 #include "payables/ocorrencias/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "platform/app/Application.h"
 #include "platform/db/Query.h"

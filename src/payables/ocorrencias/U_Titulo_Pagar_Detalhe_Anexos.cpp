@@ -1,9 +1,9 @@
 #include "payables/ocorrencias/U_Titulo_Pagar_Detalhe_Anexos.h"
 
 #include "framework/U_Rotinas_Banco.h"
-#include "payables/ConsultaTitulo.h"
+#include "framework/ConsultaTitulo.h"
 #include "payables/ocorrencias/ArquivosAnexos.h"
-#include "payment_methods/banco/ControlesCadastro.h"
+#include "framework/ControlesCadastro.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
 

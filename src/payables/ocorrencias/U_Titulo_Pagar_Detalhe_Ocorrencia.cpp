@@ -2,8 +2,8 @@
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/U_Rotinas_Banco.h"
-#include "payables/ConsultaTitulo.h"
-#include "payment_methods/banco/ControlesCadastro.h"
+#include "framework/ConsultaTitulo.h"
+#include "framework/ControlesCadastro.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
 

@@ -1,7 +1,7 @@
 #include "payables/ocorrencias/U_Titulo_Pagar_Notas_Entrada.h"
 
 #include "framework/U_Rotinas_Banco.h"
-#include "payables/ConsultaTitulo.h"
+#include "framework/ConsultaTitulo.h"
 #include "payables/ocorrencias/ArquivosAnexos.h"
 #include "platform/ui/Dialogs.h"
 

@@ -3,7 +3,7 @@
 #include "framework/RotinasTexto.h"
 #include "framework/U_Rotinas_Banco.h"
 #include "payables/ComposicaoValorLiquido.h"
-#include "payment_methods/banco/ControlesCadastro.h"
+#include "framework/ControlesCadastro.h"
 #include "platform/ui/Dialogs.h"
 
 QString FormataValorRecibo(Currency Valor)

@@ -2,7 +2,7 @@
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Rotinas_Banco.h"
-#include "payment_methods/banco/ControlesCadastro.h"
+#include "framework/ControlesCadastro.h"
 #include "payment_methods/banco/RegrasBanco.h"
 #include "payment_methods/banco/U_Banco.h"
 #include "payment_methods/banco/U_Banco_Detalhe_Extrato_Bancario.h"

@@ -2,7 +2,7 @@
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/U_Rotinas_Banco.h"
-#include "payment_methods/banco/ControlesCadastro.h"
+#include "framework/ControlesCadastro.h"
 #include "payment_methods/banco/U_Banco.h"
 #include "payment_methods/banco/U_Banco_Detalhe.h"
 #include "platform/app/Application.h"

@@ -1,7 +1,7 @@
 #include "payment_methods/banco/U_Config_Boleto.h"
 
 #include "framework/C_PesquisaGlobal.h"
-#include "payment_methods/banco/ControlesCadastro.h"
+#include "framework/ControlesCadastro.h"
 #include "payment_methods/banco/RegrasBanco.h"
 #include "payment_methods/banco/U_TipoCodBar.h"
 #include "platform/ui/Dialogs.h"

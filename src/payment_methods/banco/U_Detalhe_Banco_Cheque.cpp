@@ -1,6 +1,6 @@
 #include "payment_methods/banco/U_Detalhe_Banco_Cheque.h"
 
-#include "payment_methods/banco/ControlesCadastro.h"
+#include "framework/ControlesCadastro.h"
 #include "payment_methods/banco/U_Banco.h"
 
 TF_Detalhe_Banco_Cheque::TF_Detalhe_Banco_Cheque(QObject* owner, const char* name, const char* caption,

@@ -1,7 +1,7 @@
 #include "payment_methods/banco/U_TipoCodBar.h"
 
 #include "framework/U_Rotinas_Banco.h"
-#include "payment_methods/banco/ControlesCadastro.h"
+#include "framework/ControlesCadastro.h"
 #include "payment_methods/banco/RegrasBanco.h"
 #include "payment_methods/banco/U_Banco_Detalhe.h"
 #include "payment_methods/banco/U_Config_Boleto.h"

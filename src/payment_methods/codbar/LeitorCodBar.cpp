@@ -1,6 +1,7 @@
 #include "payment_methods/codbar/LeitorCodBar.h"
 
 #include "framework/AbreConsulta.h"
+#include "framework/LibrarySettings.h"
 #include "framework/U_Rotinas_Banco.h"
 #include "payment_methods/codbar/SecoesCodBar.h"
 #include "platform/serial/ComSetupDialog.h"
@@ -65,6 +66,7 @@ TLeitorCodBar::TLeitorCodBar(QObject* owner)
     : QObject(owner), ComPortLeitor(new TComPort(this)), ComDataPacketLeitor(new TComDataPacket(this))
 {
     ComPortLeitor->setObjectName(QStringLiteral("ComPortLeitor"));
+    ComPortLeitor->PortasCom = LibrarySettings::load().portasCom;
     ComDataPacketLeitor->setObjectName(QStringLiteral("ComDataPacketLeitor"));
     // One code a line, however the port was opened: without framing the
     // pieces of a code would each replace the edit's text.
@@ -95,6 +97,7 @@ void TLeitorCodBar::ConfiguraLeitorCodBar()
         ComDataPacketLeitor->StartString.clear();
         ComDataPacketLeitor->StopString = QStringLiteral("\r\n");
         ComDataPacketLeitor->ResetBuffer();
+        ComPortLeitor->PortasCom = LibrarySettings::load().portasCom;
         ComPortLeitor->Open();
     } catch (const std::exception& e) {
         qWarning("zorvafin: leitor de CodBar: %s", e.what());

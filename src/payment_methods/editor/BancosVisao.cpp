@@ -4,6 +4,7 @@
 // page's reference and payment-code fields), the system's names for the
 // account edits, and the handlers of their modality combos and of Banrisul's
 // clearing-house choice. The rules themselves are TelaBancosVisao.h.
+#include "framework/ControlesCadastro.h"
 #include "payment_methods/codbar/SecoesCodBar.h"
 #include "payment_methods/editor/ControlesDasRegras.h"
 #include "payment_methods/editor/TelaBancosVisao.h"
@@ -44,14 +45,6 @@ private:
 
 void Poe(TControl* c, const QRect& r) { c->SetBounds(r.x(), r.y(), r.width(), r.height()); }
 
-TLabel* Rotulo(QWidget* pai, const QString& texto, int x, int y, int w)
-{
-    auto* l = new TLabel(pai, QString());
-    l->SetCaption(texto);
-    l->SetBounds(x, y, w, 16);
-    return l;
-}
-
 // A choice of the page's coded set in the next place of the row, as tall as its items need.
 TDBRadioGroup* Escolha(Fila& f, TDataSource* ds, const char* nome, const char* titulo, BancoModalidade banco,
                        PaginaBanco pagina, const char* coluna, int largura, int colunas)
@@ -69,7 +62,7 @@ TDBLookupComboBox* Lookup(Fila& f, TDataSource* ds, TDataSource* lista, const ch
     auto* p = new TPanel(f.pai(), QString());
     p->SetBevelOuter(TBevelCut::bvNone);
     Poe(p, f.proxima(428, 44));
-    Rotulo(p, S(titulo), 2, 2, 420);
+    Rotulo(p, QString(), S(titulo), 2, 2, 420);
     auto* c = new TDBLookupComboBox(p, S(nome));
     c->SetDataSource(ds);
     c->SetDataField(S(coluna));
@@ -80,28 +73,19 @@ TDBLookupComboBox* Lookup(Fila& f, TDataSource* ds, TDataSource* lista, const ch
     return c;
 }
 
-TDBEdit* Edit(QWidget* pai, TDataSource* ds, const char* nome, const char* coluna, int x, int y, int w)
-{
-    auto* e = new TDBEdit(pai, S(nome));
-    e->SetDataSource(ds);
-    e->SetDataField(S(coluna));
-    e->SetBounds(x, y, w, 22);
-    return e;
-}
-
 // The tax page's reference number and INSS payment code, shown by the rules only for "16".
 void CamposTributo(Fila& f, TDataSource* ds, const char* banco, const char* botao)
 {
     auto* ref = new TPanel(f.pai(), S("pnl") + S(banco) + S("TributoReferencia"));
     ref->SetBevelOuter(TBevelCut::bvNone);
     Poe(ref, f.proxima(200, 44));
-    Rotulo(ref, S("Número de Referência"), 2, 2, 190);
-    Edit(ref, ds, "", "NUMERO_REFERENCIA_TRIBUTO", 2, 18, 180);
+    Rotulo(ref, QString(), S("Número de Referência"), 2, 2, 190);
+    CampoDe<TDBEdit>(ref, QString(), ds, S("NUMERO_REFERENCIA_TRIBUTO"), 2, 18, 180);
     auto* cod = new TPanel(f.pai(), S("pnl") + S(banco) + S("TributoCodPagamento"));
     cod->SetBevelOuter(TBevelCut::bvNone);
     Poe(cod, f.proxima(560, 44));
-    Rotulo(cod, S("Código de Pagamento"), 2, 2, 190);
-    Edit(cod, ds, "", "CODIGO_PARAMETRO_PAG_INSS", 2, 18, 80);
+    Rotulo(cod, QString(), S("Código de Pagamento"), 2, 2, 190);
+    CampoDe<TDBEdit>(cod, QString(), ds, S("CODIGO_PARAMETRO_PAG_INSS"), 2, 18, 80);
     auto* b = new TSpeedButton(cod, S(botao));
     b->SetCaption(S("..."));
     b->SetHint(S("Pesquisa Código de Pagamento"));

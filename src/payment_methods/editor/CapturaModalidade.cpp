@@ -6,7 +6,7 @@
 #include "framework/AbreConsulta.h"
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/U_Rotinas_Banco.h"
-#include "payment_methods/banco/ControlesCadastro.h"
+#include "framework/ControlesCadastro.h"
 #include "payment_methods/codbar/CapturaBoleto.h"
 #include "payment_methods/codbar/CodBarFEBRABAN.h"
 #include "payment_methods/codbar/ConsultasCodBar.h"

@@ -3,7 +3,7 @@
 // is passed over; a search or register button a tab lacks is placed beside
 // its edit.
 #include "framework/C_PesquisaGlobal.h"
-#include "payment_methods/banco/ControlesCadastro.h"
+#include "framework/ControlesCadastro.h"
 #include "payment_methods/editor/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"

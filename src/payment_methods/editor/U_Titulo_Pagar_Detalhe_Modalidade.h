@@ -15,9 +15,9 @@
 //   the layout of the part shown before.
 // - The rules write columns only while the row is edited or inserted, and
 //   only values that differ, so a consultation stays unchanged.
-// - The steps of later screens (bar-code grid, payee-bank names, branch name,
-//   the reader, the PIX key check) are hooks, empty until those screens set
-//   them.
+// - The steps of the form's own sections (bar-code grid, payee-bank names,
+//   branch name, the reader, the PIX key check) are hooks that each section
+//   sets as it is built; a hook left empty does nothing.
 // - The supplier's register is never written from a part only shown: the
 //   update button is off in a consultation, a read-only showing and for a
 //   part sent or settled, and its click checks the same again.
@@ -76,7 +76,7 @@ public:
     // The row this showing edits (the detail form's Q_Titulo_Modalidade).
     TQuery* Q_Titulo_Modalidade = nullptr;
 
-    // Steps of later screens; empty until those land.
+    // Steps of the form's sections, set as each is built (an empty one does nothing).
     std::function<void()> ConfiguraLeitorCodBar, DBM_chave_pixExit, MontaGridCamposBoleto, edBancoExit, DBEdit13Exit,
         AplicaFormaLancamentoBB, DBEdit19Exit, dbeFilialCitiBankExit, rgTipoDocTedClick;
     std::function<void(bool Todos)> SetaValorCampoBoleto;
@@ -206,7 +206,7 @@ public:
     void KelvorDBRadioGroup6Exit(QObject* Sender);
     void DBEdit5Exit(QObject* Sender);
     void DBEdit4Exit(QObject* Sender);
-    // Rules of other screens these banks' rules run; empty until those land.
+    // Steps the banks' rules run by name, set by the sections that own their controls.
     std::function<void()> edtBanrisulBancoFornecedorExit, edtSafraBancoFornecedorExit, edtSofisaBancoFornecedorExit,
         DBEdit156Exit, edtBanrisulBancoFornecedorTTExit, edtSafraBancoFornecedorTTExit, edtSofisaBancoFornecedorTTExit,
         DBEdtCodBancoFornSicoobExit, ckb_Banrisul_tipo_chave_pixClick;

@@ -3,7 +3,7 @@
 #include "framework/ChavePix.h"
 #include "framework/LibrarySettings.h"
 #include "framework/U_Rotinas_Banco.h"
-#include "payables/ConsultaTitulo.h"
+#include "framework/ConsultaTitulo.h"
 #include "platform/app/Application.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"

@@ -2,8 +2,7 @@
 #include "framework/LinhaComoLida.h"
 
 #include "framework/U_Rotinas_Banco.h"
-#include "payables/ConsultaTitulo.h"
-#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "framework/ConsultaTitulo.h"
 #include "payment_methods/modalidade/ColunasModalidade.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -143,8 +142,10 @@ QString ModalidadesTitulo::SqlTotalModalidades()
 
 // ---------------------------------------------------------------- page
 
-ModalidadesTitulo::ModalidadesTitulo(TF_Titulo_Pagar_Detalhe& f, TTabSheet* pagina) : QObject(&f), f_(f)
+ModalidadesTitulo::ModalidadesTitulo(TituloDasModalidades& titulo, TTabSheet* pagina)
+    : QObject(&titulo.FormTitulo()), titulo_(titulo), f_(titulo.FormTitulo())
 {
+    TF_DetailGrid2& f = f_;
     Q_Titulo_Modalidade = new TQueryModalidade(&f);
     Q_Titulo_Modalidade->SetName(QStringLiteral("Q_Titulo_Modalidade"));
     Q_Titulo_Modalidade->SetDatabaseName(QStringLiteral("Data_Base"));
@@ -193,17 +194,17 @@ ModalidadesTitulo::ModalidadesTitulo(TF_Titulo_Pagar_Detalhe& f, TTabSheet* pagi
         b->SetBounds(x, 4, 90, 22);
         return b;
     };
-    f.SpeedButton1 = botao("SpeedButton1", "Ad&iciona", "Adiciona uma modalidade de pagamento", 8);
-    f.SpeedButton2 = botao("SpeedButton2", "&Modifica", "Modifica a modalidade de pagamento", 104);
-    f.SpeedButton3 = botao("SpeedButton3", "Excl&ui", "Exclui a modalidade de pagamento", 200);
-    f.SpeedButton1->OnClick = [this](QObject*) { SpeedButton1Click(); };
-    f.SpeedButton2->OnClick = [this](QObject*) { SpeedButton2Click(); };
-    f.SpeedButton3->OnClick = [this](QObject*) { SpeedButton3Click(); };
+    SpeedButton1 = botao("SpeedButton1", "Ad&iciona", "Adiciona uma modalidade de pagamento", 8);
+    SpeedButton2 = botao("SpeedButton2", "&Modifica", "Modifica a modalidade de pagamento", 104);
+    SpeedButton3 = botao("SpeedButton3", "Excl&ui", "Exclui a modalidade de pagamento", 200);
+    SpeedButton1->OnClick = [this](QObject*) { SpeedButton1Click(); };
+    SpeedButton2->OnClick = [this](QObject*) { SpeedButton2Click(); };
+    SpeedButton3->OnClick = [this](QObject*) { SpeedButton3Click(); };
 
-    f.DBGrid3 = new TDBGrid(pagina, QStringLiteral("DBGrid3"));
-    f.DBGrid3->SetAlign(TAlign::alClient);
-    f.DBGrid3->SetReadOnly(true);
-    f.DBGrid3->SetRowSelect(true);
+    DBGrid3 = new TDBGrid(pagina, QStringLiteral("DBGrid3"));
+    DBGrid3->SetAlign(TAlign::alClient);
+    DBGrid3->SetReadOnly(true);
+    DBGrid3->SetRowSelect(true);
     struct Coluna {
         const char* campo;
         const char* titulo;
@@ -214,10 +215,10 @@ ModalidadesTitulo::ModalidadesTitulo(TF_Titulo_Pagar_Detalhe& f, TTabSheet* pagi
                             Coluna{"CODIGO_BANCO_FORNECEDOR", "Banco Fornecedor", 105}, Coluna{"CODIGO_AGENCIA_FORNECEDOR", "Agencia Fornecedor", 115},
                             Coluna{"DIGITO_AGENCIA_FORNECEDOR", "Dígito", 45}, Coluna{"CONTA_CORRENTE_FORNECEDOR", "CC Fornecedor", 95},
                             Coluna{"DIGITO_CONTA_FORNECEDOR", "Dígito", 45}})
-        f.DBGrid3->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
-    f.DBGrid3->SetDataSource(DS_Titulo_Modalidade);
+        DBGrid3->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
+    DBGrid3->SetDataSource(DS_Titulo_Modalidade);
     // A double click on a part is its Modify.
-    f.DBGrid3->OnDblClick = [this](QObject*) { SpeedButton2Click(); };
+    DBGrid3->OnDblClick = [this](QObject*) { SpeedButton2Click(); };
 
     PopupMenu3 = new TPopupMenu(&f, QStringLiteral("PopupMenu3"));
     MenuItem1 = PopupMenu3->Add(QStringLiteral("MenuItem1"), QStringLiteral("Ad&iciona"), QKeySequence(Qt::Key_Insert),
@@ -226,7 +227,7 @@ ModalidadesTitulo::ModalidadesTitulo(TF_Titulo_Pagar_Detalhe& f, TTabSheet* pagi
                                 [this](QObject*) { SpeedButton2Click(); });
     MenuItem3 = PopupMenu3->Add(QStringLiteral("MenuItem3"), QStringLiteral("Excl&ui"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
                                 [this](QObject*) { SpeedButton3Click(); });
-    f.DBGrid3->SetPopupMenu(PopupMenu3);
+    DBGrid3->SetPopupMenu(PopupMenu3);
 }
 
 void ModalidadesTitulo::FormCreate()
@@ -289,7 +290,7 @@ std::optional<Currency> ModalidadesTitulo::carteira()
     TQuery* t = f_.MainTable;
     if (!t || !t->Active() || t->IsEmpty() || !t->FieldByName(QStringLiteral("DATA_BAIXA"))->IsNull())
         return std::nullopt;
-    const Currency disponivel = f_.ValorLiquidoTitulo() - f_.TotalBaixasTitulo();
+    const Currency disponivel = titulo_.ValorLiquidoTitulo() - titulo_.TotalBaixasTitulo();
     ConsultaTitulo partes("SELECT COUNT(*), CAST(COALESCE(SUM(M.VALOR), 0) AS NUMERIC(15,2)),"
                           " CAST(COALESCE(SUM(CASE WHEN EXISTS (SELECT 1 FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I"
                           "   WHERE I.ID_TITULO_PAGAR_MODALIDADE = M.ID_TITULO_PAGAR_MODALIDADE AND I.RETORNO = 'R') THEN M.VALOR END), 0) AS NUMERIC(15,2))"
@@ -334,23 +335,22 @@ void ModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen()
     TQuery* t = f_.MainTable;
     if (!t || !t->Active() || t->IsEmpty())
         return;
-    const Currency disponivel = f_.ValorLiquidoTitulo() - f_.TotalBaixasTitulo();
+    const Currency disponivel = titulo_.ValorLiquidoTitulo() - titulo_.TotalBaixasTitulo();
     // The payments page's list follows the parts' reload.
-    if (f_.Q_Baixa->Active()) {
-        f_.Q_Baixa->Close();
-        f_.Q_Baixa->Open();
+    if (TQuery* baixas = titulo_.BaixasTitulo(); baixas->Active()) {
+        baixas->Close();
+        baixas->Open();
     }
     const Currency alocado = Q_Titulo_Modalidade->IsEmpty() ? Currency()
                                                             : dinheiro(*Q_Titulo_Modalidade, "VALOR_TOTAL_LANCADO") -
                                                                   dinheiro(*Q_Titulo_Modalidade, "VALOR_TOTAL_REJEITADO");
-    f_.SpeedButton1->SetEnabled(disponivel - alocado > Currency());
+    SpeedButton1->SetEnabled(disponivel - alocado > Currency());
     // The title in memory shows what its parts leave; the value is written
     // only by a save.
     mostraCarteira();
     // The favoured party is fixed once a part carries its account.
     const bool semPartes = Q_Titulo_Modalidade->IsEmpty();
-    f_.edtFavorecido->SetEnabled(semPartes);
-    f_.btnFavorecido->SetEnabled(semPartes);
+    titulo_.FavorecidoLivre(semPartes);
 }
 
 void ModalidadesTitulo::Q_Titulo_ModalidadeAfterInsert()
@@ -455,12 +455,12 @@ TF_DetailGrid2* ModalidadesTitulo::editor()
 
 void ModalidadesTitulo::SpeedButton1Click()
 {
-    if (!f_.SpeedButton1->Enabled())
+    if (!SpeedButton1->Enabled())
         return;
     TQuery* t = f_.MainTable;
     // A new part needs its title stored first.
     if (editando(t))
-        f_.Gravar(t);
+        titulo_.Gravar(t);
     if (TF_DetailGrid2* e = editor()) {
         TQuery* q = Q_Titulo_Modalidade;
         e->NovoRegistro(q);
@@ -474,7 +474,7 @@ void ModalidadesTitulo::SpeedButton2Click()
 {
     TQuery* q = Q_Titulo_Modalidade;
     TQuery* t = f_.MainTable;
-    const bool alteravel = f_.SpeedButton2->Enabled() && !f_.NO_Update && !f_.SaveObjectsNow && f_.SavedObjectsCount == 0;
+    const bool alteravel = SpeedButton2->Enabled() && !f_.NO_Update && !f_.SaveObjectsNow && f_.SavedObjectsCount == 0;
     if (!alteravel) {
         if (q->Active() && !q->IsEmpty())
             if (TF_DetailGrid2* e = editor())
@@ -482,7 +482,7 @@ void ModalidadesTitulo::SpeedButton2Click()
         return;
     }
     if (t->State() == TDataSetState::Insert)
-        f_.Gravar(t);
+        titulo_.Gravar(t);
     if (TF_DetailGrid2* e = editor()) {
         if (!q->Active() || q->IsEmpty())
             e->NovoRegistro(q);
@@ -497,7 +497,7 @@ void ModalidadesTitulo::SpeedButton2Click()
 void ModalidadesTitulo::SpeedButton3Click()
 {
     TQuery* q = Q_Titulo_Modalidade;
-    if (f_.SpeedButton3->Enabled() && q->Active() && !q->IsEmpty()) {
+    if (SpeedButton3->Enabled() && q->Active() && !q->IsEmpty()) {
         if (Referenciada(q->FieldByName(kChaveParte)->Value()))
             MessageDlg(QStringLiteral("Atenção! Esta modalidade já foi enviada ao banco ou liquidada e não pode ser excluída!"), TMsgDlgType::Warning,
                        mbOK);

@@ -19,13 +19,12 @@
 //   current part read-only, and nothing when there is none.
 #include "framework/C_DetailGrid2.h"
 #include "payment_methods/modalidade/ChecagemModalidade.h"
+#include "payment_methods/modalidade/TituloDasModalidades.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
 
 #include <functional>
-
-class TF_Titulo_Pagar_Detalhe;
 
 // The parts' data set: it runs the hooks inside the unit of work that writes
 // each change, before (to lock and check) and after (to follow the title).
@@ -53,13 +52,16 @@ struct EditorModalidade {
 class ModalidadesTitulo : public QObject {
 public:
     // Builds the page's grid, buttons and menu and the data sets on the form.
-    ModalidadesTitulo(TF_Titulo_Pagar_Detalhe& Form, TTabSheet* Pagina);
+    ModalidadesTitulo(TituloDasModalidades& Titulo, TTabSheet* Pagina);
 
     TQueryModalidade* Q_Titulo_Modalidade;
     TUpdateSQL* Upd_Titulo_Modalidade;
     TDataSource* DS_Titulo_Modalidade;
     TQuery* Q_Total_Modalidade;
     TPopupMenu* PopupMenu3;
+    // The page's add, modify and delete buttons and its grid.
+    TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3;
+    TDBGrid* DBGrid3;
     TMenuItem *MenuItem1, *MenuItem2, *MenuItem3;
 
     EditorModalidade Editor;
@@ -98,5 +100,6 @@ private:
     void mostraCarteira();
     // The editor, told the title it shows next; nullptr before the detail form made it.
     TF_DetailGrid2* editor();
-    TF_Titulo_Pagar_Detalhe& f_;
+    TituloDasModalidades& titulo_;
+    TF_DetailGrid2& f_;
 };

@@ -1,6 +1,5 @@
 #include "platform/serial/ComPort.h"
 
-#include "framework/LibrarySettings.h"
 
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -39,14 +38,14 @@ TComPort::~TComPort() { Close(); }
 
 bool TComPort::Connected() const { return serial_->isOpen(); }
 
-QString TComPort::Caminho(const QString& Port)
+QString TComPort::Caminho(const QString& Port, const QHash<int, QString>& PortasCom)
 {
     static const QRegularExpression com(QStringLiteral("^COM([1-9][0-9]{0,2})$"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = com.match(Port.trimmed());
     if (!m.hasMatch())
         return Port;
     const int n = m.captured(1).toInt();
-    const QString configurada = LibrarySettings::load().portasCom.value(n);
+    const QString configurada = PortasCom.value(n);
     return configurada.isEmpty() ? QStringLiteral("/dev/ttyS%1").arg(n - 1) : configurada;
 }
 
@@ -54,7 +53,7 @@ void TComPort::Open()
 {
     if (Connected())
         return;
-    const QString caminho = Caminho(Port);
+    const QString caminho = Caminho(Port, PortasCom);
     serial_->setPortName(caminho);
     auto falha = [&](const QString& causa) {
         serial_->close();

@@ -2,6 +2,7 @@
 // A serial port with the settings of a bar-code reader, on QSerialPort. The
 // port lives on the GUI thread: Qt reads it from the event loop, so its data,
 // packets and connection changes all reach the GUI thread's handlers.
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -41,9 +42,12 @@ public:
     explicit TComPort(QObject* owner = nullptr);
     ~TComPort() override;
 
-    // A device path ("/dev/ttyUSB0") is used as given; "COMn" is the device of
-    // the setting ZORVA_FIN_COM<n>, else /dev/ttyS<n-1>.
+    // A device path ("/dev/ttyUSB0") is used as given; "COMn" is the device
+    // PortasCom maps n to, else /dev/ttyS<n-1>.
     QString Port = QStringLiteral("COM2");
+    // The devices of the "COMn" names (the settings ZORVA_FIN_COM<n>, given by
+    // whoever configures the port).
+    QHash<int, QString> PortasCom;
     int BaudRate = 9600;
     int DataBits = 8;
     TStopBits StopBits = sbOneStopBit;
@@ -55,8 +59,8 @@ public:
     // set does not fail the opening. Raises EComPort.
     void Open();
     void Close();
-    // The device Open uses for Port.
-    static QString Caminho(const QString& Port);
+    // The device Open uses for Port, with the devices of the "COMn" names.
+    static QString Caminho(const QString& Port, const QHash<int, QString>& PortasCom);
 
 signals:
     void RxData(const QByteArray& Data);

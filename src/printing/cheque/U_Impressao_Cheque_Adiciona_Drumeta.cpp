@@ -1,7 +1,7 @@
 #include "printing/cheque/U_Impressao_Cheque_Adiciona_Drumeta.h"
 
 #include "framework/U_Rotinas_Banco.h"
-#include "payment_methods/banco/ControlesCadastro.h"
+#include "framework/ControlesCadastro.h"
 #include "platform/ui/Dialogs.h"
 #include "printing/cheque/U_Impressao_Cheque_Drumeta.h"
 

@@ -3,7 +3,7 @@
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/U_Erro.h"
 #include "framework/U_Rotinas_Banco.h"
-#include "payment_methods/banco/ControlesCadastro.h"
+#include "framework/ControlesCadastro.h"
 #include "platform/app/Application.h"
 #include "platform/app/FormatFloat.h"
 #include "platform/ui/Dialogs.h"

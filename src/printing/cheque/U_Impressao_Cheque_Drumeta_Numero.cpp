@@ -1,6 +1,6 @@
 #include "printing/cheque/U_Impressao_Cheque_Drumeta_Numero.h"
 
-#include "payment_methods/banco/ControlesCadastro.h"
+#include "framework/ControlesCadastro.h"
 
 TF_Impressao_Cheque_Drumeta_Numero::TF_Impressao_Cheque_Drumeta_Numero(QObject* owner)
     : TFilter(owner, QStringLiteral("F_Impressao_Cheque_Drumeta_Numero"))

@@ -1,6 +1,6 @@
 #include "printing/cheque/U_Impressao_Cheque_Modifica_Drumeta.h"
 
-#include "payment_methods/banco/ControlesCadastro.h"
+#include "framework/ControlesCadastro.h"
 #include "platform/app/FormatFloat.h"
 
 TF_Impressao_Cheque_Modifica_Drumeta::TF_Impressao_Cheque_Modifica_Drumeta(QObject* owner)

@@ -112,6 +112,17 @@ TEST_F(LeitorBancoTest, BadPortIsShownAndTheEditorGoesOn)
     EXPECT_EQ(dialogs.messages(), QStringList{MensagemFalhaLeitor()});
 }
 
+// A "COMn" port of the row opens the device the library's settings give that name.
+TEST_F(LeitorBancoTest, ComNameOfTheRowOpensTheSettingsDevice)
+{
+    qputenv("ZORVA_FIN_COM7", caminho.toUtf8());
+    parametro(QStringLiteral("COM7"));
+    leitor.ConfiguraLeitorCodBar();
+    qunsetenv("ZORVA_FIN_COM7");
+    EXPECT_TRUE(leitor.ComPortLeitor->Connected()) << qPrintable(dialogs.messages().join(u'|'));
+    EXPECT_EQ(TComPort::Caminho(leitor.ComPortLeitor->Port, leitor.ComPortLeitor->PortasCom), caminho);
+}
+
 TEST_F(LeitorBancoTest, CodesGoToTheSectionOfTheRow)
 {
     parametro(caminho);

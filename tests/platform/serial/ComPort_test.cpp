@@ -114,13 +114,12 @@ TEST(ComPort, MissingDeviceIsAnError)
 
 TEST(ComPort, ComNamesMapToDevices)
 {
-    qputenv("ZORVA_FIN_COM3", "/dev/ttyUSB0");
-    EXPECT_EQ(TComPort::Caminho(QStringLiteral("COM3")), QStringLiteral("/dev/ttyUSB0"));
-    EXPECT_EQ(TComPort::Caminho(QStringLiteral("COM1")), QStringLiteral("/dev/ttyS0"));
-    EXPECT_EQ(TComPort::Caminho(QStringLiteral("com2")), QStringLiteral("/dev/ttyS1"));
-    EXPECT_EQ(TComPort::Caminho(QStringLiteral("/dev/ttyACM0")), QStringLiteral("/dev/ttyACM0"));
-    EXPECT_EQ(TComPort::Caminho(QStringLiteral("COM0")), QStringLiteral("COM0"));
-    qunsetenv("ZORVA_FIN_COM3");
+    const QHash<int, QString> portas{{3, QStringLiteral("/dev/ttyUSB0")}};
+    EXPECT_EQ(TComPort::Caminho(QStringLiteral("COM3"), portas), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(TComPort::Caminho(QStringLiteral("COM1"), portas), QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(TComPort::Caminho(QStringLiteral("com2"), portas), QStringLiteral("/dev/ttyS1"));
+    EXPECT_EQ(TComPort::Caminho(QStringLiteral("/dev/ttyACM0"), portas), QStringLiteral("/dev/ttyACM0"));
+    EXPECT_EQ(TComPort::Caminho(QStringLiteral("COM0"), portas), QStringLiteral("COM0"));
 }
 
 TEST(ComPort, LampFollowsTheConnectionAndSettingsDialogApplies)

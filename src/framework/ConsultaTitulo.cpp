@@ -1,4 +1,4 @@
-#include "payables/ConsultaTitulo.h"
+#include "framework/ConsultaTitulo.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The statements of the payable-title rules and screens, run on "Data_Base"
+// The statements of the rules and screens, run on "Data_Base"
 // with every value bound by name: the text can only be a literal of the
 // program's (SqlText), so no value ever becomes SQL.
 #include "framework/U_Rotinas_Banco.h"

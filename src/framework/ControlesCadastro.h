@@ -1,11 +1,8 @@
 #pragma once
-// Small builders for the register's forms: a caption above a control, a
-// control bound to a field, a button with its handler.
+// Small builders for the forms: a caption above a control, a control bound
+// to a field, a button with its handler, an identity field's lock.
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBControls.h"
-
-class TF_PesquisaGlobal;
-class TF_PesquisaGlobal5;
 
 inline TLabel* Rotulo(QWidget* parent, const QString& name, const QString& caption, int x, int y, int w = 160)
 {
@@ -42,8 +39,3 @@ inline void TravaCampo(TDBEdit* e, bool travado)
     e->SetTabStop(!travado);
     e->SetColor(travado ? clMenu : clWindow);
 }
-
-// The shared lookups, made on first use where the library was not started
-// (the host's own copy of these forms).
-TF_PesquisaGlobal* PesquisaGlobal();
-TF_PesquisaGlobal5* PesquisaGlobal5();
