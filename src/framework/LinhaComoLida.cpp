@@ -25,6 +25,17 @@ QString codeOnly(const QString& sql, bool standardStrings)
     return out;
 }
 
+// The statement with its comments blanked, names and literals kept.
+QString semComentarios(const QString& sql, bool standardStrings)
+{
+    QString out = sql;
+    for (const SqlSegment& s : scanSql(sql, standardStrings))
+        if (s.kind == SqlSegmentKind::LineComment || s.kind == SqlSegmentKind::BlockComment)
+            for (int i = s.start; i < s.start + s.length; ++i)
+                out[i] = u' ';
+    return out;
+}
+
 // Position of a keyword at bracket depth 0 from a position on; -1 when absent.
 int topLevelWord(const QString& code, const QString& word, int from)
 {
@@ -83,7 +94,8 @@ std::vector<ColunaGravada> colunasGravadas(const QString& modifySql, bool standa
     const int where = set < 0 ? -1 : topLevelWord(code, QStringLiteral("WHERE"), set + 3);
     if (where < 0 || !code.left(update).trimmed().isEmpty() || topLevelWord(code, QStringLiteral("FROM"), set) >= 0)
         return {};
-    *tabela = modifySql.mid(update + 6, set - update - 6).trimmed();
+    // A comment beside the table's name ("UPDATE /*PRG*/ T SET") is no part of it.
+    *tabela = semComentarios(modifySql, standardStrings).mid(update + 6, set - update - 6).simplified();
     *condicao = modifySql.mid(where + 5).trimmed();
     static const QRegularExpression parametro(QStringLiteral("(?<![:\\w]):([A-Za-z_][A-Za-z0-9_]*)"));
     std::vector<ColunaGravada> out;

@@ -359,7 +359,7 @@ QStringList TEscritorCnab240Validado::CabecalhosQueNaoCabem(const TDataSet& item
         return {};
     QStringList problemas;
     try {
-        problemas = cnab240::CamposQueNaoCabem(TRegistrosDoItem{&Banco().HeaderArquivo(), &Banco().HeaderLote(c)}, c);
+        problemas = cnab240::CamposQueNaoCabem(TRegistrosDoItem{&Banco().Tabelas()[TabelaCnab240::HeaderArquivo], &Banco().HeaderLote(c)}, c);
     } catch (const std::exception&) {
         // A lote header the item's method has none for (the item's own rules
         // refuse the method), or an account row without a header's column
