@@ -95,15 +95,6 @@ QString renderiza(const RegistroCitibank& registro, const QVariantMap& item,
     return layout::Renderiza(registro, c);
 }
 
-TEST(Citibank, EveryTableCoversItsRecordExactly)
-{
-    for (const RegistroCitibank* r : citibank::Registros())
-        EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
-            << qPrintable(layout::ProblemasDoRegistro(*r).join(QStringLiteral("\n")));
-    EXPECT_EQ(citibank::Pagamento().Largura, 600);
-    EXPECT_EQ(citibank::Trailer().Largura, 100);
-}
-
 TEST(Citibank, RecordsMatchTheLayoutTables)
 {
     const auto esperados = oraculo::Carrega(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));

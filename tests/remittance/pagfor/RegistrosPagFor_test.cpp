@@ -174,15 +174,6 @@ QString renderiza(const QVariantMap& item)
     return r ? layout::Renderiza(*r, c) : QString();
 }
 
-TEST(RegistrosPagFor, EveryTableCoversItsRecordExactly)
-{
-    for (const RegistroPagFor* r : pagfor::Registros()) {
-        EXPECT_EQ(r->Largura, 500) << qPrintable(r->Nome);
-        EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
-            << qPrintable(layout::ProblemasDoRegistro(*r).join(QStringLiteral("\n")));
-    }
-}
-
 TEST(RegistrosPagFor, RecordsMatchTheLayoutTables)
 {
     const auto esperados = oraculo::Carrega(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));

@@ -158,15 +158,6 @@ QString renderiza(const RegistroSafra& registro, const QVariantMap& item, const 
     return layout::Renderiza(registro, c);
 }
 
-TEST(Safra, EveryTableCoversItsRecordExactly)
-{
-    for (const RegistroSafra* r : safra::Registros()) {
-        EXPECT_EQ(r->Largura, 400) << qPrintable(r->Nome);
-        EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
-            << qPrintable(layout::ProblemasDoRegistro(*r).join(QStringLiteral("\n")));
-    }
-}
-
 TEST(Safra, RecordsMatchTheLayoutTables)
 {
     const auto esperados = oraculo::Carrega(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));

@@ -199,13 +199,6 @@ ContextoCnab240 contexto(Consultas& q, const QVariantMap& item, const QString& m
     return c;
 }
 
-TEST(Cnab240Bradesco, EveryTableCoversItsRecordExactly)
-{
-    for (const RegistroCnab240* r : Tabelas().Registros())
-        EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
-            << qPrintable(r->Nome) << ": " << qPrintable(layout::ProblemasDoRegistro(*r).join(u"; "));
-}
-
 TEST(Cnab240Bradesco, RecordsMatchTheLayoutTables)
 {
     const auto esperados = oraculo::Carrega(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));

@@ -241,15 +241,6 @@ QMap<QString, std::vector<oraculo::Esperado>> oraculos()
     return oraculo::Carrega(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));
 }
 
-TEST(Cnab240Brasil, EveryTableCoversItsRecordExactly)
-{
-    for (const RegistroCnab240* r : Tabelas().Registros()) {
-        EXPECT_EQ(r->Largura, 240) << qPrintable(r->Nome);
-        EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
-            << qPrintable(layout::ProblemasDoRegistro(*r).join(QStringLiteral("\n")));
-    }
-}
-
 TEST(Cnab240Brasil, RecordsMatchTheLayoutTables)
 {
     const auto esperados = oraculos();

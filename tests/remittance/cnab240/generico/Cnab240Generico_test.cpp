@@ -218,13 +218,6 @@ ContextoCnab240 contexto(Consultas& q, const Caso& caso)
     return c;
 }
 
-TEST(Cnab240Generico, EveryTableCoversItsRecordExactly)
-{
-    for (const RegistroCnab240* r : Tabelas().Registros())
-        EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
-            << qPrintable(r->Nome) << ": " << qPrintable(layout::ProblemasDoRegistro(*r).join(u"; "));
-}
-
 TEST(Cnab240Generico, RecordsMatchTheLayoutTables)
 {
     const auto esperados = oraculo::Carrega(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));

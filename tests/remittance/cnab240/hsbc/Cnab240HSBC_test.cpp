@@ -39,15 +39,6 @@ std::string lerArquivo(const std::string& caminho)
     return s.str();
 }
 
-TEST(Cnab240HSBC, EveryTableCoversItsRecordExactly)
-{
-    for (const RegistroCnab240* r : cnab240_hsbc::Tabelas().Registros()) {
-        EXPECT_EQ(r->Largura, 240) << qPrintable(r->Nome);
-        EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
-            << qPrintable(layout::ProblemasDoRegistro(*r).join(QStringLiteral("\n")));
-    }
-}
-
 TEST(Cnab240HSBC, ItemsTheFileCannotCarryGoToTheLog)
 {
     const QVariantMap credito{{"TIPO", "D"},

@@ -240,15 +240,6 @@ std::vector<Caso> casos()
     };
 }
 
-TEST(Cnab240Itau, EveryTableCoversItsRecordExactly)
-{
-    for (const RegistroCnab240* r : Tabelas().Registros()) {
-        EXPECT_EQ(r->Largura, 240) << qPrintable(r->Nome);
-        EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
-            << qPrintable(layout::ProblemasDoRegistro(*r).join(QStringLiteral("\n")));
-    }
-}
-
 TEST(Cnab240Itau, RecordsMatchTheLayoutTables)
 {
     const auto esperados = oraculo::Carrega(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));

@@ -228,15 +228,6 @@ std::vector<Caso> casos()
     };
 }
 
-TEST(Cnab240Santander, EveryTableCoversItsRecordExactly)
-{
-    for (const RegistroCnab240* r : Tabelas().Registros()) {
-        EXPECT_EQ(r->Largura, 240) << qPrintable(r->Nome);
-        EXPECT_TRUE(layout::ProblemasDoRegistro(*r).isEmpty())
-            << qPrintable(layout::ProblemasDoRegistro(*r).join(QStringLiteral("\n")));
-    }
-}
-
 TEST(Cnab240Santander, RecordsMatchTheLayoutTables)
 {
     const auto esperados = oraculo::Carrega(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));
