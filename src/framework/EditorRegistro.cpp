@@ -286,6 +286,8 @@ void TEditorRegistro::entraExclusao(TQuery*& MTable, const std::function<bool()>
     unidadeDeTrabalho(
         [this] {
             MainTable->Delete();
+            // The other changes the apply writes with the delete are claimed.
+            ExigeLinhasComoLidas(MainTable);
             MainTable->ApplyUpdates();
             OnCommit(true);
         },
@@ -299,9 +301,10 @@ void TEditorRegistro::gravaTransacao()
     unidadeDeTrabalho(
         [this] {
             MainTable->Post();
-            // A row another user saved since it was read is not overwritten:
-            // the save is refused and the typing stays, to be applied again.
-            ExigeLinhaComoLida(MainTable);
+            // No row another user saved since it was read is overwritten,
+            // this one or another the list holds changed: the save is refused
+            // and the typing stays, to be applied again.
+            ExigeLinhasComoLidas(MainTable);
             MainTable->ApplyUpdates();
             OnCommit(false);
         },

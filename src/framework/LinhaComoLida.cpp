@@ -13,26 +13,20 @@
 
 namespace {
 
-// The text with what is not SQL code (literals, quoted names, comments)
-// blanked, so that words, commas and brackets are found in code only.
-QString codeOnly(const QString& sql, bool standardStrings)
-{
-    QString out = sql;
-    for (const SqlSegment& s : scanSql(sql, standardStrings))
-        if (s.kind != SqlSegmentKind::Code)
-            for (int i = s.start; i < s.start + s.length; ++i)
-                out[i] = u' ';
-    return out;
-}
+// What to blank in a statement's text before searching it: all but its code
+// (literals, quoted names, comments), so that words, commas and brackets are
+// found in code only; or its comments only, names and literals kept.
+enum class Blank { AllButCode, Comments };
 
-// The statement with its comments blanked, names and literals kept.
-QString semComentarios(const QString& sql, bool standardStrings)
+QString blanked(const QString& sql, bool standardStrings, Blank what)
 {
     QString out = sql;
-    for (const SqlSegment& s : scanSql(sql, standardStrings))
-        if (s.kind == SqlSegmentKind::LineComment || s.kind == SqlSegmentKind::BlockComment)
+    for (const SqlSegment& s : scanSql(sql, standardStrings)) {
+        const bool comment = s.kind == SqlSegmentKind::LineComment || s.kind == SqlSegmentKind::BlockComment;
+        if (what == Blank::Comments ? comment : s.kind != SqlSegmentKind::Code)
             for (int i = s.start; i < s.start + s.length; ++i)
                 out[i] = u' ';
+    }
     return out;
 }
 
@@ -88,14 +82,14 @@ struct ColunaGravada {
 // condition; nothing when the statement is not of the form.
 std::vector<ColunaGravada> colunasGravadas(const QString& modifySql, bool standardStrings, QString* tabela, QString* condicao)
 {
-    const QString code = codeOnly(modifySql, standardStrings);
+    const QString code = blanked(modifySql, standardStrings, Blank::AllButCode);
     const int update = topLevelWord(code, QStringLiteral("UPDATE"), 0);
     const int set = update < 0 ? -1 : topLevelWord(code, QStringLiteral("SET"), update + 6);
     const int where = set < 0 ? -1 : topLevelWord(code, QStringLiteral("WHERE"), set + 3);
     if (where < 0 || !code.left(update).trimmed().isEmpty() || topLevelWord(code, QStringLiteral("FROM"), set) >= 0)
         return {};
     // A comment beside the table's name ("UPDATE /*PRG*/ T SET") is no part of it.
-    *tabela = semComentarios(modifySql, standardStrings).mid(update + 6, set - update - 6).simplified();
+    *tabela = blanked(modifySql, standardStrings, Blank::Comments).mid(update + 6, set - update - 6).simplified();
     *condicao = modifySql.mid(where + 5).trimmed();
     static const QRegularExpression parametro(QStringLiteral("(?<![:\\w]):([A-Za-z_][A-Za-z0-9_]*)"));
     std::vector<ColunaGravada> out;
@@ -118,7 +112,7 @@ std::vector<ColunaGravada> colunasGravadas(const QString& modifySql, bool standa
 
 QString SqlLinhaComoLida(const QString& modifySql, bool standardStrings, const QStringList& naoConferidas)
 {
-    const QString code = codeOnly(modifySql, standardStrings);
+    const QString code = blanked(modifySql, standardStrings, Blank::AllButCode);
     const int update = topLevelWord(code, QStringLiteral("UPDATE"), 0);
     if (update < 0 || !code.left(update).trimmed().isEmpty())
         return QString();
@@ -176,31 +170,36 @@ namespace {
 const char* const kPropriedade = "zorva_linhas_como_lidas";
 const char* const kNaoConferidas = "zorva_colunas_nao_conferidas";
 
-QString chaveDaLinha(TQuery* t) { return QString::number(t->GetBookmark()); }
+using Registro = TDataSet::RecordView;
 
-// The values of the row as read, by parameter ("OLD_VALOR"), kept on the query.
-QVariantMap lembradas(TQuery* t)
+// The values of a record as read, by parameter ("OLD_VALOR"), kept on the
+// query by the record's bookmark.
+QVariantMap lembradas(TQuery* t, TDataSet::TBookmark b)
 {
-    return t->property(kPropriedade).toMap().value(chaveDaLinha(t)).toMap();
+    return t->property(kPropriedade).toMap().value(QString::number(b)).toMap();
 }
 
-void guarda(TQuery* t, const QVariantMap& valores)
+void guarda(TQuery* t, TDataSet::TBookmark b, const QVariantMap& valores)
 {
     QVariantMap todas = t->property(kPropriedade).toMap();
-    todas.insert(chaveDaLinha(t), valores);
+    todas.insert(QString::number(b), valores);
     t->setProperty(kPropriedade, todas);
 }
 
-// Binds a statement's parameters from the current record: OLD_x from what was
-// read (remembered, else the field's original), x from the field.
-void liga(TQuery& q, TQuery* Tabela, const QVariantMap& lidas)
+// Binds a statement's parameters from a record of Tabela (the current one
+// when none is given): OLD_x from what was read (remembered, else the
+// field's original), x from the field.
+void liga(TQuery& q, TQuery* Tabela, const QVariantMap& lidas, const Registro* registro = nullptr)
 {
     for (int i = 0; i < q.Params().Count(); ++i) {
         TParam& p = q.Params()[i];
         const bool antigo = p.Name().startsWith(QStringLiteral("OLD_"), Qt::CaseInsensitive);
         if (TField* f = Tabela->FindField(antigo ? p.Name().mid(4) : p.Name())) {
             const QString nome = QStringLiteral("OLD_") + f->FieldName().toUpper();
-            const Variant valor = !antigo ? f->Value() : lidas.contains(nome) ? lidas.value(nome) : f->OldValue();
+            const Variant valor = !antigo               ? (registro ? registro->Value(*f) : f->Value())
+                                  : lidas.contains(nome) ? lidas.value(nome)
+                                  : registro             ? registro->OldValue(*f)
+                                                         : f->OldValue();
             if (f->DataType() == TFieldType::Time) {
                 // A time goes as a timestamp, which the server assigns to a
                 // time column but does not compare with one: it goes as the
@@ -284,6 +283,40 @@ std::vector<ColunaGravada> conferidas(TQuery* Tabela, QString* tabela, QString* 
     return out;
 }
 
+// The claim of every modified record an apply is about to write, each against
+// its values as read: as remembered when it was read, or as the record's
+// originals hold it now (this session's own writes that a rule stored in the
+// record, too). One that fails refuses the whole apply.
+void reivindica(TQuery* Tabela, const std::vector<Registro>& registros)
+{
+    if (registros.empty() || !Tabela->UpdateObject())
+        return;
+    QString tabela, condicao;
+    QStringList naoConferidas;
+    conferidas(Tabela, &tabela, &condicao, &naoConferidas);
+    const QString sql = SqlLinhaComoLida(Tabela->UpdateObject()->ModifySQL.Text(), Tabela->Database()->StandardConformingStrings(),
+                                         naoConferidas);
+    if (sql.isEmpty())
+        return;
+    TQuery q;
+    q.SetDatabase(Tabela->Database());
+    q.SQL().SetText(sql);
+    for (const Registro& r : registros) {
+        const QVariantMap lidas = lembradas(Tabela, r.Bookmark());
+        bool achou = false;
+        for (const QVariantMap& valores : {lidas, QVariantMap()}) {
+            liga(q, Tabela, valores, &r);
+            q.Open();
+            achou = !q.IsEmpty();
+            q.Close();
+            if (achou || lidas.isEmpty())
+                break;
+        }
+        if (!achou)
+            throw EDatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+    }
+}
+
 }  // namespace
 
 void ColunaNaoConferida(TQuery* Tabela, const QString& Coluna)
@@ -303,36 +336,13 @@ void LembraLinhaComoLida(TQuery* Tabela)
                                                   Tabela->Database()->StandardConformingStrings(), &tabela, &condicao))
         if (TField* f = c.parametro.isEmpty() ? nullptr : Tabela->FindField(c.parametro))
             valores.insert(QStringLiteral("OLD_") + f->FieldName().toUpper(), f->OldValue());
-    guarda(Tabela, valores);
+    guarda(Tabela, Tabela->GetBookmark(), valores);
 }
 
-void ExigeLinhaComoLida(TQuery* Tabela)
+void ExigeLinhasComoLidas(TQuery* Tabela)
 {
-    if (!Tabela || !Tabela->UpdateObject() || !Tabela->Active() || Tabela->IsEmpty() ||
-        Tabela->UpdateStatus() != TUpdateStatus::Modified)
-        return;
-    QString tabela, condicao;
-    QStringList naoConferidas;
-    conferidas(Tabela, &tabela, &condicao, &naoConferidas);
-    const QString sql = SqlLinhaComoLida(Tabela->UpdateObject()->ModifySQL.Text(), Tabela->Database()->StandardConformingStrings(),
-                                         naoConferidas);
-    if (sql.isEmpty())
-        return;
-    // As remembered when it was read, or as the record's originals hold it now
-    // (this session's own writes that a rule stored in the record, too).
-    const QVariantMap lidas = lembradas(Tabela);
-    for (const QVariantMap& valores : {lidas, QVariantMap()}) {
-        TQuery q;
-        q.SetDatabase(Tabela->Database());
-        q.SQL().SetText(sql);
-        liga(q, Tabela, valores);
-        q.Open();
-        if (!q.IsEmpty())
-            return;
-        if (lidas.isEmpty())
-            break;
-    }
-    throw EDatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+    if (Tabela)
+        Tabela->BeforeApplyModified = [Tabela](const std::vector<Registro>& registros) { reivindica(Tabela, registros); };
 }
 
 void LembraLinhaGravada(TQuery* Tabela)
@@ -356,7 +366,7 @@ void LembraLinhaGravada(TQuery* Tabela)
     for (const ColunaGravada& c : colunas)
         if (TField* f = Tabela->FindField(c.parametro); f && q.FindField(c.parametro))
             valores.insert(QStringLiteral("OLD_") + f->FieldName().toUpper(), q.FindField(c.parametro)->Value());
-    guarda(Tabela, valores);
+    guarda(Tabela, Tabela->GetBookmark(), valores);
 }
 
 void RecarregaLinhaComoLida(TQuery* Tabela)

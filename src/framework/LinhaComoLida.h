@@ -38,8 +38,10 @@ void LembraLinhaGravada(TQuery* Tabela);
 // a reload after a refused save, so the typing applied again can be saved.
 void RecarregaLinhaComoLida(TQuery* Tabela);
 
-// Claims the current record of Tabela (modified, posted, not yet applied) as
-// it was read (remembered, else its originals); raises EDatabaseError "Registro não encontrado ou alterado por
-// outro usuário" when the row is gone or changed. A new row, or a query
-// without a modify statement of that form, passes.
-void ExigeLinhaComoLida(TQuery* Tabela);
+// Every later apply of Tabela's cached updates first claims each modified
+// record it is about to write, all before it writes any, as each was read
+// (remembered, else its originals): a row gone or changed raises
+// EDatabaseError "Registro não encontrado ou alterado por outro usuário" and
+// the apply writes nothing, its records left as they were. New and deleted
+// records, or a query without a modify statement of that form, pass.
+void ExigeLinhasComoLidas(TQuery* Tabela);

@@ -754,7 +754,7 @@ void TF_Titulo_Pagar_Detalhe::Gravar(TQuery* Tabela)
         [this, Tabela] {
             Tabela->Post();
             // Never over a title another user saved since it was read.
-            ExigeLinhaComoLida(Tabela);
+            ExigeLinhasComoLidas(Tabela);
             Tabela->ApplyUpdates();
             // What the post left due is written with it, or not at all.
             OnCommit(false);

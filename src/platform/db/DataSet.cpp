@@ -1495,9 +1495,29 @@ TUpdateStatus TDataSet::UpdateStatus() const
     return r ? r->status : TUpdateStatus::Unmodified;
 }
 
+const Variant& TDataSet::RecordView::OldValue(const TField& f) const
+{
+    const size_t i = size_t(f.Index());
+    if (!row_->original.empty())
+        return row_->original[i];
+    return row_->status == TUpdateStatus::Inserted ? nullCell() : ds_->cell(*row_, i);
+}
+
 void TDataSet::ApplyUpdates()
 {
     CheckBrowseMode();
+    if (BeforeApplyModified) {
+        std::vector<RecordView> modified;
+        for (qint64 id : changeOrder_) {
+            auto it = std::find_if(rows_.begin(), rows_.end(), [id](const Row& r) { return r.id == id; });
+            if (it != rows_.end() && it->status == TUpdateStatus::Modified && !it->applied) {
+                materialize(*it);
+                modified.push_back(RecordView(*this, *it));
+            }
+        }
+        if (!modified.empty())
+            BeforeApplyModified(modified);
+    }
     std::vector<qint64> appliedNow;
     try {
         for (qint64 id : changeOrder_) {

@@ -377,6 +377,13 @@ public:
     // failure leaves what this call wrote to be written again (the caller
     // rolls the work back).
     void ApplyUpdates();
+    // Called by ApplyUpdates before it writes anything, with the modified
+    // records it is about to write, in the order they changed: a claim of
+    // their rows, which raises to refuse the apply (then nothing is written).
+    // The records are read where they lie, none made current, so no event
+    // fires.
+    class RecordView;
+    std::function<void(const std::vector<RecordView>& Modified)> BeforeApplyModified;
     // The transaction that wrote the applied changes was rolled back after a
     // later step failed: the next ApplyUpdates writes them all again.
     void UnapplyUpdates();
@@ -491,6 +498,24 @@ public:
         bool compact = false;
         RowChangesSlot changes;
         bool pending() const { return status != TUpdateStatus::Unmodified; }
+    };
+
+    // A record's values now and as read, without moving to it. It lasts
+    // while the data set's records are neither added, removed nor changed.
+    class RecordView {
+    public:
+        TBookmark Bookmark() const { return row_->id; }
+        TUpdateStatus Status() const { return row_->status; }
+        const Variant& Value(const TField& f) const { return ds_->cell(*row_, size_t(f.Index())); }
+        // As read (as TField::OldValue outside an edit): Null for a record
+        // inserted.
+        const Variant& OldValue(const TField& f) const;
+
+    private:
+        friend class TDataSet;
+        RecordView(const TDataSet& ds, const Row& row) : ds_(&ds), row_(&row) {}
+        const TDataSet* ds_;
+        const Row* row_;
     };
 
 protected:

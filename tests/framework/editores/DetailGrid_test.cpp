@@ -459,6 +459,60 @@ TEST_F(EditoresTest, ASaveOverARowAnotherSessionChangedIsRefused)
     EXPECT_TRUE(dialogs.modalScripts.empty());
 }
 
+// The list holds a change of its own to another row when the editor saves,
+// and the save's apply writes both: both are claimed. Clerk 2 changes that
+// other row while clerk 1's editor is open: clerk 1's save is refused, writes
+// nothing, and both changes stay; without clerk 2's change both are saved.
+// No record of the list is moved to for the claim.
+TEST_F(EditoresTest, ASaveClaimsEveryRowItsApplyWrites)
+{
+    const char* const tudo = "select string_agg(codigo || ':' || cidade || ':' || limite, ',' order by codigo)"
+                             " from zorva.exemplo_cadastro";
+    for (bool outroEscrivao : {true, false}) {
+        SCOPED_TRACE(outroEscrivao ? "clerk 2 changed the other row" : "no other change");
+        TF_Cadastro_Exemplo* f = lista();
+        ASSERT_TRUE(f->MainTable->Locate("codigo", 2));
+        f->MainTable->Edit();
+        f->MainTable->FieldByName("cidade")->SetAsString("Olinda");
+        f->MainTable->Post();
+        ASSERT_TRUE(f->MainTable->Locate("codigo", 1));
+        int rolagens = 0;
+        bool recusou = false;
+        dialogs.modalScripts.push_back([&](QWidget* w) {
+            Detalhe* d = detalhe(w);
+            if (outroEscrivao)
+                testdb::exec(other, "UPDATE zorva.exemplo_cadastro SET limite = 3000 WHERE codigo = 2");
+            d->MainTable->FieldByName("limite")->SetAsString("150");
+            d->MainTable->AfterScroll = [&](TDataSet*) { ++rolagens; };
+            try {
+                d->B_Grava->Click();
+            } catch (const EDatabaseError& e) {
+                recusou = e.Message() == QStringLiteral("Registro não encontrado ou alterado por outro usuário");
+                EXPECT_EQ(committed(tudo), "1:Campinas:100.00,2:Recife:3000.00,3:Santos:900.00") << "nothing written";
+                EXPECT_EQ(d->MainTable->State(), TDataSetState::Edit);
+                EXPECT_EQ(d->MainTable->FieldByName("codigo")->AsInteger(), 1);
+                EXPECT_EQ(d->MainTable->FieldByName("limite")->AsString(), "150");
+                const int cidade = d->MainTable->FieldByName("cidade")->Index();
+                EXPECT_EQ(VarToStr(d->MainTable->RecordValue(2, cidade)), "Olinda") << "the list's own change waits too";
+                dialogs.messageAnswers.push_back(mrNo);  // the closing question
+                return int(mrCancel);
+            }
+            return int(mrOk);
+        });
+        f->B_AlteraClick(nullptr);
+        f->MainTable->AfterScroll = nullptr;
+        EXPECT_EQ(recusou, outroEscrivao);
+        EXPECT_EQ(rolagens, 0);
+        if (!outroEscrivao) {
+            EXPECT_EQ(committed(tudo), "1:Campinas:150.00,2:Olinda:2500.50,3:Santos:900.00");
+            EXPECT_FALSE(f->MainTable->UpdatesPending());
+        }
+        restauraCadastro();
+    }
+    EXPECT_TRUE(dialogs.modalScripts.empty());
+    EXPECT_TRUE(dialogs.messageAnswers.empty());
+}
+
 // A list whose query works a column out (a default for an empty one): the
 // save does not take the row's own Null for another session's change, yet a
 // change another session made to a column read straight is refused, the

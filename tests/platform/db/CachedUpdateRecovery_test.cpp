@@ -164,4 +164,54 @@ TEST_F(RecoveryTest, RefreshWithTheCallersStatementBindsItsOwnParameters)
     EXPECT_TRUE(q->UpdatesPending());
 }
 
+// The claim before an apply: every modified record it will write, in the
+// order they changed, read where it lies (no scroll, the current record
+// kept); a refused claim writes nothing and leaves every change pending.
+TEST_F(RecoveryTest, TheClaimBeforeAnApplySeesEveryModifiedRecordWhereItLies)
+{
+    change(3, "tres novo");
+    change(1, "um novo");
+    q->Append();
+    q->FieldByName("id")->SetAsInteger(4);
+    q->FieldByName("nome")->SetAsString("quatro");
+    q->FieldByName("valor")->SetAsInteger(40);
+    q->Post();
+    q->SetRecNo(2);
+    q->Delete();
+    q->SetRecNo(2);
+    const auto atual = q->GetBookmark();
+    int rolagens = 0;
+    q->BeforeScroll = q->AfterScroll = [&](TDataSet*) { ++rolagens; };
+    QStringList vistos;
+    bool recusa = true;
+    q->BeforeApplyModified = [&](const std::vector<TDataSet::RecordView>& registros) {
+        for (const TDataSet::RecordView& r : registros)
+            vistos << r.OldValue(*q->FieldByName("nome")).toString() + u'>' + r.Value(*q->FieldByName("nome")).toString();
+        if (recusa)
+            throw EDatabaseError(QStringLiteral("recusado"));
+    };
+    const char* const tudo = "select string_agg(nome || valor, ',' order by id) from rc_item";
+    {
+        TLocalTransaction t(db);
+        EXPECT_THROW(q->ApplyUpdates(), EDatabaseError);
+    }
+    EXPECT_EQ(vistos, QStringList({"tres>tres novo", "um>um novo"}));
+    EXPECT_EQ(scalar(tudo), "um10,dois20,tres30");
+    EXPECT_EQ(rolagens, 0);
+    EXPECT_EQ(q->GetBookmark(), atual);
+    EXPECT_TRUE(q->UpdatesPending(TUpdateStatus::Modified));
+    EXPECT_TRUE(q->UpdatesPending(TUpdateStatus::Inserted));
+    EXPECT_TRUE(q->UpdatesPending(TUpdateStatus::Deleted));
+
+    recusa = false;
+    vistos.clear();
+    TLocalTransaction t(db);
+    q->ApplyUpdates();
+    t.Commit();
+    q->CommitUpdates();
+    EXPECT_EQ(vistos, QStringList({"tres>tres novo", "um>um novo"}));
+    EXPECT_EQ(scalar(tudo), "um novo10,tres novo30,quatro40");
+    EXPECT_EQ(rolagens, 0);
+}
+
 }  // namespace
