@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the project needs from Debian's packages, when it is missing.
-# With --sanitizers also the compiler of the sanitized build and the fuzzers.
+# With --sanitizers also the compiler of the sanitized build and the fuzzers;
+# with --janelas a virtual display and a driver of it, to try the windows.
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config
       qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
@@ -10,6 +11,9 @@ pkgs=(cmake g++ make pkg-config
       qt6-translations-l10n)
 if [ "${1:-}" = --sanitizers ]; then
   pkgs+=(clang-14 libclang-rt-14-dev)
+fi
+if [ "${1:-}" = --janelas ]; then
+  pkgs+=(xvfb xdotool)
 fi
 missing=()
 for p in "${pkgs[@]}"; do
