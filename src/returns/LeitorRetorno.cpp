@@ -91,7 +91,9 @@ QString textoChave(const Variant& v)
     throw EConvertError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(texto));
 }
 
-QString comoTexto(const QString& t) { return t; }
+// A field as an error shows it: a line's bytes in Windows-1252.
+QString comoTexto(QStringView t) { return t.toString(); }
+QString comoTexto(QUtf8StringView t) { return t.toString(); }
 QString comoTexto(QLatin1StringView t) { return Texto(t); }
 
 // The digits of a view as a number, when it is only digits and fits.
@@ -112,10 +114,10 @@ std::optional<qint64> digitos(Vista t, qsizetype maximo)
 
 // Centavos of a digit text, checked against the range of an amount; read
 // in place, as most fields of a line are amounts.
-template <class Texto, class Vista>
-qint64 centavos(const Texto& texto, Vista t)
+template <class Vista>
+qint64 centavos(Vista texto)
 {
-    t = SemBrancos(t);
+    const Vista t = SemBrancos(texto);
     if (t.isEmpty())
         erroValor(comoTexto(texto));
     qsizetype zeros = 0;
@@ -132,8 +134,10 @@ qint64 centavos(const Texto& texto, Vista t)
     }
     return n;
 }
-qint64 centavos(const QString& texto) { return centavos(texto, QStringView(texto)); }
-qint64 centavos(QLatin1StringView texto) { return centavos(texto, texto); }
+qint64 centavos(QAnyStringView texto)
+{
+    return texto.visit([](auto t) { return centavos(t); });
+}
 
 QString tagPrograma(int programa)
 {
@@ -144,27 +148,10 @@ QString tagPrograma(int programa)
 
 // ------------------------------------------------------------ texts
 
-QString Copia(const QString& linha, int inicio, int fim)
-{
-    if (inicio < 1 || fim < inicio)
-        return QString();
-    return linha.mid(inicio - 1, fim - inicio + 1);
-}
-
-QStringView Fatia(QStringView linha, int inicio, int fim)
-{
-    if (inicio < 1 || fim < inicio || inicio > linha.size())
-        return {};
-    return SemBrancos(linha.sliced(inicio - 1, std::min<qsizetype>(fim - inicio + 1, linha.size() - (inicio - 1))));
-}
-
-// The blanks cut from the view, so a field costs one text, not three.
-QString Campo(const QString& linha, int inicio, int fim) { return Fatia(linha, inicio, fim).toString(); }
-QString Campo(const QString& linha, Faixa f) { return Campo(linha, f.inicio, f.fim); }
-
 QString Texto(QLatin1StringView bytes) { return fromCp1252(QByteArray::fromRawData(bytes.data(), bytes.size())); }
 
 QString Copia(const LinhaRetorno& linha, int inicio, int fim) { return Texto(Trecho(linha, inicio, fim)); }
+// The blanks cut from the view, so a field costs one text, not three.
 QString Campo(const LinhaRetorno& linha, int inicio, int fim) { return Texto(Fatia(linha, inicio, fim)); }
 QString Campo(const LinhaRetorno& linha, Faixa f) { return Campo(linha, f.inicio, f.fim); }
 
@@ -223,21 +210,20 @@ std::optional<QString> NumeroItem(const QString& texto)
 
 // ------------------------------------------------------------ values
 
-Currency ValorCentavos(const QString& texto) { return Currency::fromCents(centavos(texto)); }
-Currency ValorCentavos(QLatin1StringView texto) { return Currency::fromCents(centavos(texto)); }
+Currency ValorCentavos(QAnyStringView texto) { return Currency::fromCents(centavos(texto)); }
 
 namespace {
 
-template <class Texto, class Vista>
-Currency unidadesDecimais(const Texto& unidades, Vista u, const Texto& decimais)
+template <class Vista>
+Currency unidades(Vista texto)
 {
-    u = SemBrancos(u);
+    const Vista u = SemBrancos(texto);
     qsizetype zeros = 0;
     while (zeros < u.size() - 1 && unidade(u[zeros]) == u'0')
         ++zeros;
     if (!soDigitos(u) || u.size() - zeros > 14)
-        erroValor(comoTexto(unidades));
-    return Currency::fromInteger(*digitos(u.sliced(zeros), 14)) + Currency::fromCents(centavos(decimais));
+        erroValor(comoTexto(texto));
+    return Currency::fromInteger(*digitos(u.sliced(zeros), 14));
 }
 
 template <class Vista>
@@ -282,19 +268,19 @@ bool soZeros(Vista texto)
 
 }  // namespace
 
-Currency ValorUnidadesDecimais(const QString& unidades, const QString& decimais)
+Currency ValorUnidadesDecimais(QAnyStringView unidades, QAnyStringView decimais)
 {
-    return unidadesDecimais(unidades, QStringView(unidades), decimais);
-}
-Currency ValorUnidadesDecimais(QLatin1StringView unidades, QLatin1StringView decimais)
-{
-    return unidadesDecimais(unidades, unidades, decimais);
+    return unidades.visit([](auto u) { return retorno::unidades(u); }) + Currency::fromCents(centavos(decimais));
 }
 
-std::optional<QDate> LeData(const QString& texto, FormatoData formato) { return leData(QStringView(texto), formato); }
-std::optional<QDate> LeData(QLatin1StringView texto, FormatoData formato) { return leData(texto, formato); }
-bool SoZeros(const QString& texto) { return soZeros(QStringView(texto)); }
-bool SoZeros(QLatin1StringView texto) { return soZeros(texto); }
+std::optional<QDate> LeData(QAnyStringView texto, FormatoData formato)
+{
+    return texto.visit([formato](auto t) { return leData(t, formato); });
+}
+bool SoZeros(QAnyStringView texto)
+{
+    return texto.visit([](auto t) { return soZeros(t); });
+}
 
 // ------------------------------------------------------------ the reading
 
@@ -746,7 +732,7 @@ void LeituraRetorno::Antecipados::refazIndice()
         return;
     indice.Reserva(buscas.size());
     for (size_t i = 0; i < buscas.size(); ++i)
-        indice.LugarOuNovo(buscas[i].chave, int(i));
+        indice.LugarOuNovo(buscas[i].chave(), int(i));
 }
 
 int LeituraRetorno::Antecipados::lugar(ChaveItem chave)
@@ -781,7 +767,7 @@ void LeituraRetorno::Antecipados::guarda(Busca& b, ItemEncontrado item)
 {
     const std::optional<qint64> titulo = inteiroExato(item.titulo), modalidade = inteiroExato(item.modalidade);
     b.estado |= Busca::kAchado;
-    if (!titulo || !modalidade) {
+    if (!titulo || !modalidade || (item.valor && *modalidade != 0)) {
         b.estado |= Busca::kAparte;
         b.aparte = quint32(achadosAparte.size());
         achadosAparte.push_back(std::move(item));
@@ -791,7 +777,7 @@ void LeituraRetorno::Antecipados::guarda(Busca& b, ItemEncontrado item)
     b.modalidade = *modalidade;
     if (item.valor) {
         b.estado |= Busca::kComValor;
-        b.valor = item.valor->raw();
+        b.modalidade = item.valor->raw();
     }
 }
 
@@ -799,10 +785,9 @@ ItemEncontrado LeituraRetorno::Antecipados::achado(const Busca& b) const
 {
     if (b.estado & Busca::kAparte)
         return achadosAparte[b.aparte];
-    ItemEncontrado r{QString::number(b.titulo), QString::number(b.modalidade), std::nullopt};
     if (b.estado & Busca::kComValor)
-        r.valor = Currency::fromRaw(b.valor);
-    return r;
+        return ItemEncontrado{QString::number(b.titulo), QStringLiteral("0"), Currency::fromRaw(b.modalidade)};
+    return ItemEncontrado{QString::number(b.titulo), QString::number(b.modalidade), std::nullopt};
 }
 
 int LeituraRetorno::Antecipados::deChave(ChaveItem chave)
@@ -810,7 +795,7 @@ int LeituraRetorno::Antecipados::deChave(ChaveItem chave)
     refazIndice();
     const int onde = indice.LugarOuNovo(chave, int(buscas.size()));
     if (onde == int(buscas.size()))
-        buscas.push_back(Busca{chave});
+        buscas.push_back(Busca::De(chave));
     return onde;
 }
 
@@ -851,7 +836,7 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
             if (!c)
                 return;  // no number a line can name
             int onde;
-            if (esperado < fimBloco && a.buscas[size_t(a.pedidosBuscas[size_t(esperado)])].chave == *c)
+            if (esperado < fimBloco && a.buscas[size_t(a.pedidosBuscas[size_t(esperado)])].chave() == *c)
                 onde = a.pedidosBuscas[size_t(esperado++)];
             else
                 onde = a.deChave(*c);
@@ -867,7 +852,7 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
         QStringList bloco;
         bloco.reserve(fimBloco - i);
         for (int k = i; k < fimBloco; ++k)
-            bloco << textoDaChave(a.buscas[size_t(a.pedidosBuscas[size_t(k)])].chave);
+            bloco << textoDaChave(a.buscas[size_t(a.pedidosBuscas[size_t(k)])].chave());
         if (emMemoria) {
             const LinhasAchadas achadas = emMemoria(sql, bloco);
             const size_t colunas = size_t(std::max(achadas.colunas, 2));
@@ -961,7 +946,7 @@ std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const QSt
     // nothing).
     int onde = -1;
     for (size_t p = a.proxima; p < std::min(a.proxima + 4, a.ordem.size()); ++p)
-        if (a.buscas[size_t(a.ordem[p])].chave == chave) {
+        if (a.buscas[size_t(a.ordem[p])].chave() == chave) {
             onde = a.ordem[p];
             a.proxima = p + 1;
             break;

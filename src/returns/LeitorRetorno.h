@@ -8,6 +8,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Variant.h"
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QDate>
 #include <QFile>
@@ -69,16 +70,10 @@ private:
 // A line's bytes as text.
 QString Texto(QLatin1StringView bytes);
 
-// Columns inicio..fim of the line (1-based, both included); a short line gives
-// a shorter or empty text.
-QString Copia(const QString& linha, int inicio, int fim);
-// The same, without blanks at both ends.
-QString Campo(const QString& linha, int inicio, int fim);
-// The same as a view into the line, for a field only compared.
-QStringView Fatia(QStringView linha, int inicio, int fim);
-// The same of a line's bytes: texts, and views for fields only compared or
-// converted (the bytes of a column, untrimmed and trimmed).
+// Columns inicio..fim of the line (1-based, both included) as text; a short
+// line gives a shorter or empty text.
 QString Copia(const LinhaRetorno& linha, int inicio, int fim);
+// The same, without blanks at both ends.
 QString Campo(const LinhaRetorno& linha, int inicio, int fim);
 // The view (of text or of a line's bytes) without blanks at both ends.
 template <class Vista>
@@ -90,7 +85,9 @@ Vista SemBrancos(Vista t)
         t.chop(1);
     return t;
 }
-// (In line: a detail cuts a few dozen fields.)
+// The same columns as views of the line's bytes, for fields only compared or
+// converted: untrimmed (Trecho) and trimmed (Fatia). (In line: a detail cuts
+// a few dozen fields.)
 inline QLatin1StringView Trecho(const LinhaRetorno& linha, int inicio, int fim)
 {
     const QLatin1StringView b = linha.Bytes();
@@ -121,26 +118,24 @@ struct Faixa {
     friend bool operator==(Faixa, Faixa) = default;
 };
 constexpr Faixa kVazio{-1, -1};
-QString Campo(const QString& linha, Faixa f);
 QString Campo(const LinhaRetorno& linha, Faixa f);
 inline QLatin1StringView Fatia(const LinhaRetorno& linha, Faixa f) { return Fatia(linha, f.inicio, f.fim); }
 
 // ------------------------------------------------------------ values
 
+// Each takes a field as a line's bytes (a Latin-1 view of its Windows-1252
+// bytes, shown as such in an error) or as text.
+
 // Whole number of centavos; a text that is not digits raises EConvertError.
-Currency ValorCentavos(const QString& texto);
-Currency ValorCentavos(QLatin1StringView texto);
+Currency ValorCentavos(QAnyStringView texto);
 // Units and two decimals in separate fields.
-Currency ValorUnidadesDecimais(const QString& unidades, const QString& decimais);
-Currency ValorUnidadesDecimais(QLatin1StringView unidades, QLatin1StringView decimais);
+Currency ValorUnidadesDecimais(QAnyStringView unidades, QAnyStringView decimais);
 
 enum class FormatoData { DDMMAAAA, AAAAMMDD, DDMMAA, AAMMDD, DDMMAA2000 };
 // The date the text stands for; nothing when it is not a valid date.
-std::optional<QDate> LeData(const QString& texto, FormatoData formato);
-std::optional<QDate> LeData(QLatin1StringView texto, FormatoData formato);
+std::optional<QDate> LeData(QAnyStringView texto, FormatoData formato);
 // True when the text is only zeros (the "no date" of the layouts).
-bool SoZeros(const QString& texto);
-bool SoZeros(QLatin1StringView texto);
+bool SoZeros(QAnyStringView texto);
 
 // ------------------------------------------------------------ grid columns
 
@@ -356,13 +351,17 @@ private:
     // line: what was found is kept as numbers (the keys are whole numbers and
     // the amount is exact), and only a key of another form as its text, apart.
     struct Busca {
-        ChaveItem chave;
+        quint64 baixo = 0;  // the number's key (ChaveItem), its digit before the last 19 in alto
         qint64 titulo = 0;
+        // The payment part; with kComValor, a transfer's (whose part is 0)
+        // amount as a Currency's raw units.
         qint64 modalidade = 0;
-        qint64 valor = 0;  // a Currency's raw units
         quint32 aparte = 0;  // the place in achadosAparte when kAparte
+        std::uint8_t alto = 0;
         std::uint8_t estado = 0;
         static constexpr std::uint8_t kBuscado = 1, kAchado = 2, kComValor = 4, kAparte = 8;
+        static Busca De(ChaveItem chave) { return {chave.baixo, 0, 0, 0, std::uint8_t(chave.alto), 0}; }
+        ChaveItem chave() const { return {alto, baixo}; }
         bool buscado() const { return estado & kBuscado; }
         bool achado() const { return estado & kAchado; }
     };

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -43,6 +44,7 @@ void CompactRows::Reset(const std::vector<TFieldType>& types)
     columns_.clear();
     others_.clear();
     rows_ = 0;
+    reserved_ = 0;
     columns_.resize(types.size());
     for (size_t i = 0; i < types.size(); ++i) {
         Kind& k = columns_[i].kind;
@@ -64,11 +66,12 @@ void CompactRows::Reset(const std::vector<TFieldType>& types)
 void CompactRows::Reserve(size_t rows)
 {
     const size_t n = rows_ + rows;
+    reserved_ = std::max(reserved_, n);
     for (Column& c : columns_) {
         if (c.kind == Kind::Text) {
             c.texts.reserve(n);
         } else {
-            c.numbers.reserve(n);
+            c.numbers.reserve(n * c.width);
             c.nulls.reserve(n / 64 + 1);
         }
     }
@@ -107,6 +110,70 @@ bool CompactRows::ownKind(Kind kind, const Variant& v)
     return false;
 }
 
+namespace {
+
+// The fewest bytes that hold n as a signed number.
+std::uint8_t widthOf(qint64 n)
+{
+    if (n == qint8(n))
+        return 1;
+    if (n == qint16(n))
+        return 2;
+    if (n == qint32(n))
+        return 4;
+    return 8;
+}
+
+template <class T>
+void put(std::vector<unsigned char>& bytes, qint64 n)
+{
+    const T v = T(n);
+    const auto* p = reinterpret_cast<const unsigned char*>(&v);
+    bytes.insert(bytes.end(), p, p + sizeof v);
+}
+
+void putNumber(std::vector<unsigned char>& bytes, std::uint8_t width, qint64 n)
+{
+    switch (width) {
+    case 1: put<qint8>(bytes, n); break;
+    case 2: put<qint16>(bytes, n); break;
+    case 4: put<qint32>(bytes, n); break;
+    default: put<qint64>(bytes, n); break;
+    }
+}
+
+template <class T>
+qint64 get(const unsigned char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+}  // namespace
+
+qint64 CompactRows::number(const Column& c, size_t row)
+{
+    const unsigned char* p = c.numbers.data() + row * c.width;
+    switch (c.width) {
+    case 1: return get<qint8>(p);
+    case 2: return get<qint16>(p);
+    case 4: return get<qint32>(p);
+    default: return get<qint64>(p);
+    }
+}
+
+void CompactRows::widen(Column& c, std::uint8_t width) const
+{
+    const size_t n = c.numbers.size() / c.width;
+    std::vector<unsigned char> wider;
+    wider.reserve(std::max(n + 1, reserved_) * width);
+    for (size_t i = 0; i < n; ++i)
+        putNumber(wider, width, number(c, i));
+    c.numbers = std::move(wider);
+    c.width = width;
+}
+
 void CompactRows::appendNumber(Column& c, size_t row, Variant& v)
 {
     qint64 n = 0;
@@ -132,7 +199,9 @@ void CompactRows::appendNumber(Column& c, size_t row, Variant& v)
         case Kind::Text: break;
         }
     }
-    c.numbers.push_back(n);
+    if (const std::uint8_t width = widthOf(n); width > c.width)
+        widen(c, width);
+    putNumber(c.numbers, c.width, n);
     v = Variant();
 }
 
@@ -152,10 +221,18 @@ void CompactRows::appendText(Column& c, size_t row, size_t column, Variant& v)
         }
         const qsizetype n = s.size();
         bool latin1 = n < 0x8000;
-        for (qsizetype i = 0; latin1 && i < n; ++i)
-            latin1 = s[i].unicode() < 0x100;
+        bool digits = n >= 4 && n <= 7;
+        std::uint32_t value = 0;
+        for (qsizetype i = 0; latin1 && i < n; ++i) {
+            const char16_t u = s[i].unicode();
+            latin1 = u < 0x100;
+            digits = digits && u >= u'0' && u <= u'9';
+            value = value * 10 + (u - u'0');
+        }
         const size_t prefixo = n < 0x80 ? 1 : 2;
-        if (latin1 && n <= 3) {
+        if (latin1 && digits) {
+            ref = kDigits | std::uint32_t(n - 4) << 24 | value;
+        } else if (latin1 && n <= 3) {
             ref = kInline | std::uint32_t(n) << 24;
             for (qsizetype i = 0; i < n; ++i)
                 ref |= std::uint32_t(s[i].unicode()) << (8 * i);
@@ -216,6 +293,14 @@ Variant CompactRows::Value(size_t row, size_t column) const
             return Variant();
         if (ref == kOther)
             return others_.value(key(row, column));
+        if ((ref & kDigits) == kDigits) {
+            const int n = 4 + int(ref >> 24 & 3);
+            std::uint32_t value = ref & 0xFFFFFF;
+            QString s(n, Qt::Uninitialized);
+            for (int i = n - 1; i >= 0; --i, value /= 10)
+                s[i] = QChar(char16_t(u'0' + value % 10));
+            return Variant(std::move(s));
+        }
         if (ref & kInline) {
             const int n = int(ref >> 24 & 3);
             QString s(n, Qt::Uninitialized);
@@ -234,7 +319,7 @@ Variant CompactRows::Value(size_t row, size_t column) const
         return Variant();
     if (bit(c.others, row))
         return others_.value(key(row, column));
-    const qint64 n = c.numbers[row];
+    const qint64 n = number(c, row);
     switch (c.kind) {
     case Kind::Int32: return Variant(int(n));
     case Kind::Int64: return Variant(qlonglong(n));

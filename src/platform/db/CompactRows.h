@@ -1,10 +1,11 @@
 #pragma once
 // The rows of a data set that holds very many of them (a return file read
 // into its grid), kept by column instead of a value object per cell: whole
-// numbers, amounts and dates as plain numbers, texts as their bytes in a few
-// large blocks per column (a text of up to three characters in the cell
-// itself, a text equal to the row above's once), a local date and time as its
-// day and milliseconds, and a Null as a bit. A value
+// numbers, amounts and dates as plain numbers in the fewest bytes that hold
+// every value of their column, texts as their bytes in a few large blocks per
+// column (a text of up to three characters, or of four to seven digits, in
+// the cell itself, a text equal to the row above's once), a local date and
+// time as its day and milliseconds, and a Null as a bit. A value
 // read back is the one stored, of the same type. A value of any other kind
 // (a text beyond Latin-1, an amount in a decimal column) is kept as it is,
 // apart.
@@ -39,10 +40,12 @@ public:
 private:
     enum class Kind : std::uint8_t { Int32, Int64, Currency, Double, Boolean, Date, DateTime, Text };
     // A text cell: kNull, an inline text (kInline, its length in bits 24-25
-    // and its bytes below), or the place of its length and bytes in the
-    // column's blocks.
+    // and its bytes below), a text of digits (kDigits, its length less four
+    // in bits 24-25 and its value below), or the place of its length and
+    // bytes in the column's blocks.
     static constexpr std::uint32_t kNull = 0xFFFFFFFFu;
     static constexpr std::uint32_t kInline = 0x80000000u;
+    static constexpr std::uint32_t kDigits = 0xC0000000u;
     static constexpr std::uint32_t kOther = 0xFFFFFFFEu;  // kept apart
     static constexpr size_t kBlockBits = 18;             // 256 KB
     static constexpr size_t kBlock = size_t(1) << kBlockBits;
@@ -53,9 +56,11 @@ private:
         Kind kind = Kind::Text;
         // Numbers: the value (an amount's raw units, a date's Julian day,
         // a date and time's Julian day times a day's milliseconds plus the
-        // time's, a double's bits); a Null or a value kept apart is marked in nulls
-        // or others.
-        std::vector<qint64> numbers;
+        // time's, a double's bits), width bytes each, widened when a value
+        // needs more; a Null or a value kept apart is marked in nulls or
+        // others.
+        std::vector<unsigned char> numbers;
+        std::uint8_t width = 1;
         std::vector<quint64> nulls, others;
         // Texts.
         std::vector<std::uint32_t> texts;
@@ -72,10 +77,13 @@ private:
     // Whether the value is of the column's own kind (not Null).
     static bool ownKind(Kind kind, const Variant& v);
     void appendNumber(Column& c, size_t row, Variant& v);
+    void widen(Column& c, std::uint8_t width) const;
+    static qint64 number(const Column& c, size_t row);
     void appendText(Column& c, size_t row, size_t column, Variant& v);
     quint64 key(size_t row, size_t column) const { return quint64(row) * columns_.size() + column; }
 
     std::vector<Column> columns_;
     QHash<quint64, Variant> others_;
     size_t rows_ = 0;
+    size_t reserved_ = 0;  // the rows Reserve made room for
 };

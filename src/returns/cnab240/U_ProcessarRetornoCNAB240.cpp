@@ -352,8 +352,7 @@ public:
         Lote lote;
         while (!l_.Fim() && tomadas < l_.NumeroLinhas() - 2) {
             const LinhaRetorno linha = l_.LeLinha();
-            const size_t i = size_t(l_.NumeroLinha() - 1);
-            const std::optional<Tomada> t = tomada(linha, lote, &numeros_[i], numerosDeTransferencia_[i]);
+            const std::optional<Tomada> t = tomada(linha, lote);
             if (!t)
                 continue;
             l_.NaLinha([&] {
@@ -362,8 +361,6 @@ public:
                 detalhe(linha, *t, lote, id);
             });
         }
-        numeros_ = std::vector<QString>();
-        numerosDeTransferencia_ = std::vector<bool>();
         termina();
     }
 
@@ -380,8 +377,6 @@ private:
         const Segmento* segmento;
         QString numero;
         bool transferencia;
-        // The number was cut from the columns of a transfer lot's.
-        bool colunasDeTransferencia;
         // A bare number that may be a title's or a transfer's.
         bool semMarca;
         // The number carries the transfer mark.
@@ -401,12 +396,8 @@ private:
         return registro == QLatin1StringView("3");
     }
 
-    // Lot headers update the lot; a taken detail gives its lookup. Feito: the
-    // detail's number as made before from the same line, or empty; it is
-    // taken only when it was cut from the same columns (the lot it was made
-    // in may differ: a file header read apart is never a lot here).
-    std::optional<Tomada> tomada(const LinhaRetorno& linha, Lote& lote, QString* feito = nullptr,
-                                 bool feitoDeTransferencia = false) const
+    // Lot headers update the lot; a taken detail gives its lookup.
+    std::optional<Tomada> tomada(const LinhaRetorno& linha, Lote& lote) const
     {
         if (!ehDetalhe(linha, lote))
             return std::nullopt;
@@ -429,33 +420,25 @@ private:
         const bool semMarca = !transferencia && p_.transferenciaMarcada;
         if (marcada)
             texto = texto.sliced(1);
-        if (feito && !feito->isEmpty() && feitoDeTransferencia == loteDeTransferencias)
-            return Tomada{s, std::exchange(*feito, QString()), transferencia, loteDeTransferencias, semMarca, marcada};
         QString numero;
         switch (p_.item) {
         case ConversaoItem::SomenteNumeros: numero = Digitos(texto); break;
         case ConversaoItem::SomenteNumerosValor: numero = SomenteNumerosValor(Texto(texto)); break;
         case ConversaoItem::Direta: numero = Texto(texto); break;
         }
-        return Tomada{s, numero, transferencia, loteDeTransferencias, semMarca, marcada};
+        return Tomada{s, numero, transferencia, semMarca, marcada};
     }
 
-    // Every line is seen before the reading, to announce its lookup: the
-    // item numbers of the details taken then are kept, by line, for the
-    // reading (one block, given back once the lines are read).
+    // Every line is seen before the reading, to announce its lookup. The
+    // reading cuts each number again rather than keep one text per line
+    // (a reading of a million lines would hold them all).
     void antecipaConsultas()
     {
         Lote lote;
-        int i = 0;
-        numeros_ = std::vector<QString>(size_t(l_.NumeroLinhas()));
-        numerosDeTransferencia_ = std::vector<bool>(size_t(l_.NumeroLinhas()));
         l_.Antecipa(0, [&](const LinhaRetorno& linha) -> LeituraRetorno::Anuncio {
             const std::optional<Tomada> t = tomada(linha, lote);
-            const size_t numeroDaLinha = size_t(i++);
             if (!t)
                 return {};
-            numeros_[numeroDaLinha] = t->numero;
-            numerosDeTransferencia_[numeroDaLinha] = t->colunasDeTransferencia;
             marcado_ = marcado_ || t->marcada;
             return {t->transferencia ? LeituraRetorno::Consulta::Transferencia : LeituraRetorno::Consulta::Titulo,
                     t->numero, t->semMarca};
@@ -633,10 +616,6 @@ private:
     const Perfil& p_;
     TF_Processar_Retorno& form_;
     LeituraRetorno l_;
-    // The item numbers made before the reading, by line, and whether each
-    // was cut from a transfer lot's columns.
-    std::vector<QString> numeros_;
-    std::vector<bool> numerosDeTransferencia_;
     bool pagamentoNotado_ = false;
     bool rejeicaoNotada_ = false;
     // Some detail carries the transfer mark: the file was written with it.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -152,6 +153,35 @@ TEST(LinhasCompactas, MuitasLinhas)
     compacto->ReserveRecords(3000 * int(kLinhas.size()));
     Preenche(*compacto, 3000);
     Preenche(*celulas, 3000);
+    ComparaTudo(*compacto, *celulas);
+}
+
+// Numbers kept in few bytes until a later value needs more, of every width
+// and sign, and texts of digits kept in the cell (leading zeros, the longest
+// that fits, one digit more, a digit text beside a letter), read back as the
+// cells keep them.
+TEST(LinhasCompactas, NumerosQueCrescemETextosDeDigitos)
+{
+    auto compacto = NovoConjunto(true), celulas = NovoConjunto(false);
+    const std::vector<qlonglong> numeros = {0, -1, 127, -128, 128, 32767, -32769, 2147483647, -2147483648LL,
+                                            2147483648LL, 5, -9223372036854775807LL};
+    const std::vector<QString> textos = {"0000", "0012", "1234", "12345", "0000000", "9999999", "99999999",
+                                         "123A", "1234 ", " 1234", "٣٤٥٦"};
+    for (TDataSet* d : {static_cast<TDataSet*>(compacto.get()), static_cast<TDataSet*>(celulas.get())}) {
+        d->DisableControls();
+        TNewRecord r(*d);
+        for (size_t i = 0; i < std::max(numeros.size(), textos.size()); ++i) {
+            r.Begin();
+            r.SetInteger(1, numeros[i % numeros.size()]);
+            r.SetValue(5, Variant(int(numeros[i % numeros.size()])));
+            r.SetCurrency(2, Currency::fromRaw(numeros[numeros.size() - 1 - i % numeros.size()]));
+            r.SetText(0, textos[i % textos.size()]);
+            r.SetText(6, textos[textos.size() - 1 - i % textos.size()]);
+            r.SetValue(4, textos[i % textos.size()]);
+            r.Post();
+        }
+        d->EnableControls();
+    }
     ComparaTudo(*compacto, *celulas);
 }
 
