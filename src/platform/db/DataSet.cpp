@@ -578,6 +578,55 @@ void TDataSet::appendReadRow(Variant* values)
     r.source = source;
 }
 
+void TDataSet::clearWindowRows()
+{
+    rows_.clear();
+    cellArena_->Reset();
+    current_ = -1;
+}
+
+bool TDataSet::anyVisible() const
+{
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (visible(i))
+            return true;
+    return false;
+}
+
+void TDataSet::applyWindowFilter()
+{
+    if (!windowFilter_)
+        return;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        rows_[i].filteredOut = !windowFilter_(int(i));
+}
+
+bool TDataSet::advanceWindow(bool& changed)
+{
+    changed = false;
+    for (;;) {
+        const bool shown = anyVisible();
+        if (!nextWindow())
+            return false;
+        changed = true;
+        ++windowsPassed_;
+        visibleBefore_ = visibleBefore_ || shown;
+        current_ = -1;
+        applyWindowFilter();
+        if (anyVisible())
+            return true;
+    }
+}
+
+void TDataSet::rewindWindows()
+{
+    if (firstWindow())
+        current_ = -1;
+    applyWindowFilter();
+    visibleBefore_ = false;
+    windowsPassed_ = 0;
+}
+
 void TDataSet::convertCell(Row&, size_t) const {}
 bool TDataSet::sourceIsEmptyText(int, int) const { return false; }
 
@@ -739,6 +788,10 @@ void TDataSet::Open()
     filtered_ = false;
     changeOrder_.clear();
     clearFields();
+    windowed_ = false;
+    windowFilter_ = nullptr;
+    visibleBefore_ = false;
+    windowsPassed_ = 0;
     doOpen();
     state_ = TDataSetState::Browse;
     moveTo(rows_.empty() ? -1 : 0, rows_.empty(), true);
@@ -755,6 +808,10 @@ void TDataSet::Close()
     if (BeforeClose)
         BeforeClose(this);
     doClose();
+    windowed_ = false;
+    windowFilter_ = nullptr;
+    visibleBefore_ = false;
+    windowsPassed_ = 0;
     // The row list and the cells' blocks stay for the next opening (a grid
     // read again, a query run again), and go with the data set.
     rows_.clear();
@@ -775,6 +832,8 @@ void TDataSet::Close()
 
 bool TDataSet::IsEmpty() const
 {
+    if (windowed_)
+        return !visibleBefore_ && !anyVisible();
     for (int i = 0; i < int(rows_.size()); ++i)
         if (visible(i))
             return false;
@@ -828,6 +887,13 @@ void TDataSet::FilterRows(const std::function<bool(std::span<const Variant> valu
 void TDataSet::FilterRowsAt(const std::function<bool(int rowIndex)>& Show)
 {
     CheckBrowseMode();
+    if (windowed_) {
+        windowFilter_ = Show;
+        filtered_ = true;
+        First();
+        notifyDataSetChanged();
+        return;
+    }
     for (size_t i = 0; i < rows_.size(); ++i)
         rows_[i].filteredOut = !Show(int(i));
     filtered_ = true;
@@ -838,6 +904,11 @@ void TDataSet::ClearRowFilter()
 {
     if (!filtered_)
         return;
+    if (windowFilter_) {
+        windowFilter_ = nullptr;
+        // Every window shows its records now.
+        visibleBefore_ = visibleBefore_ || windowsPassed_ > 0;
+    }
     for (Row& r : rows_)
         r.filteredOut = false;
     filtered_ = false;
@@ -941,7 +1012,16 @@ void TDataSet::scrollTo(int rowIndex)
 void TDataSet::First()
 {
     CheckBrowseMode();
-    int r = rowOfVisible(0);
+    int r = -1;
+    if (windowed_) {
+        rewindWindows();
+        r = rowOfVisible(0);
+        bool changed = false;
+        if (r < 0 && advanceWindow(changed))
+            r = rowOfVisible(0);
+    } else {
+        r = rowOfVisible(0);
+    }
     scrollTo(r);
     eof_ = r < 0;
     bof_ = true;
@@ -965,7 +1045,7 @@ void TDataSet::MoveBy(int distance)
     CheckBrowseMode();
     // Walks from the current record, skipping deleted ones, so a scan over the
     // records stays linear.
-    const int n = int(rows_.size());
+    int n = int(rows_.size());
     int at = current_;
     if (at < 0 || at >= n || !visible(at)) {
         at = -1;
@@ -984,6 +1064,17 @@ void TDataSet::MoveBy(int distance)
         while (next >= 0 && next < n && !visible(next))
             next += step;
         if (next < 0 || next >= n) {
+            if (step > 0 && windowed_) {
+                bool changed = false;
+                if (advanceWindow(changed)) {
+                    n = int(rows_.size());
+                    at = rowOfVisible(0);
+                    continue;
+                }
+                // The last window showed nothing: no record is current.
+                if (changed)
+                    at = -1;
+            }
             (step > 0 ? eof_ : bof_) = true;
             break;
         }

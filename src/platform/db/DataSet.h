@@ -432,7 +432,9 @@ public:
     // out or deleted ones included), for FilterRowsAt.
     const Variant& StoredCell(int rowIndex, int fieldIndex) const;
     // FilterRows deciding by the record's place, so the filter reads only the
-    // fields it needs (StoredCell) and can ask ReadAsEmptyText.
+    // fields it needs (StoredCell) and can ask ReadAsEmptyText. A data set
+    // read by windows keeps the filter for every window (rowIndex counts in
+    // the window) and goes back to its first record.
     void FilterRowsAt(const std::function<bool(int rowIndex)>& Show);
 
     // A record's values, one per field. The data set's records hold theirs
@@ -569,6 +571,19 @@ protected:
     // a data set of very many rows (a file read into a grid).
     void useCompactRows(bool on) { compactRows_ = on; }
 
+    // Rows read a window at a time (TQuery::SetWindowed): rows_ holds the
+    // current window only, and navigation goes on into the next one.
+    // nextWindow puts the window after the current one into rows_ and gives
+    // true; at the end it gives false and leaves rows_ as they are.
+    // firstWindow puts the first one back, false when rows_ holds it already.
+    // A descendant sets the mode in doOpen.
+    void setWindowed(bool on) { windowed_ = on; }
+    bool windowed() const { return windowed_; }
+    virtual bool nextWindow() { return false; }
+    virtual bool firstWindow() { return false; }
+    // Lets the current window's rows go, their cells with them, for the next.
+    void clearWindowRows();
+
     // Before the rows: the rows' cells must go before the memory they lie in.
     std::unique_ptr<CellArena> cellArena_;
     std::vector<std::unique_ptr<TField>> fields_;
@@ -615,6 +630,19 @@ private:
     CompactRows* compactStore();
     void forgetCompactRows();
     bool compactRows_ = false;
+    // Reading by windows: the filter of FilterRowsAt, applied to each window
+    // as it comes, and whether a window before the current one in this pass
+    // showed a record.
+    bool windowed_ = false;
+    std::function<bool(int rowIndex)> windowFilter_;
+    bool visibleBefore_ = false;
+    int windowsPassed_ = 0;
+    bool anyVisible() const;
+    void applyWindowFilter();
+    // To the next window that shows a record; false at the end, with changed
+    // telling whether rows_ moved on meanwhile.
+    bool advanceWindow(bool& changed);
+    void rewindWindows();
     std::unique_ptr<CompactRows> compact_;
     struct Decoded {
         size_t row = size_t(-1);

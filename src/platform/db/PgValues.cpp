@@ -147,8 +147,11 @@ Variant pgCellValue(const PGresult* res, int row, int column, TFieldType type)
 {
     if (PQgetisnull(res, row, column))
         return Variant();
-    const char* raw = PQgetvalue(res, row, column);
-    const int len = PQgetlength(res, row, column);
+    return pgTextValue(PQgetvalue(res, row, column), PQgetlength(res, row, column), type);
+}
+
+Variant pgTextValue(const char* raw, int len, TFieldType type)
+{
     switch (type) {
     case TFieldType::Boolean: return raw[0] == 't';
     case TFieldType::SmallInt:

@@ -36,3 +36,6 @@ PgColumnType pgColumnType(Oid oid, int typmod);
 
 // Value of a result cell for a field of that type (an empty text is Null).
 Variant pgCellValue(const PGresult* res, int row, int column, TFieldType type);
+// The same of a cell's text as the server sent it (not Null; ended by a zero
+// byte after its length).
+Variant pgTextValue(const char* raw, int len, TFieldType type);

@@ -10,9 +10,133 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+
+namespace {
+
+QString nextCursorName()
+{
+    static std::atomic<unsigned> cursores{0};
+    return QStringLiteral("zorva_leitura_%1").arg(++cursores);
+}
+
+[[noreturn]] void spoolError()
+{
+    throw EInOutError(QStringLiteral("Não foi possível usar o arquivo temporário da leitura: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+}  // namespace
+
+// A result read a block at a time (SetWindowed). The block in use holds each
+// cell's text as the server sent it, ended by a zero byte, in one buffer (a
+// Null has length -1); the blocks after the first go to the spool as they
+// come, so a pass made again reads them back from there.
+struct TQuery::Window {
+    struct Block {
+        std::int32_t rows = 0;
+        std::int32_t columns = 0;
+        std::vector<std::int32_t> starts, lengths;
+        std::vector<char> bytes;
+
+        void From(const PGresult* res)
+        {
+            rows = PQntuples(res);
+            columns = PQnfields(res);
+            const size_t cells = size_t(rows) * size_t(columns);
+            starts.resize(cells);
+            lengths.resize(cells);
+            size_t total = 0;
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < columns; ++c)
+                    total += size_t(PQgetlength(res, r, c)) + 1;
+            bytes.resize(total);
+            size_t at = 0, k = 0;
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < columns; ++c, ++k) {
+                    starts[k] = std::int32_t(at);
+                    if (PQgetisnull(res, r, c)) {
+                        lengths[k] = -1;
+                        continue;
+                    }
+                    const int n = PQgetlength(res, r, c);
+                    std::memcpy(bytes.data() + at, PQgetvalue(res, r, c), size_t(n));
+                    bytes[at + size_t(n)] = 0;
+                    lengths[k] = n;
+                    at += size_t(n) + 1;
+                }
+        }
+        size_t cell(int row, int column) const { return size_t(row) * size_t(columns) + size_t(column); }
+    };
+
+    // A block read from the cursor, spooled when others may follow; true
+    // when it is the last.
+    bool Take(const PGresult* res, Block& into, int rowsPerFetch)
+    {
+        into.From(res);
+        if (into.rows > 0)
+            ++count;
+        const bool last = into.rows < rowsPerFetch;
+        // A result of one block is never read back.
+        if (into.rows > 0 && (count > 1 || !last))
+            Spool(into);
+        return last;
+    }
+
+    ~Window()
+    {
+        if (spool)
+            std::fclose(spool);
+    }
+
+    void Spool(const Block& b)
+    {
+        if (!spool && !(spool = std::tmpfile()))
+            spoolError();
+        if (fseeko(spool, 0, SEEK_END) != 0)
+            spoolError();
+        places.push_back(qint64(ftello(spool)));
+        const std::int64_t head[3] = {b.rows, b.columns, std::int64_t(b.bytes.size())};
+        const size_t cells = b.starts.size();
+        if (std::fwrite(head, sizeof head, 1, spool) != 1
+            || (cells && std::fwrite(b.starts.data(), sizeof(std::int32_t), cells, spool) != cells)
+            || (cells && std::fwrite(b.lengths.data(), sizeof(std::int32_t), cells, spool) != cells)
+            || (!b.bytes.empty() && std::fwrite(b.bytes.data(), 1, b.bytes.size(), spool) != b.bytes.size()))
+            spoolError();
+    }
+
+    void Read(int index, Block& b)
+    {
+        std::int64_t head[3];
+        if (size_t(index) >= places.size() || fseeko(spool, off_t(places[size_t(index)]), SEEK_SET) != 0
+            || std::fread(head, sizeof head, 1, spool) != 1)
+            spoolError();
+        b.rows = std::int32_t(head[0]);
+        b.columns = std::int32_t(head[1]);
+        const size_t cells = size_t(head[0]) * size_t(head[1]);
+        b.starts.resize(cells);
+        b.lengths.resize(cells);
+        b.bytes.resize(size_t(head[2]));
+        if ((cells && std::fread(b.starts.data(), sizeof(std::int32_t), cells, spool) != cells)
+            || (cells && std::fread(b.lengths.data(), sizeof(std::int32_t), cells, spool) != cells)
+            || (!b.bytes.empty() && std::fread(b.bytes.data(), 1, b.bytes.size(), spool) != b.bytes.size()))
+            spoolError();
+    }
+
+    QString cursor;
+    QString fetch;
+    bool open = false;  // the cursor, until its last block came
+    Block block;        // the one in use
+    int current = 0;    // its place among the blocks
+    int count = 0;      // blocks read from the server
+    std::FILE* spool = nullptr;
+    std::vector<qint64> places;  // of the spooled blocks, by place
+};
 
 TQuery::TQuery(QObject* owner) : TDataSet(owner)
 {
@@ -98,8 +222,12 @@ void TQuery::doOpen()
         bound.push_back(&params_.ParamByName(name));
     chunked_ = false;
     emptyTexts_.clear();
+    window_.reset();
     if (rowsPerFetch_ > 0 && Database()->InTransaction()) {
-        openInChunks(p.text, bound);
+        if (windowed_)
+            openWindowed(p.text, bound);
+        else
+            openInChunks(p.text, bound);
         return;
     }
     useCompactRows(false);
@@ -117,8 +245,7 @@ void TQuery::doOpen()
 
 void TQuery::openInChunks(const QString& sql, const std::vector<const TParam*>& params)
 {
-    static std::atomic<unsigned> cursores{0};
-    const QString cursor = QStringLiteral("zorva_leitura_%1").arg(++cursores);
+    const QString cursor = nextCursorName();
     run(QStringLiteral("DECLARE ") + cursor + QStringLiteral(" NO SCROLL CURSOR FOR ") + sql, params);
     chunked_ = true;
     useCompactRows(true);
@@ -163,6 +290,91 @@ void TQuery::openInChunks(const QString& sql, const std::vector<const TParam*>& 
     }
 }
 
+void TQuery::openWindowed(const QString& sql, const std::vector<const TParam*>& params)
+{
+    auto w = std::make_unique<Window>();
+    w->cursor = nextCursorName();
+    w->fetch = QStringLiteral("FETCH FORWARD %1 FROM %2").arg(rowsPerFetch_).arg(w->cursor);
+    run(QStringLiteral("DECLARE ") + w->cursor + QStringLiteral(" NO SCROLL CURSOR FOR ") + sql, params);
+    w->open = true;
+    window_ = std::move(w);
+    try {
+        TPgResult r = run(window_->fetch, {});
+        defineFields(r.get());
+        if (window_->Take(r.get(), window_->block, rowsPerFetch_))
+            closeCursor();
+    } catch (...) {
+        forgetCellCaches();
+        closeCursor();
+        window_.reset();
+        throw;
+    }
+    setWindowed(true);
+    showWindow();
+}
+
+void TQuery::closeCursor()
+{
+    if (!window_ || !window_->open)
+        return;
+    window_->open = false;
+    try {
+        run(QStringLiteral("CLOSE ") + window_->cursor, {});
+    } catch (...) {
+        // Gone with a failed statement, or with the transaction.
+    }
+}
+
+bool TQuery::nextWindow()
+{
+    Window* w = window_.get();
+    if (!w)
+        return false;
+    const int next = w->current + 1;
+    if (next < w->count) {
+        w->Read(next, w->block);
+    } else {
+        if (!w->open)
+            return false;
+        Window::Block b;
+        try {
+            TPgResult r = run(w->fetch, {});
+            if (w->Take(r.get(), b, rowsPerFetch_))
+                closeCursor();
+        } catch (...) {
+            closeCursor();
+            throw;
+        }
+        if (b.rows == 0)
+            return false;
+        w->block = std::move(b);
+    }
+    w->current = next;
+    showWindow();
+    return true;
+}
+
+bool TQuery::firstWindow()
+{
+    Window* w = window_.get();
+    if (!w || w->current == 0)
+        return false;
+    w->Read(0, w->block);
+    w->current = 0;
+    showWindow();
+    return true;
+}
+
+void TQuery::showWindow()
+{
+    forgetCellCaches();
+    clearWindowRows();
+    const int n = window_->block.rows;
+    rows_.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        appendLazyRow(i);
+}
+
 void TQuery::forgetCellCaches() const
 {
     for (ColumnCache& c : columns_) {
@@ -176,8 +388,11 @@ void TQuery::forgetCellCaches() const
 
 Variant TQuery::cellValue(const PGresult* res, int row, int c) const
 {
-    const char* text = PQgetvalue(res, row, c);
-    const int length = PQgetlength(res, row, c);
+    return cellValue(PQgetvalue(res, row, c), PQgetlength(res, row, c), c);
+}
+
+Variant TQuery::cellValue(const char* text, int length, int c) const
+{
     ColumnCache& col = columns_[size_t(c)];
     if (length == col.lastLength && std::memcmp(text, col.lastText, size_t(length)) == 0)
         return col.last;
@@ -189,12 +404,12 @@ Variant TQuery::cellValue(const PGresult* res, int row, int c) const
         if (const auto seen = col.dates->find(key); seen != col.dates->end()) {
             v = seen->second;
         } else {
-            v = pgCellValue(res, row, c, col.type);
+            v = pgTextValue(text, length, col.type);
             if (col.dates->size() < DatasPorColuna)
                 col.dates->emplace(key, v);
         }
     } else {
-        v = pgCellValue(res, row, c, col.type);
+        v = pgTextValue(text, length, col.type);
     }
     col.lastText = text;
     col.lastLength = length;
@@ -204,8 +419,19 @@ Variant TQuery::cellValue(const PGresult* res, int row, int c) const
 
 void TQuery::convertCell(Row& row, size_t fieldIndex) const
 {
-    const PGresult* res = result_.get();
     const int c = int(fieldIndex);
+    if (window_) {
+        const Window::Block& b = window_->block;
+        if (row.source < 0 || row.source >= b.rows || c >= b.columns)
+            return;
+        const size_t k = b.cell(row.source, c);
+        if (b.lengths[k] > 0)
+            row.values[fieldIndex] = cellValue(b.bytes.data() + b.starts[k], b.lengths[k], c);
+        else if (b.lengths[k] == 0)
+            row.values[fieldIndex] = pgTextValue(b.bytes.data() + b.starts[k], 0, columns_[fieldIndex].type);
+        return;
+    }
+    const PGresult* res = result_.get();
     if (!res || row.source < 0 || row.source >= PQntuples(res) || c >= PQnfields(res))
         return;
     // A Null reads as an empty text: only an empty one is asked which it is.
@@ -216,6 +442,11 @@ void TQuery::convertCell(Row& row, size_t fieldIndex) const
 
 bool TQuery::sourceIsEmptyText(int source, int fieldIndex) const
 {
+    if (window_) {
+        const Window::Block& b = window_->block;
+        return source >= 0 && source < b.rows && fieldIndex >= 0 && fieldIndex < b.columns
+               && b.lengths[b.cell(source, fieldIndex)] == 0;
+    }
     if (chunked_)
         return source >= 0 && fieldIndex >= 0
                && emptyTexts_.contains(quint64(source) * fields_.size() + quint64(fieldIndex));
@@ -226,6 +457,9 @@ bool TQuery::sourceIsEmptyText(int source, int fieldIndex) const
 
 void TQuery::doClose()
 {
+    forgetCellCaches();
+    closeCursor();
+    window_.reset();
     result_ = TPgResult();
     columns_.clear();
     chunked_ = false;

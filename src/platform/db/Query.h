@@ -54,6 +54,17 @@ public:
     // value object per cell. Outside a transaction the result comes whole.
     void SetRowsPerFetch(int rows) { rowsPerFetch_ = rows; }
     int RowsPerFetch() const { return rowsPerFetch_; }
+    // With SetRowsPerFetch, the next openings hold only the block being read
+    // instead of every record: the reading moves on a block at a time, and a
+    // pass made again (First) reads the blocks back from a spool file of the
+    // process's own, deleted when the query closes, so the server runs the
+    // statement and sends its rows once. The records are read forward:
+    // First, Next, Eof, IsEmpty and FilterRowsAt work over the whole result;
+    // RecordCount, RecNo, Last, Prior, Locate and bookmarks see the current
+    // block only, and past the last record none is current. For a result of
+    // any size in bounded memory.
+    void SetWindowed(bool on) { windowed_ = on; }
+    bool Windowed() const { return windowed_; }
 
     TUpdateSQL* UpdateObject() const { return updateObject_; }
     void SetUpdateObject(TUpdateSQL* u) { updateObject_ = u; }
@@ -81,6 +92,8 @@ protected:
     void doClose() override;
     void applyRow(const Row& row, TUpdateStatus kind) override;
     bool canModify() const override { return updateObject_ != nullptr; }
+    bool nextWindow() override;
+    bool firstWindow() override;
     // Cells are converted from the result, kept while the query is open,
     // when they are first read.
     void convertCell(Row& row, size_t fieldIndex) const override;
@@ -92,8 +105,14 @@ private:
     void defineFields(const PGresult* res);
     // The open through a cursor (SetRowsPerFetch).
     void openInChunks(const QString& sql, const std::vector<const TParam*>& params);
+    // The same, a block at a time (SetWindowed).
+    void openWindowed(const QString& sql, const std::vector<const TParam*>& params);
+    // The window's block into the records.
+    void showWindow();
+    void closeCursor();
     // A cell's value through its column's cache; the cell is not Null.
     Variant cellValue(const PGresult* res, int row, int column) const;
+    Variant cellValue(const char* text, int length, int column) const;
     // What the caches point into goes (the result they were read from).
     void forgetCellCaches() const;
     TPgResult run(const QString& sql, const std::vector<const TParam*>& params);
@@ -129,6 +148,9 @@ private:
     // by row source times the column count plus the column.
     bool chunked_ = false;
     std::unordered_set<quint64> emptyTexts_;
+    bool windowed_ = false;
+    struct Window;
+    std::unique_ptr<Window> window_;
 };
 
 // A data set held in memory only (host grids, work tables). Define its fields,

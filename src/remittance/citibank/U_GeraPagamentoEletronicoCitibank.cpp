@@ -157,20 +157,28 @@ std::vector<const RegistroCitibank*> Registros() { return {&Pagamento(), &Traile
 
 std::optional<QString> VerificaTrailerCitibank(const QString& arquivo)
 {
-    const QStringList linhas = LinhasDoArquivo(arquivo);
-    const qsizetype n = linhas.size();
-    if (n < 1)
-        return DivergenciaTrailer(n);
+    // A line at a time: each line is a "PAY" record once another follows it;
+    // the last is the trailer.
+    TLinhasArquivo linhas(arquivo);
+    QString linha, t;
+    qsizetype n = 0;
     qint64 total = 0;
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        const QString& l = linhas[i];
-        const auto valor = NumeroNasPosicoes(l, 76, 90);
-        // The records are numbered from 2, one more per "PAY" record.
-        if (!l.startsWith(u"PAY") || NumeroNasPosicoes(l, 41, 48) != qint64(i + 2) || !valor)
-            return DivergenciaTrailer(n);
-        total += *valor;
+    bool diverge = false;
+    while (linhas.Proxima(linha)) {
+        if (n >= 1 && !diverge) {
+            const qsizetype i = n - 1;
+            const auto valor = NumeroNasPosicoes(t, 76, 90);
+            // The records are numbered from 2, one more per "PAY" record.
+            if (!t.startsWith(u"PAY") || NumeroNasPosicoes(t, 41, 48) != qint64(i + 2) || !valor)
+                diverge = true;
+            else
+                total += *valor;
+        }
+        std::swap(t, linha);
+        ++n;
     }
-    const QString& t = linhas[n - 1];
+    if (n < 1 || diverge)
+        return DivergenciaTrailer(n);
     if (!t.startsWith(u"TRL") || NumeroNasPosicoes(t, 4, 18) != qint64(n - 1) || NumeroNasPosicoes(t, 49, 63) != qint64(n - 1) ||
         NumeroNasPosicoes(t, 19, 33) != total)
         return DivergenciaTrailer(n);

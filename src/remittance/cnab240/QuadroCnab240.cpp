@@ -316,6 +316,7 @@ void TEscritorCnab240Validado::AposRecarga(TExecucaoRemessa& execucao)
     TEscritorCnab240::AposRecarga(execucao);
     validacao_.Contexto(execucao);
     cabecalhosRecusados_.clear();
+    cabecalhosDoLote_.clear();
 }
 
 void TEscritorCnab240Validado::Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora)
@@ -354,22 +355,29 @@ QStringList TEscritorCnab240Validado::NaoCabem(const TDataSet& item, const QStri
 
 QStringList TEscritorCnab240Validado::CabecalhosQueNaoCabem(const TDataSet& item, const QString& metodo)
 {
-    const ContextoCnab240 c = validacao_.DoItem(item, metodo);
-    if (!c.Pagamento || !c.Parametro)
-        return {};
-    QStringList problemas;
-    try {
-        problemas = cnab240::CamposQueNaoCabem(TRegistrosDoItem{&Banco().Tabelas()[TabelaCnab240::HeaderArquivo], &Banco().HeaderLote(c)}, c);
-    } catch (const std::exception&) {
-        // A lote header the item's method has none for (the item's own rules
-        // refuse the method), or an account row without a header's column
-        // (the writing says so).
-        return {};
+    // The file is written with no item at hand for the headers, unless the
+    // bank's lote header comes with its first detail.
+    QString lote;
+    if (!Banco().HeaderLoteNoPrimeiroDetalhe) {
+        const Variant finalidade = item.FieldByStaticName("FINALIDADE_DOC")->Value();
+        lote = (VarIsNull(finalidade) ? QStringLiteral("-") : QStringLiteral("+") + VarToStr(finalidade)) + u'\x1f' + metodo;
     }
-    const TField* conta = c.Pagamento->FindField(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"));
-    const QString lote = cnab240::texto(c.Pagamento, "SEQUENCIAL_PAGAMENTO");
-    const QString daConta = conta ? QStringLiteral("Conta pagadora %1 do lote %2: ").arg(conta->AsString(), lote)
-                                  : QStringLiteral("Conta pagadora do lote %1: ").arg(lote);
+    const auto visto = lote.isEmpty() ? cabecalhosDoLote_.constEnd() : cabecalhosDoLote_.constFind(lote);
+    QStringList problemas;
+    if (visto != cabecalhosDoLote_.constEnd()) {
+        problemas = *visto;
+    } else {
+        problemas = cabecalhosDoItem(item, metodo);
+        if (!lote.isEmpty())
+            cabecalhosDoLote_.insert(lote, problemas);
+    }
+    if (problemas.isEmpty())
+        return {};
+    const TDataSet* pagamento = validacao_.DoItem(item, metodo).Pagamento;
+    const TField* conta = pagamento->FindField(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"));
+    const QString numero = cnab240::texto(pagamento, "SEQUENCIAL_PAGAMENTO");
+    const QString daConta = conta ? QStringLiteral("Conta pagadora %1 do lote %2: ").arg(conta->AsString(), numero)
+                                  : QStringLiteral("Conta pagadora do lote %1: ").arg(numero);
     QStringList novos;
     for (const QString& p : problemas) {
         const QString m = daConta + p;
@@ -379,6 +387,21 @@ QStringList TEscritorCnab240Validado::CabecalhosQueNaoCabem(const TDataSet& item
         }
     }
     return novos;
+}
+
+QStringList TEscritorCnab240Validado::cabecalhosDoItem(const TDataSet& item, const QString& metodo)
+{
+    const ContextoCnab240 c = validacao_.DoItem(item, metodo);
+    if (!c.Pagamento || !c.Parametro)
+        return {};
+    try {
+        return cnab240::CamposQueNaoCabem(TRegistrosDoItem{&Banco().Tabelas()[TabelaCnab240::HeaderArquivo], &Banco().HeaderLote(c)}, c);
+    } catch (const std::exception&) {
+        // A lote header the item's method has none for (the item's own rules
+        // refuse the method), or an account row without a header's column
+        // (the writing says so).
+        return {};
+    }
 }
 
 namespace cnab240 {

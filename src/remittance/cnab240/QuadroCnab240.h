@@ -12,6 +12,7 @@
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <array>
 #include <memory>
@@ -258,7 +259,13 @@ protected:
     TValidacaoCnab240 validacao_;
 
 private:
+    // The fields of the headers that do not fit, before they name the batch.
+    QStringList cabecalhosDoItem(const TDataSet& item, const QString& metodo);
     QSet<QString> cabecalhosRecusados_;
+    // The headers' refusals by the lote's purpose and method, for a bank
+    // whose lote header reads no item: they are the same for every item of
+    // the lote.
+    QHash<QString, QStringList> cabecalhosDoLote_;
 };
 
 // Pieces the banks' tables are made of.

@@ -203,15 +203,25 @@ void TExecucaoRemessa::ReabreItens(const QStringList& linhas, const std::vector<
     for (const auto& [nome, valor] : textos)
         itens.ParamByName(nome).SetAsString(valor);
     itensDaBase_ = false;
-    // A batch of any size is read a block of rows at a time into records kept
-    // by column: what the run holds grows by a few hundred bytes an item, not
-    // by the whole result and a value object per cell. The setting goes with
-    // the opening, for the host's own use of the query.
+    // A batch of any size is read a block of rows at a time, and only the
+    // block being read is held: the passes of the run (validation, then the
+    // writing) read the result again from the query's spool, never from the
+    // server, and what the run holds does not grow with the batch. The
+    // settings go with the opening, for the host's own use of the query.
     struct PorBlocos {
         TQuery& q;
         const int antes = q.RowsPerFetch();
-        explicit PorBlocos(TQuery& consulta) : q(consulta) { q.SetRowsPerFetch(LinhasPorBloco); }
-        ~PorBlocos() { q.SetRowsPerFetch(antes); }
+        const bool janelas = q.Windowed();
+        explicit PorBlocos(TQuery& consulta) : q(consulta)
+        {
+            q.SetRowsPerFetch(LinhasPorBloco);
+            q.SetWindowed(true);
+        }
+        ~PorBlocos()
+        {
+            q.SetRowsPerFetch(antes);
+            q.SetWindowed(janelas);
+        }
     } porBlocos(itens);
     itens.Open();
     itensDaBase_ = linhas.isEmpty();

@@ -55,19 +55,25 @@ void EscreveArquivoPagFor(TSaidaRemessa& Saida, TRemessaEstado& Estado, const TD
 
 QStringList VerificaTrailerPagFor(const QString& Arquivo)
 {
-    const QStringList linhas = LinhasDoArquivo(Arquivo);
-    if (linhas.size() < 2)
-        return {};  // the common checker has refused a file without its trailer already
-
-    const qsizetype n = linhas.size();
-    const QString& trailer = linhas.last();
+    // A line at a time: each line is a detail once another follows it,
+    // except the header; the last is the trailer.
+    TLinhasArquivo linhas(Arquivo);
+    QString linha, trailer;
+    qsizetype n = 0;
     qint64 soma = 0;
     bool somaLida = true;
-    for (qsizetype i = 1; i + 1 < n; ++i) {
-        const auto v = NumeroNasPosicoes(linhas[i], 205, 219);
-        somaLida = somaLida && v.has_value();
-        soma += v.value_or(0);
+    while (linhas.Proxima(linha)) {
+        if (n >= 2) {
+            const auto v = NumeroNasPosicoes(trailer, 205, 219);
+            somaLida = somaLida && v.has_value();
+            soma += v.value_or(0);
+        }
+        std::swap(trailer, linha);
+        ++n;
     }
+    if (n < 2)
+        return {};  // the common checker has refused a file without its trailer already
+
     QStringList problemas;
     const auto registros = NumeroNasPosicoes(trailer, 2, 7);
     if (registros != qint64(n))

@@ -413,28 +413,34 @@ QString NumeroTitulo(const QString& numero)
 
 std::optional<QString> VerificaTrailerSafra(const QString& arquivo)
 {
-    const QStringList linhas = LinhasDoArquivo(arquivo);
-    const qsizetype n = linhas.size();
-    if (n < 2)
-        return DivergenciaTrailer(n);
+    // A line at a time: each line is a detail once another follows it,
+    // except the header; the last is the trailer.
+    TLinhasArquivo linhas(arquivo);
+    QString l, t;
+    qsizetype n = 0;
+    bool diverge = false;
     qint64 bruto = 0, acrescimos = 0, deducoes = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QString& l = linhas[i];
+    while (linhas.Proxima(l)) {
+        const qsizetype i = n++;
         // Every record carries its own line number.
         if (NumeroNasPosicoes(l, 395, 400) != qint64(i + 1))
-            return DivergenciaTrailer(n);
-        if (i == 0 || i == n - 1)
-            continue;
-        const auto b = NumeroNasPosicoes(l, 367, 379), a = NumeroNasPosicoes(l, 348, 360), d = NumeroNasPosicoes(l, 251, 263);
-        if (!l.startsWith(u'1') || !b || !a || !d)
-            return DivergenciaTrailer(n);
-        // Credits and cheques carry zeros where a boleto has its additions and
-        // deductions, so every detail adds up.
-        bruto += *b;
-        acrescimos += *a;
-        deducoes += *d;
+            diverge = true;
+        if (i >= 2 && !diverge) {
+            const auto b = NumeroNasPosicoes(t, 367, 379), a = NumeroNasPosicoes(t, 348, 360), d = NumeroNasPosicoes(t, 251, 263);
+            if (!t.startsWith(u'1') || !b || !a || !d) {
+                diverge = true;
+            } else {
+                // Credits and cheques carry zeros where a boleto has its
+                // additions and deductions, so every detail adds up.
+                bruto += *b;
+                acrescimos += *a;
+                deducoes += *d;
+            }
+        }
+        std::swap(t, l);
     }
-    const QString& t = linhas[n - 1];
+    if (n < 2 || diverge)
+        return DivergenciaTrailer(n);
     if (!t.startsWith(u'9') || NumeroNasPosicoes(t, 125, 139) != bruto || NumeroNasPosicoes(t, 365, 379) != bruto ||
         NumeroNasPosicoes(t, 249, 263) != acrescimos || NumeroNasPosicoes(t, 346, 360) != deducoes)
         return DivergenciaTrailer(n);

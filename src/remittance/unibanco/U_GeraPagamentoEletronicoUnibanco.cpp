@@ -740,28 +740,50 @@ void EscreveArquivoUnibanco(TSaidaRemessa& Saida, TRemessaEstado& Estado, const 
 
 std::optional<QString> VerificaTrailerUnibanco(const QString& Arquivo)
 {
-    const QStringList linhas = LinhasDoArquivo(Arquivo);
+    // A line at a time; the first line that disagrees gives the message (a
+    // detail without its amount names the file's last line).
+    TLinhasArquivo linhas(Arquivo);
+    QString l;
+    qsizetype n = 0;
+    qsizetype trailer = -1;
+    bool semValor = false;
+    std::optional<QString> erro;
     qint64 detalhes = 0, total = 0;
-    for (qsizetype i = 0; i < linhas.size(); ++i) {
-        const QString& l = linhas[i];
-        if (NumeroNasPosicoes(l, 315, 320) != qint64(i + 1))
-            return QStringLiteral("O registro da linha %1 não tem o número %1 nas posições 315 a 320! Tente gerá-lo novamente!")
-                .arg(i + 1);
+    while (linhas.Proxima(l)) {
+        const qsizetype i = n++;
+        if (erro || semValor)
+            continue;
+        if (trailer >= 0) {
+            // The trailer is not the last line.
+            erro = DivergenciaTrailer(trailer + 1);
+            continue;
+        }
+        if (NumeroNasPosicoes(l, 315, 320) != qint64(i + 1)) {
+            erro = QStringLiteral("O registro da linha %1 não tem o número %1 nas posições 315 a 320! Tente gerá-lo novamente!")
+                       .arg(i + 1);
+            continue;
+        }
         const QChar tipo = l.isEmpty() ? QChar() : l[0];
         if (tipo == u'1' || tipo == u'2') {
             // Where each detail kind carries the amount the bank pays.
             const auto valor = tipo == u'1' ? NumeroNasPosicoes(l, 142, 154) : NumeroNasPosicoes(l, 55, 67);
-            if (!valor)
-                return DivergenciaTrailer(linhas.size());
+            if (!valor) {
+                semValor = true;
+                continue;
+            }
             ++detalhes;
             total += *valor;
         } else if (tipo == u'9') {
-            if (i != linhas.size() - 1 || NumeroNasPosicoes(l, 2, 7) != detalhes || NumeroNasPosicoes(l, 8, 20) != total ||
-                NumeroNasPosicoes(l, 21, 26) != qint64(linhas.size()))
-                return DivergenciaTrailer(i + 1);
+            if (NumeroNasPosicoes(l, 2, 7) != detalhes || NumeroNasPosicoes(l, 8, 20) != total ||
+                NumeroNasPosicoes(l, 21, 26) != qint64(i + 1))
+                erro = DivergenciaTrailer(i + 1);
+            else
+                trailer = i;
         }
     }
-    return std::nullopt;
+    if (semValor)
+        return DivergenciaTrailer(n);
+    return erro;
 }
 
 const TPoliticaRemessa& TEscritorUnibanco::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Unibanco); }

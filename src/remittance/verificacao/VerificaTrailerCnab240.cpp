@@ -28,68 +28,104 @@ QString DivergenciaTrailer(qsizetype linha)
         .arg(linha);
 }
 
-QStringList LinhasDoArquivo(const QString& Arquivo)
+TLinhasArquivo::TLinhasArquivo(const QString& Arquivo) : arquivo_(Arquivo)
 {
-    QFile f(Arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(Arquivo, f.errorString()));
-    QString texto = fromCp1252(f.readAll());
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList linhas = texto.split(u'\n');
-    if (!linhas.isEmpty() && linhas.last().isEmpty())
-        linhas.removeLast();
-    return linhas;
+    if (!arquivo_.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(Arquivo, arquivo_.errorString()));
+}
+
+bool TLinhasArquivo::Proxima(QString& Linha)
+{
+    // As LinhasDoArquivo: a line ends at LF, less the CR before it; what
+    // follows the last LF is a line when it is not empty.
+    QByteArray bytes = arquivo_.readLine();
+    if (bytes.isEmpty())
+        return false;
+    if (bytes.endsWith('\n')) {
+        bytes.chop(1);
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+    }
+    Linha = fromCp1252(bytes);
+    return true;
 }
 
 std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TValorDoDetalhe& ValorDoDetalhe,
                                                TPosicoes TotalDoLote, const TTotalDoTrailer& TotalDoTrailer)
 {
-    const QStringList linhas = LinhasDoArquivo(Arquivo);
-
-    // A file cut short between two records, or one with no lote at all, must
-    // not pass for a complete one: whatever the bank, it opens with its header,
-    // ends with its trailer and carries at least one lote.
-    const auto tipoDa = [&](qsizetype i) { return linhas[i].size() >= 8 ? linhas[i][7] : QChar(); };
-    if (linhas.isEmpty() || tipoDa(0) != u'0')
-        return QStringLiteral("O arquivo não começa com o registro Header de arquivo! Tente gerá-lo novamente!");
-    if (tipoDa(linhas.size() - 1) != u'9')
-        return QStringLiteral("O arquivo não termina com o registro Trailler de arquivo! Tente gerá-lo novamente!");
-
+    // Read a line at a time. A file cut short between two records, or one
+    // with no lote at all, must not pass for a complete one: whatever the
+    // bank, it opens with its header, ends with its trailer and carries at
+    // least one lote; those come before the first record that disagrees.
+    TLinhasArquivo arquivo(Arquivo);
+    QString l, headerLote;
+    qsizetype n = 0;
+    QChar primeiro, ultimo;
+    std::optional<QString> erro;
     qint64 lotes = 0;
     qsizetype inicioLote = -1;
+    qsizetype trailerArquivo = -1;
     qint64 totalLote = 0;
-    for (qsizetype i = 0; i < linhas.size(); ++i) {
-        const QString& l = linhas[i];
+    while (arquivo.Proxima(l)) {
+        const qsizetype i = n++;
         const QChar tipo = l.size() >= 8 ? l[7] : QChar();
+        if (i == 0)
+            primeiro = tipo;
+        ultimo = tipo;
+        if (erro)
+            continue;
+        if (trailerArquivo >= 0) {
+            // The file trailer is not the last line.
+            erro = DivergenciaTrailer(trailerArquivo + 1);
+            continue;
+        }
         if (tipo == u'1') {
-            if (inicioLote >= 0)
-                return DivergenciaTrailer(i);
+            if (inicioLote >= 0) {
+                erro = DivergenciaTrailer(i);
+                continue;
+            }
             ++lotes;
             inicioLote = i;
+            headerLote = l;
             totalLote = 0;
         } else if (tipo == u'3') {
-            if (inicioLote < 0)
-                return DivergenciaTrailer(i + 1);
+            if (inicioLote < 0) {
+                erro = DivergenciaTrailer(i + 1);
+                continue;
+            }
             if (const auto p = ValorDoDetalhe(l)) {
                 const auto v = NumeroNasPosicoes(l, p->Inicio, p->Fim);
-                if (!v)
-                    return DivergenciaTrailer(i + 1);
+                if (!v) {
+                    erro = DivergenciaTrailer(i + 1);
+                    continue;
+                }
                 totalLote += *v;
             }
         } else if (tipo == u'5') {
-            if (inicioLote < 0)
-                return DivergenciaTrailer(i + 1);
-            const TPosicoes total = TotalDoTrailer ? TotalDoTrailer(linhas[inicioLote]) : TotalDoLote;
+            if (inicioLote < 0) {
+                erro = DivergenciaTrailer(i + 1);
+                continue;
+            }
+            const TPosicoes total = TotalDoTrailer ? TotalDoTrailer(headerLote) : TotalDoLote;
             if (NumeroNasPosicoes(l, 18, 23) != qint64(i - inicioLote + 1) ||
-                NumeroNasPosicoes(l, total.Inicio, total.Fim) != totalLote)
-                return DivergenciaTrailer(i + 1);
+                NumeroNasPosicoes(l, total.Inicio, total.Fim) != totalLote) {
+                erro = DivergenciaTrailer(i + 1);
+                continue;
+            }
             inicioLote = -1;
         } else if (tipo == u'9') {
-            if (inicioLote >= 0 || i != linhas.size() - 1 || NumeroNasPosicoes(l, 18, 23) != lotes ||
-                NumeroNasPosicoes(l, 24, 29) != qint64(linhas.size()))
-                return DivergenciaTrailer(i + 1);
+            if (inicioLote >= 0 || NumeroNasPosicoes(l, 18, 23) != lotes || NumeroNasPosicoes(l, 24, 29) != qint64(i + 1))
+                erro = DivergenciaTrailer(i + 1);
+            else
+                trailerArquivo = i;
         }
     }
+    if (n == 0 || primeiro != u'0')
+        return QStringLiteral("O arquivo não começa com o registro Header de arquivo! Tente gerá-lo novamente!");
+    if (ultimo != u'9')
+        return QStringLiteral("O arquivo não termina com o registro Trailler de arquivo! Tente gerá-lo novamente!");
+    if (erro)
+        return erro;
     if (lotes == 0)
         return QStringLiteral("O arquivo não contém nenhum lote de pagamento! Tente gerá-lo novamente!");
     return std::nullopt;

@@ -4,6 +4,7 @@
 // writer's own counters): every lote trailer's record count and amount, and the
 // file trailer's lote and record counts; and that the file opens with its header,
 // ends with its trailer and holds at least one lote, whatever the bank.
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -33,9 +34,18 @@ std::optional<QString> VerificaTrailersCnab240(const QString& Arquivo, const TVa
                                                const TTotalDoTrailer& TotalDoTrailer = {});
 
 // Pieces every layout's trailer check reads the file with.
-// The lines of a file read in Windows-1252, without their ends; EInOutError
-// when it cannot be read.
-QStringList LinhasDoArquivo(const QString& Arquivo);
+// The lines of a file read one at a time in Windows-1252, without their ends,
+// so that a check holds one line of a file of any size; EInOutError when it
+// cannot be opened.
+class TLinhasArquivo {
+public:
+    explicit TLinhasArquivo(const QString& Arquivo);
+    // The next line into Linha; false after the last.
+    bool Proxima(QString& Linha);
+
+private:
+    QFile arquivo_;
+};
 // Positions (1-based, inclusive) read as a whole number; nothing when the line
 // is shorter or they are not all digits.
 std::optional<qint64> NumeroNasPosicoes(QStringView Linha, int Inicio, int Fim);

@@ -505,6 +505,93 @@ TEST_F(QueryTest, ResultReadInBlocksReadsAsTheWholeResult)
     exec("ROLLBACK");
 }
 
+// Read by windows, a result holds one block at a time and reads as the
+// whole result, pass after pass (the later passes from the spool, after the
+// cursor is gone), with a filter by row kept across the blocks (blocks that
+// show nothing included) and IsEmpty true only when no block shows a record.
+TEST_F(QueryTest, ResultReadByWindowsReadsAsTheWholeResultPassAfterPass)
+{
+    exec("INSERT INTO qt_item (id, nome, valor, quando, grande, obs)"
+         " SELECT g, CASE g % 4 WHEN 0 THEN '' WHEN 1 THEN NULL ELSE 'n' || (g / 3) END, g / 7.0,"
+         " CASE WHEN g % 5 = 0 THEN NULL ELSE timestamp '2026-03-01 10:20:30.125' + g * interval '1 hour' END,"
+         " g * 1000000000000, CASE WHEN g % 3 = 0 THEN 'Comércio São José ' || g ELSE '' END"
+         " FROM generate_series(3, 40) g");
+    const char* sql = "select id, nome, valor, quando, grande, obs, cast(quando as date) as dia,"
+                      " count(*) over () as qtd from qt_item where id >= :de order by id";
+    TQuery* inteira = query(sql);
+    inteira->ParamByName("de").SetAsInteger(2);
+    inteira->Open();
+    const int nome = inteira->FieldByName("NOME")->Index();
+    exec("BEGIN");
+    for (const int porBloco : {1, 7, 39, 100}) {
+        TQuery* janelas = query(sql);
+        janelas->ParamByName("de").SetAsInteger(2);
+        janelas->SetRowsPerFetch(porBloco);
+        janelas->SetWindowed(true);
+        janelas->Open();
+        EXPECT_LE(janelas->RecordCount(), porBloco);
+        EXPECT_FALSE(janelas->IsEmpty());
+        for (int passe = 0; passe < 3; ++passe) {
+            int r = 0;
+            for (janelas->First(); !janelas->Eof(); janelas->Next(), ++r) {
+                ASSERT_LT(r, inteira->RecordCount()) << porBloco;
+                inteira->SetRecNo(r + 1);
+                for (int c = 0; c < inteira->FieldCount(); ++c) {
+                    const Variant a = janelas->Field(c)->Value(), b = inteira->Field(c)->Value();
+                    ASSERT_EQ(a, b) << porBloco << "/" << passe << ": " << r << "/" << c;
+                    ASSERT_EQ(a.typeId(), b.typeId()) << porBloco << "/" << passe << ": " << r << "/" << c;
+                }
+                ASSERT_EQ(janelas->ReadAsEmptyText(janelas->RecNo() - 1, nome), inteira->ReadAsEmptyText(r, nome))
+                    << porBloco << ": " << r;
+            }
+            EXPECT_EQ(r, 39) << porBloco << "/" << passe;
+            EXPECT_EQ(scalar("select count(*) from pg_cursors"), "0") << porBloco;
+        }
+        // A filter no block passes (7 and 31 hold texts), then one that two
+        // blocks far apart pass.
+        janelas->FilterRowsAt([&](int linha) {
+            const qint64 id = VarToInt(janelas->StoredCell(linha, 0));
+            return (id == 7 || id == 31) && VarIsNull(janelas->StoredCell(linha, nome)) && !janelas->ReadAsEmptyText(linha, nome);
+        });
+        EXPECT_TRUE(janelas->IsEmpty()) << porBloco;
+        std::vector<qint64> vistos;
+        for (janelas->First(); !janelas->Eof(); janelas->Next())
+            vistos.push_back(janelas->FieldByName("ID")->AsInteger());
+        EXPECT_EQ(vistos, (std::vector<qint64>{}));
+        EXPECT_TRUE(janelas->IsEmpty()) << porBloco;
+        janelas->FilterRowsAt([&](int linha) {
+            const qint64 id = VarToInt(janelas->StoredCell(linha, 0));
+            return id == 8 || id == 40 || (id == 33 && janelas->ReadAsEmptyText(linha, nome));
+        });
+        for (janelas->First(); !janelas->Eof(); janelas->Next())
+            vistos.push_back(janelas->FieldByName("ID")->AsInteger());
+        EXPECT_EQ(vistos, (std::vector<qint64>{8, 40})) << porBloco;
+        EXPECT_FALSE(janelas->IsEmpty()) << porBloco;
+        janelas->ClearRowFilter();
+        janelas->First();
+        EXPECT_EQ(janelas->FieldByName("ID")->AsInteger(), 2);
+        janelas->Close();
+    }
+    // Closed half-way, the query leaves no cursor behind; an empty result is empty.
+    TQuery* meio = query(sql);
+    meio->ParamByName("de").SetAsInteger(2);
+    meio->SetRowsPerFetch(5);
+    meio->SetWindowed(true);
+    meio->Open();
+    for (int i = 0; i < 12; ++i)
+        meio->Next();
+    EXPECT_EQ(meio->FieldByName("ID")->AsInteger(), 14);
+    EXPECT_EQ(scalar("select count(*) from pg_cursors"), "1");
+    meio->Close();
+    EXPECT_EQ(scalar("select count(*) from pg_cursors"), "0");
+    meio->ParamByName("de").SetAsInteger(100);
+    meio->Open();
+    EXPECT_TRUE(meio->IsEmpty());
+    EXPECT_TRUE(meio->Eof());
+    meio->Close();
+    exec("ROLLBACK");
+}
+
 // A statement that fails in a later block raises its error, leaves no
 // cursor open and the transaction usable; outside a transaction the result
 // comes whole.
