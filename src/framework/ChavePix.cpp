@@ -2,18 +2,9 @@
 
 #include "framework/CheckCGC.h"
 #include "framework/CheckCPF.h"
+#include "platform/app/Digitos.h"
 
 namespace {
-
-bool digitos(QStringView s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
 
 bool hexadecimais(QStringView s)
 {
@@ -111,7 +102,7 @@ Defeito defeito(const QString& tipo, const QString& k)
         const QStringView numero = k.startsWith(QStringLiteral("+55")) ? QStringView(k).mid(3) : QStringView(k);
         if (k.startsWith(u'+') && !k.startsWith(QStringLiteral("+55")))
             return Defeito::Telefone;
-        if (!digitos(numero) || (numero.size() != 10 && numero.size() != 11))
+        if (!SoDigitos(numero) || (numero.size() != 10 && numero.size() != 11))
             return Defeito::Telefone;
         if (!dddExistente(numero.left(2).toInt()))
             return Defeito::DddInexistente;
@@ -121,7 +112,7 @@ Defeito defeito(const QString& tipo, const QString& k)
     if (tipo == u"02" && !email(k))
         return Defeito::Email;
     if (tipo == u"03") {
-        if (!digitos(k) || (k.size() != 11 && k.size() != 14))
+        if (!SoDigitos(k) || (k.size() != 11 && k.size() != 14))
             return Defeito::Documento;
         if (repetidos(k))
             return Defeito::DigitosIguais;
@@ -229,11 +220,11 @@ ChavePixGravada ChavePixParaGravar(const QString& TipoChave, const QString& Chav
         const bool comPais = numero.startsWith(u'+');
         if (comPais)
             numero.remove(0, 1);
-        if (digitos(numero) && numero.size() == 13 && numero.startsWith(QStringLiteral("55")))
+        if (SoDigitos(numero) && numero.size() == 13 && numero.startsWith(QStringLiteral("55")))
             numero.remove(0, 2);
         else if (comPais)
             numero.clear();
-        if (!digitos(numero) || numero.size() != 11)
+        if (!SoDigitos(numero) || numero.size() != 11)
             return {Chave, problemaNaTela(tipo, QString())};
         gravada = QStringLiteral("+55") + numero;
     } else if (tipo == u"02" || tipo == u"04") {
@@ -269,7 +260,7 @@ TeclaChavePix FiltraTeclaChavePix(const QString& TipoChave, const QString& Texto
     TeclaChavePix r;
     if ((tipo == u"01" || tipo == u"03") && !(Tecla >= u'0' && Tecla <= u'9') && Tecla != QChar(8))
         r.descarta = true;
-    if (tipo == u"01" && TextoAtual.size() == 1 && digitos(TextoAtual))
+    if (tipo == u"01" && TextoAtual.size() == 1 && SoDigitos(TextoAtual))
         r.novoTexto = QStringLiteral("+55") + TextoAtual;
     return r;
 }

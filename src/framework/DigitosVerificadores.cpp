@@ -1,6 +1,7 @@
 #include "framework/DigitosVerificadores.h"
 
 #include "framework/RotinasTexto.h"
+#include "platform/app/Digitos.h"
 #include "platform/app/StrToInt.h"
 
 #include <zorva/errors.h>
@@ -140,25 +141,17 @@ bool digitoGeralArrecadacaoConfere(const QString& codigoBarras)
     return DigitoModulo(codigoBarras.left(3) + codigoBarras.mid(4), modulo) == codigoBarras[3].unicode() - u'0';
 }
 
-bool somenteDigitos(const QString& s)
-{
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 }  // namespace
 
 bool ValidaCodigoBarrasArrecadacao(const QString& CodigoBarras)
 {
-    return CodigoBarras.size() == 44 && somenteDigitos(CodigoBarras) && CodigoBarras[0] == u'8' &&
+    return CodigoBarras.size() == 44 && SoDigitos(CodigoBarras) && CodigoBarras[0] == u'8' &&
            digitoGeralArrecadacaoConfere(CodigoBarras);
 }
 
 bool ValidaLinhaDigitavelArrecadacao(const QString& Linha)
 {
-    if (Linha.size() != 48 || !somenteDigitos(Linha))
+    if (Linha.size() != 48 || !SoDigitos(Linha))
         return false;
     const int modulo = Linha[2] == u'6' || Linha[2] == u'7' ? 10 : 11;
     QString codigoBarras;

@@ -2,6 +2,7 @@
 
 #include "framework/RotinasTexto.h"
 #include "platform/app/Cp1252.h"
+#include "platform/app/Digitos.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 
@@ -41,17 +42,6 @@ const QString kNomeColuna[NumeroColunas] = {
 char16_t unidade(QChar c) { return c.unicode(); }
 char16_t unidade(QLatin1Char c) { return c.unicode(); }
 char16_t unidade(char c) { return static_cast<unsigned char>(c); }
-
-template <class Texto>
-bool soDigitos(const Texto& t)
-{
-    if (t.isEmpty())
-        return false;
-    for (auto c : t)
-        if (unidade(c) < u'0' || unidade(c) > u'9')
-            return false;
-    return true;
-}
 
 QString semZerosEsquerda(const QString& digitos)
 {
@@ -163,7 +153,7 @@ QString SomenteNumerosValor(const QString& texto)
 
 QString Digitos(QLatin1StringView bytes)
 {
-    if (soDigitos(bytes))
+    if (SoDigitos(bytes))
         return Texto(bytes);
     QString r;
     r.reserve(bytes.size());
@@ -221,7 +211,7 @@ Currency unidades(Vista texto)
     qsizetype zeros = 0;
     while (zeros < u.size() - 1 && unidade(u[zeros]) == u'0')
         ++zeros;
-    if (!soDigitos(u) || u.size() - zeros > 14)
+    if (!SoDigitos(u) || u.size() - zeros > 14)
         erroValor(comoTexto(texto));
     return Currency::fromInteger(*digitos(u.sliced(zeros), 14));
 }
@@ -231,7 +221,7 @@ std::optional<QDate> leData(Vista texto, FormatoData formato)
 {
     const bool seis = formato == FormatoData::DDMMAA || formato == FormatoData::AAMMDD
                       || formato == FormatoData::DDMMAA2000;
-    if (texto.size() != (seis ? 6 : 8) || !soDigitos(texto))
+    if (texto.size() != (seis ? 6 : 8) || !SoDigitos(texto))
         return std::nullopt;
     auto n = [&](int pos, int len) { return int(*digitos(texto.sliced(pos, len), len)); };
     int d = 0, m = 0, a = 0;
@@ -626,7 +616,7 @@ std::optional<LeituraRetorno::ChaveItem> LeituraRetorno::chaveDe(QStringView num
 {
     // Only a number in NumeroItem's form: another text of the same value
     // names no item.
-    if (numero.size() > 20 || !soDigitos(numero) || (numero.size() > 1 && numero[0] == u'0'))
+    if (numero.size() > 20 || !SoDigitos(numero) || (numero.size() > 1 && numero[0] == u'0'))
         return std::nullopt;
     return chaveDosDigitos(numero);
 }

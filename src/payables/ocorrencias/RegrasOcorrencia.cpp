@@ -1,6 +1,7 @@
 #include "payables/ocorrencias/RegrasOcorrencia.h"
 
 #include "payables/ComplementoOcorrencia.h"
+#include "platform/app/Digitos.h"
 
 #include <QDate>
 
@@ -41,10 +42,7 @@ std::optional<QString> RecusaComplemento(const QString& TipoComplemento, const Q
         return QStringLiteral("Informe um valor numérico no Complemento!");
     if (TipoComplemento == u"D") {
         const QString digitos = Complemento.trimmed();
-        bool soDigitos = digitos.size() == 8;
-        for (QChar ch : digitos)
-            soDigitos = soDigitos && ch.isDigit();
-        if (!soDigitos || !QDate::fromString(digitos, QStringLiteral("ddMMyyyy")).isValid())
+        if (digitos.size() != 8 || !SoDigitos(digitos) || !QDate::fromString(digitos, QStringLiteral("ddMMyyyy")).isValid())
             return QStringLiteral("Informe uma data válida no Complemento!");
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "payment_methods/codbar/CodBarBoleto.h"
 
 #include "framework/DigitosVerificadores.h"
+#include "platform/app/Digitos.h"
 #include "platform/app/FormatFloat.h"
 
 #include <algorithm>
@@ -15,11 +16,6 @@ const QString MsgDigitoBarra =
     QStringLiteral("Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!");
 const QString MsgDigitoLinha = QStringLiteral("Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!");
 const QString MsgDigitoGeralLinha = QStringLiteral("Atenção! Linha Digitável Incorreta!\rDígito verificador geral não confere!");
-
-bool somenteDigitos(QStringView s)
-{
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
 
 int moduloConta(const QString& codigo) { return codigo.size() > 2 && (codigo[2] == u'6' || codigo[2] == u'7') ? 10 : 11; }
 
@@ -55,7 +51,7 @@ std::variant<CodBarCapturado, QString> VerificaCapturaCodBar(int TipoLayout, con
     for (QChar ch : Texto)
         if (ch != u' ' && ch != u'.')
             c.digitos += ch;
-    if (!somenteDigitos(c.digitos))
+    if (!SoDigitosOuVazio(c.digitos))
         return linha ? MsgDigitoLinha : MsgDigitoBarra;
     c.conta = c.digitos.startsWith(u'8');
     const qsizetype esperado = !linha ? 44 : c.conta ? 48 : 47;
@@ -121,7 +117,7 @@ GravacaoCodBar CamposFebrabanCodBar(const CodBarCapturado& Codigo)
 
 bool CodBarConfere(const QString& CodigoBarras)
 {
-    if (CodigoBarras.size() != 44 || !somenteDigitos(CodigoBarras))
+    if (CodigoBarras.size() != 44 || !SoDigitos(CodigoBarras))
         return false;
     return CodigoBarras.startsWith(u'8') ? ValidaCodigoBarrasArrecadacao(CodigoBarras) : ValidaCodigoBarras(CodigoBarras);
 }
@@ -196,7 +192,7 @@ std::variant<GravacaoCodBar, QString> PlanoDivisaoCodBar(std::vector<CampoLayout
             break;
         case TipoColunaCodBar::Numero: {
             // 18 digits still fit a whole number of centavos.
-            if (!somenteDigitos(valor) || valor.size() > 18)
+            if (!SoDigitosOuVazio(valor) || valor.size() > 18)
                 return QStringLiteral("Campo %1 recebe \"%2\" do código de barras, que não é um número!").arg(nome, valor);
             const qint64 n = valor.toLongLong();
             if (nome == u"VALOR_DOCUMENTO")

@@ -1,6 +1,7 @@
 #include "payment_methods/codbar/CodBarFEBRABAN.h"
 
 #include "framework/DigitosVerificadores.h"
+#include "platform/app/Digitos.h"
 
 #include <algorithm>
 
@@ -8,11 +9,6 @@ namespace {
 
 const QString MsgDigito = QStringLiteral("Atenção! Dígito Verificador não confere!");
 const QString MsgDigitoBloco = QStringLiteral("Atenção! Dígito Verificardo não confere!");
-
-bool somenteDigitos(QStringView s)
-{
-    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
 
 int modulo(const QString& codigo) { return codigo.size() > 2 && (codigo[2] == u'6' || codigo[2] == u'7') ? 10 : 11; }
 
@@ -29,7 +25,7 @@ QDate vencimento(const QString& codigo, const QDate& emissao)
 {
     const QString campoLivre = codigo.mid(1, 1) == u"6" ? codigo.mid(23, 21) : codigo.mid(19, 25);
     const QString ano = campoLivre.mid(0, 4), mes = campoLivre.mid(4, 2), dia = campoLivre.mid(6, 2);
-    if (!somenteDigitos(ano) || !somenteDigitos(mes) || !somenteDigitos(dia) || ano.size() + mes.size() + dia.size() != 8)
+    if (!SoDigitos(ano) || !SoDigitos(mes) || !SoDigitos(dia) || ano.size() + mes.size() + dia.size() != 8)
         return {};
     const QDate data(ano.toInt(), mes.toInt(), dia.toInt());
     if (!data.isValid() || (emissao.isValid() && emissao > data))
@@ -44,7 +40,7 @@ std::variant<TCodBarFEBRABAN, QString> DecodificaCodBarFEBRABAN(const QString& C
     const QString codigo = semSeparadores(Codigo);
     if (codigo.size() != 44)
         return QStringLiteral("Atenção! Quantidade de dígitos do Código de Barra Incorreta!");
-    if (!somenteDigitos(codigo))
+    if (!SoDigitos(codigo))
         return MsgDigito;
     if (codigo[0] != u'8')
         return QStringLiteral("Atenção! Código de barras não é de conta ou tributo!");
@@ -86,7 +82,7 @@ SaidaBloco SaidaBlocoLinhaDigitavel(const std::array<QString, 4>& Blocos, int In
         return {SaidaBloco::Mensagem,
                 QStringLiteral("Atenção! O Bloco 1 deve ser preenchido antes de preencher os demais blocos. Por favor verifique."),
                 true};
-    if (!somenteDigitos(bloco) || DigitoModulo(bloco.left(11), modulo(Blocos[0])) != bloco[11].unicode() - u'0')
+    if (!SoDigitos(bloco) || DigitoModulo(bloco.left(11), modulo(Blocos[0])) != bloco[11].unicode() - u'0')
         return {SaidaBloco::Mensagem, MsgDigitoBloco, false};
     QString codigo;
     for (const QString& b : Blocos) {

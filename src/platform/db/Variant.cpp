@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/app/Application.h"
+#include "platform/app/Digitos.h"
 
 #include <zorva/errors.h>
 
@@ -123,8 +124,7 @@ double VarToFloat(const Variant& v)
         QString s = v.toString().trimmed();
         // Plain digits (the keys the database gives as text) are a whole
         // number read exactly, without the general conversion.
-        if (!s.isEmpty() && s.size() <= 15
-            && std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        if (s.size() <= 15 && SoDigitos(s)) {
             qint64 n = 0;
             for (const QChar c : s)
                 n = n * 10 + (c.unicode() - u'0');

@@ -4,6 +4,7 @@
 #include "framework/DigitosVerificadores.h"
 #include "framework/RotinasTexto.h"
 #include "platform/app/Application.h"
+#include "platform/app/Digitos.h"
 #include "platform/db/DataSet.h"
 #include "remittance/layout/FatorVencimento.h"
 
@@ -126,7 +127,7 @@ RegistroCnab240 trailerLote()
         F::Brancos(9, 17),
         F::N(18, 23, QStringLiteral("registros do lote"), [](const C& c) { return QString::number(c.QtdeRegistrosLote); }),
         F::N(24, 41, QStringLiteral("total do lote"), [](const C& c) { return ValorCentavos(c.TotalLote, 18); }),
-        F::N(42, 59, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        Zeros(42, 59),
         F::A(60, 65, QStringLiteral("zeros nos lotes de boletos"),
              [](const C& c) { return loteDeBoletos(c) ? QStringLiteral("000000") : QString(); }),
         F::Brancos(66, 230),
@@ -166,11 +167,11 @@ RegistroCnab240 segmentoA()
         F::A(74, 93, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroDaEmpresa()),
         F::N(94, 101, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
         F::Literal(102, 104, QStringLiteral("BRL")),
-        F::N(105, 119, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        Zeros(105, 119),
         F::N(120, 134, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
         F::Brancos(135, 154),
-        F::N(155, 162, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
-        F::N(163, 177, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        Zeros(155, 162),
+        Zeros(163, 177),
         F::Brancos(178, 217),
         F::Brancos(218, 229),
         F::Literal(230, 230, QStringLiteral("0")),
@@ -211,14 +212,11 @@ RegistroCnab240 segmentoB()
         F::N(151, 165, QStringLiteral("ABATIMENTO"), centavosItem(15, "ABATIMENTO")),
         F::N(166, 180, QStringLiteral("deduções"), centavos(15, deducoes)),
         F::N(181, 195, QStringLiteral("VALOR_MORA"), centavosItem(15, "VALOR_MORA")),
-        F::N(196, 210, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        Zeros(196, 210),
         F::Brancos(211, 225),
         F::Brancos(226, 240),
     });
 }
-
-// Face value of segment J: the payment less the additions plus the deductions.
-Currency valorDocumento(const C& c) { return c.ValorPagamento - c.Valores.Acrescimos + c.Valores.Deducoes; }
 
 RegistroCnab240 segmentoJ()
 {
@@ -231,7 +229,7 @@ RegistroCnab240 segmentoJ()
         F::N(130, 144, QStringLiteral("acréscimos"), centavos(15, acrescimos)),
         F::N(145, 152, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
         F::N(153, 167, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
-        F::N(168, 182, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        Zeros(168, 182),
         F::A(183, 202, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), item("SEQUENCIAL_ITEM_PAGAMENTO"), Nome),
         F::A(203, 222, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO")),
         F::N(223, 224, QStringLiteral("CODIGO_INDICE"), item("CODIGO_INDICE")),
@@ -498,8 +496,7 @@ QString CodigoBarrasBoleto(const ContextoCnab240& c, const char* colunaVenciment
 QStringList ProblemasDosTributos(const TDataSet& item, const QString& metodo, bool codigoGareNumerico)
 {
     const auto numerico = [&](const char* coluna) {
-        const QString v = texto(&item, coluna).trimmed();
-        return std::all_of(v.begin(), v.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+        return SoDigitosOuVazio(texto(&item, coluna).trimmed());
     };
     QStringList p;
     if (metodo == u"16" && !numerico("NUMERO_REFERENCIA_TRIBUTO"))

@@ -1,18 +1,14 @@
 #include "remittance/cnab240/QuadroCnab240.h"
 
-#include "platform/app/Application.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "remittance/layout/FontesRegistro.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
 
-#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <charconv>
 
 TabelasCnab240::TabelasCnab240(std::vector<Tabela> tabelas, std::vector<SegmentoDaModalidade> segmentosN)
     : tabelas_(std::move(tabelas)), segmentosN_(std::move(segmentosN))
@@ -406,202 +402,7 @@ QStringList TEscritorCnab240Validado::cabecalhosDoItem(const TDataSet& item, con
 
 namespace cnab240 {
 
-using layout::Tratamento;
-
-const layout::Tratamentos Corta{Tratamento::Corta};
-const layout::Tratamentos U{Tratamento::Maiusculas};
-const layout::Tratamentos Nome{Tratamento::Corta, Tratamento::Maiusculas, Tratamento::SemAcentos};
-const layout::Tratamentos DigitosCorta{Tratamento::Digitos, Tratamento::Corta};
-const layout::Tratamentos Digitos{Tratamento::Digitos};
-const layout::Tratamentos RCortaU{Tratamento::SemAcentos, Tratamento::Corta, Tratamento::Maiusculas};
-const layout::Tratamentos CortaRU{Tratamento::Corta, Tratamento::SemAcentos, Tratamento::Maiusculas};
-const layout::Tratamentos RU{Tratamento::SemAcentos, Tratamento::Maiusculas};
-const layout::Tratamentos Inteiro{Tratamento::ZerosAMais};
-const layout::Tratamentos DigitosInteiros{Tratamento::Digitos, Tratamento::ZerosAMais};
-const layout::Tratamentos Codigo{Tratamento::BrancosAMais};
-const layout::Tratamentos CodigoRU{Tratamento::SemAcentos, Tratamento::Maiusculas, Tratamento::BrancosAMais};
-
-// The tables name their columns by literals, found once per data set.
-QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsString(); }
-Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsCurrency(); }
-QDateTime momento(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsDateTime(); }
-
 QString metodoDoLote(const C& c) { return c.MetodoLote ? *c.MetodoLote : texto(c.Lote, "MODALIDADE_PAGAMENTO"); }
-
-namespace {
-
-// Plain digits, far from the amount's limit, need no parsing: they are the
-// number less the zeros on its left.
-std::optional<QStringView> digitosSimples(const QString& valor)
-{
-    const QStringView t = QStringView(valor).trimmed();
-    qsizetype zeros = 0;
-    while (zeros < t.size() && t[zeros] == u'0')
-        ++zeros;
-    const QStringView digitos = t.sliced(zeros);
-    if (t.isEmpty() || digitos.size() > 14 ||
-        !std::all_of(digitos.begin(), digitos.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; }))
-        return std::nullopt;
-    return digitos.isEmpty() ? QStringView(u"0") : digitos;
-}
-
-}  // namespace
-
-void AnexaNumero(QString& linha, const QString& valor)
-{
-    if (const auto d = digitosSimples(valor))
-        layout::Anexa(linha, *d);
-    else
-        layout::Anexa(linha, numero(valor));
-}
-
-bool NumeroIgual(const QString& valor, QStringView n)
-{
-    if (const auto d = digitosSimples(valor))
-        return *d == n;
-    return numero(valor) == n;
-}
-
-QString numero(const QString& valor)
-{
-    const QString t = valor.trimmed();
-    if (t.isEmpty())
-        return QStringLiteral("0");
-    const QChar separador = formatSettings().DecimalSeparator;
-    std::optional<Currency> v = Currency::parse(t, separador);
-    if (!v)
-        throw EConvertError(QStringLiteral("'%1' não é um número válido").arg(valor));
-    return v->toPlainString(separador);
-}
-
-namespace {
-
-// "DDMMYYYY" at the end of the line; false when the date is out of the years
-// written by hand.
-bool anexaData(QString& linha, const QDateTime& d)
-{
-    if (!d.isValid()) {
-        layout::Anexa(linha, u"00000000");
-        return true;
-    }
-    int ano = 0, mes = 0, dia = 0;
-    d.date().getDate(&ano, &mes, &dia);
-    if (ano < 1 || ano > 9999)
-        return false;
-    // Formatting by hand: the date format of QDateTime costs more than the rest
-    // of the field.
-    const char digitos[8] = {char('0' + dia / 10), char('0' + dia % 10), char('0' + mes / 10), char('0' + mes % 10),
-                             char('0' + ano / 1000), char('0' + ano / 100 % 10), char('0' + ano / 10 % 10),
-                             char('0' + ano % 10)};
-    layout::AnexaLatin1(linha, digitos, 8);
-    return true;
-}
-
-void escreveData(QString& linha, const QDateTime& d)
-{
-    if (!anexaData(linha, d))
-        layout::Anexa(linha, d.toString(QStringLiteral("ddMMyyyy")));
-}
-
-template <class Escreve>
-F::Fonte naLinha(Escreve escreve)
-{
-    return layout::FonteNaLinha<C>{std::move(escreve)};
-}
-
-}  // namespace
-
-QString data(const QDateTime& d)
-{
-    QString r;
-    escreveData(r, d);
-    return r;
-}
-
-QString caractere(const QString& s, int i) { return i < s.size() ? s.mid(i, 1) : QString(); }
-
-QString tipoPessoa(const QString& tipo) { return tipo == u"F" ? QStringLiteral("1") : QStringLiteral("2"); }
-
-// The sources write into the line, so the common fields cost no text of their
-// own.
-F::Fonte param(const char* coluna) { return fontes::param<C>(coluna); }
-F::Fonte item(const char* coluna) { return fontes::item<C>(coluna); }
-F::Fonte lote(const char* coluna)
-{
-    return layout::FonteNaLinha<C>::De([](const C& c, QString& l, const char* col) { fontes::AnexaDoItem(l, c.Lote, col); },
-                                       coluna);
-}
-F::Fonte constante(const QString& valor) { return layout::FonteConstante<C>{valor}; }
-F::Fonte centavos(int largura, Currency (*valor)(const C&))
-{
-    return naLinha([largura, valor](const C& c, QString& l) { AnexaCentavos(l, valor(c), largura); });
-}
-F::Fonte centavosItem(int largura, const char* coluna)
-{
-    return naLinha([largura, coluna](const C& c, QString& l) { AnexaCentavos(l, dinheiro(c.Item, coluna), largura); });
-}
-F::Fonte dataItem(const char* coluna)
-{
-    return naLinha([coluna](const C& c, QString& l) { escreveData(l, momento(c.Item, coluna)); });
-}
-F::Fonte dataPagamento()
-{
-    return naLinha([](const C& c, QString& l) { escreveData(l, momento(c.Pagamento, "DATA_PAGAMENTO")); });
-}
-F::Fonte numeroRegistro()
-{
-    return naLinha([](const C& c, QString& l) { layout::AnexaInteiro(l, c.NumeroRegistro); });
-}
-F::Fonte pessoa(const char* coluna)
-{
-    return layout::FonteNaLinha<C>::De(
-        [](const C& c, QString& l, const char* col) {
-            QString spare;
-            layout::Anexa(l, fontes::textoRef(c.Item, col, spare) == u"F" ? u"1" : u"2");
-        },
-        coluna);
-}
-F::Fonte aparado(const char* coluna) { return fontes::itemAparado<C>(coluna); }
-F::Fonte numeroDaEmpresa()
-{
-    return naLinha([](const C& c, QString& l) {
-        QString spare;
-        if (fontes::textoRef(c.Item, "TIPO", spare) == u"T")
-            l.append(u'T');
-        fontes::AnexaAparadoDoItem(l, c.Item, "SEQUENCIAL_ITEM_PAGAMENTO");
-    });
-}
-F::Fonte digitosSignificativos(const char* coluna)
-{
-    return naLinha([coluna](const C& c, QString& l) {
-        QString spare;
-        bool inicio = true;
-        for (QChar ch : fontes::textoRef(c.Item, coluna, spare)) {
-            if (ch < u'0' || ch > u'9' || (inicio && ch == u'0'))
-                continue;
-            inicio = false;
-            l.append(ch);
-        }
-    });
-}
-F::Fonte caractereDoItem(const char* coluna, int i)
-{
-    return naLinha([coluna, i](const C& c, QString& l) {
-        QString spare;
-        layout::Anexa(l, QStringView(fontes::textoRef(c.Item, coluna, spare)).mid(i, 1));
-    });
-}
-F::Fonte caractereAparado(const char* coluna, int i)
-{
-    return naLinha([coluna, i](const C& c, QString& l) {
-        QString spare;
-        layout::Anexa(l, layout::Aparado(fontes::textoRef(c.Item, coluna, spare)).mid(i, 1));
-    });
-}
-F::Fonte digitosDoCep(const char* coluna, int de, int casas)
-{
-    return naLinha([coluna, de, casas](const C& c, QString& l) { fontes::AnexaDigitosDoCep(l, c.Item, coluna, de, casas); });
-}
 
 std::optional<TPosicoes> ValorDoDetalhe(QStringView r)
 {
@@ -645,6 +446,7 @@ QStringList CamposQueNaoCabem(const TRegistrosDoItem& registros, const C& c)
 Currency pagamento(const C& c) { return c.ValorPagamento; }
 Currency acrescimos(const C& c) { return c.Valores.Acrescimos; }
 Currency deducoes(const C& c) { return c.Valores.Deducoes; }
+Currency valorDocumento(const C& c) { return c.ValorPagamento - c.Valores.Acrescimos + c.Valores.Deducoes; }
 
 RegistroCnab240 Registro(const char* nome, Campos campos)
 {

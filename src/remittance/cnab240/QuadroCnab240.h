@@ -7,6 +7,7 @@
 #include "platform/app/Currency.h"
 #include "remittance/execucao/EstadoRemessa.h"
 #include "remittance/execucao/ExecucaoRemessa.h"
+#include "remittance/layout/FontesRegistro.h"
 #include "remittance/layout/FormatacaoRemessa.h"
 #include "remittance/layout/LayoutRegistro.h"
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
@@ -268,7 +269,8 @@ private:
     QHash<QString, QStringList> cabecalhosDoLote_;
 };
 
-// Pieces the banks' tables are made of.
+// Pieces the banks' tables are made of: the field sources and treatments of
+// every layout (FontesRegistro.h) for the frame's context, and the frame's own.
 namespace cnab240 {
 
 using C = ContextoCnab240;
@@ -276,75 +278,54 @@ using F = layout::Campos<C>;
 using T = TabelaCnab240;
 using Campos = std::vector<layout::Campo<C>>;
 
-// The treatments of the tables besides N and A.
-extern const layout::Tratamentos Corta;
-extern const layout::Tratamentos U;
-// Name: cut to the width, upper case without accents, blank fill.
-extern const layout::Tratamentos Nome;
-extern const layout::Tratamentos DigitosCorta;
-// The digits of a number or code, never cut: one that does not fit is refused.
-extern const layout::Tratamentos Digitos;
-extern const layout::Tratamentos RCortaU;
-extern const layout::Tratamentos CortaRU;
-extern const layout::Tratamentos RU;
-// A number or code that a cut would change: only the zeros on its left (the
-// blanks on its right, for a code written as text) that do not fit go, and
-// one still longer than its field is refused.
-extern const layout::Tratamentos Inteiro;
-extern const layout::Tratamentos DigitosInteiros;
-extern const layout::Tratamentos Codigo;
-extern const layout::Tratamentos CodigoRU;
+using fontes::Codigo;
+using fontes::CodigoRU;
+using fontes::Corta;
+using fontes::CortaRU;
+using fontes::Digitos;
+using fontes::DigitosCorta;
+using fontes::DigitosInteiros;
+using fontes::Inteiro;
+using fontes::Nome;
+using fontes::RCortaU;
+using fontes::RU;
+using fontes::U;
 
-// Columns of the host's queries by name.
-QString texto(const TDataSet* ds, const char* coluna);
+using fontes::AnexaNumero;
+using fontes::caractere;
+using fontes::data;
+using fontes::dinheiro;
+using fontes::em;
+using fontes::momento;
+using fontes::numero;
+using fontes::NumeroIgual;
+using fontes::texto;
+using fontes::tipoPessoa;
+
+// The sources bound to the frame's context, by the names its tables use.
+inline constexpr auto param = &fontes::param<C>;
+inline constexpr auto item = &fontes::item<C>;
+inline constexpr auto lote = &fontes::lote<C>;
+inline constexpr auto constante = &fontes::constante<C>;
+inline constexpr auto centavosItem = &fontes::centavosItem<C>;
+inline constexpr auto dataItem = &fontes::dataItem<C>;
+inline constexpr auto dataPagamento = &fontes::dataPagamento<C>;
+inline constexpr auto numeroRegistro = &fontes::numeroRegistro<C>;
+inline constexpr auto pessoa = &fontes::pessoa<C>;
+inline constexpr auto aparado = &fontes::itemAparado<C>;
+inline constexpr auto numeroDaEmpresa = &fontes::numeroDaEmpresa<C>;
+inline constexpr auto digitosSignificativos = &fontes::digitosSignificativos<C>;
+inline constexpr auto caractereDoItem = &fontes::caractereDoItem<C>;
+inline constexpr auto caractereAparado = &fontes::caractereAparado<C>;
+inline constexpr auto digitosDoCep = &fontes::digitosDoCep<C>;
+inline constexpr auto zeros = &fontes::zeros<C>;
+inline constexpr auto Zeros = &fontes::Zeros<C>;
+inline F::Fonte centavos(int largura, Currency (*valor)(const C&)) { return fontes::centavos<C>(largura, valor); }
+inline F::Fonte primeiro(F::Fonte fonte, int i = 0) { return fontes::primeiro<C>(std::move(fonte), i); }
+
 // The lote's MODALIDADE_PAGAMENTO: as read when the lote was opened, else from
 // the lote's row.
 QString metodoDoLote(const C& c);
-Currency dinheiro(const TDataSet* ds, const char* coluna);
-QDateTime momento(const TDataSet* ds, const char* coluna);
-
-// Number: the column read as a number and written as its shortest decimal
-// text ("02" gives "2"); a null or empty value reads as 0.
-QString numero(const QString& valor);
-// The same written at the end of the line.
-void AnexaNumero(QString& linha, const QString& valor);
-// Whether numero(Valor) is N, without a text of its own.
-bool NumeroIgual(const QString& valor, QStringView n);
-// Date: "DDMMYYYY"; a missing date is all zeros.
-QString data(const QDateTime& d);
-// The i-th character of a text, or nothing.
-QString caractere(const QString& s, int i);
-// "1" for a person ("F"), "2" for anything else.
-QString tipoPessoa(const QString& tipo);
-
-// Sources of the fields.
-F::Fonte param(const char* coluna);
-F::Fonte item(const char* coluna);
-F::Fonte lote(const char* coluna);
-F::Fonte constante(const QString& valor);
-F::Fonte centavos(int largura, Currency (*valor)(const C&));
-F::Fonte centavosItem(int largura, const char* coluna);
-F::Fonte dataItem(const char* coluna);
-F::Fonte dataPagamento();
-F::Fonte numeroRegistro();
-F::Fonte pessoa(const char* coluna);
-// The item's text without the blanks at its ends.
-F::Fonte aparado(const char* coluna);
-// The company's own number of an item (segment A): SEQUENCIAL_ITEM_PAGAMENTO
-// trimmed, a transfer's with "T" in front, so that the bank's return of
-// transfer 101 never settles title item 101.
-F::Fonte numeroDaEmpresa();
-// The digits of the item's number without its leading zeros, which a
-// zero-filled field puts back: a RENAVAM of 9 digits stored in 11 ("00" in
-// front) fits its 9 positions; one of 11 does not, and is refused.
-F::Fonte digitosSignificativos(const char* coluna);
-// The I-th character (from 0) of the item's text, or of that text without the
-// blanks at its ends; nothing past its end.
-F::Fonte caractereDoItem(const char* coluna, int i);
-F::Fonte caractereAparado(const char* coluna, int i);
-// An item's postal code as eight digits (more are kept), its positions De to
-// De+Casas-1 (counted from 0).
-F::Fonte digitosDoCep(const char* coluna, int de, int casas);
 
 // Where the first record of an item carries its payment, in the FEBRABAN
 // segments: A 120-134, J 153-167 (J-52, blank in position 15, carries none),
@@ -354,6 +335,9 @@ std::optional<TPosicoes> ValorDoDetalhe(QStringView registro);
 Currency pagamento(const C& c);
 Currency acrescimos(const C& c);
 Currency deducoes(const C& c);
+// The document value: what the payment less its additions plus its
+// deductions settles (the face value of a boleto, the principal of a tax).
+Currency valorDocumento(const C& c);
 
 // Each field of an item's records that its values would widen, as the
 // message that refuses the item: the field, its positions and record, and

@@ -16,16 +16,6 @@ namespace {
 
 using namespace cnab240;
 
-// The lists' lengths are known where they are written, so a text of another
-// length is passed over without a comparison.
-bool em(const QString& valor, std::initializer_list<QStringView> lista)
-{
-    for (QStringView v : lista)
-        if (valor == v)
-            return true;
-    return false;
-}
-
 bool pix(const QString& m) { return em(m, {u"45", u"47"}); }
 
 // The payee's bank read as a number is Bradesco; a code that is no number is not.

@@ -20,14 +20,6 @@ using namespace cnab240;
 // one code per file.
 const layout::Campo<C> banco = F::N(1, 3, QStringLiteral("CODIGO_BANCO"), param("CODIGO_BANCO"));
 
-bool em(const QString& valor, std::initializer_list<const char16_t*> lista)
-{
-    for (const char16_t* v : lista)
-        if (valor == QStringView(v))
-            return true;
-    return false;
-}
-
 bool metodoDeCredito(const QString& m) { return em(m, {u"01", u"03", u"05", u"41", u"43"}); }
 // Methods of the first row of the lote version table.
 bool metodoDaVersao45(const QString& m) { return em(m, {u"01", u"02", u"03", u"05", u"41", u"43", u"44", u"45", u"47"}); }
@@ -51,10 +43,7 @@ F::Fonte seuNumero()
         fontes::AparaDesde(l, inicio);
     });
 }
-F::Fonte primeiro(F::Fonte fonte, int i) { return [fonte, i](const C& c) { return caractere(fonte(c), i); }; }
 Currency moraMaisOutras(const C& c) { return dinheiro(c.Item, "VALOR_MORA") + dinheiro(c.Item, "VALOR_OUTRAS_ENTIDADES"); }
-// Face value of segment J: the payment less the additions plus the deductions.
-Currency valorDocumento(const C& c) { return c.ValorPagamento - c.Valores.Acrescimos + c.Valores.Deducoes; }
 
 // Positions 18-102 of the file and lote headers: the company and its account.
 Campos empresaEConta(Campos convenio)
@@ -139,7 +128,7 @@ RegistroCnab240 trailerLote()
         F::Brancos(9, 17),
         F::N(18, 23, QStringLiteral("registros do lote"), [](const C& c) { return QString::number(c.QtdeRegistrosLote); }),
         F::N(24, 41, QStringLiteral("total do lote"), [](const C& c) { return ValorCentavos(c.TotalLote, 18); }),
-        F::N(42, 59, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        Zeros(42, 59),
         F::Literal(60, 65, QStringLiteral("000000")),
         F::Brancos(66, 230),
         F::Brancos(231, 240),
@@ -173,11 +162,11 @@ RegistroCnab240 segmentoA()
         F::A(74, 93, QStringLiteral("seu número"), seuNumero()),
         F::N(94, 101, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
         F::Literal(102, 104, QStringLiteral("BRL")),
-        F::N(105, 119, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        Zeros(105, 119),
         F::N(120, 134, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
         F::Brancos(135, 154),
-        F::N(155, 162, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
-        F::N(163, 177, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        Zeros(155, 162),
+        Zeros(163, 177),
         F::Brancos(178, 217),
         F::N(218, 219, QStringLiteral("COMP_TIPO_SERVICO"), item("COMP_TIPO_SERVICO")),
         F::N(220, 224, QStringLiteral("FINALIDADE_DOC"), item("FINALIDADE_DOC")),
@@ -214,10 +203,10 @@ RegistroCnab240 segmentoB()
         F::N(151, 165, QStringLiteral("ABATIMENTO"), centavosItem(15, "ABATIMENTO")),
         F::N(166, 180, QStringLiteral("deduções"), centavos(15, deducoes)),
         F::N(181, 195, QStringLiteral("VALOR_MORA"), centavosItem(15, "VALOR_MORA")),
-        F::N(196, 210, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        Zeros(196, 210),
         F::Brancos(211, 225),
         F::Literal(226, 226, QStringLiteral("0")),
-        F::N(227, 232, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        Zeros(227, 232),
         F::Brancos(233, 240),
     });
 }
@@ -233,7 +222,7 @@ RegistroCnab240 segmentoJ()
         F::N(130, 144, QStringLiteral("acréscimos"), centavos(15, acrescimos)),
         F::N(145, 152, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
         F::N(153, 167, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
-        F::N(168, 182, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        Zeros(168, 182),
         F::A(183, 202, QStringLiteral("seu número"), seuNumero()),
         F::Brancos(203, 222),
         F::N(223, 224, QStringLiteral("CODIGO_INDICE"), item("CODIGO_INDICE")),

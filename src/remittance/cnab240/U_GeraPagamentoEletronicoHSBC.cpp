@@ -30,9 +30,6 @@ bool boletos(const C& c) { return LoteDeBoletos(metodo(c)); }
 // of its records (the frame numbers by item for this bank).
 Campos inicioDetalhe(const char* segmento) { return InicioDetalhe(banco399(), segmento); }
 
-// What an item pays is what the batch says (VALOR_BRUTO); the face value of a
-// boleto is what, less its deductions and with its additions, comes to that.
-Currency faceBoleto(const C& c) { return c.ValorPagamento - c.Valores.Acrescimos + c.Valores.Deducoes; }
 Currency deducoesPositivas(const C& c) { return c.Valores.Deducoes > Currency() ? c.Valores.Deducoes : Currency(); }
 Currency acrescimosPositivos(const C& c) { return c.Valores.Acrescimos > Currency() ? c.Valores.Acrescimos : Currency(); }
 // The INSS principal: the payment less its additions, which D shows apart.
@@ -235,7 +232,10 @@ RegistroCnab240 segmentoJ()
         // The due date in this bank's form, whatever the payment part's bank.
         F::N(92, 99, QStringLiteral("DATA_VENCIMENTO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
         F::Brancos(100, 101),
-        F::N(102, 114, QStringLiteral("valor do título"), centavos(13, faceBoleto)),
+        // What an item pays is what the batch says (VALOR_BRUTO); the face value
+        // of a boleto is what, less its deductions and with its additions, comes
+        // to that.
+        F::N(102, 114, QStringLiteral("valor do título"), centavos(13, valorDocumento)),
         F::Brancos(115, 116),
         F::N(117, 129, QStringLiteral("deduções"), centavos(13, deducoesPositivas)),
         F::Brancos(130, 131),

@@ -2,6 +2,7 @@
 
 #include "framework/ChavePix.h"
 #include "framework/DigitosVerificadores.h"
+#include "platform/app/Digitos.h"
 #include "platform/db/Query.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
 
@@ -18,31 +19,18 @@ using namespace cnab240;
 
 const layout::Campo<C> banco341 = F::Literal(1, 3, QStringLiteral("341"));
 
-bool em(const QString& valor, std::initializer_list<const char16_t*> lista)
-{
-    for (const char16_t* v : lista)
-        if (valor == QStringView(v))
-            return true;
-    return false;
-}
-
 QString metodo(const C& c) { return texto(c.Lote, "MODALIDADE_PAGAMENTO"); }
 bool conta(const QString& m) { return em(m, {u"13", u"19", u"28"}); }
 bool tributo(const QString& m) { return em(m, {u"16", u"17", u"18", u"22", u"25", u"27"}); }
 bool credito(const QString& m) { return em(m, {u"01", u"02", u"03", u"05", u"06", u"07", u"10", u"41", u"43", u"60"}); }
 
-F::Fonte zeros() { return constante(QStringLiteral("0")); }
-layout::Campo<C> Zeros(int inicio, int fim) { return F::N(inicio, fim, QStringLiteral("zeros"), zeros()); }
-F::Fonte primeiro(F::Fonte fonte) { return [fonte](const C& c) { return caractere(fonte(c), 0); }; }
-
-// The document value: what the payment less its additions plus its deductions
-// settles (the face value of a boleto, the principal of a tax). A PIX QR-code
-// payment has none of its own: it settles what it pays.
+// The document value of every CNAB 240 bank, but a PIX QR-code payment has
+// none of its own: it settles what it pays.
 Currency valorDocumento(const C& c)
 {
     if (metodo(c) == u"47")
         return c.ValorPagamento;
-    return c.ValorPagamento - c.Valores.Acrescimos + c.Valores.Deducoes;
+    return cnab240::valorDocumento(c);
 }
 Currency moraMaisMulta(const C& c) { return dinheiro(c.Item, "VALOR_MORA") + dinheiro(c.Item, "MULTA"); }
 Currency totalLote(const C& c) { return c.TotalLote; }
@@ -639,18 +627,10 @@ namespace {
 // its four digits cannot carry: 100% or more.
 std::optional<QString> problemaPercentual(const ContextoCnab240& c)
 {
-    const Currency documento = c.ValorPagamento - c.Valores.Acrescimos + c.Valores.Deducoes;
+    const Currency documento = cnab240::valorDocumento(c);
     if (cnab240_itau::PercentualDarfSimples(documento, cnab240::dinheiro(c.Item, "VALOR_RECEITA_BRUTA_ACUMULADA")) >= 10000)
         return QStringLiteral("Percentual do DARF Simples sobre a receita bruta acumulada de 100% ou mais não cabe no arquivo do Itaú!");
     return std::nullopt;
-}
-
-bool somenteDigitos(const QString& s)
-{
-    for (QChar ch : s)
-        if (ch < u'0' || ch > u'9')
-            return false;
-    return true;
 }
 
 // What the item's own columns keep the file from carrying, before its
@@ -682,7 +662,7 @@ QStringList problemasDoItem(const TDataSet& item, const QString& metodo)
     if (metodo == u"13" || metodo == u"19" || metodo == u"28") {
         const QString linha = texto(&item, "LINHA_DIGITAVEL_BOLETO").trimmed();
         if (!linha.isEmpty()) {
-            if (!somenteDigitos(linha) || (linha.size() != 47 && linha.size() != 48))
+            if (!SoDigitos(linha) || (linha.size() != 47 && linha.size() != 48))
                 p << QStringLiteral("Linha digitável %1 deve conter 48 dígitos!").arg(linha);
             else if (linha.size() == 48 && !ValidaLinhaDigitavelArrecadacao(linha))
                 p << QStringLiteral("Linha digitável %1 com dígito verificador incorreto!").arg(linha);
@@ -697,7 +677,7 @@ QStringList problemasDoItem(const TDataSet& item, const QString& metodo)
         else if (receita >= Currency::fromString(QStringLiteral("10000000.00")))
             p << QStringLiteral("Receita bruta acumulada do DARF Simples de 10.000.000,00 ou mais não cabe no arquivo do Itaú!");
     }
-    if (metodo == u"16" && !somenteDigitos(texto(&item, "NUMERO_REFERENCIA_TRIBUTO").trimmed()))
+    if (metodo == u"16" && !SoDigitosOuVazio(texto(&item, "NUMERO_REFERENCIA_TRIBUTO").trimmed()))
         p << QStringLiteral("Número de referência do DARF deve conter somente dígitos!");
     // The bar code is written from its stored parts: without one of them the
     // bank would get a code of zeros.

@@ -72,8 +72,8 @@ RegistroCnab240 segmentoA()
 RegistroCnab240 segmentoB()
 {
     return doReal(bb::Tabelas()[T::SegmentoB], "segmento B", {
-        F::N(128, 135, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
-        F::N(136, 150, QStringLiteral("zeros"), constante(QStringLiteral("0"))),
+        Zeros(128, 135),
+        Zeros(136, 150),
         F::N(196, 210, QStringLiteral("MULTA"), centavosItem(15, "MULTA")),
         F::Brancos(211, 225),
         F::Literal(226, 226, QStringLiteral("0")),

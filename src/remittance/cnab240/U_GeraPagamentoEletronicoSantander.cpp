@@ -1,6 +1,7 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoSantander.h"
 
 #include "framework/DigitosVerificadores.h"
+#include "platform/app/Digitos.h"
 #include "platform/db/Query.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
 #include "remittance/layout/FontesRegistro.h"
@@ -16,14 +17,6 @@ using namespace cnab240;
 
 const layout::Campo<C> banco033 = F::Literal(1, 3, QStringLiteral("033"));
 
-bool em(const QString& valor, std::initializer_list<const char16_t*> lista)
-{
-    for (const char16_t* v : lista)
-        if (valor == QStringView(v))
-            return true;
-    return false;
-}
-
 QString metodo(const C& c) { return texto(c.Lote, "MODALIDADE_PAGAMENTO"); }
 bool credito(const QString& m) { return em(m, {u"01", u"03", u"05", u"10", u"20"}); }
 bool boleto(const QString& m) { return m == u"30" || m == u"31"; }
@@ -31,13 +24,6 @@ bool gare(const QString& m) { return em(m, {u"22", u"23", u"24"}); }
 bool veiculo(const QString& m) { return em(m, {u"25", u"26", u"27"}); }
 bool tributo(const QString& m) { return em(m, {u"16", u"17", u"18"}) || gare(m) || veiculo(m); }
 
-F::Fonte zeros() { return constante(QStringLiteral("0")); }
-layout::Campo<C> Zeros(int inicio, int fim) { return F::N(inicio, fim, QStringLiteral("zeros"), zeros()); }
-F::Fonte primeiro(F::Fonte fonte) { return [fonte](const C& c) { return caractere(fonte(c), 0); }; }
-
-// What the payment less its additions plus its deductions settles: the face
-// value of a boleto, the principal of a tax.
-Currency valorDocumento(const C& c) { return c.ValorPagamento - c.Valores.Acrescimos + c.Valores.Deducoes; }
 Currency totalLote(const C& c) { return c.TotalLote; }
 
 layout::Campo<C> valor15(int inicio, const char* descricao, Currency (*v)(const C&))
@@ -469,14 +455,6 @@ void valoresDoItem(ContextoCnab240& c)
     c.Valores = ValoresItemItau(*c.Item, cnab240::momento(c.Pagamento, "DATA_PAGAMENTO"), c.Agora.date());
 }
 
-bool somenteDigitos(const QString& s)
-{
-    for (QChar ch : s)
-        if (ch < u'0' || ch > u'9')
-            return false;
-    return true;
-}
-
 // The stored bar code of a boleto (J) or of a bill (O), which the file
 // carries as it stands: one of any other length or kind, or whose general
 // check digit fails, would pay something else or be refused by the bank.
@@ -488,7 +466,7 @@ std::optional<QString> problemaCodigoBarras(const TDataSet& item, const QString&
         return std::nullopt;
     if (codigo.isEmpty())
         return QStringLiteral("Código de barras do pagamento não preenchido!");
-    if (codigo.size() != 44 || !somenteDigitos(codigo))
+    if (codigo.size() != 44 || !SoDigitos(codigo))
         return QStringLiteral("Código de barras %1 deve conter 44 dígitos!").arg(codigo);
     if (boleto) {
         if (!ValidaCodigoBarras(codigo))
@@ -550,7 +528,7 @@ void TEscritorSantander::ValidaItem(const TDataSet& item, const std::function<vo
         problemas << QStringLiteral("Código de convênio Santander %1 da conta: o número do convênio não cabe nas 9 "
                                     "posições do segmento I (OCT)!")
                          .arg(texto(parametro, "CODIGO_CONVENIO_SANTANDER").trimmed());
-    if (metodo == u"16" && !somenteDigitos(texto(&item, "NUMERO_REFERENCIA_TRIBUTO").trimmed()))
+    if (metodo == u"16" && !SoDigitosOuVazio(texto(&item, "NUMERO_REFERENCIA_TRIBUTO").trimmed()))
         problemas << QStringLiteral("Número de referência do DARF deve conter somente dígitos!");
     // The period of assessment is the item's: without it the tax would be
     // booked to no period.

@@ -1,7 +1,9 @@
 #pragma once
 // Sources of the fields of the files written from the host's queries, for any
 // writer's context that holds the paying account (Parametro) and the item
-// (Item) on their current rows, and the treatments the layouts name.
+// (Item) on their current rows (the lote, Lote, and the batch, Pagamento, for
+// the sources that read them), and the treatments the layouts name: the one
+// vocabulary of every layout's tables.
 #include "platform/app/Currency.h"
 #include "platform/db/DataSet.h"
 #include "remittance/layout/FormatacaoRemessa.h"
@@ -30,6 +32,27 @@ inline const layout::Tratamentos Plano{layout::Tratamento::Maiusculas, layout::T
 // Cut to the width, upper case without accents.
 inline const layout::Tratamentos Nome{layout::Tratamento::Corta, layout::Tratamento::Maiusculas,
                                       layout::Tratamento::SemAcentos};
+inline const layout::Tratamentos U{layout::Tratamento::Maiusculas};
+// The digits of a number or code, never cut: one that does not fit is refused.
+inline const layout::Tratamentos Digitos{layout::Tratamento::Digitos};
+inline const layout::Tratamentos RCortaU{layout::Tratamento::SemAcentos, layout::Tratamento::Corta,
+                                         layout::Tratamento::Maiusculas};
+inline const layout::Tratamentos CortaRU{layout::Tratamento::Corta, layout::Tratamento::SemAcentos,
+                                         layout::Tratamento::Maiusculas};
+inline const layout::Tratamentos RU{layout::Tratamento::SemAcentos, layout::Tratamento::Maiusculas};
+inline const layout::Tratamentos CodigoRU{layout::Tratamento::SemAcentos, layout::Tratamento::Maiusculas,
+                                          layout::Tratamento::BrancosAMais};
+
+// Whether Valor is one of the texts of Lista. The lists' lengths are known
+// where they are written, so a text of another length is passed over without
+// a comparison.
+inline bool em(const QString& valor, std::initializer_list<QStringView> lista)
+{
+    for (QStringView v : lista)
+        if (valor == v)
+            return true;
+    return false;
+}
 
 // The tables name their columns by literals, found once per data set.
 inline QString texto(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsString(); }
@@ -40,6 +63,19 @@ inline const QString& textoRef(const TDataSet* ds, const char* coluna, QString& 
     return ds->StaticStringRef(coluna, Spare);
 }
 inline Currency dinheiro(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsCurrency(); }
+inline QDateTime momento(const TDataSet* ds, const char* coluna) { return ds->FieldByStaticName(coluna)->AsDateTime(); }
+
+// Number: the column read as a number and written as its shortest decimal
+// text ("02" gives "2"); a null or empty value reads as 0.
+QString numero(const QString& valor);
+// The same written at the end of the line.
+void AnexaNumero(QString& linha, const QString& valor);
+// Whether numero(Valor) is N, without a text of its own.
+bool NumeroIgual(const QString& valor, QStringView n);
+// The i-th character of a text, or nothing.
+QString caractere(const QString& s, int i);
+// "1" for a person ("F"), "2" for anything else.
+QString tipoPessoa(const QString& tipo);
 // The column's amounts over every row, the data set left on its first: what a
 // trailer will carry, known before the file is written.
 inline Currency SomaDaColuna(TDataSet& Itens, const char* Coluna)
@@ -157,6 +193,20 @@ inline void AnexaData(QString& l, const QDate& d, FormaData forma)
         dois(ano % 100);
     }
 }
+// Date: "DDMMYYYY"; a missing date is all zeros.
+inline void AnexaDataOuZeros(QString& l, const QDateTime& d)
+{
+    if (!d.isValid())
+        layout::Anexa(l, u"00000000");
+    else
+        AnexaData(l, d.date(), FormaData::DDMMAAAA);
+}
+inline QString data(const QDateTime& d)
+{
+    QString r;
+    AnexaDataOuZeros(r, d);
+    return r;
+}
 // A time as QTime::toString gives it with "HHmm", or with "HHmmss" when
 // ComSegundos.
 inline void AnexaHora(QString& l, const QTime& t, bool ComSegundos)
@@ -206,6 +256,27 @@ typename layout::Campos<C>::Fonte itemAparado(const char* coluna)
     return layout::FonteNaLinha<C>::De(
         [](const C& c, QString& l, const char* col) { AnexaAparadoDoItem(l, c.Item, col); }, coluna);
 }
+template <class C>
+typename layout::Campos<C>::Fonte lote(const char* coluna)
+{
+    return layout::FonteNaLinha<C>::De([](const C& c, QString& l, const char* col) { AnexaDoItem(l, c.Lote, col); }, coluna);
+}
+template <class C>
+typename layout::Campos<C>::Fonte constante(const QString& valor)
+{
+    return layout::FonteConstante<C>{valor};
+}
+template <class C>
+typename layout::Campos<C>::Fonte zeros()
+{
+    return constante<C>(QStringLiteral("0"));
+}
+// A numeric field of zeros.
+template <class C>
+layout::Campo<C> Zeros(int inicio, int fim)
+{
+    return layout::Campos<C>::N(inicio, fim, QStringLiteral("zeros"), zeros<C>());
+}
 // The item's first character.
 template <class C>
 typename layout::Campos<C>::Fonte primeiroDoItem(const char* coluna)
@@ -216,6 +287,79 @@ typename layout::Campos<C>::Fonte primeiroDoItem(const char* coluna)
             layout::Anexa(l, QStringView(textoRef(c.Item, col, spare)).left(1));
         },
         coluna);
+}
+// The I-th character (from 0) of the item's text, or of that text without the
+// blanks at its ends; nothing past its end.
+template <class C>
+typename layout::Campos<C>::Fonte caractereDoItem(const char* coluna, int i)
+{
+    return layout::FonteNaLinha<C>{[coluna, i](const C& c, QString& l) {
+        QString spare;
+        layout::Anexa(l, QStringView(textoRef(c.Item, coluna, spare)).mid(i, 1));
+    }};
+}
+template <class C>
+typename layout::Campos<C>::Fonte caractereAparado(const char* coluna, int i)
+{
+    return layout::FonteNaLinha<C>{[coluna, i](const C& c, QString& l) {
+        QString spare;
+        layout::Anexa(l, layout::Aparado(textoRef(c.Item, coluna, spare)).mid(i, 1));
+    }};
+}
+// The I-th character (from 0) of what another source gives, or nothing.
+template <class C>
+typename layout::Campos<C>::Fonte primeiro(typename layout::Campos<C>::Fonte fonte, int i)
+{
+    return [fonte = std::move(fonte), i](const C& c) { return caractere(fonte(c), i); };
+}
+// "1" for a person ("F") in the item's column, "2" for anything else.
+template <class C>
+typename layout::Campos<C>::Fonte pessoa(const char* coluna)
+{
+    return layout::FonteNaLinha<C>::De(
+        [](const C& c, QString& l, const char* col) {
+            QString spare;
+            layout::Anexa(l, textoRef(c.Item, col, spare) == u"F" ? u"1" : u"2");
+        },
+        coluna);
+}
+// The company's own number of an item: SEQUENCIAL_ITEM_PAGAMENTO trimmed, a
+// transfer's with "T" in front, so that the bank's return of transfer 101
+// never settles title item 101.
+template <class C>
+typename layout::Campos<C>::Fonte numeroDaEmpresa()
+{
+    return layout::FonteNaLinha<C>{[](const C& c, QString& l) {
+        QString spare;
+        if (textoRef(c.Item, "TIPO", spare) == u"T")
+            l.append(u'T');
+        AnexaAparadoDoItem(l, c.Item, "SEQUENCIAL_ITEM_PAGAMENTO");
+    }};
+}
+// The digits of the item's number without its leading zeros, which a
+// zero-filled field puts back: a RENAVAM of 9 digits stored in 11 ("00" in
+// front) fits its 9 positions; one of 11 does not, and is refused.
+template <class C>
+typename layout::Campos<C>::Fonte digitosSignificativos(const char* coluna)
+{
+    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) {
+        QString spare;
+        bool inicio = true;
+        for (QChar ch : textoRef(c.Item, coluna, spare)) {
+            if (ch < u'0' || ch > u'9' || (inicio && ch == u'0'))
+                continue;
+            inicio = false;
+            l.append(ch);
+        }
+    }};
+}
+// An item's postal code as eight digits (more are kept), its positions De to
+// De+Casas-1 (counted from 0).
+template <class C>
+typename layout::Campos<C>::Fonte digitosDoCep(const char* coluna, int de, int casas)
+{
+    return layout::FonteNaLinha<C>{
+        [coluna, de, casas](const C& c, QString& l) { AnexaDigitosDoCep(l, c.Item, coluna, de, casas); }};
 }
 // A source written as a function that writes into the line.
 template <class C, class Fn>
@@ -231,11 +375,36 @@ typename layout::Campos<C>::Fonte naLinhaDireta(Fn)
     static_assert(std::is_empty_v<Fn> && std::is_default_constructible_v<Fn>, "a function without state");
     return layout::FonteNaLinha<C>::De([](const C& c, QString& l, const char*) { Fn()(c, l); }, nullptr);
 }
-// An amount in centavos, never cut: one that does not fit widens the line.
+// An amount in centavos, zero-filled to Largura and never cut: one that does
+// not fit widens the line.
+template <class C>
+typename layout::Campos<C>::Fonte centavos(int largura, Currency (*valor)(const C&))
+{
+    return layout::FonteNaLinha<C>{[largura, valor](const C& c, QString& l) { AnexaCentavos(l, valor(c), largura); }};
+}
 template <class C>
 typename layout::Campos<C>::Fonte centavos(Currency (*valor)(const C&))
 {
-    return layout::FonteNaLinha<C>{[valor](const C& c, QString& l) { AnexaCentavos(l, valor(c)); }};
+    return centavos<C>(0, valor);
+}
+// The same of an item's column.
+template <class C>
+typename layout::Campos<C>::Fonte centavosItem(int largura, const char* coluna)
+{
+    return layout::FonteNaLinha<C>{
+        [largura, coluna](const C& c, QString& l) { AnexaCentavos(l, dinheiro(c.Item, coluna), largura); }};
+}
+// A date of the item, and the batch's payment date, as data() writes them.
+template <class C>
+typename layout::Campos<C>::Fonte dataItem(const char* coluna)
+{
+    return layout::FonteNaLinha<C>{[coluna](const C& c, QString& l) { AnexaDataOuZeros(l, momento(c.Item, coluna)); }};
+}
+template <class C>
+typename layout::Campos<C>::Fonte dataPagamento()
+{
+    return layout::FonteNaLinha<C>{
+        [](const C& c, QString& l) { AnexaDataOuZeros(l, momento(c.Pagamento, "DATA_PAGAMENTO")); }};
 }
 template <class C>
 typename layout::Campos<C>::Fonte numeroRegistro()

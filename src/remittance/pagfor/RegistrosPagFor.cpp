@@ -1,6 +1,7 @@
 #include "remittance/pagfor/RegistrosPagFor.h"
 
 #include "framework/RotinasTexto.h"
+#include "platform/app/Digitos.h"
 #include "platform/db/DataSet.h"
 #include "remittance/layout/FontesRegistro.h"
 
@@ -29,8 +30,7 @@ using fontes::textoRef;
 int codigoModalidade(const QString& modalidade)
 {
     const QStringView m = layout::Aparado(modalidade);
-    const auto digito = [](QChar ch) { return ch >= u'0' && ch <= u'9'; };
-    if (m.size() != 2 || !digito(m[0]) || !digito(m[1]))
+    if (m.size() != 2 || !SoDigitos(m))
         return -1;
     return (m[0].unicode() - u'0') * 10 + (m[1].unicode() - u'0');
 }

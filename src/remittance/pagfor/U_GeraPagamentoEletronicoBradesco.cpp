@@ -1,6 +1,7 @@
 #include "remittance/pagfor/U_GeraPagamentoEletronicoBradesco.h"
 
 #include "framework/RotinasTexto.h"
+#include "platform/app/Digitos.h"
 #include "platform/db/Query.h"
 #include "remittance/layout/ArquivoSequencial.h"
 #include "remittance/layout/FontesRegistro.h"
@@ -15,17 +16,6 @@ namespace {
 
 QString texto(const TDataSet& ds, const char* coluna) { return ds.FieldByStaticName(coluna)->AsString(); }
 bool vazio(const TDataSet& ds, const char* coluna) { return texto(ds, coluna).trimmed().isEmpty(); }
-
-bool umaDe(const QString& valor, std::initializer_list<const char*> opcoes)
-{
-    for (const char* o : opcoes)
-        if (valor == QLatin1String(o))
-            return true;
-    return false;
-}
-
-// Digits 0-9 only, at least one.
-bool soDigitos(const QString& s) { return !s.isEmpty() && SomenteNumeros(s) == s; }
 
 QString terminoModalidade31() { return QStringLiteral("\" não pode ser zero, para títulos com modalidade pagamento 31!"); }
 
@@ -129,15 +119,15 @@ void TEscritorPagFor::ValidaItem(const TDataSet& item, const std::function<void(
     const QString verifiqueTudo =
         QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!");
 
-    if (umaDe(m, {"03", "07", "08", "31"}) && banco.isEmpty())
+    if (fontes::em(m, {u"03", u"07", u"08", u"31"}) && banco.isEmpty())
         Registra(QStringLiteral("Código banco fornecedor incorreto!"));
     if (boleto && bradesco && contaIncompleta)
         Registra(verifiqueTudo);
     if (m == u"02" && (semAgencia || semDigitoAgencia))
         Registra(QStringLiteral("Verifique a Agencia e dígito da Agência!"));
-    if (umaDe(m, {"01", "05"}) && contaIncompleta)
+    if (fontes::em(m, {u"01", u"05"}) && contaIncompleta)
         Registra(verifiqueTudo);
-    if (umaDe(m, {"03", "07", "08"}) && (semAgencia || semConta || semDigitoConta))
+    if (fontes::em(m, {u"03", u"07", u"08"}) && (semAgencia || semConta || semDigitoConta))
         Registra(QStringLiteral("Verifique a Agencia, Conta corrente e dígito da Conta_Corrente!"));
     if (boleto && bradesco && vazio(item, "CARTEIRA"))
         Registra(QStringLiteral("O campo \"carteira") + terminoModalidade31());
@@ -145,8 +135,8 @@ void TEscritorPagFor::ValidaItem(const TDataSet& item, const std::function<void(
         Registra(QStringLiteral("O campo \"Nosso Número") + terminoModalidade31());
     // Every title item whose detail carries the number (TIPO other than "T"),
     // checked on the ten characters written.
-    if (texto(item, "TIPO") != u"T" && m == u"01" && umaDe(texto(item, "TIPO_DOCUMENTO").trimmed(), {"01", "03"}) &&
-        !soDigitos(pagfor::NumeroDocumento(texto(item, "NUMERO_TITULO"))))
+    if (texto(item, "TIPO") != u"T" && m == u"01" && fontes::em(texto(item, "TIPO_DOCUMENTO").trimmed(), {u"01", u"03"}) &&
+        !SoDigitos(pagfor::NumeroDocumento(texto(item, "NUMERO_TITULO"))))
         Registra(QStringLiteral("Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"));
     if (boleto) {
         const QString dados = texto(item, bradesco ? "NOSSO_NUMERO" : "CAMPO_LIVRE").trimmed();

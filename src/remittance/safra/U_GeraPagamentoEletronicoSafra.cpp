@@ -53,7 +53,7 @@ F::Fonte conta(const char* coluna)
         coluna);
 }
 const auto item = fontes::item<C>;
-const auto centavos = fontes::centavos<C>;
+F::Fonte centavos(Currency (*valor)(const C&)) { return fontes::centavos<C>(valor); }
 // An amount of the item in centavos, called by the plan directly.
 template <Currency (*Valor)(const C&)>
 F::Fonte centavosDoItem()

@@ -2,6 +2,7 @@
 
 #include "framework/RotinasTexto.h"
 #include "platform/app/Cp1252.h"
+#include "platform/app/Digitos.h"
 #include "platform/db/Query.h"
 #include "remittance/layout/ArquivoSequencial.h"
 #include "remittance/layout/FontesRegistro.h"
@@ -21,9 +22,9 @@ using C = ContextoUnibanco;
 using F = layout::Campos<C>;
 using Campos = std::vector<layout::Campo<C>>;
 using layout::Tratamento;
-using cnab240::dinheiro;
-using cnab240::momento;
-using cnab240::texto;
+using fontes::dinheiro;
+using fontes::momento;
+using fontes::texto;
 
 using fontes::DigitosInteiros;
 using fontes::Inteiro;
@@ -50,7 +51,7 @@ F::Fonte numeroItem(const char* coluna)
     return layout::FonteNaLinha<C>::De(
         [](const C& c, QString& l, const char* col) {
             QString spare;
-            cnab240::AnexaNumero(l, fontes::textoRef(c.Item, col, spare));
+            fontes::AnexaNumero(l, fontes::textoRef(c.Item, col, spare));
         },
         coluna);
 }
@@ -261,7 +262,7 @@ layout::Campo<C> itemPagamento()
     return F::N(68, 82, DescricaoNumeroDoItem, L([](const C& c, QString& l) {
                     QString numero;
                     QString spare;
-                    cnab240::AnexaNumero(numero, fontes::textoRef(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO", spare));
+                    fontes::AnexaNumero(numero, fontes::textoRef(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO", spare));
                     fontes::AnexaNumeroComMarca(l, transferencia(c), numero, 15);
                 }));
 }
@@ -363,7 +364,7 @@ RegistroUnibanco oct03()
                   F::N(220, 234, QStringLiteral("NUMERO_TITULO_BANCO"), item("NUMERO_TITULO_BANCO"), DigitosInteiros),
                   F::A(237, 241, QStringLiteral("convênio OCT"),
                        [](const C& c) {
-                           return cnab240::NumeroIgual(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), u"409") ? QStringLiteral("77445")
+                           return fontes::NumeroIgual(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), u"409") ? QStringLiteral("77445")
                                                                                                  : QStringLiteral("77500");
                        }),
                   F::N(242, 247, QStringLiteral("DATA_VENCIMENTO_ORIGINAL"), dataItem("DATA_VENCIMENTO_ORIGINAL")),
@@ -513,7 +514,7 @@ struct Tabelas {
         "trailer",
         {F::Literal(1, 1, QStringLiteral("9")),
          // The whole count: a count that does not fit is refused, not shortened.
-         F::N(2, 7, QStringLiteral("QTD_PAGAMENTOS"), [](const C& c) { return cnab240::numero(c.QtdPagamentos); }),
+         F::N(2, 7, QStringLiteral("QTD_PAGAMENTOS"), [](const C& c) { return fontes::numero(c.QtdPagamentos); }),
          F::N(8, 20, QStringLiteral("valor total"), [](const C& c) { return ValorCentavos(c.ValorGerado, 13); }),
          F::N(21, 26, QStringLiteral("número do registro"), numeroRegistro()), F::Brancos(27, 314),
          F::N(315, 320, QStringLiteral("número do registro"), numeroRegistro())});
@@ -688,7 +689,7 @@ QStringList ProblemasDoDetalheUnibanco(const ContextoUnibanco& c)
             // The item's own number must tell a title from a transfer.
             if (campo.Descricao == DescricaoNumeroDoItem && campo.Inicio == 68) {
                 QString numero, spare;
-                cnab240::AnexaNumero(numero, fontes::textoRef(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO", spare));
+                fontes::AnexaNumero(numero, fontes::textoRef(c.Item, "SEQUENCIAL_ITEM_PAGAMENTO", spare));
                 if (const QString m = fontes::NumeroSemMarca(transferencia(c), numero, 68, 82, QStringLiteral("Unibanco"));
                     !m.isEmpty())
                     problemas << m;
@@ -821,7 +822,7 @@ void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<voi
     auto vazioOuPonto = [](const QString& s) { return s.trimmed().isEmpty() || s.trimmed() == u"."; };
     const QString doBanco = QStringLiteral("Para esta modalidade ") + descricao +
                             QStringLiteral(" o banco do favorecido deve ser 409-Unibanco!");
-    auto naoUnibanco = [&] { return cnab240::numero(bancoFavorecido) != u"409"; };
+    auto naoUnibanco = [&] { return fontes::numero(bancoFavorecido) != u"409"; };
 
     if (texto(&item, "TIPO") == u"D") {
         const QString campoLivre = texto(&item, "CAMPO_LIVRE");
@@ -829,7 +830,7 @@ void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<voi
             if (naoUnibanco())
                 Registra(doBanco);
             const QString camara = texto(&item, "CODIGO_COMPENSACAO").trimmed();
-            if (camara.isEmpty() || !std::all_of(camara.begin(), camara.end(), [](QChar ch) { return ch.isDigit(); }) ||
+            if (!SoDigitos(camara) ||
                 (camara.toInt() != 5 && camara.toInt() != 7))
                 Registra(QStringLiteral("Para esta modalidade ") + descricao +
                          QStringLiteral(" deve ser informado no campo \"Câmaras de Compensação\" a opção DOC ou TED!"));
