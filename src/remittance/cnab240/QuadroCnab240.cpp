@@ -395,6 +395,7 @@ const layout::Tratamentos CortaRU{Tratamento::Corta, Tratamento::SemAcentos, Tra
 const layout::Tratamentos RU{Tratamento::SemAcentos, Tratamento::Maiusculas};
 const layout::Tratamentos Inteiro{Tratamento::ZerosAMais};
 const layout::Tratamentos DigitosInteiros{Tratamento::Digitos, Tratamento::ZerosAMais};
+const layout::Tratamentos InteiroU{Tratamento::Maiusculas, Tratamento::ZerosAMais};
 const layout::Tratamentos Codigo{Tratamento::BrancosAMais};
 const layout::Tratamentos CodigoRU{Tratamento::SemAcentos, Tratamento::Maiusculas, Tratamento::BrancosAMais};
 
@@ -568,13 +569,22 @@ F::Fonte caractereDoItem(const char* coluna, int i)
         layout::Anexa(l, QStringView(fontes::textoRef(c.Item, coluna, spare)).mid(i, 1));
     });
 }
-F::Fonte caractereAparado(const char* coluna, int i)
+namespace {
+
+template <const TDataSet* ContextoCnab240::*De>
+F::Fonte casaDe(const char* coluna, int i, int casas)
 {
-    return naLinha([coluna, i](const C& c, QString& l) {
+    return naLinha([coluna, i, casas](const C& c, QString& l) {
         QString spare;
-        layout::Anexa(l, layout::Aparado(fontes::textoRef(c.Item, coluna, spare)).mid(i, 1));
+        const QStringView digito = layout::Aparado(fontes::textoRef(c.*De, coluna, spare));
+        layout::Anexa(l, i + 1 < casas ? digito.mid(i, 1) : digito.mid(i));
     });
 }
+
+}  // namespace
+
+F::Fonte casaDoDigito(const char* coluna, int i, int casas) { return casaDe<&C::Item>(coluna, i, casas); }
+F::Fonte casaDoDigitoDaConta(const char* coluna, int i, int casas) { return casaDe<&C::Parametro>(coluna, i, casas); }
 F::Fonte digitosDoCep(const char* coluna, int de, int casas)
 {
     return naLinha([coluna, de, casas](const C& c, QString& l) { fontes::AnexaDigitosDoCep(l, c.Item, coluna, de, casas); });

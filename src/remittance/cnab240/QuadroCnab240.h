@@ -285,6 +285,9 @@ extern const layout::Tratamentos RU;
 // one still longer than its field is refused.
 extern const layout::Tratamentos Inteiro;
 extern const layout::Tratamentos DigitosInteiros;
+// Upper case, and only the zeros on its left that do not fit go: a check
+// digit of one numeric place.
+extern const layout::Tratamentos InteiroU;
 extern const layout::Tratamentos Codigo;
 extern const layout::Tratamentos CodigoRU;
 
@@ -331,10 +334,16 @@ F::Fonte numeroDaEmpresa();
 // zero-filled field puts back: a RENAVAM of 9 digits stored in 11 ("00" in
 // front) fits its 9 positions; one of 11 does not, and is refused.
 F::Fonte digitosSignificativos(const char* coluna);
-// The I-th character (from 0) of the item's text, or of that text without the
-// blanks at its ends; nothing past its end.
+// The I-th character (from 0) of the item's text; nothing past its end.
 F::Fonte caractereDoItem(const char* coluna, int i);
-F::Fonte caractereAparado(const char* coluna, int i);
+// A check digit stored in one column where the layout gives it Casas places
+// (one, or two for an account digit followed by the agency-account digit):
+// place I (from 0) of the text without the blanks at its ends, the last place
+// taking all the rest, so that a digit with more characters than its places
+// widens the line and is refused by the validation, never cut. Of the item's
+// column, or of the paying account's.
+F::Fonte casaDoDigito(const char* coluna, int i, int casas);
+F::Fonte casaDoDigitoDaConta(const char* coluna, int i, int casas);
 // An item's postal code as eight digits (more are kept), its positions De to
 // De+Casas-1 (counted from 0).
 F::Fonte digitosDoCep(const char* coluna, int de, int casas);

@@ -51,7 +51,6 @@ F::Fonte seuNumero()
         fontes::AparaDesde(l, inicio);
     });
 }
-F::Fonte primeiro(F::Fonte fonte, int i) { return [fonte, i](const C& c) { return caractere(fonte(c), i); }; }
 Currency moraMaisOutras(const C& c) { return dinheiro(c.Item, "VALOR_MORA") + dinheiro(c.Item, "VALOR_OUTRAS_ENTIDADES"); }
 // Face value of segment J: the payment less the additions plus the deductions.
 Currency valorDocumento(const C& c) { return c.ValorPagamento - c.Valores.Acrescimos + c.Valores.Deducoes; }
@@ -65,10 +64,10 @@ Campos empresaEConta(Campos convenio)
         F::N(19, 32, QStringLiteral("CNPJ_EMPRESA"), param("CNPJ_EMPRESA"), DigitosInteiros),
     }, std::move(convenio)), {
         F::N(53, 57, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Inteiro),
-        F::A(58, 58, QStringLiteral("DIGITO_AGENCIA"), primeiro(param("DIGITO_AGENCIA"), 0)),
+        F::A(58, 58, QStringLiteral("DIGITO_AGENCIA"), casaDoDigitoDaConta("DIGITO_AGENCIA", 0, 1)),
         F::N(59, 70, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Inteiro),
-        F::A(71, 71, QStringLiteral("DIGITO_CONTA (1)"), primeiro(param("DIGITO_CONTA"), 0), U),
-        F::A(72, 72, QStringLiteral("DIGITO_CONTA (2)"), primeiro(param("DIGITO_CONTA"), 1), U),
+        F::A(71, 71, QStringLiteral("DIGITO_CONTA (1)"), casaDoDigitoDaConta("DIGITO_CONTA", 0, 2), U),
+        F::A(72, 72, QStringLiteral("DIGITO_CONTA (2)"), casaDoDigitoDaConta("DIGITO_CONTA", 1, 2), U),
         F::A(73, 102, QStringLiteral("RAZAO_SOCIAL_EMPRESA"), param("RAZAO_SOCIAL_EMPRESA"), Nome),
     });
 }
@@ -163,12 +162,10 @@ RegistroCnab240 segmentoA()
         F::N(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), item("CODIGO_COMPENSACAO")),
         F::N(21, 23, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
         F::N(24, 28, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR")),
-        F::A(29, 29, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), caractereDoItem("DIGITO_AGENCIA_FORNECEDOR", 0)),
+        F::A(29, 29, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), casaDoDigito("DIGITO_AGENCIA_FORNECEDOR", 0, 1)),
         F::N(30, 41, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE")),
-        F::A(42, 42, QStringLiteral("DIGITO_CONTA_CORRENTE (1)"),
-             caractereAparado("DIGITO_CONTA_CORRENTE", 0)),
-        F::A(43, 43, QStringLiteral("DIGITO_CONTA_CORRENTE (2)"),
-             caractereAparado("DIGITO_CONTA_CORRENTE", 1)),
+        F::A(42, 42, QStringLiteral("DIGITO_CONTA_CORRENTE (1)"), casaDoDigito("DIGITO_CONTA_CORRENTE", 0, 2)),
+        F::A(43, 43, QStringLiteral("DIGITO_CONTA_CORRENTE (2)"), casaDoDigito("DIGITO_CONTA_CORRENTE", 1, 2)),
         F::A(44, 73, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
         F::A(74, 93, QStringLiteral("seu número"), seuNumero()),
         F::N(94, 101, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
