@@ -53,13 +53,10 @@ std::vector<layout::Campo<C>> empresaEConta(std::vector<layout::Campo<C>> antes)
              F::Literal(42, 45, QStringLiteral("0126")),
              F::Brancos(46, 52),
              F::N(53, 57, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Inteiro),
-             F::A(58, 58, QStringLiteral("DIGITO_AGENCIA"),
-                  [](const C& c) { return caractere(texto(c.Parametro, "DIGITO_AGENCIA"), 0); }),
+             F::A(58, 58, QStringLiteral("DIGITO_AGENCIA"), casaDoDigitoDaConta("DIGITO_AGENCIA", 0, 1)),
              F::N(59, 70, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Inteiro),
-             F::A(71, 71, QStringLiteral("DIGITO_CONTA (1)"),
-                  [](const C& c) { return caractere(texto(c.Parametro, "DIGITO_CONTA"), 0); }, U),
-             F::A(72, 72, QStringLiteral("DIGITO_CONTA (2)"),
-                  [](const C& c) { return caractere(texto(c.Parametro, "DIGITO_CONTA"), 1); }, U),
+             F::A(71, 71, QStringLiteral("DIGITO_CONTA (1)"), casaDoDigitoDaConta("DIGITO_CONTA", 0, 2), U),
+             F::A(72, 72, QStringLiteral("DIGITO_CONTA (2)"), casaDoDigitoDaConta("DIGITO_CONTA", 1, 2), U),
              F::A(73, 102, QStringLiteral("RAZAO_SOCIAL_EMPRESA"), param("RAZAO_SOCIAL_EMPRESA"), Nome),
          })
         campos.push_back(std::move(campo));
@@ -152,17 +149,10 @@ RegistroCnab240 segmentoA()
         F::N(18, 20, QStringLiteral("câmara centralizadora"), [](const C& c) { return CamaraCentralizadora(c); }),
         F::N(21, 23, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
         F::N(24, 28, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR")),
-        F::A(29, 29, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"),
-             [](const C& c) { return caractere(texto(c.Item, "DIGITO_AGENCIA_FORNECEDOR"), 0); }),
+        F::A(29, 29, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), casaDoDigito("DIGITO_AGENCIA_FORNECEDOR", 0, 1)),
         F::N(30, 41, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE")),
-        F::A(42, 42, QStringLiteral("DIGITO_CONTA_CORRENTE (1)"),
-             fontes::naLinha<C>([](const C& c, QString& l) {
-                 layout::Anexa(l, QStringView(texto(c.Item, "DIGITO_CONTA_CORRENTE")).trimmed().mid(0, 1));
-             })),
-        F::A(43, 43, QStringLiteral("DIGITO_CONTA_CORRENTE (2)"),
-             fontes::naLinha<C>([](const C& c, QString& l) {
-                 layout::Anexa(l, QStringView(texto(c.Item, "DIGITO_CONTA_CORRENTE")).trimmed().mid(1, 1));
-             })),
+        F::A(42, 42, QStringLiteral("DIGITO_CONTA_CORRENTE (1)"), casaDoDigito("DIGITO_CONTA_CORRENTE", 0, 2)),
+        F::A(43, 43, QStringLiteral("DIGITO_CONTA_CORRENTE (2)"), casaDoDigito("DIGITO_CONTA_CORRENTE", 1, 2)),
         F::A(44, 73, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
         F::A(74, 93, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroDaEmpresa()),
         F::N(94, 101, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),

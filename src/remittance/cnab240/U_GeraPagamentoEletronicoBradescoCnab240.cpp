@@ -88,8 +88,9 @@ RegistroCnab240 headerLote()
                                              .arg(metodoDoLote(c)));
                  return v;
              }),
-        F::A(33, 52, QStringLiteral("CODIGO_CONVENIO_PAGAMENTO"),
-             [](const C& c) { return texto(c.Parametro, "CODIGO_CONVENIO_PAGAMENTO").left(9); }),
+        // Whole, as the file header writes it: its first nine characters
+        // would name another agreement.
+        F::A(33, 52, QStringLiteral("CODIGO_CONVENIO_PAGAMENTO"), param("CODIGO_CONVENIO_PAGAMENTO")),
         F::Literal(223, 224, QStringLiteral("01")),
     });
 }

@@ -48,7 +48,7 @@ Campos empresaEConta()
         F::Brancos(58, 58),
         F::N(59, 70, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Inteiro),
         F::Brancos(71, 71),
-        F::N(72, 72, QStringLiteral("DIGITO_CONTA"), primeiro(param("DIGITO_CONTA")), U),
+        F::N(72, 72, QStringLiteral("DIGITO_CONTA"), casaDoDigitoDaConta("DIGITO_CONTA", 0, 1), InteiroU),
         F::A(73, 102, QStringLiteral("RAZAO_SOCIAL_EMPRESA"), param("RAZAO_SOCIAL_EMPRESA"), Nome),
     };
 }
@@ -157,12 +157,12 @@ Campos inicioDetalhe(const char* segmento)
 // The payee's bank, agency and account (positions 18-43 of A).
 Campos blocoPix() { return {F::Literal(18, 20, QStringLiteral("009")), F::Brancos(21, 43)}; }
 
-// Another bank's account digit: its first two characters, or a blank and the
-// one it has.
+// Another bank's account digit: its two characters, or a blank and the one
+// it has; one of more characters is refused, never cut.
 QString digitoOutroBanco(const C& c)
 {
     const QString d = texto(c.Item, "DIGITO_CONTA_CORRENTE").trimmed();
-    return d.size() >= 2 ? d.left(2) : QLatin1Char(' ') + caractere(d, 0);
+    return d.size() >= 2 ? d : QLatin1Char(' ') + d;
 }
 
 Campos blocoOutroBanco()
@@ -190,7 +190,7 @@ Campos blocoItau(bool semConta)
         semConta ? Zeros(37, 41) : F::N(37, 41, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE")),
         F::Brancos(42, 42),
         semConta ? F::Literal(43, 43, QStringLiteral("0"))
-                 : F::A(43, 43, QStringLiteral("DIGITO_CONTA_CORRENTE"), caractereAparado("DIGITO_CONTA_CORRENTE", 0)),
+                 : F::A(43, 43, QStringLiteral("DIGITO_CONTA_CORRENTE"), casaDoDigito("DIGITO_CONTA_CORRENTE", 0, 1)),
     };
 }
 
@@ -465,7 +465,9 @@ RegistroCnab240 veiculo(const char* nome, const char* codigo)
 RegistroCnab240 segmentoBTributo(bool gareSp)
 {
     Campos resto = gareSp ? Campos{
-        F::A(128, 138, QStringLiteral("FONE_FORNECEDOR"), item("FONE_FORNECEDOR"), {layout::Tratamento::Digitos, layout::Tratamento::Corta}),
+        // A number: its digits less the zeros on its left that do not fit;
+        // one still longer is refused, never cut.
+        F::A(128, 138, QStringLiteral("FONE_FORNECEDOR"), item("FONE_FORNECEDOR"), DigitosInteiros),
         valor14(139, "acréscimos", acrescimos),
         coluna14(153, "VALOR_HONORARIO"),
     } : Campos{F::Brancos(128, 166)};

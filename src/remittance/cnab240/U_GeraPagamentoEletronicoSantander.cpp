@@ -67,9 +67,9 @@ Campos empresaEConta()
         F::N(19, 32, QStringLiteral("CNPJ_EMPRESA"), param("CNPJ_EMPRESA"), DigitosInteiros),
         F::N(33, 52, QStringLiteral("CODIGO_CONVENIO_SANTANDER"), param("CODIGO_CONVENIO_SANTANDER")),
         F::N(53, 57, QStringLiteral("CODIGO_AGENCIA"), param("CODIGO_AGENCIA"), Inteiro),
-        F::N(58, 58, QStringLiteral("DIGITO_AGENCIA"), primeiro(param("DIGITO_AGENCIA")), U),
+        F::N(58, 58, QStringLiteral("DIGITO_AGENCIA"), casaDoDigitoDaConta("DIGITO_AGENCIA", 0, 1), InteiroU),
         F::N(59, 70, QStringLiteral("NUMERO_CONTA"), param("NUMERO_CONTA"), Inteiro),
-        F::N(71, 71, QStringLiteral("DIGITO_CONTA"), primeiro(param("DIGITO_CONTA")), U),
+        F::N(71, 71, QStringLiteral("DIGITO_CONTA"), casaDoDigitoDaConta("DIGITO_CONTA", 0, 1), InteiroU),
         F::Brancos(72, 72),
         F::A(73, 102, QStringLiteral("RAZAO_SOCIAL_EMPRESA"), param("RAZAO_SOCIAL_EMPRESA"), Nome),
     };
@@ -150,10 +150,8 @@ RegistroCnab240 segmentoA()
         F::N(30, 41, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE")),
         // The digit and then its second character: a one-character digit is
         // followed by a blank.
-        F::A(42, 42, QStringLiteral("DIGITO_CONTA_CORRENTE"),
-             caractereAparado("DIGITO_CONTA_CORRENTE", 0)),
-        F::A(43, 43, QStringLiteral("DIGITO_CONTA_CORRENTE"),
-             caractereAparado("DIGITO_CONTA_CORRENTE", 1)),
+        F::A(42, 42, QStringLiteral("DIGITO_CONTA_CORRENTE"), casaDoDigito("DIGITO_CONTA_CORRENTE", 0, 2)),
+        F::A(43, 43, QStringLiteral("DIGITO_CONTA_CORRENTE"), casaDoDigito("DIGITO_CONTA_CORRENTE", 1, 2)),
         F::A(44, 73, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
         F::A(74, 93, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroDaEmpresa()),
         F::N(94, 101, QStringLiteral("DATA_PAGAMENTO_SEM_FORMATO"), dataItem("DATA_PAGAMENTO_SEM_FORMATO")),

@@ -24,6 +24,9 @@ inline const layout::Tratamentos DigitosCorta{layout::Tratamento::Digitos, layou
 // validation (the line would widen).
 inline const layout::Tratamentos Inteiro{layout::Tratamento::ZerosAMais};
 inline const layout::Tratamentos DigitosInteiros{layout::Tratamento::Digitos, layout::Tratamento::ZerosAMais};
+// Upper case, and only the zeros on its left that do not fit go: a check
+// digit of one numeric place.
+inline const layout::Tratamentos InteiroU{layout::Tratamento::Maiusculas, layout::Tratamento::ZerosAMais};
 // A code written as text, never cut: only the blanks on its right that do
 // not fit go.
 inline const layout::Tratamentos Codigo{layout::Tratamento::BrancosAMais};
@@ -288,8 +291,7 @@ typename layout::Campos<C>::Fonte primeiroDoItem(const char* coluna)
         },
         coluna);
 }
-// The I-th character (from 0) of the item's text, or of that text without the
-// blanks at its ends; nothing past its end.
+// The I-th character (from 0) of the item's text; nothing past its end.
 template <class C>
 typename layout::Campos<C>::Fonte caractereDoItem(const char* coluna, int i)
 {
@@ -298,13 +300,30 @@ typename layout::Campos<C>::Fonte caractereDoItem(const char* coluna, int i)
         layout::Anexa(l, QStringView(textoRef(c.Item, coluna, spare)).mid(i, 1));
     }};
 }
+// A check digit stored in one column where the layout gives it Casas places
+// (one, or two for an account digit followed by the agency-account digit):
+// place I (from 0) of the text without the blanks at its ends, the last place
+// taking all the rest, so that a digit with more characters than its places
+// widens the line and is refused by the validation, never cut. Of the item's
+// column, or of the paying account's.
 template <class C>
-typename layout::Campos<C>::Fonte caractereAparado(const char* coluna, int i)
+typename layout::Campos<C>::Fonte casaDe(const TDataSet* C::*de, const char* coluna, int i, int casas)
 {
-    return layout::FonteNaLinha<C>{[coluna, i](const C& c, QString& l) {
+    return layout::FonteNaLinha<C>{[de, coluna, i, casas](const C& c, QString& l) {
         QString spare;
-        layout::Anexa(l, layout::Aparado(textoRef(c.Item, coluna, spare)).mid(i, 1));
+        const QStringView digito = layout::Aparado(textoRef(c.*de, coluna, spare));
+        layout::Anexa(l, i + 1 < casas ? digito.mid(i, 1) : digito.mid(i));
     }};
+}
+template <class C>
+typename layout::Campos<C>::Fonte casaDoDigito(const char* coluna, int i, int casas)
+{
+    return casaDe<C>(&C::Item, coluna, i, casas);
+}
+template <class C>
+typename layout::Campos<C>::Fonte casaDoDigitoDaConta(const char* coluna, int i, int casas)
+{
+    return casaDe<C>(&C::Parametro, coluna, i, casas);
 }
 // The I-th character (from 0) of what another source gives, or nothing.
 template <class C>

@@ -107,6 +107,26 @@ qint64 inteiro(const TField& f)
 
 }  // namespace
 
+void AnexaNumeroSemSeparadores(QString& Linha, QStringView Numero, qsizetype Casas)
+{
+    // Taking the first "-" out does not change which "/" comes first, so both
+    // are skipped in one pass that stops once the places are full.
+    qsizetype n = 0;
+    bool hifen = false, barra = false;
+    for (QChar ch : Numero) {
+        if (ch == u'-' && !hifen)
+            hifen = true;
+        else if (ch == u'/' && !barra)
+            barra = true;
+        else if (n == Casas)
+            break;
+        else {
+            layout::AnexaCaractere(Linha, ch);
+            ++n;
+        }
+    }
+}
+
 TValoresItemRemessa LeValoresItemRemessa(const TDataSet& Item)
 {
     thread_local CamposValores achados;

@@ -21,6 +21,12 @@ QString ValorCentavos(Currency Valor, int Tamanho = 0);
 // The same written at the end of Linha, without a text of its own.
 void AnexaCentavos(QString& Linha, Currency Valor, int Tamanho = 0);
 
+// A title number less its first "-" and its first "/", then its first Casas
+// characters, written at the end of Linha: the separators go before the
+// places are taken, so that they hold the number's own characters
+// ("98765-4321/1" gives 9876543211 in ten, its installment kept).
+void AnexaNumeroSemSeparadores(QString& Linha, QStringView Numero, qsizetype Casas);
+
 // The columns of an item of the items query that its amounts depend on. A
 // missing date is a null QDateTime.
 struct TValoresItemRemessa {

@@ -404,26 +404,8 @@ bool TemNumeroDocumento(const ContextoPagFor& c)
 
 void AnexaNumeroDocumento(QString& linha, const QString& numeroTitulo)
 {
-    // The separators go first, so that the ten places hold the number's
-    // first ten characters ("98765-4321/1" gives 9876543211, its
-    // installment kept); taking the first "-" out does not change which
-    // "/" comes first, so both are skipped in one pass that stops at the
-    // tenth character kept.
     const qsizetype inicio = linha.size();
-    QChar numero[10];
-    qsizetype n = 0;
-    bool hifen = false, barra = false;
-    for (QChar ch : numeroTitulo) {
-        if (ch == u'-' && !hifen)
-            hifen = true;
-        else if (ch == u'/' && !barra)
-            barra = true;
-        else if (n < 10)
-            numero[n++] = ch;
-        else
-            break;
-    }
-    layout::Anexa(linha, QStringView(numero, n));
+    AnexaNumeroSemSeparadores(linha, numeroTitulo, 10);
     fontes::SemAcentosDesde(linha, inicio);
 }
 

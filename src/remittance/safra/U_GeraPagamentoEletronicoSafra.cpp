@@ -387,21 +387,8 @@ void ValoresDoItem(ContextoSafra& c)
 
 void AnexaNumeroTitulo(QString& linha, const QString& numero)
 {
-    const qsizetype inicio = linha.size();
-    layout::Anexa(linha, QStringView(numero).left(10));
-    // Each separator's first occurrence goes; the rest close up in place.
-    QChar* p = linha.data();
-    bool hifen = false, barra = false;
-    qsizetype escrito = inicio;
-    for (qsizetype i = inicio; i < linha.size(); ++i) {
-        if (p[i] == u'-' && !hifen)
-            hifen = true;
-        else if (p[i] == u'/' && !barra)
-            barra = true;
-        else
-            p[escrito++] = p[i];
-    }
-    layout::EncurtaLinha(linha, escrito);
+    // As PAG-FOR's document number.
+    AnexaNumeroSemSeparadores(linha, numero, 10);
 }
 
 QString NumeroTitulo(const QString& numero)

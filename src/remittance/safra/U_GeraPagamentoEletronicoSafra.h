@@ -84,8 +84,8 @@ std::vector<const RegistroSafra*> Registros();
 // either for a "COB" or "CAB" title without a document value), its method,
 // its family, where its amount comes from and its payee, if it names one.
 void ValoresDoItem(ContextoSafra& c);
-// Positions 80-89: the title number cut at 10, less its first "-" and its
-// first "/".
+// Positions 80-89: the title number less its first "-" and its first "/",
+// then its first ten characters.
 QString NumeroTitulo(const QString& numero);
 // The same written at the end of the line.
 void AnexaNumeroTitulo(QString& linha, const QString& numero);

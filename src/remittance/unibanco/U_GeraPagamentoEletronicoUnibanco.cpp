@@ -325,12 +325,14 @@ RegistroUnibanco credito01()
                         F::Literal(248, 258, QStringLiteral("00000000000")), F::Literal(261, 261, QStringLiteral("0")),
                         F::Brancos(262, 262), F::Brancos(297, 306), prefixoCep(307), F::Brancos(312, 312),
                         F::A(313, 313, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), item("DIGITO_AGENCIA_FORNECEDOR"), Plano),
+                        // All after the first character of a longer digit,
+                        // which is refused rather than cut.
                         F::A(314, 314, QStringLiteral("DIGITO_CONTA_CORRENTE"),
                              L([](const C& c, QString& l) {
                                  const QString digito = digitoConta(c);
-                                 layout::Anexa(l, QStringView(digito).mid(digito.size() >= 2 ? 1 : 0, 1));
+                                 layout::Anexa(l, QStringView(digito).mid(digito.size() >= 2 ? 1 : 0));
                              }),
-                             Texto)},
+                             Plano)},
                        junta(enderecoFavorecido(), documentoFavorecido())),
                  finalidade());
 }

@@ -6,6 +6,7 @@
 #include "remittance/support/ArquivoTeste.h"
 #include "remittance/support/ConjuntosRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
+#include "remittance/support/Recusas.h"
 
 #include <gtest/gtest.h>
 
@@ -187,12 +188,7 @@ TEST(Citibank, ItemsTheFileCannotCarryAreRefused)
     TEscritorCitibank escritor;
     escritor.Base.Parametro = p.get();
     escritor.Base.Pagamento = g.get();
-    for (const auto& c : casos) {
-        auto itens = conjuntos::Conjunto(colunasItem, {c.item});
-        QStringList registradas;
-        escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
-        EXPECT_EQ(registradas, c.mensagens) << c.nome;
-    }
+    recusas::Confere(escritor, casos, [](const auto& c) { return conjuntos::Conjunto(colunasItem, {c.item}); });
 }
 
 TEST(Citibank, ABatchWhoseTotalPassesFifteenDigitsIsRefusedInEveryItem)
@@ -211,9 +207,7 @@ TEST(Citibank, ABatchWhoseTotalPassesFifteenDigitsIsRefusedInEveryItem)
         escritor.Base.Pagamento = g.get();
         escritor.SomaDoLote(*itens);
         for (itens->First(); !itens->Eof(); itens->Next()) {
-            QStringList registradas;
-            escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
-            EXPECT_EQ(registradas, mensagens) << nome;
+            EXPECT_EQ(recusas::Registradas(escritor, *itens), mensagens) << nome;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "FixturesPagFor.h"
 
 #include "remittance/support/OraculoRegistros.h"
+#include "remittance/support/Recusas.h"
 
 #include "remittance/pagfor/U_GeraPagamentoEletronicoBradesco.h"
 
@@ -248,9 +249,7 @@ QStringList problemas(const std::vector<QVariantMap>& lote, int indice = 0)
     itens->First();
     for (int i = 0; i < indice; ++i)
         itens->Next();
-    QStringList r;
-    escritor.ValidaItem(*itens, [&](const QString& m) { r << m; });
-    return r;
+    return recusas::Registradas(escritor, *itens);
 }
 
 TEST(RegistrosPagFor, ValidationRulesInTheirOrder)

@@ -145,11 +145,53 @@ TEST_F(RecusasComuns, NumbersThatDoNotFitAreRefusedWithTheirTitleAndField)
         {"Itaú, RENAVAM de 11 dígitos", 6,
          "UPDATE zorva_fin.titulo_pagar_modalidade SET renavam = '12345678901' WHERE id_titulo_pagar_modalidade = 34111",
          "34111|RENAVAM não cabe nas posições 43 a 51 do segmento N (IPVA) (11 caracteres para 9)!"},
+        // A check digit of one place is never cut to its first character,
+        // nor a phone number to its first eleven digits.
+        {"Banco do Brasil, dígito da agência do favorecido de 2 caracteres", 2,
+         "UPDATE zorva_fin.titulo_pagar_modalidade SET digito_agencia_fornecedor = '12' WHERE id_titulo_pagar_modalidade = 1",
+         "1|DIGITO_AGENCIA_FORNECEDOR não cabe nas posições 29 a 29 do segmento A (2 caracteres para 1)!"},
+        {"Banco do Brasil, dígito da agência da empresa de 2 caracteres", 2,
+         "UPDATE zorva_fin.agencia SET digito_agencia = '12' WHERE sequencial_agencia = 1",
+         "1|Conta pagadora 1 do lote 1: DIGITO_AGENCIA não cabe nas posições 58 a 58 do header de arquivo (2 caracteres "
+         "para 1)!"},
+        {"Real, dígito da agência da empresa de 2 caracteres", 3,
+         "UPDATE zorva_fin.agencia SET digito_agencia = '12' WHERE sequencial_agencia = 356",
+         "35601|Conta pagadora 356 do lote 356: DIGITO_AGENCIA não cabe nas posições 58 a 58 do header de arquivo (2 caracteres "
+         "para 1)!"},
+        {"CNAB 240, dígito da agência da empresa de 2 caracteres", 4,
+         "UPDATE zorva_fin.agencia SET digito_agencia = '12' WHERE sequencial_agencia = 756",
+         "75601|Conta pagadora 756 do lote 756: DIGITO_AGENCIA não cabe nas posições 58 a 58 do header de arquivo (2 "
+         "caracteres para 1)!"},
+        {"Bradesco CNAB 240, dígito da agência da empresa de 2 caracteres", 5,
+         "UPDATE zorva_fin.agencia SET digito_agencia = '12' WHERE sequencial_agencia = 2370",
+         "237001|Conta pagadora 2370 do lote 2370: DIGITO_AGENCIA não cabe nas posições 58 a 58 do header de arquivo (2 "
+         "caracteres para 1)!"},
+        {"Itaú, dígito da conta da empresa de 2 caracteres", 6,
+         "UPDATE zorva_fin.conta_corrente SET digito_conta = '16' WHERE sequencial_conta_corrente = 341",
+         "34101|Conta pagadora 341 do lote 341: DIGITO_CONTA não cabe nas posições 72 a 72 do header de arquivo (2 caracteres "
+         "para 1)!"},
+        {"Itaú, dígito da conta do favorecido no Itaú de 2 caracteres", 6,
+         "UPDATE zorva_fin.titulo_pagar_modalidade SET digito_conta_fornecedor = '12' WHERE id_titulo_pagar_modalidade = 34102",
+         "34102|DIGITO_CONTA_CORRENTE não cabe nas posições 43 a 43 do segmento A (Itaú) (2 caracteres para 1)!"},
+        {"Itaú, telefone do fornecedor de 12 dígitos", 6,
+         "UPDATE zorva_mat.fornecedor SET fone = '+55 (11) 3243-3400' WHERE codigo_fornecedor = 3411",
+         "34110|FONE_FORNECEDOR não cabe nas posições 128 a 138 do segmento B (GARE-SP) (12 caracteres para 11)!"},
+        {"Santander, dígito da agência da empresa de 2 caracteres", 7,
+         "UPDATE zorva_fin.agencia SET digito_agencia = '12' WHERE sequencial_agencia = 33",
+         "3301|Conta pagadora 33 do lote 33: DIGITO_AGENCIA não cabe nas posições 58 a 58 do header de arquivo (2 caracteres "
+         "para 1)!"},
+        {"Santander, dígito da conta da empresa de 2 caracteres", 7,
+         "UPDATE zorva_fin.conta_corrente SET digito_conta = '18' WHERE sequencial_conta_corrente = 33",
+         "3301|Conta pagadora 33 do lote 33: DIGITO_CONTA não cabe nas posições 71 a 71 do header de arquivo (2 caracteres "
+         "para 1)!"},
     };
     for (const auto& c : casos) {
         Sql(QStringLiteral("SAVEPOINT caso"));
         Sql(QString::fromUtf8(c.preparo));
-        const QStringList linhas = recusado(escritores()[c.escritor]);
+        // The log keeps the cases before: only this run's lines count.
+        const QStringList antes = Log();
+        QStringList linhas = recusado(escritores()[c.escritor]);
+        linhas.removeIf([&](const QString& l) { return antes.contains(l); });
         EXPECT_TRUE(linhas.contains(c.linha)) << c.nome << ": " << linhas.join(u'\n').toStdString();
         Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
     }

@@ -6,6 +6,7 @@
 #include "remittance/support/ArquivoTeste.h"
 #include "remittance/support/ConjuntosRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
+#include "remittance/support/Recusas.h"
 
 #include <gtest/gtest.h>
 
@@ -206,13 +207,17 @@ TEST(Safra, MethodsFallIntoTheirFamilyByContainment)
     }
 }
 
-TEST(Safra, TitleNumberLosesItsFirstHyphenAndSlashAfterTheCut)
+// As PAG-FOR's document number: the separators go before the ten places are
+// taken.
+TEST(Safra, TitleNumberLosesItsFirstHyphenAndSlashBeforeTheCut)
 {
     struct {
         const char* numero;
         const char* esperado;
     } casos[] = {{"NF-123/4", "NF1234"}, {"A-B-C/D/E", "AB-CD/E"}, {"1234567890-12", "1234567890"},
-                 {"ABCDEFGHI-/", "ABCDEFGHI"}, {"12/34-56/7-8", "123456/7"}, {"--//", "-/"}, {"", ""}};
+                 {"ABCDEFGHI-/", "ABCDEFGHI"}, {"12/34-56/7-8", "123456/7-8"}, {"--//", "-/"}, {"", ""},
+                 // The installment stays.
+                 {"98765-4321/1", "9876543211"}, {"NF-12345/678", "NF12345678"}};
     for (const auto& c : casos)
         EXPECT_EQ(safra::NumeroTitulo(QString::fromLatin1(c.numero)), QString::fromLatin1(c.esperado)) << c.numero;
 }
@@ -281,12 +286,7 @@ TEST(Safra, ItemsTheFileCannotCarryWholeAreRefused)
     escritor.Base.Parametro = p.get();
     escritor.Base.Pagamento = g.get();
     escritor.Base.Agora = agora;
-    for (const auto& c : casos) {
-        auto itens = conjuntos::Conjunto(colunasItem, {c.item});
-        QStringList registradas;
-        escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
-        EXPECT_EQ(registradas, c.mensagens) << c.nome;
-    }
+    recusas::Confere(escritor, casos, [](const auto& c) { return conjuntos::Conjunto(colunasItem, {c.item}); });
 }
 
 TEST(Safra, ABatchWhoseTotalPassesFifteenDigitsIsRefusedInEveryItem)
@@ -304,9 +304,7 @@ TEST(Safra, ABatchWhoseTotalPassesFifteenDigitsIsRefusedInEveryItem)
         escritor.Base.Pagamento = g.get();
         escritor.Base.Agora = agora;
         escritor.Base.ValorGerado = Currency::fromString(QString::fromLatin1(total));
-        QStringList registradas;
-        escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
-        EXPECT_EQ(registradas, mensagens) << total;
+        EXPECT_EQ(recusas::Registradas(escritor, *itens), mensagens) << total;
     }
 }
 

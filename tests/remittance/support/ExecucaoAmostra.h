@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "remittance/execucao/ExecucaoRemessa.h"
+#include "remittance/support/Recusas.h"
 
 #include <zorva/EnviarPagamentoBancoHost.h>
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -122,15 +123,8 @@ protected:
         PQclear(r);
         return v;
     }
-    static QStringList linhas(const QString& consulta)
-    {
-        PGresult* r = PQexec(g_conn, consulta.toUtf8().constData());
-        QStringList l;
-        for (int i = 0; i < PQntuples(r); ++i)
-            l << QString::fromUtf8(PQgetvalue(r, i, 0));
-        PQclear(r);
-        return l;
-    }
+    static QStringList linhas(const QString& consulta) { return recusas::Linhas(g_conn, consulta); }
+    static QStringList log() { return recusas::Log(g_conn); }
     static void sql(const QString& comando) { testdb::exec(g_conn, comando.toStdString()); }
 
     struct Tela : TelaEnvio {

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "remittance/execucao/ExecucaoRemessa.h"
+#include "remittance/support/Recusas.h"
 
 #include <zorva/EnviarPagamentoBancoHost.h>
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -87,16 +88,7 @@ protected:
         return v;
     }
     // The inconsistency log: title|message, in order.
-    static QStringList Log()
-    {
-        PGresult* r = PQexec(conn_, "SELECT sequencial_titulo_pagar || '|' || observacao FROM zorva_fin.log_remessa_pagfor "
-                                    "ORDER BY 1");
-        QStringList linhas;
-        for (int i = 0; i < PQntuples(r); ++i)
-            linhas << QString::fromUtf8(PQgetvalue(r, i, 0));
-        PQclear(r);
-        return linhas;
-    }
+    static QStringList Log() { return recusas::Log(conn_); }
     // Situation, file name and the account's counter of a batch.
     static QString EstadoDoLote(int lote)
     {

@@ -6,6 +6,7 @@
 #include "remittance/support/ArquivoTeste.h"
 #include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
+#include "remittance/support/Recusas.h"
 
 #include "platform/app/Cp1252.h"
 #include "remittance/unibanco/U_GeraPagamentoEletronicoUnibanco.h"
@@ -300,12 +301,7 @@ TEST(Unibanco, ValidationRulesOfTheWriter)
     auto pagamento = fixture::pagamento();
     TEscritorUnibanco escritor;
     escritor.Fontes(param.get(), pagamento.get(), fixture::agora());
-    for (const auto& c : casos) {
-        auto itens = fixture::conjunto(colunas(), {c.item});
-        QStringList registradas;
-        escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
-        EXPECT_EQ(registradas, c.mensagens) << c.nome;
-    }
+    recusas::Confere(escritor, casos, [](const auto& c) { return fixture::conjunto(colunas(), {c.item}); });
 }
 
 TEST(Unibanco, ABatchWhoseTotalPassesThirteenDigitsIsRefusedInEveryItem)
@@ -323,9 +319,7 @@ TEST(Unibanco, ABatchWhoseTotalPassesThirteenDigitsIsRefusedInEveryItem)
         escritor.Fontes(param.get(), pagamento.get(), fixture::agora());
         escritor.Lote(*itens);
         for (itens->First(); !itens->Eof(); itens->Next()) {
-            QStringList registradas;
-            escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
-            EXPECT_EQ(registradas, mensagens) << nome;
+            EXPECT_EQ(recusas::Registradas(escritor, *itens), mensagens) << nome;
         }
     }
 }

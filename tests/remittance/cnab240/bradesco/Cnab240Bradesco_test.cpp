@@ -5,6 +5,7 @@
 // keys and QR texts each written as stored or refused with their message.
 #include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
+#include "remittance/support/Recusas.h"
 
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBradescoCnab240.h"
 
@@ -315,9 +316,7 @@ QStringList problemas(const QVariantMap& item)
     auto itens = fixture::conjunto(colunasItem, {item});
     TEscritorBradescoCnab240 escritor;
     escritor.Contexto(conta.get(), pag.get(), QDateTime(QDate(2025, 3, 27), QTime(8, 45, 10)));
-    QStringList r;
-    escritor.ValidaItem(*itens, [&](const QString& m) { r << m; });
-    return r;
+    return recusas::Registradas(escritor, *itens);
 }
 
 TEST(Cnab240Bradesco, TheTenRulesInTheirOrder)
@@ -369,6 +368,14 @@ TEST(Cnab240Bradesco, TheTenRulesInTheirOrder)
         {"GARE completa", tributo, {}},
         {"agência de seis dígitos", com(credito, {{"CODIGO_AGENCIA_FORNECEDOR", "338100"}}),
          {"CODIGO_AGENCIA_FORNECEDOR não cabe nas posições 24 a 28 do segmento A (6 caracteres para 5)!"}},
+        // The payee's check digits are refused, never cut to their places; the
+        // account digit has two (its own and the agency-account digit).
+        {"dígito da agência de 2 caracteres", com(credito, {{"DIGITO_AGENCIA_FORNECEDOR", "12"}}),
+         {"DIGITO_AGENCIA_FORNECEDOR não cabe nas posições 29 a 29 do segmento A (2 caracteres para 1)!"}},
+        {"dígito da agência entre brancos", com(credito, {{"DIGITO_AGENCIA_FORNECEDOR", " 1 "}}), {}},
+        {"dígito da conta de 2 caracteres", com(credito, {{"DIGITO_CONTA_CORRENTE", "1X"}}), {}},
+        {"dígito da conta de 3 caracteres", com(credito, {{"DIGITO_CONTA_CORRENTE", "12X"}}),
+         {"DIGITO_CONTA_CORRENTE (2) não cabe nas posições 43 a 43 do segmento A (2 caracteres para 1)!"}},
         // Segment W: the FGTS identifier and the seal are refused, never cut;
         // zeros on the left that do not fit go.
         {"FGTS completo", fgtsDatado, {}},
@@ -408,6 +415,18 @@ TEST(Cnab240Bradesco, TheAccountsOwnFieldsThatDoNotFitAreRefusedOnce)
          {naoCabe("NUMERO_CONTA", 59, 70, "header de arquivo", 13, 12), naoCabe("NUMERO_CONTA", 59, 70, "header de lote", 13, 12)}},
         {"CNPJ de 15 dígitos", {{"CNPJ_EMPRESA", "111.222.333/0001-81"}},
          {naoCabe("CNPJ_EMPRESA", 19, 32, "header de arquivo", 15, 14), naoCabe("CNPJ_EMPRESA", 19, 32, "header de lote", 15, 14)}},
+        // Check digits are never cut to their places.
+        {"dígito da agência de 2 caracteres", {{"DIGITO_AGENCIA", "12"}},
+         {naoCabe("DIGITO_AGENCIA", 58, 58, "header de arquivo", 2, 1), naoCabe("DIGITO_AGENCIA", 58, 58, "header de lote", 2, 1)}},
+        {"dígito da conta de 2 caracteres", {{"DIGITO_CONTA", "4X"}}, {}},
+        {"dígito da conta de 3 caracteres", {{"DIGITO_CONTA", "4X1"}},
+         {naoCabe("DIGITO_CONTA (2)", 72, 72, "header de arquivo", 2, 1), naoCabe("DIGITO_CONTA (2)", 72, 72, "header de lote", 2, 1)}},
+        // The agreement is written whole in both headers; one longer than its
+        // twenty places is refused in both.
+        {"convênio de 20 caracteres", {{"CODIGO_CONVENIO_PAGAMENTO", "12345678901234567890"}}, {}},
+        {"convênio de 21 caracteres", {{"CODIGO_CONVENIO_PAGAMENTO", "123456789012345678901"}},
+         {naoCabe("CODIGO_CONVENIO_PAGAMENTO", 33, 52, "header de arquivo", 21, 20),
+          naoCabe("CODIGO_CONVENIO_PAGAMENTO", 33, 52, "header de lote", 21, 20)}},
     };
     for (const R& r : tabela) {
         auto conta = parametro(r.conta);
@@ -415,13 +434,10 @@ TEST(Cnab240Bradesco, TheAccountsOwnFieldsThatDoNotFitAreRefusedOnce)
         auto itens = fixture::conjunto(colunasItem, {credito, com(credito, {{"SEQUENCIAL_ITEM_PAGAMENTO", 8}})});
         TEscritorBradescoCnab240 escritor;
         escritor.Contexto(conta.get(), pag.get(), QDateTime(QDate(2025, 3, 27), QTime(8, 45, 10)));
-        QStringList primeiro, segundo;
         itens->First();
-        escritor.ValidaItem(*itens, [&](const QString& m) { primeiro << m; });
+        EXPECT_EQ(recusas::Registradas(escritor, *itens), r.esperado) << r.nome;
         itens->Next();
-        escritor.ValidaItem(*itens, [&](const QString& m) { segundo << m; });
-        EXPECT_EQ(primeiro, r.esperado) << r.nome;
-        EXPECT_EQ(segundo, QStringList{}) << r.nome;
+        EXPECT_EQ(recusas::Registradas(escritor, *itens), QStringList{}) << r.nome;
     }
 }
 

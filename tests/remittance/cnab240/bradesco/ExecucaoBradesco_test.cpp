@@ -43,11 +43,6 @@ protected:
         f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
         return arquivo;
     }
-    QStringList log() const
-    {
-        return linhas(QStringLiteral("SELECT sequencial_titulo_pagar || '|' || observacao FROM zorva_fin.log_remessa_pagfor "
-                                     "ORDER BY 1"));
-    }
 };
 
 TEST_F(ExecucaoBradesco, SampleBatchGivesTheHandBuiltFileAndIsRecordedAsSent)

@@ -4,6 +4,7 @@
 #include "remittance/support/ArquivoTeste.h"
 #include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
+#include "remittance/support/Recusas.h"
 #include "remittance/support/VerificacaoTrailers.h"
 
 #include "platform/app/Cp1252.h"
@@ -405,12 +406,7 @@ TEST(Cnab240Brasil, ValidationRulesOfTheWriter)
          {"Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!"}},
     };
     TEscritorBrasil escritor;
-    for (const auto& c : casos) {
-        auto itens = fixture::itens({c.item});
-        QStringList registradas;
-        escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
-        EXPECT_EQ(registradas, c.mensagens) << c.nome;
-    }
+    recusas::Confere(escritor, casos, [](const auto& c) { return fixture::itens({c.item}); });
 }
 
 // What the bank could not pay as written is refused before a byte is
@@ -446,15 +442,12 @@ TEST(Cnab240Brasil, NumbersThatDoNotFitOrAreNotNumbersAreRefused)
     auto pagamento = fixture::pagamento();
     TEscritorBrasil escritor;
     escritor.Contexto(parametro.get(), pagamento.get(), fixture::agora());
-    for (const auto& c : casos) {
+    recusas::Confere(escritor, casos, [](const auto& c) {
         QVariantMap linha = c.item;
         if (!linha.contains("FINALIDADE_DOC"))
             linha["FINALIDADE_DOC"] = "20";
-        auto itens = fixture::itens({linha});
-        QStringList registradas;
-        escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
-        EXPECT_EQ(registradas, c.mensagens) << c.nome;
-    }
+        return fixture::itens({linha});
+    });
 }
 
 // The payee's document is asked of the items whose records carry it (the

@@ -5,6 +5,7 @@
 // checker's own tables.
 #include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
+#include "remittance/support/Recusas.h"
 
 #include "platform/app/Cp1252.h"
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
@@ -261,10 +262,8 @@ QStringList problemas(const QVariantMap& item, QVariantMap ajustesConta = {})
     auto conta = parametro(ajustesConta);
     auto itens = fixture::conjunto(colunasItem, {item});
     TEscritorCnab240Generico escritor;
-    QStringList r;
     escritor.LeCadastroDoBanco(*conta);
-    escritor.ValidaItem(*itens, [&](const QString& m) { r << m; });
-    return r;
+    return recusas::Registradas(escritor, *itens);
 }
 
 TEST(Cnab240Generico, ItemsTheFileCannotCarryAreRefusedBeforeWriting)
@@ -321,18 +320,13 @@ TEST(Cnab240Generico, NumbersLongerThanTheirFieldsAreRefused)
     const struct {
         const char* nome;
         QVariantMap item;
-        QStringList esperado;
+        QStringList mensagens;
     } casos[] = {
         {"crédito completo", credito, {}},
         {"agência de 6 dígitos", com(credito, {{"CODIGO_AGENCIA_FORNECEDOR", "123456"}}),
          {"CODIGO_AGENCIA_FORNECEDOR não cabe nas posições 24 a 28 do segmento A (6 caracteres para 5)!"}},
     };
-    for (const auto& c : casos) {
-        auto itens = fixture::conjunto(colunasItem, {c.item});
-        QStringList r;
-        escritor.ValidaItem(*itens, [&](const QString& m) { r << m; });
-        EXPECT_EQ(r, c.esperado) << c.nome;
-    }
+    recusas::Confere(escritor, casos, [](const auto& c) { return fixture::conjunto(colunasItem, {c.item}); });
 }
 
 // A whole file in memory for a bank outside the checker's tables: a credit

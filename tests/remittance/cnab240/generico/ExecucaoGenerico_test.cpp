@@ -49,8 +49,7 @@ TEST_F(ExecucaoGenerico, ItemsTheFileCannotCarryGoToTheLogAndNothingIsWritten)
                        "WHERE id_titulo_pagar_modalidade = 75605"));
     Tela tela(loteGenerico);
     EXPECT_THROW(executa(tela), EAbort);
-    EXPECT_EQ(linhas(QStringLiteral("SELECT sequencial_titulo_pagar || '|' || observacao FROM zorva_fin.log_remessa_pagfor "
-                                    "ORDER BY 1")),
+    EXPECT_EQ(log(),
               (QStringList{QStringLiteral("75602|Modalidade de pagamento 44 não é aceita no arquivo CNAB 240!"),
                            QStringLiteral("75605|Data de vencimento do boleto não informada!")}));
     EXPECT_TRUE(arquivos().isEmpty());

@@ -4,6 +4,7 @@
 // agree with the records, the items the file cannot carry go to the log, and
 // the bank's return of the file comes back onto the items it was written from.
 #include "remittance/support/ItensRemessa.h"
+#include "remittance/support/Recusas.h"
 
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -97,12 +98,7 @@ TEST(Cnab240HSBC, ItemsTheFileCannotCarryGoToTheLog)
     TEscritorHSBC escritor;
     QStringList colunas = fixture::colunasItem();
     colunas << QStringLiteral("CARTEIRA");
-    for (const auto& c : casos) {
-        auto itens = fixture::conjunto(colunas, {c.item});
-        QStringList registradas;
-        escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
-        EXPECT_EQ(registradas, c.mensagens) << c.nome;
-    }
+    recusas::Confere(escritor, casos, [&](const auto& c) { return fixture::conjunto(colunas, {c.item}); });
 }
 
 // With the batch, the item's records are rendered: an amount of more than
@@ -124,10 +120,7 @@ TEST(Cnab240HSBC, AnAmountLongerThanItsFieldIsRefused)
                     QStringList{"valor do pagamento não cabe nas posições 122 a 134 do segmento A (14 caracteres para 13)!"}}}) {
         QVariantMap linha = credito;
         linha["VALOR_BRUTO"] = valor;
-        auto itens = fixture::conjunto(colunas, {linha});
-        QStringList registradas;
-        escritor.ValidaItem(*itens, [&](const QString& m) { registradas << m; });
-        EXPECT_EQ(registradas, esperado) << valor;
+        EXPECT_EQ(recusas::Registradas(escritor, *fixture::conjunto(colunas, {linha})), esperado) << valor;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "remittance/support/ArquivoTeste.h"
 #include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
+#include "remittance/support/Recusas.h"
 #include "remittance/support/VerificacaoTrailers.h"
 
 #include "platform/app/Cp1252.h"
@@ -410,12 +411,7 @@ TEST(Cnab240Itau, ValidationRulesInTheirOrder)
         {"IPVA de pessoa física", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "25"}, {"FINALIDADE_DOC", "22"}, {"ID_CONTRIBUINTE", "529.982.247-25"}}, {}},
     };
     TEscritorItau escritor;
-    for (const auto& c : casos) {
-        auto item = itens({c.item});
-        QStringList registradas;
-        escritor.ValidaItem(*item, [&](const QString& m) { registradas << m; });
-        EXPECT_EQ(registradas, c.mensagens) << c.nome;
-    }
+    recusas::Confere(escritor, casos, [](const auto& c) { return itens({c.item}); });
 }
 
 // Checked against the batch, the items' records are rendered: a value longer
@@ -432,8 +428,10 @@ TEST(Cnab240Itau, ValuesThatWouldWidenTheLineAreRefused)
         {"crédito que cabe", credito, "01", {}},
         {"fator de vencimento de 5 dígitos", com(boleto, {{"FATOR_VENCIMENTO", "10234"}}), "31",
          {"FATOR_VENCIMENTO não cabe nas posições 23 a 26 do segmento J (5 caracteres para 4)!"}},
+        // (the credit's two-character digit has one place at Itaú)
         {"conta de 6 dígitos no Itaú", com(credito, {{"CODIGO_BANCO_FORNECEDOR", 341}, {"CONTA_CORRENTE", "123456"}}), "01",
-         {"CONTA_CORRENTE não cabe nas posições 37 a 41 do segmento A (Itaú) (6 caracteres para 5)!"}},
+         {"CONTA_CORRENTE não cabe nas posições 37 a 41 do segmento A (Itaú) (6 caracteres para 5)!",
+          "DIGITO_CONTA_CORRENTE não cabe nas posições 43 a 43 do segmento A (Itaú) (2 caracteres para 1)!"}},
         {"DARF Simples de 100%",
          com(tributo, {{"VALOR_BRUTO", "500.00"}, {"VALOR_RECEITA_BRUTA_ACUMULADA", "500.00"}}), "18",
          {"Percentual do DARF Simples sobre a receita bruta acumulada de 100% ou mais não cabe no arquivo do Itaú!"}},
@@ -445,18 +443,27 @@ TEST(Cnab240Itau, ValuesThatWouldWidenTheLineAreRefused)
          {"RENAVAM não cabe nas posições 43 a 51 do segmento N (IPVA) (11 caracteres para 9)!"}},
         {"DARF Simples de 99,99%",
          com(tributo, {{"VALOR_BRUTO", "99.99"}, {"VALOR_RECEITA_BRUTA_ACUMULADA", "100.00"}}), "18", {}},
+        // The payee's account digit: two places at another bank, one at Itaú;
+        // never cut to them.
+        {"dígito de 2 caracteres em outro banco", com(credito, {{"DIGITO_CONTA_CORRENTE", "1X"}}), "01", {}},
+        {"dígito de 3 caracteres em outro banco", com(credito, {{"DIGITO_CONTA_CORRENTE", "12X"}}), "01",
+         {"DIGITO_CONTA_CORRENTE não cabe nas posições 42 a 43 do segmento A (3 caracteres para 2)!"}},
+        {"dígito de 2 caracteres no Itaú",
+         com(credito, {{"CODIGO_BANCO_FORNECEDOR", 341}, {"CONTA_CORRENTE", "12345"}, {"DIGITO_CONTA_CORRENTE", "12"}}), "01",
+         {"DIGITO_CONTA_CORRENTE não cabe nas posições 43 a 43 do segmento A (Itaú) (2 caracteres para 1)!"}},
+        // The GARE's phone: only what carries no digit of the number goes.
+        {"telefone com o zero do DDD", com(tributo, {{"FONE_FORNECEDOR", "0 (11) 3243-3400"}}), "22", {}},
+        {"telefone com zeros à esquerda", com(tributo, {{"FONE_FORNECEDOR", "00 11 3243 3400"}}), "22", {}},
+        {"telefone com o país", com(tributo, {{"FONE_FORNECEDOR", "+55 (11) 3243-3400"}}), "22",
+         {"FONE_FORNECEDOR não cabe nas posições 128 a 138 do segmento B (GARE-SP) (12 caracteres para 11)!"}},
     };
     auto parametro = fixture::parametro();
     auto pagamento = fixture::pagamento();
     TEscritorItau escritor;
     escritor.Contexto(parametro.get(), pagamento.get(), fixture::agora());
-    for (const auto& c : casos) {
-        QVariantMap linha = com(c.item, {{"MODALIDADE_PAGAMENTO", c.metodo}, {"FINALIDADE_DOC", "20"}});
-        auto item = itens({linha});
-        QStringList registradas;
-        escritor.ValidaItem(*item, [&](const QString& m) { registradas << m; });
-        EXPECT_EQ(registradas, c.mensagens) << c.nome;
-    }
+    recusas::Confere(escritor, casos, [](const auto& c) {
+        return itens({com(c.item, {{"MODALIDADE_PAGAMENTO", c.metodo}, {"FINALIDADE_DOC", "20"}})});
+    });
 }
 
 // The trailers of a file of every detail kind, read where each form carries
@@ -478,6 +485,17 @@ TEST(Cnab240Itau, TaxpayerKindFollowsTheDocumentAndTransfersAreMarked)
     EXPECT_EQ(renderiza({"título", doItem(0), credito}).mid(73, 20), QStringLiteral("101                 "));
     EXPECT_EQ(renderiza({"transferência", doItem(0), com(credito, {{"TIPO", "T"}})}).mid(73, 20),
               QStringLiteral("T101                "));
+}
+
+// The GARE's phone (B 128-138) keeps every digit of the number: only the
+// zeros on its left that do not fit go.
+TEST(Cnab240Itau, ThePhoneLosesOnlyWhatCarriesNoDigitOfTheNumber)
+{
+    for (const auto& [fone, esperado] : {std::pair{"(17) 3221-5500", "1732215500 "}, std::pair{"0 (11) 3243-3400", "01132433400"},
+                                         std::pair{"00 11 3243 3400", "01132433400"}}) {
+        const QVariantMap gare = com(endereco, {{"FONE_FORNECEDOR", fone}});
+        EXPECT_EQ(renderiza({"gare", doItem(1), gare, "22", "22", 1, segundo()}).mid(127, 11), QLatin1String(esperado)) << fone;
+    }
 }
 
 TEST(Cnab240Itau, TrailerCheckReadsEachFormWhereItCarriesItsTotal)

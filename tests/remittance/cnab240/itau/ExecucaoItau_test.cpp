@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "remittance/execucao/ExecucaoRemessa.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
+#include "remittance/support/Recusas.h"
 #include "returns/ProcessarRetorno.h"
 
 #include <zorva/EnviarPagamentoBancoHost.h>
@@ -125,16 +126,7 @@ protected:
         return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
 
-    QStringList log()
-    {
-        PGresult* r = PQexec(g_conn, "SELECT sequencial_titulo_pagar || '|' || observacao FROM zorva_fin.log_remessa_pagfor "
-                                     "ORDER BY 1");
-        QStringList linhas;
-        for (int i = 0; i < PQntuples(r); ++i)
-            linhas << QString::fromUtf8(PQgetvalue(r, i, 0));
-        PQclear(r);
-        return linhas;
-    }
+    QStringList log() { return recusas::Log(g_conn); }
 
     QTemporaryDir dir;
     ScriptedDialogs dialogos;

@@ -5,6 +5,7 @@
 #include "remittance/support/ArquivoTeste.h"
 #include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
+#include "remittance/support/Recusas.h"
 
 #include "platform/app/Cp1252.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
@@ -249,12 +250,7 @@ TEST(Cnab240Real, ValidationRefusesWhatTheFileCannotCarry)
          {"Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!"}},
     };
     TEscritorReal escritor;
-    for (const auto& c : casos) {
-        auto item = itens({c.item});
-        QStringList registradas;
-        escritor.ValidaItem(*item, [&](const QString& m) { registradas << m; });
-        EXPECT_EQ(registradas, c.mensagens) << c.nome;
-    }
+    recusas::Confere(escritor, casos, [](const auto& c) { return itens({c.item}); });
     const TPoliticaRemessa& p = escritor.Politica();
     EXPECT_TRUE(p.EsvaziaLog);
     EXPECT_EQ(p.CpfCnpj, TRegraCpfCnpj::Configuracao);
@@ -286,12 +282,9 @@ TEST(Cnab240Real, NumbersLongerThanTheirFieldsAreRefused)
     auto pagamento = fixture::pagamento();
     TEscritorReal escritor;
     escritor.Contexto(parametro.get(), pagamento.get(), fixture::agora());
-    for (const auto& c : casos) {
-        auto item = itens({com(c.item, {{"MODALIDADE_PAGAMENTO", c.metodo}, {"FINALIDADE_DOC", "20"}})});
-        QStringList registradas;
-        escritor.ValidaItem(*item, [&](const QString& m) { registradas << m; });
-        EXPECT_EQ(registradas, c.mensagens) << c.nome;
-    }
+    recusas::Confere(escritor, casos, [](const auto& c) {
+        return itens({com(c.item, {{"MODALIDADE_PAGAMENTO", c.metodo}, {"FINALIDADE_DOC", "20"}})});
+    });
 }
 
 struct Quadro {

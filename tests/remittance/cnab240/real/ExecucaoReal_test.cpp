@@ -83,8 +83,7 @@ TEST_F(ExecucaoReal, ItemsTheFileCannotCarryGoToTheLogAndNothingIsWritten)
                        "WHERE id_titulo_pagar_modalidade = 35601"));
     Tela tela(loteReal);
     EXPECT_THROW(executa(tela), EAbort);
-    EXPECT_EQ(linhas(QStringLiteral("SELECT sequencial_titulo_pagar || '|' || observacao FROM zorva_fin.log_remessa_pagfor "
-                                    "ORDER BY 1")),
+    EXPECT_EQ(log(),
               (QStringList{QStringLiteral("35601|Modalidade de pagamento X1 não é aceita no arquivo do Banco Real!"),
                                    QStringLiteral("35607|Modalidade de pagamento 19 não é aceita no arquivo do Banco Real!")}));
     EXPECT_TRUE(arquivos().isEmpty());

@@ -4,6 +4,7 @@
 // O above all), and the trailer check.
 #include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
+#include "remittance/support/Recusas.h"
 #include "remittance/support/VerificacaoTrailers.h"
 
 #include "platform/app/Cp1252.h"
@@ -342,13 +343,10 @@ TEST(Cnab240Santander, StoredBarCodesAreWrittenOrRefused)
     auto pagamento = fixture::pagamento();
     TEscritorSantander escritor;
     escritor.Contexto(param.get(), pagamento.get(), fixture::agora());
-    for (const auto& c : casos) {
+    recusas::Confere(escritor, casos, [](const auto& c) {
         const QVariantMap base = c.metodo == u"11" ? conta : boleto;
-        auto item = itens({com(base, {{"MODALIDADE_PAGAMENTO", c.metodo}, {"FINALIDADE_DOC", "98"}, {"CODIGO_BARRA_BOLETO", c.codigo}})});
-        QStringList registradas;
-        escritor.ValidaItem(*item, [&](const QString& m) { registradas << m; });
-        EXPECT_EQ(registradas, c.mensagens) << c.nome;
-    }
+        return itens({com(base, {{"MODALIDADE_PAGAMENTO", c.metodo}, {"FINALIDADE_DOC", "98"}, {"CODIGO_BARRA_BOLETO", c.codigo}})});
+    });
 }
 
 TEST(Cnab240Santander, ItemsTheFileCannotCarryAreRefused)
@@ -415,10 +413,7 @@ TEST(Cnab240Santander, ItemsTheFileCannotCarryAreRefused)
         auto param = parametro(c.convenio);
         TEscritorSantander escritor;
         escritor.Contexto(param.get(), pagamento.get(), fixture::agora());
-        auto item = itens({c.item});
-        QStringList registradas;
-        escritor.ValidaItem(*item, [&](const QString& m) { registradas << m; });
-        EXPECT_EQ(registradas, c.mensagens) << c.nome;
+        EXPECT_EQ(recusas::Registradas(escritor, *itens({c.item})), c.mensagens) << c.nome;
     }
 }
 
