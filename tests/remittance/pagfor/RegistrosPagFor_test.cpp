@@ -6,6 +6,7 @@
 #include "remittance/support/OraculoRegistros.h"
 
 #include "remittance/pagfor/U_GeraPagamentoEletronicoBradesco.h"
+#include "remittance/layout/PlanoRegistro.h"
 
 #include <zorva/errors.h>
 

@@ -7,6 +7,7 @@
 #include "remittance/support/OraculoRegistros.h"
 
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBradescoCnab240.h"
+#include "remittance/layout/PlanoRegistro.h"
 
 #include <gtest/gtest.h>
 
