@@ -12,11 +12,13 @@
 
 namespace {
 
-QByteArray registro(char tipo)
+// A detail carries its place in its lote in positions 9-13.
+QByteArray registro(char tipo, int numeroNoLote = 0)
 {
     QByteArray r(240, '0');
     r.replace(0, 3, "341");
     r[7] = tipo;
+    r.replace(8, 5, QByteArray::number(numeroNoLote).rightJustified(5, '0'));
     return r + "\r\n";
 }
 
@@ -35,7 +37,7 @@ void VerificaCnab240(benchmark::State& state)
         dados.reserve(qsizetype(Linhas) * 242);
         dados += registro('0') + registro('1');
         for (int i = 0; i < Linhas - 4; ++i)
-            dados += registro('3');
+            dados += registro('3', i + 1);
         dados += registro('5') + registro('9');
         f.write(dados);
     }

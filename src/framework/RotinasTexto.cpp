@@ -1,6 +1,6 @@
 #include "framework/RotinasTexto.h"
 
-#include "remittance/layout/LayoutRegistro.h"
+#include "platform/app/EscritaNaLinha.h"
 
 #include <algorithm>
 #include <array>
@@ -207,7 +207,7 @@ void AnexaNumeroComCasas(QString& Linha, const QString& Texto, int Casas)
     while (primeiro < n && !(ehDigito(t[primeiro]) && t[primeiro] != u'0'))
         ++primeiro;
     const qsizetype inicio = Linha.size();
-    QChar* const p = layout::EstendeLinha(Linha, std::max<qsizetype>(n - primeiro, Casas));
+    QChar* const p = escrita::EstendeLinha(Linha, std::max<qsizetype>(n - primeiro, Casas));
     // (each character is written where the next digit goes; only the
     // digits move that place on, so the writes stay before n - primeiro)
     QChar* d = p;
@@ -218,11 +218,11 @@ void AnexaNumeroComCasas(QString& Linha, const QString& Texto, int Casas)
     const qsizetype significativos = d - p;
     const qsizetype zeros = Casas > significativos ? Casas - significativos : 0;
     if (zeros > 0) {
-        layout::AbreEspaco(p, significativos, zeros);
-        layout::Repete(p, zeros, QChar(u'0'));
+        escrita::AbreEspaco(p, significativos, zeros);
+        escrita::Repete(p, zeros, QChar(u'0'));
     }
     if (inicio + zeros + significativos < Linha.size())
-        layout::EncurtaLinha(Linha, inicio + zeros + significativos);
+        escrita::EncurtaLinha(Linha, inicio + zeros + significativos);
 }
 
 QString SomenteNumeros15(const QString& Texto) { return numeroComCasas(Texto, 15); }

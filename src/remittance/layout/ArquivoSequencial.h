@@ -7,7 +7,7 @@
 #include "platform/app/Currency.h"
 #include "remittance/execucao/EstadoRemessa.h"
 #include "remittance/execucao/ExecucaoRemessa.h"
-#include "remittance/layout/LayoutRegistro.h"
+#include "remittance/layout/PlanoRegistro.h"
 
 template <class Contexto>
 class TArquivoSequencial {

@@ -9,7 +9,7 @@
 #include "remittance/layout/FormatacaoRemessa.h"
 #include "framework/RotinasTexto.h"
 #include "platform/app/Cp1252.h"
-#include "remittance/layout/LayoutRegistro.h"
+#include "remittance/layout/PlanoRegistro.h"
 
 #include <zorva/errors.h>
 

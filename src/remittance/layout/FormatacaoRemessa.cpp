@@ -1,8 +1,8 @@
 #include "remittance/layout/FormatacaoRemessa.h"
 
 #include "framework/RotinasTexto.h"
+#include "platform/app/EscritaNaLinha.h"
 #include "platform/db/DataSet.h"
-#include "remittance/layout/LayoutRegistro.h"
 
 #include <zorva/errors.h>
 
@@ -187,17 +187,17 @@ void AnexaCentavos(QString& Linha, Currency Valor, int Tamanho)
     const int aproximado = (std::bit_width(n | 1) * 1233) >> 12;
     const qsizetype quantos = aproximado + 1 - ((n | 1) < potencias[size_t(aproximado)]);
     const qsizetype zeros = Tamanho > quantos ? Tamanho - quantos : 0;
-    QChar* p = layout::EstendeLinha(Linha, zeros + quantos);
-    layout::Repete(p, zeros, QChar(u'0'));
+    QChar* p = escrita::EstendeLinha(Linha, zeros + quantos);
+    escrita::Repete(p, zeros, QChar(u'0'));
     // Two digits a division, from the table of the hundred pairs.
     QChar* d = p + zeros + quantos;
     for (; n >= 100; n /= 100) {
         d -= 2;
-        layout::EscreveDoisDigitos(d, unsigned(n % 100));
+        escrita::EscreveDoisDigitos(d, unsigned(n % 100));
     }
     if (n >= 10) {
         d -= 2;
-        layout::EscreveDoisDigitos(d, unsigned(n));
+        escrita::EscreveDoisDigitos(d, unsigned(n));
     } else {
         *--d = QChar(char16_t(u'0' + n));
     }

@@ -3,6 +3,7 @@
 // a whole file and the trailer check on a written file.
 #include "platform/app/Cp1252.h"
 #include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
+#include "remittance/layout/PlanoRegistro.h"
 #include "remittance/support/ArquivoTeste.h"
 #include "remittance/support/ConjuntosRemessa.h"
 #include "remittance/support/OraculoRegistros.h"

@@ -1,6 +1,6 @@
 // The layout engine on its own: what it says of broken tables, how a variant
 // replaces fields, the treatments in the order a table gives them, and the fill.
-#include "remittance/layout/LayoutRegistro.h"
+#include "remittance/layout/PlanoRegistro.h"
 
 #include <gtest/gtest.h>
 
@@ -138,42 +138,6 @@ TEST(LayoutRegistro, TreatmentsOfALongTextMatchEachCharacterAlone)
                     << "U+" << std::hex << u << " at " << std::dec << onde[0];
             }
     }
-}
-
-// Writing straight into the line's buffer never touches a copy that shares
-// it, grows a line without room as QString would, and copies a text taken
-// from the line itself before the line grows.
-TEST(LayoutRegistro, LineWritesLeaveSharedCopiesAlone)
-{
-    QString linha = QStringLiteral("abc");
-    linha.reserve(10);
-    const QString copia = linha;  // shares the buffer
-    layout::Anexa(linha, u"de");
-    layout::AnexaRepetido(linha, 2, u'0');
-    layout::AnexaLatin1(linha, "\xe7x", 2);
-    EXPECT_EQ(linha, QString::fromUtf8("abcde00çx"));
-    EXPECT_EQ(copia, "abc");
-
-    QString outra = linha;
-    layout::EncurtaLinha(linha, 2);
-    EXPECT_EQ(linha, "ab");
-    EXPECT_EQ(outra, QString::fromUtf8("abcde00çx"));
-    layout::EncurtaLinha(linha, 1);
-    EXPECT_EQ(linha, "a");
-    EXPECT_EQ(linha.constData()[1], QChar(u'\0')) << "the text stays terminated";
-
-    QString nula;
-    layout::Anexa(nula, u"");
-    EXPECT_TRUE(nula.isEmpty());
-    layout::AnexaInteiro(nula, -42);
-    EXPECT_EQ(nula, "-42");
-
-    QString cheia = QStringLiteral("0123456789");
-    cheia.squeeze();
-    layout::Anexa(cheia, QStringView(cheia).sliced(2, 8));  // no room: the text lies in the line
-    EXPECT_EQ(cheia, "012345678923456789");
-    EXPECT_EQ(layout::Aparado(u" \t x y \r\n").toString(), "x y");
-    EXPECT_TRUE(layout::Aparado(u"   ").isEmpty());
 }
 
 TEST(LayoutRegistro, FillNeverCutsSoALongValueWidensTheLine)

@@ -7,6 +7,7 @@
 #include "remittance/support/Recusas.h"
 
 #include "remittance/pagfor/U_GeraPagamentoEletronicoBradesco.h"
+#include "remittance/layout/PlanoRegistro.h"
 
 #include <zorva/errors.h>
 

@@ -3,6 +3,7 @@
 // cannot carry, and the trailer check on a written file.
 #include "platform/app/Cp1252.h"
 #include "remittance/safra/U_GeraPagamentoEletronicoSafra.h"
+#include "remittance/layout/PlanoRegistro.h"
 #include "remittance/support/ArquivoTeste.h"
 #include "remittance/support/ConjuntosRemessa.h"
 #include "remittance/support/OraculoRegistros.h"

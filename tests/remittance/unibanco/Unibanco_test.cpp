@@ -10,6 +10,7 @@
 
 #include "platform/app/Cp1252.h"
 #include "remittance/unibanco/U_GeraPagamentoEletronicoUnibanco.h"
+#include "remittance/layout/PlanoRegistro.h"
 
 #include <zorva/errors.h>
 

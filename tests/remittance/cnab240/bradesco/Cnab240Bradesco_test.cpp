@@ -8,6 +8,7 @@
 #include "remittance/support/Recusas.h"
 
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBradescoCnab240.h"
+#include "remittance/layout/PlanoRegistro.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include "remittance/cnab240/Cnab240Brasil.h"
 #include "remittance/layout/FatorVencimento.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/layout/PlanoRegistro.h"
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
 
 #include <zorva/errors.h>

@@ -10,6 +10,7 @@
 #include "platform/app/Cp1252.h"
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
+#include "remittance/layout/PlanoRegistro.h"
 
 #include <gtest/gtest.h>
 

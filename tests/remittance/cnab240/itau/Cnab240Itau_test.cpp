@@ -9,6 +9,7 @@
 
 #include "platform/app/Cp1252.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
+#include "remittance/layout/PlanoRegistro.h"
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
 
 #include <gtest/gtest.h>

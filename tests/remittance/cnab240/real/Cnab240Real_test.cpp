@@ -9,6 +9,7 @@
 
 #include "platform/app/Cp1252.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
+#include "remittance/layout/PlanoRegistro.h"
 
 #include <zorva/errors.h>
 

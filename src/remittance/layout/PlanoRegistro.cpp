@@ -1,7 +1,6 @@
-#include "remittance/layout/LayoutRegistro.h"
+#include "remittance/layout/PlanoRegistro.h"
 
 #include "framework/RotinasTexto.h"
-#include "remittance/layout/FormatacaoRemessa.h"
 
 #include <algorithm>
 #include <array>
@@ -109,19 +108,6 @@ void trocaDesde(QString& linha, qsizetype inicio, bool comAOutra)
 }
 
 }  // namespace
-
-QChar* EstendeLinhaCrescendo(QString& linha, qsizetype n)
-{
-    const qsizetype antes = linha.size();
-    linha.resize(antes + n);
-    return linha.data() + antes;
-}
-
-void AnexaCrescendo(QString& linha, QStringView texto)
-{
-    // (the text may lie in the line itself: append copies it before it grows)
-    linha.append(texto);
-}
 
 void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratamentos, int largura)
 {
