@@ -126,9 +126,29 @@ inline void ExecutaLoteNoBanco(benchmark::State& state, BancoDeBenchmark& banco,
         const double antes = bench_tetos::MemoriaMB("VmRSS:");
         state.ResumeTiming();
 
-        segundos += bench_tetos::Tempo([&] { TExecucaoRemessa(envio, senha, *escritor, servicos).Executa(); });
+        // A run that stops (its log, a message) fails the benchmark with
+        // what it said, instead of ending the program.
+        QString parou;
+        segundos += bench_tetos::Tempo([&] {
+            try {
+                TExecucaoRemessa(envio, senha, *escritor, servicos).Executa();
+            } catch (const std::exception& e) {
+                parou = dialogos.messages().join(u" | ") + QStringLiteral(" | ") + QString::fromUtf8(e.what());
+            }
+        });
 
         state.PauseTiming();
+        if (!parou.isEmpty()) {
+            PGresult* log = PQexec(banco.conn, "SELECT observacao, count(*) FROM zorva_fin.log_remessa_pagfor"
+                                               " GROUP BY observacao ORDER BY 2 DESC LIMIT 3");
+            for (int i = 0; log && i < PQntuples(log); ++i)
+                parou += QStringLiteral(" | log: %1 (%2)").arg(QString::fromUtf8(PQgetvalue(log, i, 0)),
+                                                               QString::fromUtf8(PQgetvalue(log, i, 1)));
+            PQclear(log);
+            state.SkipWithError(("the run stopped: " + parou.toStdString()).c_str());
+            banco.exec("ROLLBACK");
+            break;
+        }
         if (senha.QtdeRegistrosRemessa != Registros)
             state.SkipWithError("unexpected file");
         banco.exec("ROLLBACK");

@@ -99,20 +99,20 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
                    "sequencial_conta_corrente, data_pagamento) VALUES (903, 903, 1, 21, '2025-03-17')");
         banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
                    "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor) "
-                   "SELECT 200000 + g, 1, g || '-1', 10, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
+                   "SELECT 500000 + g, 1, g || '-1', 10, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
                    "FROM " + serie);
         banco.exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
                    "modalidade_pagamento, finalidade_doc, codigo_banco_modalidade, codigo_banco_fornecedor, "
                    "codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, "
                    "tipo_conta, tipo_documento, campo_livre, valor_documento, fator_vencimento, digito_codigo_barra, "
                    "codigo_indice) "
-                   "SELECT 200000 + g, 200000 + g, 100 + g / 100.0, "
+                   "SELECT 500000 + g, 500000 + g, 100 + g / 100.0, "
                    "CASE g % 3 WHEN 0 THEN '01' WHEN 1 THEN '03' ELSE '31' END, '01', 237, "
                    "CASE g % 3 WHEN 0 THEN 237 ELSE 341 END, 445, '1', 10000 + g, '6', 'CC', '01', "
                    "'1091234567890123456789012', 100 + g / 100.0, '1026', '7', 9 FROM " + serie);
         banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                    "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
-                   "SELECT 200000 + g, 903, 200000 + g, 200000 + g FROM " + serie);
+                   "SELECT 500000 + g, 903, 500000 + g, 500000 + g FROM " + serie);
         banco.exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
     };
     bench::ExecutaLoteNoBanco(state, prepara, 903, 21, [] { return std::make_unique<TEscritorPagFor>(); },

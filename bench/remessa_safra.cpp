@@ -80,19 +80,19 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
                    "sequencial_conta_corrente, data_pagamento) VALUES (904, 904, 1, 422, '2025-03-17')");
         banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
                    "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor, despesas) "
-                   "SELECT 200000 + g, 1, 'NF-' || g, 12, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0, 1.5 "
+                   "SELECT 600000 + g, 1, 'NF-' || g, 12, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0, 1.5 "
                    "FROM " + serie);
         banco.exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
                    "modalidade_pagamento, codigo_banco_modalidade, razao_social_favorecido, tipo_pessoa_favorecido, "
                    "cnpj_cpf_favorecido, codigo_banco_fornecedor, codigo_agencia_fornecedor, conta_corrente_fornecedor, "
                    "tipo_documento, indicativo_forma_pagamento, valor_documento, nosso_numero, codigo_barra_boleto) "
-                   "SELECT 200000 + g, 200000 + g, 101.5 + g / 100.0, "
+                   "SELECT 600000 + g, 600000 + g, 101.5 + g / 100.0, "
                    "CASE g % 3 WHEN 0 THEN 'TED' WHEN 1 THEN 'CHQ' ELSE 'COB' END, 422, 'Gráfica Rápida Impressos Ltda', "
                    "'J', '60.812.345/0001-71', 237, 3381, 10000 + g, 'DUP', '01', 100 + g / 100.0, '0000000000000001234', "
                    "'23791102800000410003381090001234567800123450' FROM " + serie);
         banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                    "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
-                   "SELECT 200000 + g, 904, 200000 + g, 200000 + g FROM " + serie);
+                   "SELECT 600000 + g, 904, 600000 + g, 600000 + g FROM " + serie);
         banco.exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
     };
     bench::ExecutaLoteNoBanco(state, prepara, 904, 422, [] { return std::make_unique<TEscritorSafra>(); },

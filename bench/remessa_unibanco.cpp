@@ -82,21 +82,21 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
                    "sequencial_conta_corrente, data_pagamento) VALUES (905, 905, 1, 4091, '2025-03-17')");
         banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
                    "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor) "
-                   "SELECT 200000 + g, 1, 'NF ' || g, 10, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
+                   "SELECT 700000 + g, 1, 'NF ' || g, 10, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
                    "FROM " + serie);
         banco.exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
                    "modalidade_pagamento, finalidade_doc, codigo_banco_modalidade, codigo_compensacao, codigo_banco_fornecedor, "
                    "codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, "
                    "razao_social_favorecido, campo_livre, nosso_numero, valor_documento, tipo_contribuinte, id_contribuinte, "
                    "nome_contribuinte, codigo_receita_tributo, numero_referencia_tributo, exercicio) "
-                   "SELECT 200000 + g, 200000 + g, 100 + g / 100.0, "
+                   "SELECT 700000 + g, 700000 + g, 100 + g / 100.0, "
                    "CASE g % 3 WHEN 0 THEN '01' WHEN 1 THEN '30' ELSE '06' END, '1', 409, '7', 237, 3381, '0', 10000 + g, '6', "
                    "'Gráfica Rápida Impressos Ltda', '4091234567890123456789012', '12345678901', 100 + g / 100.0, '2', "
                    "'11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', '0561', g, '28022025' "
                    "FROM " + serie);
         banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                    "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
-                   "SELECT 200000 + g, 905, 200000 + g, 200000 + g FROM " + serie);
+                   "SELECT 700000 + g, 905, 700000 + g, 700000 + g FROM " + serie);
     };
     bench::ExecutaLoteNoBanco(state, prepara, 905, 4091, [] { return std::make_unique<TEscritorUnibanco>(); },
                               [](qint64 n) { return n; });
