@@ -4,6 +4,7 @@
 // scripts, which no bank, bar code or key reads.
 #include <QLatin1StringView>
 #include <QStringView>
+#include <QUtf8StringView>
 
 namespace digitos_detalhe {
 constexpr char16_t unidade(QChar c) { return c.unicode(); }
@@ -25,5 +26,7 @@ constexpr bool SoDigitos(Vista texto)
 // The text as characters, or as the bytes of a line of a file.
 inline bool SoDigitos(QStringView texto) { return digitos_detalhe::SoDigitos(texto); }
 inline bool SoDigitos(QLatin1StringView texto) { return digitos_detalhe::SoDigitos(texto); }
+// A digit is one byte in UTF-8, and no byte of another character is one.
+inline bool SoDigitos(QUtf8StringView texto) { return digitos_detalhe::SoDigitos(texto); }
 // The same where an empty text is let through (a field that may be left blank).
 inline bool SoDigitosOuVazio(QStringView texto) { return texto.isEmpty() || SoDigitos(texto); }

@@ -121,7 +121,7 @@ void AnexaNumeroSemSeparadores(QString& Linha, QStringView Numero, qsizetype Cas
         else if (n == Casas)
             break;
         else {
-            layout::AnexaCaractere(Linha, ch);
+            escrita::AnexaCaractere(Linha, ch);
             ++n;
         }
     }
