@@ -32,6 +32,16 @@ protected:
         PQfinish(conn);
     }
     void exec(const char* sql) { testdb::exec(conn, sql); }
+    // Rows 3 to 40 of every kind of cell: empty and Null texts, Null times,
+    // numbers past 64 bits, accented texts.
+    void insereItensVariados()
+    {
+        exec("INSERT INTO qt_item (id, nome, valor, quando, grande, obs)"
+             " SELECT g, CASE g % 4 WHEN 0 THEN '' WHEN 1 THEN NULL ELSE 'n' || (g / 3) END, g / 7.0,"
+             " CASE WHEN g % 5 = 0 THEN NULL ELSE timestamp '2026-03-01 10:20:30.125' + g * interval '1 hour' END,"
+             " g * 1000000000000, CASE WHEN g % 3 = 0 THEN 'Comércio São José ' || g ELSE '' END"
+             " FROM generate_series(3, 40) g");
+    }
     QString scalar(const char* sql) { return testdb::scalar(conn, sql); }
     TQuery* query(const char* sql)
     {
@@ -470,11 +480,7 @@ TEST_F(QueryTest, EmptyTextReadApartFromNull)
 // Null, across the blocks; the cursor is gone after the opening.
 TEST_F(QueryTest, ResultReadInBlocksReadsAsTheWholeResult)
 {
-    exec("INSERT INTO qt_item (id, nome, valor, quando, grande, obs)"
-         " SELECT g, CASE g % 4 WHEN 0 THEN '' WHEN 1 THEN NULL ELSE 'n' || (g / 3) END, g / 7.0,"
-         " CASE WHEN g % 5 = 0 THEN NULL ELSE timestamp '2026-03-01 10:20:30.125' + g * interval '1 hour' END,"
-         " g * 1000000000000, CASE WHEN g % 3 = 0 THEN 'Comércio São José ' || g ELSE '' END"
-         " FROM generate_series(3, 40) g");
+    insereItensVariados();
     const char* sql = "select id, nome, valor, quando, grande, obs, cast(quando as time) as hora, cast(quando as date) as dia,"
                       " count(*) over () as qtd, sum(valor) over () as total from qt_item where id >= :de order by id";
     TQuery* inteira = query(sql);
@@ -511,11 +517,7 @@ TEST_F(QueryTest, ResultReadInBlocksReadsAsTheWholeResult)
 // show nothing included) and IsEmpty true only when no block shows a record.
 TEST_F(QueryTest, ResultReadByWindowsReadsAsTheWholeResultPassAfterPass)
 {
-    exec("INSERT INTO qt_item (id, nome, valor, quando, grande, obs)"
-         " SELECT g, CASE g % 4 WHEN 0 THEN '' WHEN 1 THEN NULL ELSE 'n' || (g / 3) END, g / 7.0,"
-         " CASE WHEN g % 5 = 0 THEN NULL ELSE timestamp '2026-03-01 10:20:30.125' + g * interval '1 hour' END,"
-         " g * 1000000000000, CASE WHEN g % 3 = 0 THEN 'Comércio São José ' || g ELSE '' END"
-         " FROM generate_series(3, 40) g");
+    insereItensVariados();
     const char* sql = "select id, nome, valor, quando, grande, obs, cast(quando as date) as dia,"
                       " count(*) over () as qtd from qt_item where id >= :de order by id";
     TQuery* inteira = query(sql);
