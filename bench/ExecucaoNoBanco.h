@@ -196,9 +196,13 @@ inline void TamanhosDoLote(benchmark::internal::Benchmark* b)
 }
 
 // A batch of Itens items (batch 900) paid through the sample account Conta:
-// credits, boletos and DARFs in equal parts, for the CNAB 240 writers.
-inline void CriaLoteCnab240(BancoDeBenchmark& banco, int Conta, int Itens)
+// credits, boletos and DARFs in equal parts, for the CNAB 240 writers. A bank
+// that pays no DARF gets items of the method Terceira in their place; one that
+// pays a boleto by its stored bar code only gets CodigoBarras on each boleto.
+inline void CriaLoteCnab240(BancoDeBenchmark& banco, int Conta, int Itens, const std::string& Terceira = "16",
+                            const std::string& CodigoBarras = {})
 {
+    const std::string codigoBarras = CodigoBarras.empty() ? "NULL" : "CASE g % 3 WHEN 1 THEN '" + CodigoBarras + "' END";
     const std::string serie = "generate_series(1, " + std::to_string(Itens) + ") g";
     banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
                "sequencial_conta_corrente, data_pagamento) VALUES (900, 900, 1, " + std::to_string(Conta) + ", '2025-03-17')");
@@ -212,9 +216,9 @@ inline void CriaLoteCnab240(BancoDeBenchmark& banco, int Conta, int Itens)
                "campo_livre, valor_documento, codigo_barra_boleto, tipo_contribuinte, id_contribuinte, nome_contribuinte, "
                "codigo_receita_tributo, exercicio, carteira, nosso_numero, digito_codigo_barra, fator_vencimento) "
                "SELECT 100000 + g, 100000 + g, 100 + g / 100.0, "
-               "CASE g % 3 WHEN 0 THEN '03' WHEN 1 THEN '31' ELSE '16' END, "
+               "CASE g % 3 WHEN 0 THEN '03' WHEN 1 THEN '31' ELSE '" + Terceira + "' END, "
                "CASE g % 3 WHEN 0 THEN '20' WHEN 1 THEN '98' ELSE '22' END, 1, '018', 237, 3381, '0', 10000 + g, '6', "
-               "'3381090001234567800123450', 0, NULL, '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', "
+               "'3381090001234567800123450', 0, " + codigoBarras + ", '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', "
                "'0561', '28022025', '09', '00012345678', '4', '1033' FROM " + serie);
     banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
@@ -224,13 +228,16 @@ inline void CriaLoteCnab240(BancoDeBenchmark& banco, int Conta, int Itens)
 
 // The CNAB 240 batch above through a writer whose file holds, besides its
 // headers and trailers (three lotes), so many records per credit, per boleto
-// and per DARF.
+// and per DARF (or per item of the method Terceira).
 inline void ExecutaLoteCnab240NoBanco(benchmark::State& state, int Conta,
                                       const std::function<std::unique_ptr<TEscritorRemessa>()>& NovoEscritor,
-                                      int PorCredito, int PorBoleto, int PorDarf)
+                                      int PorCredito, int PorBoleto, int PorDarf, const std::string& Terceira = "16",
+                                      const std::string& CodigoBarras = {})
 {
     ExecutaLoteNoBanco(
-        state, [Conta](BancoDeBenchmark& banco, int itens) { CriaLoteCnab240(banco, Conta, itens); }, 900, Conta,
+        state,
+        [=](BancoDeBenchmark& banco, int itens) { CriaLoteCnab240(banco, Conta, itens, Terceira, CodigoBarras); },
+        900, Conta,
         NovoEscritor, [=](qint64 itens) {
             // Item g is a credit when g % 3 is 0, a boleto when 1, a DARF when 2.
             return 2 + 3 * 2 + itens / 3 * PorCredito + (itens + 2) / 3 * PorBoleto + (itens + 1) / 3 * PorDarf;

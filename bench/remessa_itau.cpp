@@ -1,11 +1,10 @@
 // The Itaú writer: records rendered per second for a lote of 10,000 credits
-// in memory (segments A and B, with the columns Itaú's records read).
+// in memory (segments A and B, with the columns Itaú's records read), and the
+// whole run of batches of 10,000 and 100,000 items against the database.
 #include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
 
+#include "ExecucaoNoBanco.h"
 #include "LoteEmMemoria.h"
-
-#include <QCoreApplication>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -32,15 +31,16 @@ void RenderizaLoteItauEmMemoria(benchmark::State& state)
     RenderizaLote(state, BancoItau(), m, Itens);
 }
 
+// Through the sample account at Itaú: a third credits (A, B), a third boletos
+// (J, J-52, B), a third DARFs (N, B), 3 lotes.
+void ExecucaoItauNoBanco(benchmark::State& state)
+{
+    bench::ExecutaLoteCnab240NoBanco(state, 341, [] { return std::make_unique<TEscritorItau>(); }, 2, 3, 2);
+}
+
 }  // namespace
 
 BENCHMARK(RenderizaLoteItauEmMemoria)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExecucaoItauNoBanco)->Apply(bench::TamanhosDoLote);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::Principal(argc, argv); }

@@ -1,12 +1,11 @@
 // The Santander writer: records rendered per second for a lote of 10,000
 // credits in memory (segments A and B, with the columns Santander's records
-// read).
+// read), and the whole run of batches of 10,000 and 100,000 items against the
+// database.
 #include "remittance/cnab240/U_GeraPagamentoEletronicoSantander.h"
 
+#include "ExecucaoNoBanco.h"
 #include "LoteEmMemoria.h"
-
-#include <QCoreApplication>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -46,15 +45,17 @@ void RenderizaLoteSantanderEmMemoria(benchmark::State& state)
     RenderizaLote(state, BancoSantander(), m, Itens);
 }
 
+// Through the sample account at Santander: a third credits (A, B), a third
+// boletos (J, J-52) with their bar code, a third DARFs (N, B), 3 lotes.
+void ExecucaoSantanderNoBanco(benchmark::State& state)
+{
+    bench::ExecutaLoteCnab240NoBanco(state, 33, [] { return std::make_unique<TEscritorSantander>(); }, 2, 2, 2, "16",
+                                     "23796103300000100013381090001234567800123450");
+}
+
 }  // namespace
 
 BENCHMARK(RenderizaLoteSantanderEmMemoria)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExecucaoSantanderNoBanco)->Apply(bench::TamanhosDoLote);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::Principal(argc, argv); }

@@ -77,7 +77,8 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
 {
     const auto prepara = [](BancoDeBenchmark& banco, int itens) {
         const std::string serie = "generate_series(1, " + std::to_string(itens) + ") g";
-        // Credits, own titles and DARFs on the sample's Unibanco account.
+        // Credits, own titles and DARFs on the sample's Unibanco account, each
+        // naming its payee with the document the bank pays against.
         banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
                    "sequencial_conta_corrente, data_pagamento) VALUES (905, 905, 1, 4091, '2025-03-17')");
         banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
@@ -87,11 +88,13 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
         banco.exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
                    "modalidade_pagamento, finalidade_doc, codigo_banco_modalidade, codigo_compensacao, codigo_banco_fornecedor, "
                    "codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, "
-                   "razao_social_favorecido, campo_livre, nosso_numero, valor_documento, tipo_contribuinte, id_contribuinte, "
-                   "nome_contribuinte, codigo_receita_tributo, numero_referencia_tributo, exercicio) "
+                   "razao_social_favorecido, tipo_pessoa_favorecido, cnpj_cpf_favorecido, campo_livre, nosso_numero, "
+                   "valor_documento, tipo_contribuinte, id_contribuinte, nome_contribuinte, codigo_receita_tributo, "
+                   "numero_referencia_tributo, exercicio) "
                    "SELECT 700000 + g, 700000 + g, 100 + g / 100.0, "
                    "CASE g % 3 WHEN 0 THEN '01' WHEN 1 THEN '30' ELSE '06' END, '1', 409, '7', 237, 3381, '0', 10000 + g, '6', "
-                   "'Gráfica Rápida Impressos Ltda', '4091234567890123456789012', '12345678901', 100 + g / 100.0, '2', "
+                   "'Gráfica Rápida Impressos Ltda', 'J', '60.812.345/0001-71', '4091234567890123456789012', '12345678901', "
+                   "100 + g / 100.0, '2', "
                    "'11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', '0561', g, '28022025' "
                    "FROM " + serie);
         banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
