@@ -1,7 +1,8 @@
 // The payable-title editor over the list's row: its locks on screen, the
 // approval reached while it was open, the closing question, the minimum due
 // term, the save of the sub-forms, the reload, the instalment reopening and
-// the payments total; a picture of every page.
+// the payments total, the amounts as the first showing reads them; a picture
+// of every page.
 #include "TitulosFixture.h"
 
 #include "Screenshot.h"
@@ -562,4 +563,56 @@ TEST_F(DetalheTest, ObservationMemosHoldTheirLimits)
     });
     f->B_AlteraClick(nullptr);
     EXPECT_TRUE(mostrou);
+}
+
+// Every amount of the title's page reads as everywhere else from the list's
+// first opening on: the locked value, the untouched zeros and the updated
+// value alike, a million with its separators; the edit with the focus holds
+// the amount plain for typing, and what is typed there is kept.
+TEST_F(DetalheTest, AmountsShowFormattedFromTheListsFirstOpening)
+{
+    struct Caso {
+        int chave;
+        const char* vencimento;
+        const char* sql;
+        const char* valor;
+        const char* despesas;
+    };
+    // Each title due before the one of the case before it: the first row of a new list.
+    for (const Caso& c : {Caso{7301, "2026-06-17", "1500.5, 0", "1.500,50", "0,00"},
+                          Caso{7302, "2026-06-16", "1234567.8, 2500", "1.234.567,80", "2.500,00"}}) {
+        exec(InsereTitulo(c.chave, "data_vencimento, data_vencimento_original, valor, despesas",
+                          std::string("'") + c.vencimento + "', '" + c.vencimento + "', " + c.sql));
+        TF_Titulo_Pagar* l = lista();
+        l->Show();
+        TQuery* q = l->Q_TituloPagar;
+        ASSERT_EQ(campo(q, "SEQUENCIAL_TITULO_PAGAR")->AsInteger(), c.chave);
+        bool mostrou = false;
+        dialogs.modalScripts.push_back([&](QWidget* w) {
+            auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+            mostrou = true;
+            EXPECT_FALSE(e->DBEdit7->isEnabled());
+            EXPECT_EQ(e->DBEdit7->Text(), QString::fromUtf8(c.valor)) << c.chave;
+            EXPECT_EQ(e->DBEdit14->Text(), QString::fromUtf8(c.despesas)) << c.chave;
+            for (TDBEdit* z : {e->DBEdit8, e->DBEdit9, e->DBEdit12, e->KelvorDBCalcEdit4, e->DBEdit16, e->dbEdtTaxaBoleto})
+                EXPECT_EQ(z->Text(), QStringLiteral("0,00")) << c.chave << " " << z->objectName().toStdString();
+            EXPECT_EQ(e->DBText7->text(), QString::fromUtf8(c.valor)) << c.chave;
+            EXPECT_EQ(e->DBText26->text(), QStringLiteral("0,00")) << c.chave;
+            ExpectNotBlank(e, QStringLiteral("titulo_detalhe_valores_%1").arg(c.chave));
+            // Typed plain in the edit that has the focus, shown formatted once left.
+            e->FocusControl(e->DBEdit14);
+            EXPECT_EQ(e->DBEdit14->Text(), QString::fromUtf8(c.despesas).remove(u'.'));
+            e->DBEdit14->selectAll();
+            QTest::keyClicks(e->DBEdit14, QStringLiteral("1234,5"));
+            e->FocusControl(e->DBEdit8);
+            EXPECT_EQ(campo(q, "DESPESAS")->AsCurrency(), Currency::fromString("1234.5"));
+            EXPECT_EQ(e->DBEdit14->Text(), QStringLiteral("1.234,50"));
+            EXPECT_EQ(e->DBEdit8->Text(), QStringLiteral("0,00"));
+            dialogs.messageAnswers.push_back(mrNo);
+            return int(mrCancel);
+        });
+        l->B_AlteraClick(nullptr);
+        EXPECT_TRUE(mostrou);
+        l->Close();
+    }
 }

@@ -456,6 +456,17 @@ void TDataSet::notifyDataSetChanged()
         l->DataSetChanged();
 }
 
+void TDataSet::notifyLayoutChanged()
+{
+    if (disableCount_ > 0) {
+        pendingNotify_ = true;
+        return;
+    }
+    const Links links(links_.begin(), links_.end());
+    for (TDataLink* l : links)
+        l->LayoutChanged();
+}
+
 void TDataSet::notifyRecordChanged(TField* field)
 {
     if (disableCount_ > 0) {
@@ -797,8 +808,14 @@ void TDataSet::Open()
     moveTo(rows_.empty() ? -1 : 0, rows_.empty(), true);
     notifyState();
     notifyDataSetChanged();
-    if (AfterOpen)
+    if (AfterOpen) {
+        // The controls showed the record before AfterOpen gave its fields
+        // their formats: they show it again, as formatted.
+        const QHash<QString, TFieldAttributes> antes = attributes_;
         AfterOpen(this);
+        if (Active() && attributes_ != antes)
+            notifyLayoutChanged();
+    }
 }
 
 void TDataSet::Close()
@@ -1775,6 +1792,15 @@ void TDataSource::RecordChanged(TField* field)
         l->RecordChanged(field);
     if (OnDataChange)
         OnDataChange(this, field);
+}
+
+void TDataSource::LayoutChanged()
+{
+    if (!enabled_)
+        return;
+    auto c = clients_;
+    for (TDataLink* l : c)
+        l->LayoutChanged();
 }
 
 void TDataSource::UpdateData()

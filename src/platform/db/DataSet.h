@@ -140,6 +140,7 @@ struct TFieldAttributes {
     Qt::Alignment Alignment = {};
     bool ReadOnly = false;
     bool Required = false;
+    bool operator==(const TFieldAttributes&) const = default;
 };
 
 class TField {
@@ -266,6 +267,9 @@ public:
     // A field of the current record changed (nullptr: the whole record).
     virtual void RecordChanged(TField* field) {}
     virtual void StateChanged() {}
+    // The fields' display settings changed (an AfterOpen that formats them):
+    // what shows a field's text shows it again.
+    virtual void LayoutChanged() {}
     // The data set is about to post: controls write what the user typed.
     virtual void UpdateData() {}
 
@@ -559,6 +563,7 @@ protected:
     // row of the result.
     void detach(Row& row) const;
     void notifyDataSetChanged();
+    void notifyLayoutChanged();
     void notifyRecordChanged(TField* field);
 
     // Null cells for a new row, from the data set's blocks: they stay valid
@@ -881,6 +886,7 @@ public:
     void DataSetChanged() override;
     void RecordScrolled() override;
     void RecordChanged(TField* field) override;
+    void LayoutChanged() override;
     void StateChanged() override;
     void UpdateData() override;
 

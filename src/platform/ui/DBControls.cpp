@@ -125,6 +125,8 @@ void TFieldDataLink::RecordChanged(TField* field)
         refresh();
 }
 
+void TFieldDataLink::LayoutChanged() { refresh(); }
+
 void TFieldDataLink::StateChanged()
 {
     if (!Editing() && modified_)

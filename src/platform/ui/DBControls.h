@@ -48,6 +48,7 @@ public:
     void DataSetChanged() override;
     void RecordScrolled() override;
     void RecordChanged(TField* field) override;
+    void LayoutChanged() override;
     void StateChanged() override;
     void UpdateData() override { UpdateRecord(); }
 

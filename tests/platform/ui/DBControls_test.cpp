@@ -140,3 +140,65 @@ TEST_F(DBFixture, AmountIsEditedWithTheDecimalsOfItsFormat)
     rows.ds.First();
     EXPECT_EQ(edit->text(), "13000,5") << "without a format the field's own text";
 }
+
+namespace {
+// Amounts read when the data set opens, as a query reads them; AfterOpen
+// gives them their format, as the forms do.
+struct Valores : TDataSet {
+    std::vector<const char*> valores;
+    void doOpen() override
+    {
+        addField(QStringLiteral("VALOR"), TFieldType::BCD, 0);
+        for (const char* v : valores) {
+            Variant c = Variant::fromValue(Currency::fromString(QString::fromLatin1(v)));
+            appendReadRow(&c);
+        }
+    }
+};
+}  // namespace
+
+// An amount formatted by AfterOpen shows formatted from the opening on, in
+// every kind of edit and in a label, the zero too; the edit that has the
+// focus shows it plain for typing.
+TEST(DBControlsFormat, AmountsFormattedByAfterOpenShowSoFromTheOpening)
+{
+    Valores ds;
+    ds.valores = {"1500.5", "0", "1234567.8"};
+    ds.AfterOpen = [](TDataSet* d) { d->FieldAttributes(QStringLiteral("VALOR")).DisplayFormat = QStringLiteral(",0.00"); };
+    TDataSource src(nullptr, &ds);
+    TForm form;
+    auto liga = [&](auto* c) {
+        c->SetDataSource(&src);
+        c->SetDataField(QStringLiteral("VALOR"));
+        return c;
+    };
+    TDBEdit* livre = liga(new TDBEdit(&form));
+    TDBEdit* somenteLeitura = liga(new TDBEdit(&form));
+    somenteLeitura->SetReadOnly(true);
+    TDBEdit* travado = liga(new TDBEdit(&form));
+    travado->setEnabled(false);
+    TDBEdit* focado = liga(new TDBEdit(&form));
+    TDBText* rotulo = liga(new TDBText(&form));
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.FocusControl(focado);
+    ds.Open();
+    for (const auto& [formatado, digitado] : {std::pair{"1.500,50", "1500,50"}, std::pair{"0,00", "0,00"},
+                                              std::pair{"1.234.567,80", "1234567,80"}}) {
+        for (QLineEdit* e : {static_cast<QLineEdit*>(livre), static_cast<QLineEdit*>(somenteLeitura), static_cast<QLineEdit*>(travado)})
+            EXPECT_EQ(e->text(), QString::fromLatin1(formatado)) << ds.RecNo();
+        EXPECT_EQ(rotulo->text(), QString::fromLatin1(formatado)) << ds.RecNo();
+        EXPECT_EQ(focado->text(), QString::fromLatin1(digitado)) << ds.RecNo();
+        ds.Next();
+    }
+    // Typing is as before: plain while typed, formatted once left.
+    ds.First();
+    focado->selectAll();
+    QTest::keyClicks(focado, QStringLiteral("2000,5"));
+    form.FocusControl(livre);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("VALOR"))->AsCurrency(), Currency::fromString("2000.5"));
+    EXPECT_EQ(focado->text(), QStringLiteral("2.000,50"));
+    EXPECT_EQ(livre->text(), QStringLiteral("2000,50"));
+    EXPECT_EQ(rotulo->text(), QStringLiteral("2.000,50"));
+}
