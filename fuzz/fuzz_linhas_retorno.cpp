@@ -23,6 +23,20 @@ bool soDigitos(const QString& t)
     return true;
 }
 
+// Columns inicio..fim of a text (1-based, both included), as the reader
+// cuts a line's bytes: the model the byte forms are checked against.
+QString copia(const QString& linha, int inicio, int fim)
+{
+    if (inicio < 1 || fim < inicio)
+        return QString();
+    return linha.mid(inicio - 1, fim - inicio + 1);
+}
+// The same without blanks at both ends.
+QString campo(const QString& linha, int inicio, int fim)
+{
+    return SemBrancos(QStringView(copia(linha, inicio, fim))).toString();
+}
+
 void confereValores(const QString& texto, const QString& decimais)
 {
     try {
@@ -76,9 +90,9 @@ void confereBytes(const QString& texto, int inicio, int fim)
     const QByteArray bytes = toCp1252(texto);
     FUZZ_CHECK(fromCp1252(bytes) == texto);
     const LinhaRetorno linha(QLatin1StringView(bytes.constData(), bytes.size()));
-    FUZZ_CHECK(Copia(linha, inicio, fim) == Copia(texto, inicio, fim));
-    FUZZ_CHECK(Texto(Trecho(linha, inicio, fim)) == Copia(texto, inicio, fim));
-    const QString campo = Campo(texto, inicio, fim);
+    FUZZ_CHECK(Copia(linha, inicio, fim) == copia(texto, inicio, fim));
+    FUZZ_CHECK(Texto(Trecho(linha, inicio, fim)) == copia(texto, inicio, fim));
+    const QString campo = ::campo(texto, inicio, fim);
     FUZZ_CHECK(Campo(linha, inicio, fim) == campo);
     const QLatin1StringView fatia = Fatia(linha, inicio, fim);
     FUZZ_CHECK(Texto(fatia) == campo);
@@ -107,10 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const QString& linha : texto.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
         if (++linhas > 64)
             break;
-        const QString copia = Copia(linha, inicio, fim);
+        const QString copia = ::copia(linha, inicio, fim);
         FUZZ_CHECK(copia.size() <= qMax(0, fim - inicio + 1));
         FUZZ_CHECK(inicio < 1 || fim < inicio || copia == linha.mid(inicio - 1, fim - inicio + 1));
-        const QString campo = Campo(linha, Faixa{inicio, fim});
+        const QString campo = ::campo(linha, inicio, fim);
         FUZZ_CHECK(campo.size() <= copia.size());
 
         const QString numeros = SomenteNumerosValor(copia);
