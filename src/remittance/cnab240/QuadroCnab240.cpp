@@ -208,7 +208,9 @@ public:
     TDataSet& DoLote(const QString& servico, const QString& modalidade)
     {
         if (filtra_) {
-            itens_.FilterRowsAt([&](int linha) {
+            // Read by windows, the filter is applied again to each block the
+            // writing reads, long after this call: it keeps its own texts.
+            itens_.FilterRowsAt([this, servico, modalidade](int linha) {
                 if (modalidade.isEmpty() || VarToStr(itens_.StoredCell(linha, modalidade_)) != modalidade)
                     return false;
                 const Variant& finalidade = itens_.StoredCell(linha, finalidade_);
