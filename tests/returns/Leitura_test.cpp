@@ -317,8 +317,9 @@ TEST_F(LeituraTeste, ConsultasForaDaOrdemDosAnuncios)
     for (const Caso& c : casos) {
         const auto achado = l.ItemTitulo(c.numero, true);
         EXPECT_EQ(achado.has_value(), c.titulo != nullptr) << c.numero;
-        if (achado && c.titulo)
+        if (achado && c.titulo) {
             EXPECT_EQ(achado->titulo, c.titulo) << c.numero;
+        }
     }
 }
 

@@ -38,6 +38,10 @@
 #include <optional>
 #include <utility>
 #include <sstream>
+#include <csignal>
+#include <cerrno>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -462,6 +466,112 @@ TEST_F(ExecucaoRemessa, AnErrorWhileWritingLeavesNoFileAndNothingRecorded)
     EXPECT_THROW(executa(tela, TLeiauteRemessa::BancoDoBrasil, s), EConvertError);
     EXPECT_TRUE(arquivos().isEmpty());
     EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0"));
+}
+
+// A disk that fills while the process runs: from Enche on, no file of the
+// process grows (a write past its end fails with EFBIG instead of killing the
+// process); the limit and the signal are put back at the end of the scope.
+class DiscoCheio {
+public:
+    DiscoCheio() : sinal_(std::signal(SIGXFSZ, SIG_IGN)) { getrlimit(RLIMIT_FSIZE, &antes_); }
+    ~DiscoCheio()
+    {
+        setrlimit(RLIMIT_FSIZE, &antes_);
+        std::signal(SIGXFSZ, sinal_);
+    }
+    DiscoCheio(const DiscoCheio&) = delete;
+    DiscoCheio& operator=(const DiscoCheio&) = delete;
+    void Enche()
+    {
+        rlimit cheio = antes_;
+        cheio.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &cheio);
+    }
+
+private:
+    rlimit antes_{};
+    void (*sinal_)(int);
+};
+
+// The items of a batch larger than a block of the reading: the blocks after
+// the first go to the query's temporary file, read again by the later passes.
+// A disk that fills while they go there stops the run with its reason, before
+// anything stands in the bank's folder, is reserved or is recorded; the same
+// screen then sends the batch as a run that never failed does.
+TEST_F(ExecucaoRemessa, ADiskThatFillsWhileTheItemsAreReadStopsTheRunCleanly)
+{
+    // 2,500 more items of batch 1, on its own titles: three blocks.
+    sql(QStringLiteral("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
+                       "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
+                       "SELECT 10000 + g, 1, g % 8 + 1, g % 8 + 1 FROM generate_series(1, 2500) g"));
+    const QString arquivo = dir.filePath(QStringLiteral("PG140300.REM"));
+    const QString marcadores = QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente");
+    // Sends batch 1 on Tela and gives its file, then undoes the sending.
+    auto enviaEDesfaz = [&](Tela& tela) {
+        sql(QStringLiteral("SAVEPOINT envio"));
+        executa(tela);
+        EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1"));
+        EXPECT_EQ(arquivos(), QStringList{QStringLiteral("PG140300.REM")});
+        const std::string escrito = lerArquivo(arquivo.toStdString());
+        sql(QStringLiteral("ROLLBACK TO SAVEPOINT envio"));
+        limpaPendentes();
+        for (const QString& f : arquivos())
+            QFile::remove(dir.filePath(f));
+        return escrito;
+    };
+    std::string semFalha;
+    {
+        Tela tela(1);
+        semFalha = enviaEDesfaz(tela);
+    }
+    ASSERT_GT(std::count(semFalha.begin(), semFalha.end(), '\n'), 2500);
+
+    struct Caso {
+        const char* nome;
+        // Fills the disk at its point of the run.
+        std::function<void(TServicosRemessa&, DiscoCheio&)> enche;
+    };
+    const Caso casos[] = {
+        {"ao abrir os itens, no primeiro bloco",
+         [](TServicosRemessa& s, DiscoCheio& disco) {
+             s.Falha = [&disco](TEtapaRemessa e) {
+                 if (e == TEtapaRemessa::Reivindicado)
+                     disco.Enche();
+             };
+         }},
+        // The validation reads its switch once the items are open, with the
+        // first block in the file.
+        {"na validação, depois do primeiro bloco",
+         [](TServicosRemessa& s, DiscoCheio& disco) {
+             s.ValorConfiguracao = [&disco, real = s.ValorConfiguracao](const QString& campo) {
+                 disco.Enche();
+                 return real(campo);
+             };
+         }},
+    };
+    const QString motivo = QStringLiteral("Não foi possível usar o arquivo temporário da leitura: %1")
+                               .arg(QString::fromLocal8Bit(std::strerror(EFBIG)));
+    for (const Caso& c : casos) {
+        dialogos.records.clear();
+        Tela tela(1);
+        {
+            DiscoCheio disco;
+            TServicosRemessa s = servicos();
+            c.enche(s, disco);
+            try {
+                executa(tela, TLeiauteRemessa::BancoDoBrasil, s);
+                ADD_FAILURE() << c.nome << ": the run went through";
+            } catch (const EInOutError& e) {
+                EXPECT_EQ(e.Message(), motivo) << c.nome;
+            }
+        }
+        EXPECT_TRUE(dialogos.messages().isEmpty()) << c.nome;
+        EXPECT_TRUE(arquivos().isEmpty()) << c.nome;
+        EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0")) << c.nome;
+        EXPECT_EQ(valor(marcadores), QStringLiteral("0")) << c.nome;
+        // With room again, the clerk sends it from the same screen.
+        EXPECT_TRUE(enviaEDesfaz(tela) == semFalha) << c.nome;
+    }
 }
 
 TEST_F(ExecucaoRemessa, ADirectoryThatCannotTakeTheFileIsNamedWithTheFile)

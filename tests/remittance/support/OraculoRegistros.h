@@ -50,8 +50,9 @@ inline QMap<QString, std::vector<Esperado>> Carrega(const QString& caminho)
 // when given).
 inline void Confere(const QString& caso, const QString& linha, const std::vector<Esperado>& esperados, int largura = -1)
 {
-    if (largura >= 0)
+    if (largura >= 0) {
         EXPECT_EQ(linha.size(), largura) << qPrintable(caso);
+    }
     for (const Esperado& e : esperados)
         EXPECT_EQ(linha.mid(e.inicio - 1, e.fim - e.inicio + 1), e.texto)
             << qPrintable(caso) << " " << e.inicio << "-" << e.fim << "\n" << qPrintable(linha);
