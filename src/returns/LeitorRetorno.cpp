@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <emmintrin.h>
 
@@ -276,12 +277,15 @@ bool SoZeros(QAnyStringView texto)
 
 LeituraRetorno::LeituraRetorno(TF_Processar_Retorno& form, int programa, const FormatoArquivo& leiaute)
     : form_(form), programa_(programa), leiaute_(leiaute), sqlTitulos_(sqlTitulos()),
-      sqlTransferencias_(sqlTransferencias()), registro_(*form.Q_Retorno)
+      sqlTransferencias_(sqlTransferencias()), sqlTitulosUtf8_(sqlTitulos_.toUtf8()),
+      sqlTransferenciasUtf8_(sqlTransferencias_.toUtf8()), registro_(*form.Q_Retorno)
 {
 }
 
 LeituraRetorno::~LeituraRetorno()
 {
+    // A lookup sent ahead is read before the session is anyone else's.
+    descartaAdiantados();
     TDataSet* q = form_.Q_Retorno;
     if (q->State() == TDataSetState::Insert || q->State() == TDataSetState::Edit)
         q->Cancel();
@@ -569,12 +573,7 @@ LinhaRetorno LeituraRetorno::linhaDoArquivo(int i)
 
 void LeituraRetorno::arquivoMudou(int linha)
 {
-    TDataSet* q = form_.Q_Retorno;
-    if (registro_.HeldApart() || q->State() == TDataSetState::Insert)
-        registro_.Cancel();
-    if (q->State() == TDataSetState::Insert || q->State() == TDataSetState::Edit)
-        q->Cancel();
-    esvaziaGrade();
+    falhaDaLeitura();
     throw EInOutError(QStringLiteral("O arquivo \"%1\" foi alterado enquanto era lido (linha %2). "
                                      "Nada foi lido do arquivo; leia-o de novo.")
                           .arg(nome_)
@@ -664,9 +663,13 @@ QString LeituraRetorno::textoDaChave(ChaveItem chave)
 
 size_t LeituraRetorno::IndiceDeChaves::inicio(ChaveItem chave) const
 {
-    // The high bits of a multiplicative hash: numbers in sequence spread.
-    const quint64 h = chave.baixo * 0x9E3779B97F4A7C15ull ^ (chave.alto + 1) * 0xC2B2AE3D27D4EB4Full;
-    return size_t(h >> (64 - bits_));
+    // A multiplicative hash of the number less its last four bits, whose
+    // high bits pick a run of 16 places; the last four bits are the place in
+    // the run. A file's numbers mostly follow one another, so a line's
+    // number lies beside the one before it in memory, while the runs spread
+    // over the whole index.
+    const quint64 h = (chave.baixo >> 4) * 0x9E3779B97F4A7C15ull ^ (chave.alto + 1) * 0xC2B2AE3D27D4EB4Full;
+    return size_t((h >> (64 - bits_)) & ~size_t(15)) | size_t(chave.baixo & 15);
 }
 
 void LeituraRetorno::IndiceDeChaves::Reserva(size_t numeros)
@@ -801,6 +804,134 @@ std::optional<int> LeituraRetorno::anuncia(Antecipados& a, const QString& numero
     return onde;
 }
 
+// What the rows of one block's lookup found, for its numbers (places in
+// buscas, in the order asked): each row goes to its number, first tried at
+// the place that order gives; a block answered in another order is looked up
+// among its own numbers, sorted once.
+class LeituraRetorno::Achados {
+public:
+    Achados(Antecipados& a, const int* lugares, int n) : a_(a), lugares_(lugares), n_(n) {}
+
+    void Linha(const Variant& chave, const Variant& titulo, const Variant* modalidade, const Variant* valor)
+    {
+        // The number as textoChave gives it, read in the text itself.
+        std::optional<ChaveItem> c;
+        if (VarTypeId(chave) == QMetaType::QString) {
+            c = chaveDe(semDecimais(*static_cast<const QString*>(chave.constData())));
+        } else {
+            c = chaveDe(textoChave(chave));
+        }
+        if (!c)
+            return;  // no number a line can name
+        const int onde = lugar(*c);
+        Busca& b = a_.buscas[size_t(onde)];
+        if (b.achado())
+            return;  // the first row, as the single lookup takes it
+        ItemEncontrado item{textoChave(titulo), modalidade ? textoChave(*modalidade) : QStringLiteral("0"), std::nullopt};
+        if (valor && !VarIsNull(*valor))
+            item.valor = Currency::parse(VarToStr(*valor));
+        a_.guarda(b, std::move(item));
+    }
+    // Nothing found for the numbers no row had.
+    void Fim()
+    {
+        for (int k = 0; k < n_; ++k)
+            a_.buscas[size_t(lugares_[k])].estado |= Busca::kBuscado;
+    }
+
+private:
+    struct Ordenado {
+        quint64 alto, baixo;
+        int lugar;
+        bool operator<(const Ordenado& o) const { return alto != o.alto ? alto < o.alto : baixo < o.baixo; }
+    };
+    int lugar(ChaveItem c)
+    {
+        if (esperado_ < n_ && a_.buscas[size_t(lugares_[esperado_])].chave() == c)
+            return lugares_[esperado_++];
+        if (ordenados_.empty() && n_ > 0) {
+            ordenados_.reserve(size_t(n_));
+            for (int k = 0; k < n_; ++k) {
+                const ChaveItem d = a_.buscas[size_t(lugares_[k])].chave();
+                ordenados_.push_back({d.alto, d.baixo, lugares_[k]});
+            }
+            std::sort(ordenados_.begin(), ordenados_.end());
+        }
+        const Ordenado procurado{c.alto, c.baixo, 0};
+        const auto i = std::lower_bound(ordenados_.begin(), ordenados_.end(), procurado);
+        if (i != ordenados_.end() && i->alto == c.alto && i->baixo == c.baixo)
+            return i->lugar;
+        return a_.deChave(c);  // a number the block did not ask
+    }
+    Antecipados& a_;
+    const int* lugares_;
+    int n_;
+    int esperado_ = 0;
+    std::vector<Ordenado> ordenados_;
+};
+
+namespace {
+
+constexpr int NumerosPorBloco = 5000;
+
+// A block's numbers as the lookup's array ("{1,2,3}").
+QByteArray arrayDeChaves(const QStringList& bloco)
+{
+    qsizetype tamanho = 2;
+    for (const QString& k : bloco)
+        tamanho += k.size() + 1;
+    QByteArray t;
+    t.reserve(tamanho);
+    t += '{';
+    for (qsizetype i = 0; i < bloco.size(); ++i) {
+        if (i > 0)
+            t += ',';
+        for (const QChar c : bloco[i])
+            t += char(c.unicode());
+    }
+    t += '}';
+    return t;
+}
+
+// PQgetResult until the statement's end, keeping the first result.
+TPgResult resultadoAte(PGconn* conn)
+{
+    TPgResult primeiro;
+    while (PGresult* r = PQgetResult(conn)) {
+        if (!primeiro.get())
+            primeiro = TPgResult(r);
+        else
+            PQclear(r);
+    }
+    return primeiro;
+}
+
+}  // namespace
+
+QStringList LeituraRetorno::textosDoBloco(const Antecipados& a, const int* lugares, int n)
+{
+    QStringList bloco;
+    bloco.reserve(n);
+    for (int k = 0; k < n; ++k)
+        bloco << textoDaChave(a.buscas[size_t(lugares[k])].chave());
+    return bloco;
+}
+
+void LeituraRetorno::guardaResultado(Antecipados& a, const int* lugares, int n, const PGresult* res)
+{
+    Achados achados(a, lugares, n);
+    const int colunas = PQnfields(res);
+    for (int linha = 0; linha < PQntuples(res); ++linha) {
+        auto texto = [&](int coluna) {
+            return PQgetisnull(res, linha, coluna) ? Variant() : Variant(QString::fromUtf8(PQgetvalue(res, linha, coluna)));
+        };
+        const Variant modalidade = colunas > 2 ? texto(2) : Variant();
+        const Variant valor = colunas > 3 ? texto(3) : Variant();
+        achados.Linha(texto(0), texto(1), colunas > 2 ? &modalidade : nullptr, colunas > 3 ? &valor : nullptr);
+    }
+    achados.Fim();
+}
+
 void LeituraRetorno::busca(Antecipados& a, const QString& sql)
 {
     if (a.pedidosBuscas.empty())
@@ -809,68 +940,158 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
     TDatabase* db = emMemoria ? nullptr : TDatabase::FindDatabase(QStringLiteral("Data_Base"));
     if (!emMemoria && !db)
         throw EDatabaseError(QStringLiteral("Banco de dados 'Data_Base' não encontrado"));
-    constexpr int Bloco = 5000;
     const int pedidos = int(a.pedidosBuscas.size());
-    for (int i = 0; i < pedidos; i += Bloco) {
-        const int fimBloco = std::min(i + Bloco, pedidos);
-        int esperado = i;
-        auto acha = [&](const Variant& chave, const Variant& titulo, const Variant* modalidade,
-                        const Variant* valor) {
-            // The number as textoChave gives it, read in the text itself.
-            std::optional<ChaveItem> c;
-            if (VarTypeId(chave) == QMetaType::QString) {
-                c = chaveDe(semDecimais(*static_cast<const QString*>(chave.constData())));
-            } else {
-                c = chaveDe(textoChave(chave));
-            }
-            if (!c)
-                return;  // no number a line can name
-            int onde;
-            if (esperado < fimBloco && a.buscas[size_t(a.pedidosBuscas[size_t(esperado)])].chave() == *c)
-                onde = a.pedidosBuscas[size_t(esperado++)];
-            else
-                onde = a.deChave(*c);
-            Busca& b = a.buscas[size_t(onde)];
-            if (b.achado())
-                return;  // the first row, as the single lookup takes it
-            ItemEncontrado item{textoChave(titulo), modalidade ? textoChave(*modalidade) : QStringLiteral("0"), std::nullopt};
-            if (valor && !VarIsNull(*valor))
-                item.valor = Currency::parse(VarToStr(*valor));
-            a.guarda(b, std::move(item));
-        };
+    for (int i = 0; i < pedidos; i += NumerosPorBloco) {
+        const int n = std::min(NumerosPorBloco, pedidos - i);
+        const int* lugares = a.pedidosBuscas.data() + i;
         // The block's numbers as texts only now, while it is asked.
-        QStringList bloco;
-        bloco.reserve(fimBloco - i);
-        for (int k = i; k < fimBloco; ++k)
-            bloco << textoDaChave(a.buscas[size_t(a.pedidosBuscas[size_t(k)])].chave());
+        const QStringList bloco = textosDoBloco(a, lugares, n);
         if (emMemoria) {
+            Achados achados(a, lugares, n);
             const LinhasAchadas achadas = emMemoria(sql, bloco);
             const size_t colunas = size_t(std::max(achadas.colunas, 2));
             for (size_t l = 0; l + colunas <= achadas.valores.size(); l += colunas) {
                 const Variant* v = &achadas.valores[l];
-                acha(v[0], v[1], colunas > 2 ? &v[2] : nullptr, colunas > 3 ? &v[3] : nullptr);
+                achados.Linha(v[0], v[1], colunas > 2 ? &v[2] : nullptr, colunas > 3 ? &v[3] : nullptr);
             }
+            achados.Fim();
         } else {
             TParam chaves;
             chaves.SetAsString(u'{' + bloco.join(u',') + u'}');
             const TPgResult r = db->Execute(sql, {&chaves});
-            const PGresult* res = r.get();
-            for (int linha = 0; linha < PQntuples(res); ++linha) {
-                auto texto = [&](int coluna) {
-                    return PQgetisnull(res, linha, coluna) ? Variant()
-                                                           : Variant(QString::fromUtf8(PQgetvalue(res, linha, coluna)));
-                };
-                const Variant modalidade = PQnfields(res) > 2 ? texto(2) : Variant();
-                const Variant valor = PQnfields(res) > 3 ? texto(3) : Variant();
-                acha(texto(0), texto(1), PQnfields(res) > 2 ? &modalidade : nullptr,
-                     PQnfields(res) > 3 ? &valor : nullptr);
-            }
+            guardaResultado(a, lugares, n, r.get());
         }
-        for (int k = i; k < fimBloco; ++k)
-            a.buscas[size_t(a.pedidosBuscas[size_t(k)])].estado |= Busca::kBuscado;  // nothing found when no row had it
     }
     // With their buffers, which the rest of the reading does not need.
     a.pedidosBuscas = std::vector<int>();
+}
+
+// The lookups of the announced numbers go to the database while the lines
+// are read: a block at a time, in the order the lines will ask them (a block
+// of titles, then the transfers of the same numbers), each read when a line
+// asks for one of its numbers, or as soon as it is answered, so that the
+// server looks up the next block while the lines of this one are read. Only
+// outside a transaction of the session's: inside one, each lookup runs under
+// a savepoint of its own, as a statement of the session does, all of them
+// before the lines.
+void LeituraRetorno::adianta(std::initializer_list<std::pair<Antecipados*, const QString*>> listas)
+{
+    const BuscaDeBloco& emMemoria = buscaDeBloco();
+    TDatabase* db = emMemoria ? nullptr : TDatabase::FindDatabase(QStringLiteral("Data_Base"));
+    PGconn* conn = db ? db->Connection() : nullptr;
+    if (!conn || db->HasStatementAhead() || PQtransactionStatus(conn) != PQTRANS_IDLE
+        || PQpipelineStatus(conn) != PQ_PIPELINE_OFF) {
+        for (const auto& [a, sql] : listas)
+            busca(*a, *sql);
+        return;
+    }
+    descartaAdiantados();
+    dbAdiantado_ = db;
+    for (int bloco = 0;; ++bloco) {
+        bool algum = false;
+        for (const auto& [a, sql] : listas) {
+            const int inicio = bloco * NumerosPorBloco;
+            if (inicio >= int(a->pedidosBuscas.size()))
+                continue;
+            algum = true;
+            const auto de = a->pedidosBuscas.begin() + inicio;
+            const auto ate = a->pedidosBuscas.begin() + std::min<qsizetype>(inicio + NumerosPorBloco, a->pedidosBuscas.size());
+            adiantados_.push_back(Adiantado{a, sql == &sqlTitulos_ ? &sqlTitulosUtf8_ : &sqlTransferenciasUtf8_,
+                                            std::vector<int>(de, ate)});
+        }
+        if (!algum)
+            break;
+    }
+    for (const auto& [a, sql] : listas)
+        a->pedidosBuscas = std::vector<int>();
+    enviaProximo();
+}
+
+void LeituraRetorno::enviaProximo()
+{
+    if (noAr_ || recebido_.get() || adiantados_.empty())
+        return;
+    Adiantado& b = adiantados_.front();
+    PGconn* conn = dbAdiantado_->Connection();
+    const QByteArray chaves = arrayDeChaves(textosDoBloco(*b.de, b.lugares.data(), int(b.lugares.size())));
+    const char* valores[] = {chaves.constData()};
+    if (!PQsendQueryParams(conn, b.sql->constData(), 1, nullptr, valores, nullptr, nullptr, 0)) {
+        descartaAdiantados();
+        falhaDaLeitura();
+        RaiseDatabaseError(conn, nullptr);
+    }
+    noAr_ = true;
+    dbAdiantado_->SetStatementAhead([this] { recebe(); });
+}
+
+void LeituraRetorno::recebe() noexcept
+{
+    if (!noAr_)
+        return;
+    noAr_ = false;
+    dbAdiantado_->SetStatementAhead({});
+    recebido_ = resultadoAte(dbAdiantado_->Handle());
+}
+
+void LeituraRetorno::guardaRecebido()
+{
+    recebe();
+    if (adiantados_.empty())
+        return;
+    const TPgResult r = std::move(recebido_);
+    const Adiantado b = std::move(adiantados_.front());
+    adiantados_.pop_front();
+    const ExecStatusType st = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (st != PGRES_TUPLES_OK) {
+        PGconn* conn = dbAdiantado_->Handle();
+        descartaAdiantados();
+        falhaDaLeitura();
+        RaiseDatabaseError(conn, r.get());
+    }
+    guardaResultado(*b.de, b.lugares.data(), int(b.lugares.size()), r.get());
+}
+
+void LeituraRetorno::recolhe(const Antecipados& a, int onde)
+{
+    auto pendente = [&] {
+        return std::any_of(adiantados_.begin(), adiantados_.end(), [&](const Adiantado& b) { return b.de == &a; });
+    };
+    while (!a.buscas[size_t(onde)].buscado() && pendente()) {
+        enviaProximo();
+        guardaRecebido();
+        enviaProximo();
+    }
+}
+
+void LeituraRetorno::recolheProntos()
+{
+    if (!noAr_ && !recebido_.get())
+        return;
+    if (noAr_) {
+        PGconn* conn = dbAdiantado_->Handle();
+        // A lost connection is told when the block is read.
+        if (PQconsumeInput(conn) && PQisBusy(conn))
+            return;
+    }
+    guardaRecebido();
+    enviaProximo();
+}
+
+void LeituraRetorno::descartaAdiantados() noexcept
+{
+    recebe();
+    recebido_ = TPgResult();
+    adiantados_.clear();
+}
+
+void LeituraRetorno::falhaDaLeitura()
+{
+    TDataSet* q = form_.Q_Retorno;
+    if (registro_.HeldApart() || q->State() == TDataSetState::Insert)
+        registro_.Cancel();
+    if (q->State() == TDataSetState::Insert || q->State() == TDataSetState::Edit)
+        q->Cancel();
+    esvaziaGrade();
 }
 
 QString LeituraRetorno::sqlTitulos() const
@@ -917,8 +1138,7 @@ void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const Li
                 transferencias_.ordem.push_back(*onde);
         }
     }
-    busca(titulos_, sqlTitulos_);
-    busca(transferencias_, sqlTransferencias_);
+    adianta({{&titulos_, &sqlTitulos_}, {&transferencias_, &sqlTransferencias_}});
     titulos_.indice.Libera();
     transferencias_.indice.Libera();
 }
@@ -932,6 +1152,10 @@ std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const QSt
     if (!lida)
         return std::nullopt;
     const ChaveItem chave = *lida;
+    // The blocks the database has answered meanwhile are taken now and then,
+    // and the next one sent.
+    if ((++perguntas_ & 63) == 0)
+        recolheProntos();
     // The next announcement, or one of the few after it (lines that asked
     // nothing).
     int onde = -1;
@@ -943,6 +1167,8 @@ std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const QSt
         }
     if (onde < 0)
         onde = a.lugar(chave);
+    if (onde >= 0 && !a.buscas[size_t(onde)].buscado())
+        recolhe(a, onde);
     if (onde < 0 || !a.buscas[size_t(onde)].buscado()) {
         onde = *anuncia(a, numero);
         busca(a, sql);

@@ -6,6 +6,7 @@
 #include "platform/app/Currency.h"
 #include "platform/app/StrToInt.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Variant.h"
 
 #include <QAnyStringView>
@@ -18,6 +19,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -406,7 +408,36 @@ private:
     [[noreturn]] void arquivoMudou(int linha);
     [[noreturn]] void recusa(const QString& mensagem) const;
     void esvaziaGrade();
+    // The lookups of a's numbers not yet fetched, now.
     void busca(Antecipados& a, const QString& sql);
+    class Achados;
+    static QStringList textosDoBloco(const Antecipados& a, const int* lugares, int n);
+    static void guardaResultado(Antecipados& a, const int* lugares, int n, const PGresult* res);
+    // The lookups of the lists' numbers not yet fetched, sent ahead a block
+    // at a time (or fetched now when the session cannot take them so).
+    void adianta(std::initializer_list<std::pair<Antecipados*, const QString*>> listas);
+    struct Adiantado {
+        Antecipados* de;
+        const QByteArray* sql;
+        std::vector<int> lugares;  // in de->buscas, as asked
+    };
+    std::deque<Adiantado> adiantados_;  // the first is sent when noAr_ or recebido_
+    bool noAr_ = false;
+    TPgResult recebido_;  // of the first, read and not yet kept
+    TDatabase* dbAdiantado_ = nullptr;
+    int perguntas_ = 0;
+    void enviaProximo();
+    // Reads the block sent (the session's hook: it throws nothing).
+    void recebe() noexcept;
+    // Keeps what the first block found; a failed lookup ends the reading.
+    void guardaRecebido();
+    // Blocks in order until the number at onde is fetched or none of a's is left.
+    void recolhe(const Antecipados& a, int onde);
+    // The block sent, when answered, and the next one sent.
+    void recolheProntos();
+    void descartaAdiantados() noexcept;
+    // The grid emptied for a reading that ends in error.
+    void falhaDaLeitura();
     std::optional<ItemEncontrado> localiza(Antecipados& a, const QString& sql, const QString& numero,
                                            bool comChave);
     QString sqlTitulos() const;
@@ -449,6 +480,7 @@ private:
     Antecipados titulos_, transferencias_;
     // Built once for the reading.
     const QString sqlTitulos_, sqlTransferencias_;
+    const QByteArray sqlTitulosUtf8_, sqlTransferenciasUtf8_;
     Ultimo ultimos_[NumeroColunas];
     // The date last read for the due date and for the payment date.
     struct UltimaData {

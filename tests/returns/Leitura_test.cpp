@@ -92,6 +92,24 @@ QString segA(const QString& item, const QString& nome = "FORNECEDOR")
 }
 QString outra(char registro) { return Linha(240).em(1, "001").em(8, QString(QLatin1Char(registro))); }
 
+retorno::FormatoArquivo formato240()
+{
+    retorno::FormatoArquivo formato;
+    formato.largura = 240;
+    return formato;
+}
+// Opens the reading and announces its details' item numbers as titles' (and
+// as transfers' too, when tambemTransferencia).
+void anunciaDetalhes(retorno::LeituraRetorno& l, bool tambemTransferencia)
+{
+    l.Abre();
+    l.Antecipa(1, [&](const retorno::LinhaRetorno& linha) -> retorno::LeituraRetorno::Anuncio {
+        if (retorno::Copia(linha, 8, 8) != u"3")
+            return {};
+        return {retorno::LeituraRetorno::Consulta::Titulo, retorno::Campo(linha, 74, 93), tambemTransferencia};
+    });
+}
+
 class LeituraTeste : public RetornoTeste {
 protected:
     void dados() override { itensPadrao(); }
@@ -299,15 +317,8 @@ TEST_F(LeituraTeste, ConsultasForaDaOrdemDosAnuncios)
     tela_->Edit2->setText(arquivo((QStringList{outra('0'), segA("101"), segA("102"), segA("103"), segA("104"),
                                                segA("101"), segA("102"), outra('9')}
                                        .join("\r\n") + "\r\n").toLatin1()));
-    retorno::FormatoArquivo formato;
-    formato.largura = 240;
-    retorno::LeituraRetorno l(*tela_, 0, formato);
-    l.Abre();
-    l.Antecipa(1, [](const retorno::LinhaRetorno& linha) -> retorno::LeituraRetorno::Anuncio {
-        if (retorno::Copia(linha, 8, 8) != u"3")
-            return {};
-        return {retorno::LeituraRetorno::Consulta::Titulo, retorno::Campo(linha, 74, 93)};
-    });
+    retorno::LeituraRetorno l(*tela_, 0, formato240());
+    anunciaDetalhes(l, false);
     struct Caso {
         const char* numero;
         const char* titulo;  // nullptr: nothing found
@@ -349,6 +360,111 @@ TEST_F(LeituraTeste, FalhaDentroDeTransacaoDoHostNaoAPerde)
     le(ProcessarRetornoBrasil, {outra('0'), segA("101"), outra('9')});
     EXPECT_EQ(linhas(), 1);
     db_->Rollback();
+}
+
+// Every column of every row of the grid, a row a text.
+QStringList grade(TDataSet& q)
+{
+    QStringList r;
+    for (q.First(); !q.Eof(); q.Next()) {
+        QStringList colunas;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            colunas << q.Field(i)->AsString();
+        r << colunas.join(u'|');
+    }
+    return r;
+}
+
+// A return of several blocks of lookups, whose numbers the database answers
+// while the lines are read.
+class LeituraEmBlocosTeste : public LeituraTeste {
+protected:
+    static constexpr int Itens = 12000;
+    void dados() override
+    {
+        // Titles 1 to 12,000, each tenth settled; open transfers past them,
+        // one of the same amount as its line.
+        sql("insert into zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_titulo_pagar,"
+            " id_titulo_pagar_modalidade, retorno) select n, 900000 + n, 500000 + n,"
+            " case when n % 10 = 0 then 'O' end from generate_series(1, " + std::to_string(Itens) + ") n");
+        transferencia("20001", "", "123.45");
+        transferencia("20002", "", "999.00");
+    }
+    // The file's lines; the line at ruim (1-based among the details) with an
+    // amount that is no number.
+    QStringList arquivoDeBlocos(int ruim = 0) const
+    {
+        QStringList l{outra('0')};
+        for (int i = 1; i <= Itens; ++i) {
+            QString d = segA(QString::number(i));
+            if (i == ruim)
+                d.replace(162, 15, QStringLiteral("00000000ABC0000"));
+            l << d;
+        }
+        l << segA("20001") << segA("20002") << segA("99999") << segA("7") << outra('9');
+        return l;
+    }
+};
+
+// The grid is the one a reading inside a transaction of the host's gives
+// (there each lookup runs before the lines, under a savepoint of its own),
+// and the session is left with nothing on its way.
+TEST_F(LeituraEmBlocosTeste, ConsultasNoCaminhoDaoAMesmaGrade)
+{
+    le(ProcessarRetornoBrasil, arquivoDeBlocos());
+    const QStringList fora = grade(*tela_->Q_Retorno);
+    EXPECT_FALSE(db_->HasStatementAhead());
+    EXPECT_EQ(PQisBusy(conn_), 0);
+    EXPECT_EQ(PQtransactionStatus(conn_), PQTRANS_IDLE);
+    // Each tenth settled, the transfer of the same amount, the title 7 twice.
+    ASSERT_EQ(fora.size(), Itens - Itens / 10 + 1 + 1);
+    EXPECT_EQ(valor(5000, "NUMERO_TITULO"), "905555");
+    EXPECT_EQ(valor(int(fora.size()) - 2, "NUMERO_TITULO"), "911999");
+    EXPECT_EQ(valor(int(fora.size()) - 1, "NUMERO_PAGAMENTO"), "20001");
+    EXPECT_EQ(valor(int(fora.size()), "NUMERO_TITULO"), "900007");
+
+    db_->StartTransaction();
+    tela_ = std::make_unique<TF_Processar_Retorno>();
+    le(ProcessarRetornoBrasil, arquivoDeBlocos());
+    const QStringList dentro = grade(*tela_->Q_Retorno);
+    db_->Rollback();
+    ASSERT_EQ(dentro.size(), fora.size());
+    for (qsizetype i = 0; i < fora.size(); ++i)
+        ASSERT_EQ(dentro[i], fora[i]) << "linha " << i + 1;
+}
+
+// A reading that ends at a faulty line while a lookup is still on its way
+// leaves the session free: the next statement and the next reading run.
+TEST_F(LeituraEmBlocosTeste, LeituraInterrompidaComConsultaNoCaminho)
+{
+    EXPECT_THROW(le(ProcessarRetornoBrasil, arquivoDeBlocos(5003)), EConvertError);
+    EXPECT_FALSE(db_->HasStatementAhead());
+    EXPECT_EQ(PQisBusy(conn_), 0);
+    const TPgResult r = db_->Execute(QStringLiteral("select count(*) from zorva_fin.item_pagamento_eletronico"));
+    EXPECT_EQ(QString::fromUtf8(PQgetvalue(r.get(), 0, 0)), QString::number(Itens));
+    le(ProcessarRetornoBrasil, arquivoDeBlocos());
+    EXPECT_EQ(linhas(), Itens - Itens / 10 + 2);
+}
+
+// Another statement of the session while a block of lookups is on its way
+// runs after the block is read, and the block's numbers are found as if
+// nothing had come between.
+TEST_F(LeituraEmBlocosTeste, OutraInstrucaoComConsultaNoCaminho)
+{
+    tela_->Edit2->setText(arquivo(arquivoDeBlocos()));
+    retorno::LeituraRetorno l(*tela_, 0, formato240());
+    anunciaDetalhes(l, true);
+    ASSERT_TRUE(db_->HasStatementAhead());
+    const TPgResult r = db_->Execute(QStringLiteral("select count(*) from zorva_fin.item_pagamento_transferencia"));
+    EXPECT_EQ(QString::fromUtf8(PQgetvalue(r.get(), 0, 0)), "2");
+    // An item no line announced, fetched by itself, with the block still ahead.
+    item("30001", "930001", "530001");
+    EXPECT_EQ(l.ItemTitulo("30001", true)->titulo, "930001");
+    EXPECT_EQ(l.ItemTitulo("1", true)->titulo, "900001");
+    EXPECT_FALSE(l.ItemTitulo("10", true));
+    EXPECT_EQ(l.ItemTitulo("7777", true)->modalidade, "507777");
+    EXPECT_EQ(l.ItemTransferencia("20002", true)->valor, Currency::fromCents(99900));
+    EXPECT_FALSE(l.ItemTransferencia("1", true));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -155,6 +156,8 @@ void TDatabase::SetHandle(PGconn* handle)
 {
     if (handle == conn_)
         return;
+    if (ahead_)
+        std::exchange(ahead_, nullptr)();
     if (conn_ && ownsConnection_) {
         CloseDataSets();
         PQfinish(conn_);
@@ -219,6 +222,8 @@ void TDatabase::Open()
 
 void TDatabase::Close()
 {
+    if (ahead_)
+        std::exchange(ahead_, nullptr)();
     CloseDataSets();
     if (conn_ && ownsConnection_)
         PQfinish(conn_);
@@ -261,6 +266,8 @@ bool TDatabase::StandardConformingStrings() const
 
 TPgResult TDatabase::Execute(const QString& sql, const std::vector<const TParam*>& params)
 {
+    if (ahead_)
+        std::exchange(ahead_, nullptr)();
     Connection();
     QByteArray text = sql.toUtf8();
     if (PQtransactionStatus(conn_) == PQTRANS_INTRANS && !isTransactionControl(sql))

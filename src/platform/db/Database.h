@@ -90,6 +90,14 @@ public:
     // Runs one statement with its parameters (in order of $1, $2 ...).
     TPgResult Execute(const QString& sql, const std::vector<const TParam*>& params = {});
 
+    // A statement its owner sent ahead on the connection and reads later:
+    // the connection takes one statement at a time, so any statement run
+    // meanwhile first has the owner read it (readIt leaves the connection
+    // idle, and throws nothing: it runs before the session closes or changes
+    // hands too). An empty function clears it.
+    void SetStatementAhead(std::function<void()> readIt) { ahead_ = std::move(readIt); }
+    bool HasStatementAhead() const { return bool(ahead_); }
+
     // Data sets on this database (closed with it).
     void RegisterDataSet(TDataSet* ds);
     void UnregisterDataSet(TDataSet* ds);
@@ -109,6 +117,7 @@ private:
     bool ownsConnection_ = false;
     bool allowOwnConnection_ = true;
     std::vector<TDataSet*> dataSets_;
+    std::function<void()> ahead_;
 };
 
 // A unit of work of the library's own: a transaction when none is open, or a
