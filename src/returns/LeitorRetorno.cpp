@@ -683,7 +683,7 @@ void LeituraRetorno::IndiceDeChaves::cresce(size_t numeros)
     int bits = 4;
     while ((size_t(1) << bits) < 2 * numeros)
         ++bits;
-    std::vector<Entrada> antigas(size_t(1) << bits);
+    std::vector<Entrada, BigAllocator<Entrada>> antigas(size_t(1) << bits);
     antigas.swap(entradas_);
     bits_ = bits;
     for (const Entrada& e : antigas) {

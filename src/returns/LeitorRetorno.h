@@ -3,6 +3,7 @@
 // column, the item lookups, the grid row with its filling conventions, and the
 // screen's mode, caption and process button.
 #include "framework/RotinasTexto.h"
+#include "platform/app/BigBuffer.h"
 #include "platform/app/Currency.h"
 #include "platform/app/StrToInt.h"
 #include "platform/db/DataSet.h"
@@ -344,7 +345,7 @@ private:
         // The entry of the number, or the free one where it would go.
         size_t sonda(ChaveItem chave) const;
         void cresce(size_t numeros);
-        std::vector<Entrada> entradas_;  // a power of two, at most half taken
+        std::vector<Entrada, BigAllocator<Entrada>> entradas_;  // a power of two, at most half taken
         size_t tomadas_ = 0;
         int bits_ = 0;
     };
@@ -371,12 +372,12 @@ private:
     // order it was asked, mostly: each is first tried at the place that
     // order gives, and only then looked up by its number.
     struct Antecipados {
-        std::vector<Busca> buscas;
+        std::vector<Busca, BigAllocator<Busca>> buscas;
         IndiceDeChaves indice;  // places in buscas
         // The numbers not yet fetched, each once, by their places in buscas.
         std::vector<int> pedidosBuscas;
         // The announcements in the lines' order, and the next one.
-        std::vector<int> ordem;
+        std::vector<int, BigAllocator<int>> ordem;
         size_t proxima = 0;
         int deChave(ChaveItem chave);
         // The number's place, or -1.
@@ -467,7 +468,7 @@ private:
     };
     QString nome_;
     std::unique_ptr<QFile> arquivo_;
-    std::vector<Linha> linhas_;
+    std::vector<Linha, BigAllocator<Linha>> linhas_;
     QByteArray primeira_;
     // The bytes last read from the file, from the place inicioJanela_.
     QByteArray janela_;

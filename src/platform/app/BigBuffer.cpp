@@ -10,24 +10,25 @@
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
-// Below this the heap serves: a few faults, and no mapping to set up.
-constexpr std::size_t kOwnMapping = std::size_t(4) << 20;
 
 std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
 }  // namespace
 
-BigBuffer::BigBuffer(std::size_t size) : size_(size)
+namespace bigmemory {
+
+void* Allocate(std::size_t bytes)
 {
-    if (size < kOwnMapping) {
-        data_ = static_cast<char*>(std::malloc(size ? size : 1));
-        if (!data_)
+    // Below kOwnMapping the heap serves: a few faults, and no mapping to set up.
+    if (bytes < kOwnMapping) {
+        void* p = std::malloc(bytes ? bytes : 1);
+        if (!p)
             throw std::bad_alloc();
-        return;
+        return p;
     }
     // Large pages need 2 MB-aligned ranges: map a page more and give back
     // what lies outside the aligned range.
-    const std::size_t length = roundUp(size, kHugePage);
+    const std::size_t length = roundUp(bytes, kHugePage);
     void* p = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
@@ -37,19 +38,35 @@ BigBuffer::BigBuffer(std::size_t size) : size_(size)
         munmap(p, aligned - start);
     if (const std::size_t after = start + length + kHugePage - (aligned + length))
         munmap(reinterpret_cast<void*>(aligned + length), after);
-    data_ = reinterpret_cast<char*>(aligned);
-    mapped_ = length;
-    // Advice only: without large pages the buffer is the same, in 4 KB pages.
-    // The last part, which the buffer fills only in part, stays in small
-    // pages, so it holds no more memory than it uses.
-    if (const std::size_t whole = size / kHugePage * kHugePage)
-        madvise(data_, whole, MADV_HUGEPAGE);
+    // Advice only: without large pages the memory is the same, in 4 KB pages.
+    // The last part, which is filled only in part, stays in small pages, so
+    // it holds no more memory than it uses.
+    if (const std::size_t whole = bytes / kHugePage * kHugePage)
+        madvise(reinterpret_cast<void*>(aligned), whole, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+void Free(void* p, std::size_t bytes) noexcept
+{
+    if (!p)
+        return;
+    if (bytes < kOwnMapping)
+        std::free(p);
+    else
+        munmap(p, roundUp(bytes, kHugePage));
+}
+
+}  // namespace bigmemory
+
+BigBuffer::BigBuffer(std::size_t size)
+    : data_(static_cast<char*>(bigmemory::Allocate(size))), size_(size), allocated_(size)
+{
 }
 
 BigBuffer::~BigBuffer() { release(); }
 
 BigBuffer::BigBuffer(BigBuffer&& o) noexcept
-    : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)), mapped_(std::exchange(o.mapped_, 0))
+    : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)), allocated_(std::exchange(o.allocated_, 0))
 {
 }
 
@@ -59,7 +76,7 @@ BigBuffer& BigBuffer::operator=(BigBuffer&& o) noexcept
         release();
         data_ = std::exchange(o.data_, nullptr);
         size_ = std::exchange(o.size_, 0);
-        mapped_ = std::exchange(o.mapped_, 0);
+        allocated_ = std::exchange(o.allocated_, 0);
     }
     return *this;
 }
@@ -72,10 +89,7 @@ void BigBuffer::truncate(std::size_t size)
 
 void BigBuffer::release()
 {
-    if (mapped_)
-        munmap(data_, mapped_);
-    else
-        std::free(data_);
+    bigmemory::Free(data_, allocated_);
     data_ = nullptr;
-    size_ = mapped_ = 0;
+    size_ = allocated_ = 0;
 }

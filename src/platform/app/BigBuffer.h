@@ -4,6 +4,7 @@
 // touches; a large buffer gets a mapping of its own that the kernel may back
 // with 2 MB pages, so those faults are few. A small one comes from the heap.
 #include <cstddef>
+#include <new>
 
 class BigBuffer {
 public:
@@ -26,5 +27,38 @@ private:
     void release();
     char* data_ = nullptr;
     std::size_t size_ = 0;
-    std::size_t mapped_ = 0;  // 0: from the heap
+    std::size_t allocated_ = 0;  // the size asked of bigmemory
+};
+
+// The memory behind BigBuffer, for anything else that may hold megabytes: a
+// mapping of its own from kOwnMapping bytes up (its whole 2 MB parts advised
+// for large pages), the heap below. Free takes the size Allocate was given.
+namespace bigmemory {
+constexpr std::size_t kOwnMapping = std::size_t(2) << 20;
+void* Allocate(std::size_t bytes);
+void Free(void* p, std::size_t bytes) noexcept;
+}  // namespace bigmemory
+
+// A std::vector's allocator from bigmemory: a vector reserved for the rows
+// of a large file faults a page in 512 times less often.
+template <class T>
+struct BigAllocator {
+    using value_type = T;
+    BigAllocator() = default;
+    template <class U>
+    BigAllocator(const BigAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n)
+    {
+        if (n > std::size_t(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(bigmemory::Allocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { bigmemory::Free(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const BigAllocator<U>&) const noexcept
+    {
+        return true;
+    }
 };

@@ -77,7 +77,7 @@ void CompactRows::Reserve(size_t rows)
     }
 }
 
-void CompactRows::setBit(std::vector<quint64>& bits, size_t i, bool on)
+void CompactRows::setBit(Bits& bits, size_t i, bool on)
 {
     if (i / 64 >= bits.size()) {
         if (!on)
@@ -125,14 +125,14 @@ std::uint8_t widthOf(qint64 n)
 }
 
 template <class T>
-void put(std::vector<unsigned char>& bytes, qint64 n)
+void put(std::vector<unsigned char, BigAllocator<unsigned char>>& bytes, qint64 n)
 {
     const T v = T(n);
     const auto* p = reinterpret_cast<const unsigned char*>(&v);
     bytes.insert(bytes.end(), p, p + sizeof v);
 }
 
-void putNumber(std::vector<unsigned char>& bytes, std::uint8_t width, qint64 n)
+void putNumber(std::vector<unsigned char, BigAllocator<unsigned char>>& bytes, std::uint8_t width, qint64 n)
 {
     switch (width) {
     case 1: put<qint8>(bytes, n); break;
@@ -166,7 +166,7 @@ qint64 CompactRows::number(const Column& c, size_t row)
 void CompactRows::widen(Column& c, std::uint8_t width) const
 {
     const size_t n = c.numbers.size() / c.width;
-    std::vector<unsigned char> wider;
+    std::vector<unsigned char, BigAllocator<unsigned char>> wider;
     wider.reserve(std::max(n + 1, reserved_) * width);
     for (size_t i = 0; i < n; ++i)
         putNumber(wider, width, number(c, i));

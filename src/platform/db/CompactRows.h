@@ -9,6 +9,7 @@
 // read back is the one stored, of the same type. A value of any other kind
 // (a text beyond Latin-1, an amount in a decimal column) is kept as it is,
 // apart.
+#include "platform/app/BigBuffer.h"
 #include "platform/db/Variant.h"
 
 #include <QHash>
@@ -59,18 +60,19 @@ private:
         // time's, a double's bits), width bytes each, widened when a value
         // needs more; a Null or a value kept apart is marked in nulls or
         // others.
-        std::vector<unsigned char> numbers;
+        std::vector<unsigned char, BigAllocator<unsigned char>> numbers;
         std::uint8_t width = 1;
-        std::vector<quint64> nulls, others;
+        std::vector<quint64, BigAllocator<quint64>> nulls, others;
         // Texts.
-        std::vector<std::uint32_t> texts;
+        std::vector<std::uint32_t, BigAllocator<std::uint32_t>> texts;
         std::vector<std::unique_ptr<char[]>> blocks;
         size_t used = kBlock;  // in the last block
         std::uint32_t last = kNull;
         QString lastText;
     };
-    static void setBit(std::vector<quint64>& bits, size_t i, bool on);
-    static bool bit(const std::vector<quint64>& bits, size_t i)
+    using Bits = std::vector<quint64, BigAllocator<quint64>>;
+    static void setBit(Bits& bits, size_t i, bool on);
+    static bool bit(const Bits& bits, size_t i)
     {
         return i / 64 < bits.size() && (bits[i / 64] >> (i % 64) & 1);
     }

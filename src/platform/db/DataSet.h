@@ -6,6 +6,7 @@
 //
 // Oracle semantics kept here, once: an empty text stored in a field is Null, and
 // a Null text field reads as empty text.
+#include "platform/app/BigBuffer.h"
 #include "platform/db/Variant.h"
 
 #include <QByteArray>
@@ -592,7 +593,7 @@ protected:
     // Before the rows: the rows' cells must go before the memory they lie in.
     std::unique_ptr<CellArena> cellArena_;
     std::vector<std::unique_ptr<TField>> fields_;
-    std::vector<Row> rows_;
+    std::vector<Row, BigAllocator<Row>> rows_;
 
 private:
     friend class TField;

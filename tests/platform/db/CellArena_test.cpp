@@ -1,6 +1,7 @@
 // The blocks a data set's rows take their cells from: every cell aligned and
 // apart from the others, blocks reused after a reset, and rows that live
-// through deletes, inserts between them, reverted updates and a reopening.
+// through deletes, inserts between them, reverted updates and a reopening;
+// and the large-memory allocator beneath them.
 #include "platform/db/CellArena.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -114,6 +115,29 @@ TEST(BlocosDeCelulas, LinhasEmMassaResistemAEdicoesEAReabertura)
     for (int n = 7001; n <= 9000; ++n)
         esperado.push_back(n);
     EXPECT_EQ(Numeros(*m), esperado);
+}
+
+// A vector on the large-memory allocator keeps its values as it grows from the
+// heap into a mapping of its own and back (a copy, a shrink), the mapping
+// starting on a large page.
+TEST(MemoriaGrande, VetorQueCresceAlemDoHeapEVolta)
+{
+    std::vector<std::uint32_t, BigAllocator<std::uint32_t>> v;
+    const std::uint32_t n = 3u << 20;  // 12 MB
+    for (std::uint32_t i = 0; i < n; ++i)
+        v.push_back(i * 2654435761u);
+    ASSERT_GE(v.capacity() * sizeof(std::uint32_t), bigmemory::kOwnMapping);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % (std::uintptr_t(2) << 20), 0u);
+    const auto copia = v;
+    v.resize(1000);
+    v.shrink_to_fit();
+    EXPECT_LT(v.capacity() * sizeof(std::uint32_t), bigmemory::kOwnMapping);
+    for (std::uint32_t i = 0; i < 1000; ++i)
+        ASSERT_EQ(v[i], i * 2654435761u);
+    ASSERT_EQ(copia.size(), n);
+    for (std::uint32_t i = 0; i < n; i += 4099)
+        ASSERT_EQ(copia[i], i * 2654435761u);
+    EXPECT_EQ(copia.back(), (n - 1) * 2654435761u);
 }
 
 }  // namespace
