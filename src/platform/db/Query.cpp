@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -132,6 +133,7 @@ struct TQuery::Window {
     QString fetch;
     bool open = false;  // the cursor, until its last block came
     Block block;        // the one in use
+    Block spare;        // the next one from the server comes here
     int current = 0;    // its place among the blocks
     int count = 0;      // blocks read from the server
     std::FILE* spool = nullptr;
@@ -336,7 +338,8 @@ bool TQuery::nextWindow()
     } else {
         if (!w->open)
             return false;
-        Window::Block b;
+        // Into the spare block, whose memory the blocks before it left.
+        Window::Block& b = w->spare;
         try {
             TPgResult r = run(w->fetch, {});
             if (w->Take(r.get(), b, rowsPerFetch_))
@@ -347,7 +350,7 @@ bool TQuery::nextWindow()
         }
         if (b.rows == 0)
             return false;
-        w->block = std::move(b);
+        std::swap(w->block, b);
     }
     w->current = next;
     showWindow();
