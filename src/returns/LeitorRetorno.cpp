@@ -978,6 +978,8 @@ void LeituraRetorno::adianta(std::initializer_list<std::pair<Antecipados*, const
 {
     const BuscaDeBloco& emMemoria = buscaDeBloco();
     TDatabase* db = emMemoria ? nullptr : TDatabase::FindDatabase(QStringLiteral("Data_Base"));
+    if (std::all_of(listas.begin(), listas.end(), [](const auto& l) { return l.first->pedidosBuscas.empty(); }))
+        return;
     PGconn* conn = db ? db->Connection() : nullptr;
     if (!conn || db->HasStatementAhead() || PQtransactionStatus(conn) != PQTRANS_IDLE
         || PQpipelineStatus(conn) != PQ_PIPELINE_OFF) {
@@ -987,6 +989,7 @@ void LeituraRetorno::adianta(std::initializer_list<std::pair<Antecipados*, const
     }
     descartaAdiantados();
     dbAdiantado_ = db;
+    conexaoAdiantada_ = conn;
     for (int bloco = 0;; ++bloco) {
         bool algum = false;
         for (const auto& [a, sql] : listas) {
@@ -996,7 +999,7 @@ void LeituraRetorno::adianta(std::initializer_list<std::pair<Antecipados*, const
             algum = true;
             const auto de = a->pedidosBuscas.begin() + inicio;
             const auto ate = a->pedidosBuscas.begin() + std::min<qsizetype>(inicio + NumerosPorBloco, a->pedidosBuscas.size());
-            adiantados_.push_back(Adiantado{a, sql == &sqlTitulos_ ? &sqlTitulosUtf8_ : &sqlTransferenciasUtf8_,
+            adiantados_.push_back(Adiantado{a, sql, sql == &sqlTitulos_ ? &sqlTitulosUtf8_ : &sqlTransferenciasUtf8_,
                                             std::vector<int>(de, ate)});
         }
         if (!algum)
@@ -1011,11 +1014,20 @@ void LeituraRetorno::enviaProximo()
 {
     if (noAr_ || recebido_.get() || adiantados_.empty())
         return;
+    // A statement another sent ahead on the session is read first; a session
+    // that changed hands or went into a transaction meanwhile takes the rest
+    // of the blocks as statements of its own.
+    if (dbAdiantado_)
+        dbAdiantado_->FinishStatementAhead();
+    PGconn* conn = dbAdiantado_ ? dbAdiantado_->Handle() : nullptr;
+    if (!conn || conn != conexaoAdiantada_ || PQtransactionStatus(conn) != PQTRANS_IDLE) {
+        buscaOsAdiantados();
+        return;
+    }
     Adiantado& b = adiantados_.front();
-    PGconn* conn = dbAdiantado_->Connection();
     const QByteArray chaves = arrayDeChaves(textosDoBloco(*b.de, b.lugares.data(), int(b.lugares.size())));
     const char* valores[] = {chaves.constData()};
-    if (!PQsendQueryParams(conn, b.sql->constData(), 1, nullptr, valores, nullptr, nullptr, 0)) {
+    if (!PQsendQueryParams(conn, b.sqlUtf8->constData(), 1, nullptr, valores, nullptr, nullptr, 0)) {
         descartaAdiantados();
         falhaDaLeitura();
         RaiseDatabaseError(conn, nullptr);
@@ -1029,8 +1041,30 @@ void LeituraRetorno::recebe() noexcept
     if (!noAr_)
         return;
     noAr_ = false;
-    dbAdiantado_->SetStatementAhead({});
-    recebido_ = resultadoAte(dbAdiantado_->Handle());
+    if (dbAdiantado_)
+        dbAdiantado_->SetStatementAhead({});
+    recebido_ = resultadoAte(conexaoAdiantada_);
+}
+
+void LeituraRetorno::buscaOsAdiantados()
+{
+    TDatabase* db = TDatabase::FindDatabase(QStringLiteral("Data_Base"));
+    try {
+        if (!db)
+            throw EDatabaseError(QStringLiteral("Banco de dados 'Data_Base' não encontrado"));
+        while (!adiantados_.empty()) {
+            const Adiantado b = std::move(adiantados_.front());
+            adiantados_.pop_front();
+            TParam chaves;
+            chaves.SetAsString(QString::fromLatin1(arrayDeChaves(textosDoBloco(*b.de, b.lugares.data(), int(b.lugares.size())))));
+            const TPgResult r = db->Execute(*b.sql, {&chaves});
+            guardaResultado(*b.de, b.lugares.data(), int(b.lugares.size()), r.get());
+        }
+    } catch (...) {
+        descartaAdiantados();
+        falhaDaLeitura();
+        throw;
+    }
 }
 
 void LeituraRetorno::guardaRecebido()
@@ -1043,7 +1077,7 @@ void LeituraRetorno::guardaRecebido()
     adiantados_.pop_front();
     const ExecStatusType st = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (st != PGRES_TUPLES_OK) {
-        PGconn* conn = dbAdiantado_->Handle();
+        PGconn* conn = conexaoAdiantada_;
         descartaAdiantados();
         falhaDaLeitura();
         RaiseDatabaseError(conn, r.get());
@@ -1068,7 +1102,7 @@ void LeituraRetorno::recolheProntos()
     if (!noAr_ && !recebido_.get())
         return;
     if (noAr_) {
-        PGconn* conn = dbAdiantado_->Handle();
+        PGconn* conn = conexaoAdiantada_;
         // A lost connection is told when the block is read.
         if (PQconsumeInput(conn) && PQisBusy(conn))
             return;
@@ -1442,6 +1476,9 @@ void LeituraRetorno::Legenda(const char* legenda) { form_.Label8->setText(QStrin
 
 void LeituraRetorno::Termina(bool habilitaProcessa)
 {
+    // Blocks no line asked for (the transfers of a file that marks them) are
+    // not waited for with the session busy while the reader speaks.
+    descartaAdiantados();
     form_.Q_Retorno->First();
     form_.b_processa->setEnabled(habilitaProcessa && linhasGravadas_ > 0);
     if (linhasGravadas_ == 0)

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QFile>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QString>
@@ -419,15 +420,19 @@ private:
     void adianta(std::initializer_list<std::pair<Antecipados*, const QString*>> listas);
     struct Adiantado {
         Antecipados* de;
-        const QByteArray* sql;
+        const QString* sql;
+        const QByteArray* sqlUtf8;
         std::vector<int> lugares;  // in de->buscas, as asked
     };
     std::deque<Adiantado> adiantados_;  // the first is sent when noAr_ or recebido_
     bool noAr_ = false;
     TPgResult recebido_;  // of the first, read and not yet kept
-    TDatabase* dbAdiantado_ = nullptr;
+    QPointer<TDatabase> dbAdiantado_;
+    PGconn* conexaoAdiantada_ = nullptr;  // the blocks are sent on
     int perguntas_ = 0;
     void enviaProximo();
+    // The blocks not yet sent, each now as a statement of the session's.
+    void buscaOsAdiantados();
     // Reads the block sent (the session's hook: it throws nothing).
     void recebe() noexcept;
     // Keeps what the first block found; a failed lookup ends the reading.

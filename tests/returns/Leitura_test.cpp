@@ -437,7 +437,8 @@ TEST_F(LeituraEmBlocosTeste, ConsultasNoCaminhoDaoAMesmaGrade)
 // leaves the session free: the next statement and the next reading run.
 TEST_F(LeituraEmBlocosTeste, LeituraInterrompidaComConsultaNoCaminho)
 {
-    EXPECT_THROW(le(ProcessarRetornoBrasil, arquivoDeBlocos(5003)), EConvertError);
+    // At the third line the second block of titles is on its way.
+    EXPECT_THROW(le(ProcessarRetornoBrasil, arquivoDeBlocos(3)), EConvertError);
     EXPECT_FALSE(db_->HasStatementAhead());
     EXPECT_EQ(PQisBusy(conn_), 0);
     const TPgResult r = db_->Execute(QStringLiteral("select count(*) from zorva_fin.item_pagamento_eletronico"));
@@ -446,9 +447,10 @@ TEST_F(LeituraEmBlocosTeste, LeituraInterrompidaComConsultaNoCaminho)
     EXPECT_EQ(linhas(), Itens - Itens / 10 + 2);
 }
 
-// Another statement of the session while a block of lookups is on its way
-// runs after the block is read, and the block's numbers are found as if
-// nothing had come between.
+// Other statements of the session while a block of lookups is on its way
+// run after the block is read, a transaction begun meanwhile included (the
+// blocks left then run as statements of their own), and the blocks' numbers
+// are found as if nothing had come between.
 TEST_F(LeituraEmBlocosTeste, OutraInstrucaoComConsultaNoCaminho)
 {
     tela_->Edit2->setText(arquivo(arquivoDeBlocos()));
@@ -457,14 +459,39 @@ TEST_F(LeituraEmBlocosTeste, OutraInstrucaoComConsultaNoCaminho)
     ASSERT_TRUE(db_->HasStatementAhead());
     const TPgResult r = db_->Execute(QStringLiteral("select count(*) from zorva_fin.item_pagamento_transferencia"));
     EXPECT_EQ(QString::fromUtf8(PQgetvalue(r.get(), 0, 0)), "2");
-    // An item no line announced, fetched by itself, with the block still ahead.
+    EXPECT_EQ(l.ItemTitulo("1", true)->titulo, "900001");
+    ASSERT_TRUE(db_->HasStatementAhead());
+    EXPECT_FALSE(db_->InTransaction());
+    db_->StartTransaction();
+    // An item no line announced, fetched by itself.
     item("30001", "930001", "530001");
     EXPECT_EQ(l.ItemTitulo("30001", true)->titulo, "930001");
-    EXPECT_EQ(l.ItemTitulo("1", true)->titulo, "900001");
     EXPECT_FALSE(l.ItemTitulo("10", true));
     EXPECT_EQ(l.ItemTitulo("7777", true)->modalidade, "507777");
+    EXPECT_EQ(l.ItemTitulo("11999", true)->titulo, "911999");
     EXPECT_EQ(l.ItemTransferencia("20002", true)->valor, Currency::fromCents(99900));
     EXPECT_FALSE(l.ItemTransferencia("1", true));
+    EXPECT_FALSE(db_->HasStatementAhead());
+    db_->Rollback();
+}
+
+// A block sent ahead that the database refuses ends the reading with the
+// database's error, and the session is left free.
+TEST_F(LeituraEmBlocosTeste, FalhaDeUmBlocoNoCaminho)
+{
+    {
+        tela_->Edit2->setText(arquivo(arquivoDeBlocos()));
+        retorno::LeituraRetorno l(*tela_, 0, formato240());
+        anunciaDetalhes(l, true);
+        EXPECT_EQ(l.ItemTitulo("1", true)->titulo, "900001");
+        db_->Execute(QStringLiteral("alter table zorva_fin.item_pagamento_eletronico rename to item_pagamento_eletronico_x"));
+        EXPECT_THROW(l.ItemTitulo("5001", true), EDatabaseError);
+        EXPECT_FALSE(db_->HasStatementAhead());
+        EXPECT_EQ(PQisBusy(conn_), 0);
+        db_->Execute(QStringLiteral("alter table zorva_fin.item_pagamento_eletronico_x rename to item_pagamento_eletronico"));
+    }
+    le(ProcessarRetornoBrasil, arquivoDeBlocos());
+    EXPECT_EQ(linhas(), Itens - Itens / 10 + 2);
 }
 
 }  // namespace

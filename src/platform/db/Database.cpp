@@ -116,6 +116,7 @@ TDatabase::TDatabase(QObject* owner) : QObject(owner) { registry().push_back(thi
 
 TDatabase::~TDatabase()
 {
+    FinishStatementAhead();
     CloseDataSets();
     dataSets_.clear();
     if (ownsConnection_ && conn_)
@@ -156,8 +157,7 @@ void TDatabase::SetHandle(PGconn* handle)
 {
     if (handle == conn_)
         return;
-    if (ahead_)
-        std::exchange(ahead_, nullptr)();
+    FinishStatementAhead();
     if (conn_ && ownsConnection_) {
         CloseDataSets();
         PQfinish(conn_);
@@ -222,8 +222,7 @@ void TDatabase::Open()
 
 void TDatabase::Close()
 {
-    if (ahead_)
-        std::exchange(ahead_, nullptr)();
+    FinishStatementAhead();
     CloseDataSets();
     if (conn_ && ownsConnection_)
         PQfinish(conn_);
@@ -238,15 +237,27 @@ PGconn* TDatabase::Connection()
     return conn_;
 }
 
+void TDatabase::FinishStatementAhead() const
+{
+    if (ahead_)
+        std::exchange(ahead_, nullptr)();
+}
+
 bool TDatabase::InTransaction() const
 {
+    // A statement on its way makes the session look busy, not in a transaction.
+    FinishStatementAhead();
     if (!conn_)
         return false;
     PGTransactionStatusType s = PQtransactionStatus(conn_);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }
 
-bool TDatabase::InFailedTransaction() const { return conn_ && PQtransactionStatus(conn_) == PQTRANS_INERROR; }
+bool TDatabase::InFailedTransaction() const
+{
+    FinishStatementAhead();
+    return conn_ && PQtransactionStatus(conn_) == PQTRANS_INERROR;
+}
 
 void TDatabase::StartTransaction()
 {
@@ -266,8 +277,7 @@ bool TDatabase::StandardConformingStrings() const
 
 TPgResult TDatabase::Execute(const QString& sql, const std::vector<const TParam*>& params)
 {
-    if (ahead_)
-        std::exchange(ahead_, nullptr)();
+    FinishStatementAhead();
     Connection();
     QByteArray text = sql.toUtf8();
     if (PQtransactionStatus(conn_) == PQTRANS_INTRANS && !isTransactionControl(sql))

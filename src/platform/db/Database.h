@@ -97,6 +97,8 @@ public:
     // hands too). An empty function clears it.
     void SetStatementAhead(std::function<void()> readIt) { ahead_ = std::move(readIt); }
     bool HasStatementAhead() const { return bool(ahead_); }
+    // Has the owner of a statement on its way read it (and clears it).
+    void FinishStatementAhead() const;
 
     // Data sets on this database (closed with it).
     void RegisterDataSet(TDataSet* ds);
@@ -117,7 +119,7 @@ private:
     bool ownsConnection_ = false;
     bool allowOwnConnection_ = true;
     std::vector<TDataSet*> dataSets_;
-    std::function<void()> ahead_;
+    mutable std::function<void()> ahead_;
 };
 
 // A unit of work of the library's own: a transaction when none is open, or a

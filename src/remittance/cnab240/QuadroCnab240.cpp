@@ -354,9 +354,10 @@ QStringList TEscritorCnab240Validado::NaoCabem(const TDataSet& item, const QStri
 QStringList TEscritorCnab240Validado::CabecalhosQueNaoCabem(const TDataSet& item, const QString& metodo)
 {
     // The file is written with no item at hand for the headers, unless the
-    // bank's lote header comes with its first detail.
+    // bank's lote header comes with its first detail (and reads more of it
+    // than the lote's own values).
     QString lote;
-    if (!Banco().HeaderLoteNoPrimeiroDetalhe) {
+    if (!Banco().HeaderLoteNoPrimeiroDetalhe || Banco().HeaderLoteLeSoOLote) {
         const Variant finalidade = item.FieldByStaticName("FINALIDADE_DOC")->Value();
         lote = (VarIsNull(finalidade) ? QStringLiteral("-") : QStringLiteral("+") + VarToStr(finalidade)) + u'\x1f' + metodo;
     }

@@ -172,6 +172,10 @@ struct TBancoCnab240 {
     // The lote header goes in front of the lote's first detail record (else it
     // opens the lote at once): a lote whose items got no record has none.
     bool HeaderLoteNoPrimeiroDetalhe = false;
+    // That lote header reads nothing of its first item but what the lote has
+    // of it (FINALIDADE_DOC and MODALIDADE_PAGAMENTO, the same for every item
+    // of the lote), so what it refuses is the same for all of them.
+    bool HeaderLoteLeSoOLote = false;
 };
 
 // Writes the records of one file to a destination, counting into a run's

@@ -495,6 +495,7 @@ const TBancoCnab240& BancoSantander()
         .RegistrosDoItem = cnab240_santander::RegistrosDoItem,
         .ValorDoDetalhe = valorDoDetalhe,
         .HeaderLoteNoPrimeiroDetalhe = true,
+        .HeaderLoteLeSoOLote = true,
     };
     return banco;
 }

@@ -246,6 +246,21 @@ TEST(Cnab240Santander, RecordsMatchTheLayoutTables)
     EXPECT_EQ(esperados.size(), qsizetype(casos().size()));
 }
 
+// The lote header reads nothing of its first item but what the lote has of
+// it (its purpose and method): over whole items of any kind it is the header
+// of the lote alone, so what it refuses holds for every item of the lote (the
+// validation works it out once per lote).
+TEST(Cnab240Santander, LoteHeaderReadsNothingOfItsFirstItem)
+{
+    const std::pair<const char*, const char*> lotes[] = {{"20", "01"}, {"20", "35"}, {"98", "30"}, {"22", "18"}, {"98", "11"}};
+    for (const auto& [servico, metodo] : lotes) {
+        const QString soDoLote = renderiza({"", headerLote(), {}, servico, metodo});
+        for (const QVariantMap& item : {credito, boleto, tributo, conta, veiculo})
+            EXPECT_EQ(renderiza({"", headerLote(), item, servico, metodo}), soDoLote) << servico << "/" << metodo;
+    }
+    EXPECT_TRUE(BancoSantander().HeaderLoteLeSoOLote);
+}
+
 // The frame with Santander's table.
 struct Quadro {
     TSaidaMemoria saida;
