@@ -932,6 +932,15 @@ void LeituraRetorno::guardaResultado(Antecipados& a, const int* lugares, int n, 
     achados.Fim();
 }
 
+void LeituraRetorno::buscaNoBanco(TDatabase& db, Antecipados& a, const QString& sql, const QStringList& bloco,
+                                  const int* lugares, int n)
+{
+    TParam chaves;
+    chaves.SetAsString(u'{' + bloco.join(u',') + u'}');
+    const TPgResult r = db.Execute(sql, {&chaves});
+    guardaResultado(a, lugares, n, r.get());
+}
+
 void LeituraRetorno::busca(Antecipados& a, const QString& sql)
 {
     if (a.pedidosBuscas.empty())
@@ -956,10 +965,7 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
             }
             achados.Fim();
         } else {
-            TParam chaves;
-            chaves.SetAsString(u'{' + bloco.join(u',') + u'}');
-            const TPgResult r = db->Execute(sql, {&chaves});
-            guardaResultado(a, lugares, n, r.get());
+            buscaNoBanco(*db, a, sql, bloco, lugares, n);
         }
     }
     // With their buffers, which the rest of the reading does not need.
@@ -1055,10 +1061,8 @@ void LeituraRetorno::buscaOsAdiantados()
         while (!adiantados_.empty()) {
             const Adiantado b = std::move(adiantados_.front());
             adiantados_.pop_front();
-            TParam chaves;
-            chaves.SetAsString(QString::fromLatin1(arrayDeChaves(textosDoBloco(*b.de, b.lugares.data(), int(b.lugares.size())))));
-            const TPgResult r = db->Execute(*b.sql, {&chaves});
-            guardaResultado(*b.de, b.lugares.data(), int(b.lugares.size()), r.get());
+            const int n = int(b.lugares.size());
+            buscaNoBanco(*db, *b.de, *b.sql, textosDoBloco(*b.de, b.lugares.data(), n), b.lugares.data(), n);
         }
     } catch (...) {
         descartaAdiantados();

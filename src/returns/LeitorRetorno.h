@@ -415,6 +415,9 @@ private:
     class Achados;
     static QStringList textosDoBloco(const Antecipados& a, const int* lugares, int n);
     static void guardaResultado(Antecipados& a, const int* lugares, int n, const PGresult* res);
+    // One block's lookup as a statement of the session's, and what it found kept.
+    static void buscaNoBanco(TDatabase& db, Antecipados& a, const QString& sql, const QStringList& bloco,
+                             const int* lugares, int n);
     // The lookups of the lists' numbers not yet fetched, sent ahead a block
     // at a time (or fetched now when the session cannot take them so).
     void adianta(std::initializer_list<std::pair<Antecipados*, const QString*>> listas);

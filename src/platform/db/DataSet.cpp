@@ -445,48 +445,37 @@ void TDataSet::RemoveLink(TDataLink* link)
         link->linked_ = nullptr;
 }
 
-void TDataSet::notifyDataSetChanged()
+template <class Call>
+void TDataSet::notifyLinks(Call call)
 {
     if (disableCount_ > 0) {
         pendingNotify_ = true;
         return;
     }
+    // (A link may leave while it is told.)
     const Links links(links_.begin(), links_.end());
     for (TDataLink* l : links)
-        l->DataSetChanged();
+        call(l);
+}
+
+void TDataSet::notifyDataSetChanged()
+{
+    notifyLinks([](TDataLink* l) { l->DataSetChanged(); });
 }
 
 void TDataSet::notifyLayoutChanged()
 {
-    if (disableCount_ > 0) {
-        pendingNotify_ = true;
-        return;
-    }
-    const Links links(links_.begin(), links_.end());
-    for (TDataLink* l : links)
-        l->LayoutChanged();
+    notifyLinks([](TDataLink* l) { l->LayoutChanged(); });
 }
 
 void TDataSet::notifyRecordChanged(TField* field)
 {
-    if (disableCount_ > 0) {
-        pendingNotify_ = true;
-        return;
-    }
-    const Links links(links_.begin(), links_.end());
-    for (TDataLink* l : links)
-        l->RecordChanged(field);
+    notifyLinks([field](TDataLink* l) { l->RecordChanged(field); });
 }
 
 void TDataSet::notifyScrolled()
 {
-    if (disableCount_ > 0) {
-        pendingNotify_ = true;
-        return;
-    }
-    const Links links(links_.begin(), links_.end());
-    for (TDataLink* l : links)
-        l->RecordScrolled();
+    notifyLinks([](TDataLink* l) { l->RecordScrolled(); });
 }
 
 void TDataSet::notifyState()

@@ -563,6 +563,10 @@ protected:
     // The same before the record's values change: it no longer stands for its
     // row of the result.
     void detach(Row& row) const;
+    // Tells every link by call; while the controls are disabled, leaves the
+    // change for EnableControls to tell.
+    template <class Call>
+    void notifyLinks(Call call);
     void notifyDataSetChanged();
     void notifyLayoutChanged();
     void notifyRecordChanged(TField* field);
