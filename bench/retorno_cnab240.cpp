@@ -73,7 +73,9 @@ bool conecta()
         return false;
     }
     // One item per detail, without its batch and title; every tenth already
-    // settled.
+    // settled. The items are old when their return comes: vacuumed and
+    // checkpointed first, so that no reading (the first least of all) sets
+    // their rows' hint bits or meets the checkpoint of the load.
     QFile semPais(QStringLiteral(ZORVA_SOURCE_DIR "/db/test/itens_sem_pais.sql"));
     if (!semPais.open(QIODevice::ReadOnly))
         return false;
@@ -83,7 +85,7 @@ bool conecta()
                    " sequencial_titulo_pagar, id_titulo_pagar_modalidade, retorno)"
                    " select n, 500000 + n, 900000 + n, case when n % 10 = 0 then 'O' end"
                    " from generate_series(1, " + std::to_string(Detalhes(Maior)) + ") n")
-           && exec("analyze zorva_fin.item_pagamento_eletronico");
+           && exec("vacuum (freeze, analyze) zorva_fin.item_pagamento_eletronico") && exec("checkpoint");
 }
 
 // A number of field k of detail i, the same in the peer's script
@@ -265,31 +267,58 @@ private:
             r.item = numero(r.numero);
             r.valor = numero(campo(163, 177));
         }
-        // The reader's blocks of 5,000 numbers.
+        // The reader's blocks of 5,000 numbers, each among the titles and
+        // among the transfers: by the range of its numbers when they lie
+        // close together, as the reader asks, else by their list.
         std::unordered_map<long long, std::pair<std::string_view, std::string_view>> achados;
         achados.reserve(registros.size());
         std::vector<PGresult*> respostas;
-        std::string chaves;
+        std::string chaves, de, ate;
+        auto busca = [&](const char* porFaixa, const char* porLista, bool faixa) {
+            const char* valores[] = {faixa ? de.c_str() : chaves.c_str(), ate.c_str()};
+            PGresult* res = PQexecParams(g_conn, faixa ? porFaixa : porLista, faixa ? 2 : 1, nullptr, valores,
+                                         nullptr, nullptr, 0);
+            respostas.push_back(res);
+            return res;
+        };
         for (size_t i = 0; i < registros.size() && !emMemoria_; i += 5000) {
+            const size_t fim = std::min(registros.size(), i + 5000);
             chaves = "{";
-            for (size_t j = i; j < std::min(registros.size(), i + 5000); ++j) {
+            long long menor = registros[i].item, maior = menor;
+            for (size_t j = i; j < fim; ++j) {
                 if (j > i)
                     chaves += ',';
                 chaves += registros[j].numero;
+                menor = std::min(menor, registros[j].item);
+                maior = std::max(maior, registros[j].item);
             }
             chaves += '}';
-            const char* valores[] = {chaves.c_str()};
-            PGresult* res = PQexecParams(g_conn,
-                                         "select sequencial_item_pagamento, sequencial_titulo_pagar, id_titulo_pagar_modalidade"
-                                         " from zorva_fin.item_pagamento_eletronico"
-                                         " where sequencial_item_pagamento = any (cast($1 as numeric[]))"
-                                         " and (retorno <> 'O' or retorno is null)",
-                                         1, nullptr, valores, nullptr, nullptr, 0);
+            const bool faixa = maior - menor < 2 * (long long)(fim - i);
+            de = std::to_string(menor);
+            ate = std::to_string(maior);
+            PGresult* res = busca("select sequencial_item_pagamento, sequencial_titulo_pagar, id_titulo_pagar_modalidade"
+                                  " from zorva_fin.item_pagamento_eletronico"
+                                  " where sequencial_item_pagamento between cast($1 as numeric) and cast($2 as numeric)"
+                                  " and (retorno <> 'O' or retorno is null)",
+                                  "select sequencial_item_pagamento, sequencial_titulo_pagar, id_titulo_pagar_modalidade"
+                                  " from zorva_fin.item_pagamento_eletronico"
+                                  " where sequencial_item_pagamento = any (cast($1 as numeric[]))"
+                                  " and (retorno <> 'O' or retorno is null)",
+                                  faixa);
             for (int k = 0; k < PQntuples(res); ++k)
                 achados.emplace(numero(PQgetvalue(res, k, 0)),
                                 std::pair{std::string_view(PQgetvalue(res, k, 1), size_t(PQgetlength(res, k, 1))),
                                           std::string_view(PQgetvalue(res, k, 2), size_t(PQgetlength(res, k, 2)))});
-            respostas.push_back(res);
+            // None is open among the transfers.
+            busca("select id_item_pagamento_transf, id_item_pagamento_transf, 0, valor"
+                  " from zorva_fin.item_pagamento_transferencia"
+                  " where id_item_pagamento_transf between cast($1 as numeric) and cast($2 as numeric)"
+                  " and (retorno <> 'O' or retorno is null)",
+                  "select id_item_pagamento_transf, id_item_pagamento_transf, 0, valor"
+                  " from zorva_fin.item_pagamento_transferencia"
+                  " where id_item_pagamento_transf = any (cast($1 as numeric[]))"
+                  " and (retorno <> 'O' or retorno is null)",
+                  faixa);
         }
         if (emMemoria_)
             for (const Registro& r : registros)

@@ -277,8 +277,7 @@ bool SoZeros(QAnyStringView texto)
 
 LeituraRetorno::LeituraRetorno(TF_Processar_Retorno& form, int programa, const FormatoArquivo& leiaute)
     : form_(form), programa_(programa), leiaute_(leiaute), sqlTitulos_(sqlTitulos()),
-      sqlTransferencias_(sqlTransferencias()), sqlTitulosUtf8_(sqlTitulos_.toUtf8()),
-      sqlTransferenciasUtf8_(sqlTransferencias_.toUtf8()), registro_(*form.Q_Retorno)
+      sqlTransferencias_(sqlTransferencias()), registro_(*form.Q_Retorno)
 {
 }
 
@@ -810,7 +809,10 @@ std::optional<int> LeituraRetorno::anuncia(Antecipados& a, const QString& numero
 // among its own numbers, sorted once.
 class LeituraRetorno::Achados {
 public:
-    Achados(Antecipados& a, const int* lugares, int n) : a_(a), lugares_(lugares), n_(n) {}
+    Achados(Antecipados& a, const int* lugares, int n, bool soDoBloco = false)
+        : a_(a), lugares_(lugares), n_(n), soDoBloco_(soDoBloco)
+    {
+    }
 
     void Linha(const Variant& chave, const Variant& titulo, const Variant* modalidade, const Variant* valor)
     {
@@ -824,6 +826,8 @@ public:
         if (!c)
             return;  // no number a line can name
         const int onde = lugar(*c);
+        if (onde < 0)
+            return;  // a number of the range the block did not ask
         Busca& b = a_.buscas[size_t(onde)];
         if (b.achado())
             return;  // the first row, as the single lookup takes it
@@ -831,6 +835,20 @@ public:
         if (valor && !VarIsNull(*valor))
             item.valor = Currency::parse(VarToStr(*valor));
         a_.guarda(b, std::move(item));
+    }
+    // A row of whole numbers, as the titles' lookup gives them: what
+    // Linha keeps of the same texts, without them.
+    void Inteiros(ChaveItem chave, qint64 titulo, qint64 modalidade)
+    {
+        const int onde = lugar(chave);
+        if (onde < 0)
+            return;
+        Busca& b = a_.buscas[size_t(onde)];
+        if (b.achado())
+            return;
+        b.estado |= Busca::kAchado;
+        b.titulo = titulo;
+        b.modalidade = modalidade;
     }
     // Nothing found for the numbers no row had.
     void Fim()
@@ -861,11 +879,12 @@ private:
         const auto i = std::lower_bound(ordenados_.begin(), ordenados_.end(), procurado);
         if (i != ordenados_.end() && i->alto == c.alto && i->baixo == c.baixo)
             return i->lugar;
-        return a_.deChave(c);  // a number the block did not ask
+        return soDoBloco_ ? -1 : a_.deChave(c);  // a number the block did not ask
     }
     Antecipados& a_;
     const int* lugares_;
     int n_;
+    bool soDoBloco_;
     int esperado_ = 0;
     std::vector<Ordenado> ordenados_;
 };
@@ -917,11 +936,84 @@ QStringList LeituraRetorno::textosDoBloco(const Antecipados& a, const int* lugar
     return bloco;
 }
 
-void LeituraRetorno::guardaResultado(Antecipados& a, const int* lugares, int n, const PGresult* res)
+std::optional<std::pair<LeituraRetorno::ChaveItem, LeituraRetorno::ChaveItem>>
+LeituraRetorno::faixaDoBloco(const Antecipados& a, const int* lugares, int n)
 {
-    Achados achados(a, lugares, n);
+    if (n <= 0)
+        return std::nullopt;
+    ChaveItem menor = a.buscas[size_t(lugares[0])].chave(), maior = menor;
+    for (int k = 1; k < n; ++k) {
+        const ChaveItem c = a.buscas[size_t(lugares[k])].chave();
+        if (c.alto != menor.alto)
+            return std::nullopt;
+        if (c.baixo < menor.baixo)
+            menor = c;
+        else if (c.baixo > maior.baixo)
+            maior = c;
+    }
+    // A block's numbers are all different: the range holds n of them and at
+    // most as many others.
+    if (maior.baixo - menor.baixo >= 2 * quint64(n))
+        return std::nullopt;
+    return std::pair{menor, maior};
+}
+
+namespace {
+
+// A value's digits in the form chaveDe takes (no sign, no leading zero, at
+// most 20), or nothing.
+bool digitosDeChave(const char* t, int n)
+{
+    if (n == 0 || n > 20 || (t[0] == '0' && n > 1))
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (t[i] < '0' || t[i] > '9')
+            return false;
+    return true;
+}
+
+// The whole number a value's text is, in inteiroExato's form (a sign, no
+// leading zero, at most 18 digits).
+std::optional<qint64> inteiroDoTexto(const char* t, int n)
+{
+    const int sinal = n > 0 && t[0] == '-' ? 1 : 0;
+    if (n == sinal || n - sinal > 18 || (t[sinal] == '0' && (n - sinal > 1 || sinal)))
+        return std::nullopt;
+    qint64 v = 0;
+    for (int i = sinal; i < n; ++i) {
+        if (t[i] < '0' || t[i] > '9')
+            return std::nullopt;
+        v = v * 10 + (t[i] - '0');
+    }
+    return sinal ? -v : v;
+}
+
+}  // namespace
+
+void LeituraRetorno::guardaResultado(Antecipados& a, const int* lugares, int n, const PGresult* res, bool soDoBloco)
+{
+    Achados achados(a, lugares, n, soDoBloco);
     const int colunas = PQnfields(res);
     for (int linha = 0; linha < PQntuples(res); ++linha) {
+        // Rows of three whole numbers (the titles') are read in place.
+        if (colunas == 3 && !PQgetisnull(res, linha, 0) && !PQgetisnull(res, linha, 1)
+            && !PQgetisnull(res, linha, 2)) {
+            const char* chave = PQgetvalue(res, linha, 0);
+            const int tamanho = PQgetlength(res, linha, 0);
+            const std::optional<qint64> titulo = inteiroDoTexto(PQgetvalue(res, linha, 1), PQgetlength(res, linha, 1));
+            const std::optional<qint64> modalidade =
+                inteiroDoTexto(PQgetvalue(res, linha, 2), PQgetlength(res, linha, 2));
+            if (digitosDeChave(chave, tamanho) && titulo && modalidade) {
+                ChaveItem c;
+                const int corte = std::max(0, tamanho - 19);
+                for (int i = 0; i < corte; ++i)
+                    c.alto = c.alto * 10 + quint64(chave[i] - '0');
+                for (int i = corte; i < tamanho; ++i)
+                    c.baixo = c.baixo * 10 + quint64(chave[i] - '0');
+                achados.Inteiros(c, *titulo, *modalidade);
+                continue;
+            }
+        }
         auto texto = [&](int coluna) {
             return PQgetisnull(res, linha, coluna) ? Variant() : Variant(QString::fromUtf8(PQgetvalue(res, linha, coluna)));
         };
@@ -932,16 +1024,23 @@ void LeituraRetorno::guardaResultado(Antecipados& a, const int* lugares, int n, 
     achados.Fim();
 }
 
-void LeituraRetorno::buscaNoBanco(TDatabase& db, Antecipados& a, const QString& sql, const QStringList& bloco,
-                                  const int* lugares, int n)
+void LeituraRetorno::buscaNoBanco(TDatabase& db, Antecipados& a, const SqlDaLista& sql, const int* lugares, int n)
 {
+    if (const auto faixa = faixaDoBloco(a, lugares, n)) {
+        TParam de, ate;
+        de.SetAsString(textoDaChave(faixa->first));
+        ate.SetAsString(textoDaChave(faixa->second));
+        const TPgResult r = db.Execute(sql.faixa, {&de, &ate});
+        guardaResultado(a, lugares, n, r.get(), true);
+        return;
+    }
     TParam chaves;
-    chaves.SetAsString(u'{' + bloco.join(u',') + u'}');
-    const TPgResult r = db.Execute(sql, {&chaves});
-    guardaResultado(a, lugares, n, r.get());
+    chaves.SetAsString(u'{' + textosDoBloco(a, lugares, n).join(u',') + u'}');
+    const TPgResult r = db.Execute(sql.lista, {&chaves});
+    guardaResultado(a, lugares, n, r.get(), false);
 }
 
-void LeituraRetorno::busca(Antecipados& a, const QString& sql)
+void LeituraRetorno::busca(Antecipados& a, const SqlDaLista& sql)
 {
     if (a.pedidosBuscas.empty())
         return;
@@ -953,11 +1052,9 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
     for (int i = 0; i < pedidos; i += NumerosPorBloco) {
         const int n = std::min(NumerosPorBloco, pedidos - i);
         const int* lugares = a.pedidosBuscas.data() + i;
-        // The block's numbers as texts only now, while it is asked.
-        const QStringList bloco = textosDoBloco(a, lugares, n);
         if (emMemoria) {
             Achados achados(a, lugares, n);
-            const LinhasAchadas achadas = emMemoria(sql, bloco);
+            const LinhasAchadas achadas = emMemoria(sql.lista, textosDoBloco(a, lugares, n));
             const size_t colunas = size_t(std::max(achadas.colunas, 2));
             for (size_t l = 0; l + colunas <= achadas.valores.size(); l += colunas) {
                 const Variant* v = &achadas.valores[l];
@@ -965,7 +1062,7 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
             }
             achados.Fim();
         } else {
-            buscaNoBanco(*db, a, sql, bloco, lugares, n);
+            buscaNoBanco(*db, a, sql, lugares, n);
         }
     }
     // With their buffers, which the rest of the reading does not need.
@@ -980,7 +1077,7 @@ void LeituraRetorno::busca(Antecipados& a, const QString& sql)
 // outside a transaction of the session's: inside one, each lookup runs under
 // a savepoint of its own, as a statement of the session does, all of them
 // before the lines.
-void LeituraRetorno::adianta(std::initializer_list<std::pair<Antecipados*, const QString*>> listas)
+void LeituraRetorno::adianta(std::initializer_list<std::pair<Antecipados*, const SqlDaLista*>> listas)
 {
     const BuscaDeBloco& emMemoria = buscaDeBloco();
     TDatabase* db = emMemoria ? nullptr : TDatabase::FindDatabase(QStringLiteral("Data_Base"));
@@ -1005,8 +1102,7 @@ void LeituraRetorno::adianta(std::initializer_list<std::pair<Antecipados*, const
             algum = true;
             const auto de = a->pedidosBuscas.begin() + inicio;
             const auto ate = a->pedidosBuscas.begin() + std::min<qsizetype>(inicio + NumerosPorBloco, a->pedidosBuscas.size());
-            adiantados_.push_back(Adiantado{a, sql, sql == &sqlTitulos_ ? &sqlTitulosUtf8_ : &sqlTransferenciasUtf8_,
-                                            std::vector<int>(de, ate)});
+            adiantados_.push_back(Adiantado{a, sql, std::vector<int>(de, ate)});
         }
         if (!algum)
             break;
@@ -1031,9 +1127,19 @@ void LeituraRetorno::enviaProximo()
         return;
     }
     Adiantado& b = adiantados_.front();
-    const QByteArray chaves = arrayDeChaves(textosDoBloco(*b.de, b.lugares.data(), int(b.lugares.size())));
-    const char* valores[] = {chaves.constData()};
-    if (!PQsendQueryParams(conn, b.sqlUtf8->constData(), 1, nullptr, valores, nullptr, nullptr, 0)) {
+    const int n = int(b.lugares.size());
+    const auto faixa = faixaDoBloco(*b.de, b.lugares.data(), n);
+    b.porFaixa = faixa.has_value();
+    QByteArray chaves, ate;
+    if (faixa) {
+        chaves = textoDaChave(faixa->first).toLatin1();
+        ate = textoDaChave(faixa->second).toLatin1();
+    } else {
+        chaves = arrayDeChaves(textosDoBloco(*b.de, b.lugares.data(), n));
+    }
+    const char* valores[] = {chaves.constData(), ate.constData()};
+    const QByteArray& sql = faixa ? b.sql->faixaUtf8 : b.sql->listaUtf8;
+    if (!PQsendQueryParams(conn, sql.constData(), faixa ? 2 : 1, nullptr, valores, nullptr, nullptr, 0)) {
         descartaAdiantados();
         falhaDaLeitura();
         RaiseDatabaseError(conn, nullptr);
@@ -1061,8 +1167,7 @@ void LeituraRetorno::buscaOsAdiantados()
         while (!adiantados_.empty()) {
             const Adiantado b = std::move(adiantados_.front());
             adiantados_.pop_front();
-            const int n = int(b.lugares.size());
-            buscaNoBanco(*db, *b.de, *b.sql, textosDoBloco(*b.de, b.lugares.data(), n), b.lugares.data(), n);
+            buscaNoBanco(*db, *b.de, *b.sql, b.lugares.data(), int(b.lugares.size()));
         }
     } catch (...) {
         descartaAdiantados();
@@ -1086,7 +1191,7 @@ void LeituraRetorno::guardaRecebido()
         falhaDaLeitura();
         RaiseDatabaseError(conn, r.get());
     }
-    guardaResultado(*b.de, b.lugares.data(), int(b.lugares.size()), r.get());
+    guardaResultado(*b.de, b.lugares.data(), int(b.lugares.size()), r.get(), b.porFaixa);
 }
 
 void LeituraRetorno::recolhe(const Antecipados& a, int onde)
@@ -1132,21 +1237,36 @@ void LeituraRetorno::falhaDaLeitura()
     esvaziaGrade();
 }
 
-QString LeituraRetorno::sqlTitulos() const
+// The lookup of a block's numbers ($1, an array) and of the range they lie
+// in ($1 to $2), of the columns and table given, open items only. A list is
+// weighed number by number as the server plans it and each number is a
+// descent of the index; a range is one descent, whatever its size.
+LeituraRetorno::SqlDaLista LeituraRetorno::sqlDe(const QString& colunas, const QString& tabela, const QString& chave)
 {
-    return QStringLiteral("select sequencial_item_pagamento, sequencial_titulo_pagar, id_titulo_pagar_modalidade")
-           + tagPrograma(programa_)
-           + QStringLiteral("\n  from zorva_fin.item_pagamento_eletronico"
-                            "\n where sequencial_item_pagamento = any (cast($1 as numeric[]))"
-                            "\n   and (retorno <> 'O' or retorno is null)");
+    const QString inicio = colunas + QStringLiteral("\n  from ") + tabela + QStringLiteral("\n where ") + chave;
+    const QString fim = QStringLiteral("\n   and (retorno <> 'O' or retorno is null)");
+    SqlDaLista c;
+    c.lista = inicio + QStringLiteral(" = any (cast($1 as numeric[]))") + fim;
+    c.faixa = inicio + QStringLiteral(" between cast($1 as numeric) and cast($2 as numeric)") + fim;
+    c.listaUtf8 = c.lista.toUtf8();
+    c.faixaUtf8 = c.faixa.toUtf8();
+    return c;
 }
 
-QString LeituraRetorno::sqlTransferencias() const
+LeituraRetorno::SqlDaLista LeituraRetorno::sqlTitulos() const
 {
-    return QStringLiteral("select id_item_pagamento_transf, id_item_pagamento_transf, 0, valor") + tagPrograma(programa_)
-           + QStringLiteral("\n  from zorva_fin.item_pagamento_transferencia"
-                            "\n where id_item_pagamento_transf = any (cast($1 as numeric[]))"
-                            "\n   and (retorno <> 'O' or retorno is null)");
+    return sqlDe(
+        QStringLiteral("select sequencial_item_pagamento, sequencial_titulo_pagar, id_titulo_pagar_modalidade")
+            + tagPrograma(programa_),
+        QStringLiteral("zorva_fin.item_pagamento_eletronico"), QStringLiteral("sequencial_item_pagamento"));
+}
+
+LeituraRetorno::SqlDaLista LeituraRetorno::sqlTransferencias() const
+{
+    return sqlDe(QStringLiteral("select id_item_pagamento_transf, id_item_pagamento_transf, 0, valor")
+                          + tagPrograma(programa_),
+                      QStringLiteral("zorva_fin.item_pagamento_transferencia"),
+                      QStringLiteral("id_item_pagamento_transf"));
 }
 
 void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const LinhaRetorno& linha)>& anuncioDaLinha)
@@ -1183,7 +1303,7 @@ void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const Li
 
 // An open item (an item already settled never matches), from what was fetched
 // or, for a number not announced, by a query of its own.
-std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const QString& sql, const QString& numero,
+std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const SqlDaLista& sql, const QString& numero,
                                                        bool comChave)
 {
     const std::optional<ChaveItem> lida = chaveDoItem(numero);

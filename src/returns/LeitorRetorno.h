@@ -410,22 +410,33 @@ private:
     [[noreturn]] void arquivoMudou(int linha);
     [[noreturn]] void recusa(const QString& mensagem) const;
     void esvaziaGrade();
+    // A list's lookup: by the block's numbers, or by the range they lie in
+    // when they lie close together (faixaDoBloco).
+    struct SqlDaLista {
+        QString lista, faixa;
+        QByteArray listaUtf8, faixaUtf8;
+    };
     // The lookups of a's numbers not yet fetched, now.
-    void busca(Antecipados& a, const QString& sql);
+    void busca(Antecipados& a, const SqlDaLista& sql);
     class Achados;
     static QStringList textosDoBloco(const Antecipados& a, const int* lugares, int n);
-    static void guardaResultado(Antecipados& a, const int* lugares, int n, const PGresult* res);
+    // The least and the greatest of a block's numbers, when at least every
+    // other number between them is one of the block's.
+    static std::optional<std::pair<ChaveItem, ChaveItem>> faixaDoBloco(const Antecipados& a, const int* lugares,
+                                                                       int n);
+    // What a block's lookup found kept; a lookup by range brings numbers the
+    // block did not ask, which soDoBloco leaves out.
+    static void guardaResultado(Antecipados& a, const int* lugares, int n, const PGresult* res, bool soDoBloco);
     // One block's lookup as a statement of the session's, and what it found kept.
-    static void buscaNoBanco(TDatabase& db, Antecipados& a, const QString& sql, const QStringList& bloco,
-                             const int* lugares, int n);
+    static void buscaNoBanco(TDatabase& db, Antecipados& a, const SqlDaLista& sql, const int* lugares, int n);
     // The lookups of the lists' numbers not yet fetched, sent ahead a block
     // at a time (or fetched now when the session cannot take them so).
-    void adianta(std::initializer_list<std::pair<Antecipados*, const QString*>> listas);
+    void adianta(std::initializer_list<std::pair<Antecipados*, const SqlDaLista*>> listas);
     struct Adiantado {
         Antecipados* de;
-        const QString* sql;
-        const QByteArray* sqlUtf8;
+        const SqlDaLista* sql;
         std::vector<int> lugares;  // in de->buscas, as asked
+        bool porFaixa = false;     // as sent
     };
     std::deque<Adiantado> adiantados_;  // the first is sent when noAr_ or recebido_
     bool noAr_ = false;
@@ -447,10 +458,11 @@ private:
     void descartaAdiantados() noexcept;
     // The grid emptied for a reading that ends in error.
     void falhaDaLeitura();
-    std::optional<ItemEncontrado> localiza(Antecipados& a, const QString& sql, const QString& numero,
+    std::optional<ItemEncontrado> localiza(Antecipados& a, const SqlDaLista& sql, const QString& numero,
                                            bool comChave);
-    QString sqlTitulos() const;
-    QString sqlTransferencias() const;
+    static SqlDaLista sqlDe(const QString& colunas, const QString& tabela, const QString& chave);
+    SqlDaLista sqlTitulos() const;
+    SqlDaLista sqlTransferencias() const;
     // A summary column's parts as last joined, and their text.
     struct Resumo {
         std::vector<Variant> partes;
@@ -488,8 +500,7 @@ private:
     std::unique_ptr<TQuery> qRastreamento_;
     Antecipados titulos_, transferencias_;
     // Built once for the reading.
-    const QString sqlTitulos_, sqlTransferencias_;
-    const QByteArray sqlTitulosUtf8_, sqlTransferenciasUtf8_;
+    const SqlDaLista sqlTitulos_, sqlTransferencias_;
     Ultimo ultimos_[NumeroColunas];
     // The date last read for the due date and for the payment date.
     struct UltimaData {

@@ -494,4 +494,53 @@ TEST_F(LeituraEmBlocosTeste, FalhaDeUmBlocoNoCaminho)
     EXPECT_EQ(linhas(), Itens - Itens / 10 + 2);
 }
 
+// A block whose numbers lie close together is looked up by the range they
+// lie in: the items of that range no line names, open or settled, are left
+// out, and each line takes its own item whatever the order of the lines.
+// Inside a transaction of the host's (a savepoint a lookup) the same.
+class LeituraPorFaixaTeste : public LeituraTeste {
+protected:
+    void dados() override
+    {
+        sql("insert into zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_titulo_pagar,"
+            " id_titulo_pagar_modalidade, retorno) select n, 900000 + n, 500000 + n,"
+            " case when n % 10 = 0 then 'O' end from generate_series(1, 400) n");
+        transferencia("200", "", "123.45");
+        transferencia("201", "", "999.00");
+    }
+};
+
+TEST_F(LeituraPorFaixaTeste, SoOsNumerosDasLinhas)
+{
+    // 300 down to 1 but every third: 200 numbers over a range of 300.
+    QStringList arquivo{outra('0')};
+    std::vector<int> numeros;
+    for (int n = 300; n >= 1; --n)
+        if (n % 3 != 0) {
+            arquivo << segA(QString::number(n));
+            numeros.push_back(n);
+        }
+    arquivo << outra('9');
+    for (const bool transacao : {false, true}) {
+        SCOPED_TRACE(transacao ? "na transação do programa" : "fora de transação");
+        if (transacao)
+            db_->StartTransaction();
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        le(ProcessarRetornoBrasil, arquivo);
+        int linha = 0;
+        for (const int n : numeros) {
+            if (n % 10 == 0 && n != 200)
+                continue;  // settled
+            ++linha;
+            ASSERT_LE(linha, linhas());
+            EXPECT_EQ(valor(linha, "NUMERO_PAGAMENTO"), QString::number(n));
+            // The title 200 is settled and the transfer 200 open.
+            EXPECT_EQ(valor(linha, "NUMERO_TITULO"), QString::number(n == 200 ? 200 : 900000 + n)) << n;
+        }
+        EXPECT_EQ(linhas(), linha);
+        if (transacao)
+            db_->Rollback();
+    }
+}
+
 }  // namespace
