@@ -345,24 +345,38 @@ bool g_primeira = true;
 
 // Each reading, then its ceiling, in turn: the reading's real time is the
 // iteration's, with the first reading of the process (cold), the peak memory
-// the readings took beside the ceiling's, and what the grid holds after.
+// the readings took beside the ceiling's, and what the grid holds after. The
+// larger file's reading is weighed against readings of the smaller one timed
+// in turn with it (the smaller, then the larger, each iteration): this
+// machine runs the same work at speeds that differ by half from one minute to
+// the next, and the two rows are minutes apart. The smaller file is read on a
+// screen of its own whose grid is emptied after each reading, untimed, so
+// that neither reading lets go of the other's rows.
 void Leituras(benchmark::State& state, const char* Medida, const RespostasEmMemoria* emMemoria)
 {
     const int linhas = int(state.range(0));
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("RETORNO.RET"));
-    if (!EscreveArquivo(caminho, linhas)) {
+    const QString menor = dir.filePath(QStringLiteral("MENOR.RET"));
+    const bool comMenor = linhas > Menor;
+    if (!EscreveArquivo(caminho, linhas) || (comMenor && !EscreveArquivo(menor, Menor))) {
         state.SkipWithError("cannot write the file");
         return;
     }
     TetoDaLeitura teto(caminho, emMemoria);
-    double segundos = 0, segundosTeto = 0, primeira = -1, picoMB = 0, picoTetoMB = 0, gradeMB = 0;
+    double segundos = 0, segundosTeto = 0, segundosMenor = 0, primeira = -1, picoMB = 0, picoTetoMB = 0, gradeMB = 0;
     {
-        TF_Processar_Retorno tela;
+        TF_Processar_Retorno tela, telaMenor;
         tela.Edit2->setText(caminho);
+        telaMenor.Edit2->setText(menor);
         bench_tetos::ZeraPico();
         const double antes = bench_tetos::MemoriaMB("VmRSS:");
         for (auto _ : state) {
+            if (comMenor) {
+                segundosMenor += bench_tetos::Tempo([&] { ProcessarRetornoBrasil(telaMenor); });
+                telaMenor.Q_Retorno->Close();
+                g_primeira = false;  // the process's first reading is not this row's
+            }
             bench_tetos::ZeraPico();
             const double s = bench_tetos::Tempo([&] { ProcessarRetornoBrasil(tela); });
             picoMB = std::max(picoMB, bench_tetos::MemoriaMB("VmHWM:") - antes);
@@ -383,7 +397,13 @@ void Leituras(benchmark::State& state, const char* Medida, const RespostasEmMemo
     const double media = segundos / double(state.iterations());
     const double mediaTeto = segundosTeto / double(state.iterations());
     bench_tetos::Reporta(state, "linhas", double(linhas) / media, double(linhas) / mediaTeto);
-    bench_tetos::ReportaEscala(state, Medida, media);
+    if (comMenor) {
+        const double mediaMenor = segundosMenor / double(state.iterations());
+        state.counters["s do menor no revezamento"] = mediaMenor;
+        state.counters["x do menor"] = mediaMenor > 0 ? media / mediaMenor : 0;
+    } else {
+        bench_tetos::ReportaEscala(state, Medida, media);
+    }
     state.counters["s por leitura"] = media;
     state.counters["teto s"] = mediaTeto;
     if (primeira >= 0)

@@ -10,6 +10,7 @@
 #include <zorva/errors.h>
 
 #include <QFile>
+#include <QVarLengthArray>
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -294,8 +295,29 @@ LeituraRetorno::~LeituraRetorno()
 
 namespace {
 
-// What a line is read by its sum against: it is as it was checked.
-quint32 somaDaLinha(const char* p, qsizetype n) { return quint32(qHashBits(p, size_t(n), 0)); }
+// What a line is read by its sum against: it is as it was checked. Each
+// eight bytes are mixed in by steps that lose nothing (a xor, an odd
+// multiplier, a shift folded back), so a change within any one of them always
+// changes the sum; a few words a line, where a general hash costs more than
+// the rest of the line's reading.
+quint32 somaDaLinha(const char* p, qsizetype n)
+{
+    auto mistura = [](quint64 h, quint64 w) {
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        return h ^ (h >> 32);
+    };
+    quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(n);
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, sizeof w);
+        h = mistura(h, w);
+    }
+    quint64 resto = 0;
+    std::memcpy(&resto, p + i, size_t(n - i));
+    h = mistura(h, resto);
+    return quint32(h ^ (h >> 32));
+}
 
 }  // namespace
 
@@ -861,6 +883,7 @@ private:
     struct Ordenado {
         quint64 alto, baixo;
         int lugar;
+        int k;  // in lugares_
         bool operator<(const Ordenado& o) const { return alto != o.alto ? alto < o.alto : baixo < o.baixo; }
     };
     int lugar(ChaveItem c)
@@ -871,14 +894,18 @@ private:
             ordenados_.reserve(size_t(n_));
             for (int k = 0; k < n_; ++k) {
                 const ChaveItem d = a_.buscas[size_t(lugares_[k])].chave();
-                ordenados_.push_back({d.alto, d.baixo, lugares_[k]});
+                ordenados_.push_back({d.alto, d.baixo, lugares_[k], k});
             }
             std::sort(ordenados_.begin(), ordenados_.end());
         }
-        const Ordenado procurado{c.alto, c.baixo, 0};
+        const Ordenado procurado{c.alto, c.baixo, 0, 0};
         const auto i = std::lower_bound(ordenados_.begin(), ordenados_.end(), procurado);
-        if (i != ordenados_.end() && i->alto == c.alto && i->baixo == c.baixo)
+        if (i != ordenados_.end() && i->alto == c.alto && i->baixo == c.baixo) {
+            // The rows after it mostly follow the order asked from there
+            // (the numbers a query found none for are skipped).
+            esperado_ = i->k + 1;
             return i->lugar;
+        }
         return soDoBloco_ ? -1 : a_.deChave(c);  // a number the block did not ask
     }
     Antecipados& a_;
@@ -1569,21 +1596,40 @@ void LeituraRetorno::resume(Resumo& r, std::initializer_list<Coluna> colunas, st
         mesmo = mesmoValor(r.partes[i], registro_.Value(*c));
     if (!mesmo) {
         r.partes.clear();
-        std::vector<QString> textos;
-        qsizetype tamanho = qsizetype(separadores.size());
+        // Joined in place, then made a text once.
+        QVarLengthArray<char16_t, 128> texto;
+        auto junta = [&](const char16_t* d, qsizetype n) { texto.append(d, n); };
+        size_t j = 0;
         for (Coluna c : colunas) {
-            r.partes.push_back(registro_.Value(c));
-            textos.push_back(Le(c));
-            tamanho += textos.back().size();
+            const Variant& v = registro_.Value(c);
+            r.partes.push_back(v);
+            if (j++ > 0)
+                texto.append(separadores[j - 2]);
+            // Each part as Le gives it: a text as held, a whole number's
+            // digits, anything else through the field.
+            const int tipo = VarTypeId(v);
+            if (registro_.HeldApart() && tipo == QMetaType::QString && IsTextType(campos_[c]->DataType())) {
+                const QString& t = *static_cast<const QString*>(v.constData());
+                junta(reinterpret_cast<const char16_t*>(t.utf16()), t.size());
+            } else if (registro_.HeldApart() && tipo == QMetaType::LongLong
+                       && campos_[c]->DataType() == TFieldType::LargeInt) {
+                char16_t digitos[21];
+                const qlonglong n = *static_cast<const qlonglong*>(v.constData());
+                quint64 m = n < 0 ? 0 - quint64(n) : quint64(n);
+                int k = 21;
+                do {
+                    digitos[--k] = char16_t(u'0' + m % 10);
+                    m /= 10;
+                } while (m != 0);
+                if (n < 0)
+                    digitos[--k] = u'-';
+                junta(digitos + k, 21 - k);
+            } else {
+                const QString t = Le(c);
+                junta(reinterpret_cast<const char16_t*>(t.utf16()), t.size());
+            }
         }
-        QString texto;
-        texto.reserve(tamanho);
-        for (size_t j = 0; j < textos.size(); ++j) {
-            if (j > 0)
-                texto += QChar(separadores[j - 1]);
-            texto += textos[j];
-        }
-        r.texto = texto;
+        r.texto = QString(reinterpret_cast<const QChar*>(texto.constData()), texto.size());
     }
     Escreve(CAMPO_TOTAL, r.texto);
 }

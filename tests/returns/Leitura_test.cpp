@@ -494,6 +494,49 @@ TEST_F(LeituraEmBlocosTeste, FalhaDeUmBlocoNoCaminho)
     EXPECT_EQ(linhas(), Itens - Itens / 10 + 2);
 }
 
+// A line that changes between the split of the file and its reading, by a
+// single byte anywhere in it or by two bytes swapped, stops the reading at
+// that line with nothing of the file in the grid.
+TEST_F(LeituraTeste, LinhaAlteradaDepoisDeConferida)
+{
+    struct Caso {
+        const char* nome;
+        qint64 lugar;  // in the third line
+        QByteArray bytes;
+    };
+    const QByteArray detalhe = segA("102").toLatin1();
+    const Caso casos[] = {
+        {"primeiro byte", 0, "9"},
+        {"meio", 100, "Z"},
+        {"último byte", 239, "!"},
+        {"dois bytes trocados", 43, detalhe.mid(44, 1) + detalhe.mid(43, 1)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_NE(detalhe.mid(c.lugar, c.bytes.size()), c.bytes);
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        const QString nome = arquivo(QStringList{outra('0'), segA("101"), segA("102"), outra('9')});
+        tela_->Edit2->setText(nome);
+        retorno::LeituraRetorno l(*tela_, 0, formato240());
+        l.Abre();
+        {
+            QFile f(nome);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek(2 * 242 + c.lugar));
+            ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+        }
+        l.LeLinha();
+        l.LeLinha();
+        try {
+            l.LeLinha();
+            ADD_FAILURE() << "a linha alterada foi lida";
+        } catch (const EInOutError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("foi alterado enquanto era lido (linha 3)"))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(linhas(), 0);
+    }
+}
+
 // A block whose numbers lie close together is looked up by the range they
 // lie in: the items of that range no line names, open or settled, are left
 // out, and each line takes its own item whatever the order of the lines.

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 template <class T>
@@ -18,6 +22,22 @@ bool holds(const Variant& v)
 
 // An invalid value: the Null a field holds.
 bool empty(const Variant& v) { return !v.data_ptr().typeInterface(); }
+
+// UTF-16 units below 256 to their bytes, sixteen at a time where the
+// processor packs them.
+void narrow(const char16_t* d, qsizetype n, char* p)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < n; ++i)
+        p[i] = char(d[i]);
+}
 
 }  // namespace
 
@@ -220,14 +240,13 @@ void CompactRows::appendText(Column& c, size_t row, size_t column, Variant& v)
             return;
         }
         const qsizetype n = s.size();
-        bool latin1 = n < 0x8000;
-        bool digits = n >= 4 && n <= 7;
+        const char16_t* d = reinterpret_cast<const char16_t*>(s.utf16());
+        const bool latin1 = n < 0x8000 && QtPrivate::isLatin1(QStringView(s));
+        bool digits = latin1 && n >= 4 && n <= 7;
         std::uint32_t value = 0;
-        for (qsizetype i = 0; latin1 && i < n; ++i) {
-            const char16_t u = s[i].unicode();
-            latin1 = u < 0x100;
-            digits = digits && u >= u'0' && u <= u'9';
-            value = value * 10 + (u - u'0');
+        for (qsizetype i = 0; digits && i < n; ++i) {
+            digits = d[i] >= u'0' && d[i] <= u'9';
+            value = value * 10 + (d[i] - u'0');
         }
         const size_t prefixo = n < 0x80 ? 1 : 2;
         if (latin1 && digits) {
@@ -250,8 +269,7 @@ void CompactRows::appendText(Column& c, size_t row, size_t column, Variant& v)
                 *p++ = char(0x80 | n >> 8);
                 *p++ = char(n & 0xFF);
             }
-            for (qsizetype i = 0; i < n; ++i)
-                p[i] = char(s[i].unicode());
+            narrow(d, n, p);
             c.used += prefixo + size_t(n);
         }
         if (ref != kOther) {
