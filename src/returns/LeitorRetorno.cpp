@@ -296,26 +296,38 @@ LeituraRetorno::~LeituraRetorno()
 namespace {
 
 // What a line is read by its sum against: it is as it was checked. Each
-// eight bytes are mixed in by steps that lose nothing (a xor, an odd
-// multiplier, a shift folded back), so a change within any one of them always
-// changes the sum; a few words a line, where a general hash costs more than
-// the rest of the line's reading.
+// eight bytes are mixed into one of two sums by steps that lose nothing (a
+// xor, an odd multiplier, a shift folded back), and the second sum into the
+// first the same way, so a change within any one of them always changes the
+// sum; a few steps a line, where a general hash costs more than the rest of
+// the line's reading.
 quint32 somaDaLinha(const char* p, qsizetype n)
 {
     auto mistura = [](quint64 h, quint64 w) {
         h = (h ^ w) * 0xFF51AFD7ED558CCDull;
         return h ^ (h >> 32);
     };
-    quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(n);
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
+    auto palavra = [p](qsizetype i) {
         quint64 w;
         std::memcpy(&w, p + i, sizeof w);
-        h = mistura(h, w);
+        return w;
+    };
+    quint64 a = 0x9E3779B97F4A7C15ull ^ quint64(n), b = 0xC2B2AE3D27D4EB4Full;
+    qsizetype i = 0;
+    for (; i + 16 <= n; i += 16) {
+        a = mistura(a, palavra(i));
+        b = mistura(b, palavra(i + 8));
     }
-    quint64 resto = 0;
-    std::memcpy(&resto, p + i, size_t(n - i));
-    h = mistura(h, resto);
+    if (i + 8 <= n) {
+        a = mistura(a, palavra(i));
+        i += 8;
+    }
+    if (i < n) {
+        quint64 resto = 0;
+        std::memcpy(&resto, p + i, size_t(n - i));
+        b = mistura(b, resto);
+    }
+    const quint64 h = mistura(a, b);
     return quint32(h ^ (h >> 32));
 }
 
@@ -1469,6 +1481,22 @@ void LeituraRetorno::Escreve(Coluna c, QLatin1StringView campo)
         }
     }
     Ultimo& u = ultimos_[c];
+    if (campo.size() <= 3) {
+        quint32 chave = quint32(campo.size()) << 24;
+        for (qsizetype i = 0; i < campo.size(); ++i)
+            chave |= quint32(uchar(campo[i].toLatin1())) << (8 * i);
+        for (const Ultimo::Curto& k : u.curtos)
+            if (k.chave == chave) {
+                Escreve(c, k.texto);
+                return;
+            }
+        const bool corta = f->DataType() == TFieldType::String && f->Size() > 0 && campo.size() > f->Size();
+        QString texto = Texto(corta ? campo.first(f->Size()) : campo);
+        if (u.curtos.size() < 16)
+            u.curtos.push_back({chave, texto});
+        Escreve(c, texto);
+        return;
+    }
     if (u.texto.isNull() || u.bytes.Vista() != campo) {
         u.bytes = campo;
         // Cut to the column here, so the grid keeps this text and not a copy.

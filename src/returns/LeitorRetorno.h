@@ -473,6 +473,13 @@ private:
     struct Ultimo {
         Guardado bytes;
         QString texto;
+        // The column's short texts (codes, check digits) already made, by
+        // their bytes: a line's codes come from a few.
+        struct Curto {
+            quint32 chave;
+            QString texto;
+        };
+        std::vector<Curto> curtos;
     };
 
     TF_Processar_Retorno& form_;
