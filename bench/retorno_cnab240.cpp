@@ -347,11 +347,13 @@ bool g_primeira = true;
 // iteration's, with the first reading of the process (cold), the peak memory
 // the readings took beside the ceiling's, and what the grid holds after. The
 // larger file's reading is weighed against readings of the smaller one timed
-// in turn with it (the smaller, then the larger, each iteration): this
-// machine runs the same work at speeds that differ by half from one minute to
-// the next, and the two rows are minutes apart. The smaller file is read on a
-// screen of its own whose grid is emptied after each reading, untimed, so
-// that neither reading lets go of the other's rows.
+// in turn with it (the larger, then the smaller, then the ceiling, each
+// iteration): this machine runs the same work at speeds that differ by half
+// from one minute to the next, and the two rows are minutes apart. The
+// smaller file is read on a screen of its own whose grid is emptied after
+// each reading, untimed, so that neither reading lets go of the other's rows,
+// and it is the larger one that follows the ceiling, which leaves hundreds of
+// megabytes to be taken again.
 void Leituras(benchmark::State& state, const char* Medida, const RespostasEmMemoria* emMemoria)
 {
     const int linhas = int(state.range(0));
@@ -372,11 +374,6 @@ void Leituras(benchmark::State& state, const char* Medida, const RespostasEmMemo
         bench_tetos::ZeraPico();
         const double antes = bench_tetos::MemoriaMB("VmRSS:");
         for (auto _ : state) {
-            if (comMenor) {
-                segundosMenor += bench_tetos::Tempo([&] { ProcessarRetornoBrasil(telaMenor); });
-                telaMenor.Q_Retorno->Close();
-                g_primeira = false;  // the process's first reading is not this row's
-            }
             bench_tetos::ZeraPico();
             const double s = bench_tetos::Tempo([&] { ProcessarRetornoBrasil(tela); });
             picoMB = std::max(picoMB, bench_tetos::MemoriaMB("VmHWM:") - antes);
@@ -385,6 +382,10 @@ void Leituras(benchmark::State& state, const char* Medida, const RespostasEmMemo
                 primeira = s;
             segundos += s;
             benchmark::DoNotOptimize(tela.Q_Retorno->RecordCount());
+            if (comMenor) {
+                segundosMenor += bench_tetos::Tempo([&] { ProcessarRetornoBrasil(telaMenor); });
+                telaMenor.Q_Retorno->Close();
+            }
             segundosTeto += teto.Le();
             picoTetoMB = std::max(picoTetoMB, teto.memoriaMB);
         }
