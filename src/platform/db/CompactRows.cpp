@@ -234,11 +234,6 @@ void CompactRows::appendText(Column& c, size_t row, size_t column, Variant& v)
     std::uint32_t ref = kOther;
     if (holds<QString>(v)) {
         const QString& s = *static_cast<const QString*>(v.constData());
-        if (c.last != kNull && c.last != kOther && (s.isSharedWith(c.lastText) || s == c.lastText)) {
-            c.texts.push_back(c.last);
-            v = Variant();
-            return;
-        }
         const qsizetype n = s.size();
         const char16_t* d = reinterpret_cast<const char16_t*>(s.utf16());
         const bool latin1 = n < 0x8000 && QtPrivate::isLatin1(QStringView(s));
@@ -255,6 +250,8 @@ void CompactRows::appendText(Column& c, size_t row, size_t column, Variant& v)
             ref = kInline | std::uint32_t(n) << 24;
             for (qsizetype i = 0; i < n; ++i)
                 ref |= std::uint32_t(s[i].unicode()) << (8 * i);
+        } else if (latin1 && !(c.last & kInline) && blockText(c, c.last) == QStringView(s)) {
+            ref = c.last;  // the row above's text, kept once
         } else if (latin1 && prefixo + size_t(n) <= kBlock
                    && (c.used + prefixo + size_t(n) <= kBlock || c.blocks.size() < kMaxBlocks)) {
             if (c.used + prefixo + size_t(n) > kBlock) {
@@ -272,18 +269,25 @@ void CompactRows::appendText(Column& c, size_t row, size_t column, Variant& v)
             narrow(d, n, p);
             c.used += prefixo + size_t(n);
         }
-        if (ref != kOther) {
+        if (ref != kOther)
             c.last = ref;
-            c.lastText = s;
-        }
     }
     if (ref == kOther) {
         others_.insert(key(row, column), std::move(v));
         c.last = kNull;
-        c.lastText.clear();
     }
     c.texts.push_back(ref);
     v = Variant();
+}
+
+QLatin1StringView CompactRows::blockText(const Column& c, std::uint32_t ref)
+{
+    const unsigned char* p =
+        reinterpret_cast<const unsigned char*>(c.blocks[ref >> kBlockBits].get()) + (ref & (kBlock - 1));
+    qsizetype n = *p++;
+    if (n & 0x80)
+        n = (n & 0x7F) << 8 | *p++;
+    return QLatin1StringView(reinterpret_cast<const char*>(p), n);
 }
 
 size_t CompactRows::Append(Variant* values)
@@ -326,12 +330,7 @@ Variant CompactRows::Value(size_t row, size_t column) const
                 s[i] = QChar(char16_t(ref >> (8 * i) & 0xFF));
             return Variant(std::move(s));
         }
-        const unsigned char* p =
-            reinterpret_cast<const unsigned char*>(c.blocks[ref >> kBlockBits].get()) + (ref & (kBlock - 1));
-        qsizetype n = *p++;
-        if (n & 0x80)
-            n = (n & 0x7F) << 8 | *p++;
-        return Variant(QString::fromLatin1(reinterpret_cast<const char*>(p), n));
+        return Variant(QString(blockText(c, ref)));
     }
     if (bit(c.nulls, row))
         return Variant();

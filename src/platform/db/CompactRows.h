@@ -67,8 +67,7 @@ private:
         std::vector<std::uint32_t, BigAllocator<std::uint32_t>> texts;
         std::vector<std::unique_ptr<char[]>> blocks;
         size_t used = kBlock;  // in the last block
-        std::uint32_t last = kNull;
-        QString lastText;
+        std::uint32_t last = kNull;  // the last text's cell
     };
     using Bits = std::vector<quint64, BigAllocator<quint64>>;
     static void setBit(Bits& bits, size_t i, bool on);
@@ -82,6 +81,8 @@ private:
     void widen(Column& c, std::uint8_t width) const;
     static qint64 number(const Column& c, size_t row);
     void appendText(Column& c, size_t row, size_t column, Variant& v);
+    // A text kept in the blocks, by its cell.
+    static QLatin1StringView blockText(const Column& c, std::uint32_t ref);
     quint64 key(size_t row, size_t column) const { return quint64(row) * columns_.size() + column; }
 
     std::vector<Column> columns_;
