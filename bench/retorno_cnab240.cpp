@@ -347,13 +347,13 @@ bool g_primeira = true;
 // iteration's, with the first reading of the process (cold), the peak memory
 // the readings took beside the ceiling's, and what the grid holds after. The
 // larger file's reading is weighed against readings of the smaller one timed
-// in turn with it (the larger, then the smaller, then the ceiling, each
-// iteration): this machine runs the same work at speeds that differ by half
-// from one minute to the next, and the two rows are minutes apart. The
-// smaller file is read on a screen of its own whose grid is emptied after
-// each reading, untimed, so that neither reading lets go of the other's rows,
-// and it is the larger one that follows the ceiling, which leaves hundreds of
-// megabytes to be taken again.
+// in turn with it: this machine runs the same work at speeds that differ by
+// half from one minute to the next, and the two rows are minutes apart. Each
+// reading follows its own file's ceiling, as in the smaller file's row (a
+// ceiling leaves its memory to be taken again): the larger file's ceiling and
+// reading, then the smaller's. The smaller file is read on a screen of its
+// own whose grid is emptied after each reading, untimed, so that neither
+// reading lets go of the other's rows.
 void Leituras(benchmark::State& state, const char* Medida, const RespostasEmMemoria* emMemoria)
 {
     const int linhas = int(state.range(0));
@@ -365,7 +365,7 @@ void Leituras(benchmark::State& state, const char* Medida, const RespostasEmMemo
         state.SkipWithError("cannot write the file");
         return;
     }
-    TetoDaLeitura teto(caminho, emMemoria);
+    TetoDaLeitura teto(caminho, emMemoria), tetoMenor(menor, emMemoria);
     double segundos = 0, segundosTeto = 0, segundosMenor = 0, primeira = -1, picoMB = 0, picoTetoMB = 0, gradeMB = 0;
     {
         TF_Processar_Retorno tela, telaMenor;
@@ -374,6 +374,10 @@ void Leituras(benchmark::State& state, const char* Medida, const RespostasEmMemo
         bench_tetos::ZeraPico();
         const double antes = bench_tetos::MemoriaMB("VmRSS:");
         for (auto _ : state) {
+            if (comMenor) {
+                segundosTeto += teto.Le();
+                picoTetoMB = std::max(picoTetoMB, teto.memoriaMB);
+            }
             bench_tetos::ZeraPico();
             const double s = bench_tetos::Tempo([&] { ProcessarRetornoBrasil(tela); });
             picoMB = std::max(picoMB, bench_tetos::MemoriaMB("VmHWM:") - antes);
@@ -383,11 +387,13 @@ void Leituras(benchmark::State& state, const char* Medida, const RespostasEmMemo
             segundos += s;
             benchmark::DoNotOptimize(tela.Q_Retorno->RecordCount());
             if (comMenor) {
+                tetoMenor.Le();
                 segundosMenor += bench_tetos::Tempo([&] { ProcessarRetornoBrasil(telaMenor); });
                 telaMenor.Q_Retorno->Close();
+            } else {
+                segundosTeto += teto.Le();
+                picoTetoMB = std::max(picoTetoMB, teto.memoriaMB);
             }
-            segundosTeto += teto.Le();
-            picoTetoMB = std::max(picoTetoMB, teto.memoriaMB);
         }
         if (tela.Q_Retorno->RecordCount() != Detalhes(linhas) - Detalhes(linhas) / 10)
             state.SkipWithError("unexpected row count");
