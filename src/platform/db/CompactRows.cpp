@@ -59,9 +59,35 @@ bool CompactRows::Holds(TFieldType type)
     }
 }
 
+char* CompactRows::TextBlocks::New()
+{
+    static_assert(bigmemory::kOwnMapping % kBlock == 0);
+    if (spare_ > 0) {
+        --spare_;
+        return std::exchange(next_, next_ + kBlock);
+    }
+    const size_t bytes = owned_.size() < kFromHeap ? kBlock : bigmemory::kOwnMapping;
+    owned_.reserve(owned_.size() + 1);
+    char* p = static_cast<char*>(bigmemory::Allocate(bytes));
+    owned_.emplace_back(p, bytes);
+    next_ = p + kBlock;
+    spare_ = bytes / kBlock - 1;
+    return p;
+}
+
+void CompactRows::TextBlocks::Clear() noexcept
+{
+    for (const auto& [p, bytes] : owned_)
+        bigmemory::Free(p, bytes);
+    owned_.clear();
+    next_ = nullptr;
+    spare_ = 0;
+}
+
 void CompactRows::Reset(const std::vector<TFieldType>& types)
 {
     columns_.clear();
+    blocks_.Clear();
     others_.clear();
     rows_ = 0;
     reserved_ = 0;
@@ -255,10 +281,10 @@ void CompactRows::appendText(Column& c, size_t row, size_t column, Variant& v)
         } else if (latin1 && prefixo + size_t(n) <= kBlock
                    && (c.used + prefixo + size_t(n) <= kBlock || c.blocks.size() < kMaxBlocks)) {
             if (c.used + prefixo + size_t(n) > kBlock) {
-                c.blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+                c.blocks.push_back(blocks_.New());
                 c.used = 0;
             }
-            char* p = c.blocks.back().get() + c.used;
+            char* p = c.blocks.back() + c.used;
             ref = std::uint32_t((c.blocks.size() - 1) << kBlockBits | c.used);
             if (prefixo == 1) {
                 *p++ = char(n);
@@ -283,7 +309,7 @@ void CompactRows::appendText(Column& c, size_t row, size_t column, Variant& v)
 QLatin1StringView CompactRows::blockText(const Column& c, std::uint32_t ref)
 {
     const unsigned char* p =
-        reinterpret_cast<const unsigned char*>(c.blocks[ref >> kBlockBits].get()) + (ref & (kBlock - 1));
+        reinterpret_cast<const unsigned char*>(c.blocks[ref >> kBlockBits]) + (ref & (kBlock - 1));
     qsizetype n = *p++;
     if (n & 0x80)
         n = (n & 0x7F) << 8 | *p++;

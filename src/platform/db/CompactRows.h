@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 enum class TFieldType;
@@ -53,6 +54,26 @@ private:
     static constexpr size_t kMaxBlocks = (size_t(1) << 31) >> kBlockBits;
     static constexpr qint64 kDayMs = 86400000;
 
+    // The text blocks of every column: the first few from the heap, the
+    // others cut eight at a time from 2 MB mappings that the kernel may back
+    // with one large page each. A block of fresh memory in small pages would
+    // fault 64 times, and a fault costs microseconds.
+    class TextBlocks {
+    public:
+        TextBlocks() = default;
+        TextBlocks(const TextBlocks&) = delete;
+        TextBlocks& operator=(const TextBlocks&) = delete;
+        ~TextBlocks() { Clear(); }
+        char* New();
+        void Clear() noexcept;
+
+    private:
+        static constexpr size_t kFromHeap = 2;
+        std::vector<std::pair<void*, size_t>> owned_;  // as bigmemory gave them
+        char* next_ = nullptr;                         // in the last mapping
+        size_t spare_ = 0;                             // blocks left there
+    };
+
     struct Column {
         Kind kind = Kind::Text;
         // Numbers: the value (an amount's raw units, a date's Julian day,
@@ -65,7 +86,7 @@ private:
         std::vector<quint64, BigAllocator<quint64>> nulls, others;
         // Texts.
         std::vector<std::uint32_t, BigAllocator<std::uint32_t>> texts;
-        std::vector<std::unique_ptr<char[]>> blocks;
+        std::vector<char*> blocks;  // from blocks_
         size_t used = kBlock;  // in the last block
         std::uint32_t last = kNull;  // the last text's cell
     };
@@ -86,6 +107,7 @@ private:
     quint64 key(size_t row, size_t column) const { return quint64(row) * columns_.size() + column; }
 
     std::vector<Column> columns_;
+    TextBlocks blocks_;
     QHash<quint64, Variant> others_;
     size_t rows_ = 0;
     size_t reserved_ = 0;  // the rows Reserve made room for

@@ -185,6 +185,39 @@ TEST(LinhasCompactas, NumerosQueCrescemETextosDeDigitos)
     ComparaTudo(*compacto, *celulas);
 }
 
+// Columns of long texts fill their blocks from the heap and then from
+// mappings of several blocks each, which the columns share: every text reads
+// back as written, across the blocks' edges, and again once the set is
+// emptied and filled anew.
+TEST(LinhasCompactas, TextosLongosEmMuitosBlocos)
+{
+    TConjuntoCompacto d(true);
+    d.AddFieldDef("TEXTO", TFieldType::String);
+    d.AddFieldDef("OUTRO", TFieldType::String);
+    d.Open();
+    auto texto = [](int i, int coluna) {
+        return QString(100 + (i * (coluna + 1)) % 157, QChar(u'A' + (i + coluna) % 26)) + QString::number(i);
+    };
+    const int linhas = 40000;  // about 7 MB of text a column
+    for (int vez = 0; vez < 2; ++vez) {
+        d.EmptyTable();
+        d.DisableControls();
+        TNewRecord r(d);
+        for (int i = 0; i < linhas; ++i) {
+            r.Begin();
+            r.SetText(0, texto(i + vez, 0));
+            r.SetText(1, texto(i + vez, 1));
+            r.Post();
+        }
+        d.EnableControls();
+        ASSERT_EQ(d.RecordCount(), linhas);
+        for (int i = 0; i < linhas; ++i)
+            for (int coluna = 0; coluna < 2; ++coluna)
+                ASSERT_EQ(d.StoredCell(i, coluna).toString(), texto(i + vez, coluna))
+                    << "registro " << i << ", coluna " << coluna << ", vez " << vez;
+    }
+}
+
 // A field of a kind the columns do not hold keeps every record as cells.
 TEST(LinhasCompactas, CampoQueAsColunasNaoGuardam)
 {
