@@ -644,7 +644,8 @@ BuscaDeBloco DefineBuscaDeBloco(BuscaDeBloco busca)
     return busca;
 }
 
-std::optional<LeituraRetorno::ChaveItem> LeituraRetorno::chaveDe(QStringView numero)
+template <class Vista>
+std::optional<LeituraRetorno::ChaveItem> LeituraRetorno::chaveDe(Vista numero)
 {
     // Only a number in NumeroItem's form: another text of the same value
     // names no item.
@@ -653,15 +654,15 @@ std::optional<LeituraRetorno::ChaveItem> LeituraRetorno::chaveDe(QStringView num
     return chaveDosDigitos(numero);
 }
 
-LeituraRetorno::ChaveItem LeituraRetorno::chaveDosDigitos(QStringView numero)
+template <class Vista>
+LeituraRetorno::ChaveItem LeituraRetorno::chaveDosDigitos(Vista numero)
 {
-    const char16_t* d = numero.utf16();
     const qsizetype corte = std::max<qsizetype>(0, numero.size() - 19);
     ChaveItem c;
     for (qsizetype i = 0; i < corte; ++i)
-        c.alto = c.alto * 10 + (d[i] - u'0');
+        c.alto = c.alto * 10 + (numero[i].unicode() - u'0');
     for (qsizetype i = corte; i < numero.size(); ++i)
-        c.baixo = c.baixo * 10 + (d[i] - u'0');
+        c.baixo = c.baixo * 10 + (numero[i].unicode() - u'0');
     return c;
 }
 
@@ -771,7 +772,8 @@ namespace {
 
 // The whole number a key's text is, when the text is exactly that number's
 // decimal form (what QString::number gives back).
-std::optional<qint64> inteiroExato(const QString& t)
+template <class Vista>
+std::optional<qint64> inteiroExato(Vista t)
 {
     const qsizetype n = t.size();
     const qsizetype sinal = n > 0 && t[0] == u'-' ? 1 : 0;
@@ -791,7 +793,8 @@ std::optional<qint64> inteiroExato(const QString& t)
 
 void LeituraRetorno::Antecipados::guarda(Busca& b, ItemEncontrado item)
 {
-    const std::optional<qint64> titulo = inteiroExato(item.titulo), modalidade = inteiroExato(item.modalidade);
+    const std::optional<qint64> titulo = inteiroExato(QStringView(item.titulo)),
+                                modalidade = inteiroExato(QStringView(item.modalidade));
     b.estado |= Busca::kAchado;
     if (!titulo || !modalidade || (item.valor && *modalidade != 0)) {
         b.estado |= Busca::kAparte;
@@ -855,7 +858,7 @@ public:
         if (VarTypeId(chave) == QMetaType::QString) {
             c = chaveDe(semDecimais(*static_cast<const QString*>(chave.constData())));
         } else {
-            c = chaveDe(textoChave(chave));
+            c = chaveDe(QStringView(textoChave(chave)));
         }
         if (!c)
             return;  // no number a line can name
@@ -997,38 +1000,6 @@ LeituraRetorno::faixaDoBloco(const Antecipados& a, const int* lugares, int n)
     return std::pair{menor, maior};
 }
 
-namespace {
-
-// A value's digits in the form chaveDe takes (no sign, no leading zero, at
-// most 20), or nothing.
-bool digitosDeChave(const char* t, int n)
-{
-    if (n == 0 || n > 20 || (t[0] == '0' && n > 1))
-        return false;
-    for (int i = 0; i < n; ++i)
-        if (t[i] < '0' || t[i] > '9')
-            return false;
-    return true;
-}
-
-// The whole number a value's text is, in inteiroExato's form (a sign, no
-// leading zero, at most 18 digits).
-std::optional<qint64> inteiroDoTexto(const char* t, int n)
-{
-    const int sinal = n > 0 && t[0] == '-' ? 1 : 0;
-    if (n == sinal || n - sinal > 18 || (t[sinal] == '0' && (n - sinal > 1 || sinal)))
-        return std::nullopt;
-    qint64 v = 0;
-    for (int i = sinal; i < n; ++i) {
-        if (t[i] < '0' || t[i] > '9')
-            return std::nullopt;
-        v = v * 10 + (t[i] - '0');
-    }
-    return sinal ? -v : v;
-}
-
-}  // namespace
-
 void LeituraRetorno::guardaResultado(Antecipados& a, const int* lugares, int n, const PGresult* res, bool soDoBloco)
 {
     Achados achados(a, lugares, n, soDoBloco);
@@ -1037,19 +1008,13 @@ void LeituraRetorno::guardaResultado(Antecipados& a, const int* lugares, int n, 
         // Rows of three whole numbers (the titles') are read in place.
         if (colunas == 3 && !PQgetisnull(res, linha, 0) && !PQgetisnull(res, linha, 1)
             && !PQgetisnull(res, linha, 2)) {
-            const char* chave = PQgetvalue(res, linha, 0);
-            const int tamanho = PQgetlength(res, linha, 0);
-            const std::optional<qint64> titulo = inteiroDoTexto(PQgetvalue(res, linha, 1), PQgetlength(res, linha, 1));
-            const std::optional<qint64> modalidade =
-                inteiroDoTexto(PQgetvalue(res, linha, 2), PQgetlength(res, linha, 2));
-            if (digitosDeChave(chave, tamanho) && titulo && modalidade) {
-                ChaveItem c;
-                const int corte = std::max(0, tamanho - 19);
-                for (int i = 0; i < corte; ++i)
-                    c.alto = c.alto * 10 + quint64(chave[i] - '0');
-                for (int i = corte; i < tamanho; ++i)
-                    c.baixo = c.baixo * 10 + quint64(chave[i] - '0');
-                achados.Inteiros(c, *titulo, *modalidade);
+            auto valor = [&](int coluna) {
+                return QLatin1StringView(PQgetvalue(res, linha, coluna), PQgetlength(res, linha, coluna));
+            };
+            const std::optional<ChaveItem> chave = chaveDe(valor(0));
+            const std::optional<qint64> titulo = inteiroExato(valor(1)), modalidade = inteiroExato(valor(2));
+            if (chave && titulo && modalidade) {
+                achados.Inteiros(*chave, *titulo, *modalidade);
                 continue;
             }
         }
@@ -1481,6 +1446,11 @@ void LeituraRetorno::Escreve(Coluna c, QLatin1StringView campo)
         }
     }
     Ultimo& u = ultimos_[c];
+    // Cut to the column here, so the grid keeps this text and not a copy.
+    auto texto = [&] {
+        const bool corta = f->DataType() == TFieldType::String && f->Size() > 0 && campo.size() > f->Size();
+        return Texto(corta ? campo.first(f->Size()) : campo);
+    };
     if (campo.size() <= 3) {
         quint32 chave = quint32(campo.size()) << 24;
         for (qsizetype i = 0; i < campo.size(); ++i)
@@ -1490,18 +1460,15 @@ void LeituraRetorno::Escreve(Coluna c, QLatin1StringView campo)
                 Escreve(c, k.texto);
                 return;
             }
-        const bool corta = f->DataType() == TFieldType::String && f->Size() > 0 && campo.size() > f->Size();
-        QString texto = Texto(corta ? campo.first(f->Size()) : campo);
+        const QString novo = texto();
         if (u.curtos.size() < 16)
-            u.curtos.push_back({chave, texto});
-        Escreve(c, texto);
+            u.curtos.push_back({chave, novo});
+        Escreve(c, novo);
         return;
     }
     if (u.texto.isNull() || u.bytes.Vista() != campo) {
         u.bytes = campo;
-        // Cut to the column here, so the grid keeps this text and not a copy.
-        const bool corta = f->DataType() == TFieldType::String && f->Size() > 0 && campo.size() > f->Size();
-        u.texto = Texto(corta ? campo.first(f->Size()) : campo);
+        u.texto = texto();
     }
     Escreve(c, u.texto);
 }

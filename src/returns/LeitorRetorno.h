@@ -392,9 +392,12 @@ private:
         void guarda(Busca& b, ItemEncontrado item);
         ItemEncontrado achado(const Busca& b) const;
     };
-    static std::optional<ChaveItem> chaveDe(QStringView numero);
+    // (Of a text or of the bytes a query gave.)
+    template <class Vista>
+    static std::optional<ChaveItem> chaveDe(Vista numero);
     // The key of digits in chaveDe's form, already checked.
-    static ChaveItem chaveDosDigitos(QStringView numero);
+    template <class Vista>
+    static ChaveItem chaveDosDigitos(Vista numero);
     // The key of an item number as a line gives it (NumeroItem's rules).
     static std::optional<ChaveItem> chaveDoItem(QStringView numero);
     // The number's text as chaveDe reads it.
