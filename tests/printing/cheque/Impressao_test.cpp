@@ -421,7 +421,11 @@ TEST_F(ChequeTest, TwoRunsOnOneAccountNeverPrintTheSameCheques)
     segunda->B_PrintClick(segunda->B_Print);
     EXPECT_EQ(mensagens().last(), QStringLiteral("Cheque do movimento 1 foi alterado por outro usuário. Nenhum cheque foi impresso!"));
     EXPECT_FALSE(segundaEnviou);
-    EXPECT_EQ(scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'"), QStringLiteral("0")) << "a claim was left";
+    // Other test programs share the cluster: only this database's claims count.
+    EXPECT_EQ(scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND database = "
+                     "(SELECT oid FROM pg_database WHERE datname = current_database())"),
+              QStringLiteral("0"))
+        << "a claim was left";
     segunda->Free();
 }
 
