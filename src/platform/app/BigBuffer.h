@@ -31,10 +31,15 @@ private:
 };
 
 // The memory behind BigBuffer, for anything else that may hold megabytes: a
-// mapping of its own from kOwnMapping bytes up (its whole 2 MB parts advised
-// for large pages), the heap below. Free takes the size Allocate was given.
+// range of whole 2 MB parts from kFromMappings bytes up (those it fills
+// advised for large pages), the heap below. Ranges let go of are kept for the
+// next allocations, up to a bound, so that a second large reading does not
+// have the kernel clear its pages again. Free takes the size Allocate was
+// given.
 namespace bigmemory {
-constexpr std::size_t kOwnMapping = std::size_t(2) << 20;
+constexpr std::size_t kOwnMapping = std::size_t(2) << 20;  // a large page
+// Below this the heap serves, which keeps such small pieces for reuse.
+constexpr std::size_t kFromMappings = std::size_t(512) << 10;
 void* Allocate(std::size_t bytes);
 void Free(void* p, std::size_t bytes) noexcept;
 }  // namespace bigmemory

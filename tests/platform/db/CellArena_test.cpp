@@ -140,4 +140,60 @@ TEST(MemoriaGrande, VetorQueCresceAlemDoHeapEVolta)
     EXPECT_EQ(copia.back(), (n - 1) * 2654435761u);
 }
 
+// A range let go of serves the next allocation that fits, and pieces cut
+// from it hold what each owner writes, apart from one another.
+TEST(MemoriaGrande, FaixaLiberadaServeAsProximas)
+{
+    constexpr std::size_t mb = std::size_t(1) << 20;
+    // Larger than anything this program held before, so that only this
+    // range can serve an allocation of its size.
+    const std::size_t grande = 96 * mb;
+    auto* x = static_cast<unsigned char*>(bigmemory::Allocate(grande));
+    for (std::size_t i = 0; i < grande; i += 4096)
+        x[i] = 0xAB;
+    bigmemory::Free(x, grande);
+    auto* y = static_cast<unsigned char*>(bigmemory::Allocate(grande));
+    EXPECT_TRUE(y < x + grande && x < y + grande) << "a faixa liberada nao foi reusada";
+    bigmemory::Free(y, grande);
+
+    // Pieces of several sizes, every other one let go of and taken again in
+    // turn: those that stay keep their bytes, none overlaps another.
+    struct Pedaco {
+        unsigned char* p;
+        std::size_t n;
+        unsigned semente;
+    };
+    const std::size_t tamanhos[] = {mb, 3 * mb + 17, 5 * mb, 8 * mb, 2 * mb, 700 * 1024};
+    std::vector<Pedaco> vivos;
+    unsigned proxima = 1;
+    auto confere = [&] {
+        for (std::size_t a = 0; a < vivos.size(); ++a) {
+            const Pedaco& v = vivos[a];
+            for (std::size_t i = 0; i < v.n; i += 997)
+                ASSERT_EQ(v.p[i], static_cast<unsigned char>(v.semente * 31 + i)) << "pedaco " << v.semente << " byte " << i;
+            for (std::size_t b = a + 1; b < vivos.size(); ++b)
+                ASSERT_FALSE(v.p < vivos[b].p + vivos[b].n && vivos[b].p < v.p + v.n);
+        }
+    };
+    for (int volta = 0; volta < 3; ++volta) {
+        for (std::size_t n : tamanhos) {
+            Pedaco v{static_cast<unsigned char*>(bigmemory::Allocate(n)), n, proxima++};
+            for (std::size_t i = 0; i < n; ++i)
+                v.p[i] = static_cast<unsigned char>(v.semente * 31 + i);
+            vivos.push_back(v);
+        }
+        confere();
+        std::vector<Pedaco> ficam;
+        for (std::size_t a = 0; a < vivos.size(); ++a)
+            if (a % 2)
+                bigmemory::Free(vivos[a].p, vivos[a].n);
+            else
+                ficam.push_back(vivos[a]);
+        vivos = ficam;
+        confere();
+    }
+    for (const Pedaco& v : vivos)
+        bigmemory::Free(v.p, v.n);
+}
+
 }  // namespace
