@@ -1070,7 +1070,7 @@ void LeituraRetorno::busca(Antecipados& a, const SqlDaLista& sql)
         }
     }
     // With their buffers, which the rest of the reading does not need.
-    a.pedidosBuscas = std::vector<int>();
+    a.pedidosBuscas = decltype(a.pedidosBuscas)();
 }
 
 // The lookups of the announced numbers go to the database while the lines
@@ -1097,22 +1097,24 @@ void LeituraRetorno::adianta(std::initializer_list<std::pair<Antecipados*, const
     descartaAdiantados();
     dbAdiantado_ = db;
     conexaoAdiantada_ = conn;
+    // Each list's numbers are moved once into a vector its blocks share.
+    std::vector<std::shared_ptr<const Pedidos>> pedidos;
+    for (const auto& [a, sql] : listas)
+        pedidos.push_back(std::make_shared<const Pedidos>(std::exchange(a->pedidosBuscas, Pedidos())));
     for (int bloco = 0;; ++bloco) {
         bool algum = false;
-        for (const auto& [a, sql] : listas) {
+        for (size_t l = 0; l < listas.size(); ++l) {
+            const auto& [a, sql] = listas.begin()[l];
             const int inicio = bloco * NumerosPorBloco;
-            if (inicio >= int(a->pedidosBuscas.size()))
+            const int total = int(pedidos[l]->size());
+            if (inicio >= total)
                 continue;
             algum = true;
-            const auto de = a->pedidosBuscas.begin() + inicio;
-            const auto ate = a->pedidosBuscas.begin() + std::min<qsizetype>(inicio + NumerosPorBloco, a->pedidosBuscas.size());
-            adiantados_.push_back(Adiantado{a, sql, std::vector<int>(de, ate)});
+            adiantados_.push_back(Adiantado{a, sql, pedidos[l], inicio, std::min(NumerosPorBloco, total - inicio)});
         }
         if (!algum)
             break;
     }
-    for (const auto& [a, sql] : listas)
-        a->pedidosBuscas = std::vector<int>();
     enviaProximo();
 }
 
@@ -1131,15 +1133,15 @@ void LeituraRetorno::enviaProximo()
         return;
     }
     Adiantado& b = adiantados_.front();
-    const int n = int(b.lugares.size());
-    const auto faixa = faixaDoBloco(*b.de, b.lugares.data(), n);
+    const int n = b.n;
+    const auto faixa = faixaDoBloco(*b.de, b.lugares(), n);
     b.porFaixa = faixa.has_value();
     QByteArray chaves, ate;
     if (faixa) {
         chaves = textoDaChave(faixa->first).toLatin1();
         ate = textoDaChave(faixa->second).toLatin1();
     } else {
-        chaves = arrayDeChaves(textosDoBloco(*b.de, b.lugares.data(), n));
+        chaves = arrayDeChaves(textosDoBloco(*b.de, b.lugares(), n));
     }
     const char* valores[] = {chaves.constData(), ate.constData()};
     const QByteArray& sql = faixa ? b.sql->faixaUtf8 : b.sql->listaUtf8;
@@ -1171,7 +1173,7 @@ void LeituraRetorno::buscaOsAdiantados()
         while (!adiantados_.empty()) {
             const Adiantado b = std::move(adiantados_.front());
             adiantados_.pop_front();
-            buscaNoBanco(*db, *b.de, *b.sql, b.lugares.data(), int(b.lugares.size()));
+            buscaNoBanco(*db, *b.de, *b.sql, b.lugares(), b.n);
         }
     } catch (...) {
         descartaAdiantados();
@@ -1195,7 +1197,7 @@ void LeituraRetorno::guardaRecebido()
         falhaDaLeitura();
         RaiseDatabaseError(conn, r.get());
     }
-    guardaResultado(*b.de, b.lugares.data(), int(b.lugares.size()), r.get(), b.porFaixa);
+    guardaResultado(*b.de, b.lugares(), b.n, r.get(), b.porFaixa);
 }
 
 void LeituraRetorno::recolhe(const Antecipados& a, int onde)
@@ -1286,6 +1288,7 @@ void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const Li
             de.buscas.reserve(linhas);
             de.indice.Reserva(linhas);
             de.ordem.reserve(linhas);
+            de.pedidosBuscas.reserve(linhas);
         }
         if (const std::optional<int> onde = anuncia(de, a.numero))
             de.ordem.push_back(*onde);
@@ -1295,6 +1298,7 @@ void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const Li
                 transferencias_.buscas.reserve(linhas);
                 transferencias_.indice.Reserva(linhas);
                 transferencias_.ordem.reserve(linhas);
+                transferencias_.pedidosBuscas.reserve(linhas);
             }
             if (const std::optional<int> onde = anuncia(transferencias_, a.numero))
                 transferencias_.ordem.push_back(*onde);

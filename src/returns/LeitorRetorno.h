@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QFile;
@@ -369,6 +370,8 @@ private:
         bool buscado() const { return estado & kBuscado; }
         bool achado() const { return estado & kAchado; }
     };
+    // Places in an Antecipados' buscas.
+    using Pedidos = std::vector<int, BigAllocator<int>>;
     // The lines ask in the order they announced, and a query answers in the
     // order it was asked, mostly: each is first tried at the place that
     // order gives, and only then looked up by its number.
@@ -376,7 +379,7 @@ private:
         std::vector<Busca, BigAllocator<Busca>> buscas;
         IndiceDeChaves indice;  // places in buscas
         // The numbers not yet fetched, each once, by their places in buscas.
-        std::vector<int> pedidosBuscas;
+        Pedidos pedidosBuscas;
         // The announcements in the lines' order, and the next one.
         std::vector<int, BigAllocator<int>> ordem;
         size_t proxima = 0;
@@ -438,8 +441,10 @@ private:
     struct Adiantado {
         Antecipados* de;
         const SqlDaLista* sql;
-        std::vector<int> lugares;  // in de->buscas, as asked
-        bool porFaixa = false;     // as sent
+        std::shared_ptr<const Pedidos> pedidos;  // de's, shared by its blocks
+        int inicio = 0, n = 0;                   // the block's: places in de->buscas, as asked
+        bool porFaixa = false;                   // as sent
+        const int* lugares() const { return pedidos->data() + inicio; }
     };
     std::deque<Adiantado> adiantados_;  // the first is sent when noAr_ or recebido_
     bool noAr_ = false;
