@@ -340,8 +340,9 @@ private:
     const RespostasEmMemoria* emMemoria_;
 };
 
-// The process's first reading, cold.
+// The process's first reading, cold, and its seconds.
 bool g_primeira = true;
+double g_segundosPrimeira = 0;
 
 // Each reading, then its ceiling, in turn: the reading's real time is the
 // iteration's, with the first reading of the process (cold), the peak memory
@@ -353,7 +354,12 @@ bool g_primeira = true;
 // ceiling leaves its memory to be taken again): the larger file's ceiling and
 // reading, then the smaller's. The smaller file is read on a screen of its
 // own whose grid is emptied after each reading, untimed, so that neither
-// reading lets go of the other's rows.
+// reading lets go of the other's rows. The smaller file's readings in turn
+// find the memory of the smaller row's readings before them; the larger
+// file's first reading is the first of its size, whose memory the kernel
+// clears page by page, so it is timed apart, before the others (with its
+// ratio to the process's first reading when that one was the smaller
+// file's), and the ratio in turn is of the readings after it.
 void Leituras(benchmark::State& state, const char* Medida, const RespostasEmMemoria* emMemoria)
 {
     const int linhas = int(state.range(0));
@@ -373,6 +379,13 @@ void Leituras(benchmark::State& state, const char* Medida, const RespostasEmMemo
         telaMenor.Edit2->setText(menor);
         bench_tetos::ZeraPico();
         const double antes = bench_tetos::MemoriaMB("VmRSS:");
+        if (comMenor) {
+            teto.Le();
+            bench_tetos::ZeraPico();
+            primeira = bench_tetos::Tempo([&] { ProcessarRetornoBrasil(tela); });
+            picoMB = bench_tetos::MemoriaMB("VmHWM:") - antes;
+            g_primeira = false;
+        }
         for (auto _ : state) {
             if (comMenor) {
                 segundosTeto += teto.Le();
@@ -383,7 +396,7 @@ void Leituras(benchmark::State& state, const char* Medida, const RespostasEmMemo
             picoMB = std::max(picoMB, bench_tetos::MemoriaMB("VmHWM:") - antes);
             state.SetIterationTime(s);
             if (primeira < 0 && std::exchange(g_primeira, false))
-                primeira = s;
+                g_segundosPrimeira = primeira = s;
             segundos += s;
             benchmark::DoNotOptimize(tela.Q_Retorno->RecordCount());
             if (comMenor) {
@@ -415,6 +428,8 @@ void Leituras(benchmark::State& state, const char* Medida, const RespostasEmMemo
     state.counters["teto s"] = mediaTeto;
     if (primeira >= 0)
         state.counters["s da primeira leitura"] = primeira;
+    if (comMenor && g_segundosPrimeira > 0)
+        state.counters["x da primeira do processo"] = primeira / g_segundosPrimeira;
     state.counters["memoria MB"] = picoMB;
     state.counters["memoria da grade MB"] = gradeMB;
     state.counters["teto memoria MB"] = picoTetoMB;

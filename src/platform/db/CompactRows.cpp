@@ -87,40 +87,58 @@ void CompactRows::TextBlocks::Clear() noexcept
 void CompactRows::Reset(const std::vector<TFieldType>& types)
 {
     columns_.clear();
-    blocks_.Clear();
+    cells_.clear();
+    blocks_.clear();
+    memory_.Clear();
+    used_ = kBlock;
     others_.clear();
     rows_ = 0;
-    reserved_ = 0;
     columns_.resize(types.size());
+    scratch_.assign(types.size(), 0);
     for (size_t i = 0; i < types.size(); ++i) {
-        Kind& k = columns_[i].kind;
+        Column& c = columns_[i];
         switch (types[i]) {
         case TFieldType::SmallInt:
-        case TFieldType::Integer: k = Kind::Int32; break;
-        case TFieldType::LargeInt: k = Kind::Int64; break;
-        case TFieldType::BCD: k = Kind::Currency; break;
-        case TFieldType::Float: k = Kind::Double; break;
-        case TFieldType::Boolean: k = Kind::Boolean; break;
-        case TFieldType::Date: k = Kind::Date; break;
+        case TFieldType::Integer: c.kind = Kind::Int32; break;
+        case TFieldType::LargeInt: c.kind = Kind::Int64; break;
+        case TFieldType::BCD: c.kind = Kind::Currency; break;
+        case TFieldType::Float: c.kind = Kind::Double; break;
+        case TFieldType::Boolean: c.kind = Kind::Boolean; break;
+        case TFieldType::Date: c.kind = Kind::Date; break;
         case TFieldType::Time:
-        case TFieldType::DateTime: k = Kind::DateTime; break;
-        default: k = Kind::Text; break;
+        case TFieldType::DateTime: c.kind = Kind::DateTime; break;
+        default: c.kind = Kind::Text; break;
         }
+        c.width = c.kind == Kind::Text ? 4 : 1;
     }
+    layOut();
+}
+
+void CompactRows::layOut()
+{
+    // The texts' cells first: their four bytes never move.
+    stride_ = 0;
+    for (Column& c : columns_)
+        if (c.kind == Kind::Text) {
+            c.offset = std::uint32_t(stride_);
+            stride_ += c.width;
+        }
+    for (Column& c : columns_)
+        if (c.kind != Kind::Text) {
+            c.offset = std::uint32_t(stride_);
+            stride_ += c.width;
+        }
 }
 
 void CompactRows::Reserve(size_t rows)
 {
     const size_t n = rows_ + rows;
-    reserved_ = std::max(reserved_, n);
-    for (Column& c : columns_) {
-        if (c.kind == Kind::Text) {
-            c.texts.reserve(n);
-        } else {
-            c.numbers.reserve(n * c.width);
-            c.nulls.reserve(n / 64 + 1);
-        }
-    }
+    // As wide as the rows can grow: the pages past what the rows fill are
+    // never touched.
+    size_t widest = 0;
+    for (const Column& c : columns_)
+        widest += c.kind == Kind::Text ? 4 : 8;
+    cells_.reserve(n * widest);
 }
 
 void CompactRows::setBit(Bits& bits, size_t i, bool on)
@@ -171,20 +189,19 @@ std::uint8_t widthOf(qint64 n)
 }
 
 template <class T>
-void put(std::vector<unsigned char, BigAllocator<unsigned char>>& bytes, qint64 n)
+void put(unsigned char* p, qint64 n)
 {
     const T v = T(n);
-    const auto* p = reinterpret_cast<const unsigned char*>(&v);
-    bytes.insert(bytes.end(), p, p + sizeof v);
+    std::memcpy(p, &v, sizeof v);
 }
 
-void putNumber(std::vector<unsigned char, BigAllocator<unsigned char>>& bytes, std::uint8_t width, qint64 n)
+void putNumber(unsigned char* p, std::uint8_t width, qint64 n)
 {
     switch (width) {
-    case 1: put<qint8>(bytes, n); break;
-    case 2: put<qint16>(bytes, n); break;
-    case 4: put<qint32>(bytes, n); break;
-    default: put<qint64>(bytes, n); break;
+    case 1: put<qint8>(p, n); break;
+    case 2: put<qint16>(p, n); break;
+    case 4: put<qint32>(p, n); break;
+    default: put<qint64>(p, n); break;
     }
 }
 
@@ -198,10 +215,9 @@ qint64 get(const unsigned char* p)
 
 }  // namespace
 
-qint64 CompactRows::number(const Column& c, size_t row)
+qint64 CompactRows::number(const unsigned char* p, std::uint8_t width)
 {
-    const unsigned char* p = c.numbers.data() + row * c.width;
-    switch (c.width) {
+    switch (width) {
     case 1: return get<qint8>(p);
     case 2: return get<qint16>(p);
     case 4: return get<qint32>(p);
@@ -209,25 +225,46 @@ qint64 CompactRows::number(const Column& c, size_t row)
     }
 }
 
-void CompactRows::widen(Column& c, std::uint8_t width) const
+void CompactRows::widen(size_t column, std::uint8_t width)
 {
-    const size_t n = c.numbers.size() / c.width;
-    std::vector<unsigned char, BigAllocator<unsigned char>> wider;
-    wider.reserve(std::max(n + 1, reserved_) * width);
-    for (size_t i = 0; i < n; ++i)
-        putNumber(wider, width, number(c, i));
-    c.numbers = std::move(wider);
-    c.width = width;
+    struct Lugar {
+        std::uint32_t offset;
+        std::uint8_t width;
+    };
+    std::vector<Lugar> antes;
+    antes.reserve(columns_.size());
+    for (const Column& c : columns_)
+        antes.push_back({c.offset, c.width});
+    const size_t strideAntes = stride_;
+    columns_[column].width = width;
+    layOut();
+    // In place, from the last row back: a row's new place starts at or after
+    // its old one, and ends before the next row's old one is read (Reserve
+    // made room for the widest rows, so nothing moves but the rows).
+    cells_.resize(rows_ * stride_);
+    std::vector<unsigned char> linha(strideAntes);
+    for (size_t row = rows_; row-- > 0;) {
+        std::memcpy(linha.data(), cells_.data() + row * strideAntes, strideAntes);
+        unsigned char* to = cells_.data() + row * stride_;
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            const Lugar a = antes[i];
+            const Column& b = columns_[i];
+            if (a.width == b.width)
+                std::memcpy(to + b.offset, linha.data() + a.offset, a.width);
+            else
+                putNumber(to + b.offset, b.width, number(linha.data() + a.offset, a.width));
+        }
+    }
 }
 
-void CompactRows::appendNumber(Column& c, size_t row, Variant& v)
+qint64 CompactRows::numberCell(Column& c, size_t row, size_t column, Variant& v)
 {
     qint64 n = 0;
     if (empty(v)) {
         setBit(c.nulls, row, true);
     } else if (!ownKind(c.kind, v)) {
         setBit(c.others, row, true);
-        others_.insert(key(row, size_t(&c - columns_.data())), std::move(v));
+        others_.insert(key(row, column), std::move(v));
     } else {
         const void* p = v.constData();
         switch (c.kind) {
@@ -245,18 +282,14 @@ void CompactRows::appendNumber(Column& c, size_t row, Variant& v)
         case Kind::Text: break;
         }
     }
-    if (const std::uint8_t width = widthOf(n); width > c.width)
-        widen(c, width);
-    putNumber(c.numbers, c.width, n);
     v = Variant();
+    return n;
 }
 
-void CompactRows::appendText(Column& c, size_t row, size_t column, Variant& v)
+std::uint32_t CompactRows::textCell(Column& c, size_t row, size_t column, Variant& v)
 {
-    if (empty(v)) {
-        c.texts.push_back(kNull);
-        return;
-    }
+    if (empty(v))
+        return kNull;
     std::uint32_t ref = kOther;
     if (holds<QString>(v)) {
         const QString& s = *static_cast<const QString*>(v.constData());
@@ -276,16 +309,16 @@ void CompactRows::appendText(Column& c, size_t row, size_t column, Variant& v)
             ref = kInline | std::uint32_t(n) << 24;
             for (qsizetype i = 0; i < n; ++i)
                 ref |= std::uint32_t(s[i].unicode()) << (8 * i);
-        } else if (latin1 && !(c.last & kInline) && blockText(c, c.last) == QStringView(s)) {
+        } else if (latin1 && !(c.last & kInline) && blockText(c.last) == QStringView(s)) {
             ref = c.last;  // the row above's text, kept once
         } else if (latin1 && prefixo + size_t(n) <= kBlock
-                   && (c.used + prefixo + size_t(n) <= kBlock || c.blocks.size() < kMaxBlocks)) {
-            if (c.used + prefixo + size_t(n) > kBlock) {
-                c.blocks.push_back(blocks_.New());
-                c.used = 0;
+                   && (used_ + prefixo + size_t(n) <= kBlock || blocks_.size() < kMaxBlocks)) {
+            if (used_ + prefixo + size_t(n) > kBlock) {
+                blocks_.push_back(memory_.New());
+                used_ = 0;
             }
-            char* p = c.blocks.back() + c.used;
-            ref = std::uint32_t((c.blocks.size() - 1) << kBlockBits | c.used);
+            char* p = blocks_.back() + used_;
+            ref = std::uint32_t((blocks_.size() - 1) << kBlockBits | used_);
             if (prefixo == 1) {
                 *p++ = char(n);
             } else {
@@ -293,7 +326,7 @@ void CompactRows::appendText(Column& c, size_t row, size_t column, Variant& v)
                 *p++ = char(n & 0xFF);
             }
             narrow(d, n, p);
-            c.used += prefixo + size_t(n);
+            used_ += prefixo + size_t(n);
         }
         if (ref != kOther)
             c.last = ref;
@@ -302,14 +335,13 @@ void CompactRows::appendText(Column& c, size_t row, size_t column, Variant& v)
         others_.insert(key(row, column), std::move(v));
         c.last = kNull;
     }
-    c.texts.push_back(ref);
     v = Variant();
+    return ref;
 }
 
-QLatin1StringView CompactRows::blockText(const Column& c, std::uint32_t ref)
+QLatin1StringView CompactRows::blockText(std::uint32_t ref) const
 {
-    const unsigned char* p =
-        reinterpret_cast<const unsigned char*>(c.blocks[ref >> kBlockBits]) + (ref & (kBlock - 1));
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(blocks_[ref >> kBlockBits]) + (ref & (kBlock - 1));
     qsizetype n = *p++;
     if (n & 0x80)
         n = (n & 0x7F) << 8 | *p++;
@@ -319,12 +351,29 @@ QLatin1StringView CompactRows::blockText(const Column& c, std::uint32_t ref)
 size_t CompactRows::Append(Variant* values)
 {
     const size_t row = rows_;
-    for (size_t i = 0; i < columns_.size(); ++i) {
+    const size_t n = columns_.size();
+    // The row's cells first, so that a column widened lays out the rows
+    // before this one only, and the row is then written in one go.
+    for (size_t i = 0; i < n; ++i) {
         Column& c = columns_[i];
-        if (c.kind == Kind::Text)
-            appendText(c, row, i, values[i]);
-        else
-            appendNumber(c, row, values[i]);
+        if (c.kind == Kind::Text) {
+            scratch_[i] = textCell(c, row, i, values[i]);
+        } else {
+            scratch_[i] = numberCell(c, row, i, values[i]);
+            if (const std::uint8_t width = widthOf(scratch_[i]); width > c.width)
+                widen(i, width);
+        }
+    }
+    cells_.resize(cells_.size() + stride_);
+    unsigned char* p = cells_.data() + row * stride_;
+    for (size_t i = 0; i < n; ++i) {
+        const Column& c = columns_[i];
+        if (c.kind == Kind::Text) {
+            const std::uint32_t ref = std::uint32_t(scratch_[i]);
+            std::memcpy(p + c.offset, &ref, sizeof ref);
+        } else {
+            putNumber(p + c.offset, c.width, scratch_[i]);
+        }
     }
     ++rows_;
     return row;
@@ -335,8 +384,10 @@ Variant CompactRows::Value(size_t row, size_t column) const
     if (row >= rows_ || column >= columns_.size())
         return Variant();
     const Column& c = columns_[column];
+    const unsigned char* cell = cellAt(row, c);
     if (c.kind == Kind::Text) {
-        const std::uint32_t ref = c.texts[row];
+        std::uint32_t ref;
+        std::memcpy(&ref, cell, sizeof ref);
         if (ref == kNull)
             return Variant();
         if (ref == kOther)
@@ -356,13 +407,13 @@ Variant CompactRows::Value(size_t row, size_t column) const
                 s[i] = QChar(char16_t(ref >> (8 * i) & 0xFF));
             return Variant(std::move(s));
         }
-        return Variant(QString(blockText(c, ref)));
+        return Variant(QString(blockText(ref)));
     }
     if (bit(c.nulls, row))
         return Variant();
     if (bit(c.others, row))
         return others_.value(key(row, column));
-    const qint64 n = number(c, row);
+    const qint64 n = number(cell, c.width);
     switch (c.kind) {
     case Kind::Int32: return Variant(int(n));
     case Kind::Int64: return Variant(qlonglong(n));

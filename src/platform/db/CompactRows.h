@@ -1,14 +1,14 @@
 #pragma once
 // The rows of a data set that holds very many of them (a return file read
-// into its grid), kept by column instead of a value object per cell: whole
-// numbers, amounts and dates as plain numbers in the fewest bytes that hold
-// every value of their column, texts as their bytes in a few large blocks per
-// column (a text of up to three characters, or of four to seven digits, in
-// the cell itself, a text equal to the row above's once), a local date and
-// time as its day and milliseconds, and a Null as a bit. A value
-// read back is the one stored, of the same type. A value of any other kind
-// (a text beyond Latin-1, an amount in a decimal column) is kept as it is,
-// apart.
+// into its grid), kept as plain cells instead of a value object per cell:
+// whole numbers, amounts and dates as plain numbers in the fewest bytes that
+// hold every value of their column, texts as their bytes in a few large
+// blocks the columns share (a text of up to three characters, or of four to
+// seven digits, in the cell itself, a text equal to the row above's once), a
+// local date and time as its day and milliseconds, and a Null as a bit. A
+// value read back is the one stored, of the same type. A value of any other
+// kind (a text beyond Latin-1, an amount in a decimal column) is kept as it
+// is, apart.
 #include "platform/app/BigBuffer.h"
 #include "platform/db/Variant.h"
 
@@ -44,7 +44,7 @@ private:
     // A text cell: kNull, an inline text (kInline, its length in bits 24-25
     // and its bytes below), a text of digits (kDigits, its length less four
     // in bits 24-25 and its value below), or the place of its length and
-    // bytes in the column's blocks.
+    // bytes in the blocks.
     static constexpr std::uint32_t kNull = 0xFFFFFFFFu;
     static constexpr std::uint32_t kInline = 0x80000000u;
     static constexpr std::uint32_t kDigits = 0xC0000000u;
@@ -54,10 +54,10 @@ private:
     static constexpr size_t kMaxBlocks = (size_t(1) << 31) >> kBlockBits;
     static constexpr qint64 kDayMs = 86400000;
 
-    // The text blocks of every column: the first few from the heap, the
-    // others cut eight at a time from 2 MB mappings that the kernel may back
-    // with one large page each. A block of fresh memory in small pages would
-    // fault 64 times, and a fault costs microseconds.
+    // The text blocks, which the columns share: the first few from the
+    // heap, the others cut eight at a time from 2 MB mappings that the kernel
+    // may back with one large page each. A block of fresh memory in small
+    // pages would fault 64 times, and a fault costs microseconds.
     class TextBlocks {
     public:
         TextBlocks() = default;
@@ -76,18 +76,15 @@ private:
 
     struct Column {
         Kind kind = Kind::Text;
-        // Numbers: the value (an amount's raw units, a date's Julian day,
-        // a date and time's Julian day times a day's milliseconds plus the
-        // time's, a double's bits), width bytes each, widened when a value
-        // needs more; a Null or a value kept apart is marked in nulls or
-        // others.
-        std::vector<unsigned char, BigAllocator<unsigned char>> numbers;
-        std::uint8_t width = 1;
+        // Where the column's cell lies in a row, and its bytes: a text's cell
+        // takes four; a number (an amount's raw units, a date's Julian day, a
+        // date and time's Julian day times a day's milliseconds plus the
+        // time's, a double's bits) the fewest that hold every value of the
+        // column, widened when a value needs more. A Null number or one kept
+        // apart is marked in nulls or others.
+        std::uint32_t offset = 0;
+        std::uint8_t width = 4;
         std::vector<quint64, BigAllocator<quint64>> nulls, others;
-        // Texts.
-        std::vector<std::uint32_t, BigAllocator<std::uint32_t>> texts;
-        std::vector<char*> blocks;  // from blocks_
-        size_t used = kBlock;  // in the last block
         std::uint32_t last = kNull;  // the last text's cell
     };
     using Bits = std::vector<quint64, BigAllocator<quint64>>;
@@ -98,17 +95,30 @@ private:
     }
     // Whether the value is of the column's own kind (not Null).
     static bool ownKind(Kind kind, const Variant& v);
-    void appendNumber(Column& c, size_t row, Variant& v);
-    void widen(Column& c, std::uint8_t width) const;
-    static qint64 number(const Column& c, size_t row);
-    void appendText(Column& c, size_t row, size_t column, Variant& v);
+    // A number's cell, or 0 for a Null or a value kept apart (marked).
+    qint64 numberCell(Column& c, size_t row, size_t column, Variant& v);
+    std::uint32_t textCell(Column& c, size_t row, size_t column, Variant& v);
+    // Lays the rows out again with a number column widened.
+    void widen(size_t column, std::uint8_t width);
+    // The columns' places in a row for their widths.
+    void layOut();
+    const unsigned char* cellAt(size_t row, const Column& c) const { return cells_.data() + row * stride_ + c.offset; }
+    static qint64 number(const unsigned char* p, std::uint8_t width);
     // A text kept in the blocks, by its cell.
-    static QLatin1StringView blockText(const Column& c, std::uint32_t ref);
+    QLatin1StringView blockText(std::uint32_t ref) const;
     quint64 key(size_t row, size_t column) const { return quint64(row) * columns_.size() + column; }
 
     std::vector<Column> columns_;
-    TextBlocks blocks_;
+    // The rows one after another, stride_ bytes each: a row is written in
+    // one place, not a column's stream apiece (some forty streams written at
+    // once outrun what the processor fetches ahead).
+    std::vector<unsigned char, BigAllocator<unsigned char>> cells_;
+    size_t stride_ = 0;
+    // A row's cells as they are made, before they are written.
+    std::vector<qint64> scratch_;
+    TextBlocks memory_;
+    std::vector<char*> blocks_;  // from memory_
+    size_t used_ = kBlock;       // in the last block
     QHash<quint64, Variant> others_;
     size_t rows_ = 0;
-    size_t reserved_ = 0;  // the rows Reserve made room for
 };

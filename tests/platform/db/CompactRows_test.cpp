@@ -185,6 +185,35 @@ TEST(LinhasCompactas, NumerosQueCrescemETextosDeDigitos)
     ComparaTudo(*compacto, *celulas);
 }
 
+// A number column that needs more bytes only after thousands of rows: every
+// row is laid out again with it wider, the rows' other cells kept, whether
+// the rows were reserved first or grow as they come.
+TEST(LinhasCompactas, ColunaQueCresceDepoisDeMuitasLinhas)
+{
+    for (const bool reserva : {true, false}) {
+        auto compacto = NovoConjunto(true), celulas = NovoConjunto(false);
+        for (TDataSet* d : {static_cast<TDataSet*>(compacto.get()), static_cast<TDataSet*>(celulas.get())}) {
+            if (reserva)
+                d->ReserveRecords(40000);
+            d->DisableControls();
+            TNewRecord r(*d);
+            for (int i = 0; i < 40000; ++i) {
+                r.Begin();
+                r.SetText(0, i % 3 ? QStringLiteral("OK") : QStringLiteral("REJEITADO"));
+                r.SetInteger(1, i < 30000 ? qlonglong(i) : -(qlonglong(i) << 33));  // 2 bytes, 8 at 30,000
+                r.SetValue(5, Variant(i));                             // 2 bytes at 128, 4 at 32,768
+                if (i % 7)
+                    r.SetCurrency(2, Currency::fromCents(i));
+                r.SetText(6, QString::number(i * 37) + QStringLiteral(" LTDA"));
+                r.SetValue(3, QDate(2024, 1, 1).addDays(i % 400));
+                r.Post();
+            }
+            d->EnableControls();
+        }
+        ComparaTudo(*compacto, *celulas);
+    }
+}
+
 // Columns of long texts fill their blocks from the heap and then from
 // mappings of several blocks each, which the columns share: every text reads
 // back as written, across the blocks' edges, and again once the set is
