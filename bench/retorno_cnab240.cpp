@@ -340,9 +340,10 @@ private:
     const RespostasEmMemoria* emMemoria_;
 };
 
-// The process's first reading, cold, and its seconds.
+// The process's first reading, cold: its seconds and its measure.
 bool g_primeira = true;
 double g_segundosPrimeira = 0;
+const char* g_medidaDaPrimeira = nullptr;
 
 // Each reading, then its ceiling, in turn: the reading's real time is the
 // iteration's, with the first reading of the process (cold), the peak memory
@@ -395,8 +396,10 @@ void Leituras(benchmark::State& state, const char* Medida, const RespostasEmMemo
             const double s = bench_tetos::Tempo([&] { ProcessarRetornoBrasil(tela); });
             picoMB = std::max(picoMB, bench_tetos::MemoriaMB("VmHWM:") - antes);
             state.SetIterationTime(s);
-            if (primeira < 0 && std::exchange(g_primeira, false))
+            if (primeira < 0 && std::exchange(g_primeira, false)) {
                 g_segundosPrimeira = primeira = s;
+                g_medidaDaPrimeira = Medida;
+            }
             segundos += s;
             benchmark::DoNotOptimize(tela.Q_Retorno->RecordCount());
             if (comMenor) {
@@ -428,7 +431,7 @@ void Leituras(benchmark::State& state, const char* Medida, const RespostasEmMemo
     state.counters["teto s"] = mediaTeto;
     if (primeira >= 0)
         state.counters["s da primeira leitura"] = primeira;
-    if (comMenor && g_segundosPrimeira > 0)
+    if (comMenor && g_medidaDaPrimeira && std::strcmp(g_medidaDaPrimeira, Medida) == 0)
         state.counters["x da primeira do processo"] = primeira / g_segundosPrimeira;
     state.counters["memoria MB"] = picoMB;
     state.counters["memoria da grade MB"] = gradeMB;

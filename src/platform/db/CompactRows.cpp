@@ -282,7 +282,7 @@ qint64 CompactRows::numberCell(Column& c, size_t row, size_t column, Variant& v)
         case Kind::Text: break;
         }
     }
-    v = Variant();
+    v.clear();
     return n;
 }
 
@@ -335,7 +335,7 @@ std::uint32_t CompactRows::textCell(Column& c, size_t row, size_t column, Varian
         others_.insert(key(row, column), std::move(v));
         c.last = kNull;
     }
-    v = Variant();
+    v.clear();
     return ref;
 }
 
