@@ -239,8 +239,9 @@ void CompactRows::widen(size_t column, std::uint8_t width)
     columns_[column].width = width;
     layOut();
     // In place, from the last row back: a row's new place starts at or after
-    // its old one, and ends before the next row's old one is read (Reserve
-    // made room for the widest rows, so nothing moves but the rows).
+    // its old one, so writing it covers only its own old place, set aside
+    // first, and those of the rows after it, already moved. (Reserve made
+    // room for the widest rows: the array itself is not copied.)
     cells_.resize(rows_ * stride_);
     std::vector<unsigned char> linha(strideAntes);
     for (size_t row = rows_; row-- > 0;) {
