@@ -1,7 +1,8 @@
 // Reading a Banco do Brasil CNAB 240 return into the return screen, at
 // 100,000 and at 1,000,000 lines: every detail looked up in the database
 // (with the first reading and the peak memory), and the same reading with the
-// lookups answered from memory; each timed in turn with its ceiling.
+// lookups answered from memory; and "Processa Retorno" on the rows of a
+// return of 10,000 and of 100,000 lines. Each timed in turn with its ceiling.
 //
 // The database: ZORVA_DB (a connection string to a database with the schema),
 // or a private cluster started under the build folder for the run.
@@ -9,6 +10,7 @@
 #include "returns/LeitorRetorno.h"
 #include "returns/ProcessarRetorno.h"
 
+#include <zorva/ProcessarRetornoHost.h>
 #include <zorva/TF_Processar_Retorno.h>
 
 #include <QApplication>
@@ -72,18 +74,27 @@ bool conecta()
         std::fprintf(stderr, "%s\n", PQerrorMessage(g_conn));
         return false;
     }
-    // One item per detail, without its batch and title; every tenth already
-    // settled. The items are old when their return comes: vacuumed and
-    // checkpointed first, so that no reading (the first least of all) sets
-    // their rows' hint bits or meets the checkpoint of the load.
+    // One item per detail, without its title, in one Banco do Brasil batch
+    // recorded as sent from the account the file's header names; every tenth
+    // already settled. The items are old when their return comes: vacuumed
+    // and checkpointed first, so that no reading (the first least of all)
+    // sets their rows' hint bits or meets the checkpoint of the load.
     QFile semPais(QStringLiteral(ZORVA_SOURCE_DIR "/db/test/itens_sem_pais.sql"));
     if (!semPais.open(QIODevice::ReadOnly))
         return false;
     return exec("set session_replication_role = replica") && exec(semPais.readAll().toStdString())
            && exec("delete from zorva_fin.item_pagamento_eletronico")
-           && exec("insert into zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento,"
+           && exec("insert into zorva_fin.banco (codigo_banco, nome) values (1, 'BANCO DO BRASIL S.A.')")
+           && exec("insert into zorva_fin.agencia (sequencial_agencia, codigo_banco, codigo_agencia)"
+                   " values (1, 1, '1234')")
+           && exec("insert into zorva_fin.conta_corrente (sequencial_conta_corrente, sequencial_agencia,"
+                   " codigo_empresa, numero_conta) values (1, 1, 1, '56789')")
+           && exec("insert into zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento,"
+                   " codigo_empresa, sequencial_conta_corrente, data_pagamento, situacao, nome_arquivo)"
+                   " values (1, 1, 1, 1, '2025-03-14', 'E', 'PG140301.REM')")
+           && exec("insert into zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento,"
                    " sequencial_titulo_pagar, id_titulo_pagar_modalidade, retorno)"
-                   " select n, 500000 + n, 900000 + n, case when n % 10 = 0 then 'O' end"
+                   " select n, 1, 500000 + n, 900000 + n, case when n % 10 = 0 then 'O' end"
                    " from generate_series(1, " + std::to_string(Detalhes(Maior)) + ") n")
            && exec("vacuum (freeze, analyze) zorva_fin.item_pagamento_eletronico") && exec("checkpoint");
 }
@@ -164,7 +175,8 @@ bool EscreveArquivo(const QString& caminho, int linhas)
         return false;
     QByteArray dados;
     dados.reserve(10000 * 242);
-    dados += linha("00100000") + linha("00100011C2003");
+    // The file header names the paying account (agency 53-57, account 59-70).
+    dados += linha(QByteArray("00100000").leftJustified(52, ' ') + "01234 000000056789") + linha("00100011C2003");
     for (int i = 1; i <= Detalhes(linhas); ++i) {
         dados += detalheA(i);
         if (dados.size() >= 10000 * 242) {
@@ -488,6 +500,86 @@ void LeituraSemBanco(benchmark::State& state)
     retorno::DefineBuscaDeBloco(antes);
 }
 BENCHMARK(LeituraSemBanco)->ArgName("linhas")->Arg(Menor)->Arg(Maior)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The settlement's statements sent bare through libpq, their arrays made
+// before: one transaction, the rows locked, the payments settled and the
+// refusals marked.
+double TetoDaBaixa(const retorno_host::ItensDoRetorno& itens)
+{
+    using namespace retorno_host;
+    auto envia = [](const char* sql, std::initializer_list<std::string> valores) {
+        std::vector<const char*> v;
+        for (const std::string& t : valores)
+            v.push_back(t.c_str());
+        PGresult* r = PQexecParams(g_conn, sql, int(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
+        PQclear(r);
+    };
+    auto array = [](const QStringList& l) { return arrayDe(l).toStdString(); };
+    const std::string travados = array(itens.titulos.numeros + itens.titulosRejeitados.numeros);
+    const std::string numeros = array(itens.titulos.numeros), parcelas = array(itens.titulos.parcelas),
+                      datas = array(itens.titulos.datas), so = array(itens.titulos.soSemOutro);
+    const std::string numerosR = array(itens.titulosRejeitados.numeros),
+                      parcelasR = array(itens.titulosRejeitados.parcelas),
+                      datasR = array(itens.titulosRejeitados.datas), soR = array(itens.titulosRejeitados.soSemOutro);
+    return bench_tetos::Tempo([&] {
+        envia("begin", {});
+        envia(kTravaTitulos, {travados});
+        envia(kMarcaTitulos, {numeros, parcelas, datas, so, "O"});
+        envia(kMarcaTitulos, {numerosR, parcelasR, datasR, soR, "R"});
+        envia("commit", {});
+    });
+}
+
+// "Processa Retorno" on the rows of a return read before (untimed), beside
+// its statements sent bare; the items are opened again before each.
+void LiquidacaoCnab240(benchmark::State& state)
+{
+    if (!g_conn) {
+        state.SkipWithError("no database");
+        return;
+    }
+    const int linhas = int(state.range(0));
+    TDatabase db;
+    db.SetDatabaseName(QStringLiteral("Data_Base"));
+    db.SetHandle(g_conn);
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("RETORNO.RET"));
+    if (!EscreveArquivo(caminho, linhas)) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    TF_Processar_Retorno tela;
+    tela.Edit2->setText(caminho);
+    ProcessarRetornoBrasil(tela);
+    tela.MostraLeitura(QStringLiteral("brasil"));
+    const retorno_host::ItensDoRetorno itens = retorno_host::ItensDaTela(tela);
+    const std::string reabre = "update zorva_fin.item_pagamento_eletronico"
+                               " set retorno = case when sequencial_item_pagamento % 10 = 0 then 'O' end,"
+                               " data_retorno = null where sequencial_item_pagamento <= "
+                               + std::to_string(Detalhes(linhas)) + " and retorno is distinct from"
+                               " case when sequencial_item_pagamento % 10 = 0 then 'O' end";
+    double segundos = 0, segundosTeto = 0;
+    retorno_host::ResultadoBaixa r;
+    for (auto _ : state) {
+        exec(reabre);
+        const double s = bench_tetos::Tempo([&] { r = BaixaRetorno(tela); });
+        state.SetIterationTime(s);
+        segundos += s;
+        exec(reabre);
+        segundosTeto += TetoDaBaixa(itens);
+    }
+    exec(reabre);
+    db.SetHandle(nullptr);
+    const double media = segundos / double(state.iterations());
+    const double mediaTeto = segundosTeto / double(state.iterations());
+    bench_tetos::Reporta(state, "linhas", double(linhas) / media, double(linhas) / mediaTeto);
+    state.counters["s por baixa"] = media;
+    state.counters["teto s"] = mediaTeto;
+    state.counters["x do teto"] = mediaTeto > 0 ? media / mediaTeto : 0;
+    state.counters["liquidados"] = r.liquidados;
+    state.counters["rejeitados"] = r.rejeitados;
+}
+BENCHMARK(LiquidacaoCnab240)->ArgName("linhas")->Arg(10'000)->Arg(Menor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

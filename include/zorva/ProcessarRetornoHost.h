@@ -8,6 +8,7 @@
 
 #include "platform/db/Database.h"
 
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
@@ -97,72 +98,49 @@ inline QString chave(const Variant& v)
     for (QChar c : t)
         if (c < u'0' || c > u'9')
             return QString();
-    return t;
+    qsizetype zeros = 0;
+    while (zeros < t.size() - 1 && t[zeros] == u'0')
+        ++zeros;
+    return t.mid(zeros);
 }
 
-inline const char* const kLiquidaTitulo =
-    "update zorva_fin.item_pagamento_eletronico /*PRG #3756*/\n"
-    "   set retorno = 'O', data_retorno = :data_retorno\n"
-    " where sequencial_item_pagamento = cast(:numero as numeric)\n"
-    "   and coalesce(id_titulo_pagar_modalidade, 0) = cast(:parcela as numeric)\n"
-    "   and (retorno <> 'O' or retorno is null)";
-inline const char* const kLiquidaTransferencia =
-    "update zorva_fin.item_pagamento_transferencia /*PRG #3756*/\n"
-    "   set retorno = 'O', data_retorno = :data_retorno\n"
-    " where id_item_pagamento_transf = cast(:numero as numeric)\n"
-    "   and (retorno <> 'O' or retorno is null)";
-// Safra shows a transfer as a row of kind "X" without a payment part, as it
-// shows a title item without one: such a row settles only when one of the
-// two open items has its number.
-inline const char* const kSoTransferencia =
-    "\n   and not exists (select 1 from zorva_fin.item_pagamento_eletronico i"
-    "\n                    where i.sequencial_item_pagamento = cast(:outro as numeric)"
-    "\n                      and coalesce(i.id_titulo_pagar_modalidade, 0) = 0"
-    "\n                      and (i.retorno <> 'O' or i.retorno is null))";
-inline const char* const kSoTitulo =
-    "\n   and not exists (select 1 from zorva_fin.item_pagamento_transferencia t"
-    "\n                    where t.id_item_pagamento_transf = cast(:outro as numeric)"
-    "\n                      and (t.retorno <> 'O' or t.retorno is null))";
+// The items of one kind a return settles or marks, as the arrays the
+// statements take: each item once (a file may repeat a line), in the order
+// first read.
+struct ItensDeUmTipo {
+    QStringList numeros, parcelas, datas, soSemOutro;
+    QSet<QString> vistos;
+    // soSemOutro: a Safra row without a payment part, which is this kind's
+    // only when no open item of the other kind has its number.
+    void Inclui(const QString& numero, const QString& parcela, const QDate& data, bool so)
+    {
+        const QString k = numero + u'/' + parcela + (so ? QStringLiteral("/s") : QString());
+        if (vistos.contains(k))
+            return;
+        vistos.insert(k);
+        numeros << numero;
+        parcelas << parcela;
+        datas << (data.isValid() ? data.toString(Qt::ISODate) : QStringLiteral("NULL"));
+        soSemOutro << (so ? QStringLiteral("t") : QStringLiteral("f"));
+    }
+    bool Vazio() const { return numeros.isEmpty(); }
+};
+// What a return settles (the payments made) and marks "R" (the items the
+// bank refused).
+struct ItensDoRetorno {
+    ItensDeUmTipo titulos, transferencias, titulosRejeitados, transferenciasRejeitados;
+};
 
-}  // namespace retorno_host
+inline QString arrayDe(const QStringList& valores) { return u'{' + valores.join(u',') + u'}'; }
 
-// Settles, in one transaction, the open items whose payment the rows of the
-// screen confirm: RETORNO "O" and DATA_RETORNO the row's payment date, so a
-// later reading of the file finds them no more. Returns how many were
-// settled; an item already settled (by an earlier press, another screen or a
-// second row of the same item) counts once.
-inline int LiquidaRetorno(TF_Processar_Retorno& tela)
+// The rows of the screen, by what their reading says of them.
+inline ItensDoRetorno ItensDaTela(const TF_Processar_Retorno& tela)
 {
-    using namespace retorno_host;
     const TRetornoDataSet& q = *tela.Q_Retorno;
-    TDatabase* db = tela.Q_LocalizaPagamento->Database();
-    if (!db)
-        throw EDatabaseError(QStringLiteral("Banco de dados 'Data_Base' não encontrado"));
-    auto consulta = [&](const char* sql, const char* guarda) {
-        auto c = std::make_unique<TQuery>();
-        c->SetDatabase(db);
-        c->SQL().SetText(QString::fromUtf8(sql) + QString::fromUtf8(guarda));
-        return c;
-    };
-    const auto titulo = consulta(kLiquidaTitulo, "");
-    const auto transferencia = consulta(kLiquidaTransferencia, "");
-    const auto soTitulo = consulta(kLiquidaTitulo, kSoTitulo);
-    const auto soTransferencia = consulta(kLiquidaTransferencia, kSoTransferencia);
-    auto liquida = [](TQuery& c, const QString& numero, const QString& parcela, const QDate& data) {
-        c.ParamByName(QStringLiteral("numero")).SetAsString(numero);
-        c.ParamByName(QStringLiteral("data_retorno")).SetValue(Variant(data));
-        if (TParam* p = c.Params().FindParam(QStringLiteral("parcela")))
-            p->SetAsString(parcela);
-        if (TParam* p = c.Params().FindParam(QStringLiteral("outro")))
-            p->SetAsString(numero);
-        c.ExecSQL();
-        return c.RowsAffected();
-    };
-
-    TLocalTransaction t(*db);
-    int liquidados = 0;
+    ItensDoRetorno itens;
     for (int r = 0; r < q.StoredRowCount(); ++r) {
-        if (!ConfirmaPagamento(tela.BancoLido, tela.ModoRetorno, q, r))
+        const bool pago = ConfirmaPagamento(tela.BancoLido, tela.ModoRetorno, q, r);
+        if (!pago && VarToStr(q.StoredValue(r, QStringLiteral("SITUACAO"))).trimmed() != u"REJEITADO")
             continue;
         const QString numero = chave(q.StoredValue(r, QStringLiteral("NUMERO_PAGAMENTO")));
         if (numero.isEmpty())
@@ -170,31 +148,188 @@ inline int LiquidaRetorno(TF_Processar_Retorno& tela)
         QString parcela = chave(q.StoredValue(r, QStringLiteral("ID_TITULO_PAGAR_MODALIDADE")));
         if (parcela.isEmpty())
             parcela = QStringLiteral("0");
-        const QDate data = q.StoredValue(r, QStringLiteral("DATA_PAGAMENTO")).toDate();
+        const QDate data = pago ? q.StoredValue(r, QStringLiteral("DATA_PAGAMENTO")).toDate() : QDate();
         const QString tipo = VarToStr(q.StoredValue(r, QStringLiteral("TIPO")));
-        if (tipo == u"T")
-            liquidados += liquida(*transferencia, numero, QString(), data);
-        else if (tela.BancoLido == u"safra" && parcela == u"0")
-            liquidados += liquida(*soTransferencia, numero, QString(), data)
-                          + liquida(*soTitulo, numero, parcela, data);
-        else
-            liquidados += liquida(*titulo, numero, parcela, data);
+        ItensDeUmTipo& titulos = pago ? itens.titulos : itens.titulosRejeitados;
+        ItensDeUmTipo& transferencias = pago ? itens.transferencias : itens.transferenciasRejeitados;
+        if (tipo == u"T") {
+            transferencias.Inclui(numero, QStringLiteral("0"), data, false);
+        } else if (tela.BancoLido == u"safra" && parcela == u"0") {
+            // Safra shows a transfer as a row of kind "X" without a payment
+            // part, as it shows a title item without one.
+            transferencias.Inclui(numero, QStringLiteral("0"), data, true);
+            titulos.Inclui(numero, parcela, data, true);
+        } else {
+            titulos.Inclui(numero, parcela, data, false);
+        }
     }
-    t.Commit();
-    return liquidados;
+    return itens;
 }
+
+// The rows are locked in the order of their keys, titles before transfers,
+// before any is changed: two settlements of the same items, whatever the
+// order of their files, wait for each other instead of deadlocking.
+inline const char* const kTravaTitulos =
+    "select sequencial_item_pagamento from zorva_fin.item_pagamento_eletronico /*PRG #3756*/\n"
+    " where sequencial_item_pagamento = any (cast($1 as numeric[]))\n"
+    " order by sequencial_item_pagamento\n"
+    "   for update";
+inline const char* const kTravaTransferencias =
+    "select id_item_pagamento_transf from zorva_fin.item_pagamento_transferencia /*PRG #3756*/\n"
+    " where id_item_pagamento_transf = any (cast($1 as numeric[]))\n"
+    " order by id_item_pagamento_transf\n"
+    "   for update";
+// An item settled meanwhile (by another screen, or an earlier press) is
+// left as it is, and not counted; a refused item is marked only while it
+// has no answer, so a payment confirmed by another return stays paid.
+inline const char* const kMarcaTitulos =
+    "update zorva_fin.item_pagamento_eletronico i /*PRG #3756*/\n"
+    "   set retorno = $5, data_retorno = v.data\n"
+    "  from unnest(cast($1 as numeric[]), cast($2 as numeric[]), cast($3 as date[]), cast($4 as boolean[]))\n"
+    "       as v (numero, parcela, data, so_sem_outro)\n"
+    " where i.sequencial_item_pagamento = v.numero\n"
+    "   and coalesce(i.id_titulo_pagar_modalidade, 0) = v.parcela\n"
+    "   and (i.retorno is null or (i.retorno <> 'O' and i.retorno <> $5))\n"
+    "   and (not v.so_sem_outro\n"
+    "        or not exists (select 1 from zorva_fin.item_pagamento_transferencia t\n"
+    "                        where t.id_item_pagamento_transf = v.numero\n"
+    "                          and (t.retorno <> 'O' or t.retorno is null)))";
+inline const char* const kMarcaTransferencias =
+    "update zorva_fin.item_pagamento_transferencia t /*PRG #3756*/\n"
+    "   set retorno = $5, data_retorno = v.data\n"
+    "  from unnest(cast($1 as numeric[]), cast($2 as numeric[]), cast($3 as date[]), cast($4 as boolean[]))\n"
+    "       as v (numero, parcela, data, so_sem_outro)\n"
+    " where t.id_item_pagamento_transf = v.numero\n"
+    "   and (t.retorno is null or (t.retorno <> 'O' and t.retorno <> $5))\n"
+    "   and (not v.so_sem_outro\n"
+    "        or not exists (select 1 from zorva_fin.item_pagamento_eletronico i\n"
+    "                        where i.sequencial_item_pagamento = v.numero\n"
+    "                          and coalesce(i.id_titulo_pagar_modalidade, 0) = 0\n"
+    "                          and (i.retorno <> 'O' or i.retorno is null)))";
+
+// Runs between the settlement's steps ("travados": the rows are locked, none
+// changed yet), so that a test can interleave two settlements there.
+inline std::function<void(const char* passo)>& PassoDaBaixa()
+{
+    static std::function<void(const char*)> passo;
+    return passo;
+}
+
+// What a settlement did.
+struct ResultadoBaixa {
+    int liquidados = 0;
+    int rejeitados = 0;
+};
+
+// Settles and marks the items in one transaction of the session's (a
+// savepoint inside the host's), all or nothing, with a few statements
+// whatever the number of items.
+inline ResultadoBaixa LiquidaItens(TDatabase& db, const ItensDoRetorno& itens)
+{
+    auto travaTodos = [&](const char* sql, const ItensDeUmTipo& a, const ItensDeUmTipo& b) {
+        if (a.Vazio() && b.Vazio())
+            return;
+        TParam numeros;
+        numeros.SetAsString(arrayDe(a.numeros + b.numeros));
+        db.Execute(QString::fromUtf8(sql), {&numeros});
+    };
+    auto marca = [&](const char* sql, const ItensDeUmTipo& a, const char* marca) {
+        if (a.Vazio())
+            return 0;
+        TParam numeros, parcelas, datas, so, retorno;
+        numeros.SetAsString(arrayDe(a.numeros));
+        parcelas.SetAsString(arrayDe(a.parcelas));
+        datas.SetAsString(arrayDe(a.datas));
+        so.SetAsString(arrayDe(a.soSemOutro));
+        retorno.SetAsString(QString::fromLatin1(marca));
+        return db.Execute(QString::fromUtf8(sql), {&numeros, &parcelas, &datas, &so, &retorno}).affected();
+    };
+    TLocalTransaction t(db);
+    travaTodos(kTravaTitulos, itens.titulos, itens.titulosRejeitados);
+    travaTodos(kTravaTransferencias, itens.transferencias, itens.transferenciasRejeitados);
+    if (PassoDaBaixa())
+        PassoDaBaixa()("travados");
+    ResultadoBaixa r;
+    r.liquidados = marca(kMarcaTitulos, itens.titulos, "O") + marca(kMarcaTransferencias, itens.transferencias, "O");
+    // After the payments: a line repeated as paid and as refused leaves its
+    // item paid.
+    r.rejeitados = marca(kMarcaTitulos, itens.titulosRejeitados, "R")
+                   + marca(kMarcaTransferencias, itens.transferenciasRejeitados, "R");
+    t.Commit();
+    return r;
+}
+
+// What went wrong with a settlement, as the clerk reads it: what happened to
+// the payments and what to do, then the server's own text.
+inline QString MensagemFalhaBaixa(const EDatabaseError& e)
+{
+    const QString estado = e.SqlState();
+    QString significado;
+    if (estado.startsWith(QStringLiteral("08")) || estado.startsWith(QStringLiteral("57P")) || estado == u"25P03")
+        significado = QStringLiteral(
+            "A conexão com o banco de dados caiu durante a baixa do retorno. A baixa é feita por inteiro ou não é "
+            "feita: se a conexão caiu antes de ela ser gravada, nenhum pagamento foi baixado. Entre no sistema de "
+            "novo, leia o arquivo outra vez (os pagamentos já baixados não aparecem mais) e processe o retorno.");
+    else if (estado == u"57014")
+        significado = QStringLiteral(
+            "A baixa do retorno passou do tempo limite do banco de dados e foi cancelada: nenhum pagamento foi "
+            "baixado. Processe o retorno de novo; se o tempo se esgotar outra vez, peça ao administrador do banco "
+            "de dados que confira o tempo limite.");
+    else if (estado == u"40P01" || estado == u"40001")
+        significado = QStringLiteral(
+            "A baixa do retorno foi desfeita porque outro usuário gravava os mesmos pagamentos ao mesmo tempo: "
+            "nenhum pagamento foi baixado por esta baixa. Processe o retorno de novo; o que o outro usuário já "
+            "baixou fica como está.");
+    else if (estado == u"55P03")
+        significado = QStringLiteral(
+            "Os pagamentos deste retorno estão sendo alterados por outro usuário e a baixa não pôde esperar por "
+            "ele: nenhum pagamento foi baixado. Processe o retorno de novo daqui a pouco.");
+    else
+        significado = QStringLiteral("A baixa do retorno falhou e foi desfeita: nenhum pagamento foi baixado.");
+    return significado + QStringLiteral("\n\nMensagem do banco de dados: ") + e.Message();
+}
+
+}  // namespace retorno_host
+
+// Settles, in one transaction, the open items whose payment the rows of the
+// screen confirm (RETORNO "O" and DATA_RETORNO the row's payment date, so a
+// later reading of the file finds them no more), and marks RETORNO "R" on the
+// items the bank refused, which may then be sent again. An item already
+// settled (by an earlier press, another screen or a second row of the same
+// item) is counted once, by the settlement that settled it.
+inline retorno_host::ResultadoBaixa BaixaRetorno(TF_Processar_Retorno& tela)
+{
+    TDatabase* db = tela.Q_LocalizaPagamento->Database();
+    if (!db)
+        throw EDatabaseError(QStringLiteral("Banco de dados 'Data_Base' não encontrado"));
+    try {
+        return retorno_host::LiquidaItens(*db, retorno_host::ItensDaTela(tela));
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(retorno_host::MensagemFalhaBaixa(e), e.SqlState());
+    }
+}
+
+// The payments settled.
+inline int LiquidaRetorno(TF_Processar_Retorno& tela) { return BaixaRetorno(tela).liquidados; }
 
 // "Processa Retorno": the settlement and what it did.
 inline void ProcessaRetorno(TF_Processar_Retorno& tela)
 {
-    const int n = LiquidaRetorno(tela);
+    const retorno_host::ResultadoBaixa r = BaixaRetorno(tela);
     // The rows are settled: pressing again would only say so.
     tela.b_processa->setEnabled(false);
-    MessageDlg(n == 0   ? QStringLiteral("Nenhum pagamento foi baixado: o arquivo não confirma pagamento de "
-                                         "item em aberto.")
-               : n == 1 ? QStringLiteral("1 pagamento baixado.")
-                        : QStringLiteral("%1 pagamentos baixados.").arg(n),
-               TMsgDlgType::Information, mbOK);
+    const int n = r.liquidados;
+    QString texto = n == 0   ? QStringLiteral("Nenhum pagamento foi baixado: o arquivo não confirma pagamento de "
+                                              "item em aberto.")
+                    : n == 1 ? QStringLiteral("1 pagamento baixado.")
+                             : QStringLiteral("%1 pagamentos baixados.").arg(n);
+    if (r.rejeitados == 1)
+        texto += QStringLiteral(" 1 item recusado pelo banco foi marcado como rejeitado e pode ser enviado de novo.");
+    else if (r.rejeitados > 1)
+        texto += QStringLiteral(" %1 itens recusados pelo banco foram marcados como rejeitados e podem ser enviados "
+                                "de novo.")
+                     .arg(r.rejeitados);
+    MessageDlg(texto, TMsgDlgType::Information, mbOK);
 }
 
 // The screen's buttons on a reader: the bank chosen on the screen names it.

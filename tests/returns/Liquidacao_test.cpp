@@ -7,6 +7,9 @@
 
 #include <zorva/ProcessarRetornoHost.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 // A grid row as a reader leaves it.
@@ -51,6 +54,19 @@ protected:
         q.Post();
     }
 
+    // Every item open again but 107, and a fresh screen of the bank's rows.
+    void reabre(const QString& banco, int modo, const std::vector<Linha_>& linhas)
+    {
+        sql("update zorva_fin.item_pagamento_eletronico set retorno = null, data_retorno = null"
+            " where sequencial_item_pagamento <> 107;"
+            " update zorva_fin.item_pagamento_transferencia set retorno = null, data_retorno = null");
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        tela_->BancoLido = banco;
+        tela_->ModoRetorno = modo;
+        for (const Linha_& l : linhas)
+            linha(l);
+    }
+
     // The settled items as "kind:number", in order.
     static QString liquidados()
     {
@@ -61,6 +77,25 @@ protected:
             "   from zorva_fin.item_pagamento_eletronico where retorno = 'O' and sequencial_item_pagamento <> 107"
             " union all select 'T:' || id_item_pagamento_transf || '@' || to_char(data_retorno, 'DD/MM/YYYY')"
             "   from zorva_fin.item_pagamento_transferencia where retorno = 'O') x");
+    }
+    // The items of either kind with an answer, as "kind:number=RETORNO", in order.
+    static QString marcas()
+    {
+        return testdb::scalar(
+            conn_, "select coalesce(string_agg(k, ' ' order by k), '') from ("
+                   " select 'D:' || sequencial_item_pagamento || '=' || retorno k"
+                   "   from zorva_fin.item_pagamento_eletronico where retorno is not null"
+                   " union all select 'T:' || id_item_pagamento_transf || '=' || retorno"
+                   "   from zorva_fin.item_pagamento_transferencia where retorno is not null) x");
+    }
+    // A screen of title rows paid, in the order given.
+    std::unique_ptr<TF_Processar_Retorno> telaPaga(const std::vector<int>& itens)
+    {
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        tela_->BancoLido = "brasil";
+        for (int i : itens)
+            linha({.numero = QString::number(i), .parcela = QString::number(5000 + i), .agendamento = "0"});
+        return std::move(tela_);
     }
 };
 
@@ -121,14 +156,7 @@ TEST_F(LiquidacaoTeste, SoPagamentosConfirmadosBaixamPorBanco)
          {{.numero = "101", .parcela = "5102", .agendamento = "0"}}, ""},
     };
     for (const Caso& c : casos) {
-        sql("update zorva_fin.item_pagamento_eletronico set retorno = null, data_retorno = null"
-            " where sequencial_item_pagamento <> 107;"
-            " update zorva_fin.item_pagamento_transferencia set retorno = null, data_retorno = null");
-        tela_ = std::make_unique<TF_Processar_Retorno>();
-        tela_->BancoLido = c.banco;
-        tela_->ModoRetorno = c.modo;
-        for (const Linha_& l : c.linhas)
-            linha(l);
+        reabre(c.banco, c.modo, c.linhas);
         const int n = LiquidaRetorno(*tela_);
         EXPECT_EQ(liquidados(), c.esperado) << c.nome;
         EXPECT_EQ(n, c.esperado.isEmpty() ? 0 : int(c.esperado.count(u'@'))) << c.nome;
@@ -182,7 +210,9 @@ TEST_F(LiquidacaoTeste, BotaoBaixaDizQuantosEASegundaLeituraNaoTrazOsBaixados)
     dialogos_->records.clear();
     static_cast<TSpeedButton*>(tela_->b_processa)->Click();
     EXPECT_EQ(liquidados(), "D:101@15/03/2024 D:104@15/03/2024");
-    EXPECT_EQ(dialogos_->messages(), QStringList{"2 pagamentos baixados."});
+    EXPECT_EQ(dialogos_->messages(),
+              QStringList{"2 pagamentos baixados. 1 item recusado pelo banco foi marcado como rejeitado e pode ser "
+                          "enviado de novo."});
     EXPECT_FALSE(tela_->b_processa->isEnabled());
 
     tela_->B_LerClick();
@@ -191,6 +221,169 @@ TEST_F(LiquidacaoTeste, BotaoBaixaDizQuantosEASegundaLeituraNaoTrazOsBaixados)
     static_cast<TSpeedButton*>(tela_->b_processa)->Click();
     EXPECT_EQ(dialogos_->messages(),
               QStringList{"Nenhum pagamento foi baixado: o arquivo não confirma pagamento de item em aberto."});
+}
+
+// The items the bank refused are marked "R" in the same transaction, so that
+// they may be sent again; a paid item is never marked, and a refused item
+// the bank pays later is settled.
+TEST_F(LiquidacaoTeste, RejeitadosFicamMarcadosR)
+{
+    struct Caso {
+        std::string nome;
+        QString banco;
+        std::vector<Linha_> linhas;
+        QString esperado;
+        int liquidados, rejeitados;
+    };
+    const std::vector<Caso> casos = {
+        {"título e transferência rejeitados; o já liquidado fica pago",
+         "brasil",
+         {{.situacao = "REJEITADO", .numero = "101", .parcela = "5101", .ocorrencias = {"AB"}, .comData = false},
+          {.situacao = "REJEITADO", .numero = "201", .parcela = "0", .tipo = "T", .ocorrencias = {"AB"},
+           .comData = false},
+          {.situacao = "REJEITADO", .numero = "107", .parcela = "5107", .ocorrencias = {"AB"}, .comData = false}},
+         "D:101=R D:107=O T:201=R", 0, 2},
+        {"linha repetida paga e rejeitada: o item fica pago",
+         "brasil",
+         {{.situacao = "REJEITADO", .numero = "102", .parcela = "5102", .ocorrencias = {"AB"}, .comData = false},
+          {.numero = "102", .parcela = "5102", .agendamento = "0"}},
+         "D:102=O D:107=O", 1, 0},
+        {"sem situação, agendado ou de outra parcela não marca",
+         "brasil",
+         {{.situacao = "", .numero = "103", .parcela = "5103", .comData = false},
+          {.numero = "104", .parcela = "5104", .ocorrencias = {"BD"}, .agendamento = "1"},
+          {.situacao = "REJEITADO", .numero = "105", .parcela = "5101", .ocorrencias = {"AB"}, .comData = false}},
+         "D:107=O", 0, 0},
+    };
+    for (const Caso& c : casos) {
+        reabre(c.banco, 0, c.linhas);
+        const retorno_host::ResultadoBaixa r = BaixaRetorno(*tela_);
+        EXPECT_EQ(marcas(), c.esperado) << c.nome;
+        EXPECT_EQ(r.liquidados, c.liquidados) << c.nome;
+        EXPECT_EQ(r.rejeitados, c.rejeitados) << c.nome;
+    }
+
+    // A refused item paid by a later return is settled.
+    sql("update zorva_fin.item_pagamento_eletronico set retorno = 'R' where sequencial_item_pagamento = 106");
+    tela_ = std::make_unique<TF_Processar_Retorno>();
+    tela_->BancoLido = "brasil";
+    linha({.numero = "106", .parcela = "5106", .agendamento = "0"});
+    EXPECT_EQ(LiquidaRetorno(*tela_), 1);
+    EXPECT_EQ(liquidados(), "D:106@15/03/2024");
+}
+
+// Two clerks settle the same return at once, each file in its own order: the
+// second waits at the rows the first locked, never deadlocks, and settles
+// (and counts) only what the first left open.
+TEST_F(LiquidacaoTeste, DuasBaixasAoMesmoTempoNaoSeTravamEBaixamCadaItemUmaVez)
+{
+    struct Caso {
+        std::string nome;
+        std::vector<int> primeira, segunda;  // the items of each screen, in its order
+        int liquidadosPrimeira, liquidadosSegunda;
+    };
+    const std::vector<Caso> casos = {
+        {"mesmos itens em ordem inversa", {101, 102, 103, 104, 105, 106}, {106, 105, 104, 103, 102, 101}, 6, 0},
+        {"itens em parte comuns", {101, 102, 103}, {105, 104, 103, 102}, 3, 2},
+    };
+    for (const Caso& c : casos) {
+        reabre("brasil", 0, {});
+        const auto primeira = telaPaga(c.primeira);
+        const retorno_host::ItensDoRetorno segunda = retorno_host::ItensDaTela(*telaPaga(c.segunda));
+
+        PGconn* outra = testdb::connect();
+        PGconn* observa = testdb::connect();
+        const std::string pid = std::to_string(PQbackendPID(outra));
+        std::atomic<bool> terminou{false};
+        retorno_host::ResultadoBaixa daSegunda;
+        std::string erroDaSegunda;
+        std::thread sessao;
+        retorno_host::PassoDaBaixa() = [&](const char* passo) {
+            if (std::string(passo) != "travados" || sessao.joinable())
+                return;
+            // The second settlement runs on its own session while the first
+            // holds its rows, and is let go on only once it waits for them.
+            sessao = std::thread([&] {
+                try {
+                    TDatabase db;
+                    db.SetDatabaseName(QStringLiteral("Segunda"));
+                    db.SetHandle(outra);
+                    daSegunda = retorno_host::LiquidaItens(db, segunda);
+                    db.SetHandle(nullptr);
+                } catch (const std::exception& e) {
+                    erroDaSegunda = e.what();
+                }
+                terminou = true;
+            });
+            bool esperando = false;
+            while (!esperando && !terminou)
+                esperando = testdb::scalar(observa, ("select count(*) from pg_locks where not granted and pid = "
+                                                     + pid).c_str()) != u"0";
+            EXPECT_TRUE(esperando) << c.nome << ": a segunda baixa não esperou pela primeira";
+        };
+        const retorno_host::ResultadoBaixa daPrimeira = BaixaRetorno(*primeira);
+        retorno_host::PassoDaBaixa() = nullptr;
+        sessao.join();
+        PQfinish(outra);
+        PQfinish(observa);
+        EXPECT_EQ(erroDaSegunda, "") << c.nome;
+        EXPECT_EQ(daPrimeira.liquidados, c.liquidadosPrimeira) << c.nome;
+        EXPECT_EQ(daSegunda.liquidados, c.liquidadosSegunda) << c.nome;
+        EXPECT_EQ(int(liquidados().count(u'@')), c.liquidadosPrimeira + c.liquidadosSegunda) << c.nome;
+    }
+}
+
+// A settlement that fails in the database says first, in Portuguese, what
+// became of the payments and what to do, then the server's text; nothing is
+// settled.
+TEST_F(LiquidacaoTeste, FalhaDoBancoDizOQueHouveEmPortugues)
+{
+    struct Caso {
+        const char* nome;
+        const char* codigo;  // raised by the update; empty: the session is killed
+        const char* inicio;
+    };
+    const Caso casos[] = {
+        {"tempo limite", "query_canceled", "A baixa do retorno passou do tempo limite"},
+        {"impasse", "deadlock_detected", "A baixa do retorno foi desfeita porque outro usuário"},
+        {"itens presos", "lock_not_available", "Os pagamentos deste retorno estão sendo alterados"},
+        {"outra falha", "check_violation", "A baixa do retorno falhou e foi desfeita"},
+        {"sessão encerrada", "", "A conexão com o banco de dados caiu"},
+    };
+    for (const Caso& c : casos) {
+        // The session killed is one of its own; the others raise in the fixture's.
+        PGconn* propria = *c.codigo ? nullptr : testdb::connect();
+        TDatabase db;
+        db.SetDatabaseName(QStringLiteral("Propria"));
+        db.SetHandle(propria);
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        if (propria)
+            tela_->Q_LocalizaPagamento->SetDatabase(&db);
+        PreparaTelaRetorno(*tela_, [](const QString&, TF_Processar_Retorno&) {});
+        tela_->BancoLido = "brasil";
+        linha({.numero = "101", .parcela = "5101", .agendamento = "0"});
+        if (*c.codigo)
+            sql(std::string("create or replace function pg_temp.falha() returns trigger language plpgsql as $$ begin"
+                            " raise exception 'falha do servidor' using errcode = '") + c.codigo + "'; end $$;"
+                "create trigger falha before update on zorva_fin.item_pagamento_eletronico"
+                " for each row execute function pg_temp.falha();"
+                "alter table zorva_fin.item_pagamento_eletronico enable always trigger falha");
+        else
+            sql("select pg_terminate_backend(" + std::to_string(PQbackendPID(propria)) + ", 10000)");
+        dialogos_->records.clear();
+        static_cast<TSpeedButton*>(tela_->b_processa)->Click();
+        if (*c.codigo)
+            sql("drop trigger falha on zorva_fin.item_pagamento_eletronico");
+        ASSERT_EQ(dialogos_->records.size(), 1u) << c.nome;
+        const QString m = dialogos_->records[0].text;
+        EXPECT_TRUE(m.startsWith(QString::fromUtf8(c.inicio))) << c.nome << ": " << m.toStdString();
+        EXPECT_TRUE(m.contains("Mensagem do banco de dados: ")) << c.nome;
+        EXPECT_EQ(liquidados(), "") << c.nome;
+        tela_.reset();
+        db.SetHandle(nullptr);
+        if (propria)
+            PQfinish(propria);
+    }
 }
 
 }  // namespace
