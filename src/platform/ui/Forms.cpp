@@ -40,7 +40,6 @@ TForm::TForm(QObject* owner, const QString& name) : QWidget(nullptr, Qt::Window)
         f->ownedForms_.emplace_back(this);
     else if (owner && owner != &TApplication::instance())
         QObject::connect(owner, &QObject::destroyed, this, [this] { Free(); });
-    qApp->installEventFilter(this);
 }
 
 TForm::~TForm()
@@ -76,6 +75,11 @@ void TForm::DoCreate()
     if (created_)
         return;
     created_ = true;
+    // The form watches the application's events only once the descendant is
+    // whole: a filter installed by this constructor would be called while the
+    // descendant's constructor still builds its controls, and a descendant's
+    // filter would read members not yet set.
+    qApp->installEventFilter(this);
     FormCreate(this);
 }
 
