@@ -111,22 +111,30 @@ Saida saidaDe(const QStringList& args, TRDprint& impressora, bool interativo)
     return s;
 }
 
-// The pictures of what was sent to a file: one PDF, and a PNG per page with --png.
-void fotografa(HostContext& ctx, const QString& bytesFile, const QString& pdf, int linhasPorFolha, int linhasPorPolegada)
+// The pictures of what was sent to a file: one PDF, and a PNG per page with
+// --png. False, with the reason, when one could not be written whole.
+bool fotografa(HostContext& ctx, const QString& bytesFile, const QString& pdf, int linhasPorFolha, int linhasPorPolegada)
 {
     QFile f(bytesFile);
     if (!f.open(QIODevice::ReadOnly))
-        return;
-    textprint::PaperSize papel;
-    papel.formLines = linhasPorFolha;
-    papel.linesPerInch = linhasPorPolegada;
-    const auto paginas = textprint::readEscP(f.readAll(), TRDprint::CodigoDePagina(), papel);
-    const QFileInfo fi(pdf);
-    if (ctx.args.contains(QStringLiteral("--png")))
-        for (const QString& png : textprint::writePngs(paginas, fi.absolutePath() + u'/' + fi.completeBaseName()))
-            ctx.out << "Imagem: " << png << Qt::endl;
-    textprint::writePdf(paginas, pdf);
-    ctx.out << "PDF: " << pdf << Qt::endl;
+        return false;
+    try {
+        textprint::PaperSize papel;
+        papel.formLines = linhasPorFolha;
+        papel.linesPerInch = linhasPorPolegada;
+        const auto paginas = textprint::readEscP(f.readAll(), TRDprint::CodigoDePagina(), papel);
+        const QFileInfo fi(pdf);
+        if (ctx.args.contains(QStringLiteral("--png")))
+            for (const QString& png : textprint::writePngs(paginas, fi.absolutePath() + u'/' + fi.completeBaseName()))
+                ctx.out << "Imagem: " << png << Qt::endl;
+        textprint::writePdf(paginas, pdf);
+        ctx.out << "PDF: " << pdf << Qt::endl;
+    } catch (const Exception& e) {
+        ctx.out << e.Message() << Qt::endl;
+        ctx.status = e.Message();
+        return false;
+    }
+    return true;
 }
 
 void listaNaClausula(int chave, const std::vector<qint64>& valores)
@@ -178,7 +186,8 @@ int boletos(HostContext& ctx)
     ctx.out << "Boletos " << leiaute << ": " << dados->RecordCount() << " título(s); número no banco " << situacoes(ctx.session, QStringLiteral("CAST(numero_titulo_banco AS varchar) || '/' || COALESCE(situacao, '-')"), *titulos) << Qt::endl;
     if (!saida.bytes.isEmpty() && QFileInfo::exists(saida.bytes)) {
         ctx.out << "Bytes enviados: " << saida.bytes << Qt::endl;
-        fotografa(ctx, saida.bytes, saida.pdf, impressora->TamanhoQteLinhas, impressora->TamanhoQteLPP == Oito ? 8 : 6);
+        if (!fotografa(ctx, saida.bytes, saida.pdf, impressora->TamanhoQteLinhas, impressora->TamanhoQteLPP == Oito ? 8 : 6))
+            return 1;
     }
     ctx.status = QStringLiteral("Boletos %1 impressos").arg(leiaute);
     return 0;
@@ -212,7 +221,8 @@ int duplicatas(HostContext& ctx)
                 titulos.push_back(nota.Q_Impressao_Duplicata->FieldByName(QStringLiteral("sequencial_titulo_receber"))->AsInteger());
             if (!saida.bytes.isEmpty() && QFileInfo::exists(saida.bytes)) {
                 ctx.out << "Bytes enviados: " << saida.bytes << " (" << nota.ArquivoDuplicata.size() << " bytes)" << Qt::endl;
-                fotografa(ctx, saida.bytes, saida.pdf, 36, 6);
+                if (!fotografa(ctx, saida.bytes, saida.pdf, 36, 6))
+                    return 1;
             }
         } else {
             // One job a title: each to a file of its own when a file is given.
@@ -231,7 +241,8 @@ int duplicatas(HostContext& ctx)
                 titulos.push_back(t);
                 if (!uma.bytes.isEmpty() && QFileInfo::exists(uma.bytes)) {
                     ctx.out << "Bytes enviados: " << uma.bytes << Qt::endl;
-                    fotografa(ctx, uma.bytes, uma.pdf, 36, 6);
+                    if (!fotografa(ctx, uma.bytes, uma.pdf, 36, 6))
+                        return 1;
                 }
             }
         }

@@ -21,6 +21,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QVariant>
 #include <QSpinBox>
 
 #include <libpq-fe.h>
@@ -113,20 +114,10 @@ int imprimir(HostContext& ctx)
         rd->AoConfigurar = [](textprint::Destination&) { return true; };
     }
 
-    // The account's cheques not yet numbered, before and after.
-    auto pendentes = [&ctx, &numero] {
-        const char* v[] = {numero.constData()};
-        PGresult* p = PQexecParams(ctx.session.conn(),
-                                   "select count(*) from zorva_fin.movimento_bancario m"
-                                   " join zorva_fin.conta_corrente c on c.sequencial_conta_corrente = m.sequencial_conta_corrente"
-                                   " where c.numero_conta = $1 and c.codigo_empresa = zorva.pkg_zorva__get_empresa()"
-                                   " and m.codigo_especie_movimento = 'CHE' and m.documento = '-'",
-                                   1, nullptr, v, nullptr, nullptr, 0);
-        const int n = PQresultStatus(p) == PGRES_TUPLES_OK && PQntuples(p) > 0 ? QByteArray(PQgetvalue(p, 0, 0)).toInt() : -1;
-        PQclear(p);
-        return n;
-    };
-    const int antes = pendentes();
+    // What this run numbered, as the form counts it: the pending count of
+    // the account would also take in what another user numbered meanwhile,
+    // and cannot be read once the database was lost.
+    f->setProperty("ChequesNumerados", QVariant());
 
     foca(eBanco);
     eBanco->setValue(banco);
@@ -143,7 +134,8 @@ int imprimir(HostContext& ctx)
     imprime->click();
     QApplication::processEvents();
 
-    const int numerados = antes - pendentes();
+    const int numerados = f ? f->property("ChequesNumerados").toInt() : 0;
+    bool gravados = true;
     for (const QString& a : arquivos) {
         QFile in(a);
         if (!in.open(QIODevice::ReadOnly))
@@ -153,22 +145,27 @@ int imprimir(HostContext& ctx)
         textprint::PaperSize papel = textprint::PaperSize::of(rd->Formato());
         if (copia)
             papel = textprint::PaperSize{80 * 12, 34, 6};
-        const auto paginas = textprint::readEscP(bytes, TRDprint::CodigoDePagina(), papel);
         const QFileInfo fi(a);
         const QString base = fi.absolutePath() + u'/' + fi.completeBaseName();
-        textprint::writePdf(paginas, base + QStringLiteral(".pdf"));
-        ctx.out << "Gravado: " << a << " (" << bytes.size() << " bytes, " << paginas.size() << " páginas)" << Qt::endl;
-        if (png)
-            for (const QString& p : textprint::writePngs(paginas, base))
-                ctx.out << "Imagem: " << p << Qt::endl;
-        ctx.out << "PDF: " << base << ".pdf" << Qt::endl;
+        try {
+            const auto paginas = textprint::readEscP(bytes, TRDprint::CodigoDePagina(), papel);
+            textprint::writePdf(paginas, base + QStringLiteral(".pdf"));
+            ctx.out << "Gravado: " << a << " (" << bytes.size() << " bytes, " << paginas.size() << " páginas)" << Qt::endl;
+            if (png)
+                for (const QString& p : textprint::writePngs(paginas, base))
+                    ctx.out << "Imagem: " << p << Qt::endl;
+            ctx.out << "PDF: " << base << ".pdf" << Qt::endl;
+        } catch (const Exception& e) {
+            ctx.out << e.Message() << Qt::endl;
+            gravados = false;
+        }
     }
     ctx.out << "Cheques numerados: " << numerados << Qt::endl;
     rd->AoConfigurar = nullptr;
     if (f)
         f->close();
-    // Pending cheques and none numbered: the print did not happen.
-    return antes > 0 && numerados <= 0 ? 1 : 0;
+    // None numbered: the print did not happen.
+    return numerados <= 0 || !gravados ? 1 : 0;
 }
 
 int cheques(HostContext& ctx)

@@ -57,7 +57,8 @@ int testPage(HostContext& ctx)
             ctx.out << "Impressão cancelada: nada foi enviado." << Qt::endl;
             return 1;
         }
-        if (!printer.Fechar()) {
+        // The preview shows the page without printing it.
+        if (!printer.Fechar() && !printer.Visualizado()) {
             ctx.out << "Impressão cancelada: nada foi enviado." << Qt::endl;
             return 1;
         }
@@ -77,8 +78,14 @@ int testPage(HostContext& ctx)
     const auto pages = textprint::readEscP(bytes, textprint::CodePage(printer.Configuracao().codePage),
                                            textprint::PaperSize::of(printer.Formato()));
     const QString base = picturesBase(bytesFile);
-    const QStringList pngs = textprint::writePngs(pages, base);
-    textprint::writePdf(pages, base + QStringLiteral(".pdf"));
+    QStringList pngs;
+    try {
+        pngs = textprint::writePngs(pages, base);
+        textprint::writePdf(pages, base + QStringLiteral(".pdf"));
+    } catch (const Exception& e) {
+        ctx.out << e.Message() << Qt::endl;
+        return 1;
+    }
     switch (printer.Destino.kind) {
     case textprint::DestinationKind::Queue:
         ctx.out << "Página de teste enviada à fila "

@@ -53,9 +53,19 @@ public:
     // Starts a job with one empty page (a job still open is dropped).
     void Abrir()
     {
+        recusado_ = false;
+        job_.discard();
         configuracao_ = ConfiguracaoImpressoraTexto();
         codigo_ = textprint::CodePage(configuracao_.codePage);
         job_.open();
+    }
+
+    // Drops the open job unsent (a document whose composing failed).
+    void Descarta()
+    {
+        recusado_ = false;
+        cancelado_ = false;
+        job_.discard();
     }
 
     // The set-up dialog: queue, file or screen. True when the user confirmed;
@@ -73,6 +83,8 @@ public:
 
     void ImpF(int Linha, int Coluna, const QString& Texto, TEstilosImpressao Estilos)
     {
+        if (!job_.isOpen())
+            throw Exception(QStringLiteral("A impressão não foi aberta."));
         textprint::Run r;
         r.line = Linha;
         r.column = Coluna;
@@ -80,30 +92,43 @@ public:
         r.bold = (Estilos & negrito) != 0;
         r.pitch = Formato().basePitch;
         const unsigned compressao = Estilos & (comp12 | comp17 | comp20);
-        if ((Estilos & ~unsigned(negrito | comp12 | comp17 | comp20)) != 0 || (compressao & (compressao - 1)) != 0)
+        if ((Estilos & ~unsigned(negrito | comp12 | comp17 | comp20)) != 0 || (compressao & (compressao - 1)) != 0) {
+            recusado_ = true;
             throw Exception(QStringLiteral("Estilo de impressão desconhecido ou mais de um tamanho de letra no texto \"%1\".")
                                 .arg(Texto));
+        }
         if (compressao == comp12)
             r.pitch = textprint::Pitch::Cpi12;
         else if (compressao == comp17)
             r.pitch = textprint::Pitch::Cpi17;
         else if (compressao == comp20)
             r.pitch = textprint::Pitch::Cpi20;
-        job_.put(Formato(), codigo_, std::move(r));
+        try {
+            job_.put(Formato(), codigo_, std::move(r));
+        } catch (...) {
+            // A job refused part-way is never sent: what was composed before
+            // the refusal would print as a document cut short.
+            recusado_ = true;
+            throw;
+        }
     }
 
     void Novapagina() { job_.newPage(); }
 
     // Ends the job and sends it. True ("printed") only once the destination
-    // took it (every byte in its file, or taken by a queue that was enabled);
-    // false ("not printed") when no job was open or Setup was cancelled, and
-    // nothing is sent then. A destination that fails raises
+    // took it (every byte in its file, or taken by a queue that was enabled
+    // and did not hold it); false ("not printed") when no job was open, Setup
+    // was cancelled, a text of the job was refused while it was composed
+    // (nothing is sent then), or the job was only shown on the screen. A
+    // destination that fails raises
     // "Impressão não enviada: <erro>. Arquivo mantido em <arquivo>.".
     bool Fechar()
     {
-        const bool cancelado = cancelado_;
+        const bool cancelado = cancelado_ || recusado_;
         cancelado_ = false;
+        recusado_ = false;
         enviado_ = {};
+        enviados_.clear();
         if (!job_.isOpen())
             return false;
         if (cancelado) {
@@ -113,23 +138,30 @@ public:
         const textprint::PageFormat f = Formato();
         const QByteArray bytes = textprint::encodeEscP(job_.finish(f, codigo_), codigo_);
         enviado_ = textprint::sendJob(bytes, Destino, configuracao_, textprint::PaperSize::of(f));
-        enviados_ = bytes;
-        return true;
+        if (enviado_.taken || enviado_.previewed)
+            enviados_ = bytes;
+        return enviado_.taken;
     }
 
     // A file prepared elsewhere (its own control codes, CR LF lines, in the
     // code page of CodigoDePagina), sent unchanged to the destination;
     // LinhasPorFolha lays out its preview.
+    // True as Fechar: only once the destination took it, never for the screen.
     bool EnviaArquivo(const QByteArray& Conteudo, int LinhasPorFolha)
     {
         enviado_ = {};
+        enviados_.clear();
         const textprint::Settings s = ConfiguracaoImpressoraTexto();
         textprint::PaperSize paper;
         paper.formLines = LinhasPorFolha;
         enviado_ = textprint::sendJob(Conteudo, Destino, s, paper);
-        enviados_ = Conteudo;
-        return true;
+        if (enviado_.taken || enviado_.previewed)
+            enviados_ = Conteudo;
+        return enviado_.taken;
     }
+
+    // True when the last job was only shown on the screen.
+    bool Visualizado() const { return enviado_.previewed; }
 
     // The deployment's code page, in which prepared files are written.
     static textprint::CodePage CodigoDePagina() { return textprint::CodePage(ConfiguracaoImpressoraTexto().codePage); }
@@ -149,7 +181,7 @@ public:
                  Documentos);
     }
 
-    // The bytes of the last job a destination took.
+    // The bytes of the last job a destination took or the screen showed.
     const QByteArray& BytesEnviados() const { return enviados_; }
     bool Aberto() const { return job_.isOpen(); }
     const textprint::Settings& Configuracao() const { return configuracao_; }
@@ -198,6 +230,7 @@ private:
     textprint::CodePage codigo_;
     textprint::JobBuilder job_;
     bool cancelado_ = false;
+    bool recusado_ = false;
     QByteArray enviados_;
     textprint::Sent enviado_;
 };

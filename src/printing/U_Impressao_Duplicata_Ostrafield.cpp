@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "printing/FormatosImpressao.h"
 #include "printing/MarcaDuplicata.h"
+#include "printing/ReservaImpressao.h"
 
 #include <zorva/RDprint.h>
 #include <zorva/TF_Nota_Faturada.h>
@@ -66,6 +67,12 @@ QByteArray Arquivo(const std::vector<Duplicata>& duplicatas, const textprint::Co
 
 void U_Impressao_Duplicata_Ostrafield(TF_Nota_Faturada& Nota)
 {
+    // One trade-bill print at a time, in any session, from the reading of
+    // the bills to their marks: two runs would print the same bills.
+    ReservaDeImpressao reserva(ReservaDeImpressao::Impressoes, ReservaDeImpressao::Duplicatas);
+    if (!reserva.Obtida())
+        throw Exception(QStringLiteral("As duplicatas estão sendo impressas em outra sessão. Nenhuma duplicata foi impressa: aguarde o "
+                                       "fim daquela impressão e tente de novo."));
     TQuery& q = *Nota.Q_Impressao_Duplicata;
     auto abre = [&] {
         q.Close();
@@ -98,7 +105,7 @@ void U_Impressao_Duplicata_Ostrafield(TF_Nota_Faturada& Nota)
     }
 
     std::vector<ostrafield::Duplicata> duplicatas;
-    std::vector<Variant> titulos;
+    std::vector<qint64> titulos;
     auto texto = [&q](const char* coluna) { return impressao::Texto(q.FieldByName(QLatin1String(coluna))); };
     for (q.First(); !q.Eof(); q.Next()) {
         ostrafield::Duplicata d;
@@ -122,14 +129,19 @@ void U_Impressao_Duplicata_Ostrafield(TF_Nota_Faturada& Nota)
         Nota.ExtensoLinha3 = Nota.ExtensoDuplicata.mid(180, 90);
         d.Extenso = Nota.ExtensoDuplicata;
         duplicatas.push_back(d);
-        titulos.push_back(q.FieldByName(QStringLiteral("sequencial_titulo_receber"))->Value());
+        titulos.push_back(q.FieldByName(QStringLiteral("sequencial_titulo_receber"))->AsInteger());
     }
 
     Nota.ArquivoDuplicata = ostrafield::Arquivo(duplicatas, TRDprint::CodigoDePagina());
+    const std::vector<qint64> aMarcar = DuplicatasAMarcar(titulos);
     // Raises, keeping the job's file and naming it, when the printer refuses it;
     // the titles are marked only once it was taken.
-    if (!Nota.RDprint1->EnviaArquivo(Nota.ArquivoDuplicata, 36))
+    if (!Nota.RDprint1->EnviaArquivo(Nota.ArquivoDuplicata, 36)) {
+        AvisaVisualizacao(*Nota.RDprint1,
+                          QStringLiteral("As duplicatas foram apenas visualizadas na tela: nenhuma foi marcada como impressa."));
         return;
-    MarcaDuplicatasImpressas(titulos);
-    AvisaEnvio(*Nota.RDprint1, QStringLiteral("%1 duplicata(s) marcada(s) como impressa(s)").arg(titulos.size()));
+    }
+    MarcaDuplicatasImpressas(aMarcar);
+    if (!aMarcar.empty())
+        AvisaEnvio(*Nota.RDprint1, QStringLiteral("%1 duplicata(s) marcada(s) como impressa(s)").arg(aMarcar.size()));
 }

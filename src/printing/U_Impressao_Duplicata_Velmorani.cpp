@@ -5,9 +5,12 @@
 #include "platform/ui/Dialogs.h"
 #include "printing/FormatosImpressao.h"
 #include "printing/MarcaDuplicata.h"
+#include "printing/ReservaImpressao.h"
 
 #include <zorva/TF_Nota_Faturada.h>
 #include <zorva/errors.h>
+
+#include <algorithm>
 
 #include <QDate>
 
@@ -215,10 +218,20 @@ void U_Impressao_Duplicata_Velmorani(TF_Nota_Faturada& Nota)
 {
     PerguntaCondicaoEspecial(Nota);
 
+    // One trade-bill print at a time, in any session, from the reading of
+    // the bills to their marks: two runs would print the same bills.
+    ReservaDeImpressao reserva(ReservaDeImpressao::Impressoes, ReservaDeImpressao::Duplicatas);
+    if (!reserva.Obtida())
+        throw Exception(QStringLiteral("As duplicatas estão sendo impressas em outra sessão. Nenhuma duplicata foi impressa: aguarde o "
+                                       "fim daquela impressão e tente de novo."));
     TQuery& q = *Nota.Q_Impressao_Duplicata;
     q.Close();
     q.SQL().SetText(velmorani::SqlDuplicatas());
     q.Open();
+    std::vector<qint64> titulos;
+    for (q.First(); !q.Eof(); q.Next())
+        titulos.push_back(q.FieldByName(QStringLiteral("sequencial_titulo_receber"))->AsInteger());
+    const std::vector<qint64> aMarcar = DuplicatasAMarcar(titulos);
     Nota.Q_Titulo_Observacao->Close();
     Nota.Q_Titulo_Observacao->SQL().SetText(QString::fromUtf8(kSqlObservacoes));
 
@@ -228,6 +241,7 @@ void U_Impressao_Duplicata_Velmorani(TF_Nota_Faturada& Nota)
 
     for (q.First(); !q.Eof(); q.Next()) {
         const Variant sequencial = q.FieldByName(QStringLiteral("sequencial_titulo_receber"))->Value();
+        const qint64 titulo = q.FieldByName(QStringLiteral("sequencial_titulo_receber"))->AsInteger();
         TRDprint& impressora = *Nota.RDprint1;
         impressora.Abrir();
 
@@ -241,15 +255,25 @@ void U_Impressao_Duplicata_Velmorani(TF_Nota_Faturada& Nota)
         propriedade->ParamByName(QStringLiteral("p_sequencial_titulo_receber")).SetValue(sequencial);
         propriedade->Open();
 
-        ComporDuplicata(Nota, q, *propriedade, referencia);
-
-        // Marked only once the printer took the job; a cancelled set-up
-        // leaves the title to be printed again.
-        impressora.Setup();
-        if (impressora.Fechar()) {
-            MarcaDuplicatasImpressas({sequencial});
-            AvisaEnvio(impressora, QStringLiteral("A duplicata %1 foi marcada como impressa")
-                                       .arg(q.FieldByName(QStringLiteral("numero_titulo"))->AsString().trimmed()));
+        try {
+            ComporDuplicata(Nota, q, *propriedade, referencia);
+        } catch (...) {
+            impressora.Descarta();
+            throw;
         }
+
+        // Marked only once the printer took the job; a cancelled set-up or a
+        // preview leaves the title to be printed again.
+        impressora.Setup();
+        if (!impressora.Fechar()) {
+            AvisaVisualizacao(impressora, QStringLiteral("A duplicata %1 foi apenas visualizada na tela: não foi marcada como impressa.")
+                                              .arg(q.FieldByName(QStringLiteral("numero_titulo"))->AsString().trimmed()));
+            continue;
+        }
+        if (std::find(aMarcar.begin(), aMarcar.end(), titulo) == aMarcar.end())
+            continue;
+        MarcaDuplicatasImpressas({titulo});
+        AvisaEnvio(impressora, QStringLiteral("A duplicata %1 foi marcada como impressa")
+                                   .arg(q.FieldByName(QStringLiteral("numero_titulo"))->AsString().trimmed()));
     }
 }

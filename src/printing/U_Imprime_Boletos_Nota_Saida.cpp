@@ -1,14 +1,19 @@
 #include "printing/U_Imprime_Boletos_Nota_Saida.h"
 
+#include "framework/U_Erro.h"
 #include "framework/U_Rotinas_Banco.h"
 #include "printing/FormatosImpressao.h"
 #include "printing/MarcaDuplicata.h"
+#include "printing/ReservaImpressao.h"
 #include "platform/db/Query.h"
 
 #include <zorva/RDprint.h>
 #include <zorva/errors.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -262,8 +267,41 @@ void ComporBoleto(const Leiaute& l, const TDataSet& Dados, TRDprint& Impressora,
     }
 }
 
+// What a title held when the run read it, under its claim.
+struct Lido {
+    std::optional<QString> numero;
+    std::optional<QString> situacao;
+};
+
+std::map<qint64, Lido> LeTitulos(const std::vector<qint64>& titulos)
+{
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SQL().SetText(QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER, CAST(NUMERO_TITULO_BANCO AS varchar), SITUACAO\n"
+                                   "  FROM ZORVA_FIN.TITULO_RECEBER\n"
+                                   " WHERE SEQUENCIAL_TITULO_RECEBER = ANY (CAST(:TITULOS AS numeric[]))"));
+    q.ParamByName(QStringLiteral("TITULOS")).SetValue(ListaDeChaves(titulos));
+    q.Open();
+    std::map<qint64, Lido> lidos;
+    for (q.First(); !q.Eof(); q.Next()) {
+        Lido& l = lidos[q.Field(0)->AsInteger()];
+        if (!q.Field(1)->IsNull())
+            l.numero = q.Field(1)->AsString();
+        if (!q.Field(2)->IsNull())
+            l.situacao = q.Field(2)->AsString();
+    }
+    return lidos;
+}
+
 void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
 {
+    // One numbering at a time, in any session: two runs reading the same
+    // first number would give it to two titles.
+    ReservaDeImpressao reserva(ReservaDeImpressao::Impressoes, ReservaDeImpressao::NumerosDosBoletos);
+    if (!reserva.Obtida())
+        throw Exception(QStringLiteral("Os boletos estão sendo numerados em outra sessão. Nenhum boleto foi impresso: aguarde o fim "
+                                       "daquela impressão e tente de novo."));
+    // The host's data set, and so its first number, is read under the claim.
     if (!Dados.Active())
         Dados.Open();
     // A column missing from the host's data set stops the print before a page is composed.
@@ -284,37 +322,111 @@ void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
                          && VarToInt(ValorConfiguracao(QStringLiteral("CODIGO_COOPERATIVA"))) > 0;
 
     Impressora.Abrir();
-    std::vector<std::pair<Variant, qint64>> numerados;
-    while (!Dados.Eof()) {
-        ComporBoleto(l, Dados, Impressora, numero, comNota);
-        numerados.emplace_back(Dados.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"))->Value(), numero);
-        Dados.Next();
-        ++numero;
-        if (!Dados.Eof())
-            Impressora.Novapagina();
+    std::vector<std::pair<qint64, qint64>> numerados;
+    try {
+        while (!Dados.Eof()) {
+            ComporBoleto(l, Dados, Impressora, numero, comNota);
+            numerados.emplace_back(Dados.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"))->AsInteger(), numero);
+            Dados.Next();
+            ++numero;
+            if (!Dados.Eof())
+                Impressora.Novapagina();
+        }
+    } catch (...) {
+        Impressora.Descarta();
+        throw;
+    }
+
+    std::vector<qint64> titulos;
+    for (const auto& [titulo, n] : numerados)
+        titulos.push_back(titulo);
+    const std::map<qint64, Lido> lidos = LeTitulos(titulos);
+    if (!numerados.empty()) {
+        // The first number is the host's, whatever computed it: a number
+        // another title holds stops the run before anything is sent.
+        TQuery usado;
+        usado.SetDatabaseName(QStringLiteral("Data_Base"));
+        usado.SQL().SetText(QStringLiteral("SELECT MIN(NUMERO_TITULO_BANCO), MIN(SEQUENCIAL_TITULO_RECEBER) FROM ZORVA_FIN.TITULO_RECEBER\n"
+                                           " WHERE NUMERO_TITULO_BANCO = ANY (CAST(:NUMEROS AS numeric[]))\n"
+                                           "   AND NOT (SEQUENCIAL_TITULO_RECEBER = ANY (CAST(:TITULOS AS numeric[])))"));
+        std::vector<qint64> numeros;
+        for (const auto& [titulo, n] : numerados)
+            numeros.push_back(n);
+        usado.ParamByName(QStringLiteral("NUMEROS")).SetValue(ListaDeChaves(numeros));
+        usado.ParamByName(QStringLiteral("TITULOS")).SetValue(ListaDeChaves(titulos));
+        usado.Open();
+        if (!usado.Field(0)->IsNull()) {
+            Impressora.Descarta();
+            throw Exception(QStringLiteral("O número no banco %1 já pertence ao título %2. Nenhum boleto foi impresso!")
+                                .arg(usado.Field(0)->AsInteger())
+                                .arg(usado.Field(1)->AsInteger()));
+        }
+        for (qint64 t : titulos)
+            if (!lidos.count(t)) {
+                Impressora.Descarta();
+                throw Exception(QStringLiteral("O título %1 não foi encontrado. Nenhum boleto foi impresso!").arg(t));
+            }
     }
 
     // The titles are numbered only once the printer took the job: a cancelled
-    // set-up or a refused job leaves them as they were.
+    // set-up, a refused job or a preview leaves them as they were.
     Impressora.Setup();
-    if (!Impressora.Fechar())
+    if (!Impressora.Fechar()) {
+        AvisaVisualizacao(Impressora, QStringLiteral("Os boletos foram apenas visualizados na tela: nenhum boleto foi numerado."));
         return;
-
-    TQuery marca;
-    marca.SetDatabaseName(QStringLiteral("Data_Base"));
-    marca.SQL().SetText(QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER\n"
-                                       "   SET NUMERO_TITULO_BANCO = :NUMERO_TITULO_BANCO, SITUACAO = 'I'\n"
-                                       " WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER"));
+    }
     if (numerados.empty())
         return;
-    TLocalTransaction unidade(*marca.Database());
-    for (const auto& [sequencial, n] : numerados) {
-        marca.ParamByName(QStringLiteral("NUMERO_TITULO_BANCO")).SetAsInteger(n);
-        marca.ParamByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).SetValue(sequencial);
-        marca.ExecSQL();
+
+    // Each title gets its number only while it is as it was read and its
+    // number is still free; the sheet of any other is void.
+    static const QString inutilize = QStringLiteral("As folhas impressas nesta vez trazem números no banco que não ficaram gravados: "
+                                                    "inutilize-as.");
+    std::vector<qint64> numeros;
+    std::vector<std::optional<QString>> numerosLidos, situacoesLidas;
+    for (const auto& [titulo, n] : numerados) {
+        numeros.push_back(n);
+        numerosLidos.push_back(lidos.at(titulo).numero);
+        situacoesLidas.push_back(lidos.at(titulo).situacao);
     }
-    unidade.Commit();
-    AvisaEnvio(Impressora, QStringLiteral("%1 boleto(s) receberam o número no banco e a situação \"I\"").arg(numerados.size()));
+    std::set<qint64> marcados;
+    try {
+        TQuery marca;
+        marca.SetDatabaseName(QStringLiteral("Data_Base"));
+        marca.SQL().SetText(QStringLiteral(
+            "UPDATE ZORVA_FIN.TITULO_RECEBER T SET NUMERO_TITULO_BANCO = N.NUMERO, SITUACAO = 'I'\n"
+            "  FROM UNNEST(CAST(:TITULOS AS numeric[]), CAST(:NUMEROS AS numeric[]), CAST(:LIDOS AS numeric[]),\n"
+            "              CAST(:SITUACOES AS varchar[])) AS N(TITULO, NUMERO, LIDO, SITUACAO)\n"
+            " WHERE T.SEQUENCIAL_TITULO_RECEBER = N.TITULO\n"
+            "   AND T.NUMERO_TITULO_BANCO IS NOT DISTINCT FROM N.LIDO AND T.SITUACAO IS NOT DISTINCT FROM N.SITUACAO\n"
+            "   AND NOT EXISTS (SELECT 1 FROM ZORVA_FIN.TITULO_RECEBER O WHERE O.NUMERO_TITULO_BANCO = N.NUMERO\n"
+            "                      AND NOT (O.SEQUENCIAL_TITULO_RECEBER = ANY (CAST(:TITULOS AS numeric[]))))\n"
+            "RETURNING T.SEQUENCIAL_TITULO_RECEBER"));
+        marca.ParamByName(QStringLiteral("TITULOS")).SetValue(ListaDeChaves(titulos));
+        marca.ParamByName(QStringLiteral("NUMEROS")).SetValue(ListaDeChaves(numeros));
+        marca.ParamByName(QStringLiteral("LIDOS")).SetValue(ListaComNulos(numerosLidos));
+        marca.ParamByName(QStringLiteral("SITUACOES")).SetValue(ListaComNulos(situacoesLidas));
+        TLocalTransaction unidade(*marca.Database());
+        marca.Open();
+        for (marca.First(); !marca.Eof(); marca.Next())
+            marcados.insert(marca.Field(0)->AsInteger());
+        marca.Close();
+        unidade.Commit();
+    } catch (const std::exception& e) {
+        throw Exception(QStringLiteral("Os boletos foram impressos, mas os números no banco não puderam ser gravados (%1). "
+                                       "Nenhum boleto foi numerado! %2")
+                            .arg(MensagemDe(e).trimmed(), inutilize));
+    }
+    QStringList alterados;
+    for (const auto& [titulo, n] : numerados)
+        if (!marcados.count(titulo))
+            alterados << QStringLiteral("%1 (número %2)").arg(titulo).arg(n);
+    if (!marcados.empty())
+        AvisaEnvio(Impressora, QStringLiteral("%1 boleto(s) receberam o número no banco e a situação \"I\"").arg(marcados.size()));
+    if (!alterados.isEmpty())
+        throw Exception(QStringLiteral("Título(s) %1 alterado(s) por outro usuário ou com o número no banco já dado a outro título: "
+                                       "não foram numerados. As folhas impressas para eles não valem: inutilize-as.")
+                            .arg(alterados.join(QStringLiteral(", "))));
 }
 
 }  // namespace

@@ -441,3 +441,182 @@ TEST_F(BoletosTest, AmountsAndDatesStayBrazilianWhateverTheSettings)
     for (const char* t : {"15/01/2027", "1.234,56", "1.234", "Permanencia por dia: R$ 0,41"})
         EXPECT_TRUE(textos.contains(QLatin1String(t))) << t << " em " << textos.join(u'|').toStdString();
 }
+
+TEST_F(BoletosTest, APreviewOrAJobRefusedPartWayNumbersNothing)
+{
+    exec("UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = NULL, situacao = NULL WHERE sequencial_titulo_receber IN (3001, 3002)");
+    // The preview: shown and closed.
+    {
+        TMemDataSet dados;
+        Preenche(dados, {{3001, 40, "10"}, {3002, 40, "20"}});
+        TRDprint p;
+        p.Destino.kind = DestinationKind::Preview;
+        p.PerguntaDestino = false;
+        dialogs.modalScripts.push_back([](QWidget*) { return int(mrOk); });
+        U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, p);
+        EXPECT_TRUE(dialogs.modalScripts.empty());
+        EXPECT_EQ(dialogs.messages().value(0),
+                  QStringLiteral("Os boletos foram apenas visualizados na tela: nenhum boleto foi numerado."));
+        EXPECT_EQ(banco(3001), QStringLiteral("-/-"));
+        EXPECT_EQ(banco(3002), QStringLiteral("-/-"));
+    }
+    // A city the printer's table lacks on the second boleto: nothing of the
+    // first one goes out either.
+    qputenv("ZORVA_FIN_PAGINA_CODIGO", "IBM437");
+    TMemDataSet dados;
+    Preenche(dados, {{3001, 40, "10"}, {3002, 40, "20"}});
+    dados.First();
+    dados.Edit();
+    dados.FieldByName(QStringLiteral("CIDADE"))->SetValue(QStringLiteral("Sao Carlos"));
+    dados.Post();
+    TRDprint p;
+    // (Real's form has no other accented text.)
+    paraArquivo(p);
+    try {
+        U_Imprime_Boletos_Nota_Saida_Real(dados, p);
+        ADD_FAILURE() << "printed a letter the table lacks";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O texto \"São Carlos\" tem um caractere que a impressora não imprime "
+                                              "(U+00e3, página de código IBM437)."));
+    }
+    qunsetenv("ZORVA_FIN_PAGINA_CODIGO");
+    EXPECT_FALSE(p.Aberto());
+    EXPECT_FALSE(QFile::exists(saida()));
+    EXPECT_FALSE(p.Fechar());
+    EXPECT_EQ(banco(3001), QStringLiteral("-/-"));
+}
+
+TEST_F(BoletosTest, TwoRunsNeverGiveOneBankNumberToTwoTitles)
+{
+    // Another session is the second host; what it changes is committed, and
+    // put back at the end.
+    PGconn* outra = testdb::connect();
+    auto limpa = [&] {
+        testdb::exec(outra, "UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = NULL, situacao = NULL"
+                            " WHERE sequencial_titulo_receber IN (3001, 3002, 3003, 3101)");
+    };
+    // (The host's own transaction touches none of them: the other session
+    // would wait for it.)
+    limpa();
+
+    // The second run starts while the first one holds its job: it stops
+    // before it sends anything.
+    TMemDataSet primeira, segunda;
+    Preenche(primeira, {{3001, 1, "10"}, {3002, 1, "20"}});
+    Preenche(segunda, {{3002, 1, "20"}, {3003, 1, "30"}});
+    TRDprint p, q;
+    paraArquivo(p);
+    q.Destino.kind = DestinationKind::File;
+    q.Destino.file = arquivo(QStringLiteral("segunda.prn"));
+    q.PerguntaDestino = false;
+    QString recusa;
+    p.AoConfigurar = [&](Destination&) {
+        db.SetHandle(outra);
+        try {
+            U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(segunda, q);
+        } catch (const Exception& e) {
+            recusa = e.Message();
+        }
+        db.SetHandle(conn);
+        return true;
+    };
+    U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(primeira, p);
+    EXPECT_EQ(recusa, QStringLiteral("Os boletos estão sendo numerados em outra sessão. Nenhum boleto foi impresso: aguarde o fim "
+                                     "daquela impressão e tente de novo."));
+    EXPECT_FALSE(QFile::exists(q.Destino.file));
+    EXPECT_EQ(banco(3001), QStringLiteral("1/I"));
+    EXPECT_EQ(banco(3002), QStringLiteral("2/I"));
+    EXPECT_EQ(banco(3003), QStringLiteral("-/-"));
+
+    // A first number that another title holds already, whatever host
+    // computed it, stops the run before anything is sent.
+    struct Caso {
+        const char* nome;
+        std::vector<Linha> linhas;
+        const char* mensagem;
+    };
+    for (const Caso& c : {Caso{"o primeiro número já dado", {{3003, 2, "30"}},
+                               "O número no banco 2 já pertence ao título 3002. Nenhum boleto foi impresso!"},
+                          Caso{"um número seguinte já dado", {{3101, 0, "30"}, {3003, 1, "30"}},
+                               "O número no banco 1 já pertence ao título 3001. Nenhum boleto foi impresso!"}}) {
+        TMemDataSet dados;
+        Preenche(dados, c.linhas);
+        TRDprint r;
+        paraArquivo(r);
+        try {
+            U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, r);
+            ADD_FAILURE() << c.nome << ": imprimiu";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.mensagem)) << c.nome;
+        }
+        EXPECT_FALSE(QFile::exists(saida())) << c.nome;
+        EXPECT_EQ(banco(3003), QStringLiteral("-/-")) << c.nome;
+    }
+
+    // Changed by another user after the run read it (its number given by
+    // someone who did not claim the numbering): that title keeps what the
+    // other user gave it and its sheet is void; the other title is numbered.
+    TMemDataSet terceira;
+    Preenche(terceira, {{3003, 3, "30"}, {3101, 3, "40"}});
+    TRDprint t;
+    paraArquivo(t);
+    t.AoConfigurar = [&](Destination&) {
+        testdb::exec(outra, "UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = 90, situacao = 'I'"
+                            " WHERE sequencial_titulo_receber = 3101");
+        return true;
+    };
+    try {
+        U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(terceira, t);
+        ADD_FAILURE() << "a title changed meanwhile was numbered";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Título(s) 3101 (número 4) alterado(s) por outro usuário ou com o número no banco já dado a "
+                                              "outro título: não foram numerados. As folhas impressas para eles não valem: "
+                                              "inutilize-as."));
+    }
+    EXPECT_EQ(RunsImpressos(le(saida()), PaperSize::of(t.Formato())).size(), 2u);
+    EXPECT_EQ(banco(3003), QStringLiteral("3/I"));
+    EXPECT_EQ(banco(3101), QStringLiteral("90/I"));
+    // No claim is left behind.
+    EXPECT_EQ(testdb::scalar(outra, "SELECT pg_try_advisory_lock(4703, 1)"), QStringLiteral("f"))
+        << "inside the host's transaction the claim lasts until it ends";
+    exec("ROLLBACK");
+    EXPECT_EQ(testdb::scalar(outra, "SELECT pg_try_advisory_lock(4703, 1)"), QStringLiteral("t"));
+    testdb::exec(outra, "SELECT pg_advisory_unlock(4703, 1)");
+    exec("BEGIN");
+    limpa();
+    PQfinish(outra);
+}
+
+TEST_F(BoletosTest, TheServerLostOnceThePrinterTookTheBoletosSaysTheirNumbersAreNotRecorded)
+{
+    exec("UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = NULL, situacao = NULL WHERE sequencial_titulo_receber = 3001");
+    TMemDataSet dados;
+    Preenche(dados, {{3001, 60, "10"}});
+    TRDprint p;
+    paraArquivo(p);
+    const QString pid = scalar("SELECT pg_backend_pid()");
+    p.AoConfigurar = [&](Destination&) {
+        PGconn* outra = testdb::connect();
+        testdb::exec(outra, "SELECT pg_terminate_backend(" + pid.toStdString() + ")");
+        PQfinish(outra);
+        return true;
+    };
+    try {
+        U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, p);
+        ADD_FAILURE() << "reported as numbered";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Os boletos foram impressos, mas os números no banco não puderam ser gravados (")))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("Nenhum boleto foi numerado! As folhas impressas nesta vez trazem números no "
+                                                        "banco que não ficaram gravados: inutilize-as.")))
+            << e.Message().toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(saida()));
+    db.CloseDataSets();
+    db.SetHandle(nullptr);
+    PQfinish(conn);
+    conn = testdb::connect();
+    db.SetHandle(conn);
+    exec("BEGIN");
+    EXPECT_EQ(banco(3001), QStringLiteral("-/-"));
+}

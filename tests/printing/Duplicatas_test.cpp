@@ -306,3 +306,88 @@ TEST_F(DuplicatasTest, OstrafieldACharacterOutsideTheCodePageSendsAndMarksNothin
     EXPECT_FALSE(QFile::exists(arquivo(QStringLiteral("job"))));
     EXPECT_EQ(situacao(3002), QStringLiteral("G"));
 }
+
+namespace {
+
+// Runs once, inside the write of the job's file: the moment the first run
+// holds its bills and has not yet marked them.
+std::function<void()> aoGravar;
+int gravaEChama(int fd)
+{
+    if (aoGravar) {
+        auto chamada = std::move(aoGravar);
+        aoGravar = nullptr;
+        chamada();
+    }
+    return ::fsync(fd);
+}
+
+}  // namespace
+
+TEST_F(DuplicatasTest, TwoRunsOnTheSameInvoicesNeverPrintOneBillTwice)
+{
+    escolhe(0, {9001});
+    auto nota = formulario();
+    nota->RDprint1->Destino.kind = DestinationKind::File;
+    nota->RDprint1->Destino.file = arquivo(QStringLiteral("Dup.prn"));
+    // The second host, in a session of its own, on the same invoice.
+    PGconn* outra = testdb::connect();
+    TF_Nota_Faturada segunda(&db);
+    segunda.RDprint1->Destino.kind = DestinationKind::File;
+    segunda.RDprint1->Destino.file = arquivo(QStringLiteral("Dup-2.prn"));
+    segunda.RDprint1->PerguntaDestino = false;
+    QStringList recusas;
+    aoGravar = [&] {
+        db.SetHandle(outra);
+        for (auto imprime : {U_Impressao_Duplicata_Ostrafield, U_Impressao_Duplicata_Velmorani})
+            try {
+                imprime(segunda);
+            } catch (const Exception& e) {
+                recusas << e.Message();
+            }
+        db.SetHandle(conn);
+        // Meanwhile another user marks the second bill of the invoice.
+        exec("UPDATE zorva_fin.titulo_receber SET situacao_duplicata = 'I' WHERE sequencial_titulo_receber = 3102");
+    };
+    textprint::fileCalls().flush = gravaEChama;
+    dialogs.inputAnswers.push_back(QStringLiteral("5,00%"));
+    try {
+        U_Impressao_Duplicata_Ostrafield(*nota);
+        ADD_FAILURE() << "a bill changed meanwhile was marked";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Título(s) 3102 alterado(s) por outro usuário: a duplicata não foi marcada como impressa. "
+                                              "As folhas impressas para eles não valem: inutilize-as."));
+    }
+    const QString ocupada = QStringLiteral("As duplicatas estão sendo impressas em outra sessão. Nenhuma duplicata foi impressa: aguarde "
+                                           "o fim daquela impressão e tente de novo.");
+    EXPECT_EQ(recusas, (QStringList{ocupada, ocupada}));
+    EXPECT_FALSE(QFile::exists(segunda.RDprint1->Destino.file));
+    EXPECT_FALSE(QFile::exists(arquivo(QStringLiteral("Dup-2-3101.prn"))));
+    EXPECT_TRUE(QFile::exists(nota->RDprint1->Destino.file));
+    EXPECT_EQ(situacao(3001), QStringLiteral("I"));
+    PQfinish(outra);
+}
+
+TEST_F(DuplicatasTest, APreviewMarksNothingAndAnApostropheInANamePrints)
+{
+    exec("UPDATE zorva_fin.cliente SET razao_social = 'Padaria Sant’Ana Ltda' WHERE codigo_cliente = 701");
+    escolhe(0, {9002});
+    escolhe(2, {3102});
+    for (auto imprime : {U_Impressao_Duplicata_Ostrafield, U_Impressao_Duplicata_Velmorani}) {
+        auto nota = formulario();
+        nota->RDprint1->Destino.kind = DestinationKind::Preview;
+        nota->CondicaoInformada = true;
+        dialogs.modalScripts.push_back([](QWidget*) { return int(mrOk); });
+        dialogs.records.clear();
+        imprime(*nota);
+        EXPECT_TRUE(dialogs.modalScripts.empty());
+        EXPECT_TRUE(dialogs.messages().value(0).contains(QStringLiteral("visualizada"))) << dialogs.messages().join(u'|').toStdString();
+        EXPECT_TRUE(nota->RDprint1->BytesEnviados().contains("Padaria Sant'Ana Ltda"));
+    }
+    EXPECT_EQ(situacao(3002), QStringLiteral("G"));
+    EXPECT_EQ(situacao(3102), QStringLiteral("G"));
+    auto nota = formulario();
+    U_Impressao_Duplicata_Ostrafield(*nota);
+    EXPECT_TRUE(trabalhoRecebido().contains("Padaria Sant'Ana Ltda"));
+    EXPECT_EQ(situacao(3002), QStringLiteral("I"));
+}

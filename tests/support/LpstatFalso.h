@@ -3,8 +3,14 @@
 // folder and named by ZORVA_FIN_LPSTAT: the default queue is the one in the
 // file "padrao" (none without it), a queue is stopped (disabled: lp would
 // still take and hold its jobs) while the file "parada" exists, and unknown
-// while "inexistente" does. Each question is added to "perguntas" with the
-// locale it was asked in.
+// while "inexistente" does; while "sem-servico" exists the print service is
+// stopped (every queue is then unknown, as the real one says). A queue named
+// "classe" is a class whose members are the lines of the file "membros"; a
+// member is stopped while a file "parada-MEMBRO" exists. While "retem" exists
+// the queue holds every job: lpstat -l -o lists job teste-1 held, and the fake
+// cancel beside it (UsaCancelFalso) records what it cancels in "canceladas"
+// (or refuses while "nao-cancela" exists). Each question is added to
+// "perguntas" with the locale it was asked in.
 #include <QDir>
 #include <QFile>
 
@@ -24,14 +30,38 @@ inline void UsaLpstatFalso(const QDir& pasta, const QByteArray& filaPadrao = "ma
 {
     EscreveArquivoDeTeste(pasta.filePath(QStringLiteral("lpstat")),
                           "#!/bin/sh\nd=$(dirname \"$0\")\necho \"$LC_ALL $*\" >> \"$d/perguntas\"\n"
-                          "if [ \"$1\" = -d ]; then\n"
-                          "  if [ -f \"$d/padrao\" ]; then echo \"system default destination: $(cat \"$d/padrao\")\";"
+                          "estado() {\n"
+                          "  if [ -f \"$d/parada\" ] || [ -f \"$d/parada-$1\" ]; then"
+                          " printf 'printer %s disabled since Wed Dec 16 19:00:00 2026 -\\n\\tPaused\\n' \"$1\"\n"
+                          "  else printf 'printer %s is idle.  enabled since Wed Dec 16 19:00:00 2026\\n' \"$1\"; fi\n"
+                          "}\n"
+                          "if [ \"$1\" = -r ]; then\n"
+                          "  if [ -f \"$d/sem-servico\" ]; then echo 'scheduler is not running'; else echo 'scheduler is running'; fi\n"
+                          "elif [ \"$1\" = -d ]; then\n"
+                          "  if [ -f \"$d/padrao\" ] && [ ! -f \"$d/sem-servico\" ]; then"
+                          " echo \"system default destination: $(cat \"$d/padrao\")\";"
                           " else echo 'no system default destination'; fi\n"
-                          "elif [ -f \"$d/inexistente\" ]; then echo \"lpstat: Invalid destination name in list \\\"$2\\\".\" >&2; exit 1\n"
-                          "elif [ -f \"$d/parada\" ]; then printf 'printer %s disabled since Wed Dec 16 19:00:00 2026 -\\n\\tPaused\\n' \"$2\"\n"
-                          "else printf 'printer %s is idle.  enabled since Wed Dec 16 19:00:00 2026\\n' \"$2\"; fi\n",
+                          "elif [ -f \"$d/inexistente\" ] || [ -f \"$d/sem-servico\" ]; then"
+                          " echo \"lpstat: Invalid destination name in list \\\"$2\\\".\" >&2; exit 1\n"
+                          "elif [ \"$1\" = -l ]; then\n"
+                          "  if [ -f \"$d/retem\" ]; then"
+                          " printf 'teste-1                 root              1024   Wed Dec 16 19:00:00 2026\\n"
+                          "\\tAlerts: job-hold-until-specified\\n\\tqueued for %s\\n' \"$3\"; fi\n"
+                          "else\n"
+                          "  shift; fila=$1\n"
+                          "  if [ \"$2\" = -c ]; then estado \"$fila\"; shift 2;"
+                          "    if [ \"$fila\" = classe ]; then echo 'members of class classe:';"
+                          " sed 's/^/\\t/' \"$d/membros\"; fi\n"
+                          "  else for f; do estado \"$f\"; done; fi\n"
+                          "fi\n",
                           0700);
     if (!filaPadrao.isEmpty())
         EscreveArquivoDeTeste(pasta.filePath(QStringLiteral("padrao")), filaPadrao + "\n", 0600);
     qputenv("ZORVA_FIN_LPSTAT", QFile::encodeName(pasta.filePath(QStringLiteral("lpstat"))));
+    EscreveArquivoDeTeste(pasta.filePath(QStringLiteral("cancel")),
+                          "#!/bin/sh\nd=$(dirname \"$0\")\n"
+                          "if [ -f \"$d/nao-cancela\" ]; then echo 'cancel: Job #1 is already completed - can'\\''t cancel.' >&2;"
+                          " exit 1; fi\n"
+                          "echo \"$*\" >> \"$d/canceladas\"\n",
+                          0700);
 }

@@ -119,8 +119,28 @@ QByteArray CodePage::selection() const
     return b;
 }
 
-qsizetype CodePage::firstUnprintable(const QString& text) const
+QString CodePage::plain(const QString& text) const
 {
+    static const struct {
+        char16_t typographic, plain;
+    } lookAlikes[] = {{u'\u2019', u'\''}, {u'\u2018', u'\''}, {u'\u201C', u'"'}, {u'\u201D', u'"'},
+                      {u'\u2013', u'-'},  {u'\u2014', u'-'},  {u'\u2026', u'.'}};
+    QString t = text;
+    for (QChar& c : t)
+        for (const auto& l : lookAlikes)
+            if (c.unicode() == l.typographic) {
+                QStringEncoder e(converterName_.constData());
+                const QString one{c};
+                if (decode(e.encode(one)) != one)
+                    c = QChar(l.plain);
+                break;
+            }
+    return t;
+}
+
+qsizetype CodePage::firstUnprintable(const QString& original) const
+{
+    const QString text = plain(original);
     // One conversion of the whole text, and a character at a time only when
     // it did not come back as it was.
     if (decode(encode(text)) == text) {
@@ -143,7 +163,7 @@ qsizetype CodePage::firstUnprintable(const QString& text) const
 QByteArray CodePage::encode(const QString& text) const
 {
     QStringEncoder e(converterName_.constData());
-    return e.encode(text);
+    return e.encode(plain(text));
 }
 
 QString CodePage::decode(const QByteArray& bytes) const

@@ -57,9 +57,15 @@ public:
     // for (or that no converter knows).
     explicit CodePage(const QString& name = QStringLiteral("IBM850"));
     const QString& name() const { return name_; }
+    // The text as this table prints it: a typographic sign it lacks, of those
+    // names carry (’ ‘ “ ” – — …), as its plain look-alike (' " - .), one
+    // character for one, so that fixed columns stay where they were.
+    QString plain(const QString& text) const;
     // The position of the first character that the printer cannot print in
-    // this code page (control characters included), or -1.
+    // this code page, even as its plain look-alike (control characters
+    // included), or -1.
     qsizetype firstUnprintable(const QString& text) const;
+    // The text's bytes, with plain look-alikes where the table lacks a sign.
     QByteArray encode(const QString& text) const;
     QString decode(const QByteArray& bytes) const;
     // The commands that select this table after ESC @ (which resets it):

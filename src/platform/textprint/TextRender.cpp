@@ -1,5 +1,7 @@
 #include "platform/textprint/TextRender.h"
 
+#include "platform/textprint/TextSinks.h"
+
 #include <zorva/errors.h>
 
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
+#include <QBuffer>
 #include <QPdfWriter>
 
 namespace textprint {
@@ -67,7 +70,11 @@ QStringList writePngs(const std::vector<ReadPage>& pages, const QString& base)
 
 void writePdf(const std::vector<ReadPage>& pages, const QString& path)
 {
-    QPdfWriter pdf(path);
+    // Drawn in memory, then written whole as a job's file is: a disk that
+    // fills part-way leaves no PDF reported as written.
+    QBuffer memory;
+    memory.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&memory);
     const int dpi = 300;
     pdf.setResolution(dpi);
     pdf.setCreator(QStringLiteral("zorvafin"));
@@ -87,9 +94,12 @@ void writePdf(const std::vector<ReadPage>& pages, const QString& path)
         }
         paintPage(p, pages[i], dpi / 120.0, dpi / 72.0);
     }
-    // A full disk shows only here: the writer's file is left short or empty.
-    if (!p.end() || QFileInfo(path).size() == 0)
+    if (!p.end())
         throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
+    memory.close();
+    const QString error = writeWhole(memory.data(), path);
+    if (!error.isEmpty())
+        throw EInOutError(QStringLiteral("O PDF não foi gravado: %1.").arg(error));
 }
 
 }  // namespace textprint

@@ -12,6 +12,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -174,6 +175,20 @@ QString explained(const QString& meaningWhenUnknown, const QString& program, con
     return text.isEmpty() ? meaning : QStringLiteral("%1 (mensagem do %2: %3)").arg(meaning, name, text);
 }
 
+// True when lpstat says the print service is not running: lpstat then calls
+// every queue unknown, which is not what the clerk must be told.
+bool serviceStopped(const JobFile& job, const Settings& settings)
+{
+    const Ran r = run(job, settings.lpstatProgram, {QStringLiteral("-r")});
+    return QString::fromLocal8Bit(r.out + r.err).contains(QStringLiteral("not running"), Qt::CaseInsensitive);
+}
+
+[[noreturn]] void refusedStopped(const JobFile& job, const Settings& settings, const QString& text)
+{
+    job.refused(QStringLiteral("o serviço de impressão (CUPS) não está em execução (mensagem do %1: %2)")
+                    .arg(QFileInfo(settings.lpstatProgram).fileName(), text));
+}
+
 // The queue a job goes to: the one named, else the system's default as
 // lpstat -d reports it (named to lp, so that the queue asked is the queue used).
 QString queueToUse(const JobFile& job, const Settings& settings, const QString& queue)
@@ -186,6 +201,8 @@ QString queueToUse(const JobFile& job, const Settings& settings, const QString& 
     const qsizetype at = out.indexOf(marker);
     if (r.exitCode != 0 || at < 0) {
         const QString text = r.text();
+        if (serviceStopped(job, settings))
+            refusedStopped(job, settings, text);
         job.refused(text.contains(QStringLiteral("no system default"), Qt::CaseInsensitive) || (r.exitCode == 0 && at < 0)
                         ? explained(QStringLiteral("nenhuma fila de impressão foi informada e o sistema não tem fila padrão"),
                                     settings.lpstatProgram, text)
@@ -200,41 +217,126 @@ QString queueToUse(const JobFile& job, const Settings& settings, const QString& 
     return name;
 }
 
-// A stopped (disabled) queue still takes jobs and holds them: the documents
-// would be numbered for sheets that never print. It is asked before sending.
-void checkEnabled(const JobFile& job, const Settings& settings, const QString& queue)
+struct QueueState {
+    QString name;  // as the print system writes it (queue names are read without regard to case)
+    bool enabled = false;
+    QString reason;
+};
+
+// The "printer NAME ..." entries of lpstat -p, with the lines below each.
+std::vector<QueueState> statesOf(const QString& out)
 {
-    const Ran r = run(job, settings.lpstatProgram, {QStringLiteral("-p"), queue});
-    if (r.exitCode != 0)
+    std::vector<QueueState> states;
+    const QStringList lines = out.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].startsWith(QStringLiteral("printer ")))
+            continue;
+        QueueState s;
+        s.name = lines[i].section(u' ', 1, 1);
+        s.enabled = !lines[i].contains(QStringLiteral(" disabled"));
+        for (qsizetype j = i + 1; j < lines.size() && lines[j].startsWith(u'\t'); ++j)
+            s.reason += (s.reason.isEmpty() ? QString() : QStringLiteral(" ")) + lines[j].trimmed();
+        states.push_back(s);
+    }
+    return states;
+}
+
+// A stopped (disabled) queue still takes jobs and holds them: the documents
+// would be numbered for sheets that never print. So does a class whose every
+// printer is stopped: it counts as enabled only when a member is. Asked
+// before sending; returns the queue's name as the print system writes it.
+QString checkEnabled(const JobFile& job, const Settings& settings, const QString& queue)
+{
+    const QString lpstat = QFileInfo(settings.lpstatProgram).fileName();
+    const Ran r = run(job, settings.lpstatProgram, {QStringLiteral("-p"), queue, QStringLiteral("-c"), queue});
+    if (r.exitCode != 0) {
+        if (serviceStopped(job, settings))
+            refusedStopped(job, settings, r.text());
         job.refused(explained(QStringLiteral("não foi possível saber a situação da fila de impressão %1").arg(queue),
+                              settings.lpstatProgram, r.text()));
+    }
+    const QString out = QString::fromLocal8Bit(r.out);
+    const std::vector<QueueState> states = statesOf(out);
+    const auto own = std::find_if(states.begin(), states.end(),
+                                  [&](const QueueState& s) { return s.name.compare(queue, Qt::CaseInsensitive) == 0; });
+    if (own == states.end())
+        job.refused(explained(QStringLiteral("o programa %1 não informou a situação da fila de impressão %2").arg(lpstat, queue),
+                              settings.lpstatProgram, r.text()));
+    if (!own->enabled) {
+        QString text = QStringLiteral("a fila de impressão %1 está parada (desabilitada) e reteria o trabalho sem "
+                                      "imprimi-lo; habilite a fila e imprima de novo")
+                           .arg(own->name);
+        if (!own->reason.isEmpty())
+            text += QStringLiteral(" (mensagem do %1: %2)").arg(lpstat, own->reason);
+        job.refused(text);
+    }
+    // A class: the members listed under "members of class NAME:".
+    QStringList members;
+    const QStringList lines = out.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith(QStringLiteral("members of class "), Qt::CaseInsensitive)) {
+            for (qsizetype j = i + 1; j < lines.size() && lines[j].startsWith(u'\t'); ++j)
+                if (!lines[j].trimmed().isEmpty())
+                    members << lines[j].trimmed();
+        }
+    if (!members.isEmpty()) {
+        const Ran m = run(job, settings.lpstatProgram, QStringList{QStringLiteral("-p")} + members);
+        const std::vector<QueueState> memberStates = statesOf(QString::fromLocal8Bit(m.out));
+        if (std::none_of(memberStates.begin(), memberStates.end(), [](const QueueState& s) { return s.enabled; }))
+            job.refused(QStringLiteral("a classe de impressão %1 não tem impressora habilitada (%2) e reteria o trabalho sem "
+                                       "imprimi-lo; habilite uma impressora da classe e imprima de novo")
+                            .arg(own->name, members.join(QStringLiteral(", "))));
+    }
+    return own->name;
+}
+
+// The program that cancels a job: the print system's "cancel", beside lp
+// when lp is named by its path.
+QString cancelProgram(const Settings& settings)
+{
+    const QFileInfo lp(settings.lpProgram);
+    return settings.lpProgram.contains(u'/') ? lp.absolutePath() + QStringLiteral("/cancel") : QStringLiteral("cancel");
+}
+
+// A queue may take a job and hold it (a hold set on the queue, or a job
+// held for a reason of the print system): the sheets never print unless the
+// job is released, so the documents must not be numbered for it. Asked right
+// after lp took the job; a held job is cancelled.
+void checkNotHeld(const JobFile& job, const Settings& settings, const QString& queue, const QString& jobId)
+{
+    const Ran r = run(job, settings.lpstatProgram, {QStringLiteral("-l"), QStringLiteral("-o"), queue});
+    if (r.exitCode != 0)
+        job.refused(explained(QStringLiteral("a fila de impressão %1 aceitou o trabalho %2, mas não foi possível saber se ela o "
+                                             "imprime ou o retém; confira a fila: se o trabalho for impresso, inutilize as folhas")
+                                  .arg(queue, jobId),
                               settings.lpstatProgram, r.text()));
     const QStringList lines = QString::fromLocal8Bit(r.out).split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!lines[i].startsWith(QStringLiteral("printer ") + queue + u' '))
+        if (lines[i].section(u' ', 0, 0) != jobId)
             continue;
-        if (lines[i].contains(QStringLiteral(" disabled"))) {
-            QString reason;
-            for (qsizetype j = i + 1; j < lines.size() && lines[j].startsWith(u'\t'); ++j)
-                reason += (reason.isEmpty() ? QString() : QStringLiteral(" ")) + lines[j].trimmed();
-            QString text = QStringLiteral("a fila de impressão %1 está parada (desabilitada) e reteria o trabalho sem "
-                                          "imprimi-lo; habilite a fila e imprima de novo")
-                               .arg(queue);
-            if (!reason.isEmpty())
-                text += QStringLiteral(" (mensagem do %1: %2)").arg(QFileInfo(settings.lpstatProgram).fileName(), reason);
-            job.refused(text);
-        }
-        return;
+        QString reasons;
+        for (qsizetype j = i + 1; j < lines.size() && lines[j].startsWith(u'\t'); ++j)
+            if (lines[j].trimmed().startsWith(QStringLiteral("Alerts:")))
+                reasons = lines[j].trimmed().mid(7).trimmed();
+        if (!reasons.contains(QStringLiteral("hold"), Qt::CaseInsensitive) && !reasons.contains(QStringLiteral("held"), Qt::CaseInsensitive))
+            return;
+        const Ran c = run(job, cancelProgram(settings), {jobId});
+        const QString held = QStringLiteral("a fila de impressão %1 retém os trabalhos sem imprimi-los (o trabalho %2 ficou retido: %3)")
+                                 .arg(queue, jobId, reasons);
+        if (c.exitCode == 0)
+            job.refused(held + QStringLiteral("; o trabalho foi cancelado. Imprima numa fila que imprima"));
+        job.refused(held + QStringLiteral(" e não pôde ser cancelado (mensagem do %1: %2). Cancele o trabalho %3, não o libere, e "
+                                          "imprima numa fila que imprima")
+                               .arg(QFileInfo(cancelProgram(settings)).fileName(), c.text(), jobId));
     }
-    job.refused(explained(QStringLiteral("o programa %1 não informou a situação da fila de impressão %2")
-                              .arg(QFileInfo(settings.lpstatProgram).fileName(), queue),
-                          settings.lpstatProgram, r.text()));
+    // Not listed: already printed.
 }
 
-// The job counts as taken only when lp ends normally with status 0.
+// The job counts as taken only when lp ends normally with status 0 and the
+// queue does not hold it.
 Sent toQueue(const JobFile& job, const Settings& settings, const QString& named)
 {
-    const QString queue = queueToUse(job, settings, named);
-    checkEnabled(job, settings, queue);
+    const QString queue = checkEnabled(job, settings, queueToUse(job, settings, named));
     const Ran r = run(job, settings.lpProgram,
                       {QStringLiteral("-d"), queue, QStringLiteral("-o"), QStringLiteral("raw"), job.path()});
     if (r.exitCode != 0) {
@@ -249,6 +351,12 @@ Sent toQueue(const JobFile& job, const Settings& settings, const QString& named)
         QRegularExpression(QStringLiteral("request id is (\\S+)")).match(QString::fromLocal8Bit(r.out));
     if (m.hasMatch())
         sent.jobId = m.captured(1);
+    if (sent.jobId.isEmpty())
+        job.refused(QStringLiteral("a fila de impressão %1 aceitou o trabalho sem informar o seu número; confira a fila: se o "
+                                   "trabalho for impresso, inutilize as folhas")
+                        .arg(queue));
+    checkNotHeld(job, settings, queue, sent.jobId);
+    sent.taken = true;
     return sent;
 }
 
@@ -267,24 +375,26 @@ QString writeError(int error)
     }
 }
 
+}  // namespace
+
 // Written whole under a temporary name beside the file, flushed to the disk
 // and measured, then moved into place: a write that the disk refuses part-way
 // or at the flush leaves the old file, if any, as it was.
-void toFile(const JobFile& job, const QByteArray& bytes, const QString& file)
+QString writeWhole(const QByteArray& bytes, const QString& file)
 {
     if (file.trimmed().isEmpty())
-        job.refused(QStringLiteral("nenhum arquivo de saída foi informado"));
+        return QStringLiteral("nenhum arquivo de saída foi informado");
     const QFileInfo info(file);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     QByteArray temporary = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
                                              + QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        job.refused(QStringLiteral("não foi possível gravar %1 (a pasta não existe ou não aceita gravação)").arg(file));
+        return QStringLiteral("não foi possível gravar %1 (a pasta não existe ou não aceita gravação)").arg(file);
     auto fail = [&](int error) {
         ::close(fd);
         ::unlink(temporary.constData());
-        job.refused(QStringLiteral("não foi possível gravar %1 (%2)").arg(file, writeError(error)));
+        return QStringLiteral("não foi possível gravar %1 (%2)").arg(file, writeError(error));
     };
     struct stat st {};
     mode_t mode = 0;
@@ -302,30 +412,30 @@ void toFile(const JobFile& job, const QByteArray& bytes, const QString& file)
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0)
-            fail(w < 0 ? errno : ENOSPC);
+            return fail(w < 0 ? errno : ENOSPC);
         done += w;
     }
     if (calls.flush(fd) != 0)
-        fail(errno);
+        return fail(errno);
     if (::fstat(fd, &st) != 0)
-        fail(errno);
+        return fail(errno);
     if (st.st_size != bytes.size()) {
         ::close(fd);
         ::unlink(temporary.constData());
-        job.refused(QStringLiteral("não foi possível gravar %1 (o arquivo ficou com %2 de %3 bytes)")
-                        .arg(file)
-                        .arg(qlonglong(st.st_size))
-                        .arg(bytes.size()));
+        return QStringLiteral("não foi possível gravar %1 (o arquivo ficou com %2 de %3 bytes)")
+            .arg(file)
+            .arg(qlonglong(st.st_size))
+            .arg(bytes.size());
     }
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
-        job.refused(QStringLiteral("não foi possível gravar %1 (%2)").arg(file, writeError(error)));
+        return QStringLiteral("não foi possível gravar %1 (%2)").arg(file, writeError(error));
     }
     if (::rename(temporary.constData(), target.constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
-        job.refused(QStringLiteral("não foi possível gravar %1 (%2)").arg(file, writeError(error)));
+        return QStringLiteral("não foi possível gravar %1 (%2)").arg(file, writeError(error));
     }
     // The new name reaches the disk with the folder.
     const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -333,9 +443,8 @@ void toFile(const JobFile& job, const QByteArray& bytes, const QString& file)
         ::fsync(dir);
         ::close(dir);
     }
+    return QString();
 }
-
-}  // namespace
 
 FileCalls& fileCalls()
 {
@@ -354,9 +463,13 @@ Sent sendJob(const QByteArray& bytes, const Destination& destination, const Sett
     case DestinationKind::Queue:
         sent = toQueue(job, settings, queue);
         break;
-    case DestinationKind::File:
-        toFile(job, bytes, destination.file);
+    case DestinationKind::File: {
+        const QString error = writeWhole(bytes, destination.file);
+        if (!error.isEmpty())
+            job.refused(error);
+        sent.taken = true;
         break;
+    }
     case DestinationKind::Preview: {
         std::vector<ReadPage> pages;
         try {
@@ -368,6 +481,8 @@ Sent sendJob(const QByteArray& bytes, const Destination& destination, const Sett
             job.refused(why);
         }
         showPreview(pages);
+        // Seen, not printed: nothing may be numbered or marked for it.
+        sent.previewed = true;
         break;
     }
     }

@@ -38,17 +38,21 @@ struct Destination {
 // control characters, "/", "#", a leading "-").
 void checkQueueName(const QString& queue);
 
-// What a destination that took a job tells of it: the queue and the request
-// id lp gave (empty for a file or the preview).
+// What a destination did with a job: the queue and the request id lp gave
+// (empty for a file or the preview); taken when the job is certain to print
+// (or is written whole), never for the preview, which only shows it.
 struct Sent {
     QString queue;
     QString jobId;
+    bool taken = false;
+    bool previewed = false;
 };
 
 // Sends a job's bytes, unchanged, to the destination; the paper tells the
 // preview how to lay the pages out. Returns once the destination took the
-// job: a file with every byte written and flushed to the disk, a queue that
-// lpstat reported enabled and whose lp took the job.
+// job (a file with every byte written and flushed to the disk, a queue that
+// lpstat reported enabled and whose lp took the job without holding it), or
+// once the preview was closed (not taken).
 // Failure: Exception "Impressão não enviada: <erro>. Arquivo mantido em <arquivo>."
 Sent sendJob(const QByteArray& bytes, const Destination& destination, const Settings& settings, const PaperSize& paper);
 
@@ -59,6 +63,11 @@ struct FileCalls {
     int (*flush)(int fd);
 };
 FileCalls& fileCalls();
+
+// Writes the bytes whole to the file (through fileCalls(), flushed, measured,
+// then moved into place). Empty on success, else what went wrong:
+// "não foi possível gravar <arquivo> (<erro>)".
+QString writeWhole(const QByteArray& bytes, const QString& file);
 
 // The preview window over the pages read from the bytes (dialog seam).
 void showPreview(const std::vector<ReadPage>& pages);

@@ -22,24 +22,6 @@
 
 TF_Impressao_Cheque_Drumeta* F_Impressao_Cheque_Drumeta = nullptr;
 
-QString ListaDeChaves(const std::vector<qint64>& chaves)
-{
-    QStringList t;
-    for (qint64 c : chaves)
-        t << QString::number(c);
-    return u'{' + t.join(u',') + u'}';
-}
-
-QString ListaDeTextos(const QStringList& textos)
-{
-    QStringList t;
-    for (QString s : textos) {
-        s.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-        t << u'"' + s + u'"';
-    }
-    return u'{' + t.join(u',') + u'}';
-}
-
 namespace {
 
 const char* const kColunasMovimento =
@@ -58,36 +40,6 @@ std::unique_ptr<TQuery> consulta(const QString& sql, const NamedValues& valores 
 void erro(const QString& texto) { MessageDlg(texto, TMsgDlgType::Error, mbOK); }
 
 bool pergunta(const QString& texto) { return MessageDlg(texto, TMsgDlgType::Confirmation, mbYesNo) == mrYes; }
-
-// The claim of an account's pending cheques for one run: a session lock on the
-// account, taken without waiting and let go when the run ends (a session that
-// dies lets it go with it).
-class ReservaDaConta {
-public:
-    explicit ReservaDaConta(qint64 conta) : conta_(conta)
-    {
-        auto q = consulta(QStringLiteral("select pg_try_advisory_lock") + trava_ + QStringLiteral(" livre"),
-                          {{QStringLiteral("conta"), qlonglong(conta_)}});
-        q->Open();
-        obtida_ = q->Field(0)->AsBoolean();
-    }
-    ~ReservaDaConta()
-    {
-        if (!obtida_)
-            return;
-        try {
-            consulta(QStringLiteral("select pg_advisory_unlock") + trava_, {{QStringLiteral("conta"), qlonglong(conta_)}})->Open();
-        } catch (const std::exception&) {
-            // A session lost takes its lock with it.
-        }
-    }
-    bool Obtida() const { return obtida_; }
-
-private:
-    inline static const QString trava_ = QStringLiteral("(4702, cast(mod(cast(:conta as bigint), 2147483647) as integer))");
-    qint64 conta_;
-    bool obtida_ = false;
-};
 
 std::vector<qint64> MovimentosDe(const std::vector<LinhaWorkCheque>& cheques)
 {
@@ -587,7 +539,7 @@ bool TF_Impressao_Cheque_Drumeta::Imprime_Cheque(std::vector<LinhaWorkCheque>& c
 
     // One run per account at a time, in any session: two runs would print the
     // same numbers on two sets of sheets.
-    ReservaDaConta reserva(seq_conta);
+    ReservaDeImpressao reserva(ReservaDeImpressao::ContaDeCheques, seq_conta);
     if (!reserva.Obtida()) {
         erro(QStringLiteral("Os cheques desta conta estão sendo impressos em outra sessão. Nenhum cheque foi impresso: "
                             "aguarde o fim daquela impressão e tente de novo."));
@@ -662,26 +614,14 @@ bool TF_Impressao_Cheque_Drumeta::Imprime_Cheque(std::vector<LinhaWorkCheque>& c
         faces.push_back(cheque::FaceDoCheque(l, d));
     }
 
-    RDprint1->TamanhoQteLPP = l.oitavos ? Oito : Seis;
-    RDprint1->TamanhoQteColunas = l.colunasDaPagina();
-    RDprint1->TamanhoQteLinhas = l.quantidadeLinhas;
-    RDprint1->Abrir();
-    const bool confirmado = RDprint1->Setup();
-    RDprint1->TamanhoQteLPP = l.oitavos ? Oito : Seis;
-    RDprint1->TamanhoQteColunas = l.colunasDaPagina();
-    RDprint1->TamanhoQteLinhas = l.quantidadeLinhas;
-    if (!confirmado) {
-        RDprint1->Fechar();
+    if (!ComporEConfirmar(l, faces, true))
+        return false;
+    if (!RDprint1->Fechar()) {
+        if (RDprint1->Visualizado())
+            MessageDlg(QStringLiteral("Os cheques foram apenas visualizados na tela: nenhum cheque foi numerado."),
+                       TMsgDlgType::Information, mbOK);
         return false;
     }
-    try {
-        cheque::ComporCheques(*RDprint1, l, faces);
-    } catch (...) {
-        RDprint1->Fechar();
-        throw;
-    }
-    if (!RDprint1->Fechar())
-        return false;
 
     // The printer took the job: every movement gets its number and payee, or
     // none when one was changed meanwhile; then the sheets printed are void.
@@ -715,6 +655,7 @@ bool TF_Impressao_Cheque_Drumeta::Imprime_Cheque(std::vector<LinhaWorkCheque>& c
     }
     for (size_t i = 0; i < cheques.size(); ++i)
         cheques[i].documento = numeros[qsizetype(i)];
+    setProperty("ChequesNumerados", int(cheques.size()));
     AvisaEnvio(*RDprint1, cheques.size() == 1 ? QStringLiteral("O cheque %1 foi numerado").arg(numeros.first())
                                               : QStringLiteral("Os cheques %1 a %2 foram numerados").arg(numeros.first(), numeros.last()));
     return true;
@@ -745,23 +686,36 @@ void TF_Impressao_Cheque_Drumeta::Impressao_Verso(const std::vector<LinhaWorkChe
         if (t != titulos.end())
             versos.push_back(cheque::VersoDoCheque(l, cheque::ListaDoVerso(t->second)));
     }
-    RDprint1->TamanhoQteColunas = l.colunasDaPagina();
-    RDprint1->TamanhoQteLinhas = l.quantidadeLinhas;
+    if (ComporEConfirmar(l, versos, false))
+        RDprint1->Fechar();
+}
+
+bool TF_Impressao_Cheque_Drumeta::ComporEConfirmar(const cheque::Leiaute& l, const std::vector<std::vector<cheque::Trecho>>& paginas,
+                                                    bool faces)
+{
+    auto formato = [&] {
+        if (faces)
+            RDprint1->TamanhoQteLPP = l.oitavos ? Oito : Seis;
+        RDprint1->TamanhoQteColunas = l.colunasDaPagina();
+        RDprint1->TamanhoQteLinhas = l.quantidadeLinhas;
+    };
+    // The whole job is composed, and each text checked, before the set-up is
+    // asked: a text refused part-way drops the job, and nothing of it is sent.
+    formato();
     RDprint1->Abrir();
-    const bool confirmado = RDprint1->Setup();
-    RDprint1->TamanhoQteColunas = l.colunasDaPagina();
-    RDprint1->TamanhoQteLinhas = l.quantidadeLinhas;
-    if (!confirmado) {
-        RDprint1->Fechar();
-        return;
-    }
     try {
-        cheque::ComporCheques(*RDprint1, l, versos);
+        cheque::ComporCheques(*RDprint1, l, paginas);
     } catch (...) {
-        RDprint1->Fechar();
+        RDprint1->Descarta();
         throw;
     }
-    RDprint1->Fechar();
+    const bool confirmado = RDprint1->Setup();
+    formato();
+    if (!confirmado) {
+        RDprint1->Descarta();
+        return false;
+    }
+    return true;
 }
 
 void TF_Impressao_Cheque_Drumeta::ImprimeCopias(const std::vector<LinhaWorkCheque>& cheques)
@@ -891,6 +845,7 @@ void TF_Impressao_Cheque_Drumeta::b_relacaoClick(QObject*)
 
 void TF_Impressao_Cheque_Drumeta::B_PrintClick(QObject*)
 {
+    setProperty("ChequesNumerados", 0);
     inicial_copia = 0;
     inicial_cheque = E_Inicial->Value();
     contador = E_Final->Value() - E_Inicial->Value() + 1;

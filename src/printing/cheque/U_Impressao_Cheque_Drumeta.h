@@ -12,6 +12,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Grids.h"
+#include "printing/ReservaImpressao.h"
 #include "printing/cheque/RenderizacaoCheque.h"
 
 #include <zorva/RDprint.h>
@@ -105,6 +106,8 @@ public:
     void b_versoClick(QObject* Sender);
     void SpeedButton1Click(QObject* Sender);
     void b_relacaoClick(QObject* Sender);
+    // Prints the faces and what follows them; the form's property
+    // "ChequesNumerados" tells how many cheques this print numbered.
     void B_PrintClick(QObject* Sender);
 
     // The parts of a print, over a list of cheques.
@@ -125,6 +128,9 @@ private:
     cheque::Leiaute leiaute() const;
     QString cidadeEmpresa() const;
     void proximoNumero();
+    // Composes the pages on the open job, then asks the set-up; false, with
+    // the job dropped, when it was cancelled.
+    bool ComporEConfirmar(const cheque::Leiaute& l, const std::vector<std::vector<cheque::Trecho>>& paginas, bool faces);
     bool contaDigitada() const;
 
     std::vector<LinhaWorkCheque> work_;
@@ -133,8 +139,3 @@ private:
 };
 
 extern TF_Impressao_Cheque_Drumeta* F_Impressao_Cheque_Drumeta;
-
-// The array literal of a list of keys ("{1,2,3}"), bound as one parameter.
-QString ListaDeChaves(const std::vector<qint64>& chaves);
-// The array literal of texts, each element quoted.
-QString ListaDeTextos(const QStringList& textos);

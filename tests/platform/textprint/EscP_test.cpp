@@ -239,3 +239,44 @@ TEST(EscP, EachJobSelectsTheTableOfItsCodePageAndPrintsAccentsOnAnyDefaultTable)
     EXPECT_EQ(cp850.firstUnprintable(QStringLiteral("Ação €")), 5);
     EXPECT_EQ(CodePage(QStringLiteral("IBM437")).firstUnprintable(QStringLiteral("Ação")), 2);
 }
+
+TEST(EscP, TypographicPunctuationPrintsAsItsPlainLookAlikeInEveryTable)
+{
+    // Names carry typographic apostrophes, quotes and dashes that no printer
+    // table has: each prints as one plain character, so columns stay put; a
+    // letter the table lacks is still refused.
+    struct Case {
+        const char* name;
+        const char* codePage;
+        QString text;
+        QString printed;  // as read back from the bytes; empty: refused
+    };
+    const Case cases[] = {
+        {"apostrophe in a payee", "IBM850", QStringLiteral("TRANSPORTES D’ÁVILA LTDA"), QStringLiteral("TRANSPORTES D'ÁVILA LTDA")},
+        {"left quote", "IBM860", QStringLiteral("Padaria ‘Sant’Ana’"), QStringLiteral("Padaria 'Sant'Ana'")},
+        {"double quotes", "ISO-8859-1", QStringLiteral("“Boa Vista”"), QStringLiteral("\"Boa Vista\"")},
+        {"dashes in a bank number", "IBM437", QStringLiteral("BB–55004 — 1"), QStringLiteral("BB-55004 - 1")},
+        {"ellipsis", "IBM850", QStringLiteral("Ribeirão…"), QStringLiteral("Ribeirão.")},
+        {"letter outside the table", "IBM437", QStringLiteral("São Paulo"), QString()},
+        {"symbol outside the table", "IBM850", QStringLiteral("Total €"), QString()},
+    };
+    for (const Case& c : cases) {
+        const CodePage page{QString::fromLatin1(c.codePage)};
+        Job job;
+        job.format = {2, 40, 6, Pitch::Cpi10};
+        job.pages = {Page{{{1, 5, c.text}, {2, 5 + int(c.text.size()), QStringLiteral("|")}}}};
+        if (c.printed.isEmpty()) {
+            EXPECT_GE(page.firstUnprintable(c.text), 0) << c.name;
+            EXPECT_THROW(encodeEscP(job, page), Exception) << c.name;
+            continue;
+        }
+        EXPECT_EQ(page.firstUnprintable(c.text), -1) << c.name;
+        const auto pages = readEscP(encodeEscP(job, page), page, PaperSize::of(job.format));
+        ASSERT_EQ(pages.size(), 1u) << c.name;
+        const auto runs = runsOf(pages[0]);
+        ASSERT_EQ(runs.size(), 2u) << c.name;
+        EXPECT_EQ(runs[0].text, c.printed) << c.name;
+        // The text after it starts where it did: one character for one.
+        EXPECT_EQ(runs[1].x, (4 + int(c.text.size())) * charWidth(Pitch::Cpi10)) << c.name;
+    }
+}

@@ -175,7 +175,8 @@ TEST_F(TextPrinter, TheQueueGetsTheJobThroughLpAndARefusalKeepsTheFile)
     EXPECT_EQ(QString::fromUtf8(readAll(dir.filePath(QStringLiteral("args")))).split(u'\n', Qt::SkipEmptyParts).mid(0, 4),
               (QStringList{"-d", "matricial", "-o", "raw"}));
     EXPECT_EQ(QString::fromUtf8(readAll(dir.filePath(QStringLiteral("perguntas")))).split(u'\n', Qt::SkipEmptyParts),
-              (QStringList{"C -p matricial", "C -d", "C -p matricial"}));
+              (QStringList{"C -p matricial -c matricial", "C -l -o matricial", "C -d", "C -p matricial -c matricial",
+                           "C -l -o matricial"}));
     for (const char* bad : {"-oraw", "fila com espaço", "a/b", "x;rm -rf ~", "linha\nnova"}) {
         p.Destino.queue = QString::fromUtf8(bad);
         p.Abrir();
@@ -245,8 +246,11 @@ TEST_F(TextPrinter, PreparedFilesGoOutByteForByte)
         }
         return int(mrOk);
     });
+    // Seen on the screen, not printed.
     p.Destino.kind = DestinationKind::Preview;
-    EXPECT_TRUE(p.EnviaArquivo(dup, 36));
+    EXPECT_FALSE(p.EnviaArquivo(dup, 36));
+    EXPECT_TRUE(p.Visualizado());
+    EXPECT_EQ(p.BytesEnviados(), dup);
     EXPECT_EQ(seen, std::vector<QString>{QStringLiteral("Página 1 de 1")});
     EXPECT_TRUE(dialogs.modalScripts.empty());
 }
@@ -273,8 +277,12 @@ TEST_F(TextPrinter, BadInputStopsTheJobWithNothingSent)
     };
     for (const Bad& c : cases)
         EXPECT_THROW(c.call(), Exception) << c.name;
+    // The job they were put on is never sent.
+    EXPECT_FALSE(p.Fechar());
+    EXPECT_FALSE(QFile::exists(p.Destino.file));
 
     // A run that fitted when it was put but not the page at the end.
+    p.Abrir();
     p.Imp(20, 1, QStringLiteral("linha 20"));
     p.TamanhoQteLinhas = 12;
     EXPECT_THROW(p.Fechar(), Exception);
@@ -373,7 +381,9 @@ TEST_F(TextPrinter, TheSetupDialogAndTheTestPageAsAPersonSeesThem)
             ExpectNotBlank(preview, QStringLiteral("textprint_preview_teste"));
         return int(mrOk);
     });
-    ASSERT_TRUE(teste.Fechar());
+    // Shown, not printed.
+    ASSERT_FALSE(teste.Fechar());
+    ASSERT_TRUE(teste.Visualizado());
     const auto pages = readEscP(teste.BytesEnviados(), CodePage(), PaperSize::of(teste.Formato()));
     ASSERT_EQ(pages.size(), 1u);
     const QImage img = renderPage(pages[0]);
@@ -504,4 +514,129 @@ TEST_F(TextPrinter, AFileTheDiskRefusesIsNotPrintedAndTheJobIsKept)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(out).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(TextPrinter, APreviewIsNotAPrintAndAJobRefusedPartWaySendsNothing)
+{
+    ScriptedDialogs dialogs;
+    const QString out = dir.filePath(QStringLiteral("nunca.prn"));
+    struct Case {
+        const char* name;
+        DestinationKind kind;
+        bool refusedPartWay;
+        bool printed;
+    };
+    for (const Case c : {Case{"preview closed", DestinationKind::Preview, false, false},
+                         Case{"queue, a text refused after four", DestinationKind::Queue, true, false},
+                         Case{"file, a text refused after four", DestinationKind::File, true, false},
+                         Case{"file, whole", DestinationKind::File, false, true}}) {
+        QFile::remove(out);
+        QFile::remove(dir.filePath(QStringLiteral("job")));
+        if (c.kind == DestinationKind::Preview)
+            dialogs.modalScripts.push_back([](QWidget*) { return int(mrOk); });
+        TRDprint p;
+        p.Destino.kind = c.kind;
+        p.Destino.file = out;
+        p.Abrir();
+        for (int i = 1; i <= 4; ++i)
+            p.Imp(i, 1, QStringLiteral("cheque %1 inteiro").arg(i));
+        if (c.refusedPartWay) {
+            EXPECT_THROW(p.Imp(5, 1, QStringLiteral("R$ 13.630,00 ☺")), Exception) << c.name;
+            // The caller goes on to close it, as a print that caught the error would.
+            p.Imp(6, 1, QStringLiteral("depois"));
+        }
+        EXPECT_EQ(p.Fechar(), c.printed) << c.name;
+        EXPECT_EQ(p.Visualizado(), c.kind == DestinationKind::Preview) << c.name;
+        EXPECT_EQ(QFile::exists(out), c.printed) << c.name;
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("job")))) << c.name << ": lp was given the job";
+        EXPECT_EQ(p.BytesEnviados().isEmpty(), c.refusedPartWay) << c.name;
+        // A refusal does not carry over to the next job.
+        p.Abrir();
+        p.Imp(1, 1, QStringLiteral("outro"));
+        p.Destino.kind = DestinationKind::File;
+        EXPECT_TRUE(p.Fechar()) << c.name;
+    }
+    EXPECT_TRUE(dialogs.modalScripts.empty());
+}
+
+TEST_F(TextPrinter, AQueueThatHoldsItsJobsOrCannotPrintThemNumbersNothing)
+{
+    writeFile(dir.filePath(QStringLiteral("membros")), "membro1\nmembro2\n", 0600);
+    struct Case {
+        const char* name;
+        std::vector<const char*> markers;
+        QString queue;
+        const char* message;  // empty: taken
+        bool lpRuns;
+        const char* cancelled;
+    };
+    const Case cases[] = {
+        {"queue holding every job: cancelled", {"retem"}, QStringLiteral("matricial"),
+         "a fila de impressão matricial retém os trabalhos sem imprimi-los (o trabalho teste-1 ficou retido: "
+         "job-hold-until-specified); o trabalho foi cancelado. Imprima numa fila que imprima.",
+         true, "teste-1"},
+        {"held and the cancel refused", {"retem", "nao-cancela"}, QStringLiteral("matricial"),
+         "a fila de impressão matricial retém os trabalhos sem imprimi-los (o trabalho teste-1 ficou retido: "
+         "job-hold-until-specified) e não pôde ser cancelado (mensagem do cancel: cancel: Job #1 is already completed - "
+         "can't cancel). Cancele o trabalho teste-1, não o libere, e imprima numa fila que imprima.",
+         true, nullptr},
+        {"class whose every printer is stopped", {"parada-membro1", "parada-membro2"}, QStringLiteral("classe"),
+         "a classe de impressão classe não tem impressora habilitada (membro1, membro2) e reteria o trabalho sem imprimi-lo",
+         false, nullptr},
+        {"class with one printer enabled", {"parada-membro1"}, QStringLiteral("classe"), "", true, nullptr},
+        {"print service stopped", {"sem-servico"}, QStringLiteral("matricial"),
+         "o serviço de impressão (CUPS) não está em execução (mensagem do lpstat: lpstat: Invalid destination name in list "
+         "\"matricial\")",
+         false, nullptr},
+        {"print service stopped, default queue", {"sem-servico"}, QString(),
+         "o serviço de impressão (CUPS) não está em execução (mensagem do lpstat: no system default destination)", false, nullptr},
+        {"queue named in another letter case", {}, QStringLiteral("MATRICIAL"), "", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (const char* m : {"retem", "nao-cancela", "parada-membro1", "parada-membro2", "sem-servico", "job", "canceladas"})
+            QFile::remove(dir.filePath(QString::fromLatin1(m)));
+        for (const char* m : c.markers)
+            touch(m);
+        TRDprint p;
+        p.Destino.kind = DestinationKind::Queue;
+        p.Destino.queue = c.queue;
+        p.Abrir();
+        p.Imp(1, 1, QStringLiteral("cheque"));
+        try {
+            EXPECT_TRUE(p.Fechar()) << c.name;
+            EXPECT_STREQ(c.message, "") << c.name << ": taken";
+            EXPECT_EQ(p.UltimoEnvio().queue, c.queue) << c.name;
+        } catch (const Exception& e) {
+            EXPECT_TRUE(*c.message && e.Message().startsWith(QStringLiteral("Impressão não enviada: ") + QString::fromUtf8(c.message)))
+                << c.name << ": " << e.Message().toStdString();
+            EXPECT_TRUE(p.UltimoEnvio().queue.isEmpty()) << c.name;
+            QDir(QFileInfo(keptFile(e.Message())).absolutePath()).removeRecursively();
+        }
+        EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("job"))), c.lpRuns) << c.name;
+        EXPECT_EQ(readAll(dir.filePath(QStringLiteral("canceladas"))).trimmed(), QByteArray(c.cancelled ? c.cancelled : ""))
+            << c.name;
+    }
+}
+
+TEST_F(TextPrinter, APdfTheDiskCutsShortIsNotReportedAsWritten)
+{
+    const QString pdf = dir.filePath(QStringLiteral("boletos.pdf"));
+    ReadPage page;
+    page.width = 80 * 12;
+    page.height = 24 * 12;
+    page.glyphs.push_back({0, 0, QChar(u'A'), Pitch::Cpi10, false});
+    fileCalls() = {writeUntilFull, ::fsync};
+    roomLeft = 4096;
+    try {
+        writePdf({page, page}, pdf);
+        ADD_FAILURE() << "a PDF cut short was reported as written";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("O PDF não foi gravado: não foi possível gravar %1 (disco cheio)").arg(pdf)))
+            << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+    fileCalls() = {::write, ::fsync};
+    writePdf({page, page}, pdf);
+    EXPECT_TRUE(readAll(pdf).startsWith("%PDF"));
+    EXPECT_TRUE(readAll(pdf).trimmed().endsWith("%%EOF"));
 }

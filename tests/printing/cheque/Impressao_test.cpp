@@ -342,6 +342,71 @@ TEST_F(ChequeTest, NothingNumberedWhenNothingPrinted)
     EXPECT_EQ(form->TB_Work_Cheque->RecordCount(), 2);
 }
 
+TEST_F(ChequeTest, APreviewOrAJobRefusedPartWayNumbersNothingAndAnApostrophePrints)
+{
+    cheque(1, "100", "FAVORECIDO 1");
+    cheque(2, "200", "FAVORECIDO 2");
+    cheque(3, "13630", "TRANSPORTES D’ÁVILA LTDA");
+    titulo(11, 3, 502, "NF 55004", "13630.00");
+    exec("UPDATE zorva_fin.titulo_pagar SET numero_titulo_banco = 'BB–55004' WHERE sequencial_titulo_pagar = 11");
+    struct Caso {
+        const char* nome;
+        const char* paginaCodigo;
+        bool visualiza;
+        const char* mensagem;  // the print's last message, or its error
+        bool numera;
+    };
+    const Caso casos[] = {
+        {"preview", "IBM850", true, "Os cheques foram apenas visualizados na tela: nenhum cheque foi numerado.", false},
+        {"a letter the table lacks on the last cheque", "IBM437", false,
+         "O texto \"TRANSPORTES D’ÁVILA LTDA*******************************\" tem um caractere que a impressora não imprime (U+00c1, página de código IBM437).",
+         false},
+        {"apostrophe and dash printed as plain ones", "IBM850", false, nullptr, true},
+    };
+    for (const Caso& c : casos) {
+        qputenv("ZORVA_FIN_PAGINA_CODIGO", c.paginaCodigo);
+        abre();
+        trabalhos.clear();
+        if (c.visualiza)
+            form->RDprint1->AoConfigurar = [](textprint::Destination& d) {
+                d.kind = textprint::DestinationKind::Preview;
+                return true;
+            };
+        else
+            imprimeEmArquivos();
+        if (c.visualiza)
+            dialogs.modalScripts.push_back([](QWidget*) { return int(mrOk); });
+        form->E_Inicial->SetValue(10);
+        dialogs.messageAnswers = {mrYes, mrYes, mrNo, mrNo};
+        const QString erro = erroDaImpressao();
+        const QStringList vistas = mensagens();
+        if (c.mensagem && !c.visualiza)
+            EXPECT_EQ(erro.toStdString(), std::string(c.mensagem)) << c.nome;
+        else if (c.mensagem)
+            EXPECT_EQ(vistas.value(1).toStdString(), std::string(c.mensagem)) << c.nome;
+        else
+            EXPECT_TRUE(erro.isEmpty()) << c.nome << ": " << erro.toStdString();
+        EXPECT_EQ(documento(3), c.numera ? QStringLiteral("12") : QStringLiteral("-")) << c.nome;
+        EXPECT_EQ(documento(1), c.numera ? QStringLiteral("10") : QStringLiteral("-")) << c.nome;
+        EXPECT_EQ(form->property("ChequesNumerados").toInt(), c.numera ? 3 : 0) << c.nome;
+        if (c.numera) {
+            ASSERT_EQ(trabalhos.size(), 2) << c.nome;
+            QFile faces(trabalhos[0]), versos(trabalhos[1]);
+            ASSERT_TRUE(faces.open(QIODevice::ReadOnly) && versos.open(QIODevice::ReadOnly)) << c.nome;
+            EXPECT_TRUE(faces.readAll().contains("TRANSPORTES D'\xB5VILA LTDA")) << c.nome;
+            EXPECT_TRUE(versos.readAll().contains("BB-55004")) << c.nome;
+        } else {
+            // Nothing of the job went out: not the cheques before the refused one either.
+            for (const QString& t : trabalhos)
+                EXPECT_FALSE(QFile::exists(t)) << c.nome << ": " << t.toStdString();
+        }
+        EXPECT_TRUE(dialogs.modalScripts.empty()) << c.nome;
+        form->Free();
+        form = nullptr;
+    }
+    qunsetenv("ZORVA_FIN_PAGINA_CODIGO");
+}
+
 TEST_F(ChequeTest, RefusesANumberInUseAndAChequeChangedMeanwhile)
 {
     cheque(1, "100");
