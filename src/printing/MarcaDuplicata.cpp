@@ -37,12 +37,7 @@ void MarcaDuplicatasImpressas(const std::vector<qint64>& SequenciaisTituloRecebe
                                            "   AND situacao_duplicata = 'G'\n"
                                            "RETURNING sequencial_titulo_receber"));
         marca.ParamByName(QStringLiteral("titulos")).SetValue(ListaDeChaves(SequenciaisTituloReceber));
-        TLocalTransaction unidade(*marca.Database());
-        marca.Open();
-        for (marca.First(); !marca.Eof(); marca.Next())
-            marcados.insert(marca.Field(0)->AsInteger());
-        marca.Close();
-        unidade.Commit();
+        marcados = ChavesAlteradas(marca);
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("As duplicatas foram impressas, mas não puderam ser marcadas como impressas (%1). "
                                        "Nenhuma duplicata foi marcada!")

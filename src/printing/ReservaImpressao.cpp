@@ -65,3 +65,15 @@ QString ListaComNulos(const std::vector<std::optional<QString>>& textos)
         t << (s ? Aspas(*s) : QStringLiteral("NULL"));
     return u'{' + t.join(u',') + u'}';
 }
+
+std::set<qint64> ChavesAlteradas(TQuery& Atualizacao)
+{
+    std::set<qint64> chaves;
+    TLocalTransaction unidade(*Atualizacao.Database());
+    Atualizacao.Open();
+    for (Atualizacao.First(); !Atualizacao.Eof(); Atualizacao.Next())
+        chaves.insert(Atualizacao.Field(0)->AsInteger());
+    Atualizacao.Close();
+    unidade.Commit();
+    return chaves;
+}

@@ -7,7 +7,10 @@
 #include <QStringList>
 
 #include <optional>
+#include <set>
 #include <vector>
+
+class TQuery;
 
 class ReservaDeImpressao {
 public:
@@ -38,3 +41,8 @@ QString ListaDeChaves(const std::vector<qint64>& chaves);
 QString ListaDeTextos(const QStringList& textos);
 // The array literal of texts that may be null (NULL, unquoted).
 QString ListaComNulos(const std::vector<std::optional<QString>>& textos);
+
+// Runs a prepared UPDATE ... RETURNING of one key column in one unit of the
+// library's own (a savepoint inside the host's transaction) and gives the keys
+// it changed.
+std::set<qint64> ChavesAlteradas(TQuery& Atualizacao);

@@ -406,12 +406,7 @@ void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
         marca.ParamByName(QStringLiteral("NUMEROS")).SetValue(ListaDeChaves(numeros));
         marca.ParamByName(QStringLiteral("LIDOS")).SetValue(ListaComNulos(numerosLidos));
         marca.ParamByName(QStringLiteral("SITUACOES")).SetValue(ListaComNulos(situacoesLidas));
-        TLocalTransaction unidade(*marca.Database());
-        marca.Open();
-        for (marca.First(); !marca.Eof(); marca.Next())
-            marcados.insert(marca.Field(0)->AsInteger());
-        marca.Close();
-        unidade.Commit();
+        marcados = ChavesAlteradas(marca);
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("Os boletos foram impressos, mas os números no banco não puderam ser gravados (%1). "
                                        "Nenhum boleto foi numerado! %2")
