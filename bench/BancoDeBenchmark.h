@@ -17,7 +17,7 @@ public:
         } else {
             pasta_ = "/tmp/" + prefixo + "-" + std::to_string(getpid());
             const std::string cluster = std::string(ZORVA_SOURCE_DIR) + "/db/cluster.sh";
-            if (std::system((cluster + " start " + pasta_ + " >/dev/null && " + cluster + " template " + pasta_ +
+            if (std::system((cluster + " start " + pasta_ + " --volatile >/dev/null && " + cluster + " template " + pasta_ +
                              " zorva_bench >/dev/null 2>&1 && " + cluster + " sample " + pasta_ + " zorva_bench >/dev/null")
                                 .c_str()) != 0)
                 return;

@@ -62,7 +62,7 @@ bool conecta()
         g_cluster = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
         g_cluster = QFileInfo(g_cluster).absolutePath() + QStringLiteral("/benchpg");
         const QString script = QStringLiteral(ZORVA_SOURCE_DIR "/db/cluster.sh");
-        const std::string start = "\"" + script.toStdString() + "\" start \"" + g_cluster.toStdString() + "\"";
+        const std::string start = "\"" + script.toStdString() + "\" start \"" + g_cluster.toStdString() + "\" --volatile";
         const std::string tmpl = "\"" + script.toStdString() + "\" template \"" + g_cluster.toStdString()
                                  + "\" zorva_bench >/dev/null";
         if (std::system(start.c_str()) != 0 || std::system(tmpl.c_str()) != 0)

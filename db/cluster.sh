@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Private PostgreSQL cluster for the stand-in host and the tests.
-#   cluster.sh start DIR        initdb on first use, start the server (Unix socket in DIR only)
+#   cluster.sh start DIR [--volatile]
+#                               initdb on first use, start the server (Unix socket in DIR only).
+#                               The server keeps what it commits (the remittance run's recovery
+#                               relies on it); --volatile, for the clusters the tests and
+#                               benchmarks make and throw away, trades that for speed.
 #   cluster.sh stop DIR         stop it
 #   cluster.sh template DIR DB  (re)create database DB with the schema of db/schema
 #   cluster.sh sample DIR DB    load the sample company and batches into DB
@@ -22,14 +26,30 @@ psql_run() {
 
 case $cmd in
 start)
+  durability="-c fsync=on -c full_page_writes=on -c synchronous_commit=on"
+  want_fsync=on
+  case ${3:-} in
+    '') ;;
+    --volatile) durability="-c fsync=off -c full_page_writes=off -c synchronous_commit=off"; want_fsync=off ;;
+    *) echo "unknown option $3" >&2; exit 2 ;;
+  esac
   if [ "$(id -u)" = 0 ]; then chown postgres: "$dir"; fi
   if [ ! -f "$data/PG_VERSION" ]; then
     as_owner "$pgbin/initdb" -D "$data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
       || { cat "$dir/initdb.log" >&2; exit 1; }
   fi
+  if as_owner "$pgbin/pg_ctl" -D "$data" status >/dev/null 2>&1; then
+    # A server left running with the other setting (an older start) is
+    # restarted with the one asked for: a durable cluster must not go on
+    # losing commits because it happened to be up already.
+    have=$(psql_run -d postgres -At -c "SHOW fsync" 2>/dev/null || echo unknown)
+    if [ "$have" != "$want_fsync" ]; then
+      as_owner "$pgbin/pg_ctl" -D "$data" -m fast -w stop >/dev/null 2>&1 || true
+    fi
+  fi
   if ! as_owner "$pgbin/pg_ctl" -D "$data" status >/dev/null 2>&1; then
     as_owner "$pgbin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 \
-      -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c max_connections=200 -c fsync=off -c full_page_writes=off -c synchronous_commit=off" \
+      -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c max_connections=200 $durability" \
       start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
   fi
   ;;

@@ -62,14 +62,18 @@ SELECT setval('zorva_fin.sq_titulo_pagar_modalidade',
 INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, sequencial_conta_corrente,
                                             data_pagamento, tipo, situacao, nome_arquivo) VALUES
   (4001, 4001, 1, 4001, CURRENT_DATE, 'E', 'A', NULL),
-  (4002, 4002, 1, 4001, CURRENT_DATE - 1, 'E', 'E', 'CITI4002.REM'),
-  (4003, 4003, 1, 4002, CURRENT_DATE - 2, 'E', 'E', 'SAFRA4003.REM');
+  (4002, 4002, 1, 4001, CURRENT_DATE - 1, 'E', 'A', NULL),
+  (4003, 4003, 1, 4002, CURRENT_DATE - 2, 'E', 'A', NULL);
 INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, sequencial_titulo_pagar,
                                                  id_titulo_pagar_modalidade, retorno) VALUES
   (40021, 4002, 4001, 4001, NULL),
   (40011, 4001, 4001, 4002, NULL),
   (40031, 4003, 4002, 4003, 'O'),
   (40032, 4003, 4002, 4004, 'R');
+-- Sent with these items: a sent batch takes no more.
+UPDATE zorva_fin.pagamento_eletronico SET situacao = 'E',
+       nome_arquivo = CASE sequencial_pagamento WHEN 4002 THEN 'CITI4002.REM' ELSE 'SAFRA4003.REM' END
+ WHERE sequencial_pagamento IN (4002, 4003);
 INSERT INTO zorva_fin.movimento_bancario (sequencial_movimento_bancario, codigo_especie_movimento, documento, data, valor, situacao) VALUES
   (94003, 'CHQ', 'CHQ-4003', CURRENT_DATE - 1, 200.00, 'C');
 INSERT INTO zorva_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar, sequencial_movimento_bancario, data,

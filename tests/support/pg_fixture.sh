@@ -5,7 +5,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 case ${1:?start|stop} in
 start)
-  "$here/../../db/cluster.sh" start "$2"
+  # Thrown away after the run: durability is traded for speed here only.
+  "$here/../../db/cluster.sh" start "$2" --volatile
   "$here/../../db/cluster.sh" template "$2" zorva_template
   ;;
 stop)

@@ -280,22 +280,58 @@ void TExecucaoRemessa::reivindica()
         MessageDlg(texto, TMsgDlgType::Warning, mbOK);
         Abort();
     };
+    // A run announces itself by a lock of its own on the batch, so that a
+    // batch row held by someone else is told apart: another run sending it,
+    // or a user editing it (an item added holds the batch row as well).
+    Consulta envio(QStringLiteral("SELECT /*PRG #%1*/ pg_try_advisory_xact_lock(2102, CAST(MOD(CAST(:sequencial_pagamento AS bigint), "
+                                  "2147483647) AS integer)) AS LIVRE").arg(politica_.Tag));
+    envio.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
+    envio.q.Open();
+    if (!envio.q.FieldByName(QStringLiteral("LIVRE"))->AsBoolean())
+        para(QStringLiteral("O lote %1 já está sendo enviado por outro usuário!").arg(numero));
+    const QString emEdicao =
+        QStringLiteral("O lote %1 está sendo alterado por outro usuário (um item ou uma parcela de pagamento dele está em "
+                       "edição): nada foi gerado. Envie o lote quando a alteração terminar.").arg(numero);
+    // The batch, its items and the payment parts they pay are held together
+    // until the recording commits: the file is the batch as it is recorded.
+    // Without waiting: an edit in flight stops the run; an edit that comes
+    // later waits for it, and the database then refuses it if the batch was
+    // sent.
+    auto trava = [&](TQuery& q) {
+        try {
+            q.Open();
+        } catch (const EDatabaseError& e) {
+            if (e.SqlState() != u"55P03")  // lock_not_available
+                throw;
+            para(emEdicao);
+        }
+    };
     Consulta lido(QStringLiteral("SELECT /*PRG #%1*/ COALESCE(SITUACAO, ' ') AS SITUACAO, NOME_ARQUIVO\n"
                                  "  FROM ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
                                  " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento\n"
                                  "   FOR UPDATE NOWAIT").arg(politica_.Tag));
     lido.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
-    try {
-        lido.q.Open();
-    } catch (const EDatabaseError& e) {
-        if (e.SqlState() != u"55P03")  // lock_not_available
-            throw;
-        para(QStringLiteral("O lote %1 já está sendo enviado por outro usuário!").arg(numero));
-    }
+    trava(lido.q);
     if (lido.q.IsEmpty())
         para(QStringLiteral("O lote %1 não existe mais!").arg(numero));
     if (campo(lido.q, "SITUACAO") == u"E")
         para(QStringLiteral("O lote %1 já foi enviado ao banco no arquivo %2!").arg(numero, campo(lido.q, "NOME_ARQUIVO")));
+    Consulta itens(QStringLiteral(
+        "SELECT /*PRG #%1*/ COUNT(*) AS N FROM (\n"
+        "  SELECT 1 FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO\n"
+        "   WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento FOR NO KEY UPDATE NOWAIT) I\n"
+        "UNION ALL\n"
+        "SELECT COUNT(*) FROM (\n"
+        "  SELECT 1 FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE\n"
+        "   WHERE ID_TITULO_PAGAR_MODALIDADE IN (SELECT ID_TITULO_PAGAR_MODALIDADE FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO\n"
+        "                                         WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento)\n"
+        "     FOR NO KEY UPDATE NOWAIT) M\n"
+        "UNION ALL\n"
+        "SELECT COUNT(*) FROM (\n"
+        "  SELECT 1 FROM ZORVA_FIN.ITEM_PAGAMENTO_TRANSFERENCIA\n"
+        "   WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento FOR NO KEY UPDATE NOWAIT) T").arg(politica_.Tag));
+    itens.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
+    trava(itens.q);
     // A file of an earlier sending of the batch that may stand in the bank's
     // folder: only its own workstation, which can reach the path as written,
     // resolves it.
@@ -399,6 +435,8 @@ void TExecucaoRemessa::validaItens()
         }
     }
 
+    const auto noBanco = jaNoBanco();
+
     itens.First();
     while (!itens.Eof()) {
         const QString tipo = campo(itens, "TIPO");
@@ -414,6 +452,8 @@ void TExecucaoRemessa::validaItens()
             if (achado != liquidados.constEnd())
                 servicos_.GravaLog(QStringLiteral("Título já está liquidado!"), achado->titulo, achado->fornecedor);
         }
+        for (const TNoBanco& n : noBanco.value(tipo + u'|' + chaveNumerica(itens.FieldByStaticName("SEQUENCIAL_ITEM_PAGAMENTO")->Value())))
+            registra(n.Mensagem(!titulo, campo(itens, "NUMERO_TITULO").trimmed()));
         if (titulo && validaDocumento) {
             QString tipoPessoa;
             if (tipoPessoaItem)
@@ -458,6 +498,76 @@ void TExecucaoRemessa::validaItens()
             modalidade();
         itens.Next();
     }
+}
+
+// The items of the batch that would pay what the bank has or may have paid,
+// read once the batch and its parts are held: by kind and item key, the
+// messages (the title's number to be put in as %1). A payment part is with the
+// bank while an item of it is in a batch recorded as sent (SITUACAO "E") with
+// no answer yet (RETORNO empty), or answered "paid" (RETORNO "O"); in a batch
+// whose run was interrupted once its file was written (a marker with a
+// digest), the file may have reached the bank as well. Only a rejection
+// (RETORNO "R") lets the part go again.
+QHash<QString, QList<TExecucaoRemessa::TNoBanco>> TExecucaoRemessa::jaNoBanco()
+{
+    const Variant lote = envio_.Q_Pagamento->FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value();
+    Consulta q(QStringLiteral(
+        "SELECT /*PRG #%1*/ X.TIPO, CAST(X.ITEM AS bigint) AS ITEM, X.MOTIVO, CAST(X.LOTE AS bigint) AS LOTE, X.ARQUIVO\n"
+        "  FROM (SELECT 'D' AS TIPO, I.SEQUENCIAL_ITEM_PAGAMENTO AS ITEM, 'R' AS MOTIVO, I.SEQUENCIAL_PAGAMENTO AS LOTE,\n"
+        "               CAST(NULL AS varchar) AS ARQUIVO\n"
+        "          FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I\n"
+        "         WHERE I.SEQUENCIAL_PAGAMENTO = :lote\n"
+        "           AND EXISTS (SELECT 1 FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO O\n"
+        "                        WHERE O.SEQUENCIAL_PAGAMENTO = I.SEQUENCIAL_PAGAMENTO\n"
+        "                          AND O.ID_TITULO_PAGAR_MODALIDADE = I.ID_TITULO_PAGAR_MODALIDADE\n"
+        "                          AND O.SEQUENCIAL_ITEM_PAGAMENTO <> I.SEQUENCIAL_ITEM_PAGAMENTO)\n"
+        "        UNION ALL\n"
+        "        SELECT 'D', I.SEQUENCIAL_ITEM_PAGAMENTO, 'O', I.SEQUENCIAL_PAGAMENTO, NULL\n"
+        "          FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I\n"
+        "         WHERE I.SEQUENCIAL_PAGAMENTO = :lote AND I.RETORNO = 'O'\n"
+        "        UNION ALL\n"
+        "        SELECT 'T', T.ID_ITEM_PAGAMENTO_TRANSF, 'O', T.SEQUENCIAL_PAGAMENTO, NULL\n"
+        "          FROM ZORVA_FIN.ITEM_PAGAMENTO_TRANSFERENCIA T\n"
+        "         WHERE T.SEQUENCIAL_PAGAMENTO = :lote AND T.RETORNO = 'O'\n"
+        "        UNION ALL\n"
+        "        SELECT 'D', I.SEQUENCIAL_ITEM_PAGAMENTO,\n"
+        "               CASE WHEN O.RETORNO = 'O' THEN 'O' WHEN PE.SITUACAO = 'E' THEN 'E' ELSE 'I' END,\n"
+        "               O.SEQUENCIAL_PAGAMENTO, CASE WHEN PE.SITUACAO = 'E' THEN PE.NOME_ARQUIVO ELSE RP.NOME_ARQUIVO END\n"
+        "          FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I\n"
+        "          JOIN ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO O\n"
+        "            ON O.ID_TITULO_PAGAR_MODALIDADE = I.ID_TITULO_PAGAR_MODALIDADE\n"
+        "           AND O.SEQUENCIAL_PAGAMENTO <> I.SEQUENCIAL_PAGAMENTO\n"
+        "          JOIN ZORVA_FIN.PAGAMENTO_ELETRONICO PE ON PE.SEQUENCIAL_PAGAMENTO = O.SEQUENCIAL_PAGAMENTO\n"
+        "          LEFT JOIN ZORVA_FIN.REMESSA_PENDENTE RP\n"
+        "            ON RP.SEQUENCIAL_PAGAMENTO = O.SEQUENCIAL_PAGAMENTO AND COALESCE(RP.RESUMO, '') <> ''\n"
+        "         WHERE I.SEQUENCIAL_PAGAMENTO = :lote\n"
+        "           AND COALESCE(O.RETORNO, ' ') <> 'R'\n"
+        "           AND (O.RETORNO = 'O' OR PE.SITUACAO = 'E' OR RP.SEQUENCIAL_PAGAMENTO IS NOT NULL)) X\n"
+        " ORDER BY X.TIPO, X.ITEM, X.LOTE, X.MOTIVO").arg(politica_.Tag));
+    q.q.ParamByName(QStringLiteral("lote")).SetValue(lote);
+    q.q.Open();
+    QHash<QString, QList<TNoBanco>> achados;
+    for (q.q.First(); !q.q.Eof(); q.q.Next())
+        achados[campo(q.q, "TIPO") + u'|' + campo(q.q, "ITEM")]
+            << TNoBanco{campo(q.q, "MOTIVO"), campo(q.q, "LOTE"), campo(q.q, "ARQUIVO")};
+    return achados;
+}
+
+QString TExecucaoRemessa::TNoBanco::Mensagem(bool transferencia, const QString& titulo) const
+{
+    if (Motivo == u"R")
+        return QStringLiteral("Título %1: a mesma parcela de pagamento está mais de uma vez no lote %2; o banco a pagaria "
+                              "mais de uma vez!").arg(titulo, Lote);
+    if (Motivo == u"O" && transferencia)
+        return QStringLiteral("Transferência %1 já foi paga pelo banco no lote %2!").arg(titulo, Lote);
+    if (Motivo == u"O")
+        return QStringLiteral("Título %1: a parcela de pagamento já foi paga pelo banco no lote %2!").arg(titulo, Lote);
+    if (Motivo == u"E")
+        return QStringLiteral("Título %1: a parcela de pagamento já foi enviada ao banco no lote %2 (arquivo %3) e ainda "
+                              "não tem retorno!").arg(titulo, Lote, Arquivo);
+    return QStringLiteral("Título %1: a parcela de pagamento está no arquivo %3 do lote %2, cujo envio foi interrompido "
+                          "antes de ser registrado e pode ter chegado ao banco; resolva o lote %2 antes!")
+        .arg(titulo, Lote, Arquivo);
 }
 
 void TExecucaoRemessa::verificaLog()

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -216,6 +217,14 @@ private:
     void executaReivindicado(TLocalTransaction& unidade);
     void liberaReserva();
     void validaItens();
+    // An item that would pay what the bank has, or may have: why, and where.
+    struct TNoBanco {
+        QString Motivo;   // "R" twice in this batch, "O" paid, "E" sent and unanswered, "I" in an interrupted run's file
+        QString Lote;
+        QString Arquivo;
+        QString Mensagem(bool transferencia, const QString& titulo) const;
+    };
+    QHash<QString, QList<TNoBanco>> jaNoBanco();
     void verificaLog();
     qint64 primeiroNumero(const QString& prefixo, const QString& numeroHost);
     void nomeiaArquivo();

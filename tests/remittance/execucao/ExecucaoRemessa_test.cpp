@@ -500,10 +500,16 @@ private:
 // screen then sends the batch as a run that never failed does.
 TEST_F(ExecucaoRemessa, ADiskThatFillsWhileTheItemsAreReadStopsTheRunCleanly)
 {
-    // 2,500 more items of batch 1, on its own titles: three blocks.
+    // 2,500 more items of batch 1, on its own titles, each with a payment
+    // part of its own (copies of the titles' parts): three blocks.
+    sql(QStringLiteral("INSERT INTO zorva_fin.titulo_pagar_modalidade "
+                       "SELECT (jsonb_populate_record(NULL::zorva_fin.titulo_pagar_modalidade, "
+                       "to_jsonb(m) || jsonb_build_object('id_titulo_pagar_modalidade', 10000 + g))).* "
+                       "FROM generate_series(1, 2500) g JOIN zorva_fin.titulo_pagar_modalidade m "
+                       "ON m.id_titulo_pagar_modalidade = g % 8 + 1"));
     sql(QStringLiteral("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                        "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
-                       "SELECT 10000 + g, 1, g % 8 + 1, g % 8 + 1 FROM generate_series(1, 2500) g"));
+                       "SELECT 10000 + g, 1, g % 8 + 1, 10000 + g FROM generate_series(1, 2500) g"));
     const QString arquivo = dir.filePath(QStringLiteral("PG140300.REM"));
     const QString marcadores = QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente");
     // Sends batch 1 on Tela and gives its file, then undoes the sending.
@@ -1018,6 +1024,8 @@ protected:
     {
         PQfinish(outra);
         testdb::exec(g_conn, "SET lock_timeout = 0");
+        // Unsent first: the items of a sent batch stay where they are.
+        reiniciaLotes();
         sql(QStringLiteral("UPDATE zorva_fin.item_pagamento_eletronico SET sequencial_pagamento = 1 WHERE sequencial_item_pagamento = 101"));
         sql(QStringLiteral("DELETE FROM zorva_fin.pagamento_eletronico WHERE sequencial_pagamento = 3"));
         CrashRemessa::TearDown();
@@ -1040,6 +1048,7 @@ protected:
     struct Envio {
         bool abandonado = false;
         QStringList mensagens;  // its own, not those of a run in its middle
+        Currency valorGerado;   // what its file pays
     };
     // Sends a batch on a session (the library's connection for the run, as on
     // that workstation). Meio runs at Etapa, or, without one, after the screen
@@ -1064,6 +1073,7 @@ protected:
                         if (etapa && e == *etapa && meio)
                             outraVez();
                     }));
+            r.valorGerado = tela.senha.ValorGeradoRemessa;
         } catch (const EAbort&) {
             r.abandonado = true;
         } catch (...) {
@@ -1236,6 +1246,157 @@ TEST_F(DuasEstacoes, ANameAnotherRunReservedIsAskedAgain)
     EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("Outro.REM"), QStringLiteral("PG140300.REM"), QStringLiteral("PG140301.REM")}));
     EXPECT_EQ(conteudo(QStringLiteral("PG140301")), "do banco");
     EXPECT_EQ(marcadores(), QStringLiteral("0"));
+}
+
+// Another workstation edits batch 1 while it is sent: an item added (a new
+// payment part of title 1), an item taken out, a payment part's amount
+// changed. An edit in flight when the run starts stops the run, which says
+// the batch is being edited, and once it is committed the next run's file pays
+// the batch as edited; an edit that comes once the run holds the batch waits
+// for the run and is then refused by the database, and the file pays the
+// batch as it was.
+class EdicaoDoLote : public DuasEstacoes {
+protected:
+    void SetUp() override
+    {
+        DuasEstacoes::SetUp();
+        sql(QStringLiteral("INSERT INTO zorva_fin.titulo_pagar_modalidade "
+                           "SELECT (jsonb_populate_record(NULL::zorva_fin.titulo_pagar_modalidade, to_jsonb(m) || "
+                           "'{\"id_titulo_pagar_modalidade\": 9001, \"valor\": 250.00}')).* "
+                           "FROM zorva_fin.titulo_pagar_modalidade m WHERE id_titulo_pagar_modalidade = 1"));
+    }
+    void TearDown() override
+    {
+        reiniciaLotes();
+        desfaz();
+        sql(QStringLiteral("DELETE FROM zorva_fin.titulo_pagar_modalidade WHERE id_titulo_pagar_modalidade = 9001"));
+        DuasEstacoes::TearDown();
+    }
+    // Batch 1 as the sample has it, unsent.
+    void desfaz()
+    {
+        sql(QStringLiteral("DELETE FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 109"));
+        sql(QStringLiteral("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
+                           "sequencial_titulo_pagar, id_titulo_pagar_modalidade) VALUES (108, 1, 8, 8) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET valor = 1500.00, finalidade_doc = '20' "
+                           "WHERE id_titulo_pagar_modalidade = 1"));
+    }
+    // What batch 1's items pay, as recorded.
+    Currency valorDoLote()
+    {
+        return Currency::fromString(valor(QStringLiteral(
+            "SELECT (SELECT COALESCE(sum(m.valor), 0) FROM zorva_fin.item_pagamento_eletronico i "
+            "JOIN zorva_fin.titulo_pagar_modalidade m USING (id_titulo_pagar_modalidade) WHERE i.sequencial_pagamento = 1) + "
+            "(SELECT COALESCE(sum(valor), 0) FROM zorva_fin.item_pagamento_transferencia WHERE sequencial_pagamento = 1)")));
+    }
+    // Returns once the statement sent on Sessao waits for a lock, or has ended.
+    void esperaTrava(PGconn* sessao)
+    {
+        PGconn* observa = testdb::connect();
+        const QByteArray pid = QByteArray::number(PQbackendPID(sessao));
+        bool esperando = false;
+        for (int i = 0; i < 200000 && !esperando; ++i) {
+            PQconsumeInput(sessao);
+            if (!PQisBusy(sessao))
+                break;
+            PGresult* r = PQexec(observa, "SELECT 1 FROM pg_locks WHERE NOT granted AND pid = " + pid);
+            esperando = PQntuples(r) > 0;
+            PQclear(r);
+        }
+        PQfinish(observa);
+    }
+    // The error the statement sent on Sessao ended with; empty when it went through.
+    static QString erroDe(PGconn* sessao)
+    {
+        QString erro;
+        while (PGresult* r = PQgetResult(sessao)) {
+            if (PQresultStatus(r) == PGRES_FATAL_ERROR)
+                erro = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+            PQclear(r);
+        }
+        return erro;
+    }
+
+    struct Edicao {
+        const char* nome;
+        const char* sql;
+        const char* recusa;  // the start of the database's refusal once the batch is sent
+    };
+    static constexpr Edicao edicoes[] = {
+        {"item incluído",
+         "INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
+         "sequencial_titulo_pagar, id_titulo_pagar_modalidade) VALUES (109, 1, 1, 9001)",
+         "O lote 1 já foi enviado ao banco no arquivo PG140300: nenhum item pode ser incluído nele."},
+        {"item retirado", "DELETE FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 108",
+         "O lote 1 já foi enviado ao banco no arquivo PG140300: nenhum item pode ser retirado dele."},
+        {"valor alterado", "UPDATE zorva_fin.titulo_pagar_modalidade SET valor = 1234.56 WHERE id_titulo_pagar_modalidade = 1",
+         "A parcela de pagamento 1 do título 1 já foi enviada ao banco no lote 1 (arquivo PG140300): o valor e o favorecido "
+         "não podem ser alterados."},
+        // Neither amount nor payee: held until the recording commits, then
+        // allowed, after the file was written as the batch was.
+        {"finalidade alterada", "UPDATE zorva_fin.titulo_pagar_modalidade SET finalidade_doc = '10' WHERE id_titulo_pagar_modalidade = 1",
+         ""},
+    };
+};
+
+TEST_F(EdicaoDoLote, AnEditInFlightStopsTheRunAndTheNextFilePaysTheBatchAsEdited)
+{
+    const QString emEdicao = QStringLiteral("O lote 1 está sendo alterado por outro usuário (um item ou uma parcela de pagamento "
+                                            "dele está em edição): nada foi gerado. Envie o lote quando a alteração terminar.");
+    const Currency antes = valorDoLote();
+    for (const Edicao& e : edicoes) {
+        for (const bool edicaoNoTeste : {false, true}) {
+            const std::string nome = std::string(e.nome) + (edicaoNoTeste ? " (edição na sessão do teste)" : " (edição na outra)");
+            reiniciaLotes();
+            desfaz();
+            PGconn* edita = edicaoNoTeste ? g_conn : outra;
+            PGconn* envio = edicaoNoTeste ? outra : g_conn;
+            testdb::exec(edita, "BEGIN");
+            testdb::exec(edita, e.sql);
+            const Envio parou = envia(envio, 1);
+            EXPECT_TRUE(parou.abandonado) << nome;
+            EXPECT_EQ(parou.mensagens, QStringList{emEdicao}) << nome;
+            EXPECT_TRUE(arquivos().isEmpty()) << nome;
+            EXPECT_EQ(marcadores(), QStringLiteral("0")) << nome;
+            testdb::exec(edita, "COMMIT");
+            EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0")) << nome;
+
+            const Envio enviou = envia(envio, 1);
+            EXPECT_EQ(enviou.mensagens, QStringList{gerado(QStringLiteral("PG140300"))}) << nome;
+            EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1")) << nome;
+            EXPECT_EQ(enviou.valorGerado, valorDoLote()) << nome;
+            EXPECT_FALSE(conteudo(QStringLiteral("PG140300")) == lerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM")) << nome;
+        }
+    }
+}
+
+TEST_F(EdicaoDoLote, AnEditOnceTheRunHoldsTheBatchWaitsAndIsRefused)
+{
+    using E = TEtapaRemessa;
+    const Currency antes = valorDoLote();
+    for (const E etapa : {E::Reivindicado, E::Verificado, E::Registrado, E::NoLugar}) {
+        for (const Edicao& e : edicoes) {
+            for (const bool edicaoNoTeste : {false, true}) {
+                const std::string nome = std::string(e.nome) + " na etapa " + std::to_string(int(etapa)) +
+                                         (edicaoNoTeste ? " (edição na sessão do teste)" : " (edição na outra)");
+                reiniciaLotes();
+                desfaz();
+                PGconn* edita = edicaoNoTeste ? g_conn : outra;
+                PGconn* envio = edicaoNoTeste ? outra : g_conn;
+                const Envio enviou = envia(envio, 1, etapa, [&] {
+                    ASSERT_EQ(PQsendQuery(edita, e.sql), 1) << nome;
+                    esperaTrava(edita);
+                    EXPECT_TRUE(PQisBusy(edita)) << nome << ": the edit did not wait for the run";
+                });
+                EXPECT_EQ(erroDe(edita), QString::fromUtf8(e.recusa)) << nome;
+                EXPECT_EQ(enviou.mensagens, QStringList{gerado(QStringLiteral("PG140300"))}) << nome;
+                EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1")) << nome;
+                EXPECT_EQ(valorDoLote(), antes) << nome;
+                EXPECT_EQ(enviou.valorGerado, antes) << nome;
+                EXPECT_TRUE(conteudo(QStringLiteral("PG140300")) == lerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM")) << nome;
+            }
+        }
+    }
 }
 
 // The digest that marks a file as the run's own is SHA-256 in lower-case hex,

@@ -18,6 +18,8 @@
 
 #include <zorva/errors.h>
 
+#include <QFile>
+
 #include <functional>
 #include <memory>
 
@@ -194,6 +196,111 @@ TEST_F(RecusasComuns, NumbersThatDoNotFitAreRefusedWithTheirTitleAndField)
         linhas.removeIf([&](const QString& l) { return antes.contains(l); });
         EXPECT_TRUE(linhas.contains(c.linha)) << c.nome << ": " << linhas.join(u'\n').toStdString();
         Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+    }
+}
+
+// A payment part the bank has, or may have, is never sent again: twice in the
+// batch, sent in another batch and not answered yet, paid there or here, or in
+// the file of another batch whose run was interrupted once the file was
+// written. A part the bank rejected, or one only in another batch not sent,
+// goes. Each writer's first title item (and its transfer, for the answered
+// transfer) on its sample batch; batch 99801 is the other batch.
+TEST_F(RecusasComuns, APartTheBankHasIsRefusedWithItsTitleAndBatch)
+{
+    const char* outroLote =
+        "INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
+        "sequencial_conta_corrente, data_pagamento) SELECT 99801, 99801, codigo_empresa, sequencial_conta_corrente, "
+        "data_pagamento FROM zorva_fin.pagamento_eletronico WHERE sequencial_pagamento = %1;"
+        "INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
+        "sequencial_titulo_pagar, id_titulo_pagar_modalidade, retorno) SELECT 998011, 99801, sequencial_titulo_pagar, "
+        "id_titulo_pagar_modalidade, %3 FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = %2;";
+    const QString enviado = QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET situacao = 'E', nome_arquivo = 'PG99801' "
+                                           "WHERE sequencial_pagamento = 99801;");
+    const QString interrompido = QStringLiteral(
+        "INSERT INTO zorva_fin.remessa_pendente (sequencial_pagamento, estacao, caminho, temporario, nome_arquivo, resumo) "
+        "VALUES (99801, 'OUTRA', '/bancos/PG99801.REM', '/bancos/~PG99801.REM.tmp', 'PG99801', 'ab12');");
+    const auto outro = [&](const char* retorno) { return QString::fromUtf8(outroLote).arg(QStringLiteral("%1"), QStringLiteral("%2"), QLatin1String(retorno)); };
+    const QString repetida = QStringLiteral(
+        "INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
+        "sequencial_titulo_pagar, id_titulo_pagar_modalidade) SELECT 998012, sequencial_pagamento, sequencial_titulo_pagar, "
+        "id_titulo_pagar_modalidade FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = %2;");
+    struct Preparado {
+        const char* nome;
+        QString preparo;     // %1 the writer's batch, %2 its first title item
+        int vezes;           // log lines of the title; 0: the run sends the batch
+        QString mensagem;    // %1 the title's number, %2 the writer's batch
+        bool transferencia;  // of the batch's transfer item (writers without one skip it)
+    };
+    const std::vector<Preparado> casos{
+        {"duas vezes no lote", repetida, 2,
+         "Título %1: a mesma parcela de pagamento está mais de uma vez no lote %2; o banco a pagaria mais de uma vez!", false},
+        {"enviada em outro lote, sem retorno", outro("NULL") + enviado, 1,
+         "Título %1: a parcela de pagamento já foi enviada ao banco no lote 99801 (arquivo PG99801) e ainda não tem retorno!",
+         false},
+        {"paga em outro lote enviado", outro("'O'") + enviado, 1,
+         "Título %1: a parcela de pagamento já foi paga pelo banco no lote 99801!", false},
+        {"paga em outro lote não enviado", outro("'O'"), 1,
+         "Título %1: a parcela de pagamento já foi paga pelo banco no lote 99801!", false},
+        {"no arquivo de um envio interrompido", outro("NULL") + interrompido, 1,
+         "Título %1: a parcela de pagamento está no arquivo PG99801 do lote 99801, cujo envio foi interrompido antes de ser "
+         "registrado e pode ter chegado ao banco; resolva o lote 99801 antes!",
+         false},
+        {"paga neste lote", QStringLiteral("UPDATE zorva_fin.item_pagamento_eletronico SET retorno = 'O' "
+                                           "WHERE sequencial_item_pagamento = %2;"),
+         1, "Título %1: a parcela de pagamento já foi paga pelo banco no lote %2!", false},
+        {"transferência paga neste lote", QStringLiteral("UPDATE zorva_fin.item_pagamento_transferencia SET retorno = 'O' "
+                                                         "WHERE sequencial_pagamento = %1;"),
+         1, "Transferência %1 já foi paga pelo banco no lote %2!", true},
+        // What may go: the bank rejected it, or the other batch is not sent.
+        {"rejeitada em outro lote enviado", outro("'R'") + enviado, 0, {}, false},
+        {"em outro lote não enviado", outro("NULL"), 0, {}, false},
+        {"rejeitada neste lote", QStringLiteral("UPDATE zorva_fin.item_pagamento_eletronico SET retorno = 'R' "
+                                                "WHERE sequencial_item_pagamento = %2;"),
+         0, {}, false},
+    };
+    for (const Escritor& e : escritores()) {
+        const QString primeiro = Valor(QStringLiteral("SELECT min(sequencial_item_pagamento) FROM zorva_fin.item_pagamento_eletronico "
+                                                      "WHERE sequencial_pagamento = %1").arg(e.lote));
+        const QString transferencia = Valor(QStringLiteral("SELECT SUBSTR(COALESCE(documento, '') || '/' || COALESCE(complemento, ''), 1, 35) "
+                                                           "FROM zorva_fin.item_pagamento_transferencia WHERE sequencial_pagamento = %1")
+                                                .arg(e.lote));
+        for (const Preparado& c : casos) {
+            if (c.transferencia && transferencia.isEmpty())
+                continue;
+            const std::string nome = std::string(e.nome) + ", " + c.nome;
+            Sql(QStringLiteral("SAVEPOINT caso"));
+            Sql(QString(c.preparo).replace(QStringLiteral("%1"), QString::number(e.lote)).replace(QStringLiteral("%2"), primeiro));
+            const QString titulo = c.transferencia ? QStringLiteral("0")
+                                                   : Valor(QStringLiteral("SELECT sequencial_titulo_pagar FROM zorva_fin.item_pagamento_eletronico "
+                                                                          "WHERE sequencial_item_pagamento = %1").arg(primeiro));
+            const QString numero = c.transferencia ? transferencia
+                                                   : Valor(QStringLiteral("SELECT trim(numero_titulo) FROM zorva_fin.titulo_pagar "
+                                                                          "WHERE sequencial_titulo_pagar = %1").arg(titulo));
+            if (c.vezes) {
+                const QString linha =
+                    titulo + u'|' + QString(c.mensagem).replace(QStringLiteral("%2"), QString::number(e.lote)).replace(QStringLiteral("%1"), numero);
+                const QStringList linhas = recusado(e);
+                EXPECT_EQ(linhas.count(linha), c.vezes) << nome << ": " << linhas.join(u'\n').toStdString();
+            } else {
+                dialogos.records.clear();
+                Tela tela(e.lote);
+                auto escritor = e.cria();
+                EXPECT_NO_THROW(Executa(tela, *escritor)) << nome << ": " << dialogos.messages().join(u'\n').toStdString();
+                EXPECT_EQ(Log(), QStringList{}) << nome;
+                EXPECT_TRUE(EstadoDoLote(e.lote).startsWith(u"E|")) << nome;
+            }
+            Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+            // On the log's own connection: rows the test's transaction
+            // touched would hold the next run's emptying of the log.
+            ServicosRemessaPadrao().LimpaLog();
+            // A run recorded in the savepoint left its marker committed on
+            // its own connection, and its file: neither stays for the next.
+            PGconn* c2 = testdb::connect();
+            testdb::exec(c2, "DELETE FROM zorva_fin.remessa_pendente");
+            PQfinish(c2);
+            for (const QString& f : Arquivos())
+                QFile::remove(dir.filePath(f));
+        }
     }
 }
 
