@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include <emmintrin.h>
@@ -78,15 +79,24 @@ QString textoChave(const Variant& v)
     return inteira == s.size() ? s : s.left(inteira);
 }
 
-[[noreturn]] void erroValor(const QString& texto)
-{
-    throw EConvertError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(texto));
-}
-
 // A field as an error shows it: a line's bytes in Windows-1252.
 QString comoTexto(QStringView t) { return t.toString(); }
 QString comoTexto(QUtf8StringView t) { return t.toString(); }
 QString comoTexto(QLatin1StringView t) { return Texto(t); }
+
+const char* const kUmValor = "um valor (só algarismos)";
+
+// A line's bytes are kept as a view, for the reading to say where they lie.
+template <class Vista>
+[[noreturn]] void erroValor(Vista texto)
+{
+    const QString t = comoTexto(texto);
+    const QString mensagem = QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(t);
+    if constexpr (std::is_same_v<Vista, QLatin1StringView>)
+        throw ECampoInvalido(mensagem, kUmValor, texto);
+    else
+        throw ECampoInvalido(mensagem, kUmValor, t);
+}
 
 // The digits of a view as a number, when it is only digits and fits.
 template <class Vista>
@@ -111,17 +121,17 @@ qint64 centavos(Vista texto)
 {
     const Vista t = SemBrancos(texto);
     if (t.isEmpty())
-        erroValor(comoTexto(texto));
+        erroValor(texto);
     qsizetype zeros = 0;
     while (zeros < t.size() - 1 && unidade(t[zeros]) == u'0')
         ++zeros;
     if (t.size() - zeros > 16)
-        erroValor(comoTexto(texto));
+        erroValor(texto);
     qint64 n = 0;
     for (auto c : t) {
         const char16_t u = unidade(c);
         if (u < u'0' || u > u'9')
-            erroValor(comoTexto(texto));
+            erroValor(texto);
         n = n * 10 + (u - u'0');
     }
     return n;
@@ -214,7 +224,7 @@ Currency unidades(Vista texto)
     while (zeros < u.size() - 1 && unidade(u[zeros]) == u'0')
         ++zeros;
     if (!SoDigitos(u) || u.size() - zeros > 14)
-        erroValor(comoTexto(texto));
+        erroValor(texto);
     return Currency::fromInteger(*digitos(u.sliced(zeros), 14));
 }
 
@@ -422,6 +432,26 @@ bool temUtf8(const char* linha, int tamanho)
     return false;
 }
 
+// The place of the line's first byte below 0x20 (its end and the 0x1A end
+// mark are not in it), or -1: no bank writes one in a record, and a NUL read
+// as data would shift or blank the fields it falls in.
+qsizetype primeiroControle(const char* linha, qsizetype tamanho)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(linha);
+    const __m128i maior = _mm_set1_epi8(0x1F);
+    qsizetype i = 0;
+    for (; i + 16 <= tamanho; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // A byte is below 0x20 when the least of it and 0x1F is itself.
+        if (const int abaixo = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, maior), v)))
+            return i + __builtin_ctz(unsigned(abaixo));
+    }
+    for (; i < tamanho; ++i)
+        if (p[i] < 0x20)
+            return i;
+    return -1;
+}
+
 }  // namespace
 
 void LeituraRetorno::divideLinhas(QString& falha, bool& vazio)
@@ -459,6 +489,8 @@ void LeituraRetorno::divideLinhas(QString& falha, bool& vazio)
             cheio += qsizetype(n);
         cr = lf = -1;
     };
+    // The file trailer ends the records: what follows it is not split.
+    bool depoisDoTrailer = false;
     auto linha = [&](qsizetype tamanho) {
         const int i = int(linhas_.size());
         const char* p = buf.constData() + inicio;
@@ -468,13 +500,23 @@ void LeituraRetorno::divideLinhas(QString& falha, bool& vazio)
             primeira_ = QByteArray(p, tamanho);
         if (vazio)
             vazio = SemBrancos(bytes).isEmpty();
+        const int trailer = leiaute_.colunaTrailer;
+        depoisDoTrailer = i > 0 && trailer > 0 && tamanho >= trailer && p[trailer - 1] == '9';
         if (!falha.isEmpty())
             return;
+        qsizetype controle = -1;
         if (temUtf8(p, int(tamanho)))
             falha = QStringLiteral("Atenção! A linha %1 do arquivo de retorno tem caracteres gravados em UTF-8; "
                                    "o arquivo deve estar em ANSI (Windows-1252), como o banco o envia. "
                                    "Nada foi lido do arquivo.")
                         .arg(i + 1);
+        else if ((controle = primeiroControle(p, tamanho)) >= 0)
+            falha = QStringLiteral("Atenção! A linha %1 do arquivo de retorno tem, na coluna %2, um caractere de "
+                                   "controle (código %3), que nenhum arquivo do banco traz: o arquivo foi "
+                                   "danificado. Peça o arquivo ao banco de novo. Nada foi lido do arquivo.")
+                        .arg(i + 1)
+                        .arg(controle + 1)
+                        .arg(int(static_cast<unsigned char>(p[controle])));
         else if (tamanho > leiaute_.largura)
             falha = QStringLiteral("Atenção! A linha %1 do arquivo de retorno tem %2 caracteres, mais que os %3 "
                                    "do leiaute deste banco. Nada foi lido do arquivo.")
@@ -485,6 +527,7 @@ void LeituraRetorno::divideLinhas(QString& falha, bool& vazio)
             falhaNaLinha_ = i;
     };
     falhaNaLinha_ = -1;
+    textoDepoisDoTrailer_ = -1;
     while (true) {
         if (cr < 0 || (cr < inicio && cr != cheio))
             cr = proximo('\r');
@@ -505,17 +548,75 @@ void LeituraRetorno::divideLinhas(QString& falha, bool& vazio)
         if (fim >= cheio)
             break;
         linha(fim - inicio);
+        if (depoisDoTrailer) {
+            // Padding after the trailer (blanks, control bytes) is nothing;
+            // text there is said not to have been read.
+            qsizetype de = fim;
+            while (true) {
+                for (; de < cheio; ++de) {
+                    const auto c = static_cast<unsigned char>(buf[de]);
+                    if (c == 0x1A)
+                        return;
+                    if (c > 0x20) {
+                        textoDepoisDoTrailer_ = int(linhas_.size()) + 1;
+                        return;
+                    }
+                }
+                if (fimDoArquivo)
+                    return;
+                inicio = cheio;
+                enche();
+                de = 0;
+            }
+        }
         inicio = fim + (fim == cr && lf == fim + 1 && lf < cheio ? 2 : 1);
     }
     if (inicio < cheio)
         linha(cheio - inicio);
 }
 
+namespace {
+
+// The bank a header of the layouts of 400 or 500 columns names: "RETORNO" or
+// "REMESSA" in columns 3-9, the bank in 77-79 or, before its name, in 67-69.
+std::optional<QString> bancoDoCabecalhoComRetorno(const LinhaRetorno& primeira)
+{
+    const QLatin1StringView tipo = Trecho(primeira, 3, 9);
+    if (Trecho(primeira, 1, 1) != u"0" || (tipo != u"RETORNO" && tipo != u"REMESSA"))
+        return std::nullopt;
+    for (const auto& [inicio, fim] : {std::pair{77, 79}, std::pair{67, 69}}) {
+        const QLatin1StringView banco = Trecho(primeira, inicio, fim);
+        if (banco.size() == 3 && SoDigitos(banco))
+            return Texto(banco);
+    }
+    return QString();
+}
+
+// The bank of a CNAB 240 file header: a bank's digits in 1-3, lot "0000" (or
+// blank), record "0" and the file's kind, remittance or return, in column 143.
+std::optional<QString> bancoDoCabecalhoCnab240(const LinhaRetorno& primeira)
+{
+    const QLatin1StringView banco = Trecho(primeira, 1, 3);
+    const QLatin1StringView tipo = Trecho(primeira, 143, 143);
+    const QLatin1StringView lote = Trecho(primeira, 4, 7);
+    if (banco.size() != 3 || !SoDigitos(banco) || (lote != u"0000" && lote != u"    ")
+        || Trecho(primeira, 8, 8) != u"0" || (tipo != u"1" && tipo != u"2"))
+        return std::nullopt;
+    return Texto(banco);
+}
+
+}  // namespace
+
 void LeituraRetorno::confereArquivo(const QString& falha, bool vazio)
 {
     if (vazio)
         recusa(QStringLiteral("O arquivo de retorno está vazio. Confira se é o arquivo que o banco enviou. "
                               "Nada foi lido do arquivo."));
+    // What the file is comes first, from its first line (unless UTF-8 shifted
+    // its columns): another bank's file, or a remittance, is said to be so,
+    // not taken for a damaged one because its lines are of another width.
+    if (falhaNaLinha_ != 0 || !temUtf8(primeira_.constData(), int(primeira_.size())))
+        confereCabecalho();
     // The columns a line must reach may depend on the number of lines: they
     // are checked now, up to the first line found at fault while reading.
     const int ate = falhaNaLinha_ < 0 ? NumeroLinhas() : falhaNaLinha_;
@@ -535,19 +636,46 @@ void LeituraRetorno::confereArquivo(const QString& falha, bool vazio)
     }
     if (!falha.isEmpty())
         recusa(falha);
+}
+
+void LeituraRetorno::confereCabecalho()
+{
     const LinhaRetorno primeira = linhaDoArquivo(0);
+    const QString banco = QLatin1String(leiaute_.banco);
+    const QString esperado = *leiaute_.nome             ? QStringLiteral("do ") + QString::fromUtf8(leiaute_.nome)
+                             : !leiaute_.cabecalhoCnab240 ? QStringLiteral("do banco ") + banco
+                             : banco.isEmpty()            ? QStringLiteral("CNAB 240")
+                                                          : QStringLiteral("CNAB 240 do banco ") + banco;
+    auto outroArquivo = [&](const QString& qual) {
+        recusa(QStringLiteral("Atenção! O arquivo não é um retorno %1: a primeira linha é o cabeçalho de %2. "
+                              "Confira o banco escolhido e o arquivo. Nada foi lido do arquivo.")
+                   .arg(esperado, qual));
+    };
+    // Only a header of another layout that names its bank is told: the
+    // layouts' own checks below say the rest.
+    if (!leiaute_.cabecalhoCnab240) {
+        if (const std::optional<QString> banco = bancoDoCabecalhoCnab240(primeira))
+            outroArquivo(QStringLiteral("um arquivo CNAB 240 do banco %1").arg(*banco));
+    }
+    if (const std::optional<QString> outro = bancoDoCabecalhoComRetorno(primeira)) {
+        if (!leiaute_.cabecalhoComRetorno)
+            outroArquivo(outro->isEmpty() ? QStringLiteral("um arquivo de outro leiaute")
+                                          : QStringLiteral("um arquivo do banco %1, de outro leiaute").arg(*outro));
+        if (!outro->isEmpty() && !banco.isEmpty() && *outro != banco)
+            outroArquivo(QStringLiteral("um arquivo do banco %1").arg(*outro));
+    }
     const QString remessa =
         QStringLiteral("Atenção! Não pode ser processado no Retorno um arquivo de Remessa!");
     if (leiaute_.colunaRemessa > 0
         && Copia(primeira, leiaute_.colunaRemessa, leiaute_.colunaRemessa) == QLatin1String(leiaute_.marcaRemessa))
         recusa(remessa);
     if (leiaute_.cabecalhoCnab240 && Copia(primeira, 8, 8) == u"0") {
-        const QString banco = Copia(primeira, 1, 3);
+        const QString doArquivo = Copia(primeira, 1, 3);
         // Columns 1-3 left blank name no bank.
-        if (*leiaute_.banco && !RetiraEspacos(banco).isEmpty() && banco != QLatin1String(leiaute_.banco))
+        if (!banco.isEmpty() && !RetiraEspacos(doArquivo).isEmpty() && doArquivo != banco)
             recusa(QStringLiteral("Atenção! O arquivo de retorno é do banco %1, não do banco %2. "
                                   "Nada foi lido do arquivo.")
-                       .arg(banco, QLatin1String(leiaute_.banco)));
+                       .arg(doArquivo, banco));
         if (Copia(primeira, 143, 143) == u"1")
             recusa(remessa);
     }
@@ -572,7 +700,8 @@ LinhaRetorno LeituraRetorno::LeLinha()
 {
     if (Fim())
         return LinhaRetorno();
-    return linhaDoArquivo(proxima_++);
+    atual_ = linhaDoArquivo(proxima_++);
+    return atual_;
 }
 
 LinhaRetorno LeituraRetorno::linhaDoArquivo(int i)
@@ -620,10 +749,41 @@ void LeituraRetorno::NaLinha(const std::function<void()>& trabalho)
     } catch (const EConvertError& e) {
         if (registro_.HeldApart() || form_.Q_Retorno->State() == TDataSetState::Insert)
             registro_.Cancel();
+        if (const auto* campo = dynamic_cast<const ECampoInvalido*>(&e); campo && proxima_ > 0)
+            throw EConvertError(campoInvalido(*campo));
         if (NumeroLinhas() == 0)
             throw EConvertError(QStringLiteral("%1 (o arquivo de retorno está vazio)").arg(e.Message()));
         throw EConvertError(QStringLiteral("%1 (linha %2 do arquivo)").arg(e.Message()).arg(proxima_));
     }
+}
+
+QString LeituraRetorno::campoInvalido(const ECampoInvalido& e) const
+{
+    // The field's columns, by its place among the line's bytes (or, for a
+    // field made a text, where the text lies in the line).
+    const QLatin1StringView linha = atual_.Bytes();
+    const QLatin1StringView campo = e.Campo();
+    const QString texto = campo.data() ? Texto(campo) : e.TextoDoCampo();
+    qsizetype inicio = -1;
+    if (campo.data() && campo.data() >= linha.data() && campo.data() + campo.size() <= linha.data() + linha.size())
+        inicio = campo.data() - linha.data();
+    else if (!texto.isEmpty())
+        inicio = Texto(linha).indexOf(texto);
+    QString onde;
+    if (texto.isEmpty() && inicio >= 0)
+        onde = QStringLiteral("o campo em branco que termina na coluna %1").arg(inicio);
+    else if (texto.isEmpty())
+        onde = QStringLiteral("um campo em branco");
+    else if (inicio < 0)
+        onde = QStringLiteral("\"%1\"").arg(texto);
+    else if (texto.size() == 1)
+        onde = QStringLiteral("\"%1\" na coluna %2").arg(texto).arg(inicio + 1);
+    else
+        onde = QStringLiteral("\"%1\" nas colunas %2 a %3").arg(texto).arg(inicio + 1).arg(inicio + texto.size());
+    return QStringLiteral("A linha %1 do arquivo de retorno traz %2, onde o leiaute deste banco põe %3: o arquivo "
+                          "foi cortado ou danificado. Peça o arquivo ao banco de novo. A leitura foi interrompida.")
+        .arg(proxima_)
+        .arg(onde, QString::fromUtf8(e.Esperado()));
 }
 
 // ------------------------------------------------------------ lookups
@@ -1277,6 +1437,8 @@ LeituraRetorno::SqlDaLista LeituraRetorno::sqlTransferencias() const
 
 void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const LinhaRetorno& linha)>& anuncioDaLinha)
 {
+    // The lines seen here move the bytes the line read last was a view of.
+    atual_ = LinhaRetorno();
     for (int i = primeira; i < NumeroLinhas(); ++i) {
         const Anuncio a = anuncioDaLinha(linhaDoArquivo(i));
         if (a.consulta == Consulta::Nenhuma)
@@ -1315,8 +1477,12 @@ std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const Sql
                                                        bool comChave)
 {
     const std::optional<ChaveItem> lida = chaveDoItem(numero);
-    if (!lida)
+    if (!lida) {
+        // A number damaged (a blank within, a sign) matches nothing, and the
+        // clerk is told, not left to think the item was settled.
+        NumeroInvalido(numero);
         return std::nullopt;
+    }
     const ChaveItem chave = *lida;
     // The blocks the database has answered meanwhile are taken now and then,
     // and the next one sent.
@@ -1342,6 +1508,7 @@ std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const Sql
     const Busca& b = a.buscas[size_t(onde)];
     if (!b.achado())
         return std::nullopt;
+    achadoDaLinha_ = {&a, onde, proxima_};
     ItemEncontrado r = a.achado(b);
     if (!comChave)
         r.titulo.clear();
@@ -1364,6 +1531,7 @@ std::optional<ItemDaLinha> LeituraRetorno::ItemSemMarca(const QString& numero, b
     const std::optional<ItemEncontrado> titulo = ItemTitulo(numero, comChave);
     if (marcado)
         return titulo ? std::optional(ItemDaLinha{TipoItem::Titulo, *titulo}) : std::nullopt;
+    const AchadoDaLinha doTitulo = achadoDaLinha_;
     const std::optional<ItemEncontrado> transferencia = ItemTransferencia(numero, comChave);
     if (!transferencia)
         return titulo ? std::optional(ItemDaLinha{TipoItem::Titulo, *titulo}) : std::nullopt;
@@ -1377,9 +1545,37 @@ std::optional<ItemDaLinha> LeituraRetorno::ItemSemMarca(const QString& numero, b
     }
     if (!titulo)
         return outroValor ? std::nullopt : std::optional(ItemDaLinha{TipoItem::Transferencia, *transferencia});
-    if (outroValor)
+    if (outroValor) {
+        achadoDaLinha_ = doTitulo;
         return ItemDaLinha{TipoItem::Titulo, *titulo};
+    }
     return ItemDaLinha{TipoItem::Ambiguo, ItemEncontrado{}};
+}
+
+void LeituraRetorno::NaoLida(const QString& motivo) { naoLidas_.nota(proxima_, motivo); }
+
+void LeituraRetorno::NumeroInvalido(const QString& numero)
+{
+    NaoLida(SemBrancos(QStringView(numero)).isEmpty()
+                ? QStringLiteral("sem número do item")
+                : QStringLiteral("o número do item \"%1\" não é um número").arg(SemBrancos(QStringView(numero))));
+}
+
+void LeituraRetorno::Notadas::nota(int linha, const QString& texto)
+{
+    if (linha == ultimaLinha)
+        return;
+    ultimaLinha = linha;
+    ++numero;
+    // The warning names the first few.
+    if (primeiras.size() < 10)
+        primeiras << QStringLiteral("linha %1 (%2)").arg(linha).arg(texto);
+}
+
+QString LeituraRetorno::Notadas::texto() const
+{
+    return primeiras.join(QStringLiteral(", "))
+           + (numero > primeiras.size() ? QStringLiteral(" e mais %1").arg(numero - primeiras.size()) : QString());
 }
 
 void LeituraRetorno::NotaAmbigua(const QString& numero)
@@ -1442,6 +1638,16 @@ void LeituraRetorno::Escreve(Coluna c, QLatin1StringView campo)
         Escreve(c, QString());
         return;
     }
+    try {
+        escreve(c, f, campo);
+    } catch (const EConvertError& e) {
+        // A number column given what is not a number.
+        throw ECampoInvalido(e.Message(), "um número (só algarismos)", campo);
+    }
+}
+
+void LeituraRetorno::escreve(Coluna c, TField* f, QLatin1StringView campo)
+{
     // Digits as the number column would convert them (up to 18 fit).
     if (f->DataType() == TFieldType::LargeInt) {
         if (const std::optional<qint64> n = digitos(campo, 18)) {
@@ -1531,8 +1737,16 @@ void LeituraRetorno::Vencimento(QLatin1StringView texto, FormatoData formato)
 void LeituraRetorno::Pagamento(QLatin1StringView texto, FormatoData formato)
 {
     const auto& d = dataDaColuna(DATA_PAGAMENTO, texto, formato);
-    if (!d)
-        throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(Texto(texto)));
+    if (!d) {
+        // By FormatoData.
+        static const char* const kData[] = {
+            "uma data (dia, mês e ano: DDMMAAAA)", "uma data (ano, mês e dia: AAAAMMDD)",
+            "uma data (dia, mês e ano: DDMMAA)",   "uma data (ano, mês e dia: AAMMDD)",
+            "uma data (dia, mês e ano: DDMMAA)",
+        };
+        throw ECampoInvalido(QStringLiteral("'%1' não é uma data válida").arg(Texto(texto)), kData[int(formato)],
+                             texto);
+    }
     Escreve(DATA_PAGAMENTO, *d);
 }
 
@@ -1635,6 +1849,14 @@ void LeituraRetorno::resume(Resumo& r, std::initializer_list<Coluna> colunas, st
 
 void LeituraRetorno::Grava()
 {
+    // A second row of one item: the bank sent its line twice.
+    if (achadoDaLinha_.linha == proxima_) {
+        Busca& b = achadoDaLinha_.de->buscas[size_t(achadoDaLinha_.lugar)];
+        if (b.estado & Busca::kMostrado)
+            repetidas_.nota(proxima_, QStringLiteral("item %1").arg(Le(NUMERO_PAGAMENTO)));
+        b.estado |= Busca::kMostrado;
+        achadoDaLinha_.linha = -1;
+    }
     registro_.Post();
     ++linhasGravadas_;
 }
@@ -1666,6 +1888,20 @@ void LeituraRetorno::Termina(bool habilitaProcessa)
                                        ? QStringLiteral(" e mais %1").arg(numeroAmbiguas_ - ambiguas_.size())
                                        : QString()),
                             QString::fromUtf8(kSituacaoAmbigua)),
+                   TMsgDlgType::Warning, mbOK);
+    if (textoDepoisDoTrailer_ > 0)
+        naoLidas_.nota(textoDepoisDoTrailer_, QStringLiteral("e as seguintes: vêm depois do trailer do arquivo, "
+                                                             "que encerra os registros"));
+    if (repetidas_.numero > 0)
+        MessageDlg(QStringLiteral("Atenção! Cada linha abaixo repete o item de uma linha anterior do arquivo e "
+                                  "aparece de novo na grade: %1. Confira com o banco se o arquivo veio com "
+                                  "linhas repetidas.")
+                       .arg(repetidas_.texto()),
+                   TMsgDlgType::Warning, mbOK);
+    if (naoLidas_.numero > 0)
+        MessageDlg(QStringLiteral("Atenção! As linhas abaixo não foram lidas como pagamentos e não aparecem na "
+                                  "grade: %1. Confira-as com o banco; um pagamento delas não será baixado.")
+                       .arg(naoLidas_.texto()),
                    TMsgDlgType::Warning, mbOK);
 }
 

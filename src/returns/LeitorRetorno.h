@@ -10,6 +10,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Variant.h"
 
+#include <zorva/errors.h>
+
 #include <QAnyStringView>
 #include <QByteArray>
 #include <QDate>
@@ -128,6 +130,31 @@ inline QLatin1StringView Fatia(const LinhaRetorno& linha, Faixa f) { return Fati
 
 // ------------------------------------------------------------ values
 
+// A field of a line that is not what its layout puts there: the reading
+// names the line and the columns that hold it (the field's bytes, when they
+// are a view of the line's).
+class ECampoInvalido : public EConvertError {
+public:
+    // What the layout puts there, as the clerk is told ("um valor").
+    ECampoInvalido(const QString& mensagem, const char* esperado, QLatin1StringView campo)
+        : EConvertError(mensagem), esperado_(esperado), campo_(campo)
+    {
+    }
+    ECampoInvalido(const QString& mensagem, const char* esperado, const QString& texto)
+        : EConvertError(mensagem), esperado_(esperado), texto_(texto)
+    {
+    }
+    const char* Esperado() const { return esperado_; }
+    // Empty when the field was a text.
+    QLatin1StringView Campo() const { return campo_; }
+    const QString& TextoDoCampo() const { return texto_; }
+
+private:
+    const char* esperado_;
+    QLatin1StringView campo_;
+    QString texto_;
+};
+
 // Each takes a field as a line's bytes (a Latin-1 view of its Windows-1252
 // bytes, shown as such in an error) or as text.
 
@@ -166,7 +193,8 @@ struct FormatoArquivo {
     const char* marcaRemessa = "";
     // CNAB 240: a file header (record "0" in column 8) must be a return's
     // ("1" in column 143 marks a remittance) and, when banco is set, name
-    // that bank in columns 1-3.
+    // that bank in columns 1-3. A header of another layout is refused before
+    // any line is checked: another bank's file is told apart from a damaged one.
     bool cabecalhoCnab240 = false;
     const char* banco = "";
     // The bank and layout as a clerk knows them ("Bradesco (PAG-FOR)"), for
@@ -174,6 +202,14 @@ struct FormatoArquivo {
     const char* nome = "";
     // A column of the first line that must hold a digit (the reading mode).
     int colunaModo = 0;
+    // The column of the file trailer's mark ("9"): the lines after the first
+    // line that bears it (the header aside) are no records of the file, and
+    // are neither checked nor read. 0: the layout names no trailer.
+    int colunaTrailer = 0;
+    // The header is of the layouts of 400 or 500 columns that write "RETORNO"
+    // (or "REMESSA") in columns 3-9 and the bank in 77-79 (or in 67-69 before
+    // its name); the reader's bank is banco.
+    bool cabecalhoComRetorno = false;
     // The last column a line must reach for the fields the reader takes from
     // it (codes, amounts, dates, item number); 0 when it takes none. A line
     // ends short only by trailing blanks: one that ends before this column
@@ -272,6 +308,11 @@ public:
                                             const std::function<std::pair<Currency, Currency>()>& valores);
     // Notes a row whose item cannot be told, for the warning at the end.
     void NotaAmbigua(const QString& numero);
+    // Notes the line read last as one the reader did not read as a payment
+    // (nor knows to skip), and why, for the warning at the end. Once a line.
+    void NaoLida(const QString& motivo);
+    // The same for a line whose item number is damaged or missing.
+    void NumeroInvalido(const QString& numero);
     // Payment part by its tracking code, when none of its items is settled.
     std::optional<QString> ModalidadeRastreamento(const QString& codigo);
 
@@ -364,7 +405,8 @@ private:
         quint32 aparte = 0;  // the place in achadosAparte when kAparte
         std::uint8_t alto = 0;
         std::uint8_t estado = 0;
-        static constexpr std::uint8_t kBuscado = 1, kAchado = 2, kComValor = 4, kAparte = 8;
+        // kMostrado: a row of this reading was of the item.
+        static constexpr std::uint8_t kBuscado = 1, kAchado = 2, kComValor = 4, kAparte = 8, kMostrado = 16;
         static Busca De(ChaveItem chave) { return {chave.baixo, 0, 0, 0, std::uint8_t(chave.alto), 0}; }
         ChaveItem chave() const { return {alto, baixo}; }
         bool buscado() const { return estado & kBuscado; }
@@ -413,9 +455,13 @@ private:
     // the first line's fault, if any, in falha.
     void divideLinhas(QString& falha, bool& vazio);
     void confereArquivo(const QString& falha, bool vazio);
+    // The first line is this reader's file header (or none), not another
+    // layout's or a remittance's.
+    void confereCabecalho();
     [[noreturn]] void arquivoMudou(int linha);
     [[noreturn]] void recusa(const QString& mensagem) const;
     void esvaziaGrade();
+    void escreve(Coluna c, TField* f, QLatin1StringView campo);
     // A list's lookup: by the block's numbers, or by the range they lie in
     // when they lie close together (faixaDoBloco).
     struct SqlDaLista {
@@ -510,6 +556,7 @@ private:
     qint64 inicioJanela_ = 0;
     int proxima_ = 0;
     int falhaNaLinha_ = -1;  // the first line found at fault while split
+    int textoDepoisDoTrailer_ = -1;  // the line after the trailer, when text follows it
     TField* campos_[NumeroColunas] = {};
     bool controlesDesligados_ = false;
     std::unique_ptr<TQuery> qRastreamento_;
@@ -533,6 +580,26 @@ private:
     // The rows whose item could not be told, and the first few lines and numbers.
     int numeroAmbiguas_ = 0;
     QStringList ambiguas_;
+    // The line read last, and the item its last lookup found (with the line).
+    LinhaRetorno atual_;
+    struct AchadoDaLinha {
+        Antecipados* de = nullptr;
+        int lugar = -1;
+        int linha = -1;
+    };
+    AchadoDaLinha achadoDaLinha_;
+    // The lines not read as payments and the rows of an item already shown
+    // (the first few, and how many).
+    struct Notadas {
+        int numero = 0;
+        int ultimaLinha = -1;
+        QStringList primeiras;
+        void nota(int linha, const QString& texto);
+        QString texto() const;
+    };
+    Notadas naoLidas_, repetidas_;
+    // The conversion error of a field of the line read last, said in full.
+    QString campoInvalido(const ECampoInvalido& e) const;
 };
 
 }  // namespace retorno

@@ -18,6 +18,14 @@ QString segA(const QString& banco, const QString& item, const QString& nome = "F
 }
 QString trailer240(const QString& banco) { return Linha(240).em(1, banco).em(8, "9"); }
 
+QByteArray arquivoDe(const QList<QByteArray>& linhas)
+{
+    QByteArray b;
+    for (const QByteArray& l : linhas)
+        b += l + "\r\n";
+    return b;
+}
+
 class ConferenciaTeste : public RetornoTeste {
 protected:
     void dados() override { itensPadrao(); }
@@ -46,6 +54,29 @@ protected:
         EXPECT_EQ(tela_->Label8->text(), "anterior") << caso;
         EXPECT_TRUE(tela_->b_processa->isEnabled()) << caso;
     }
+    // A file's bytes, read or refused with the texts.
+    struct Caso {
+        std::string nome;
+        Leitor leitor;
+        QByteArray conteudo;
+        QStringList textos;  // empty: the file is read
+    };
+    void confereArquivos(const std::vector<Caso>& casos)
+    {
+        for (const Caso& c : casos) {
+            leituraAnterior();
+            tela_->Edit2->setText(arquivo(c.conteudo));
+            if (c.textos.isEmpty()) {
+                c.leitor(*tela_);
+                // At most the word that no line is of an open item.
+                for (const DialogRecord& r : dialogos_->records)
+                    EXPECT_EQ(r.type, int(TMsgDlgType::Information)) << c.nome << ": " << r.text.toStdString();
+                continue;
+            }
+            EXPECT_THROW(c.leitor(*tela_), EAbort) << c.nome;
+            confereRecusa(c.nome, c.textos);
+        }
+    }
 };
 
 // Each layout's width: a line as wide reads, one character more is refused;
@@ -58,23 +89,11 @@ TEST_F(ConferenciaTeste, Utf8ELinhaLargaDemaisRecusadasComAGradeMantida)
         b.replace(coluna - 1, bytes.size(), bytes);
         return b;
     };
-    auto arquivoDe = [](const QList<QByteArray>& linhas) {
-        QByteArray b;
-        for (const QByteArray& l : linhas)
-            b += l + "\r\n";
-        return b;
-    };
     const QString pagFor0 = Linha(500).em(68, "0").em(106, "1");
     const QString pagForT = Linha(500).em(1, "9");
     const QString safra0 = Linha(400).em(1, "0").em(2, "2");
     const QString safraT = Linha(400).em(1, "9");
-    struct Caso {
-        std::string nome;
-        Leitor leitor;
-        QByteArray conteudo;
-        QStringList textos;  // empty: the file is read
-    };
-    const Caso casos[] = {
+    confereArquivos({
         {"CNAB 240 de 240 colunas é lido", ProcessarRetornoBrasil,
          arquivoDe({cabecalho240("001").toLatin1(), segA("001", "102").toLatin1(), trailer240("001").toLatin1()}), {}},
         {"CNAB 240 com linha de 241", ProcessarRetornoBrasil,
@@ -107,20 +126,7 @@ TEST_F(ConferenciaTeste, Utf8ELinhaLargaDemaisRecusadasComAGradeMantida)
          arquivoDe({(safra0 + "X").toLatin1(), safraT.toLatin1()}), {"linha 1", "401 caracteres", "400"}},
         {"Safra com UTF-8 de três bytes", ProcessarRetornoSafra,
          arquivoDe({safra0.toLatin1(), comBytes(safraT, 10, "\xE2\x82\xAC")}), {"linha 2", "UTF-8"}},
-    };
-    for (const Caso& c : casos) {
-        leituraAnterior();
-        tela_->Edit2->setText(arquivo(c.conteudo));
-        if (c.textos.isEmpty()) {
-            c.leitor(*tela_);
-            // At most the word that no line is of an open item.
-            for (const DialogRecord& r : dialogos_->records)
-                EXPECT_EQ(r.type, int(TMsgDlgType::Information)) << c.nome << ": " << r.text.toStdString();
-            continue;
-        }
-        EXPECT_THROW(c.leitor(*tela_), EAbort) << c.nome;
-        confereRecusa(c.nome, c.textos);
-    }
+    });
 }
 
 // Windows-1252 bytes that are no UTF-8 sequence stay readable text, and a
@@ -179,6 +185,58 @@ TEST_F(ConferenciaTeste, CabecalhoCnab240DeOutroBancoOuDeRemessa)
         EXPECT_THROW(le(c.leitor, c.linhas), EAbort) << c.nome;
         confereRecusa(c.nome, c.textos);
     }
+}
+
+// A byte below 0x20 in a record refuses the file naming the line and the
+// column, in every reader; what follows the trailer (a DOS file's padding)
+// is not a record. Another layout's header is said to be another bank's file
+// before its lines are found too short for the reader's layout.
+TEST_F(ConferenciaTeste, CaractereDeControleEArquivoDeOutroLeiaute)
+{
+    auto comByte = [](const QString& linha, int coluna, char byte) {
+        QByteArray b = linha.toLatin1();
+        b[coluna - 1] = byte;
+        return b;
+    };
+    const QByteArray cab = cabecalho240("001").toLatin1(), fim = trailer240("001").toLatin1();
+    const QByteArray pagFor0 = QString(Linha(500).em(68, "0").em(106, "1")).toLatin1();
+    const QByteArray pagForD = QString(Linha(500).em(1, "1").em(120, "D102").em(279, "BW")).toLatin1();
+    const QByteArray pagForT = QString(Linha(500).em(1, "9")).toLatin1();
+    const QByteArray safra0 = QString(Linha(400).em(1, "0").em(2, "2")).toLatin1();
+    const QByteArray safraT = QString(Linha(400).em(1, "9")).toLatin1();
+    const QByteArray itau = arquivoDe({cabecalho240("341").toLatin1(), segA("341", "102").toLatin1(),
+                                       trailer240("341").toLatin1()});
+    confereArquivos({
+        {"NUL no código de ocorrência", ProcessarRetornoBrasil, arquivoDe({cab, comByte(segA("001", "102"), 231, 0), fim}),
+         {"linha 2", "na coluna 231, um caractere de controle (código 0)", "Peça o arquivo ao banco de novo"}},
+        {"linha de 240 NULs", ProcessarRetornoItau,
+         arquivoDe({cabecalho240("341").toLatin1(), QByteArray(240, '\0'), trailer240("341").toLatin1()}),
+         {"linha 2", "na coluna 1,"}},
+        {"TAB no detalhe do PAG-FOR", ProcessarRetornoBradesco, arquivoDe({pagFor0, comByte(pagForD, 20, 9), pagForT}),
+         {"linha 2", "na coluna 20, um caractere de controle (código 9)"}},
+        {"NUL no Unibanco", ProcessarRetornoUnibanco,
+         arquivoDe({QString(Linha(500).em(1, "0")).toLatin1(), comByte(Linha(500).em(1, "1"), 300, 0)}),
+         {"linha 2", "coluna 300"}},
+        {"NULs depois do trailer não contam", ProcessarRetornoSafra,
+         arquivoDe({safra0, safraT}) + QByteArray(300, '\0'), {}},
+        {"NULs depois do trailer CNAB 240", ProcessarRetornoBrasil,
+         arquivoDe({cab, segA("001", "102").toLatin1(), fim, QByteArray(240, '\0')}), {}},
+        {"Itaú CNAB 240 no PAG-FOR", ProcessarRetornoBradesco, itau,
+         {"O arquivo não é um retorno do Bradesco (PAG-FOR): a primeira linha é o cabeçalho de um arquivo "
+          "CNAB 240 do banco 341."}},
+        {"Unibanco no Safra", ProcessarRetornoSafra,
+         arquivoDe({QString(Linha(500).em(1, "02RETORNO08CONTAS A PAGAR").em(67, "409UNIBANCO")).toLatin1(),
+                    QString(Linha(500).em(1, "1")).toLatin1()}),
+         {"O arquivo não é um retorno do Safra: a primeira linha é o cabeçalho de um arquivo do banco 409."}},
+        {"Safra no PAG-FOR", ProcessarRetornoBradesco,
+         arquivoDe({QString(Linha(400).em(1, "02RETORNO11PAGTOS FORNECED").em(77, "422")).toLatin1(), safraT}),
+         {"O arquivo não é um retorno do Bradesco (PAG-FOR): a primeira linha é o cabeçalho de um arquivo do "
+          "banco 422, de outro leiaute."}},
+        {"Safra no Itaú", ProcessarRetornoItau,
+         arquivoDe({QString(Linha(400).em(1, "02RETORNO11PAGTOS FORNECED").em(77, "422")).toLatin1(), safraT}),
+         {"O arquivo não é um retorno CNAB 240 do banco 341: a primeira linha é o cabeçalho de um arquivo do "
+          "banco 422, de outro leiaute."}},
+    });
 }
 
 // An empty file is refused by every reader in a sentence, before the screen

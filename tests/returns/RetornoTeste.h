@@ -99,6 +99,14 @@ protected:
     }
 
     static void sql(const std::string& comando) { testdb::exec(conn_, comando); }
+    // The rows a reading looks at, as one text: a reading writes nothing.
+    static QString retrato()
+    {
+        return testdb::scalar(conn_, "select string_agg(t, ';' order by t) from ("
+                                     " select i::text as t from zorva_fin.item_pagamento_eletronico i"
+                                     " union all select x::text from zorva_fin.item_pagamento_transferencia x"
+                                     " union all select m::text from zorva_fin.titulo_pagar_modalidade m) s");
+    }
 
     // An open title item (retorno "O" = settled).
     static void item(const std::string& numero, const std::string& titulo, const std::string& modalidade,

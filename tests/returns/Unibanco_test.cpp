@@ -119,16 +119,40 @@ TEST_F(UnibancoTeste, TransferenciaMarcadaENumeroSemMarca)
                            {{"TIPO", "D"}, {"NUMERO_TITULO", "9101"}, {"SITUACAO", "OK"}}});
 }
 
-// Another bank's file gives no row: the clerk is told, and the button stays
-// off. A record cut before its fields refuses the file.
+// Another bank's file is refused as such, before its lines are taken for
+// cut ones; a file that names no bank gives no row, the clerk is told and the
+// button stays off. A record cut before its fields refuses the file.
 TEST_F(UnibancoTeste, ArquivoDeOutroBancoOuCortado)
 {
-    tela_->b_processa->setEnabled(true);
-    le(ProcessarRetornoUnibanco, {Linha(240).em(1, "00100000").em(143, "2"), Linha(240).em(1, "00100013").em(14, "A")});
+    struct Caso {
+        std::string nome;
+        QStringList linhas;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {"CNAB 240 do BB", {Linha(240).em(1, "00100000").em(143, "2"), Linha(240).em(1, "00100013").em(14, "A")},
+         "a primeira linha é o cabeçalho de um arquivo CNAB 240 do banco 001"},
+        {"Safra", {Linha(400).em(1, "02RETORNO11PAGTOS FORNECED").em(77, "422SAFRA"), Linha(400).em(1, "1")},
+         "a primeira linha é o cabeçalho de um arquivo do banco 422"},
+    };
+    for (const Caso& c : casos) {
+        tela_->b_processa->setEnabled(true);
+        dialogos_->records.clear();
+        EXPECT_THROW(le(ProcessarRetornoUnibanco, c.linhas), EAbort) << c.nome;
+        EXPECT_TRUE(tela_->b_processa->isEnabled()) << c.nome;
+        ASSERT_EQ(dialogos_->messages().size(), 1) << c.nome;
+        EXPECT_TRUE(dialogos_->messages().at(0).contains("O arquivo não é um retorno do Unibanco: " + c.texto))
+            << c.nome << ": " << dialogos_->messages().at(0).toStdString();
+    }
+
+    dialogos_->records.clear();
+    le(ProcessarRetornoUnibanco, {Linha(240).em(1, "0"), Linha(240).em(1, "7")});
     EXPECT_EQ(linhas(), 0);
     EXPECT_FALSE(tela_->b_processa->isEnabled());
-    ASSERT_EQ(dialogos_->messages().size(), 1);
+    ASSERT_EQ(dialogos_->messages().size(), 2);
     EXPECT_TRUE(dialogos_->messages().at(0).contains("não é um retorno deste banco"));
+    EXPECT_TRUE(dialogos_->messages().at(1).contains("linha 2 (registro de tipo \"7\" na coluna 1"))
+        << dialogos_->messages().at(1).toStdString();
 
     dialogos_->records.clear();
     EXPECT_THROW(le(ProcessarRetornoUnibanco, {Linha(500).em(1, "0"), tipo1("101", "17").left(450)}), EAbort);

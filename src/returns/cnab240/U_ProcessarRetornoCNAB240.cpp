@@ -129,8 +129,9 @@ struct Perfil {
     // amounts and dates apart; a form not listed is not read. Empty: one
     // set of columns for every form.
     std::vector<std::pair<const char*, Segmento>> formasN = {};
-    // A PIX QR-code payment is an A followed by a J of the same item whose
-    // bar code is zeros: the J repeats the A and gives no row of its own.
+    // A PIX payment (Itaú's by QR code, Bradesco's by key or QR code) is an A
+    // followed by a J of the same item whose bar code is zeros: the J repeats
+    // the A and gives no row of its own.
     bool pixQrCodeEmJ = false;
     // In mode 1 an accepted "BD" is written as a scheduling (AGENDAMENTO 1),
     // which settles nothing.
@@ -185,6 +186,7 @@ const Perfil& perfil(Banco b)
         p.codigo = "237";
         p.j52 = RegraJ52::SoColunas18a19;
         p.item = ConversaoItem::SomenteNumerosValor;
+        p.pixQrCodeEmJ = true;
         return p;
     }();
     static const Perfil real{
@@ -331,7 +333,7 @@ FormatoArquivo formato(const Perfil& p)
     return {.largura = 240, .colunaRemessa = p.colunaRemessa, .marcaRemessa = p.marcaRemessa,
             .cabecalhoCnab240 = true, .banco = p.codigo,
             .nome = p.modoInicial == ModoInicial::DoCabecalho ? "HSBC" : "",
-            .colunaModo = p.modoInicial == ModoInicial::DoCabecalho ? 181 : 0,
+            .colunaModo = p.modoInicial == ModoInicial::DoCabecalho ? 181 : 0, .colunaTrailer = 8,
             .colunasExigidas = [&p](int, const LinhaRetorno& linha) { return colunasExigidas(p, linha); }};
 }
 
@@ -352,9 +354,13 @@ public:
         Lote lote;
         while (!l_.Fim() && tomadas < l_.NumeroLinhas() - 2) {
             const LinhaRetorno linha = l_.LeLinha();
-            const std::optional<Tomada> t = tomada(linha, lote);
-            if (!t)
+            QString naoLida;
+            const std::optional<Tomada> t = tomada(linha, lote, &naoLida);
+            if (!t) {
+                if (!naoLida.isEmpty())
+                    l_.NaoLida(naoLida);
                 continue;
+            }
             l_.NaLinha([&] {
                 modoDoDetalhe(linha);
                 const qint64 id = ++tomadas;
@@ -381,6 +387,8 @@ private:
         bool semMarca;
         // The number carries the transfer mark.
         bool marcada;
+        // A J-52 record (payer and assignor data) the bank's rule takes.
+        bool j52;
     };
 
     // A lot header updates the lot; true for a detail.
@@ -396,14 +404,45 @@ private:
         return registro == QLatin1StringView("3");
     }
 
-    // Lot headers update the lot; a taken detail gives its lookup.
-    std::optional<Tomada> tomada(const LinhaRetorno& linha, Lote& lote) const
+    // Why a line not taken is not a record the reader knows to skip; empty
+    // when it is one.
+    QString naoLida(const LinhaRetorno& linha) const
     {
-        if (!ehDetalhe(linha, lote))
+        if (SemBrancos(linha.Bytes()).isEmpty())
+            return QString();
+        const QLatin1StringView registro = Trecho(linha, 8, 8);
+        if (registro != u"3") {
+            if (registro.size() == 1 && QLatin1StringView("0124579").contains(registro))
+                return QString();
+            return QStringLiteral("registro de tipo \"%1\" na coluna 8, que o leiaute CNAB 240 não traz")
+                .arg(Texto(registro));
+        }
+        const QLatin1StringView letra = Trecho(linha, 14, 14);
+        if (letra == u"N" && !p_.formasN.empty())
+            return QStringLiteral("segmento N de um tributo de código \"%1\" nas colunas 18 e 19, que o leiaute "
+                                  "deste banco não traz")
+                .arg(Texto(Trecho(linha, 18, 19)));
+        // Segments of a payment the profile does not read; a J-52 is none.
+        if (letra.size() == 1 && QLatin1StringView("AJONI").contains(letra)
+            && !(letra == u"J" && Fatia(linha, 18, 19) == u"52"))
+            return QStringLiteral("segmento %1, que este leitor não lê").arg(Texto(letra));
+        // The others complete a payment's segment (B, C, Z...).
+        if (letra.size() == 1 && letra.front() >= QLatin1Char('A') && letra.front() <= QLatin1Char('Z'))
+            return QString();
+        return QStringLiteral("segmento \"%1\" na coluna 14, que o leiaute CNAB 240 não traz").arg(Texto(letra));
+    }
+
+    // Lot headers update the lot; a taken detail gives its lookup. A line
+    // not taken that is no record known to skip gives why, in naoLidaPor.
+    std::optional<Tomada> tomada(const LinhaRetorno& linha, Lote& lote, QString* naoLidaPor = nullptr) const
+    {
+        const bool detalhe = ehDetalhe(linha, lote);
+        const Segmento* s = detalhe ? segmentoTomado(p_, linha) : nullptr;
+        if (!s) {
+            if (naoLidaPor)
+                *naoLidaPor = naoLida(linha);
             return std::nullopt;
-        const Segmento* s = segmentoTomado(p_, linha);
-        if (!s)
-            return std::nullopt;
+        }
         const bool loteDeTransferencias =
             *p_.servicoTransferencia && lote.servico.Vista() == QLatin1String(p_.servicoTransferencia);
         QLatin1StringView texto = loteDeTransferencias ? Fatia(linha, 74, 89) : Fatia(linha, s->item);
@@ -426,7 +465,8 @@ private:
         case ConversaoItem::SomenteNumerosValor: numero = SomenteNumerosValor(Texto(texto)); break;
         case ConversaoItem::Direta: numero = Texto(texto); break;
         }
-        return Tomada{s, numero, transferencia, semMarca, marcada};
+        const bool j52 = s->letra == 'J' && Fatia(linha, 15, 15).isEmpty() && Trecho(linha, 18, 19) == u"52";
+        return Tomada{s, numero, transferencia, semMarca, marcada, j52};
     }
 
     // Every line is seen before the reading, to announce its lookup. The
@@ -487,6 +527,9 @@ private:
     {
         const Segmento& s = *t.segmento;
         const QString& numero = t.numero;
+        // A J-52 carries no item number, which would be told as damaged.
+        if (t.j52 && !NumeroItem(numero))
+            return;
         std::optional<ItemDaLinha> achado;
         if (t.semMarca) {
             // A file that marks its transfers leaves only titles bare.

@@ -48,10 +48,11 @@ Chave chave(const LinhaRetorno& linha)
 void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
 {
     // A detail reaches its first occurrence code, which a return always
-    // carries; the last line (the trailer) is never read.
+    // carries; the last line (the trailer, and nothing after it) is never read.
     LeituraRetorno l(form, 7327,
-                     {.largura = 500, .colunaRemessa = 106, .marcaRemessa = "0", .nome = "Bradesco (PAG-FOR)",
-                      .colunaModo = 68, .colunasExigidas = [&](int indice, const LinhaRetorno&) {
+                     {.largura = 500, .colunaRemessa = 106, .marcaRemessa = "0", .banco = "237",
+                      .nome = "Bradesco (PAG-FOR)", .colunaModo = 68, .colunaTrailer = 1,
+                      .colunasExigidas = [&](int indice, const LinhaRetorno&) {
                           return indice > 0 && indice < l.NumeroLinhas() - 1 ? 280 : 0;
                       }});
     l.Abre();

@@ -34,6 +34,16 @@ Chave chave(const LinhaRetorno& linha)
             Campo(linha, 108, 108), Copia(linha, 109, 110)};
 }
 
+// The text of a line's item number when it is no number (a blank within, a
+// sign, nothing): it reads as 0 and looks nothing up, and the clerk is told.
+std::optional<QString> numeroDanificado(const LinhaRetorno& linha)
+{
+    const QString texto = Campo(linha, 39, 62);
+    if (NumeroItem(texto))
+        return std::nullopt;
+    return texto;
+}
+
 }  // namespace
 
 void ProcessarRetornoSafra(TF_Processar_Retorno& form)
@@ -41,7 +51,8 @@ void ProcessarRetornoSafra(TF_Processar_Retorno& form)
     // A detail reaches the last field its layout letter reads: the amount
     // of "C", the payment date of "L" and "K", the code of any other.
     LeituraRetorno l(form, 8027,
-                     {.largura = 400, .colunaRemessa = 2, .marcaRemessa = "1",
+                     {.largura = 400, .colunaRemessa = 2, .marcaRemessa = "1", .banco = "422", .nome = "Safra",
+                      .colunaTrailer = 1, .cabecalhoComRetorno = true,
                       .colunasExigidas = [&](int indice, const LinhaRetorno& linha) {
                           if (indice == 0 || indice >= l.NumeroLinhas() - 1)
                               return 0;
@@ -73,6 +84,12 @@ void ProcessarRetornoSafra(TF_Processar_Retorno& form)
             const QString& numero = c.numero;
             const QString& letra = c.letra;
             const QString& codigo = c.codigo;
+            // Letter "A" and letter "K" with code "11" look nothing up.
+            if (c.transferencia() || (letra != u"A" && !(letra == u"K" && codigo == u"11")))
+                if (const std::optional<QString> danificado = numeroDanificado(linha)) {
+                    l.NumeroInvalido(*danificado);
+                    return;
+                }
 
             QString modalidade;
             if (c.transferencia()) {

@@ -76,10 +76,12 @@ void ocorrencias(LeituraRetorno& l, const LinhaRetorno& linha, const int (&inici
 void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
 {
     // Type "1" reaches its amount paid (500), type "2" its status (377).
-    LeituraRetorno l(form, 7328, {.largura = 500, .colunasExigidas = [](int indice, const LinhaRetorno& linha) {
-                                      const QLatin1StringView tipo = Trecho(linha, 1, 1);
-                                      return indice == 0 ? 0 : tipo == u"1" ? 500 : tipo == u"2" ? 377 : 0;
-                                  }});
+    LeituraRetorno l(form, 7328,
+                     {.largura = 500, .banco = "409", .nome = "Unibanco", .cabecalhoComRetorno = true,
+                      .colunasExigidas = [](int indice, const LinhaRetorno& linha) {
+                          const QLatin1StringView tipo = Trecho(linha, 1, 1);
+                          return indice == 0 ? 0 : tipo == u"1" ? 500 : tipo == u"2" ? 377 : 0;
+                      }});
     l.Abre();
     bool marcado = false;
     l.Antecipa(1, [&](const LinhaRetorno& linha) -> LeituraRetorno::Anuncio {
@@ -98,13 +100,23 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
     while (!l.Fim()) {
         const LinhaRetorno linha = l.LeLinha();
         const QLatin1StringView tipo = Trecho(linha, 1, 1);
-        if (tipo != u"1" && tipo != u"2")
+        if (tipo != u"1" && tipo != u"2") {
+            // The header and the trailer are the other records of the layout.
+            if (tipo != u"0" && tipo != u"9" && !SemBrancos(linha.Bytes()).isEmpty())
+                l.NaoLida(QStringLiteral("registro de tipo \"%1\" na coluna 1, que o leiaute do Unibanco não traz")
+                              .arg(Texto(tipo)));
             continue;
+        }
         const qint64 id = ++tomadas;
         l.NaLinha([&] {
             const auto c = chave(linha);
-            if (!c)
-                return;  // a sub-type without an item number
+            if (!c) {
+                // A sub-type without an item number.
+                l.NaoLida(QStringLiteral("registro de tipo 2 com o subtipo \"%1\" na coluna 65, que este leitor "
+                                         "não lê")
+                              .arg(Copia(linha, 65, 65)));
+                return;
+            }
             // Named apart: the lambda below takes the layout by reference.
             const auto& leiaute = c->first;
             const auto& texto = c->second;
