@@ -140,6 +140,8 @@ TEST_F(ExecucaoBradesco, TheBanksReturnComesBackOntoTheItemsOfTheFile)
     retornoTela.Edit2->setText(grava(QStringLiteral("RETORNO.RET"), retorno));
     ProcessarRetornoBradescoCNAB240(retornoTela);
     TDataSet& q = *retornoTela.Q_Retorno;
+    // One row a payment: a PIX payment's J repeats its A.
+    EXPECT_EQ(q.RecordCount(), int(esperados.size()));
     std::map<QString, QString> lidos;
     for (q.First(); !q.Eof(); q.Next()) {
         const QString item = q.FieldByName("ID_TITULO_PAGAR_MODALIDADE")->AsString();
