@@ -14,13 +14,22 @@ std::vector<qint64> DuplicatasAMarcar(const std::vector<qint64>& SequenciaisTitu
 {
     TQuery q;
     q.SetDatabaseName(QStringLiteral("Data_Base"));
-    q.SQL().SetText(QStringLiteral("SELECT sequencial_titulo_receber FROM ZORVA_FIN.TITULO_RECEBER\n"
-                                   " WHERE sequencial_titulo_receber = ANY (CAST(:titulos AS numeric[])) AND situacao_duplicata = 'G'"));
+    q.SQL().SetText(QStringLiteral("SELECT sequencial_titulo_receber, situacao_duplicata FROM ZORVA_FIN.TITULO_RECEBER\n"
+                                   " WHERE sequencial_titulo_receber = ANY (CAST(:titulos AS numeric[]))\n"
+                                   "   AND situacao_duplicata IN ('G', 'I')\n"
+                                   " ORDER BY sequencial_titulo_receber"));
     q.ParamByName(QStringLiteral("titulos")).SetValue(ListaDeChaves(SequenciaisTituloReceber));
     q.Open();
     std::vector<qint64> r;
+    QStringList impressas;
     for (q.First(); !q.Eof(); q.Next())
-        r.push_back(q.Field(0)->AsInteger());
+        if (q.Field(1)->AsString() == u"I")
+            impressas << q.Field(0)->AsString();
+        else
+            r.push_back(q.Field(0)->AsInteger());
+    if (!impressas.isEmpty())
+        throw Exception(QStringLiteral("Duplicata já impressa do(s) título(s) %1. Nenhuma duplicata foi impressa!")
+                            .arg(impressas.join(QStringLiteral(", "))));
     return r;
 }
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 // The titles still to be marked ('G' when read): read under the claim,
-// before the job is sent.
+// before the job is sent. A bill printed already ('I'), by a run that may
+// have ended just before this one got its claim, stops the print: it is not
+// printed twice.
 std::vector<qint64> DuplicatasAMarcar(const std::vector<qint64>& SequenciaisTituloReceber);
 // Marks the titles that are still 'G'; the others (changed since they were
 // read) are refused with a message that the sheets printed for them are void.

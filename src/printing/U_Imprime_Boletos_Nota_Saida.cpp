@@ -361,11 +361,24 @@ void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
                                 .arg(usado.Field(0)->AsInteger())
                                 .arg(usado.Field(1)->AsInteger()));
         }
-        for (qint64 t : titulos)
-            if (!lidos.count(t)) {
+        QStringList impressos;
+        for (qint64 t : titulos) {
+            const auto lido = lidos.find(t);
+            if (lido == lidos.end()) {
                 Impressora.Descarta();
                 throw Exception(QStringLiteral("O título %1 não foi encontrado. Nenhum boleto foi impresso!").arg(t));
             }
+            // A boleto printed already, by a run that may have ended just
+            // before this one got its claim, is not printed again under
+            // another number: the bank would hold two boletos of one title.
+            if (lido->second.situacao == QStringLiteral("I"))
+                impressos << QStringLiteral("%1 (número no banco %2)").arg(t).arg(lido->second.numero.value_or(QStringLiteral("-")));
+        }
+        if (!impressos.isEmpty()) {
+            Impressora.Descarta();
+            throw Exception(QStringLiteral("Boleto já impresso do(s) título(s) %1. Nenhum boleto foi impresso!")
+                                .arg(impressos.join(QStringLiteral(", "))));
+        }
     }
 
     // The titles are numbered only once the printer took the job: a cancelled

@@ -104,6 +104,8 @@ protected:
         p.PerguntaDestino = false;
     }
     QString saida() const { return arquivo(QStringLiteral("boletos.prn")); }
+    // The sample titles not yet printed (a printed boleto is not printed again).
+    void novosTitulos() { exec("UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = NULL, situacao = NULL"); }
     QString banco(qint64 titulo)
     {
         return scalar("SELECT COALESCE(CAST(numero_titulo_banco AS varchar), '-') || '/' || COALESCE(situacao, '-')"
@@ -204,6 +206,7 @@ TEST_F(BoletosTest, EveryLayoutPutsItsTableOnThePage)
         p.TamanhoQteColunas = 80;
         p.TamanhoQteLinhas = 24;
         paraArquivo(p);
+        novosTitulos();  // each case prints the same titles afresh
         c.imprime(dados, p);
         EXPECT_EQ(p.TamanhoQteLinhas, c.linhas) << c.nome;
         EXPECT_EQ(p.TamanhoQteLPP == Oito ? 8 : 6, c.lpp) << c.nome;
@@ -227,6 +230,7 @@ TEST_F(BoletosTest, BradescoAddsTheFeeOnlyBelowTheMinimum)
         Preenche(dados, {{3002, 10, c.valor, "50"}});
         TRDprint p;
         paraArquivo(p);
+        novosTitulos();  // each case prints the same titles afresh
         U_Imprime_Boletos_Nota_Saida_Bradesco(dados, p);
         const auto paginas = RunsImpressos(le(saida()), PaperSize::of(p.Formato()));
         ASSERT_EQ(paginas.size(), 1u) << c.nome;
@@ -267,6 +271,7 @@ TEST_F(BoletosTest, InvoiceNoteFollowsTheCooperativeCodeAndTheObservations)
         Preenche(dados, {{3001, 1, "10"}});
         TRDprint p;
         paraArquivo(p);
+        novosTitulos();  // each case prints the same titles afresh
         U_Imprime_Boletos_Nota_Saida_Real(dados, p);
         const auto paginas = RunsImpressos(le(saida()), PaperSize::of(p.Formato()));
         ASSERT_EQ(paginas.size(), 1u) << c.nome;
@@ -535,7 +540,9 @@ TEST_F(BoletosTest, TwoRunsNeverGiveOneBankNumberToTwoTitles)
         std::vector<Linha> linhas;
         const char* mensagem;
     };
-    for (const Caso& c : {Caso{"o primeiro número já dado", {{3003, 2, "30"}},
+    for (const Caso& c : {Caso{"um título já impresso, por uma execução que acabou antes desta", {{3002, 3, "20"}, {3003, 3, "30"}},
+                               "Boleto já impresso do(s) título(s) 3002 (número no banco 2). Nenhum boleto foi impresso!"},
+                          Caso{"o primeiro número já dado", {{3003, 2, "30"}},
                                "O número no banco 2 já pertence ao título 3002. Nenhum boleto foi impresso!"},
                           Caso{"um número seguinte já dado", {{3101, 0, "30"}, {3003, 1, "30"}},
                                "O número no banco 1 já pertence ao título 3001. Nenhum boleto foi impresso!"}}) {

@@ -248,6 +248,7 @@ TEST_F(DuplicatasTest, VelmoraniFirmDiscountAndDueDateByTheConfiguration)
         escolhe(2, {3102});
         auto nota = formulario();
         nota->CondicaoInformada = true;
+        exec("UPDATE zorva_fin.titulo_receber SET situacao_duplicata = 'G'");  // each case prints the bill afresh
         U_Impressao_Duplicata_Velmorani(*nota);
         const auto paginas = RunsImpressos(trabalhoRecebido(), PaperSize::of(nota->RDprint1->Formato()));
         ASSERT_EQ(paginas.size(), 1u) << c.nome;
@@ -390,4 +391,13 @@ TEST_F(DuplicatasTest, APreviewMarksNothingAndAnApostropheInANamePrints)
     U_Impressao_Duplicata_Ostrafield(*nota);
     EXPECT_TRUE(trabalhoRecebido().contains("Padaria Sant'Ana Ltda"));
     EXPECT_EQ(situacao(3002), QStringLiteral("I"));
+    // Printed once: a later run, which may have waited for this one, does not print it again.
+    QFile::remove(arquivo(QStringLiteral("job")));
+    try {
+        U_Impressao_Duplicata_Ostrafield(*nota);
+        ADD_FAILURE() << "a bill printed twice";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Duplicata já impressa do(s) título(s) 3002. Nenhuma duplicata foi impressa!"));
+    }
+    EXPECT_FALSE(QFile::exists(arquivo(QStringLiteral("job"))));
 }
