@@ -106,6 +106,21 @@ void confereBytes(const QString& texto, int inicio, int fim)
     for (FormatoData f : {FormatoData::DDMMAAAA, FormatoData::AAAAMMDD, FormatoData::DDMMAA, FormatoData::AAMMDD,
                           FormatoData::DDMMAA2000})
         FUZZ_CHECK(LeData(fatia, f) == LeData(campo, f));
+    // The error of a field of the line's bytes holds the field itself: the
+    // reading names its columns by where it lies.
+    auto mesmaVista = [](QLatin1StringView a, QLatin1StringView b) {
+        return a.data() == b.data() && a.size() == b.size();
+    };
+    try {
+        ValorCentavos(fatia);
+    } catch (const ECampoInvalido& e) {
+        FUZZ_CHECK(mesmaVista(e.Campo(), fatia));
+    }
+    try {
+        ValorUnidadesDecimais(fatia, decimais);
+    } catch (const ECampoInvalido& e) {
+        FUZZ_CHECK(mesmaVista(e.Campo(), fatia) || mesmaVista(e.Campo(), decimais));
+    }
 }
 
 }  // namespace

@@ -767,7 +767,7 @@ QString LeituraRetorno::campoInvalido(const ECampoInvalido& e) const
     qsizetype inicio = -1;
     if (campo.data() && campo.data() >= linha.data() && campo.data() + campo.size() <= linha.data() + linha.size())
         inicio = campo.data() - linha.data();
-    else if (!texto.isEmpty())
+    else if (!campo.data() && !texto.isEmpty())
         inicio = Texto(linha).indexOf(texto);
     QString onde;
     if (texto.isEmpty() && inicio >= 0)
