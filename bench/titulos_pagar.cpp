@@ -3,6 +3,11 @@
 // those rows, the statement with the same text and values on a query of its
 // own, and the same statement sent bare through libpq, its rows read as text,
 // as its ceiling. Goal: the search within 1 s.
+//
+// The same at 50,000 rows, the titles open and overdue ("Vencidos" alone):
+// the list's search timed in turn with its bare statement, whose time it
+// must stay within three times of (the columns fitted to their widest value,
+// the grid's rows counted and painted, all of it linear in the rows).
 #include "framework/U_Rotinas_Banco.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "platform/app/Application.h"
@@ -13,6 +18,7 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -24,6 +30,18 @@ namespace {
 
 constexpr int Titulos = 100'000;
 constexpr int AbertosAVencer = 3'000;
+constexpr int Vencidos = 50'000;
+
+// The searches timed: the default one, and "Vencidos" alone.
+enum class Pesquisa { Padrao, Vencidos };
+
+void Marca(TF_Titulo_Pagar* f, Pesquisa p)
+{
+    if (p == Pesquisa::Vencidos) {
+        f->CheckBox1->SetChecked(false);
+        f->CheckBox3->SetChecked(true);
+    }
+}
 
 // The schema, the sample and the titles.
 class BancoDeTeste : public BancoDeBenchmark {
@@ -108,17 +126,30 @@ struct Declaracao {
     QString texto;
     std::vector<TParam> valores;
 };
-std::optional<Declaracao> DeclaracaoDaPesquisa(benchmark::State& state)
+std::optional<Declaracao> DeclaracaoDaPesquisa(benchmark::State& state, Pesquisa p = Pesquisa::Padrao)
 {
     TF_Titulo_Pagar* f = lista(state);
     if (!f)
         return std::nullopt;
+    Marca(f, p);
     f->B_PesquisaClick(nullptr);
     Declaracao d{f->Q_TituloPagar->SQL().Text(), {}};
     for (const QString& nome : parseSqlParameters(d.texto).names)
         d.valores.push_back(f->Q_TituloPagar->ParamByName(nome));
     f->Free();
     return d;
+}
+
+// A query of its own with the statement and values of a search.
+void PreparaNua(TQuery& q, const Declaracao& d)
+{
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SQL().SetText(d.texto);
+    for (const TParam& p : d.valores) {
+        TParam& destino = q.ParamByName(p.Name());
+        destino.SetDataType(p.DataType());
+        destino.SetValue(p.Value());
+    }
 }
 
 // The statement the search ran, with its values, on a query of its own.
@@ -129,13 +160,7 @@ void DeclaracaoNua(benchmark::State& state)
     if (!d)
         return;
     TQuery q;
-    q.SetDatabaseName(QStringLiteral("Data_Base"));
-    q.SQL().SetText(d->texto);
-    for (const TParam& p : d->valores) {
-        TParam& destino = q.ParamByName(p.Name());
-        destino.SetDataType(p.DataType());
-        destino.SetValue(p.Value());
-    }
+    PreparaNua(q, *d);
     int linhas = 0;
     for (auto _ : state) {
         q.Close();
@@ -143,6 +168,46 @@ void DeclaracaoNua(benchmark::State& state)
         linhas = q.RecordCount();
     }
     state.counters["linhas"] = linhas;
+}
+
+// The list's search at 50,000 rows, each timed in turn with its statement
+// bare on a query of its own (the time reported is the list's).
+void ListaDe50Mil(benchmark::State& state)
+{
+    Biblioteca biblioteca;
+    const std::optional<Declaracao> d = DeclaracaoDaPesquisa(state, Pesquisa::Vencidos);
+    if (!d)
+        return;
+    // Shown, so that the grid paints what the clerk would see.
+    TF_Titulo_Pagar* f = lista(state);
+    f->Show();
+    Marca(f, Pesquisa::Vencidos);
+    TQuery q;
+    PreparaNua(q, *d);
+    using Relogio = std::chrono::steady_clock;
+    int linhas = 0, nuas = 0;
+    double lista = 0, nua = 0;
+    for (auto _ : state) {
+        const auto inicio = Relogio::now();
+        f->B_PesquisaClick(nullptr);
+        QApplication::processEvents();
+        linhas = f->DBGrid1->model()->rowCount();
+        const double s = std::chrono::duration<double>(Relogio::now() - inicio).count();
+        state.SetIterationTime(s);
+        lista += s;
+        const auto inicioNua = Relogio::now();
+        q.Close();
+        q.Open();
+        nuas = q.RecordCount();
+        nua += std::chrono::duration<double>(Relogio::now() - inicioNua).count();
+    }
+    // The sample's own overdue titles come with the benchmark's.
+    if (linhas < Vencidos || linhas != nuas)
+        state.SkipWithError("the search did not list the overdue titles");
+    state.counters["linhas"] = linhas;
+    state.counters["s da declaracao nua"] = nua / double(state.iterations());
+    state.counters["x da declaracao nua"] = lista / nua;
+    f->Free();
 }
 
 // The same statement and values through libpq alone: its parameters bound
@@ -178,6 +243,7 @@ void DeclaracaoNaLibpq(benchmark::State& state)
 BENCHMARK(PesquisaPadrao)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(DeclaracaoNua)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(DeclaracaoNaLibpq)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ListaDe50Mil)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {

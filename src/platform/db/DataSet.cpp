@@ -559,6 +559,7 @@ void TDataSet::appendLazyRow(int source)
     Row& r = rows_.emplace_back(nextRowId_++, newCells());
     r.source = source;
     r.lazy = true;
+    shownAppended();
 }
 
 void TDataSet::appendReadRow(Variant* values)
@@ -569,6 +570,7 @@ void TDataSet::appendReadRow(Variant* values)
         r.source = int(c->Append(values));
         r.compact = true;
         r.lazy = true;
+        shownAppended();
         return;
     }
     Cells cells = newCells();
@@ -576,22 +578,19 @@ void TDataSet::appendReadRow(Variant* values)
         cells[i] = std::move(values[i]);
     Row& r = rows_.emplace_back(nextRowId_++, std::move(cells));
     r.source = source;
+    shownAppended();
 }
 
 void TDataSet::clearWindowRows()
 {
     rows_.clear();
+    noRowsShown();
+    idsInOrder_ = true;
     cellArena_->Reset();
     current_ = -1;
 }
 
-bool TDataSet::anyVisible() const
-{
-    for (int i = 0; i < int(rows_.size()); ++i)
-        if (visible(i))
-            return true;
-    return false;
-}
+bool TDataSet::anyVisible() const { return visibleCount() > 0; }
 
 void TDataSet::applyWindowFilter()
 {
@@ -599,6 +598,7 @@ void TDataSet::applyWindowFilter()
         return;
     for (size_t i = 0; i < rows_.size(); ++i)
         rows_[i].filteredOut = !windowFilter_(int(i));
+    shownChanged();
 }
 
 bool TDataSet::advanceWindow(bool& changed)
@@ -783,6 +783,8 @@ void TDataSet::Open()
     if (BeforeOpen)
         BeforeOpen(this);
     rows_.clear();
+    noRowsShown();
+    idsInOrder_ = true;
     cellArena_->Reset();
     forgetCompactRows();
     filtered_ = false;
@@ -821,6 +823,8 @@ void TDataSet::Close()
     // The row list and the cells' blocks stay for the next opening (a grid
     // read again, a query run again), and go with the data set.
     rows_.clear();
+    noRowsShown();
+    idsInOrder_ = true;
     cellArena_->Reset();
     forgetCompactRows();
     filtered_ = false;
@@ -840,42 +844,49 @@ bool TDataSet::IsEmpty() const
 {
     if (windowed_)
         return !visibleBefore_ && !anyVisible();
-    for (int i = 0; i < int(rows_.size()); ++i)
-        if (visible(i))
-            return false;
-    return true;
+    return visibleCount() == 0;
 }
 
-int TDataSet::visibleCount() const
+void TDataSet::listShown() const
 {
-    int n = 0;
-    for (int i = 0; i < int(rows_.size()); ++i)
+    shownRows_.clear();
+    const int n = int(rows_.size());
+    int i = 0;
+    while (i < n && visible(i))
+        ++i;
+    if (i == n) {
+        shown_ = Shown::All;
+        return;
+    }
+    shownRows_.reserve(size_t(n));
+    for (int j = 0; j < i; ++j)
+        shownRows_.push_back(j);
+    for (; i < n; ++i)
         if (visible(i))
-            ++n;
-    return n;
+            shownRows_.push_back(i);
+    shown_ = Shown::Listed;
 }
 
 int TDataSet::visibleIndex(int rowIndex) const
 {
     if (rowIndex < 0 || rowIndex >= int(rows_.size()) || !visible(rowIndex))
         return -1;
-    int n = 0;
-    for (int i = 0; i < rowIndex; ++i)
-        if (visible(i))
-            ++n;
-    return n;
+    if (knowShown() == Shown::All)
+        return rowIndex;
+    return int(std::lower_bound(shownRows_.begin(), shownRows_.end(), rowIndex) - shownRows_.begin());
 }
 
-int TDataSet::rowOfVisible(int wanted) const
+int TDataSet::rowOfBookmark(TBookmark b) const
 {
-    int n = 0;
-    for (int i = 0; i < int(rows_.size()); ++i) {
-        if (!visible(i))
-            continue;
-        if (n == wanted)
-            return i;
-        ++n;
+    const int n = int(rows_.size());
+    if (idsInOrder_) {
+        // Rows appended take ever greater ids, and removing one keeps the order.
+        const auto at = std::lower_bound(rows_.begin(), rows_.end(), b, [](const Row& r, TBookmark id) { return r.id < id; });
+        return at != rows_.end() && at->id == b ? int(at - rows_.begin()) : -1;
     }
+    for (int i = 0; i < n; ++i)
+        if (rows_[size_t(i)].id == b)
+            return i;
     return -1;
 }
 
@@ -886,6 +897,7 @@ void TDataSet::FilterRows(const std::function<bool(std::span<const Variant> valu
         materialize(r);
         r.filteredOut = !Show(r.values);
     }
+    shownChanged();
     filtered_ = true;
     notifyDataSetChanged();
 }
@@ -902,6 +914,7 @@ void TDataSet::FilterRowsAt(const std::function<bool(int rowIndex)>& Show)
     }
     for (size_t i = 0; i < rows_.size(); ++i)
         rows_[i].filteredOut = !Show(int(i));
+    shownChanged();
     filtered_ = true;
     notifyDataSetChanged();
 }
@@ -917,6 +930,7 @@ void TDataSet::ClearRowFilter()
     }
     for (Row& r : rows_)
         r.filteredOut = false;
+    shownChanged();
     filtered_ = false;
     notifyDataSetChanged();
 }
@@ -1114,10 +1128,8 @@ TDataSet::TBookmark TDataSet::RecordBookmark(int recNo) const
 
 int TDataSet::RecordOfBookmark(TBookmark b) const
 {
-    for (int i = 0; i < int(rows_.size()); ++i)
-        if (rows_[size_t(i)].id == b)
-            return visibleIndex(i) + 1;
-    return 0;
+    const int i = rowOfBookmark(b);
+    return i < 0 ? 0 : visibleIndex(i) + 1;
 }
 
 void TDataSet::SetRecNo(int recNo)
@@ -1171,22 +1183,19 @@ TDataSet::TBookmark TDataSet::GetBookmark() const
 
 bool TDataSet::BookmarkValid(TBookmark b) const
 {
-    for (const Row& r : rows_)
-        if (r.id == b && r.status != TUpdateStatus::Deleted)
-            return true;
-    return false;
+    const int i = rowOfBookmark(b);
+    return i >= 0 && rows_[size_t(i)].status != TUpdateStatus::Deleted;
 }
 
 bool TDataSet::GotoBookmark(TBookmark b)
 {
     CheckBrowseMode();
-    for (int i = 0; i < int(rows_.size()); ++i)
-        if (rows_[size_t(i)].id == b && rows_[size_t(i)].status != TUpdateStatus::Deleted) {
-            scrollTo(i);
-            eof_ = bof_ = false;
-            return true;
-        }
-    return false;
+    const int i = rowOfBookmark(b);
+    if (i < 0 || rows_[size_t(i)].status == TUpdateStatus::Deleted)
+        return false;
+    scrollTo(i);
+    eof_ = bof_ = false;
+    return true;
 }
 
 void TDataSet::Edit()
@@ -1229,7 +1238,10 @@ void TDataSet::placeInserted(Row&& r, int at)
 {
     r.status = TUpdateStatus::Inserted;
     insertReturnTo_ = current_;
+    if ((at < int(rows_.size()) && rows_[size_t(at)].id < r.id) || (at > 0 && rows_[size_t(at) - 1].id > r.id))
+        idsInOrder_ = false;
     rows_.insert(rows_.begin() + at, std::move(r));
+    shownRowsMoved();
     insertedAt_ = at;
     current_ = at;
     eof_ = bof_ = false;
@@ -1489,6 +1501,7 @@ void TDataSet::Cancel()
         BeforeCancel(this);
     if (state_ == TDataSetState::Insert) {
         rows_.erase(rows_.begin() + insertedAt_);
+        shownRowsMoved();
         int back = insertReturnTo_;
         if (back > insertedAt_)
             --back;
@@ -1536,9 +1549,11 @@ void TDataSet::Delete()
             applyRow(*r, TUpdateStatus::Deleted);
         }
         rows_.erase(rows_.begin() + current_);
+        shownRowsMoved();
     } else if (r->status == TUpdateStatus::Inserted) {
         qint64 id = r->id;
         rows_.erase(rows_.begin() + current_);
+        shownRowsMoved();
         changeOrder_.erase(std::remove(changeOrder_.begin(), changeOrder_.end(), id), changeOrder_.end());
     } else {
         original_values::Separate(*r);
@@ -1547,6 +1562,12 @@ void TDataSet::Delete()
         c.statusBeforeDelete = r->status;
         r->values = r->original;
         r->status = TUpdateStatus::Deleted;
+        // One row less shown: taken out of the list rather than the list
+        // made again, so that deleting row after row stays linear.
+        if (shown_ == Shown::Listed)
+            shownRows_.erase(shownRows_.begin() + v);
+        else
+            shownChanged();
         r->applied = false;
         if (std::find(changeOrder_.begin(), changeOrder_.end(), r->id) == changeOrder_.end())
             changeOrder_.push_back(r->id);
@@ -1606,7 +1627,8 @@ void TDataSet::ApplyUpdates()
     if (BeforeApplyModified) {
         std::vector<RecordView> modified;
         for (qint64 id : changeOrder_) {
-            auto it = std::find_if(rows_.begin(), rows_.end(), [id](const Row& r) { return r.id == id; });
+            const int at = rowOfBookmark(id);
+            auto it = at < 0 ? rows_.end() : rows_.begin() + at;
             if (it != rows_.end() && it->status == TUpdateStatus::Modified && !it->applied) {
                 materialize(*it);
                 modified.push_back(RecordView(*this, *it));
@@ -1618,7 +1640,8 @@ void TDataSet::ApplyUpdates()
     std::vector<qint64> appliedNow;
     try {
         for (qint64 id : changeOrder_) {
-            auto it = std::find_if(rows_.begin(), rows_.end(), [id](const Row& r) { return r.id == id; });
+            const int at = rowOfBookmark(id);
+            auto it = at < 0 ? rows_.end() : rows_.begin() + at;
             if (it == rows_.end() || !it->pending() || it->applied)
                 continue;
             applyRow(*it, it->status);
@@ -1663,10 +1686,8 @@ void TDataSet::settleUpdates(bool commit)
         ++it;
     }
     changeOrder_.clear();
-    current_ = -1;
-    for (int i = 0; i < int(rows_.size()); ++i)
-        if (rows_[size_t(i)].id == keep)
-            current_ = i;
+    shownChanged();
+    current_ = rowOfBookmark(keep);
     if (current_ < 0 && !rows_.empty())
         current_ = 0;
     eof_ = bof_ = rows_.empty();
@@ -1677,7 +1698,8 @@ bool TDataSet::RevertUpdate(TBookmark b)
 {
     if (state_ == TDataSetState::Edit || state_ == TDataSetState::Insert)
         Cancel();
-    auto it = std::find_if(rows_.begin(), rows_.end(), [b](const Row& r) { return r.id == b; });
+    const int at = rowOfBookmark(b);
+    auto it = at < 0 ? rows_.end() : rows_.begin() + at;
     if (it == rows_.end() || !it->pending())
         return false;
     const qint64 id = it->id;
@@ -1701,6 +1723,7 @@ bool TDataSet::RevertUpdate(TBookmark b)
         it->applied = false;
         current_ = int(it - rows_.begin());
     }
+    shownChanged();
     if (current_ >= int(rows_.size()))
         current_ = int(rows_.size()) - 1;
     eof_ = bof_ = rows_.empty();

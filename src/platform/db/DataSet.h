@@ -607,9 +607,61 @@ private:
         const Row& r = rows_[size_t(rowIndex)];
         return r.status != TUpdateStatus::Deleted && !r.filteredOut;
     }
-    int visibleCount() const;
+    int visibleCount() const
+    {
+        return knowShown() == Shown::All ? int(rows_.size()) : int(shownRows_.size());
+    }
     int visibleIndex(int rowIndex) const;  // -1 when deleted
-    int rowOfVisible(int visible) const;
+    int rowOfVisible(int visible) const
+    {
+        if (visible < 0 || visible >= visibleCount())
+            return -1;
+        return shown_ == Shown::All ? visible : shownRows_[size_t(visible)];
+    }
+    // Which stored rows show, so that a count or a record number costs no
+    // walk over the rows (a grid asks for both on every cell it paints):
+    // "all of them" while no row is deleted or filtered out, which rows
+    // added, inserted or removed keep; else their list, made again on the
+    // first read after a row is hidden or shown again.
+    enum class Shown : quint8 { Unknown, All, Listed };
+    mutable Shown shown_ = Shown::All;
+    mutable std::vector<int> shownRows_;
+    Shown knowShown() const
+    {
+        if (shown_ == Shown::Unknown) [[unlikely]]
+            listShown();
+        return shown_;
+    }
+    void listShown() const;
+    // A row came or went at the end or in between: the list, if there is
+    // one, is made again; "all of them" stays.
+    void shownRowsMoved()
+    {
+        if (shown_ == Shown::Listed)
+            shownChanged();
+    }
+    // A row was hidden or shown again, or the filter changed.
+    void shownChanged()
+    {
+        shown_ = Shown::Unknown;
+        shownRows_.clear();
+    }
+    void noRowsShown()
+    {
+        shown_ = Shown::All;
+        shownRows_.clear();
+    }
+    // A row appended at the end shows (it is neither deleted nor filtered).
+    void shownAppended()
+    {
+        if (shown_ == Shown::Listed) [[unlikely]]
+            shownRows_.push_back(int(rows_.size()) - 1);
+    }
+    // The row of a bookmark, -1 when there is none: found by halves while
+    // the rows lie in the order of their ids, as they do until a record is
+    // inserted before the last one.
+    int rowOfBookmark(TBookmark b) const;
+    bool idsInOrder_ = true;
     void moveTo(int rowIndex, bool eofFlag, bool bofFlag);
     void scrollTo(int rowIndex);
     void setState(TDataSetState s);

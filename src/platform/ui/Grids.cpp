@@ -558,9 +558,10 @@ QList<TDataSet::TBookmark> TCustomDBGrid::SelectedRows() const
     TDataSet* ds = DataSet();
     if (!ds || !ds->Active())
         return out;
-    for (int r = 1; r <= ds->RecordCount(); ++r)
-        if (selected_.contains(ds->RecordBookmark(r)))
-            out << ds->RecordBookmark(r);
+    // The count and each record's bookmark cost no walk over the rows.
+    for (int r = 1, n = ds->RecordCount(); r <= n; ++r)
+        if (const TDataSet::TBookmark b = ds->RecordBookmark(r); selected_.contains(b))
+            out << b;
     return out;
 }
 
@@ -587,7 +588,9 @@ void TCustomDBGrid::SelectAllRows()
     TDataSet* ds = DataSet();
     if (!ds || !ds->Active())
         return;
-    for (int r = 1; r <= ds->RecordCount(); ++r)
+    const int n = ds->RecordCount();
+    selected_.reserve(n);
+    for (int r = 1; r <= n; ++r)
         selected_.insert(ds->RecordBookmark(r));
     viewport()->update();
 }
@@ -636,7 +639,7 @@ QString TCustomDBGrid::FooterText(TGridColumn* column) const
             if (s.Kind == TSummaryKind::skCount) {
                 v = Currency::fromInteger(ds->RecordCount());
             } else if (TField* f = column->Field()) {
-                for (int r = 1; r <= ds->RecordCount(); ++r)
+                for (int r = 1, n = ds->RecordCount(); r <= n; ++r)
                     v += VarToCurrency(ds->RecordValue(r, f->Index()));
             }
         }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <functional>
 #include <variant>
 
 namespace {
@@ -680,6 +681,78 @@ TEST(MemDataSet, FilteredRowsAreSkippedUntilTheFilterGoes)
     m.Append();
     m.Post();
     EXPECT_EQ(m.RecordCount(), 1);
+}
+
+// Counts, record numbers and bookmarks are kept apart from the rows and must
+// follow every change of which rows show; the walk from record to record
+// looks at the rows themselves, so it is the oracle.
+TEST(MemDataSet, RecordNumbersFollowEveryChangeOfTheRowsShown)
+{
+    TMemDataSet m;
+    m.AddFieldDef("N", TFieldType::Integer);
+    m.Open();
+    for (int i = 1; i <= 8; ++i) {
+        m.Append();
+        m.FieldByName("N")->SetAsInteger(i);
+        m.Post();
+    }
+    // Deletes of the rows as read are kept, and can be reverted.
+    m.SetCachedUpdates(true);
+    auto vaiPara = [&](qint64 n) { ASSERT_TRUE(m.Locate("N", Variant::fromValue<qlonglong>(n))) << n; };
+    auto insereAntes = [&](qint64 antes, qint64 n) {
+        vaiPara(antes);
+        m.Insert();
+        m.FieldByName("N")->SetAsInteger(n);
+        m.Post();
+    };
+    TDataSet::TBookmark apagado = 0;
+    struct Passo {
+        const char* nome;
+        std::function<void()> faz;
+    };
+    const Passo passos[] = {
+        {"deleted in the middle", [&] { vaiPara(3); apagado = m.GetBookmark(); m.Delete(); }},
+        {"deleted first and last", [&] { m.First(); m.Delete(); m.Last(); m.Delete(); }},
+        {"inserted before another", [&] { insereAntes(5, 50); }},
+        {"appended", [&] { m.Append(); m.FieldByName("N")->SetAsInteger(9); m.Post(); }},
+        {"insert cancelled", [&] { vaiPara(4); m.Insert(); m.Cancel(); }},
+        {"filtered", [&] { m.FilterRows([](std::span<const Variant> v) { return VarToInt(v[0]) % 2 == 0; }); }},
+        {"deleted while filtered", [&] { vaiPara(4); m.Delete(); }},
+        {"appended while filtered", [&] { m.Append(); m.FieldByName("N")->SetAsInteger(11); m.Post(); }},
+        {"filter cleared", [&] { m.ClearRowFilter(); }},
+        {"a delete reverted", [&] { ASSERT_TRUE(m.RevertUpdate(apagado)); }},
+        {"committed", [&] { m.CommitUpdates(); }},
+        {"deleted after the commit, then cancelled", [&] { vaiPara(6); m.Delete(); m.CancelUpdates(); }},
+        {"deleted without cached updates", [&] { m.SetCachedUpdates(false); vaiPara(2); m.Delete(); }},
+        {"inserted without cached updates", [&] { insereAntes(5, 40); }},
+        {"emptied", [&] { while (!m.IsEmpty()) m.Delete(); }},
+    };
+    for (const Passo& p : passos) {
+        p.faz();
+        QList<qint64> vistos;
+        QList<TDataSet::TBookmark> marcas;
+        for (m.First(); !m.Eof(); m.Next()) {
+            vistos << m.FieldByName("N")->AsInteger();
+            marcas << m.GetBookmark();
+        }
+        ASSERT_EQ(m.RecordCount(), vistos.size()) << p.nome;
+        EXPECT_EQ(m.IsEmpty(), vistos.isEmpty()) << p.nome;
+        for (int k = 1; k <= vistos.size(); ++k) {
+            EXPECT_EQ(VarToInt(m.RecordValue(k, 0)), vistos[k - 1]) << p.nome << ", record " << k;
+            EXPECT_EQ(m.RecordBookmark(k), marcas[k - 1]) << p.nome << ", record " << k;
+            EXPECT_EQ(m.RecordOfBookmark(marcas[k - 1]), k) << p.nome << ", record " << k;
+            m.SetRecNo(k);
+            EXPECT_EQ(m.RecNo(), k) << p.nome << ", record " << k;
+            EXPECT_TRUE(m.GotoBookmark(marcas[k - 1])) << p.nome << ", record " << k;
+            EXPECT_EQ(m.FieldByName("N")->AsInteger(), vistos[k - 1]) << p.nome << ", record " << k;
+        }
+        if (apagado && !marcas.contains(apagado)) {
+            EXPECT_EQ(m.RecordOfBookmark(apagado), 0) << p.nome;
+            EXPECT_FALSE(m.BookmarkValid(apagado)) << p.nome;
+        }
+        EXPECT_TRUE(VarIsNull(m.RecordValue(int(vistos.size()) + 1, 0))) << p.nome;
+        EXPECT_EQ(m.RecordBookmark(int(vistos.size()) + 1), 0) << p.nome;
+    }
 }
 
 // A column found by the address of its name must follow the fields the data
