@@ -18,6 +18,13 @@ const QString kQuitacao = QStringLiteral(
     "Por ser verdade, firmo o presente recibo, dando ampla, geral e irrevogável quitação, nada mais tendo a receber. ");
 const QString kSemQuitacao = QStringLiteral("Por ser verdade, firmo o presente recibo. ");
 
+// The closing of every layout: full quittance only for titles settled, never
+// for a payment that leaves something owed.
+const QString& fechamento(bool quita) { return quita ? kQuitacao : kSemQuitacao; }
+
+// The receipt row's titles are settled (the row's group of settled titles).
+bool liquidada(TDataSet& recibo) { return recibo.FieldByName(QStringLiteral("BAIXA_LIQUIDADA"))->AsString() != u"0"; }
+
 }  // namespace
 
 struct TF_Titulo_Pagar_DataPagamento::ViaRecibo {
@@ -216,10 +223,12 @@ void TF_Titulo_Pagar_DataPagamento::montaLayoutB(TQuickRep* rep, bool vencimento
         // The words spell the figure printed: what was paid on the row's titles.
         const Currency pago = AbrePagamento();
         const QString data = DataPorExtensoRecibo(Q_Recibo->FieldByName(QStringLiteral("DATA_RECIBO"))->AsDate());
+        const bool quita = liquidada(*Q_Recibo);
         for (const auto& v : vias_[letra]) {
             v->ValorBox->Caption = FormataValorRecibo(pago);
             v->ValorDeclaracao->Caption = FormataValorRecibo(pago);
             v->Extenso->Lines = ValorPorExtenso(pago);
+            v->Fechamento->Lines = fechamento(quita);
             v->LocalData->Caption = Q_Firma->FieldByName(v->Cidade)->AsString() + QStringLiteral(", ") + data;
         }
     };
@@ -232,6 +241,11 @@ void TF_Titulo_Pagar_DataPagamento::preencheHistorico(const std::vector<ViaRecib
     AbreHistorico();
     QStringList pagamentos, observacoes, titulos;
     TQuery* h = Q_HistoricoPagamento;
+    // Quittance only when every payment of the date settled its title: a
+    // partial one, on any of the payee's titles, leaves something owed.
+    bool quita = liquidada(*Q_Recibo) && !h->IsEmpty();
+    for (h->First(); quita && !h->Eof(); h->Next())
+        quita = h->FieldByName(QStringLiteral("DATA_BAIXA"))->AsDate() == h->FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDate();
     if (!h->IsEmpty()) {
         h->First();
         const qint64 qtd = h->FieldByName(QStringLiteral("QTD_BAIXAS"))->AsInteger();
@@ -259,6 +273,7 @@ void TF_Titulo_Pagar_DataPagamento::preencheHistorico(const std::vector<ViaRecib
     }
     for (ViaRecibo* v : vias) {
         v->Referente->Caption = texto;
+        v->Fechamento->Lines = fechamento(quita);
         v->ValorBox->Caption = FormataValorRecibo(v_valor_titulo);
         v->ValorDeclaracao->Caption = FormataValorRecibo(v_valor_titulo);
         v->Extenso->Lines = ValorPorExtenso(v_valor_titulo);
@@ -384,13 +399,13 @@ void TF_Titulo_Pagar_DataPagamento::montaLayoutF()
                        QStringLiteral("  Data: ") + q->FieldByName(QStringLiteral("DATA"))->AsDate().toString(QStringLiteral("dd/MM/yyyy")) +
                        QStringLiteral("  Valor : ") + FormataValorRecibo(q->FieldByName(QStringLiteral("VALOR_LIQUIDO"))->AsCurrency()));
         const Currency pago = AbrePagamento();
-        const bool liquidada = Q_Recibo->FieldByName(QStringLiteral("BAIXA_LIQUIDADA"))->AsString() != u"0";
+        const bool quita = liquidada(*Q_Recibo);
         const QString data = DataPorExtensoRecibo(Q_Recibo->FieldByName(QStringLiteral("DATA_RECIBO"))->AsDate());
         for (const auto& v : vias_[u'F']) {
             v->ValorBox->Caption = FormataValorRecibo(pago);
             v->ValorDeclaracao->Caption = FormataValorRecibo(pago);
             v->Extenso->Lines = ValorPorExtenso(pago);
-            v->Fechamento->Lines = liquidada ? kQuitacao : kSemQuitacao;
+            v->Fechamento->Lines = fechamento(quita);
             v->Pagamentos->Lines = linhas.join(u'\n');
             v->LocalData->Caption = Q_Firma->FieldByName(v->Cidade)->AsString() + QStringLiteral(", ") + data;
         }

@@ -234,6 +234,35 @@ TEST_F(RecibosTest, LayoutCStatesPartialFinalOrTotalPayment)
     }
 }
 
+// A receipt gives full quittance only when what it covers settled the titles:
+// every layout words a payment that leaves something owed without it.
+TEST_F(RecibosTest, NoLayoutQuitsWhatIsStillOwed)
+{
+    struct Caso {
+        const char* layout;
+        const char* titulo;
+        int dias;  // C and D: the payment date, days before today
+        bool quita;
+    };
+    const Caso casos[] = {
+        {"LAYOUT_B", "REC-101", 0, true},  {"LAYOUT_B", "REC-103", 0, false},
+        {"LAYOUT_E", "REC-101", 0, true},  {"LAYOUT_E", "REC-103", 0, false},
+        {"LAYOUT_F", "REC-101", 0, true},  {"LAYOUT_F", "REC-103", 0, false},
+        {"LAYOUT_C", "REC-101", 3, true},  {"LAYOUT_C", "REC-102", 3, true},
+        {"LAYOUT_C", "REC-102", 10, false}, {"LAYOUT_C", "REC-103", 3, false},
+        {"LAYOUT_D", "REC-101", 3, true},  {"LAYOUT_D", "REC-102", 10, false},
+        {"LAYOUT_D", "REC-103", 3, false},
+    };
+    for (const Caso& c : casos) {
+        const Resultado r = imprime({QString::fromLatin1(c.titulo)}, QString::fromLatin1(c.layout), {},
+                                    c.dias ? hoje.addDays(-c.dias) : QDate());
+        const QString rotulo = QStringLiteral("%1 %2 %3").arg(QLatin1String(c.layout), QLatin1String(c.titulo)).arg(c.dias);
+        ASSERT_GT(r.paginas, 0) << rotulo.toStdString() << ": " << r.mensagens.join(u'\n').toStdString();
+        EXPECT_EQ(r.texto.contains(u"irrevogável quitação"), c.quita) << rotulo.toStdString() << "\n" << r.texto.toStdString();
+        EXPECT_EQ(r.texto.contains(u"firmo o presente recibo."), !c.quita) << rotulo.toStdString();
+    }
+}
+
 TEST_F(RecibosTest, LayoutCListsFourPaymentsAndLayoutDAll)
 {
     insere(2610, "SEIS", 2502, "valor", "600");
