@@ -40,9 +40,21 @@ bool repetidos(QStringView s)
 // Letters and digits of ASCII, whatever their case.
 bool letraOuDigito(char16_t u) { return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z'); }
 
+// A label of an e-mail key's domain as the central bank's directory reads
+// it: 1 to 63 letters, digits and "-", neither first nor last a "-".
+bool rotuloDeDominio(QStringView r)
+{
+    if (r.isEmpty() || r.size() > 63 || r.front() == u'-' || r.back() == u'-')
+        return false;
+    for (QChar c : r)
+        if (!letraOuDigito(c.unicode()) && c != u'-')
+            return false;
+    return true;
+}
+
 // A name and a domain of ASCII: the name of letters, digits and the signs an
-// address may carry, the domain of labels of letters, digits and "-" joined by
-// dots, at least two of them.
+// address may carry, the domain of such labels joined by dots, at least two
+// of them.
 bool email(const QString& k)
 {
     const qsizetype arroba = k.indexOf(u'@');
@@ -53,13 +65,37 @@ bool email(const QString& k)
         if (!letraOuDigito(c.unicode()) && !sinais.contains(c))
             return false;
     const QStringView dominio = QStringView(k).mid(arroba + 1);
-    const qsizetype ponto = dominio.indexOf(u'.');
-    if (ponto <= 0 || dominio.endsWith(u'.') || dominio.contains(QStringLiteral("..")))
+    if (!dominio.contains(u'.'))
         return false;
-    for (QChar c : dominio)
-        if (!letraOuDigito(c.unicode()) && c != u'-' && c != u'.')
+    for (QStringView rotulo : dominio.split(u'.'))
+        if (!rotuloDeDominio(rotulo))
             return false;
     return true;
+}
+
+// A CNPJ as the key carries it: 14 characters, the first twelve digits or
+// capital letters (issued so since July 2026), the last two digits;
+// whatever the case, as keys stored before.
+bool formaDeCnpj(const QString& k)
+{
+    if (k.size() != 14)
+        return false;
+    for (qsizetype i = 0; i < 14; ++i) {
+        const char16_t u = k[i].unicode();
+        const bool digito = u >= u'0' && u <= u'9';
+        if (!digito && (i >= 12 || !letraOuDigito(u)))
+            return false;
+    }
+    return true;
+}
+
+// The signs a document is printed with, never part of a key.
+bool pontuado(const QString& k)
+{
+    for (QChar c : k)
+        if (c == u'.' || c == u'-' || c == u'/' || c == u' ')
+            return true;
+    return false;
 }
 
 bool aleatoria(const QString& k)
@@ -86,10 +122,12 @@ bool aleatoria(const QString& k)
 enum class Defeito {
     Nenhum,
     Telefone,         // not "+55", the area code and the number
+    SemPais,          // the area code and the number without "+55"
     DddInexistente,   // an area code the numbering plan does not have
     SemNoveCelular,   // not a mobile number of 9 digits starting with 9
     Email,
-    Documento,        // not 11 or 14 digits
+    Documento,        // neither a CPF's 11 digits nor a CNPJ's 14 characters
+    Pontuacao,        // the document with its printed signs
     DigitosIguais,
     DigitoVerificador,
     Aleatoria,
@@ -108,15 +146,19 @@ Defeito defeito(const QString& tipo, const QString& k)
             return Defeito::DddInexistente;
         if (numero.size() != 11 || numero[2] != u'9')
             return Defeito::SemNoveCelular;
+        // The directory holds a telephone key with its country.
+        if (!k.startsWith(u'+'))
+            return Defeito::SemPais;
     }
     if (tipo == u"02" && !email(k))
         return Defeito::Email;
     if (tipo == u"03") {
-        if (!SoDigitos(k) || (k.size() != 11 && k.size() != 14))
-            return Defeito::Documento;
+        const bool cpf = k.size() == 11 && SoDigitos(k);
+        if (!cpf && !formaDeCnpj(k))
+            return pontuado(k) ? Defeito::Pontuacao : Defeito::Documento;
         if (repetidos(k))
             return Defeito::DigitosIguais;
-        if (!(k.size() == 11 ? TCheckCPF::IsValid(k) : TCheckCGC::IsValid(k)))
+        if (!(cpf ? TCheckCPF::IsValid(k) : TCheckCGC::IsValid(k.toUpper())))
             return Defeito::DigitoVerificador;
     }
     if (tipo == u"04" && !aleatoria(k))
@@ -146,22 +188,29 @@ std::optional<QString> ProblemaChavePix(const QString& TipoChave, const QString&
         return QStringLiteral("Tipo da chave PIX não informado!");
     if (tipo != u"01" && tipo != u"02" && tipo != u"03" && tipo != u"04" && tipo != u"05")
         return QStringLiteral("Tipo da chave PIX %1 inválido!").arg(tipo);
-    if (Chave.size() > TamanhoMaximoChavePix(tipo))
+    // A document printed with its signs is told so, whatever its length.
+    const bool documentoPontuado = tipo == u"03" && pontuado(Chave);
+    if (Chave.size() > TamanhoMaximoChavePix(tipo) && !documentoPontuado)
         return QStringLiteral("Chave PIX com mais de %1 caracteres!").arg(TamanhoMaximoChavePix(tipo));
     if (tipo == u"05")
         return std::nullopt;
     if (Chave.isEmpty())
         return QStringLiteral("Chave PIX não informada!");
-    switch (defeito(tipo, Chave)) {
+    switch (documentoPontuado ? Defeito::Pontuacao : defeito(tipo, Chave)) {
     case Defeito::Nenhum: break;
     case Defeito::Telefone:
-        return QStringLiteral("Chave PIX de telefone inválida: informe o DDD e o número, só com dígitos (com +55 à frente, se houver)!");
+        return QStringLiteral("Chave PIX de telefone inválida: informe +55, o DDD e o número, só com dígitos!");
+    case Defeito::SemPais:
+        return QStringLiteral("Chave PIX de telefone sem o +55 à frente: o PIX guarda a chave de telefone com o país, o DDD e o número!");
     case Defeito::DddInexistente:
         return QStringLiteral("Chave PIX de telefone com o DDD %1, que não existe!").arg(dddDe(Chave));
     case Defeito::SemNoveCelular:
         return QStringLiteral("Chave PIX de telefone sem o número de celular: 9 dígitos começando por 9 depois do DDD!");
     case Defeito::Email: return QStringLiteral("O padrão do Tipo Chave E-mail está incorreto!");
-    case Defeito::Documento: return QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 dígitos!");
+    case Defeito::Documento:
+        return QStringLiteral("Chave PIX CPF/CNPJ precisa conter o CPF (11 dígitos) ou o CNPJ (14 caracteres)!");
+    case Defeito::Pontuacao:
+        return QStringLiteral("Chave PIX CPF/CNPJ gravada com pontuação (ponto, hífen, barra ou branco): a chave é o CPF ou o CNPJ sem pontuação!");
     case Defeito::DigitosIguais:
         return QStringLiteral("Chave PIX %1 com todos os dígitos iguais, que não existe!").arg(documentoDe(Chave));
     case Defeito::DigitoVerificador:
@@ -190,13 +239,15 @@ std::optional<QString> problemaNaTela(const QString& tipo, const QString& k)
 {
     switch (defeito(tipo, k)) {
     case Defeito::Nenhum: return std::nullopt;
-    case Defeito::Telefone: return paraTela(QStringLiteral("Tipo Chave Telefone precisa conter o DDD e o número, 11 dígitos!"));
+    case Defeito::Telefone:
+    case Defeito::SemPais: return paraTela(QStringLiteral("Tipo Chave Telefone precisa conter o DDD e o número, 11 dígitos!"));
     case Defeito::DddInexistente:
         return paraTela(QStringLiteral("Tipo Chave Telefone com o DDD %1, que não existe!").arg(dddDe(k)));
     case Defeito::SemNoveCelular:
         return paraTela(QStringLiteral("Tipo Chave Telefone precisa conter um número de celular: 9 dígitos começando por 9 depois do DDD!"));
     case Defeito::Email: return paraTela(QStringLiteral("O padrão do Tipo Chave E-mail está incorreto"));
-    case Defeito::Documento: return paraTela(QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!"));
+    case Defeito::Documento:
+    case Defeito::Pontuacao: return paraTela(QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!"));
     case Defeito::DigitosIguais: return paraTela(QStringLiteral("Tipo Chave CPF/CNPJ com todos os dígitos iguais!"));
     case Defeito::DigitoVerificador: return paraTela(QStringLiteral("Tipo Chave CPF/CNPJ com dígito verificador incorreto!"));
     case Defeito::Aleatoria:
@@ -230,7 +281,7 @@ ChavePixGravada ChavePixParaGravar(const QString& TipoChave, const QString& Chav
     } else if (tipo == u"02" || tipo == u"04") {
         gravada = chave.toLower();
     } else if (tipo == u"03") {
-        gravada = semCaracteres(chave, u" .-/");
+        gravada = semCaracteres(chave, u" .-/").toUpper();
     } else {
         return {Chave, std::nullopt};
     }
@@ -258,7 +309,10 @@ TeclaChavePix FiltraTeclaChavePix(const QString& TipoChave, const QString& Texto
 {
     const QString tipo = TipoChave.trimmed();
     TeclaChavePix r;
-    if ((tipo == u"01" || tipo == u"03") && !(Tecla >= u'0' && Tecla <= u'9') && Tecla != QChar(8))
+    const bool digito = Tecla >= u'0' && Tecla <= u'9';
+    // A CNPJ may carry letters in its first twelve characters.
+    const bool letra = (Tecla >= u'A' && Tecla <= u'Z') || (Tecla >= u'a' && Tecla <= u'z');
+    if (((tipo == u"01" && !digito) || (tipo == u"03" && !digito && !letra)) && Tecla != QChar(8))
         r.descarta = true;
     if (tipo == u"01" && TextoAtual.size() == 1 && SoDigitos(TextoAtual))
         r.novoTexto = QStringLiteral("+55") + TextoAtual;

@@ -12,12 +12,15 @@ int TamanhoMaximoChavePix(const QString& TipoChave);
 
 // What is wrong with the key for its kind, in the user's words; nothing when it
 // fits. A key that passes can be someone's key:
-//   "01": a mobile number: "+55" (or nothing, as keys were stored before), an
-//         area code of the numbering plan and 9 digits starting with 9;
-//   "02": ASCII only: one "@" between a name and a domain with a dot, no
-//         blanks, up to 77;
-//   "03": a CPF (11 digits) or CNPJ (14) whose check digits pass, not all one
-//         digit repeated;
+//   "01": a mobile number: "+55", an area code of the numbering plan and 9
+//         digits starting with 9 (a key stored without "+55", as keys were
+//         once, is not in the directory's form and does not pass);
+//   "02": ASCII only: one "@" between a name and a domain of two or more
+//         labels of 1 to 63 letters, digits and "-" (not first nor last),
+//         no blanks, up to 77;
+//   "03": a CPF (11 digits) or CNPJ (14 characters, letters allowed in the
+//         first twelve) whose check digits pass, not all one character
+//         repeated, without the signs it is printed with;
 //   "04": 8-4-4-4-12 hexadecimal digits joined by "-".
 std::optional<QString> ProblemaChavePix(const QString& TipoChave, const QString& Chave);
 
@@ -28,7 +31,7 @@ std::optional<QString> ProblemaChavePix(const QString& TipoChave, const QString&
 //   "01": "+55", the area code and the number; typed or pasted with or without
 //         "+55", blanks, "(", ")", "-" or ".";
 //   "02": lower case;
-//   "03": the digits alone ("." "-" "/" dropped);
+//   "03": without its signs ("." "-" "/" dropped), letters in capitals;
 //   "04": lower case;
 //   any other kind: the text as it is.
 struct ChavePixGravada {
@@ -43,7 +46,8 @@ QString TipoChavePixDoIndice(int Indice);
 int IndiceDoTipoChavePix(const QString& TipoChave);
 
 // A key press in the key edit, before the character goes in: for a telephone
-// or a CPF/CNPJ only digits and Backspace are kept; for a telephone an edit
+// only digits and Backspace are kept, for a CPF/CNPJ letters as well (a CNPJ
+// may carry them); for a telephone an edit
 // holding a single digit becomes "+55" and that digit (kept or not), so the
 // country comes by itself and "+" is never typed.
 struct TeclaChavePix {

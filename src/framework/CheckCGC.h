@@ -1,5 +1,7 @@
 #pragma once
-// CNPJ (formerly CGC, 14 digits) by its published check-digit rule.
+// CNPJ (formerly CGC) by its published check-digit rule: 14 characters, the
+// first twelve digits or, since July 2026, capital letters as well, the last
+// two digits.
 #include "framework/CheckDocumento.h"
 
 class TCheckCGC : public TCheckDocumento {
@@ -11,6 +13,10 @@ public:
     // A different text is stored and checked; the same text changes nothing.
     void SetCGC(const QString& ACGC) { defineNumero(ACGC); }
 
-    // Digits with blanks, ".", "-" and "/" between them; a text without digits is valid.
+    // The characters with blanks, ".", "-" and "/" between them; a text
+    // without any is valid.
     static bool IsValid(const QString& S);
+    // A valid CNPJ that carries letters (files that hold the number as
+    // digits cannot carry it).
+    static bool ComLetras(const QString& S);
 };

@@ -288,11 +288,15 @@ std::optional<FalhaModalidade> ValidaDocumentoFavorecido(const ValoresModalidade
 
 QString TipoPessoaDoDocumento(const Variant& Documento, const QString& Padrao)
 {
-    int digitos = 0;
-    for (QChar c : VarToStr(Documento))
-        if (c.isDigit())
+    // A CNPJ may carry capital letters among its 14 characters; a CPF is digits.
+    int digitos = 0, letras = 0;
+    for (QChar c : VarToStr(Documento)) {
+        if (c >= u'0' && c <= u'9')
             ++digitos;
-    return digitos == 14 ? QStringLiteral("J") : digitos == 11 ? QStringLiteral("F") : Padrao;
+        else if (c >= u'A' && c <= u'Z')
+            ++letras;
+    }
+    return digitos + letras == 14 ? QStringLiteral("J") : digitos == 11 && letras == 0 ? QStringLiteral("F") : Padrao;
 }
 
 ResultadoChecagemModalidade ChecaBancoModalidade(const ContextoChecagemModalidade& c)

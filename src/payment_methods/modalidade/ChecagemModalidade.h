@@ -68,8 +68,8 @@ ResultadoChecagemModalidade ChecaModalidade(const ContextoChecagemModalidade& Co
 std::optional<FalhaModalidade> ValidaDocumentoFavorecido(const ValoresModalidade& Linha, bool ValidarCnpjCpf);
 
 // The payee's person type a rule's default gives way to: "J" for a document
-// of 14 digits, "F" for 11 (punctuation aside); the default when the document
-// is empty or neither.
+// of 14 characters (digits, or capital letters as well), "F" for 11 digits
+// (punctuation aside); the default when the document is empty or neither.
 QString TipoPessoaDoDocumento(const Variant& Documento, const QString& Padrao);
 
 // The value rounded to that many decimal places (0 to 4), ties to even.

@@ -1,5 +1,6 @@
 #include "remittance/execucao/ExecucaoRemessa.h"
 
+#include "framework/CheckCGC.h"
 #include "platform/app/Application.h"
 #include "platform/app/Cp1252.h"
 #include "platform/db/Database.h"
@@ -485,6 +486,11 @@ void TExecucaoRemessa::validaItens()
             const QString documento = itens.FieldByName(coluna)->AsString();
             if (!std::any_of(documento.begin(), documento.end(), [](QChar ch) { return ch > u'0' && ch <= u'9'; }))
                 registra(QStringLiteral("Favorecido sem CPF/CNPJ: o banco não paga o item sem o documento do favorecido!"));
+            // Every layout holds the payee's document in a field of digits:
+            // its letters would be dropped and another number sent.
+            else if (TCheckCGC::ComLetras(documento.trimmed()))
+                registra(QStringLiteral("CNPJ %1 do favorecido com letras: o arquivo do %2 ainda não aceita CNPJ com letras!")
+                             .arg(documento.trimmed(), politica_.Nome));
         }
         const bool regraModalidade = politica_.Modalidade != TRegraModalidade::SomenteTitulos || titulo;
         auto modalidade = [&] {

@@ -12,11 +12,13 @@ TEST(ChavePix, ShapeOfTheKeyForItsKind)
         QString chave;
         const char* problema;  // nullptr: fits
     };
-    const char* telefoneErrado =
-        "Chave PIX de telefone inválida: informe o DDD e o número, só com dígitos (com +55 à frente, se houver)!";
+    const char* telefoneErrado = "Chave PIX de telefone inválida: informe +55, o DDD e o número, só com dígitos!";
     const char* semCelular = "Chave PIX de telefone sem o número de celular: 9 dígitos começando por 9 depois do DDD!";
     const char* emailErrado = "O padrão do Tipo Chave E-mail está incorreto!";
-    const char* documentoErrado = "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 dígitos!";
+    const char* documentoErrado = "Chave PIX CPF/CNPJ precisa conter o CPF (11 dígitos) ou o CNPJ (14 caracteres)!";
+    const char* pontuado =
+        "Chave PIX CPF/CNPJ gravada com pontuação (ponto, hífen, barra ou branco): a chave é o CPF ou o CNPJ sem pontuação!";
+    const QString rotulo63(63, u'a');
     const char* aleatoriaErrada = "Chave PIX aleatória fora do padrão (32 dígitos hexadecimais no formato 8-4-4-4-12)!";
     const Caso casos[] = {
         {"telefone com o país", "01", "+5511987654321", nullptr},
@@ -25,7 +27,8 @@ TEST(ChavePix, ShapeOfTheKeyForItsKind)
         {"e-mail com acento", "02", "joão@empresa.com.br", emailErrado},
         {"CPF de um dígito repetido", "03", "11111111111", "Chave PIX CPF com todos os dígitos iguais, que não existe!"},
         {"CNPJ de zeros", "03", "00000000000000", "Chave PIX CNPJ com todos os dígitos iguais, que não existe!"},
-        {"telefone sem o país", "01", "11987654321", nullptr},
+        {"telefone sem o país", "01", "11987654321",
+         "Chave PIX de telefone sem o +55 à frente: o PIX guarda a chave de telefone com o país, o DDD e o número!"},
         {"telefone com hífen", "01", "+55-1198765432", telefoneErrado},
         {"telefone curto", "01", "+55119876", telefoneErrado},
         {"telefone longo demais", "01", "+551198765432100", "Chave PIX com mais de 14 caracteres!"},
@@ -36,10 +39,25 @@ TEST(ChavePix, ShapeOfTheKeyForItsKind)
         {"e-mail sem nome", "02", "@paranaaco.com.br", emailErrado},
         {"e-mail sem ponto no domínio", "02", "financeiro@paranaaco", emailErrado},
         {"e-mail com branco no fim", "02", "financeiro@paranaaco.com.br ", emailErrado},
+        {"domínio começando por hífen", "02", "fulano@-empresa.com", emailErrado},
+        {"domínio terminando em hífen", "02", "fulano@empresa-.com", emailErrado},
+        {"rótulo do domínio terminando em hífen", "02", "fulano@empresa.com-", emailErrado},
+        {"domínio começando por ponto", "02", "fulano@.empresa.com", emailErrado},
+        {"domínio com dois pontos seguidos", "02", "fulano@empresa..com", emailErrado},
+        {"domínio com hífen no meio", "02", "fulano@minha-empresa.com.br", nullptr},
+        {"rótulo do domínio de 63 caracteres", "02", QStringLiteral("f@") + rotulo63 + QStringLiteral(".com"), nullptr},
+        {"rótulo do domínio de 64 caracteres", "02", QStringLiteral("f@a") + rotulo63 + QStringLiteral(".com"), emailErrado},
         {"e-mail de 78 caracteres", "02", QString(66, u'a') + QStringLiteral("@exemplo.com"), "Chave PIX com mais de 77 caracteres!"},
         {"CPF", "03", "52998224725", nullptr},
         {"CNPJ", "03", "11222333000181", nullptr},
-        {"CNPJ com pontuação", "03", "11.222.333/01", documentoErrado},
+        {"CNPJ com pontuação", "03", "11.222.333/01", pontuado},
+        {"CPF com pontuação", "03", "529.982.247-25", pontuado},
+        {"CNPJ pontuado, mais longo que a chave", "03", "11.222.333/0001-81", pontuado},
+        {"CNPJ com letras", "03", "12ABC34501DE35", nullptr},
+        {"CNPJ com letras minúsculas de antes", "03", "12abc34501de35", nullptr},
+        {"CNPJ com letras e dígito errado", "03", "12ABC34501DE36", "Chave PIX CNPJ com dígito verificador incorreto!"},
+        {"CNPJ com letra no dígito", "03", "12ABC34501DE3A", documentoErrado},
+        {"CPF com letra", "03", "5299822472A", documentoErrado},
         {"documento de 12 dígitos", "03", "529982247250", documentoErrado},
         {"CPF com dígito errado", "03", "52998224724", "Chave PIX CPF com dígito verificador incorreto!"},
         {"CNPJ com dígito errado", "03", "11222333000182", "Chave PIX CNPJ com dígito verificador incorreto!"},
@@ -76,7 +94,6 @@ TEST(ChavePix, OneRuleForTheEditorAndTheWriters)
     const Caso casos[] = {
         {"01", "+5511987654321", true},
         {"01", "+5599912345678", true},
-        {"01", "11987654321", true},  // stored before without the country
         {"01", "1133334444", false},
         {"01", "+551133334444", false},
         {"01", "+5511087654321", false},
@@ -103,6 +120,11 @@ TEST(ChavePix, OneRuleForTheEditorAndTheWriters)
         {"03", "11111111111111", false},
         {"03", "52998224724", false},
         {"03", "11222333000182", false},
+        {"03", "12ABC34501DE35", true},
+        {"03", "12ABC34501DE36", false},
+        {"02", "fulano@-empresa.com", false},
+        {"02", "fulano@empresa-.com", false},
+        {"02", "fulano@" + QString(64, u'a') + ".com", false},
         {"04", "123e4567-e89b-12d3-a456-426614174000", true},  // version 1
         {"04", "9f1c2d3e-4b5a-4c6d-8e7f-0a1b2c3d4e5f", true},
         {"04", "9f1c2d3e4b5a4c6d8e7f0a1b2c3d4e5f", false},
@@ -119,6 +141,12 @@ TEST(ChavePix, OneRuleForTheEditorAndTheWriters)
             EXPECT_FALSE(ProblemaChavePix(tipo, editor.chave)) << qPrintable(editor.chave);
         }
     }
+    // Typed without the country, a telephone is stored with it; stored
+    // without it, as keys once were, the writers refuse it.
+    const ChavePixGravada semPais = ChavePixParaGravar(QStringLiteral("01"), QStringLiteral("11987654321"));
+    EXPECT_EQ(semPais.chave, QStringLiteral("+5511987654321"));
+    EXPECT_FALSE(semPais.problema);
+    EXPECT_TRUE(ProblemaChavePix(QStringLiteral("01"), QStringLiteral("11987654321")));
     // Typed in capitals, a key is stored in the central bank's lower case.
     EXPECT_EQ(ChavePixParaGravar(QStringLiteral("02"), QStringLiteral("Fin@Exemplo.COM.br")).chave, QStringLiteral("fin@exemplo.com.br"));
     EXPECT_TRUE(ChavePixParaGravar(QStringLiteral("02"), QStringLiteral("JOÃO@EMPRESA.COM.BR")).problema);

@@ -18,7 +18,15 @@ TEST(CheckCPFCGC, IsValidByThePublishedRules)
         {"valid CNPJ, digits", "11222333000181", false, true},
         {"CNPJ, first digit altered", "11.222.333/0001-91", false, false},
         {"CNPJ, second digit altered", "11.222.333/0001-82", false, false},
-        {"CNPJ with a letter", "11.222.333/0001-8A", false, false},
+        {"CNPJ with a letter in its check digits", "11.222.333/0001-8A", false, false},
+        // Letters count by their ASCII code less 48 ("A" 17).
+        {"CNPJ with letters", "12ABC34501DE35", false, true},
+        {"CNPJ with letters, masked", "12.ABC.345/01DE-35", false, true},
+        {"CNPJ with letters, another of its own", "AB123456000110", false, true},
+        {"CNPJ with letters, a letter altered", "12ABD34501DE35", false, false},
+        {"CNPJ with letters, second digit altered", "12ABC34501DE36", false, false},
+        {"CNPJ with small letters", "12abc34501de35", false, false},
+        {"CPF with a letter", "5299822472A", false, false},
         {"empty", "", true, true},
         {"blanks only", "   ", true, true},
         {"separators only", "..-", true, true},
@@ -53,4 +61,21 @@ TEST(CheckCPFCGC, NumberSetsValid)
     EXPECT_TRUE(cgc.Valid());
     cgc.SetCGC(QStringLiteral("529.982.247-25"));
     EXPECT_FALSE(cgc.Valid());
+    cgc.SetCGC(QStringLiteral("12.ABC.345/01DE-35"));
+    EXPECT_TRUE(cgc.Valid());
+}
+
+// What a file that holds the CNPJ as digits cannot carry.
+TEST(CheckCPFCGC, CnpjWithLettersIsToldApart)
+{
+    struct Case { const char* text; bool comLetras; };
+    const Case cases[] = {
+        {"12.ABC.345/01DE-35", true},
+        {"12ABC34501DE35", true},
+        {"11.222.333/0001-81", false},
+        {"12ABC34501DE36", false},  // not a CNPJ at all
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TCheckCGC::ComLetras(QString::fromLatin1(c.text)), c.comLetras) << c.text;
 }

@@ -89,6 +89,8 @@ TEST(SecoesCodBar, PixKeyAsStored)
         {"e-mail without at sign", "02", "financeiro.paranaaco.com.br", {}, email},
         {"CPF", "03", "52998224725", "52998224725", {}},
         {"CNPJ pasted with its punctuation", "03", "11.222.333/0001-81", "11222333000181", {}},
+        {"CNPJ with letters typed in small letters", "03", "12.abc.345/01de-35", "12ABC34501DE35", {}},
+        {"e-mail whose domain starts with a hyphen", "02", "fulano@-empresa.com", {}, email},
         {"CPF with a wrong digit", "03", "52998224724", {}, QStringLiteral("Tipo Chave CPF/CNPJ com dígito verificador incorreto!\r\nFavor verificar.")},
         {"12 digits", "03", "529982247250", {}, documento},
         {"random key in capitals", "04", "123E4567-E89B-12D3-A456-426614174000", "123e4567-e89b-12d3-a456-426614174000", {}},
@@ -125,6 +127,10 @@ TEST(SecoesCodBar, PixKeyPressesAndKindChanges)
     }
     EXPECT_EQ(texto, QStringLiteral("+551198"));
     EXPECT_TRUE(FiltraTeclaChavePix(QStringLiteral("03"), QString(), u'.').descarta);
+    // A CNPJ may carry letters; a telephone never.
+    EXPECT_FALSE(FiltraTeclaChavePix(QStringLiteral("03"), QStringLiteral("12"), u'a').descarta);
+    EXPECT_FALSE(FiltraTeclaChavePix(QStringLiteral("03"), QStringLiteral("12"), u'B').descarta);
+    EXPECT_TRUE(FiltraTeclaChavePix(QStringLiteral("01"), QStringLiteral("+5511"), u'B').descarta);
     EXPECT_FALSE(FiltraTeclaChavePix(QStringLiteral("03"), QString(), QChar(8)).descarta);
     EXPECT_FALSE(FiltraTeclaChavePix(QStringLiteral("02"), QString(), u'@').descarta);
     EXPECT_FALSE(FiltraTeclaChavePix(QStringLiteral("03"), QStringLiteral("5"), u'2').novoTexto.has_value());

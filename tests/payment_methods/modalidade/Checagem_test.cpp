@@ -238,6 +238,7 @@ TEST(ChecagemModalidade, PersonTypeOfThePayeesDocument)
     EXPECT_EQ(TipoPessoaDoDocumento(QStringLiteral("11444777000161"), QStringLiteral("F")), QStringLiteral("J"));
     EXPECT_EQ(TipoPessoaDoDocumento(QStringLiteral("11.444.777/0001-61"), QStringLiteral("F")), QStringLiteral("J"));
     EXPECT_EQ(TipoPessoaDoDocumento(QStringLiteral("529.982.247-25"), QStringLiteral("J")), QStringLiteral("F"));
+    EXPECT_EQ(TipoPessoaDoDocumento(QStringLiteral("12.ABC.345/01DE-35"), QStringLiteral("F")), QStringLiteral("J"));
     EXPECT_EQ(TipoPessoaDoDocumento(Variant(), QStringLiteral("F")), QStringLiteral("F"));
     EXPECT_EQ(TipoPessoaDoDocumento(QStringLiteral("1234"), QStringLiteral("J")), QStringLiteral("J"));
 }

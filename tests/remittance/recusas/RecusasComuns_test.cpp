@@ -75,6 +75,23 @@ protected:
         EXPECT_TRUE(antes.startsWith(u"A|")) << e.nome;
         return Log();
     }
+    // The payee's document of every item of the batch, on the payment part
+    // and on the supplier (an SQL value), with its person type when given.
+    void documentoDoFavorecido(int lote, const QString& documento, const QString& pessoa = {})
+    {
+        const QString tipo = pessoa.isEmpty() ? QString() : QStringLiteral(", tipo_pessoa_favorecido = ") + pessoa;
+        Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade m SET cnpj_cpf_favorecido = %2%3 "
+                           "FROM zorva_fin.item_pagamento_eletronico i WHERE i.id_titulo_pagar_modalidade = "
+                           "m.id_titulo_pagar_modalidade AND i.sequencial_pagamento = %1")
+                .arg(lote)
+                .arg(documento, tipo));
+        const QString tipoFornecedor = pessoa.isEmpty() ? QString() : QStringLiteral(", tipo_pessoa = ") + pessoa;
+        Sql(QStringLiteral("UPDATE zorva_mat.fornecedor f SET cgc = %2%3 FROM zorva_fin.item_pagamento_eletronico i "
+                           "JOIN zorva_fin.titulo_pagar t ON t.sequencial_titulo_pagar = i.sequencial_titulo_pagar "
+                           "WHERE t.codigo_fornecedor = f.codigo_fornecedor AND i.sequencial_pagamento = %1")
+                .arg(lote)
+                .arg(documento, tipoFornecedor));
+    }
 };
 
 TEST_F(RecusasComuns, AnAmountToPayOfZeroOrLessIsRefusedByEveryWriter)
@@ -104,16 +121,30 @@ TEST_F(RecusasComuns, APayeeWithoutDocumentIsRefusedWhereTheRecordCarriesIt)
     const QString mensagem = QStringLiteral("|Favorecido sem CPF/CNPJ: o banco não paga o item sem o documento do favorecido!");
     for (const Escritor& e : escritores()) {
         Sql(QStringLiteral("SAVEPOINT caso"));
-        Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade m SET cnpj_cpf_favorecido = NULL "
-                           "FROM zorva_fin.item_pagamento_eletronico i WHERE i.id_titulo_pagar_modalidade = "
-                           "m.id_titulo_pagar_modalidade AND i.sequencial_pagamento = %1")
-                .arg(e.lote));
-        Sql(QStringLiteral("UPDATE zorva_mat.fornecedor f SET cgc = NULL FROM zorva_fin.item_pagamento_eletronico i "
-                           "JOIN zorva_fin.titulo_pagar t ON t.sequencial_titulo_pagar = i.sequencial_titulo_pagar "
-                           "WHERE t.codigo_fornecedor = f.codigo_fornecedor AND i.sequencial_pagamento = %1")
-                .arg(e.lote));
+        documentoDoFavorecido(e.lote, QStringLiteral("NULL"));
         const QStringList linhas = recusado(e);
         EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) { return l.endsWith(mensagem); }))
+            << e.nome << ": " << linhas.join(u'\n').toStdString();
+        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+    }
+}
+
+// A CNPJ with letters passes its check digits, but every layout holds the
+// payee's document in a field of digits: the run refuses it by name rather
+// than send the digits that are left.
+TEST_F(RecusasComuns, APayeesCnpjWithLettersIsRefusedWhereTheFieldHoldsDigits)
+{
+    const QString cnpj = QStringLiteral("12.ABC.345/01DE-35");
+    for (const Escritor& e : escritores()) {
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        documentoDoFavorecido(e.lote, u'\'' + cnpj + u'\'', QStringLiteral("'J'"));
+        const QString mensagem = QStringLiteral("|CNPJ %1 do favorecido com letras: o arquivo do %2 ainda não aceita CNPJ com letras!")
+                                     .arg(cnpj, QString::fromUtf8(e.nome));
+        const QStringList linhas = recusado(e);
+        EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) { return l.endsWith(mensagem); }))
+            << e.nome << ": " << linhas.join(u'\n').toStdString();
+        // Its check digits are right: no line calls it invalid.
+        EXPECT_FALSE(std::any_of(linhas.begin(), linhas.end(), [](const QString& l) { return l.contains(u"inválido"); }))
             << e.nome << ": " << linhas.join(u'\n').toStdString();
         Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
     }
