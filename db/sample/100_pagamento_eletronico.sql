@@ -113,7 +113,7 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
   (6, 6, 3412.88, '11', 'Contas e Tributos com Código de Barras', '22', 1, NULL,
    'Caixa Econômica Federal - FGTS', 'J', '00.360.443/0001-93', NULL, NULL, NULL, NULL, NULL, '1', 'OUT',
    NULL, 0, NULL, NULL, NULL, NULL,
-   '85850000034128801790011222333000181202503001', 1, '0011222333000181', '123456789', '07',
+   '85890000034128801790011222333000181202503001', 1, '0011222333000181', '123456789', '07',
    '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', '0115', NULL, '022025', 0, NULL),
   -- DARF.
   (7, 7, 1843.20, '16', 'DARF Normal', '22', 1, NULL,

@@ -81,11 +81,14 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
   -- Boleto of Bradesco: wallet and "nosso número".
   (2109, 2109, 300.00, '31', 'Pagamento de Títulos', NULL, 237,
    NULL, NULL, NULL, 237, 3381, '0', 12345, '6', NULL, 'DUP', NULL, NULL,
-   '3381090001234567800123450', 300.00, '1026', '2', 9, '09', '00012345678', NULL, NULL, NULL, NULL),
+   '3381090001234567800123450', 300.00, '1026', '8', 9, '09', '00012345678', NULL, NULL, NULL, NULL),
   -- Boleto of another bank without its read value, less a rebate.
   (2110, 2110, 245.00, '31', 'Pagamento de Títulos', NULL, 237,
    NULL, NULL, NULL, 341, NULL, NULL, NULL, NULL, NULL, 'DUP', NULL, NULL,
-   '1091234567890123456789012', 0, '1026', '7', 9, NULL, NULL, NULL, NULL, NULL, NULL);
+   '1091234567890123456789012', 0, '1026', '1', 9, NULL, NULL, NULL, NULL, NULL, NULL);
+-- The bank that issued each boleto, which the editor keeps beside its parts.
+UPDATE zorva_fin.titulo_pagar_modalidade SET codigo_banco = codigo_banco_fornecedor
+ WHERE sequencial_titulo_pagar IN (2109, 2110);
 SELECT setval('zorva_fin.sq_titulo_pagar_modalidade',
               CAST((SELECT MAX(id_titulo_pagar_modalidade) FROM zorva_fin.titulo_pagar_modalidade) AS bigint));
 

@@ -63,7 +63,7 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
   -- Boleto of another bank, bar code as read, paid less its rebate.
   (35603, 35603, 95.00, '31', 'Título de Outros Bancos', '98', 356, NULL,
    'Gráfica Rápida Impressos Ltda', 'J', '60.812.345/0001-71', 237, NULL, NULL, NULL, NULL, '1', 'DUP',
-   '3381090001234567800123450', 100.00, '1033', '4', 237, '00012345678',
+   '3381090001234567800123450', 100.00, '1033', '9', 237, '00012345678',
    NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, NULL,
    NULL, NULL, NULL, NULL, NULL),
   -- Boleto without the read value: rebuilt from its due date and amount.
@@ -76,13 +76,13 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
   (35605, 35605, 289.37, '11', 'Contas e Tributos com Código de Barras', '98', 356, NULL,
    'Companhia Paulista de Força e Luz', 'J', '33.978.123/0001-50', NULL, NULL, NULL, NULL, NULL, '1', 'OUT',
    NULL, 0, NULL, NULL, NULL, NULL,
-   '83670000002893700190000123456789012345678902', 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, NULL,
+   '83650000002893700190000123456789012345678902', 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, NULL,
    NULL, NULL, NULL, NULL, NULL),
   -- FGTS collection: bill with a bar code and its segment W.
   (35606, 35606, 3412.88, '11', 'Contas e Tributos com Código de Barras', '22', 356, NULL,
    'Caixa Econômica Federal - FGTS', 'J', '00.360.443/0001-93', NULL, NULL, NULL, NULL, NULL, '1', 'OUT',
    NULL, 0, NULL, NULL, NULL, NULL,
-   '85850000034128801790011222333000181202503002', 1, '0011222333000181', '123456789', '07',
+   '85870000034128801790011222333000181202503002', 1, '0011222333000181', '123456789', '07',
    '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', '0115', NULL, '032025', 0, NULL,
    NULL, NULL, NULL, NULL, NULL),
   -- DARF.

@@ -48,11 +48,11 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
   -- Boleto paid with its expenses and less its rebate: 410.00 + 3.00 - 1.00.
   (4224, 4224, 412.00, 'COB', 'Cobrança', 422, 'Gráfica Rápida Impressos Ltda', 'J', '60.812.345/0001-71', 237, NULL,
    NULL, NULL, NULL, '1', 'DUP', '31', 410.00, 237, '0000000000000001234',
-   '23791102800000410003381090001234567800123450'),
+   '23797102800000410003381090001234567800123450'),
   -- Boleto without its document value: its rebate is not written.
   (4225, 4225, 307.45, 'COB', 'Cobrança', 422, 'Gráfica Rápida Impressos Ltda', 'J', '60.812.345/0001-71', 237, NULL,
    NULL, NULL, NULL, '1', 'DUP', '31', 0, 237, '00098765432',
-   '23794102900000312453381090009876543200123450');
+   '23795102900000312453381090009876543200123450');
 SELECT setval('zorva_fin.sq_titulo_pagar_modalidade',
               (SELECT max(id_titulo_pagar_modalidade) FROM zorva_fin.titulo_pagar_modalidade)::bigint);
 

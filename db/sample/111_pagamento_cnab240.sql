@@ -47,9 +47,9 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
     pagamento_fgts, numero_lacre_conect_social, digito_lacre_conect_social,
     tipo_contribuinte, id_contribuinte, nome_contribuinte, codigo_receita_tributo, numero_referencia_tributo,
     exercicio, valor_outras_entidades, valor_receita_bruta_acumulada, id_parametro_pagamento_inss) VALUES
-  -- Credit to an account at Banco do Brasil.
+  -- Credit to an account at the cooperative itself.
   (75601, 75601, 1500.50, '01', 'Crédito Conta Corrente', '20', 756, '000',
-   'Distribuidora Paraná de Aço Ltda', 'J', '45.781.234/0001-51', 1, 452, '3', 103347, '0', '1', 'NF', '01',
+   'Distribuidora Paraná de Aço Ltda', 'J', '45.781.234/0001-51', 756, 452, '3', 103347, '0', '1', 'NF', '01',
    NULL, 0, NULL, NULL, 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
    NULL, NULL, NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, NULL),
   -- TED to another bank.
@@ -61,7 +61,7 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
   -- payer and guarantor drawer.
   (75603, 75603, 630.00, '31', 'Título de Outros Bancos', '98', 756, NULL,
    'Gráfica Rápida Impressos Ltda', 'J', '60.812.345/0001-71', 237, NULL, NULL, NULL, NULL, '1', 'DUP', NULL,
-   '3381090001234567800123450', 640.00, '1032', '7', 1, '09', 237,
+   '3381090001234567800123450', 640.00, '1032', '1', 1, '09', 237,
    '00012345678', 'Comércio de Ferragens Exemplo Ltda', 'J', '11.222.333/0001-81',
    'Fomento Mercantil Paulista Ltda', 'J', '07.526.557/0001-00',
    NULL, NULL, NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, NULL),
@@ -76,7 +76,7 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
   (75605, 75605, 301.12, '11', 'Contas e Tributos com Código de Barras', '98', 756, NULL,
    'Companhia Paulista de Força e Luz', 'J', '33.978.123/0001-50', NULL, NULL, NULL, NULL, NULL, '1', 'OUT', NULL,
    NULL, 0, NULL, NULL, 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
-   '83640000003011200190000123456789012345678903', '2025-03-26', '2025-03-26',
+   '83660000003011200190000123456789012345678903', '2025-03-26', '2025-03-26',
    0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, NULL),
   -- FGTS collection: bill with a bar code and its segment W.
   (75606, 75606, 3520.41, '11', 'Contas e Tributos com Código de Barras', '22', 756, NULL,
@@ -118,4 +118,4 @@ INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequ
 INSERT INTO zorva_fin.item_pagamento_transferencia (id_item_pagamento_transf, sequencial_pagamento,
     sequencial_conta_destino, documento, complemento, valor, modalidade_pagamento, finalidade_doc, tipo_doc,
     tipo_conta) VALUES
-  (75610, 756, 2, 'TRF-0326', '1', 6000.00, '01', '20', NULL, '1');
+  (75610, 756, 2, 'TRF-0326', '1', 6000.00, '43', '20', NULL, '1');

@@ -119,7 +119,7 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
 VALUES
   (237015, 237015, 301.12, '11', 'Contas e Tributos com Código de Barras', '98', 237,
    'Companhia Paulista de Força e Luz', 'J', '33.978.123/0001-50', '1', 'OUT', 1,
-   '83640000003011200190000123456789012345678903', '2025-03-27', '2025-03-27', 0, NULL, NULL, NULL,
+   '83660000003011200190000123456789012345678903', '2025-03-27', '2025-03-27', 0, NULL, NULL, NULL,
    NULL, NULL, NULL, NULL),
   (237016, 237016, 3520.41, '11', 'Contas e Tributos com Código de Barras', '22', 237,
    'Caixa Econômica Federal - FGTS', 'J', '00.360.443/0001-93', '1', 'OUT', 1,

@@ -48,7 +48,7 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
   -- Boleto by its typed line.
   (7454, 7454, 410.00, '081', 'Pagamento de título bancário (Ficha de Compensação)', 745,
    'Gráfica Rápida Impressos Ltda', 'J', '60.812.345/0001-71', 237, NULL, NULL, NULL, NULL, '1', '01', 410.00,
-   NULL, '23793381099000123456578001234501110280000041000');
+   NULL, '23793381029000123456778001234505710280000041000');
 SELECT setval('zorva_fin.sq_titulo_pagar_modalidade',
               (SELECT max(id_titulo_pagar_modalidade) FROM zorva_fin.titulo_pagar_modalidade)::bigint);
 

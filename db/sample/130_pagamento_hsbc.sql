@@ -64,12 +64,12 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
   -- Boleto of HSBC's own collection.
   (39905, 39905, 760.00, '30', 'Títulos em Cobrança no HSBC', '98', 399, NULL,
    'Metalúrgica São Cristóvão Ltda', 'J', '45.781.234/0001-51', 399, 789, NULL, 7654321, '08', '1', 'DUP',
-   '0445566700004455667012302', 760.00, '1033', '6', 399, '00004455667', 'CNR',
+   '0445566700004455667012302', 760.00, '1033', '1', 399, '00004455667', 'CNR',
    NULL, 0, NULL, NULL),
   -- Boleto of another bank, paid less its rebate.
   (39906, 39906, 527.50, '31', 'Títulos de Outros Bancos', '98', 399, NULL,
    'Gráfica Rápida Impressos Ltda', 'J', '60.812.345/0001-71', 237, NULL, NULL, NULL, NULL, '1', 'DUP',
-   '3381090001234567800123450', 540.00, '1037', '4', 237, '00012345678', '09',
+   '3381090001234567800123450', 540.00, '1037', '3', 237, '00012345678', '09',
    NULL, 0, NULL, NULL);
 
 INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa,

@@ -51,7 +51,7 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
     exercicio, id_parametro_pagamento_inss, valor_receita_bruta_acumulada, inscricao_estadual, codigo_divida_ativa,
     numero_parcela_notificacao, renavam, unidade_federativa, codigo_municipio, placa) VALUES
   -- Credit to an account at another bank.
-  (34101, 34101, 1250.00, '01', 'Crédito Conta Corrente', '20', 341,
+  (34101, 34101, 1250.00, '41', 'TED Outra Titularidade', '20', 341,
    NULL, NULL, NULL, 237, 3381, '0', 12345, '6', '1', 'NF',
    NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
    NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL),

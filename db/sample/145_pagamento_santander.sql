@@ -56,7 +56,7 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
     exercicio, id_parametro_pagamento_inss, renavam, novo_renavam, unidade_federativa, codigo_municipio, placa,
     numero_parcela_notificacao) VALUES
   -- TED to an account at another bank.
-  (3301, 3301, 1250.00, '01', 'Crédito Conta Corrente', '20', 33,
+  (3301, 3301, 1250.00, '03', 'DOC/TED', '20', 33,
    'Gráfica Rápida Impressos Ltda', 'J', '60.812.345/0001-71', 237, 3381, '0', 12345, '6', '01', 'NF', '018', NULL, NULL,
    NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
   -- Credit to an account at Santander, whose digit has one character.

@@ -163,3 +163,10 @@ bool ValidaLinhaDigitavelArrecadacao(const QString& Linha)
     }
     return digitoGeralArrecadacaoConfere(codigoBarras);
 }
+
+bool CodBarConfere(const QString& CodigoBarras)
+{
+    if (CodigoBarras.size() != 44 || !SoDigitos(CodigoBarras))
+        return false;
+    return CodigoBarras.startsWith(u'8') ? ValidaCodigoBarrasArrecadacao(CodigoBarras) : ValidaCodigoBarras(CodigoBarras);
+}

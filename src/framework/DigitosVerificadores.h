@@ -38,3 +38,8 @@ bool ValidaLinhaDigitavelArrecadacao(const QString& Linha);
 // general check digit at position 4 (modulo 10 when position 3 is 6 or 7,
 // else modulo 11). A boleto's bar code is not one.
 bool ValidaCodigoBarrasArrecadacao(const QString& CodigoBarras);
+
+// A stored bar code that checks as what it is: a bill's (first digit "8") or
+// a boleto's, 44 digits. The payment-method editor saves no other, and every
+// remittance writer refuses any other before writing it.
+bool CodBarConfere(const QString& CodigoBarras);

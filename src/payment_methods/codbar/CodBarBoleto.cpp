@@ -115,13 +115,6 @@ GravacaoCodBar CamposFebrabanCodBar(const CodBarCapturado& Codigo)
     return g;
 }
 
-bool CodBarConfere(const QString& CodigoBarras)
-{
-    if (CodigoBarras.size() != 44 || !SoDigitos(CodigoBarras))
-        return false;
-    return CodigoBarras.startsWith(u'8') ? ValidaCodigoBarrasArrecadacao(CodigoBarras) : ValidaCodigoBarras(CodigoBarras);
-}
-
 QString MensagemCampoInexistente(const QString& NomeCampo, const Variant& IdTipoCodBar)
 {
     return QStringLiteral("Campo %1 do tipo de CodBar %2 não existe na modalidade!").arg(NomeCampo, VarToStr(IdTipoCodBar));

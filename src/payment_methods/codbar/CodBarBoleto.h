@@ -4,6 +4,7 @@
 // bank's layout, the field grid's rows and the grid's values written back.
 // Every rule decides first and returns what to write; the caller writes it
 // all at once, or nothing.
+#include "framework/DigitosVerificadores.h"
 #include "platform/app/Currency.h"
 #include "platform/db/Variant.h"
 
@@ -62,10 +63,6 @@ QString CodBarParaLinhaDigitavel(const QString& CodigoBarras);
 // (6-9), value in centavos (10-19) and the free field (20-44), the only part
 // whose meaning is the bank's own. A bill carries none of these fields.
 GravacaoCodBar CamposFebrabanCodBar(const CodBarCapturado& Codigo);
-
-// A stored bar code that checks as what it is: a bill's (first digit "8") or
-// a boleto's, 44 digits.
-bool CodBarConfere(const QString& CodigoBarras);
 
 // A row of V_CONFIG_BOLETO for the type and layout.
 struct CampoLayoutCodBar {

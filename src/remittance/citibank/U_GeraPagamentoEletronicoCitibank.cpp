@@ -3,6 +3,7 @@
 #include "framework/RotinasTexto.h"
 #include "platform/db/Query.h"
 #include "remittance/layout/ArquivoSequencial.h"
+#include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/FontesRegistro.h"
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
 
@@ -239,6 +240,12 @@ void TEscritorCitibank::ValidaItem(const TDataSet& item, const std::function<voi
         Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Citibank!").arg(modalidade));
         return;
     }
+    // The file carries the boleto by its typed line as stored.
+    if (modalidade == u"081")
+        if (const auto p = codbar_item::ProblemaLinhaBoleto(texto(&item, "LINHA_DIGITAVEL_BOLETO")))
+            Registra(*p);
+    if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"072", 745, QStringLiteral("083 (TED)")))
+        Registra(*p);
     ContextoCitibank c = Base;
     c.Item = &item;
     c.NumeroRegistro = 2;

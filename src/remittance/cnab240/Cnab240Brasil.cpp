@@ -6,7 +6,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Digitos.h"
 #include "platform/db/DataSet.h"
-#include "remittance/layout/FatorVencimento.h"
+#include "remittance/layout/CodigoBarrasItem.h"
 
 #include <zorva/errors.h>
 
@@ -469,18 +469,16 @@ QString CodigoBarrasSegmentoJ(const ContextoCnab240& c) { return CodigoBarrasBol
 
 QString CodigoBarrasBoleto(const ContextoCnab240& c, const char* colunaVencimento)
 {
-    const QString banco = ZerosEsquerda(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), 3);
-    const QString campoLivre = BrancosDireita(layout::Trata(texto(c.Item, "CAMPO_LIVRE"), RU, 25), 25);
-    const Currency valorDocumento = dinheiro(c.Item, "VALOR_DOCUMENTO");
-    if (!valorDocumento.isZero()) {
-        return banco + QStringLiteral("9") + ZerosEsquerda(caractere(texto(c.Item, "DIGITO_CODIGO_BARRA"), 0), 1) +
-               ZerosEsquerda(texto(c.Item, "FATOR_VENCIMENTO"), 4) + ValorCentavos(valorDocumento, 10) + campoLivre;
-    }
-    const QString fator = TextoFatorVencimento(momento(c.Item, colunaVencimento).date());
-    QString codigo = banco + QStringLiteral("90") + fator + ValorCentavos(dinheiro(c.Item, "VALOR_BRUTO"), 10) + campoLivre;
-    // The general check digit goes in the fifth place, over the code as rebuilt.
-    codigo.replace(4, 1, QString::number(DigitoCodigoBarras(codigo)));
-    return codigo;
+    return codbar_item::CodigoBarrasBoleto(*c.Item, colunaVencimento);
+}
+
+std::optional<QString> ProblemaCodigoBarras(const TDataSet& item, const QString& metodo, const char* colunaVencimento)
+{
+    if (metodo == u"30" || metodo == u"31")
+        return codbar_item::ProblemaBoleto(item, colunaVencimento);
+    if (metodo == u"11")
+        return codbar_item::ProblemaConta(item);
+    return std::nullopt;
 }
 
 QStringList ProblemasDosTributos(const TDataSet& item, const QString& metodo, bool codigoGareNumerico)

@@ -17,7 +17,8 @@ const TabelasCnab240& Tabelas();
 // whole payee account.
 const RegistroCnab240& SegmentoA(const QString& modalidadeLote);
 
-// The 44 characters of the boleto's bar code in segment J: as stored, or
+// The 44 characters of the boleto's bar code in segment J: as stored (the
+// whole code, else its parts with the code's own bank), or
 // rebuilt with a new general check digit when the payment part holds no
 // document value.
 QString CodigoBarrasSegmentoJ(const ContextoCnab240& c);
@@ -32,6 +33,10 @@ QString PercentualReceitaBruta(Currency pagamento, Currency receitaBruta);
 // What the tax forms of an item cannot carry: a DARF reference or (when
 // CodigoGareNumerico) a GARE code that is not a number, a DARF Simples
 // without gross revenue.
+// The check of the code a boleto (methods "30" and "31") or a bill ("11")
+// carries in segment J or O, as the message that refuses the item; the
+// rebuilt boleto code's due factor from colunaVencimento.
+std::optional<QString> ProblemaCodigoBarras(const TDataSet& Item, const QString& Metodo, const char* ColunaVencimento);
 QStringList ProblemasDosTributos(const TDataSet& Item, const QString& Metodo, bool CodigoGareNumerico);
 
 // Detail records of a lote method: "A" (A and B), "J" (J and J-52), "O" (O, and

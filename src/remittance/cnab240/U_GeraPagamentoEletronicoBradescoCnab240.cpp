@@ -383,6 +383,7 @@ void TEscritorBradescoCnab240::ValidaItem(const TDataSet& item, const std::funct
         return;
     }
     problemas << CabecalhosQueNaoCabem(item, m);
+    cnab240_generico::RecusaCodigoDeBarrasECredito(item, QStringLiteral("237"), [&](const QString& p) { problemas << p; });
     if (m == u"45" || m == u"47")
         problemas << problemasPix(item, m);
     if (problemas.isEmpty() && validacao_.Base().Pagamento && validacao_.Base().Parametro) {

@@ -1,6 +1,7 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 
 #include "platform/db/Query.h"
+#include "remittance/layout/CodigoBarrasItem.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 
@@ -95,6 +96,10 @@ void TEscritorBrasil::ValidaItem(const TDataSet& item, const std::function<void(
         return;
     }
     QStringList problemas = cnab240_brasil::ProblemasDosTributos(item, metodo, true);
+    if (const auto p = cnab240_brasil::ProblemaCodigoBarras(item, metodo, "DATA_VENCIMENTO_SEM_FORMATO"))
+        problemas << *p;
+    if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"01", 1, QStringLiteral("03 (TED, câmara 018)")))
+        problemas << *p;
     if (problemas.isEmpty() && !metodo.trimmed().isEmpty())
         problemas = NaoCabem(item, metodo);
     for (const QString& p : problemas)

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/FontesRegistro.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -438,6 +439,20 @@ bool NumeroTituloInvalido(const TDataSet& item)
            em(textoDe(item, "TIPO_DOCUMENTO"), {u"01", u"03"}) && !numeroTituloValido(textoDe(item, "NUMERO_TITULO"));
 }
 
+void RecusaCodigoDeBarrasECredito(const TDataSet& item, const QString& banco, const std::function<void(const QString&)>& Registra)
+{
+    const QString m = textoDe(item, "MODALIDADE_PAGAMENTO");
+    // A boleto of another bank read incompletely has its own message already.
+    const bool incompleto = m == u"31" && vazio(item, "CODIGO_BARRA_BOLETO") &&
+                            (CodigoBarrasIncompleto(item) || vazio(item, "FATOR_VENCIMENTO"));
+    if (!incompleto)
+        if (const auto p = cnab240_brasil::ProblemaCodigoBarras(item, m, "DATA_VENCIMENTO_ORIGINAL"))
+            Registra(*p);
+    if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"01", int(banco.trimmed().toLongLong()),
+                                                              QStringLiteral("41 (TED para outro titular) ou 43 (TED para o mesmo titular)")))
+        Registra(*p);
+}
+
 void RecusaOQueOArquivoNaoLeva(const TDataSet& item, const TRegistrosDoItem& registros, const QString& arquivo,
                                const std::function<void(const QString&)>& Registra)
 {
@@ -546,6 +561,7 @@ void TEscritorCnab240Generico::ValidaItem(const TDataSet& item, const std::funct
                  codigoBanco_);
     RecusaOQueOArquivoNaoLeva(item, RegistrosDaModalidade(m, item.FieldByStaticName("PAGAMENTO_FGTS")->AsInteger() == 1),
                               QStringLiteral("CNAB 240"), Registra);
+    RecusaCodigoDeBarrasECredito(item, codigoBanco_, Registra);
     if (!m.trimmed().isEmpty())
         for (const QString& p : NaoCabem(item, m))
             Registra(p);

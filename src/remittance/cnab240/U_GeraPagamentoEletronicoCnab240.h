@@ -42,6 +42,10 @@ bool NumeroTituloInvalido(const TDataSet& Item);
 // a DARF Simples without gross revenue.
 void RecusaOQueOArquivoNaoLeva(const TDataSet& Item, const TRegistrosDoItem& Registros, const QString& Arquivo,
                                const std::function<void(const QString&)>& Registra);
+// A boleto's or bill's code that fails its check, and a credit in an account
+// at the file's bank (CodigoBanco) to a payee at another bank.
+void RecusaCodigoDeBarrasECredito(const TDataSet& Item, const QString& CodigoBanco,
+                                  const std::function<void(const QString&)>& Registra);
 
 }  // namespace cnab240_generico
 

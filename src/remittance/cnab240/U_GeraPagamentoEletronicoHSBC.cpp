@@ -2,6 +2,7 @@
 
 #include "framework/RotinasTexto.h"
 #include "platform/db/DataSet.h"
+#include "remittance/layout/CodigoBarrasItem.h"
 
 namespace cnab240_hsbc {
 
@@ -221,13 +222,8 @@ RegistroCnab240 segmentoJ()
     return ComInicio("segmento J", inicioDetalhe("J"), {
         F::Literal(15, 15, QStringLiteral("0")),
         F::Literal(16, 17, QStringLiteral("00")),
-        F::N(18, 20, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
-        F::Literal(21, 21, QStringLiteral("9")),
-        F::A(22, 22, QStringLiteral("DIGITO_CODIGO_BARRA"),
-             [](const C& c) { return caractere(texto(c.Item, "DIGITO_CODIGO_BARRA").trimmed(), 0); }),
-        F::N(23, 26, QStringLiteral("FATOR_VENCIMENTO"), item("FATOR_VENCIMENTO")),
-        F::N(27, 36, QStringLiteral("VALOR_DOCUMENTO"), centavosItem(10, "VALOR_DOCUMENTO")),
-        F::A(37, 61, QStringLiteral("CAMPO_LIVRE"), item("CAMPO_LIVRE"), RU),
+        // The boleto's own code, never one made with the supplier's bank.
+        F::N(18, 61, QStringLiteral("código de barras"), [](const C& c) { return codbar_item::CodigoBarrasBoleto(*c.Item, nullptr); }, RU),
         F::A(62, 91, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
         // The due date in this bank's form, whatever the payment part's bank.
         F::N(92, 99, QStringLiteral("DATA_VENCIMENTO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
@@ -375,6 +371,11 @@ void TEscritorHSBC::ValidaItem(const TDataSet& item, const std::function<void(co
         Registra(QStringLiteral("Dígito verificador do código de barras do boleto não preenchido!"));
     if (boleto && texto(&item, "CAMPO_LIVRE").size() > 25)
         Registra(QStringLiteral("Campo livre do código de barras do boleto com mais de 25 caracteres!"));
+    else if (boleto && !texto(&item, "DIGITO_CODIGO_BARRA").trimmed().isEmpty())
+        if (const auto p = codbar_item::ProblemaBoleto(item, nullptr))
+            Registra(*p);
+    if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"01", 399, QStringLiteral("03 (TED, câmara 018)")))
+        Registra(*p);
     if (m == u"34") {
         const QString competencia = texto(&item, "EXERCICIO").trimmed();
         const int mes = competencia.left(2).toInt();

@@ -5,6 +5,7 @@
 #include "platform/app/Digitos.h"
 #include "platform/db/Query.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
+#include "remittance/layout/CodigoBarrasItem.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
@@ -266,13 +267,9 @@ RegistroCnab240 segmentoB(bool comChave)
 
 RegistroCnab240 segmentoJ(bool qrCode)
 {
+    // The boleto's own code, never one made with the supplier's bank.
     Campos barras = qrCode ? Campos{Zeros(18, 61)} : Campos{
-        F::N(18, 20, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
-        F::Literal(21, 21, QStringLiteral("9")),
-        F::N(22, 22, QStringLiteral("DIGITO_CODIGO_BARRA"), caractereDoItem("DIGITO_CODIGO_BARRA", 0)),
-        F::N(23, 26, QStringLiteral("FATOR_VENCIMENTO"), item("FATOR_VENCIMENTO")),
-        F::N(27, 36, QStringLiteral("VALOR_DOCUMENTO"), centavosItem(10, "VALOR_DOCUMENTO")),
-        F::A(37, 61, QStringLiteral("CAMPO_LIVRE"), item("CAMPO_LIVRE"), RU),
+        F::N(18, 61, QStringLiteral("código de barras"), [](const C& c) { return codbar_item::CodigoBarrasBoleto(*c.Item, nullptr); }, RU),
     };
     return ComInicio(qrCode ? "segmento J (PIX QR Code)" : "segmento J", inicioDetalhe("J"), Junta(std::move(barras), {
         F::A(62, 91, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Nome),
@@ -681,15 +678,24 @@ QStringList problemasDoItem(const TDataSet& item, const QString& metodo)
     }
     if (metodo == u"16" && !SoDigitosOuVazio(texto(&item, "NUMERO_REFERENCIA_TRIBUTO").trimmed()))
         p << QStringLiteral("Número de referência do DARF deve conter somente dígitos!");
-    // The bar code is written from its stored parts: without one of them the
-    // bank would get a code of zeros.
+    // The bar code is written whole as stored, else from its stored parts:
+    // without one of them the bank would get a code of zeros.
     if (metodo == u"30" || metodo == u"31") {
-        for (const char* parte : {"DIGITO_CODIGO_BARRA", "FATOR_VENCIMENTO", "VALOR_DOCUMENTO", "CAMPO_LIVRE"})
-            if (texto(&item, parte).trimmed().isEmpty()) {
-                p << QStringLiteral("Código de barras do boleto incompleto: %1 não preenchido!").arg(QLatin1String(parte));
-                break;
-            }
+        bool incompleto = false;
+        if (texto(&item, "CODIGO_BARRA_BOLETO").trimmed().isEmpty())
+            for (const char* parte : {"DIGITO_CODIGO_BARRA", "FATOR_VENCIMENTO", "VALOR_DOCUMENTO", "CAMPO_LIVRE"})
+                if (texto(&item, parte).trimmed().isEmpty()) {
+                    p << QStringLiteral("Código de barras do boleto incompleto: %1 não preenchido!").arg(QLatin1String(parte));
+                    incompleto = true;
+                    break;
+                }
+        if (!incompleto)
+            if (const auto problema = codbar_item::ProblemaBoleto(item, nullptr))
+                p << *problema;
     }
+    if (const auto problema = codbar_item::ProblemaCreditoOutroBanco(
+            item, u"01", 341, QStringLiteral("41 (TED para outro titular) ou 43 (TED para o mesmo titular)")))
+        p << *problema;
     if (cnab240_itau::em(metodo, {u"16", u"18", u"22", u"25", u"27"}) &&
         cnab240_itau::TipoDoContribuinte(texto(&item, "ID_CONTRIBUINTE")).isEmpty())
         p << QStringLiteral("Documento do contribuinte \"%1\" deve ser um CPF (11 dígitos) ou um CNPJ (14 dígitos)!")

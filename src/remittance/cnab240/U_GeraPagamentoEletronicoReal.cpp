@@ -2,6 +2,7 @@
 
 #include "remittance/cnab240/Cnab240Brasil.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
+#include "remittance/layout/CodigoBarrasItem.h"
 #include "platform/db/DataSet.h"
 
 #include <zorva/errors.h>
@@ -279,6 +280,10 @@ void TEscritorReal::ValidaItem(const TDataSet& item, const std::function<void(co
     else if (!metodo.trimmed().isEmpty()) {
         // The GARE code is text in this bank's forms.
         QStringList problemas = cnab240_brasil::ProblemasDosTributos(item, metodo, false);
+        if (const auto p = cnab240_brasil::ProblemaCodigoBarras(item, metodo, "DATA_VENCIMENTO_SEM_FORMATO"))
+            problemas << *p;
+        if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"01", 356, QStringLiteral("03 (TED, câmara 018)")))
+            problemas << *p;
         if (problemas.isEmpty())
             problemas = NaoCabem(item, metodo);
         for (const QString& p : problemas)

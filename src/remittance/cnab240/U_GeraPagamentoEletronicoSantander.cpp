@@ -4,6 +4,7 @@
 #include "platform/app/Digitos.h"
 #include "platform/db/Query.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
+#include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/FontesRegistro.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -469,13 +470,15 @@ std::optional<QString> problemaCodigoBarras(const TDataSet& item, const QString&
     if (boleto) {
         if (!ValidaCodigoBarras(codigo))
             return QStringLiteral("Código de barras %1 com dígito verificador incorreto!").arg(codigo);
-        return std::nullopt;
+        // The parts stored beside it say the same, or one was corrected.
+        return codbar_item::ProblemaBoleto(item, nullptr);
     }
     if (!codigo.startsWith(u'8'))
         return QStringLiteral("Código de barras %1 não é de conta ou tributo (deve começar com 8)!").arg(codigo);
     if (!ValidaCodigoBarrasArrecadacao(codigo))
         return QStringLiteral("Código de barras %1 com dígito verificador incorreto!").arg(codigo);
-    return std::nullopt;
+    // Its typed line, where one is stored.
+    return codbar_item::ProblemaConta(item);
 }
 
 }  // namespace
@@ -521,6 +524,8 @@ void TEscritorSantander::ValidaItem(const TDataSet& item, const std::function<vo
         Registra(p);
     QStringList problemas;
     if (const auto p = problemaCodigoBarras(item, metodo))
+        problemas << *p;
+    if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"01", 33, QStringLiteral("03 (TED, câmara 018)")))
         problemas << *p;
     const TDataSet* parametro = validacao_.Base().Parametro;
     if (metodo == u"35" && parametro && !cnab240_santander::ConvenioSegmentoI(texto(parametro, "CODIGO_CONVENIO_SANTANDER")))

@@ -3,6 +3,7 @@
 #include "framework/RotinasTexto.h"
 #include "platform/app/Digitos.h"
 #include "platform/db/DataSet.h"
+#include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/FontesRegistro.h"
 
 #include <algorithm>
@@ -380,6 +381,11 @@ void LeItem(ContextoPagFor& c)
     i.Tipo = textoRef(&item, "TIPO", spare);
     i.Titulo = !so(i.Tipo, u'T');
     i.CodigoBanco = textoRef(&item, "CODIGO_BANCO_FORNECEDOR", spare);
+    // A boleto's bank is the one that issued it, which the supplier's account
+    // is often not at: the bank rebuilds the code from it.
+    if (i.Titulo && i.Modalidade == 31)
+        if (const QString banco = codbar_item::BancoDoBoleto(item); !banco.isEmpty())
+            i.CodigoBanco = banco;
     i.BancoBradesco = layout::Aparado(i.CodigoBanco) == u"237";
     i.RazaoSocialFavorecido = textoRef(&item, "RAZAO_SOCIAL_FAVORECIDO", spare);
     i.FavorecidoNoPagamento = !layout::Aparado(i.RazaoSocialFavorecido).isEmpty();

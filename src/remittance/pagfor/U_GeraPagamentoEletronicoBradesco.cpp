@@ -4,6 +4,7 @@
 #include "platform/app/Digitos.h"
 #include "platform/db/Query.h"
 #include "remittance/layout/ArquivoSequencial.h"
+#include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/FontesRegistro.h"
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
 
@@ -108,9 +109,11 @@ void TEscritorPagFor::AposRecarga(TExecucaoRemessa& execucao)
 void TEscritorPagFor::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
 {
     const QString m = texto(item, "MODALIDADE_PAGAMENTO").trimmed();
-    const QString banco = texto(item, "CODIGO_BANCO_FORNECEDOR").trimmed();
-    const bool bradesco = banco == u"237";
     const bool boleto = m == u"31";
+    const QString banco = texto(item, "CODIGO_BANCO_FORNECEDOR").trimmed();
+    // A boleto is the issuing bank's, as the file writes it.
+    const QString bancoBoleto = boleto && texto(item, "TIPO") != u"T" ? codbar_item::BancoDoBoleto(item) : QString();
+    const bool bradesco = (bancoBoleto.isEmpty() ? banco : bancoBoleto) == u"237";
     const bool semAgencia = vazio(item, "CODIGO_AGENCIA_FORNECEDOR");
     const bool semDigitoAgencia = vazio(item, "DIGITO_AGENCIA_FORNECEDOR");
     const bool semConta = vazio(item, "CONTA_CORRENTE");
@@ -138,13 +141,20 @@ void TEscritorPagFor::ValidaItem(const TDataSet& item, const std::function<void(
     if (texto(item, "TIPO") != u"T" && m == u"01" && fontes::em(texto(item, "TIPO_DOCUMENTO").trimmed(), {u"01", u"03"}) &&
         !SoDigitos(pagfor::NumeroDocumento(texto(item, "NUMERO_TITULO"))))
         Registra(QStringLiteral("Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"));
+    bool lidoIncompleto = false;
     if (boleto) {
         const QString dados = texto(item, bradesco ? "NOSSO_NUMERO" : "CAMPO_LIVRE").trimmed();
-        if (dados.size() <= 4 || vazio(item, "DIGITO_CODIGO_BARRA") || vazio(item, "CODIGO_INDICE"))
+        lidoIncompleto = dados.size() <= 4 || vazio(item, "DIGITO_CODIGO_BARRA") || vazio(item, "CODIGO_INDICE");
+        if (lidoIncompleto)
             Registra(QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"));
     }
     if (boleto && vazio(item, "FATOR_VENCIMENTO"))
         Registra(QStringLiteral("O campo \"Fator Vencimento") + terminoModalidade31());
+    else if (boleto && !lidoIncompleto)
+        if (const auto p = codbar_item::ProblemaBoleto(item, nullptr))
+            Registra(*p);
+    if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"01", 237, QStringLiteral("07 (TED CIP) ou 08 (TED STR)")))
+        Registra(*p);
 
     // A modality without a record would leave its line short, and the file
     // would be refused without saying why.

@@ -3,6 +3,7 @@
 #include "framework/RotinasTexto.h"
 #include "platform/db/Query.h"
 #include "remittance/layout/ArquivoSequencial.h"
+#include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/FontesRegistro.h"
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
 
@@ -498,6 +499,16 @@ void TEscritorSafra::ValidaItem(const TDataSet& item, const std::function<void(c
     c.Item = &item;
     c.NumeroRegistro = 2;
     safra::ValoresDoItem(c);
+    // The file carries the boleto's whole code as stored.
+    if (c.FamiliaDoItem == safra::Familia::Boleto) {
+        const QString codigo = fontes::texto(&item, "CODIGO_BARRA_BOLETO").trimmed();
+        if (codigo.isEmpty())
+            Registra(QStringLiteral("Código de barras do boleto (CODIGO_BARRA_BOLETO) não preenchido!"));
+        else if (codigo.size() > 44)
+            ;  // wider than its field, which the check below names
+        else if (const auto p = codbar_item::ProblemaBoleto(item, nullptr))
+            Registra(*p);
+    }
     const QString naoCabe = QStringLiteral("O conteúdo de %1 não cabe nas posições %2 a %3 do arquivo do Safra!");
     // The header's own numbers (the batch's, the account's) and the trailer's
     // total as well: a batch that cannot be written is refused in every item.

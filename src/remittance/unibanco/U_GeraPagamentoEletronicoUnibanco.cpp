@@ -5,6 +5,7 @@
 #include "platform/app/Digitos.h"
 #include "platform/db/Query.h"
 #include "remittance/layout/ArquivoSequencial.h"
+#include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/FontesRegistro.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
@@ -394,7 +395,10 @@ RegistroUnibanco boleto31()
                  {F::Brancos(13, 32),
                   F::N(33, 36, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), numeroItem("CODIGO_BANCO_FORNECEDOR")),
                   F::Brancos(37, 50), itemPagamento(), favorecido(),
-                  F::N(125, 127, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), numeroItem("CODIGO_BANCO_FORNECEDOR")),
+                  // The bank that issued the boleto, which the supplier's
+                  // account is often not at.
+                  F::N(125, 127, QStringLiteral("banco do boleto"),
+                       L([](const C& c, QString& l) { fontes::AnexaNumero(l, codbar_item::BancoDoBoleto(*c.Item)); })),
                   F::Literal(128, 128, QStringLiteral("9")),
                   F::N(129, 129, QStringLiteral("DIGITO_CODIGO_BARRA"), item("DIGITO_CODIGO_BARRA"), Inteiro),
                   F::N(130, 133, QStringLiteral("FATOR_VENCIMENTO"), item("FATOR_VENCIMENTO")),
@@ -864,6 +868,9 @@ void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<voi
                 Registra(QStringLiteral("É necessário informar o \"Campo Livre\" na modalidade de pagamento!"));
             if (item.FieldByStaticName("VALOR_DOCUMENTO")->IsNull())
                 Registra(QStringLiteral("É necessário informar o \"Valor Documento\" na modalidade de pagamento!"));
+            else if (!vazio(texto(&item, "DIGITO_CODIGO_BARRA")) && !vazio(texto(&item, "FATOR_VENCIMENTO")))
+                if (const auto p = codbar_item::ProblemaBoleto(item, nullptr))
+                    Registra(*p);
         }
     }
 

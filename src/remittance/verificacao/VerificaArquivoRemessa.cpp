@@ -1,5 +1,6 @@
 #include "remittance/verificacao/VerificaArquivoRemessa.h"
 
+#include "framework/DigitosVerificadores.h"
 #include "platform/app/Cp1252.h"
 #include "platform/app/StrToInt.h"
 
@@ -106,6 +107,35 @@ private:
     bool porItem_;
     qint64 ultimo_ = 0;
 };
+
+// The code a CNAB 240 segment J (a boleto) or O (a bill) carries from
+// position 18 checks by its own digits: one that fails is a payment the bank
+// cannot make, however right the rest of the file. The optional J-52 ("52"
+// in 18-19) and a PIX J (zeros in 18-61) carry no code; Itaú's O carries the
+// bill's typed line (18-65) instead of its bar code.
+std::optional<QString> codigoQueNaoConfere(int banco, QByteArrayView linha)
+{
+    if (linha.size() < 65 || linha[7] != '3' || (linha[13] != 'J' && linha[13] != 'O'))
+        return std::nullopt;
+    const bool linhaDigitavel = linha[13] == 'O' && banco == 341;
+    const QString codigo = QString::fromLatin1(linha.sliced(17, linhaDigitavel ? 48 : 44));
+    const bool digitos = std::all_of(codigo.begin(), codigo.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (linha[13] == 'J') {
+        if (codigo.startsWith(QLatin1String("52")) || codigo == QString(44, u'0'))
+            return std::nullopt;
+        if (digitos && !codigo.startsWith(u'8') && ValidaCodigoBarras(codigo))
+            return std::nullopt;
+        return QStringLiteral("O código de barras %1 do segmento J (posições 18 a 61) não confere com seu dígito verificador")
+            .arg(codigo.trimmed());
+    }
+    if (linhaDigitavel ? ValidaLinhaDigitavelArrecadacao(codigo) : CodBarConfere(codigo))
+        return std::nullopt;
+    return linhaDigitavel
+        ? QStringLiteral("A linha digitável %1 do segmento O (posições 18 a 65) não confere com seus dígitos verificadores")
+              .arg(codigo.trimmed())
+        : QStringLiteral("O código de barras %1 do segmento O (posições 18 a 61) não confere com seu dígito verificador")
+              .arg(codigo.trimmed());
+}
 
 constexpr int NaoMedida = -1;
 constexpr int PorPrefixoCitibank = -2;
@@ -309,6 +339,7 @@ TVerificacaoRemessa VerificaArquivoRemessa(int CodigoBanco, const QString& Leiau
     NumeracaoNoLote noLote(CodigoBanco);
     qsizetype numeroErrado = -1;
     qint64 numeroEsperado = 0;
+    std::vector<std::pair<qsizetype, QString>> codigosErrados;
     const int numeroDe = numerada ? numerada->de : NumeracaoNoLote::De;
     const int numeroAte = numerada ? numerada->ate : NumeracaoNoLote::Ate;
     LeituraDeLinhas linhas;
@@ -318,6 +349,9 @@ TVerificacaoRemessa VerificaArquivoRemessa(int CodigoBanco, const QString& Leiau
             numeroErrado = i;
             numeroEsperado = numerada->primeiro + i;
         }
+        if (regra == 240)
+            if (auto codigo = codigoQueNaoConfere(CodigoBanco, l))
+                codigosErrados.emplace_back(i, std::move(*codigo));
         if (regra == 240 && numeroErrado < 0) {
             if (const std::optional<qint64> esperado = noLote.Confere(l)) {
                 numeroErrado = i;
@@ -423,6 +457,11 @@ TVerificacaoRemessa VerificaArquivoRemessa(int CodigoBanco, const QString& Leiau
                         .arg(numeroDe)
                         .arg(numeroAte) +
                     TentePontoFinal);
+
+        // Every boleto's and bill's code, line by line: a code the bank
+        // cannot pay is no fault of the file's making, so no "try again".
+        for (const auto& [i, mensagem] : codigosErrados)
+            v.falha(mensagem + QStringLiteral(" (linha %1)! O banco não pagaria o título.").arg(i + 1));
 
         // 4. Count of details against the writer's numbers.
         const QString naoConfere = QStringLiteral(" que deveriam ser enviados ao banco,\rnão confere com a quantidade gerada!");

@@ -17,7 +17,7 @@ inline TFieldType tipoDa(const QString& coluna)
                                       "ABATIMENTO", "DESCONTO", "DESCONTO_DIARIO", "VALOR_DOCUMENTO", "VALOR_TOTAL"};
     static const QStringList inteiros{"SEQUENCIAL_TITULO_PAGAR", "CODIGO_FORNECEDOR", "DIAS_ATRASO",
                                       "CODIGO_BANCO_FORNECEDOR", "SEQUENCIAL_ITEM_PAGAMENTO", "CODIGO_INDICE",
-                                      "SEQUENCIAL_PAGAMENTO", "NUMERO_PAGAMENTO"};
+                                      "SEQUENCIAL_PAGAMENTO", "NUMERO_PAGAMENTO", "CODIGO_BANCO_BOLETO"};
     static const QStringList momentos{"DATA_DESCONTO1", "DATA_VENCIMENTO_ORIGINAL", "DATA_PAGAMENTO"};
     if (dinheiro.contains(coluna))
         return TFieldType::BCD;
@@ -40,7 +40,8 @@ inline const QStringList& colunasItem()
         "HORA_CONSULTA_SALDO", "INSTRUCAO", "CAMPO_LIVRE", "FINALIDADE_DOC", "TIPO_CONTA_TITULO_PAGAR",
         "DIGITO_CODIGO_BARRA", "CODIGO_INDICE", "MOEDA", "RECONHECIMENTO_DIVIDA", "CODIGO_MOTIVO_ALEGACAO", "ORIGEM",
         "TIPO_CONTA", "DESPESAS", "TAXA_BOLETO", "VALOR_MORA", "MULTA", "MORA_DIARIA", "ABATIMENTO", "DATA_DESCONTO1",
-        "TIPO_DESCONTO", "DESCONTO", "DATA_VENCIMENTO_ORIGINAL", "DESCONTO_DIARIO", "DIAS_ATRASO", "VALOR_TOTAL"};
+        "TIPO_DESCONTO", "DESCONTO", "DATA_VENCIMENTO_ORIGINAL", "DESCONTO_DIARIO", "DIAS_ATRASO", "VALOR_TOTAL",
+        "CODIGO_BANCO_BOLETO"};
     return c;
 }
 

@@ -264,8 +264,10 @@ TEST(RegistrosPagFor, ValidationRulesInTheirOrder)
                                                        {"FATOR_VENCIMENTO", "1026"},
                                                        {"VALOR_DOCUMENTO", "300.00"},
                                                        {"CAMPO_LIVRE", "3381090001234567800123450"},
-                                                       {"DIGITO_CODIGO_BARRA", "2"}});
-    const QVariantMap boletoOutro = Com(boletoBradesco, {{"CODIGO_BANCO_FORNECEDOR", 341}});
+                                                       {"CODIGO_BANCO_BOLETO", 237},
+                                                       {"DIGITO_CODIGO_BARRA", "8"}});
+    const QVariantMap boletoOutro =
+        Com(boletoBradesco, {{"CODIGO_BANCO_FORNECEDOR", 341}, {"CODIGO_BANCO_BOLETO", 341}, {"DIGITO_CODIGO_BARRA", "2"}});
     struct C {
         const char* nome;
         QVariantMap item;

@@ -100,7 +100,7 @@ const QVariantMap boleto{{"TIPO", "D"},
                          {"ABATIMENTO", dinheiro("1.00")},
                          {"CODIGO_BANCO_FORNECEDOR", 237},
                          {"NOSSO_NUMERO", "0000000000000001234"},
-                         {"CODIGO_BARRA_BOLETO", "23791102800000410003381090001234567800123450"}};
+                         {"CODIGO_BARRA_BOLETO", "23797102800000410003381090001234567800123450"}};
 
 struct Caso {
     const char* nome;

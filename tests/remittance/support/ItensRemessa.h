@@ -19,6 +19,7 @@ inline TFieldType tipoDa(const QString& coluna)
     static const QStringList inteiros{"SEQUENCIAL_TITULO_PAGAR", "CODIGO_FORNECEDOR", "DIAS_ATRASO",
                                       "CODIGO_BANCO_FORNECEDOR", "SEQUENCIAL_ITEM_PAGAMENTO", "CODIGO_INDICE",
                                       "PAGAMENTO_FGTS", "QTD_PAGAMENTOS", "NUMERO_LOTE", "QTDE_LOTES", "CODIGO_BANCO",
+                                      "CODIGO_BANCO_BOLETO",
                                       "SEQUENCIAL_PAGAMENTO", "NUMERO_PAGAMENTO"};
     if (dinheiro.contains(coluna))
         return TFieldType::BCD;
@@ -45,7 +46,8 @@ inline const QStringList& colunasItem()
         "ID_CONTRIBUINTE", "EXERCICIO", "NUMERO_REFERENCIA_TRIBUTO", "VALOR_OUTRAS_ENTIDADES",
         "VALOR_RECEITA_BRUTA_ACUMULADA", "INSCRICAO_ESTADUAL_TRIBUTO", "CODIGO_DIVIDA_ATIVA",
         "NUMERO_PARCELA_NOTIFICACAO", "NUMERO_TITULO", "ID_FGTS", "NUMERO_LACRE_CONECT_SOCIAL",
-        "DIGITO_LACRE_CONECT_SOCIAL", "CGC_FORNECEDOR", "VALOR_TOTAL", "QTD_PAGAMENTOS"};
+        "DIGITO_LACRE_CONECT_SOCIAL", "CGC_FORNECEDOR", "VALOR_TOTAL", "QTD_PAGAMENTOS", "CODIGO_BANCO_BOLETO",
+        "LINHA_DIGITAVEL_BOLETO"};
     return c;
 }
 

@@ -118,7 +118,7 @@ std::vector<Caso> casos()
           {"VALOR_DOCUMENTO", "980.00"}, {"VALOR_BRUTO", "985.00"}, {"VALOR_MORA", "5.00"}, {"DIAS_ATRASO", 5},
           {"DATA_VENCIMENTO_ORIGINAL", "2025-03-12"}}},
         {"titulo_outro_banco", d31,
-         {{"TIPO", "D"}, {"SEQUENCIAL_ITEM_PAGAMENTO", 109}, {"CODIGO_BANCO_FORNECEDOR", 237},
+         {{"TIPO", "D"}, {"SEQUENCIAL_ITEM_PAGAMENTO", 109}, {"CODIGO_BANCO_FORNECEDOR", 237}, {"CODIGO_BANCO_BOLETO", 237},
           {"DIGITO_CODIGO_BARRA", "2"}, {"FATOR_VENCIMENTO", "1023"}, {"VALOR_DOCUMENTO", "845.90"},
           {"CAMPO_LIVRE", "3381abc01234567800123450é"}, {"NOSSO_NUMERO", "nn-00012345678"}, {"VALOR_BRUTO", "830.90"},
           {"ABATIMENTO", "15.00"}, {"CODIGO_AGENCIA_FORNECEDOR", "3381"}, {"CONTA_CORRENTE", "12345"},
@@ -213,9 +213,9 @@ TEST(Unibanco, ValidationRulesOfTheWriter)
     const QString descricao = QStringLiteral("Crédito em Conta Corrente do Unibanco");
     const QVariantMap titulo{{"TIPO", "D"}, {"DESCRICAO_MODALIDADE", descricao}, {"VALOR_BRUTO", "10.00"}};
     const QVariantMap boleto = Com(titulo, {{"MODALIDADE_PAGAMENTO", "31"}, {"NOSSO_NUMERO", "123"},
-                                            {"CODIGO_BANCO_FORNECEDOR", 237}, {"DIGITO_CODIGO_BARRA", "2"},
-                                            {"FATOR_VENCIMENTO", "1023"}, {"CAMPO_LIVRE", "3381"},
-                                            {"VALOR_DOCUMENTO", "0"}});
+                                            {"CODIGO_BANCO_FORNECEDOR", 237}, {"CODIGO_BANCO_BOLETO", 237},
+                                            {"DIGITO_CODIGO_BARRA", "2"}, {"FATOR_VENCIMENTO", "1023"},
+                                            {"CAMPO_LIVRE", "3381090001234567800123450"}, {"VALOR_DOCUMENTO", "845.90"}});
     const QString banco = QStringLiteral("Para esta modalidade ") + descricao +
                           QStringLiteral(" o banco do favorecido deve ser 409-Unibanco!");
     const QString camara = QStringLiteral("Para esta modalidade ") + descricao +
@@ -241,7 +241,11 @@ TEST(Unibanco, ValidationRulesOfTheWriter)
         {"30 sem registro",
          Com(titulo, {{"MODALIDADE_PAGAMENTO", "30"}, {"NOSSO_NUMERO", "1"}, {"CAMPO_LIVRE", "5123"}}),
          {"Este boleto deve ser pago com a modalidade \"OCT / Cobrança Especial\" pois é uma cobrança sem registro!"}},
-        {"31 completo com valor do documento 0", boleto, {}},
+        {"31 completo", boleto, {}},
+        {"31 completo com valor do documento 0", Com(boleto, {{"VALOR_DOCUMENTO", "0"}, {"DIGITO_CODIGO_BARRA", "1"}}), {}},
+        {"31 com um dígito do código de barras trocado", Com(boleto, {{"DIGITO_CODIGO_BARRA", "3"}}),
+         {"Código de barras do boleto 23793102300000845903381090001234567800123450 (CODIGO_BANCO, DIGITO_CODIGO_BARRA, "
+          "FATOR_VENCIMENTO, VALOR_DOCUMENTO e CAMPO_LIVRE) com dígito verificador incorreto!"}},
         {"31 vazio",
          Com(titulo, {{"MODALIDADE_PAGAMENTO", "31"}, {"NOSSO_NUMERO", "."}}),
          {"É necessário informar o \"Nosso Número\" na modalidade de pagamento!",

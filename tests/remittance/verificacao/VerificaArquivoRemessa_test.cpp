@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,10 +27,17 @@ using Linhas = std::vector<QByteArray>;
 // CNAB 240: bank at 1-3, record type at 8; a detail's number in its lote at
 // 9-13 and its segment at 14.
 QByteArray cnab(const char* banco, const char* tipo) { return registro(240, {{1, banco}, {8, tipo}}); }
+// A boleto's code whose general digit checks (J) and a bill's (O): the
+// records of a file that the checker passes carry codes that check.
+const char* const BoletoQueConfere = "23797102800000410003381090001234567800123450";
+const char* const ContaQueConfere = "85800000035204101790011222333000181202503003";
 QByteArray detalhe(const char* banco, int n, const char* segmento = "A")
 {
     const QByteArray s = QByteArray::number(n).rightJustified(5, '0');
-    return registro(240, {{1, banco}, {8, "3"}, {9, s.constData()}, {14, segmento}});
+    const char* codigo = segmento == std::string_view("J") ? BoletoQueConfere
+                         : segmento == std::string_view("O") ? ContaQueConfere
+                                                              : "";
+    return registro(240, {{1, banco}, {8, "3"}, {9, s.constData()}, {14, segmento}, {18, codigo}});
 }
 Linhas cnab240(const char* banco, int detalhes)
 {

@@ -332,9 +332,12 @@ TEST(Cnab240Bradesco, TheTenRulesInTheirOrder)
                                              {"CARTEIRA", "09"},
                                              {"DIGITO_CODIGO_BARRA", "7"},
                                              {"FATOR_VENCIMENTO", "1037"},
-                                             {"VALOR_DOCUMENTO", "845.90"}});
+                                             {"VALOR_DOCUMENTO", "845.90"},
+                                             // An Itaú boleto for a supplier at Bradesco.
+                                             {"CODIGO_BANCO_BOLETO", 341}});
     const QVariantMap fgtsDatado =
-        com(fgts, {{"DATA_VENCIMENTO_BOLETO", "2025-03-27"}, {"DATA_PAGAMENTO_BOLETO", "2025-03-27"}});
+        com(fgts, {{"DATA_VENCIMENTO_BOLETO", "2025-03-27"}, {"DATA_PAGAMENTO_BOLETO", "2025-03-27"},
+                   {"CODIGO_BARRA_BOLETO", "85800000035204101790011222333000181202503003"}});
     struct R {
         const char* nome;
         QVariantMap item;

@@ -101,6 +101,7 @@ QVariantMap com(QVariantMap base, const QVariantMap& mudancas)
 const QVariantMap boleto{{"TIPO", "D"},
                          {"MODALIDADE_PAGAMENTO", "31"},
                          {"CODIGO_BANCO_FORNECEDOR", 237},
+                         {"CODIGO_BANCO_BOLETO", 237},
                          {"VALOR_DOCUMENTO", "0"},
                          {"DATA_VENCIMENTO_SEM_FORMATO", "2000-07-03"},
                          {"DATA_VENCIMENTO_ORIGINAL", "2000-07-03"},
@@ -174,7 +175,7 @@ std::vector<Caso> casos()
          "20", "01", 1, [](ContextoCnab240& c) { c.NumeroRegistro = 2; }},
         {"segB_sem_cep_nem_tipo", tabela<TabelaCnab240::SegmentoB>, {{"TIPO", "D"}, {"VALOR_BRUTO", "10.00"}}},
         {"segJ_codigo_lido", tabela<TabelaCnab240::SegmentoJ>,
-         com(boleto, {{"VALOR_DOCUMENTO", "150.00"}, {"CODIGO_BANCO_FORNECEDOR", 1}, {"DIGITO_CODIGO_BARRA", "7"},
+         com(boleto, {{"VALOR_DOCUMENTO", "150.00"}, {"CODIGO_BANCO_BOLETO", 1}, {"DIGITO_CODIGO_BARRA", "7"},
                       {"FATOR_VENCIMENTO", "1234"}, {"CAMPO_LIVRE", "1234567890123456789012345"}}),
          "98", "31"},
         {"segJ_codigo_reconstruido", tabela<TabelaCnab240::SegmentoJ>, boleto, "98", "31"},
@@ -264,7 +265,7 @@ TEST(Cnab240Brasil, AValueLongerThanItsFieldWidensTheLineInsteadOfBeingCut)
 {
     // An account of 13 digits in a field of 12, a boleto bank code of four digits.
     EXPECT_EQ(renderiza(segA(), com(contaBB, {{"CONTA_CORRENTE", "1234567890123"}}), "20", "01", 1, {}).size(), 241);
-    EXPECT_EQ(renderiza(Tabelas()[TabelaCnab240::SegmentoJ], com(boleto, {{"CODIGO_BANCO_FORNECEDOR", 2370}}), "98", "31", 1, {}).size(), 241);
+    EXPECT_EQ(renderiza(Tabelas()[TabelaCnab240::SegmentoJ], com(boleto, {{"CODIGO_BANCO_BOLETO", 2370}}), "98", "31", 1, {}).size(), 241);
 }
 
 TEST(Cnab240Brasil, DueDateFactorFollowsTheFebrabanRestart)
@@ -387,13 +388,14 @@ TEST(Cnab240Brasil, ValidationRulesOfTheWriter)
          {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "05"}, {"FINALIDADE_DOC", "20"}},
          {"Modalidade (credito em conta poupança) não deve ser utilizada com o seviço (pagamento de fornecedor)!"}},
         {"boleto fora de diversos",
-         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "30"}, {"FINALIDADE_DOC", "20"}, {"CAMPO_LIVRE", "1"}},
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "30"}, {"FINALIDADE_DOC", "20"}, {"CAMPO_LIVRE", "1"}, {"CODIGO_BANCO_BOLETO", 1}},
          {"Modalidade (pagamento título BB/Outros) deve ser utilizada com o seviço (pagamento diversos)!"}},
         {"boleto sem campo livre",
-         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "31"}, {"FINALIDADE_DOC", "98"}},
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "31"}, {"FINALIDADE_DOC", "98"}, {"CODIGO_BANCO_BOLETO", 237}},
          {"Na Modalidade (pagamento título BB/Outros) deve ser informado os dados do Boleto (Campo Livre)!"}},
         {"boleto com campo livre em branco",
-         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "31"}, {"FINALIDADE_DOC", "98"}, {"CAMPO_LIVRE", "   "}}, {}},
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "31"}, {"FINALIDADE_DOC", "98"}, {"CAMPO_LIVRE", "   "},
+          {"CODIGO_BANCO_BOLETO", 237}}, {}},
         {"transferência só com as regras de todo item",
          {{"TIPO", "T"}, {"MODALIDADE_PAGAMENTO", "04"}, {"FINALIDADE_DOC", "20"}}, {}},
         {"sem serviço",

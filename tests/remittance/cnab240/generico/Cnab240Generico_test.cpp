@@ -114,6 +114,7 @@ const QVariantMap boleto = com(credito, {{"MODALIDADE_PAGAMENTO", "31"},
                                          {"DATA_VENCIMENTO_ORIGINAL", "2025-03-20"},
                                          {"VALOR_DOCUMENTO", "0.00"},
                                          {"CAMPO_LIVRE", "1090000001234567890123456"},
+                                         {"CODIGO_BANCO_BOLETO", 341},
                                          {"DIGITO_CODIGO_BARRA", "7"},
                                          {"FATOR_VENCIMENTO", "1026"},
                                          {"CODIGO_INDICE", 9},
@@ -123,7 +124,7 @@ const QVariantMap boleto = com(credito, {{"MODALIDADE_PAGAMENTO", "31"},
 
 const QVariantMap conta = com(credito, {{"MODALIDADE_PAGAMENTO", "11"},
                                         {"VALOR_BRUTO", "100.00"},
-                                        {"CODIGO_BARRA_BOLETO", "83620000000123400480000000000000000000000001"},
+                                        {"CODIGO_BARRA_BOLETO", "83650000000123400480000000000000000000000001"},
                                         {"DATA_VENCIMENTO_BOLETO", "2025-03-25"},
                                         {"DATA_PAGAMENTO_BOLETO", "2025-03-17"},
                                         {"NOSSO_NUMERO", "ABC123"},
@@ -276,34 +277,41 @@ TEST(Cnab240Generico, ItemsTheFileCannotCarryAreRefusedBeforeWriting)
         QStringList esperado;
     };
     const QString fora = QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo CNAB 240!");
+    // A credit in an account at the file's own bank (756).
+    const QVariantMap noBanco = com(credito, {{"CODIGO_BANCO_FORNECEDOR", 756}});
     const std::vector<R> tabela{
-        {"crédito completo", credito, {}, {}},
+        {"crédito completo", noBanco, {}, {}},
         {"boleto completo", boleto, {}, {}},
+        {"crédito 01 em conta de outro banco", credito, {}, {"Modalidade 01 (crédito em conta no banco 756) para favorecido com "
+                                                             "conta no banco 341: para crédito em conta de outro banco use a "
+                                                             "modalidade 41 (TED para outro titular) ou 43 (TED para o mesmo "
+                                                             "titular)!"}},
+        {"TED para outro banco", com(credito, {{"MODALIDADE_PAGAMENTO", "41"}}), {}, {}},
         {"conta com FGTS", conta, {}, {}},
         {"DARF", tributo, {}, {}},
-        {"DOC sem dígito da agência", com(credito, {{"MODALIDADE_PAGAMENTO", "02"}, {"DIGITO_AGENCIA_FORNECEDOR", ""}}), {},
+        {"DOC sem dígito da agência", com(noBanco, {{"MODALIDADE_PAGAMENTO", "02"}, {"DIGITO_AGENCIA_FORNECEDOR", ""}}), {},
          {"Verifique a Agencia e dígito da Agência!", fora.arg("02")}},
         {"GARE da tabela de versões", com(tributo, {{"MODALIDADE_PAGAMENTO", "22"}}), {}, {fora.arg("22")}},
-        {"PIX da tabela de versões", com(credito, {{"MODALIDADE_PAGAMENTO", "45"}}), {}, {fora.arg("45")}},
-        {"método desconhecido", com(credito, {{"MODALIDADE_PAGAMENTO", "06"}}), {}, {fora.arg("06")}},
-        {"ordem de pagamento", com(credito, {{"MODALIDADE_PAGAMENTO", "10"}}), {}, {fora.arg("10")}},
-        {"crédito sem vencimento", com(credito, {{"DATA_VENCIMENTO_SEM_FORMATO", QVariant()}}), {},
+        {"PIX da tabela de versões", com(noBanco, {{"MODALIDADE_PAGAMENTO", "45"}}), {}, {fora.arg("45")}},
+        {"método desconhecido", com(noBanco, {{"MODALIDADE_PAGAMENTO", "06"}}), {}, {fora.arg("06")}},
+        {"ordem de pagamento", com(noBanco, {{"MODALIDADE_PAGAMENTO", "10"}}), {}, {fora.arg("10")}},
+        {"crédito sem vencimento", com(noBanco, {{"DATA_VENCIMENTO_SEM_FORMATO", QVariant()}}), {},
          {"Data de vencimento do título não informada!"}},
         {"boleto sem vencimento original", com(boleto, {{"DATA_VENCIMENTO_ORIGINAL", QVariant()}}), {},
          {"Data de vencimento original do boleto não informada!"}},
         {"conta sem datas", com(conta, {{"DATA_VENCIMENTO_BOLETO", QVariant()}, {"DATA_PAGAMENTO_BOLETO", QVariant()}}), {},
          {"Data de vencimento do boleto não informada!", "Data de pagamento do boleto não informada!"}},
-        {"sem serviço", com(credito, {{"FINALIDADE_DOC", QVariant()}}), {},
+        {"sem serviço", com(noBanco, {{"FINALIDADE_DOC", QVariant()}}), {},
          {"Serviço (finalidade) do pagamento não preenchido!"}},
-        {"cadastro do banco sem densidade", credito, {{"DENSIDADE_GRAVACAO_PAGFOR", QVariant()}},
+        {"cadastro do banco sem densidade", noBanco, {{"DENSIDADE_GRAVACAO_PAGFOR", QVariant()}},
          {"Os campos \"Versão Layout Arquivo\" e \"Densidade Gravação Remessa\" não estão preenchidos corretamente no "
           "Cadastro do Banco 756"}},
         {"boleto sem código de barras", com(boleto, {{"CAMPO_LIVRE", "123"}, {"FATOR_VENCIMENTO", ""}}), {},
          {"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!",
           "O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"}},
-        {"número de título inválido", com(credito, {{"TIPO_DOCUMENTO", "01"}, {"NUMERO_TITULO", "12A-4/5"}}), {},
+        {"número de título inválido", com(noBanco, {{"TIPO_DOCUMENTO", "01"}, {"NUMERO_TITULO", "12A-4/5"}}), {},
          {"Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"}},
-        {"número de título com traço e barra", com(credito, {{"TIPO_DOCUMENTO", "01"}, {"NUMERO_TITULO", "123-4/5"}}), {}, {}},
+        {"número de título com traço e barra", com(noBanco, {{"TIPO_DOCUMENTO", "01"}, {"NUMERO_TITULO", "123-4/5"}}), {}, {}},
     };
     for (const R& r : tabela)
         EXPECT_EQ(problemas(r.item, r.conta), r.esperado) << r.nome;
@@ -323,8 +331,8 @@ TEST(Cnab240Generico, NumbersLongerThanTheirFieldsAreRefused)
         QVariantMap item;
         QStringList mensagens;
     } casos[] = {
-        {"crédito completo", credito, {}},
-        {"agência de 6 dígitos", com(credito, {{"CODIGO_AGENCIA_FORNECEDOR", "123456"}}),
+        {"TED completa", com(credito, {{"MODALIDADE_PAGAMENTO", "41"}}), {}},
+        {"agência de 6 dígitos", com(credito, {{"MODALIDADE_PAGAMENTO", "41"}, {"CODIGO_AGENCIA_FORNECEDOR", "123456"}}),
          {"CODIGO_AGENCIA_FORNECEDOR não cabe nas posições 24 a 28 do segmento A (6 caracteres para 5)!"}},
     };
     recusas::Confere(escritor, casos, [](const auto& c) { return fixture::conjunto(colunasItem, {c.item}); });

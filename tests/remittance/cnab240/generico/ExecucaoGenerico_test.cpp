@@ -33,8 +33,8 @@ TEST_F(ExecucaoGenerico, SampleBatchGivesTheHandBuiltFileAndIsRecordedAsSent)
     EXPECT_EQ(valor(QStringLiteral("SELECT situacao || '|' || nome_arquivo FROM zorva_fin.pagamento_eletronico "
                                    "WHERE sequencial_pagamento = %1").arg(loteGenerico)),
               QStringLiteral("E|PG250300"));
-    EXPECT_EQ(tela.senha.QtdeRegistrosRemessa, 36);
-    EXPECT_EQ(tela.senha.QtdeRegistrosControleRemessa, 20);
+    EXPECT_EQ(tela.senha.QtdeRegistrosRemessa, 38);
+    EXPECT_EQ(tela.senha.QtdeRegistrosControleRemessa, 22);
     EXPECT_EQ(tela.senha.ValorTotalRemessa, Currency::fromString(QStringLiteral("22029.08")));
     EXPECT_EQ(tela.senha.ValorGeradoRemessa, tela.senha.ValorTotalRemessa);
 }

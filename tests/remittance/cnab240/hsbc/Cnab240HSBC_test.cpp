@@ -50,8 +50,9 @@ TEST(Cnab240HSBC, ItemsTheFileCannotCarryGoToTheLog)
                               {"CONTA_CORRENTE", "7654321"},
                               {"DIGITO_CONTA_CORRENTE", "8"}};
     const QVariantMap boleto{{"TIPO", "D"},        {"MODALIDADE_PAGAMENTO", "31"}, {"FINALIDADE_DOC", "98"},
-                             {"CODIGO_BANCO_FORNECEDOR", 237}, {"DIGITO_CODIGO_BARRA", "4"},
-                             {"CAMPO_LIVRE", "3381090001234567800123450"}};
+                             {"CODIGO_BANCO_FORNECEDOR", 237}, {"CODIGO_BANCO_BOLETO", 237},
+                             {"DIGITO_CODIGO_BARRA", "3"},     {"FATOR_VENCIMENTO", "1037"},
+                             {"VALOR_DOCUMENTO", "540.00"},    {"CAMPO_LIVRE", "3381090001234567800123450"}};
     const QVariantMap inss{{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "34"}, {"FINALIDADE_DOC", "22"},
                            {"CODIGO_BANCO_FORNECEDOR", 399}, {"EXERCICIO", "022025"}};
     const auto com = [](QVariantMap base, const QVariantMap& mudancas) {
@@ -72,8 +73,10 @@ TEST(Cnab240HSBC, ItemsTheFileCannotCarryGoToTheLog)
         {"sem banco do fornecedor", com(credito, {{"CODIGO_BANCO_FORNECEDOR", QVariant()}}),
          {"Código banco fornecedor incorreto!"}},
         {"conta no HSBC sem dígito", com(credito, {{"DIGITO_CONTA_CORRENTE", ""}}), {contaIncompleta}},
-        {"crédito de outro banco sem dígito: só o DOC exige",
-         com(credito, {{"CODIGO_BANCO_FORNECEDOR", 341}, {"DIGITO_CONTA_CORRENTE", ""}}), {}},
+        {"crédito em conta de outro banco, sem dígito: só a modalidade que serve",
+         com(credito, {{"CODIGO_BANCO_FORNECEDOR", 341}, {"DIGITO_CONTA_CORRENTE", ""}}),
+         {"Modalidade 01 (crédito em conta no banco 399) para favorecido com conta no banco 341: para crédito em conta "
+          "de outro banco use a modalidade 03 (TED, câmara 018)!"}},
         {"DOC sem conta", com(credito, {{"MODALIDADE_PAGAMENTO", "03"}, {"CONTA_CORRENTE", " "}}), {contaIncompleta}},
         {"crédito administrativo sem agência",
          com(credito, {{"MODALIDADE_PAGAMENTO", "02"}, {"CODIGO_AGENCIA_FORNECEDOR", " "}}),

@@ -123,6 +123,7 @@ const QVariantMap endereco{{"TIPO", "D"},
 const QVariantMap boleto{{"TIPO", "D"},
                          {"MODALIDADE_PAGAMENTO", "31"},
                          {"CODIGO_BANCO_FORNECEDOR", 237},
+                         {"CODIGO_BANCO_BOLETO", 237},
                          {"DIGITO_CODIGO_BARRA", "2"},
                          {"FATOR_VENCIMENTO", "1023"},
                          {"VALOR_DOCUMENTO", "100.00"},
@@ -362,6 +363,10 @@ TEST(Cnab240Itau, ValidationRulesInTheirOrder)
         {"conta sem linha digitável", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "19"}, {"FINALIDADE_DOC", "98"}, {"LINHA_DIGITAVEL_BOLETO", "  "}},
          {"\"Pagamento\" obriga que seja informado a linha digitável do boleto!"}},
         {"transferência só com a regra de todo item", {{"TIPO", "T"}, {"FINALIDADE_DOC", ""}}, {}},
+        {"crédito 01 em conta de outro banco", com(credito, {{"FINALIDADE_DOC", "20"}}),
+         {"Modalidade 01 (crédito em conta no banco 341) para favorecido com conta no banco 237: para crédito em conta "
+          "de outro banco use a modalidade 41 (TED para outro titular) ou 43 (TED para o mesmo titular)!"}},
+        {"TED para outro banco", com(credito, {{"MODALIDADE_PAGAMENTO", "41"}, {"FINALIDADE_DOC", "20"}}), {}},
         {"modalidade sem registro neste arquivo", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "04"}, {"FINALIDADE_DOC", "20"}},
          {"Modalidade de pagamento 04 não é aceita no arquivo do Itaú!"}},
         {"conta com 48 dígitos", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "13"}, {"FINALIDADE_DOC", "98"}, {"LINHA_DIGITAVEL_BOLETO", fgts}}, {}},
@@ -426,9 +431,9 @@ TEST(Cnab240Itau, ValuesThatWouldWidenTheLineAreRefused)
         QString metodo;
         QStringList mensagens;
     } casos[] = {
-        {"crédito que cabe", credito, "01", {}},
+        {"crédito que cabe", credito, "41", {}},
         {"fator de vencimento de 5 dígitos", com(boleto, {{"FATOR_VENCIMENTO", "10234"}}), "31",
-         {"FATOR_VENCIMENTO não cabe nas posições 23 a 26 do segmento J (5 caracteres para 4)!"}},
+         {"código de barras não cabe nas posições 18 a 61 do segmento J (45 caracteres para 44)!"}},
         // (the credit's two-character digit has one place at Itaú)
         {"conta de 6 dígitos no Itaú", com(credito, {{"CODIGO_BANCO_FORNECEDOR", 341}, {"CONTA_CORRENTE", "123456"}}), "01",
          {"CONTA_CORRENTE não cabe nas posições 37 a 41 do segmento A (Itaú) (6 caracteres para 5)!",
@@ -436,9 +441,9 @@ TEST(Cnab240Itau, ValuesThatWouldWidenTheLineAreRefused)
         {"DARF Simples de 100%",
          com(tributo, {{"VALOR_BRUTO", "500.00"}, {"VALOR_RECEITA_BRUTA_ACUMULADA", "500.00"}}), "18",
          {"Percentual do DARF Simples sobre a receita bruta acumulada de 100% ou mais não cabe no arquivo do Itaú!"}},
-        {"agência de 6 dígitos em outro banco", com(credito, {{"CODIGO_AGENCIA_FORNECEDOR", "123456"}}), "01",
+        {"agência de 6 dígitos em outro banco", com(credito, {{"CODIGO_AGENCIA_FORNECEDOR", "123456"}}), "41",
          {"CODIGO_AGENCIA_FORNECEDOR não cabe nas posições 24 a 28 do segmento A (6 caracteres para 5)!"}},
-        {"conta de 13 dígitos em outro banco", com(credito, {{"CONTA_CORRENTE", "1234567890123"}}), "01",
+        {"conta de 13 dígitos em outro banco", com(credito, {{"CONTA_CORRENTE", "1234567890123"}}), "41",
          {"CONTA_CORRENTE não cabe nas posições 30 a 41 do segmento A (13 caracteres para 12)!"}},
         {"RENAVAM de 11 dígitos", com(ipva, {{"RENAVAM", "12345678901"}}), "25",
          {"RENAVAM não cabe nas posições 43 a 51 do segmento N (IPVA) (11 caracteres para 9)!"}},
@@ -446,8 +451,8 @@ TEST(Cnab240Itau, ValuesThatWouldWidenTheLineAreRefused)
          com(tributo, {{"VALOR_BRUTO", "99.99"}, {"VALOR_RECEITA_BRUTA_ACUMULADA", "100.00"}}), "18", {}},
         // The payee's account digit: two places at another bank, one at Itaú;
         // never cut to them.
-        {"dígito de 2 caracteres em outro banco", com(credito, {{"DIGITO_CONTA_CORRENTE", "1X"}}), "01", {}},
-        {"dígito de 3 caracteres em outro banco", com(credito, {{"DIGITO_CONTA_CORRENTE", "12X"}}), "01",
+        {"dígito de 2 caracteres em outro banco", com(credito, {{"DIGITO_CONTA_CORRENTE", "1X"}}), "41", {}},
+        {"dígito de 3 caracteres em outro banco", com(credito, {{"DIGITO_CONTA_CORRENTE", "12X"}}), "41",
          {"DIGITO_CONTA_CORRENTE não cabe nas posições 42 a 43 do segmento A (3 caracteres para 2)!"}},
         {"dígito de 2 caracteres no Itaú",
          com(credito, {{"CODIGO_BANCO_FORNECEDOR", 341}, {"CONTA_CORRENTE", "12345"}, {"DIGITO_CONTA_CORRENTE", "12"}}), "01",

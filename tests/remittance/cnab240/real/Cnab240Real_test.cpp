@@ -98,6 +98,7 @@ const QVariantMap abatimento{{"TIPO", "D"},          {"VALOR_BRUTO", "95.00"},  
 const QVariantMap boleto{{"TIPO", "D"},
                          {"MODALIDADE_PAGAMENTO", "31"},
                          {"CODIGO_BANCO_FORNECEDOR", 237},
+                         {"CODIGO_BANCO_BOLETO", 237},
                          {"VALOR_DOCUMENTO", "0"},
                          {"DATA_VENCIMENTO_SEM_FORMATO", "2025-03-20"},
                          {"DATA_VENCIMENTO_ORIGINAL", "2025-03-20"},
@@ -234,7 +235,8 @@ TEST(Cnab240Real, ValidationRefusesWhatTheFileCannotCarry)
     } casos[] = {
         {"crédito", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "20"}}, {}},
         {"DARJ como crédito", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "21"}, {"FINALIDADE_DOC", "22"}}, {}},
-        {"boleto sem as regras do Banco do Brasil", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "31"}, {"FINALIDADE_DOC", "20"}}, {}},
+        {"boleto sem as regras do Banco do Brasil",
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "31"}, {"FINALIDADE_DOC", "20"}, {"CODIGO_BANCO_BOLETO", 237}}, {}},
         {"modalidade 19 sem formulário",
          {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "19"}, {"FINALIDADE_DOC", "22"}},
          {"Modalidade de pagamento 19 não é aceita no arquivo do Banco Real!"}},
@@ -276,7 +278,7 @@ TEST(Cnab240Real, NumbersLongerThanTheirFieldsAreRefused)
         // first five digits would name another place.
         {"município de 7 dígitos", com(veiculo, {{"CODIGO_MUNICIPIO", "3543402"}}), "25",
          {"CODIGO_MUNICIPIO não cabe nas posições 150 a 154 do segmento N (IPVA/licenciamento/DPVAT) (7 caracteres para 5)!"}},
-        {"agência de 6 dígitos", com(conta, {{"CODIGO_AGENCIA_FORNECEDOR", "123456"}}), "01",
+        {"agência de 6 dígitos", com(conta, {{"CODIGO_AGENCIA_FORNECEDOR", "123456"}, {"CODIGO_BANCO_FORNECEDOR", 356}}), "01",
          {"CODIGO_AGENCIA_FORNECEDOR não cabe nas posições 24 a 28 do segmento A (6 caracteres para 5)!"}},
     };
     auto parametro = fixture::parametro();

@@ -374,7 +374,11 @@ TEST(Cnab240Santander, ItemsTheFileCannotCarryAreRefused)
         QStringList mensagens;
         QString convenio;
     } casos[] = {
-        {"crédito que cabe", com(credito, {{"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "20"}}), {}, convenio},
+        {"crédito que cabe", com(credito, {{"MODALIDADE_PAGAMENTO", "03"}, {"FINALIDADE_DOC", "20"}}), {}, convenio},
+        {"crédito 01 em conta de outro banco", com(credito, {{"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "20"}}),
+         {"Modalidade 01 (crédito em conta no banco 33) para favorecido com conta no banco 237: para crédito em conta "
+          "de outro banco use a modalidade 03 (TED, câmara 018)!"},
+         convenio},
         {"sem modalidade nem serviço", {{"TIPO", "D"}},
          {"Modalidade/Lançamento de pagamento inválida ou não preenchida!", "\"Tipo de Serviço\" inválido ou não preenchido!"},
          convenio},
@@ -400,13 +404,13 @@ TEST(Cnab240Santander, ItemsTheFileCannotCarryAreRefused)
         {"DARF sem período de apuração", com(tributo, {{"MODALIDADE_PAGAMENTO", "16"}, {"FINALIDADE_DOC", "22"}}),
          {"Período de apuração (exercício) do DARF não preenchido!"}, convenio},
         {"agência de 6 dígitos",
-         com(credito, {{"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "20"}, {"CODIGO_AGENCIA_FORNECEDOR", "123456"}}),
+         com(credito, {{"MODALIDADE_PAGAMENTO", "03"}, {"FINALIDADE_DOC", "20"}, {"CODIGO_AGENCIA_FORNECEDOR", "123456"}}),
          {"CODIGO_AGENCIA_FORNECEDOR não cabe nas posições 24 a 28 do segmento A do arquivo do Santander!"}, convenio},
         {"conta de 13 dígitos",
-         com(credito, {{"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "20"}, {"CONTA_CORRENTE", "1234567890123"}}),
+         com(credito, {{"MODALIDADE_PAGAMENTO", "03"}, {"FINALIDADE_DOC", "20"}, {"CONTA_CORRENTE", "1234567890123"}}),
          {"CONTA_CORRENTE não cabe nas posições 30 a 41 do segmento A do arquivo do Santander!"}, convenio},
         {"nosso número de 21 dígitos",
-         com(credito, {{"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "20"}, {"NOSSO_NUMERO", QString(21, u'1')}}),
+         com(credito, {{"MODALIDADE_PAGAMENTO", "03"}, {"FINALIDADE_DOC", "20"}, {"NOSSO_NUMERO", QString(21, u'1')}}),
          {"NOSSO_NUMERO não cabe nas posições 135 a 154 do segmento A do arquivo do Santander!"}, convenio},
         // The old RENAVAM field has nine places: a RENAVAM of 11 significant
         // digits is refused there, never cut, though the new field would

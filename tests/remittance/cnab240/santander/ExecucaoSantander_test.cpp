@@ -114,7 +114,7 @@ QString itemDoDetalhe(const QString& linha)
 TEST_F(ExecucaoSantander, ReturnOfTheFileComesBackOntoTheRightItems)
 {
     const QStringList linhas = remessa();
-    ASSERT_EQ(linhas.size(), 30);
+    ASSERT_EQ(linhas.size(), 32);
     const std::map<QString, QString> respostas = {
         {"3301", "00"}, {"3302", "AB"}, {"3303", "00"}, {"3304", "00"},
         {"3305", "BD"}, {"3306", "00"}, {"3307", "00"}, {"3308", "00"},

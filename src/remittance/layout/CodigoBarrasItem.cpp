@@ -1,0 +1,192 @@
+#include "remittance/layout/CodigoBarrasItem.h"
+
+#include "framework/DigitosVerificadores.h"
+#include "platform/app/Digitos.h"
+#include "platform/db/DataSet.h"
+#include "remittance/layout/FatorVencimento.h"
+#include "remittance/layout/FormatacaoRemessa.h"
+#include "remittance/layout/PlanoRegistro.h"
+
+namespace codbar_item {
+
+namespace {
+
+// A column some items queries lack (a writer's own, a test's): read as empty.
+const TField* coluna(const TDataSet& item, const char* nome) { return item.FindField(QLatin1String(nome)); }
+
+QString texto(const TDataSet& item, const char* nome)
+{
+    const TField* f = coluna(item, nome);
+    return f ? f->AsString() : QString();
+}
+
+Currency dinheiro(const TDataSet& item, const char* nome)
+{
+    const TField* f = coluna(item, nome);
+    return f ? f->AsCurrency() : Currency();
+}
+
+const layout::Tratamentos SemAcentosMaiusculas{layout::Tratamento::SemAcentos, layout::Tratamento::Maiusculas};
+
+QString campoLivre(const TDataSet& item)
+{
+    return BrancosDireita(layout::Trata(texto(item, "CAMPO_LIVRE"), SemAcentosMaiusculas, 25), 25);
+}
+
+QString bancoDoCodigo(const TDataSet& item) { return ZerosEsquerda(texto(item, "CODIGO_BANCO_BOLETO").trimmed(), 3); }
+
+QString inteiro(const TDataSet& item) { return texto(item, "CODIGO_BARRA_BOLETO").trimmed(); }
+
+// Blanks, dots and hyphens are how a typed line is printed, not part of it.
+QString semSeparadores(const QString& linha)
+{
+    QString r;
+    for (QChar c : linha)
+        if (c != u' ' && c != u'.' && c != u'-')
+            r += c;
+    return r;
+}
+
+bool vazio(const TDataSet& item, const char* nome)
+{
+    const TField* f = coluna(item, nome);
+    return !f || f->AsString().trimmed().isEmpty();
+}
+
+// The first part stored beside a whole code that says otherwise than the
+// code, as "COLUNA valor".
+std::optional<QString> parteQueDiscorda(const TDataSet& item, const QString& codigo)
+{
+    if (!vazio(item, "CODIGO_BANCO_BOLETO") && bancoDoCodigo(item) != codigo.left(3))
+        return QStringLiteral("o banco (CODIGO_BANCO) %1").arg(texto(item, "CODIGO_BANCO_BOLETO").trimmed());
+    if (!vazio(item, "DIGITO_CODIGO_BARRA") && texto(item, "DIGITO_CODIGO_BARRA").trimmed().left(1) != codigo.mid(4, 1))
+        return QStringLiteral("o dígito (DIGITO_CODIGO_BARRA) %1").arg(texto(item, "DIGITO_CODIGO_BARRA").trimmed());
+    if (!vazio(item, "FATOR_VENCIMENTO") && ZerosEsquerda(texto(item, "FATOR_VENCIMENTO").trimmed(), 4) != codigo.mid(5, 4))
+        return QStringLiteral("o fator de vencimento (FATOR_VENCIMENTO) %1").arg(texto(item, "FATOR_VENCIMENTO").trimmed());
+    // A part saved before the editor kept the code holds no document value.
+    if (const Currency valor = dinheiro(item, "VALOR_DOCUMENTO"); !valor.isZero() && ValorCentavos(valor, 10) != codigo.mid(9, 10))
+        return QStringLiteral("o valor (VALOR_DOCUMENTO) %1").arg(valor.toString(2, u','));
+    if (!vazio(item, "CAMPO_LIVRE") && campoLivre(item) != codigo.mid(19, 25))
+        return QStringLiteral("o campo livre (CAMPO_LIVRE) %1").arg(texto(item, "CAMPO_LIVRE").trimmed());
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString CodigoBarrasBoleto(const TDataSet& Item, const char* ColunaVencimento)
+{
+    if (const QString codigo = inteiro(Item); !codigo.isEmpty())
+        return codigo;
+    const QString banco = bancoDoCodigo(Item);
+    const Currency valorDocumento = dinheiro(Item, "VALOR_DOCUMENTO");
+    if (!ColunaVencimento || !valorDocumento.isZero()) {
+        return banco + QStringLiteral("9") + ZerosEsquerda(texto(Item, "DIGITO_CODIGO_BARRA").trimmed().left(1), 1) +
+               ZerosEsquerda(texto(Item, "FATOR_VENCIMENTO"), 4) + ValorCentavos(valorDocumento, 10) + campoLivre(Item);
+    }
+    const QString fator = TextoFatorVencimento(Item.FieldByStaticName(ColunaVencimento)->AsDateTime().date());
+    QString codigo = banco + QStringLiteral("90") + fator + ValorCentavos(dinheiro(Item, "VALOR_BRUTO"), 10) + campoLivre(Item);
+    // The general check digit goes in the fifth place, over the code as rebuilt.
+    codigo.replace(4, 1, QString::number(DigitoCodigoBarras(codigo)));
+    return codigo;
+}
+
+std::optional<QString> ProblemaBoleto(const TDataSet& Item, const char* ColunaVencimento)
+{
+    if (const QString codigo = inteiro(Item); !codigo.isEmpty()) {
+        if (codigo.size() != 44 || !SoDigitos(codigo))
+            return QStringLiteral("Código de barras do boleto (CODIGO_BARRA_BOLETO) %1 deve conter 44 dígitos!").arg(codigo);
+        if (!ValidaCodigoBarras(codigo))
+            return QStringLiteral("Código de barras do boleto (CODIGO_BARRA_BOLETO) %1 com dígito verificador incorreto!").arg(codigo);
+        if (const auto parte = parteQueDiscorda(Item, codigo))
+            return QStringLiteral("Código de barras do boleto (CODIGO_BARRA_BOLETO) %1 não confere com %2 da modalidade: "
+                                  "capture de novo o código de barras!")
+                .arg(codigo, *parte);
+        return std::nullopt;
+    }
+    // Rebuilt from its parts: never with the supplier's bank, which is often
+    // another than the one that issued the boleto.
+    if (vazio(Item, "CODIGO_BANCO_BOLETO"))
+        return QStringLiteral("Código de barras do boleto sem o banco do boleto (CODIGO_BANCO): capture de novo o código de barras!");
+    if (ColunaVencimento && dinheiro(Item, "VALOR_DOCUMENTO").isZero())
+        return std::nullopt;  // rebuilt with its digit worked out
+    const QString codigo = CodigoBarrasBoleto(Item, ColunaVencimento);
+    // A longer part widens the field, which the writer refuses on its own.
+    if (codigo.size() == 44 && !SoDigitos(codigo))
+        return QStringLiteral("Código de barras do boleto %1 deve conter 44 dígitos!").arg(codigo);
+    if (codigo.size() == 44 && !ValidaCodigoBarras(codigo))
+        return QStringLiteral("Código de barras do boleto %1 (CODIGO_BANCO, DIGITO_CODIGO_BARRA, FATOR_VENCIMENTO, "
+                              "VALOR_DOCUMENTO e CAMPO_LIVRE) com dígito verificador incorreto!")
+            .arg(codigo);
+    return std::nullopt;
+}
+
+std::optional<QString> ProblemaLinhaBoleto(const QString& Linha)
+{
+    const QString l = semSeparadores(Linha);
+    if (l.size() != 47 || !SoDigitos(l))
+        return QStringLiteral("Linha digitável do boleto (LINHA_DIGITAVEL_BOLETO) %1 deve conter 47 dígitos!").arg(Linha.trimmed());
+    // The bar code the line stands for: bank and currency, general digit,
+    // due factor and value, then the free field without the fields' digits.
+    const QString codigo = l.mid(0, 4) + l.mid(32, 1) + l.mid(33, 14) + l.mid(4, 5) + l.mid(10, 10) + l.mid(21, 10);
+    if (!ValidaLinhaDigitavel(l) || !ValidaCodigoBarras(codigo))
+        return QStringLiteral("Linha digitável do boleto (LINHA_DIGITAVEL_BOLETO) %1 com dígito verificador incorreto!").arg(l);
+    return std::nullopt;
+}
+
+QString BancoDoBoleto(const TDataSet& Item)
+{
+    if (const QString codigo = inteiro(Item); codigo.size() == 44)
+        return QString::number(codigo.left(3).toInt());
+    return texto(Item, "CODIGO_BANCO_BOLETO").trimmed();
+}
+
+std::optional<QString> ProblemaLinhaConta(const QString& Linha)
+{
+    const QString linha = semSeparadores(Linha);
+    if (linha.size() != 48 || !SoDigitos(linha))
+        return QStringLiteral("Linha digitável da conta (LINHA_DIGITAVEL_BOLETO) %1 deve conter 48 dígitos!").arg(Linha.trimmed());
+    if (!ValidaLinhaDigitavelArrecadacao(linha))
+        return QStringLiteral("Linha digitável da conta (LINHA_DIGITAVEL_BOLETO) %1 com dígito verificador incorreto!").arg(linha);
+    return std::nullopt;
+}
+
+std::optional<QString> ProblemaConta(const TDataSet& Item)
+{
+    const QString codigo = inteiro(Item);
+    if (codigo.isEmpty())
+        return QStringLiteral("Código de barras da conta (CODIGO_BARRA_BOLETO) não preenchido!");
+    if (codigo.size() != 44 || !SoDigitos(codigo))
+        return QStringLiteral("Código de barras da conta (CODIGO_BARRA_BOLETO) %1 deve conter 44 dígitos!").arg(codigo);
+    if (!codigo.startsWith(u'8'))
+        return QStringLiteral("Código de barras da conta (CODIGO_BARRA_BOLETO) %1 não é de conta ou tributo (deve começar com 8)!")
+            .arg(codigo);
+    if (!CodBarConfere(codigo))
+        return QStringLiteral("Código de barras da conta (CODIGO_BARRA_BOLETO) %1 com dígito verificador incorreto!").arg(codigo);
+    const QString linha = semSeparadores(texto(Item, "LINHA_DIGITAVEL_BOLETO").trimmed());
+    if (linha.isEmpty())
+        return std::nullopt;
+    if (const auto p = ProblemaLinhaConta(linha))
+        return p;
+    QString doCodigo;
+    for (int bloco = 0; bloco < 4; ++bloco)
+        doCodigo += linha.mid(bloco * 12, 11);
+    if (doCodigo != codigo)
+        return QStringLiteral("Linha digitável da conta (LINHA_DIGITAVEL_BOLETO) %1 não é a do código de barras %2!").arg(linha, codigo);
+    return std::nullopt;
+}
+
+std::optional<QString> ProblemaCreditoOutroBanco(const TDataSet& Item, QStringView MetodoProprio, int BancoDoArquivo,
+                                                 const QString& MetodosQueServem)
+{
+    if (BancoDoArquivo <= 0 || texto(Item, "MODALIDADE_PAGAMENTO").trimmed() != MetodoProprio)
+        return std::nullopt;
+    const QString banco = texto(Item, "CODIGO_BANCO_FORNECEDOR").trimmed();
+    // No bank at all is refused by the writers' own rules.
+    if (banco.isEmpty() || !SoDigitos(banco) || banco.toLongLong() == BancoDoArquivo)
+        return std::nullopt;
+    return QStringLiteral("Modalidade %1 (crédito em conta no banco %2) para favorecido com conta no banco %3: "
+                          "para crédito em conta de outro banco use a modalidade %4!")
+        .arg(MetodoProprio.toString(), QString::number(BancoDoArquivo), banco, MetodosQueServem);
+}
+
+}  // namespace codbar_item
