@@ -1564,10 +1564,11 @@ void TDataSet::Delete()
         r->status = TUpdateStatus::Deleted;
         // One row less shown: taken out of the list rather than the list
         // made again, so that deleting row after row stays linear.
-        if (shown_ == Shown::Listed)
-            shownRows_.erase(shownRows_.begin() + v);
-        else
+        // (A filter may have hidden the current record: then it is not listed.)
+        if (shown_ != Shown::Listed)
             shownChanged();
+        else if (v >= 0)
+            shownRows_.erase(shownRows_.begin() + v);
         r->applied = false;
         if (std::find(changeOrder_.begin(), changeOrder_.end(), r->id) == changeOrder_.end())
             changeOrder_.push_back(r->id);

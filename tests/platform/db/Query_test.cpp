@@ -722,6 +722,12 @@ TEST(MemDataSet, RecordNumbersFollowEveryChangeOfTheRowsShown)
         {"filter cleared", [&] { m.ClearRowFilter(); }},
         {"a delete reverted", [&] { ASSERT_TRUE(m.RevertUpdate(apagado)); }},
         {"committed", [&] { m.CommitUpdates(); }},
+        {"deleted while the filter hides it", [&] {
+             vaiPara(5);
+             m.FilterRows([](std::span<const Variant> v) { return VarToInt(v[0]) % 2 == 0; });
+             m.Delete();
+             m.ClearRowFilter();
+         }},
         {"deleted after the commit, then cancelled", [&] { vaiPara(6); m.Delete(); m.CancelUpdates(); }},
         {"deleted without cached updates", [&] { m.SetCachedUpdates(false); vaiPara(2); m.Delete(); }},
         {"inserted without cached updates", [&] { insereAntes(5, 40); }},
