@@ -308,28 +308,31 @@ private:
             const bool faixa = maior - menor < 2 * (long long)(fim - i);
             de = std::to_string(menor);
             ate = std::to_string(maior);
-            PGresult* res = busca("select sequencial_item_pagamento, sequencial_titulo_pagar, id_titulo_pagar_modalidade"
+            // Settled items come too (a bare number's kind is told among
+            // them), with each item's batch.
+            PGresult* res = busca("select sequencial_item_pagamento, sequencial_titulo_pagar, id_titulo_pagar_modalidade,"
+                                  " null, sequencial_pagamento, retorno is not distinct from 'O'"
                                   " from zorva_fin.item_pagamento_eletronico"
-                                  " where sequencial_item_pagamento between cast($1 as numeric) and cast($2 as numeric)"
-                                  " and (retorno <> 'O' or retorno is null)",
-                                  "select sequencial_item_pagamento, sequencial_titulo_pagar, id_titulo_pagar_modalidade"
+                                  " where sequencial_item_pagamento between cast($1 as numeric) and cast($2 as numeric)",
+                                  "select sequencial_item_pagamento, sequencial_titulo_pagar, id_titulo_pagar_modalidade,"
+                                  " null, sequencial_pagamento, retorno is not distinct from 'O'"
                                   " from zorva_fin.item_pagamento_eletronico"
-                                  " where sequencial_item_pagamento = any (cast($1 as numeric[]))"
-                                  " and (retorno <> 'O' or retorno is null)",
+                                  " where sequencial_item_pagamento = any (cast($1 as numeric[]))",
                                   faixa);
             for (int k = 0; k < PQntuples(res); ++k)
-                achados.emplace(numero(PQgetvalue(res, k, 0)),
-                                std::pair{std::string_view(PQgetvalue(res, k, 1), size_t(PQgetlength(res, k, 1))),
-                                          std::string_view(PQgetvalue(res, k, 2), size_t(PQgetlength(res, k, 2)))});
+                if (*PQgetvalue(res, k, 5) != 't')
+                    achados.emplace(numero(PQgetvalue(res, k, 0)),
+                                    std::pair{std::string_view(PQgetvalue(res, k, 1), size_t(PQgetlength(res, k, 1))),
+                                              std::string_view(PQgetvalue(res, k, 2), size_t(PQgetlength(res, k, 2)))});
             // None is open among the transfers.
-            busca("select id_item_pagamento_transf, id_item_pagamento_transf, 0, valor"
+            busca("select id_item_pagamento_transf, id_item_pagamento_transf, 0, valor, sequencial_pagamento,"
+                  " retorno is not distinct from 'O'"
                   " from zorva_fin.item_pagamento_transferencia"
-                  " where id_item_pagamento_transf between cast($1 as numeric) and cast($2 as numeric)"
-                  " and (retorno <> 'O' or retorno is null)",
-                  "select id_item_pagamento_transf, id_item_pagamento_transf, 0, valor"
+                  " where id_item_pagamento_transf between cast($1 as numeric) and cast($2 as numeric)",
+                  "select id_item_pagamento_transf, id_item_pagamento_transf, 0, valor, sequencial_pagamento,"
+                  " retorno is not distinct from 'O'"
                   " from zorva_fin.item_pagamento_transferencia"
-                  " where id_item_pagamento_transf = any (cast($1 as numeric[]))"
-                  " and (retorno <> 'O' or retorno is null)",
+                  " where id_item_pagamento_transf = any (cast($1 as numeric[]))",
                   faixa);
         }
         if (emMemoria_)
@@ -473,12 +476,15 @@ void LeituraSemBanco(benchmark::State& state)
     // The reader asks in blocks of 5,000 numbers in the file's order (by the
     // block's first number; another block is answered when asked).
     const RespostasEmMemoria emMemoria = Respostas(detalhes);
+    // Every item of batch 1; every tenth settled.
     auto responde = [&](const QStringList& bloco) {
-        retorno::LinhasAchadas linhas{3, {}};
-        for (const QString& k : bloco)
-            if (const qlonglong n = k.toLongLong(); n % 10 != 0)
-                linhas.valores.insert(linhas.valores.end(), {QString::number(n), QString::number(500000 + n),
-                                                             QString::number(900000 + n)});
+        retorno::LinhasAchadas linhas{6, {}};
+        for (const QString& k : bloco) {
+            const qlonglong n = k.toLongLong();
+            linhas.valores.insert(linhas.valores.end(),
+                                  {QString::number(n), QString::number(500000 + n), QString::number(900000 + n),
+                                   Variant(), QStringLiteral("1"), n % 10 == 0 ? QStringLiteral("t") : QStringLiteral("f")});
+        }
         return linhas;
     };
     QHash<QString, std::pair<QStringList, retorno::LinhasAchadas>> respostas;
@@ -490,9 +496,13 @@ void LeituraSemBanco(benchmark::State& state)
     }
     const retorno::BuscaDeBloco antes =
         retorno::DefineBuscaDeBloco([&](const QString& sql, const QStringList& bloco) {
-            // The file's bare numbers are also looked for among the transfers: none is open.
+            // The file's bare numbers are also looked for among the transfers: there is none.
             if (sql.contains(QStringLiteral("item_pagamento_transferencia")))
-                return retorno::LinhasAchadas{4, {}};
+                return retorno::LinhasAchadas{6, {}};
+            // Batch 1, sent through Banco do Brasil from the file's account.
+            if (sql.contains(QStringLiteral("v_lote_retorno")))
+                return retorno::LinhasAchadas{7, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1234"),
+                                                  QStringLiteral("56789"), Variant(), QStringLiteral("t"), Variant()}};
             const auto r = bloco.isEmpty() ? respostas.cend() : respostas.constFind(bloco.first());
             return r != respostas.cend() && r->first == bloco ? r->second : responde(bloco);
         });
@@ -524,8 +534,8 @@ double TetoDaBaixa(const retorno_host::ItensDoRetorno& itens)
     return bench_tetos::Tempo([&] {
         envia("begin", {});
         envia(kTravaTitulos, {travados});
-        envia(kMarcaTitulos, {numeros, parcelas, datas, so, "O"});
-        envia(kMarcaTitulos, {numerosR, parcelasR, datasR, soR, "R"});
+        envia(kMarcaTitulos, {numeros, parcelas, datas, so, "O", "1"});
+        envia(kMarcaTitulos, {numerosR, parcelasR, datasR, soR, "R", "1"});
         envia("commit", {});
     });
 }

@@ -56,27 +56,45 @@ inline void LeRetorno(TF_Processar_Retorno& tela, const QString& banco,
 
 // ------------------------------------------------------------ settlement
 
+// The columns of the return grid the settlement reads, found once.
+struct ColunasDaBaixa {
+    explicit ColunasDaBaixa(const TRetornoDataSet& q)
+    {
+        auto indice = [&](const char* nome) { return q.FieldByName(QString::fromLatin1(nome))->Index(); };
+        situacao = indice("SITUACAO");
+        dataPagamento = indice("DATA_PAGAMENTO");
+        agendamento = indice("AGENDAMENTO");
+        numero = indice("NUMERO_PAGAMENTO");
+        parcela = indice("ID_TITULO_PAGAR_MODALIDADE");
+        tipo = indice("TIPO");
+        for (int i = 0; i < 5; ++i)
+            ocorrencias[i] = indice(QByteArray("IR" + QByteArray::number(i + 1)).constData());
+    }
+    int situacao, dataPagamento, agendamento, numero, parcela, tipo, ocorrencias[5];
+};
+
 // Whether a row of a reading confirms a payment the bank made. An "OK" row
 // may also confirm a scheduling or only the file's consistency, which settle
 // nothing; each bank's reader says which by its own columns and mode.
-inline bool ConfirmaPagamento(const QString& banco, int modoRetorno, const TRetornoDataSet& q, int linha)
+inline bool ConfirmaPagamento(const QString& banco, int modoRetorno, const TRetornoDataSet& q, int linha,
+                              const ColunasDaBaixa& colunas)
 {
-    auto texto = [&](const char* coluna) {
-        return VarToStr(q.StoredValue(linha, QString::fromLatin1(coluna))).trimmed();
-    };
-    if (texto("SITUACAO") != u"OK" || VarIsNull(q.StoredValue(linha, QStringLiteral("DATA_PAGAMENTO"))))
+    auto texto = [&](int coluna) { return VarToStr(q.StoredValue(linha, coluna)).trimmed(); };
+    if (texto(colunas.situacao) != u"OK" || VarIsNull(q.StoredValue(linha, colunas.dataPagamento)))
         return false;
     auto ocorrencia = [&](std::initializer_list<const char*> codigos) {
-        for (const char* coluna : {"IR1", "IR2", "IR3", "IR4", "IR5"})
+        for (int coluna : colunas.ocorrencias) {
+            const QString t = texto(coluna);
             for (const char* codigo : codigos)
-                if (texto(coluna) == QLatin1String(codigo))
+                if (t == QLatin1String(codigo))
                     return true;
+        }
         return false;
     };
     if (banco == u"brasil" || banco == u"cnab240" || banco == u"bradescocnab240")
-        return texto("AGENDAMENTO") == u"0";
+        return texto(colunas.agendamento) == u"0";
     if (banco == u"real")
-        return texto("IR1") == u"00";
+        return texto(colunas.ocorrencias[0]) == u"00";
     if (banco == u"hsbc")
         return modoRetorno != 1;  // mode 1 is the file's consistency
     if (banco == u"itau" || banco == u"santander")
@@ -85,6 +103,10 @@ inline bool ConfirmaPagamento(const QString& banco, int modoRetorno, const TReto
         return ocorrencia({"BW", "HF"});  // "BD" and "HA" are schedulings
     // Unibanco and Safra set no mode: their "OK" is a payment made.
     return banco == u"unibanco" || banco == u"safra";
+}
+inline bool ConfirmaPagamento(const QString& banco, int modoRetorno, const TRetornoDataSet& q, int linha)
+{
+    return ConfirmaPagamento(banco, modoRetorno, q, linha, ColunasDaBaixa(q));
 }
 
 namespace retorno_host {
@@ -126,9 +148,11 @@ struct ItensDeUmTipo {
     bool Vazio() const { return numeros.isEmpty(); }
 };
 // What a return settles (the payments made) and marks "R" (the items the
-// bank refused).
+// bank refused), and the bank whose batches it answers (empty: any bank's,
+// the generic file's, whose reader checked its header's bank).
 struct ItensDoRetorno {
     ItensDeUmTipo titulos, transferencias, titulosRejeitados, transferenciasRejeitados;
+    QString banco;
 };
 
 inline QString arrayDe(const QStringList& valores) { return u'{' + valores.join(u',') + u'}'; }
@@ -138,18 +162,22 @@ inline ItensDoRetorno ItensDaTela(const TF_Processar_Retorno& tela)
 {
     const TRetornoDataSet& q = *tela.Q_Retorno;
     ItensDoRetorno itens;
+    for (const BancoRetorno& b : BancosDeRetorno())
+        if (tela.BancoLido == QLatin1String(b.chave))
+            itens.banco = QString::fromLatin1(b.codigo);
+    const ColunasDaBaixa colunas(q);
     for (int r = 0; r < q.StoredRowCount(); ++r) {
-        const bool pago = ConfirmaPagamento(tela.BancoLido, tela.ModoRetorno, q, r);
-        if (!pago && VarToStr(q.StoredValue(r, QStringLiteral("SITUACAO"))).trimmed() != u"REJEITADO")
+        const bool pago = ConfirmaPagamento(tela.BancoLido, tela.ModoRetorno, q, r, colunas);
+        if (!pago && VarToStr(q.StoredValue(r, colunas.situacao)).trimmed() != u"REJEITADO")
             continue;
-        const QString numero = chave(q.StoredValue(r, QStringLiteral("NUMERO_PAGAMENTO")));
+        const QString numero = chave(q.StoredValue(r, colunas.numero));
         if (numero.isEmpty())
             continue;
-        QString parcela = chave(q.StoredValue(r, QStringLiteral("ID_TITULO_PAGAR_MODALIDADE")));
+        QString parcela = chave(q.StoredValue(r, colunas.parcela));
         if (parcela.isEmpty())
             parcela = QStringLiteral("0");
-        const QDate data = pago ? q.StoredValue(r, QStringLiteral("DATA_PAGAMENTO")).toDate() : QDate();
-        const QString tipo = VarToStr(q.StoredValue(r, QStringLiteral("TIPO")));
+        const QDate data = pago ? q.StoredValue(r, colunas.dataPagamento).toDate() : QDate();
+        const QString tipo = VarToStr(q.StoredValue(r, colunas.tipo));
         ItensDeUmTipo& titulos = pago ? itens.titulos : itens.titulosRejeitados;
         ItensDeUmTipo& transferencias = pago ? itens.transferencias : itens.transferenciasRejeitados;
         if (tipo == u"T") {
@@ -181,7 +209,9 @@ inline const char* const kTravaTransferencias =
     "   for update";
 // An item settled meanwhile (by another screen, or an earlier press) is
 // left as it is, and not counted; a refused item is marked only while it
-// has no answer, so a payment confirmed by another return stays paid.
+// has no answer, so a payment confirmed by another return stays paid. As the
+// readers match them, only items of a batch recorded as sent (or whose run
+// was interrupted after its file was written), through the file's bank.
 inline const char* const kMarcaTitulos =
     "update zorva_fin.item_pagamento_eletronico i /*PRG #3756*/\n"
     "   set retorno = $5, data_retorno = v.data\n"
@@ -190,6 +220,10 @@ inline const char* const kMarcaTitulos =
     " where i.sequencial_item_pagamento = v.numero\n"
     "   and coalesce(i.id_titulo_pagar_modalidade, 0) = v.parcela\n"
     "   and (i.retorno is null or (i.retorno <> 'O' and i.retorno <> $5))\n"
+    "   and exists (select 1 from zorva_fin.v_lote_retorno l\n"
+    "                where l.sequencial_pagamento = i.sequencial_pagamento\n"
+    "                  and (l.enviado or l.arquivo_interrompido is not null)\n"
+    "                  and (cast($6 as numeric) is null or l.codigo_banco = cast($6 as numeric)))\n"
     "   and (not v.so_sem_outro\n"
     "        or not exists (select 1 from zorva_fin.item_pagamento_transferencia t\n"
     "                        where t.id_item_pagamento_transf = v.numero\n"
@@ -201,6 +235,10 @@ inline const char* const kMarcaTransferencias =
     "       as v (numero, parcela, data, so_sem_outro)\n"
     " where t.id_item_pagamento_transf = v.numero\n"
     "   and (t.retorno is null or (t.retorno <> 'O' and t.retorno <> $5))\n"
+    "   and exists (select 1 from zorva_fin.v_lote_retorno l\n"
+    "                where l.sequencial_pagamento = t.sequencial_pagamento\n"
+    "                  and (l.enviado or l.arquivo_interrompido is not null)\n"
+    "                  and (cast($6 as numeric) is null or l.codigo_banco = cast($6 as numeric)))\n"
     "   and (not v.so_sem_outro\n"
     "        or not exists (select 1 from zorva_fin.item_pagamento_eletronico i\n"
     "                        where i.sequencial_item_pagamento = v.numero\n"
@@ -236,13 +274,14 @@ inline ResultadoBaixa LiquidaItens(TDatabase& db, const ItensDoRetorno& itens)
     auto marca = [&](const char* sql, const ItensDeUmTipo& a, const char* marca) {
         if (a.Vazio())
             return 0;
-        TParam numeros, parcelas, datas, so, retorno;
+        TParam numeros, parcelas, datas, so, retorno, banco;
         numeros.SetAsString(arrayDe(a.numeros));
         parcelas.SetAsString(arrayDe(a.parcelas));
         datas.SetAsString(arrayDe(a.datas));
         so.SetAsString(arrayDe(a.soSemOutro));
         retorno.SetAsString(QString::fromLatin1(marca));
-        return db.Execute(QString::fromUtf8(sql), {&numeros, &parcelas, &datas, &so, &retorno}).affected();
+        banco.SetAsString(itens.banco);
+        return db.Execute(QString::fromUtf8(sql), {&numeros, &parcelas, &datas, &so, &retorno, &banco}).affected();
     };
     TLocalTransaction t(db);
     travaTodos(kTravaTitulos, itens.titulos, itens.titulosRejeitados);

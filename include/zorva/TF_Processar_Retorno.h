@@ -31,24 +31,26 @@
 #include <vector>
 
 // The banks a return file can be read for: the name of the bank's export
-// ("ex_processar_retorno_" + chave) and the name a clerk knows it by.
+// ("ex_processar_retorno_" + chave), the name a clerk knows it by, and the
+// bank's code (empty for the generic layout, whose file names its bank).
 struct BancoRetorno {
     const char* chave;
     const char* nome;
+    const char* codigo;
 };
 inline const std::vector<BancoRetorno>& BancosDeRetorno()
 {
     static const std::vector<BancoRetorno> bancos = {
-        {"brasil", "Banco do Brasil (CNAB 240)"},
-        {"cnab240", "Outro banco (CNAB 240 genérico)"},
-        {"bradescocnab240", "Bradesco (CNAB 240)"},
-        {"real", "Banco Real (CNAB 240)"},
-        {"hsbc", "HSBC (CNAB 240)"},
-        {"itau", "Itaú (CNAB 240)"},
-        {"santander", "Santander (CNAB 240)"},
-        {"bradesco", "Bradesco (PAG-FOR 500)"},
-        {"unibanco", "Unibanco"},
-        {"safra", "Safra"},
+        {"brasil", "Banco do Brasil (CNAB 240)", "1"},
+        {"cnab240", "Outro banco (CNAB 240 genérico)", ""},
+        {"bradescocnab240", "Bradesco (CNAB 240)", "237"},
+        {"real", "Banco Real (CNAB 240)", "356"},
+        {"hsbc", "HSBC (CNAB 240)", "399"},
+        {"itau", "Itaú (CNAB 240)", "341"},
+        {"santander", "Santander (CNAB 240)", "33"},
+        {"bradesco", "Bradesco (PAG-FOR 500)", "237"},
+        {"unibanco", "Unibanco", "409"},
+        {"safra", "Safra", "422"},
     };
     return bancos;
 }

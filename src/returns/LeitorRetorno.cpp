@@ -362,6 +362,7 @@ void LeituraRetorno::Abre()
         throw EInOutError(erro);
     }
     confereArquivo(falha, vazio);
+    leOrigem();
     esvaziaGrade();
     // At most a row per line: the grid's row list grows once.
     form_.Q_Retorno->ReserveRecords(NumeroLinhas());
@@ -956,6 +957,10 @@ void LeituraRetorno::Antecipados::guarda(Busca& b, ItemEncontrado item)
     const std::optional<qint64> titulo = inteiroExato(QStringView(item.titulo)),
                                 modalidade = inteiroExato(QStringView(item.modalidade));
     b.estado |= Busca::kAchado;
+    if (item.liquidado)
+        b.estado |= Busca::kLiquidado;
+    b.lote = item.lote;
+    notaLote(item.lote);
     if (!titulo || !modalidade || (item.valor && *modalidade != 0)) {
         b.estado |= Busca::kAparte;
         b.aparte = quint32(achadosAparte.size());
@@ -974,9 +979,11 @@ ItemEncontrado LeituraRetorno::Antecipados::achado(const Busca& b) const
 {
     if (b.estado & Busca::kAparte)
         return achadosAparte[b.aparte];
+    const bool liquidado = b.estado & Busca::kLiquidado;
     if (b.estado & Busca::kComValor)
-        return ItemEncontrado{QString::number(b.titulo), QStringLiteral("0"), Currency::fromRaw(b.modalidade)};
-    return ItemEncontrado{QString::number(b.titulo), QString::number(b.modalidade), std::nullopt};
+        return ItemEncontrado{QString::number(b.titulo), QStringLiteral("0"), Currency::fromRaw(b.modalidade), b.lote,
+                              liquidado};
+    return ItemEncontrado{QString::number(b.titulo), QString::number(b.modalidade), std::nullopt, b.lote, liquidado};
 }
 
 int LeituraRetorno::Antecipados::deChave(ChaveItem chave)
@@ -1011,7 +1018,8 @@ public:
     {
     }
 
-    void Linha(const Variant& chave, const Variant& titulo, const Variant* modalidade, const Variant* valor)
+    void Linha(const Variant& chave, const Variant& titulo, const Variant* modalidade, const Variant* valor,
+               const Variant* lote = nullptr, const Variant* liquidado = nullptr)
     {
         // The number as textoChave gives it, read in the text itself.
         std::optional<ChaveItem> c;
@@ -1031,11 +1039,17 @@ public:
         ItemEncontrado item{textoChave(titulo), modalidade ? textoChave(*modalidade) : QStringLiteral("0"), std::nullopt};
         if (valor && !VarIsNull(*valor))
             item.valor = Currency::parse(VarToStr(*valor));
+        if (lote && !VarIsNull(*lote))
+            item.lote = inteiroExato(QStringView(textoChave(*lote))).value_or(0);
+        if (liquidado) {
+            const QString l = VarToStr(*liquidado);
+            item.liquidado = l == u"t" || l == u"1" || l == u"true";
+        }
         a_.guarda(b, std::move(item));
     }
     // A row of whole numbers, as the titles' lookup gives them: what
     // Linha keeps of the same texts, without them.
-    void Inteiros(ChaveItem chave, qint64 titulo, qint64 modalidade)
+    void Inteiros(ChaveItem chave, qint64 titulo, qint64 modalidade, qint64 lote, bool liquidado)
     {
         const int onde = lugar(chave);
         if (onde < 0)
@@ -1043,9 +1057,11 @@ public:
         Busca& b = a_.buscas[size_t(onde)];
         if (b.achado())
             return;
-        b.estado |= Busca::kAchado;
+        b.estado |= liquidado ? Busca::kAchado | Busca::kLiquidado : Busca::kAchado;
         b.titulo = titulo;
         b.modalidade = modalidade;
+        b.lote = lote;
+        a_.notaLote(lote);
     }
     // Nothing found for the numbers no row had.
     void Fim()
@@ -1165,25 +1181,31 @@ void LeituraRetorno::guardaResultado(Antecipados& a, const int* lugares, int n, 
     Achados achados(a, lugares, n, soDoBloco);
     const int colunas = PQnfields(res);
     for (int linha = 0; linha < PQntuples(res); ++linha) {
-        // Rows of three whole numbers (the titles') are read in place.
-        if (colunas == 3 && !PQgetisnull(res, linha, 0) && !PQgetisnull(res, linha, 1)
-            && !PQgetisnull(res, linha, 2)) {
+        // Rows of whole numbers without an amount (the titles') are read in
+        // place: the number, the title, the payment part, the batch and
+        // whether the item is settled.
+        if (colunas >= 3 && !PQgetisnull(res, linha, 0) && !PQgetisnull(res, linha, 1)
+            && !PQgetisnull(res, linha, 2) && (colunas < 4 || PQgetisnull(res, linha, 3))) {
             auto valor = [&](int coluna) {
                 return QLatin1StringView(PQgetvalue(res, linha, coluna), PQgetlength(res, linha, coluna));
             };
             const std::optional<ChaveItem> chave = chaveDe(valor(0));
             const std::optional<qint64> titulo = inteiroExato(valor(1)), modalidade = inteiroExato(valor(2));
-            if (chave && titulo && modalidade) {
-                achados.Inteiros(*chave, *titulo, *modalidade);
+            const std::optional<qint64> lote =
+                colunas > 4 && !PQgetisnull(res, linha, 4) ? inteiroExato(valor(4)) : std::optional<qint64>(0);
+            if (chave && titulo && modalidade && lote) {
+                achados.Inteiros(*chave, *titulo, *modalidade, *lote, colunas > 5 && valor(5) == u"t");
                 continue;
             }
         }
         auto texto = [&](int coluna) {
-            return PQgetisnull(res, linha, coluna) ? Variant() : Variant(QString::fromUtf8(PQgetvalue(res, linha, coluna)));
+            return coluna >= colunas || PQgetisnull(res, linha, coluna)
+                       ? Variant()
+                       : Variant(QString::fromUtf8(PQgetvalue(res, linha, coluna)));
         };
-        const Variant modalidade = colunas > 2 ? texto(2) : Variant();
-        const Variant valor = colunas > 3 ? texto(3) : Variant();
-        achados.Linha(texto(0), texto(1), colunas > 2 ? &modalidade : nullptr, colunas > 3 ? &valor : nullptr);
+        const Variant modalidade = texto(2), valor = texto(3), lote = texto(4), liquidado = texto(5);
+        achados.Linha(texto(0), texto(1), colunas > 2 ? &modalidade : nullptr, colunas > 3 ? &valor : nullptr, &lote,
+                      &liquidado);
     }
     achados.Fim();
 }
@@ -1222,7 +1244,8 @@ void LeituraRetorno::busca(Antecipados& a, const SqlDaLista& sql)
             const size_t colunas = size_t(std::max(achadas.colunas, 2));
             for (size_t l = 0; l + colunas <= achadas.valores.size(); l += colunas) {
                 const Variant* v = &achadas.valores[l];
-                achados.Linha(v[0], v[1], colunas > 2 ? &v[2] : nullptr, colunas > 3 ? &v[3] : nullptr);
+                achados.Linha(v[0], v[1], colunas > 2 ? &v[2] : nullptr, colunas > 3 ? &v[3] : nullptr,
+                              colunas > 4 ? &v[4] : nullptr, colunas > 5 ? &v[5] : nullptr);
             }
             achados.Fim();
         } else {
@@ -1404,13 +1427,15 @@ void LeituraRetorno::falhaDaLeitura()
 }
 
 // The lookup of a block's numbers ($1, an array) and of the range they lie
-// in ($1 to $2), of the columns and table given, open items only. A list is
-// weighed number by number as the server plans it and each number is a
-// descent of the index; a range is one descent, whatever its size.
+// in ($1 to $2), of the columns and table given, settled items too (a bare
+// number's kind is told among them; the lines of settled items give no
+// row). A list is weighed number by number as the server plans it and each
+// number is a descent of the index; a range is one descent, whatever its
+// size.
 LeituraRetorno::SqlDaLista LeituraRetorno::sqlDe(const QString& colunas, const QString& tabela, const QString& chave)
 {
     const QString inicio = colunas + QStringLiteral("\n  from ") + tabela + QStringLiteral("\n where ") + chave;
-    const QString fim = QStringLiteral("\n   and (retorno <> 'O' or retorno is null)");
+    const QString fim;
     SqlDaLista c;
     c.lista = inicio + QStringLiteral(" = any (cast($1 as numeric[]))") + fim;
     c.faixa = inicio + QStringLiteral(" between cast($1 as numeric) and cast($2 as numeric)") + fim;
@@ -1422,14 +1447,16 @@ LeituraRetorno::SqlDaLista LeituraRetorno::sqlDe(const QString& colunas, const Q
 LeituraRetorno::SqlDaLista LeituraRetorno::sqlTitulos() const
 {
     return sqlDe(
-        QStringLiteral("select sequencial_item_pagamento, sequencial_titulo_pagar, id_titulo_pagar_modalidade")
+        QStringLiteral("select sequencial_item_pagamento, sequencial_titulo_pagar, id_titulo_pagar_modalidade, null,"
+                       " sequencial_pagamento, retorno is not distinct from 'O'")
             + tagPrograma(programa_),
         QStringLiteral("zorva_fin.item_pagamento_eletronico"), QStringLiteral("sequencial_item_pagamento"));
 }
 
 LeituraRetorno::SqlDaLista LeituraRetorno::sqlTransferencias() const
 {
-    return sqlDe(QStringLiteral("select id_item_pagamento_transf, id_item_pagamento_transf, 0, valor")
+    return sqlDe(QStringLiteral("select id_item_pagamento_transf, id_item_pagamento_transf, 0, valor,"
+                                " sequencial_pagamento, retorno is not distinct from 'O'")
                           + tagPrograma(programa_),
                       QStringLiteral("zorva_fin.item_pagamento_transferencia"),
                       QStringLiteral("id_item_pagamento_transf"));
@@ -1471,10 +1498,10 @@ void LeituraRetorno::Antecipa(int primeira, const std::function<Anuncio(const Li
     transferencias_.indice.Libera();
 }
 
-// An open item (an item already settled never matches), from what was fetched
-// or, for a number not announced, by a query of its own.
+// An open item (an item already settled matches only when asked for), from
+// what was fetched or, for a number not announced, by a query of its own.
 std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const SqlDaLista& sql, const QString& numero,
-                                                       bool comChave)
+                                                       bool comChave, bool comLiquidado)
 {
     const std::optional<ChaveItem> lida = chaveDoItem(numero);
     if (!lida) {
@@ -1506,7 +1533,7 @@ std::optional<ItemEncontrado> LeituraRetorno::localiza(Antecipados& a, const Sql
         busca(a, sql);
     }
     const Busca& b = a.buscas[size_t(onde)];
-    if (!b.achado())
+    if (!b.achado() || (!comLiquidado && (b.estado & Busca::kLiquidado)))
         return std::nullopt;
     achadoDaLinha_ = {&a, onde, proxima_};
     ItemEncontrado r = a.achado(b);
@@ -1528,26 +1555,49 @@ std::optional<ItemEncontrado> LeituraRetorno::ItemTransferencia(const QString& n
 std::optional<ItemDaLinha> LeituraRetorno::ItemSemMarca(const QString& numero, bool comChave, bool marcado,
                                                        const std::function<std::pair<Currency, Currency>()>& valores)
 {
-    const std::optional<ItemEncontrado> titulo = ItemTitulo(numero, comChave);
+    auto daLinha = [](TipoItem tipo, const std::optional<ItemEncontrado>& item) -> std::optional<ItemDaLinha> {
+        // The line of an item already settled stays out, as a marked one does.
+        if (!item || item->liquidado)
+            return std::nullopt;
+        return ItemDaLinha{tipo, *item};
+    };
+    const std::optional<ItemEncontrado> titulo = localiza(titulos_, sqlTitulos_, numero, comChave, true);
     if (marcado)
-        return titulo ? std::optional(ItemDaLinha{TipoItem::Titulo, *titulo}) : std::nullopt;
+        return daLinha(TipoItem::Titulo, titulo);
     const AchadoDaLinha doTitulo = achadoDaLinha_;
-    const std::optional<ItemEncontrado> transferencia = ItemTransferencia(numero, comChave);
+    const std::optional<ItemEncontrado> transferencia =
+        localiza(transferencias_, sqlTransferencias_, numero, comChave, true);
+    auto comoTitulo = [&] {
+        achadoDaLinha_ = doTitulo;
+        return daLinha(TipoItem::Titulo, titulo);
+    };
     if (!transferencia)
-        return titulo ? std::optional(ItemDaLinha{TipoItem::Titulo, *titulo}) : std::nullopt;
+        return comoTitulo();
     // A transfer's line carries the transfer's amount; amounts of zero (a
     // payment refused) and an amount unknown tell nothing.
     bool outroValor = false, mesmoValor = false;
+    std::pair<Currency, Currency> daLinhaLida;
     if (transferencia->valor) {
-        const auto [documento, pago] = valores();
+        daLinhaLida = valores();
+        const auto [documento, pago] = daLinhaLida;
         mesmoValor = documento == *transferencia->valor || pago == *transferencia->valor;
         outroValor = !mesmoValor && (documento != Currency() || pago != Currency());
     }
     if (!titulo)
-        return outroValor ? std::nullopt : std::optional(ItemDaLinha{TipoItem::Transferencia, *transferencia});
-    if (outroValor) {
-        achadoDaLinha_ = doTitulo;
-        return ItemDaLinha{TipoItem::Titulo, *titulo};
+        return outroValor ? std::nullopt : daLinha(TipoItem::Transferencia, transferencia);
+    if (titulo->liquidado && transferencia->liquidado)
+        return std::nullopt;
+    if (outroValor)
+        return comoTitulo();
+    // The transfer's amount: it is the transfer's unless the title's part
+    // has that amount too.
+    if (mesmoValor) {
+        const std::vector<Currency> daParcela = valoresDaParcela(titulo->modalidade);
+        const auto [documento, pago] = daLinhaLida;
+        if (!daParcela.empty()
+            && std::none_of(daParcela.begin(), daParcela.end(),
+                            [&](Currency v) { return v == documento || v == pago; }))
+            return daLinha(TipoItem::Transferencia, transferencia);
     }
     return ItemDaLinha{TipoItem::Ambiguo, ItemEncontrado{}};
 }
@@ -1578,12 +1628,165 @@ QString LeituraRetorno::Notadas::texto() const
            + (numero > primeiras.size() ? QStringLiteral(" e mais %1").arg(numero - primeiras.size()) : QString());
 }
 
+std::vector<Currency> LeituraRetorno::valoresDaParcela(const QString& modalidade)
+{
+    std::vector<Currency> r;
+    TDatabase* db = buscaDeBloco() ? nullptr : TDatabase::FindDatabase(QStringLiteral("Data_Base"));
+    if (!db || !NumeroItem(modalidade))
+        return r;
+    TParam parcela;
+    parcela.SetAsString(modalidade);
+    const TPgResult res = db->Execute(QStringLiteral("select valor, valor_documento") + tagPrograma(programa_)
+                                          + QStringLiteral("\n  from zorva_fin.titulo_pagar_modalidade"
+                                                           "\n where id_titulo_pagar_modalidade = cast($1 as numeric)"),
+                                      {&parcela});
+    for (int c = 0; res.rows() > 0 && c < res.columns(); ++c)
+        if (!PQgetisnull(res.get(), 0, c))
+            if (const std::optional<Currency> v = Currency::parse(QString::fromUtf8(PQgetvalue(res.get(), 0, c))))
+                r.push_back(*v);
+    return r;
+}
+
 void LeituraRetorno::NotaAmbigua(const QString& numero)
 {
     ++numeroAmbiguas_;
     // The warning names the first few; the rows show them all.
     if (ambiguas_.size() < 10)
         ambiguas_ << QStringLiteral("linha %1 (número %2)").arg(proxima_).arg(numero);
+}
+
+namespace {
+
+// A code or number as digits without leading zeros ("001" and 1 are one bank);
+// "0" when it has no digit but zeros.
+QString semZeros(const QString& texto)
+{
+    QString d;
+    for (QChar c : texto)
+        if (c.isDigit())
+            d += c;
+    qsizetype i = 0;
+    while (i < d.size() && d[i] == u'0')
+        ++i;
+    return i == d.size() ? QStringLiteral("0") : d.mid(i);
+}
+
+}  // namespace
+
+void LeituraRetorno::leOrigem()
+{
+    const LinhaRetorno primeira = linhaDoArquivo(0);
+    const bool cabecalho = leiaute_.cabecalhoCnab240 && Copia(primeira, 8, 8) == u"0";
+    // A line settles only an item of a batch sent through the file's bank.
+    if (*leiaute_.banco)
+        bancoDoArquivo_ = semZeros(QString::fromLatin1(leiaute_.banco));
+    else if (cabecalho && !Campo(primeira, 1, 3).isEmpty())
+        bancoDoArquivo_ = semZeros(Campo(primeira, 1, 3));
+    // Blank columns name no account.
+    if (cabecalho && leiaute_.contaPagadora != FormatoArquivo::Conta::NaoNomeia
+        && !(Campo(primeira, 53, 57).isEmpty() && Campo(primeira, 59, 70).isEmpty()))
+        contaDoArquivo_ = std::pair{semZeros(Campo(primeira, 53, 57)), semZeros(Campo(primeira, 59, 70))};
+}
+
+// The batches met so far are judged together, in one query.
+void LeituraRetorno::julgaLotes(qint64 lote)
+{
+    QStringList novos;
+    QSet<qint64> pedidos;
+    auto pede = [&](qint64 l) {
+        if (l != 0 && !vereditos_.contains(l) && !pedidos.contains(l)) {
+            pedidos.insert(l);
+            novos << QString::number(l);
+        }
+    };
+    pede(lote);
+    for (Antecipados* a : {&titulos_, &transferencias_}) {
+        for (qint64 l : a->lotes)
+            pede(l);
+        a->lotes.clear();
+    }
+    const QString sql = QStringLiteral("select sequencial_pagamento, codigo_banco, codigo_agencia, numero_conta,"
+                                       " numero_conta_hsbc, enviado, arquivo_interrompido")
+                        + tagPrograma(programa_)
+                        + QStringLiteral("\n  from zorva_fin.v_lote_retorno"
+                                         "\n where sequencial_pagamento = any (cast($1 as numeric[]))");
+    std::vector<std::vector<Variant>> linhas;
+    if (const BuscaDeBloco& emMemoria = buscaDeBloco()) {
+        const LinhasAchadas achadas = emMemoria(sql, novos);
+        const size_t colunas = size_t(std::max(achadas.colunas, 1));
+        for (size_t i = 0; i + colunas <= achadas.valores.size(); i += colunas)
+            linhas.emplace_back(achadas.valores.begin() + qsizetype(i), achadas.valores.begin() + qsizetype(i + colunas));
+    } else {
+        TDatabase* db = TDatabase::FindDatabase(QStringLiteral("Data_Base"));
+        if (!db)
+            throw EDatabaseError(QStringLiteral("Banco de dados 'Data_Base' não encontrado"));
+        TParam lotes;
+        lotes.SetAsString(u'{' + novos.join(u',') + u'}');
+        const TPgResult r = db->Execute(sql, {&lotes});
+        for (int i = 0; i < r.rows(); ++i) {
+            std::vector<Variant> l;
+            for (int c = 0; c < r.columns(); ++c)
+                l.push_back(PQgetisnull(r.get(), i, c) ? Variant()
+                                                        : Variant(QString::fromUtf8(PQgetvalue(r.get(), i, c))));
+            linhas.push_back(std::move(l));
+        }
+    }
+    for (const std::vector<Variant>& l : linhas) {
+        if (l.size() < 7)
+            continue;
+        const qint64 numero = inteiroExato(QStringView(textoChave(l[0]))).value_or(0);
+        const QString n = QString::number(numero);
+        const QString banco = semZeros(VarToStr(l[1]));
+        const QString agencia = semZeros(VarToStr(l[2]));
+        const QString conta = semZeros(VarToStr(leiaute_.contaPagadora == FormatoArquivo::Conta::Cnab240Hsbc ? l[4] : l[3]));
+        const QString enviado = VarToStr(l[5]);
+        Veredito v;
+        if (bancoDoArquivo_.isEmpty())
+            v.recusa = QStringLiteral("o arquivo não traz, no cabeçalho, o banco que o enviou");
+        else if (VarIsNull(l[1]) || banco != bancoDoArquivo_)
+            v.recusa = QStringLiteral("o pagamento %1 é de outro banco (%2), não do banco %3 deste arquivo")
+                           .arg(n, VarIsNull(l[1]) ? QStringLiteral("sem banco") : banco, bancoDoArquivo_);
+        else if (contaDoArquivo_ && (agencia != contaDoArquivo_->first || conta != contaDoArquivo_->second))
+            v.recusa = QStringLiteral("o pagamento %1 foi enviado de outra conta (agência %2, conta %3), não da "
+                                      "agência %4, conta %5 deste arquivo")
+                           .arg(n, agencia, conta, contaDoArquivo_->first, contaDoArquivo_->second);
+        else if (enviado != u"t" && enviado != u"1" && enviado != u"true") {
+            if (VarIsNull(l[6]))
+                v.recusa = QStringLiteral("o pagamento %1 não está registrado como enviado ao banco").arg(n);
+            else
+                v.interrompido = VarToStr(l[6]);
+        }
+        vereditos_.insert(numero, v);
+    }
+    // A batch the database does not have.
+    for (qint64 l : pedidos)
+        if (!vereditos_.contains(l))
+            vereditos_.insert(l, {QStringLiteral("o pagamento %1 não está registrado como enviado ao banco").arg(l), {}});
+}
+
+bool LeituraRetorno::Identifica(const ItemEncontrado& item, const QString& numero)
+{
+    QString recusa;
+    if (item.lote == 0) {
+        recusa = QStringLiteral("o item não está em nenhum pagamento enviado ao banco");
+    } else {
+        if (!vereditos_.contains(item.lote))
+            julgaLotes(item.lote);
+        Veredito& v = vereditos_[item.lote];
+        recusa = v.recusa;
+        if (recusa.isEmpty() && !v.interrompido.isEmpty()) {
+            interrompidos_ << QStringLiteral("do pagamento %1 (arquivo %2)").arg(item.lote).arg(v.interrompido);
+            v.interrompido.clear();  // said once
+        }
+    }
+    if (recusa.isEmpty())
+        return true;
+    Escreve(SITUACAO, QString::fromUtf8(kSituacaoAmbigua));
+    ++numeroNaoIdentificadas_;
+    // The warning names the first lines; the rows show them all.
+    if (naoIdentificadas_.size() < 20)
+        naoIdentificadas_ << QStringLiteral("linha %1 (item %2): %3").arg(proxima_).arg(numero, recusa);
+    return false;
 }
 
 std::optional<QString> LeituraRetorno::ModalidadeRastreamento(const QString& codigo)
@@ -1871,7 +2074,8 @@ void LeituraRetorno::Termina(bool habilitaProcessa)
     // not waited for with the session busy while the reader speaks.
     descartaAdiantados();
     form_.Q_Retorno->First();
-    form_.b_processa->setEnabled(habilitaProcessa && linhasGravadas_ > 0);
+    // Rows this file may not settle leave nothing to process.
+    form_.b_processa->setEnabled(habilitaProcessa && linhasGravadas_ > numeroNaoIdentificadas_);
     if (linhasGravadas_ == 0)
         MessageDlg(QStringLiteral("Nenhuma linha deste arquivo é de um pagamento em aberto: os pagamentos dele "
                                   "já foram baixados, ou o arquivo não é um retorno deste banco. "
@@ -1902,6 +2106,24 @@ void LeituraRetorno::Termina(bool habilitaProcessa)
         MessageDlg(QStringLiteral("Atenção! As linhas abaixo não foram lidas como pagamentos e não aparecem na "
                                   "grade: %1. Confira-as com o banco; um pagamento delas não será baixado.")
                        .arg(naoLidas_.texto()),
+                   TMsgDlgType::Warning, mbOK);
+    if (!naoIdentificadas_.isEmpty())
+        MessageDlg(QStringLiteral("Atenção! Cada linha abaixo traz o número de um item que este arquivo não pode "
+                                  "baixar: %1. Essas linhas aparecem como \"%2\" e não serão baixadas. Confira "
+                                  "com o banco de onde veio o arquivo (o ambiente de testes do banco, outra "
+                                  "empresa ou outra conta) antes de baixar qualquer item à mão.")
+                       .arg(naoIdentificadas_.join(QStringLiteral("; "))
+                                + (numeroNaoIdentificadas_ > naoIdentificadas_.size()
+                                       ? QStringLiteral("; e mais %1 linha(s)")
+                                             .arg(numeroNaoIdentificadas_ - naoIdentificadas_.size())
+                                       : QString()),
+                            QString::fromUtf8(kSituacaoAmbigua)),
+                   TMsgDlgType::Warning, mbOK);
+    if (!interrompidos_.isEmpty())
+        MessageDlg(QStringLiteral("Atenção! O envio %1 foi interrompido depois de gravado o arquivo, e o "
+                                  "pagamento não está registrado como enviado. O banco recebeu o arquivo: os itens "
+                                  "que este retorno confirma serão baixados. Não envie esse pagamento de novo.")
+                       .arg(interrompidos_.join(QStringLiteral(", "))),
                    TMsgDlgType::Warning, mbOK);
 }
 

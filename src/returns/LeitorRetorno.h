@@ -210,6 +210,12 @@ struct FormatoArquivo {
     // (or "REMESSA") in columns 3-9 and the bank in 77-79 (or in 67-69 before
     // its name); the reader's bank is banco.
     bool cabecalhoComRetorno = false;
+    // Where the file names the paying account, so that an item sent from
+    // another account is not matched: the CNAB 240 file header's agency
+    // (53-57) and account (59-70), the ordinary account number or, in
+    // HSBC's file, its own account columns.
+    enum class Conta { NaoNomeia, Cnab240, Cnab240Hsbc };
+    Conta contaPagadora = Conta::NaoNomeia;
     // The last column a line must reach for the fields the reader takes from
     // it (codes, amounts, dates, item number); 0 when it takes none. A line
     // ends short only by trailing blanks: one that ends before this column
@@ -224,11 +230,15 @@ struct ItemEncontrado {
     QString modalidade;
     // A transfer's amount, when the database has it.
     std::optional<Currency> valor;
+    // The item's batch (0: none), and whether the item is already settled.
+    qint64 lote = 0;
+    bool liquidado = false;
 };
 
 // What a line's item number names: a title item, a transfer item, or (a bare
-// number of a file written before the transfers were marked, matching an open
-// item of each kind that the line's amounts do not tell apart) either.
+// number of a file written before the transfers were marked, matching an item
+// of each kind, one of them open, that the line's amounts do not tell apart)
+// either.
 enum class TipoItem { Titulo, Transferencia, Ambiguo };
 struct ItemDaLinha {
     TipoItem tipo = TipoItem::Titulo;
@@ -299,11 +309,14 @@ public:
     std::optional<ItemEncontrado> ItemTitulo(const QString& numero, bool comTitulo);
     std::optional<ItemEncontrado> ItemTransferencia(const QString& numero, bool comChave);
     // A bare item number (no transfer mark): a title item, or a transfer item
-    // when no open title has it and the line's amounts do not deny it; when
-    // an open item of each kind has it, the transfer is ruled out only by
-    // amounts other than its own. marcado: the file marks its transfers, so
-    // a bare number is a title's. valores: the line's document and paid
-    // amounts, asked only when needed.
+    // when no title has it and the line's amounts do not deny it. When an
+    // item of each kind has it (settled ones too: the line may be the
+    // settled one's), the line's amounts tell them apart: other than the
+    // transfer's, a title's; the transfer's and not the title's payment
+    // part's, the transfer's; else either. A line of a settled item gives
+    // nothing. marcado: the file marks its transfers, so a bare number is a
+    // title's. valores: the line's document and paid amounts, asked only
+    // when needed.
     std::optional<ItemDaLinha> ItemSemMarca(const QString& numero, bool comChave, bool marcado,
                                             const std::function<std::pair<Currency, Currency>()>& valores);
     // Notes a row whose item cannot be told, for the warning at the end.
@@ -313,6 +326,14 @@ public:
     void NaoLida(const QString& motivo);
     // The same for a line whose item number is damaged or missing.
     void NumeroInvalido(const QString& numero);
+    // Whether this file may settle the row's item: an item of a batch
+    // recorded as sent, with its file, through the file's bank and, where
+    // the file names it, from its account; or of a batch whose run was
+    // interrupted after its file was written (said at the end). Any other
+    // row is written "NÃO IDENTIFICADO", never settled, and its line named
+    // with the reason at the end; the reader then writes no situation.
+    // numero: the line's item number, as the row shows it.
+    bool Identifica(const ItemEncontrado& item, const QString& numero);
     // Payment part by its tracking code, when none of its items is settled.
     std::optional<QString> ModalidadeRastreamento(const QString& codigo);
 
@@ -402,12 +423,14 @@ private:
         // The payment part; with kComValor, a transfer's (whose part is 0)
         // amount as a Currency's raw units.
         qint64 modalidade = 0;
+        qint64 lote = 0;     // the item's batch
         quint32 aparte = 0;  // the place in achadosAparte when kAparte
         std::uint8_t alto = 0;
         std::uint8_t estado = 0;
         // kMostrado: a row of this reading was of the item.
-        static constexpr std::uint8_t kBuscado = 1, kAchado = 2, kComValor = 4, kAparte = 8, kMostrado = 16;
-        static Busca De(ChaveItem chave) { return {chave.baixo, 0, 0, 0, std::uint8_t(chave.alto), 0}; }
+        static constexpr std::uint8_t kBuscado = 1, kAchado = 2, kComValor = 4, kAparte = 8, kMostrado = 16,
+                                      kLiquidado = 32;
+        static Busca De(ChaveItem chave) { return {chave.baixo, 0, 0, 0, 0, std::uint8_t(chave.alto), 0}; }
         ChaveItem chave() const { return {alto, baixo}; }
         bool buscado() const { return estado & kBuscado; }
         bool achado() const { return estado & kAchado; }
@@ -433,6 +456,14 @@ private:
         void refazIndice();
         // What was found for the numbers whose keys are not plain whole numbers.
         std::vector<ItemEncontrado> achadosAparte;
+        // The batches of the items found, each once (mostly the same one
+        // row after row), for Identifica to ask about in one query.
+        std::vector<qint64> lotes;
+        void notaLote(qint64 lote)
+        {
+            if (lotes.empty() || lotes.back() != lote)
+                lotes.push_back(lote);
+        }
         // Keeps what a lookup found in b.
         void guarda(Busca& b, ItemEncontrado item);
         ItemEncontrado achado(const Busca& b) const;
@@ -512,8 +543,12 @@ private:
     void descartaAdiantados() noexcept;
     // The grid emptied for a reading that ends in error.
     void falhaDaLeitura();
+    // comLiquidado: an item already settled is found too (marked so).
     std::optional<ItemEncontrado> localiza(Antecipados& a, const SqlDaLista& sql, const QString& numero,
-                                           bool comChave);
+                                           bool comChave, bool comLiquidado = false);
+    // A title item's payment part amount and document amount, when the
+    // database has them (asked only to tell a bare number's kind).
+    std::vector<Currency> valoresDaParcela(const QString& modalidade);
     static SqlDaLista sqlDe(const QString& colunas, const QString& tabela, const QString& chave);
     SqlDaLista sqlTitulos() const;
     SqlDaLista sqlTransferencias() const;
@@ -600,6 +635,24 @@ private:
     Notadas naoLidas_, repetidas_;
     // The conversion error of a field of the line read last, said in full.
     QString campoInvalido(const ECampoInvalido& e) const;
+    // What the file says of where it comes from: its bank's code (digits,
+    // no leading zeros; empty when it names none) and the paying account's
+    // agency and number, when it names them.
+    QString bancoDoArquivo_;
+    std::optional<std::pair<QString, QString>> contaDoArquivo_;
+    void leOrigem();
+    // What each batch met is to this file: empty when it may settle its
+    // items, else why not; and the batches of interrupted runs met.
+    struct Veredito {
+        QString recusa;
+        QString interrompido;  // the file of an interrupted run, or empty
+    };
+    QHash<qint64, Veredito> vereditos_;
+    void julgaLotes(qint64 lote);
+    // The rows not identified: their count, and the first lines with why.
+    int numeroNaoIdentificadas_ = 0;
+    QStringList naoIdentificadas_;
+    QStringList interrompidos_;
 };
 
 }  // namespace retorno

@@ -66,6 +66,7 @@ protected:
         for (const Caso& c : casos) {
             leituraAnterior();
             tela_->Edit2->setText(arquivo(c.conteudo));
+            loteDoBanco(bancoDoLeitor(c.leitor, {}));
             if (c.textos.isEmpty()) {
                 c.leitor(*tela_);
                 // At most the word that no line is of an open item.

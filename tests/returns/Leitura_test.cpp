@@ -385,8 +385,8 @@ protected:
         // Titles 1 to 12,000, each tenth settled; open transfers past them,
         // one of the same amount as its line.
         sql("insert into zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_titulo_pagar,"
-            " id_titulo_pagar_modalidade, retorno) select n, 900000 + n, 500000 + n,"
-            " case when n % 10 = 0 then 'O' end from generate_series(1, " + std::to_string(Itens) + ") n");
+            " id_titulo_pagar_modalidade, retorno, sequencial_pagamento) select n, 900000 + n, 500000 + n,"
+            " case when n % 10 = 0 then 'O' end, 1 from generate_series(1, " + std::to_string(Itens) + ") n");
         transferencia("20001", "", "123.45");
         transferencia("20002", "", "999.00");
     }
@@ -546,8 +546,8 @@ protected:
     void dados() override
     {
         sql("insert into zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_titulo_pagar,"
-            " id_titulo_pagar_modalidade, retorno) select n, 900000 + n, 500000 + n,"
-            " case when n % 10 = 0 then 'O' end from generate_series(1, 400) n");
+            " id_titulo_pagar_modalidade, retorno, sequencial_pagamento) select n, 900000 + n, 500000 + n,"
+            " case when n % 10 = 0 then 'O' end, 1 from generate_series(1, 400) n");
         transferencia("200", "", "123.45");
         transferencia("201", "", "999.00");
     }
@@ -577,8 +577,10 @@ TEST_F(LeituraPorFaixaTeste, SoOsNumerosDasLinhas)
             ++linha;
             ASSERT_LE(linha, linhas());
             EXPECT_EQ(valor(linha, "NUMERO_PAGAMENTO"), QString::number(n));
-            // The title 200 is settled and the transfer 200 open.
-            EXPECT_EQ(valor(linha, "NUMERO_TITULO"), QString::number(n == 200 ? 200 : 900000 + n)) << n;
+            // The title 200 is settled and the transfer 200 open, of the
+            // line's amount: the line may be either's.
+            EXPECT_EQ(valor(linha, "NUMERO_TITULO"), n == 200 ? QString() : QString::number(900000 + n)) << n;
+            EXPECT_EQ(valor(linha, "SITUACAO"), n == 200 ? QStringLiteral("NÃO IDENTIFICADO") : QStringLiteral("OK")) << n;
         }
         EXPECT_EQ(linhas(), linha);
         if (transacao)

@@ -35,6 +35,20 @@ protected:
         transferencia("101", "", "999.99");
         transferencia("201");
         item("301", "9301", "0");  // an item without a payment part
+        // Batch 2 never sent, batch 3 sent from another bank's account, batch
+        // 4 of a run stopped after its file was written.
+        novoLote("2", "A", "");
+        novoLote("3", "E", "PG010302.REM", "2");
+        novoLote("4", "A", "");
+        sql("insert into zorva_fin.agencia (sequencial_agencia, codigo_banco, codigo_agencia) values (2, 998, '1');"
+            "insert into zorva_fin.conta_corrente (sequencial_conta_corrente, sequencial_agencia, codigo_empresa,"
+            " numero_conta) values (2, 2, 1, '1');"
+            "insert into zorva_fin.remessa_pendente (sequencial_pagamento, estacao, caminho, temporario,"
+            " nome_arquivo, resumo) values (4, 'CAIXA1', '/r/PG010303.REM', '/r/~PG010303.REM.tmp',"
+            " 'PG010303.REM', 'abc')");
+        item("401", "9401", "5401", "", "2");
+        item("402", "9402", "5402", "", "3");
+        item("403", "9403", "5403", "", "4");
     }
 
     void linha(const Linha_& l)
@@ -54,12 +68,16 @@ protected:
         q.Post();
     }
 
-    // Every item open again but 107, and a fresh screen of the bank's rows.
+    // Every item open again but 107, batch 1 the bank's, and a fresh screen
+    // of the bank's rows.
     void reabre(const QString& banco, int modo, const std::vector<Linha_>& linhas)
     {
         sql("update zorva_fin.item_pagamento_eletronico set retorno = null, data_retorno = null"
             " where sequencial_item_pagamento <> 107;"
             " update zorva_fin.item_pagamento_transferencia set retorno = null, data_retorno = null");
+        for (const BancoRetorno& b : BancosDeRetorno())
+            if (banco == QLatin1String(b.chave) && *b.codigo)
+                loteDoBanco(b.codigo);
         tela_ = std::make_unique<TF_Processar_Retorno>();
         tela_->BancoLido = banco;
         tela_->ModoRetorno = modo;
@@ -154,6 +172,12 @@ TEST_F(LiquidacaoTeste, SoPagamentosConfirmadosBaixamPorBanco)
          {{.numero = "301", .parcela = "0", .tipo = "X"}}, "D:301" + d},
         {"parcela que não é a do item não baixa", "brasil", 0,
          {{.numero = "101", .parcela = "5102", .agendamento = "0"}}, ""},
+        // The grid's rows are checked against the records again.
+        {"lote não enviado ou de outro banco não baixa; o de envio interrompido baixa", "brasil", 0,
+         {{.numero = "401", .parcela = "5401", .agendamento = "0"},
+          {.numero = "402", .parcela = "5402", .agendamento = "0"},
+          {.numero = "403", .parcela = "5403", .agendamento = "0"}},
+         "D:403" + d},
     };
     for (const Caso& c : casos) {
         reabre(c.banco, c.modo, c.linhas);

@@ -6,6 +6,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
+#include "returns/ProcessarRetorno.h"
 
 #include <zorva/TF_Processar_Retorno.h>
 #include <zorva/errors.h>
@@ -75,7 +76,15 @@ protected:
         if (!testdb::available())
             GTEST_SKIP() << "no test database cluster";
         sql("delete from zorva_fin.item_pagamento_eletronico; delete from zorva_fin.item_pagamento_transferencia;"
-            " delete from zorva_fin.titulo_pagar_modalidade");
+            " delete from zorva_fin.titulo_pagar_modalidade; delete from zorva_fin.remessa_pendente;"
+            " delete from zorva_fin.pagamento_eletronico; delete from zorva_fin.conta_corrente;"
+            " delete from zorva_fin.agencia");
+        // The items' batch 1, recorded as sent with its file from agency 1234,
+        // account 56789, of the bank of the reader that reads (le).
+        novoLote("1", "E", "PG010301.REM");
+        sql("insert into zorva_fin.agencia (sequencial_agencia, codigo_banco, codigo_agencia) values (1, 1, '1234');"
+            "insert into zorva_fin.conta_corrente (sequencial_conta_corrente, sequencial_agencia, codigo_empresa,"
+            " numero_conta, numero_conta_hsbc) values (1, 1, 1, '56789', '0987654')");
         tela_ = std::make_unique<TF_Processar_Retorno>();
         dialogos_ = std::make_unique<ScriptedDialogs>();
         dados();
@@ -108,21 +117,66 @@ protected:
                                      " union all select m::text from zorva_fin.titulo_pagar_modalidade m) s");
     }
 
-    // An open title item (retorno "O" = settled).
+    // An open title item (retorno "O" = settled), of batch 1 unless named.
     static void item(const std::string& numero, const std::string& titulo, const std::string& modalidade,
-                     const std::string& retorno = "")
+                     const std::string& retorno = "", const std::string& lote = "1")
     {
         sql("insert into zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_titulo_pagar,"
-            " id_titulo_pagar_modalidade, retorno) values (" + numero + ", " + titulo + ", " + modalidade + ", "
-            + (retorno.empty() ? "null" : "'" + retorno + "'") + ")");
+            " id_titulo_pagar_modalidade, retorno, sequencial_pagamento) values (" + numero + ", " + titulo + ", "
+            + modalidade + ", " + (retorno.empty() ? "null" : "'" + retorno + "'") + ", " + lote + ")");
     }
-    // An open transfer item (retorno "O" = settled), with its amount when given.
+    // An open transfer item (retorno "O" = settled), with its amount when
+    // given, of batch 1 unless named.
     static void transferencia(const std::string& numero, const std::string& retorno = "",
-                              const std::string& valor = "")
+                              const std::string& valor = "", const std::string& lote = "1")
     {
-        sql("insert into zorva_fin.item_pagamento_transferencia (id_item_pagamento_transf, retorno, valor) values ("
-            + numero + ", " + (retorno.empty() ? "null" : "'" + retorno + "'") + ", "
-            + (valor.empty() ? "null" : valor) + ")");
+        sql("insert into zorva_fin.item_pagamento_transferencia (id_item_pagamento_transf, retorno, valor,"
+            " sequencial_pagamento) values (" + numero + ", " + (retorno.empty() ? "null" : "'" + retorno + "'")
+            + ", " + (valor.empty() ? "null" : valor) + ", " + lote + ")");
+    }
+    // A batch of account 1 (situacao "E" and a file: recorded as sent), or of
+    // the account given.
+    static void novoLote(const std::string& numero, const std::string& situacao, const std::string& arquivo,
+                     const std::string& conta = "1")
+    {
+        sql("insert into zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa,"
+            " sequencial_conta_corrente, data_pagamento, situacao, nome_arquivo) values (" + numero + ", " + numero
+            + ", 1, " + conta + ", '2024-03-01', '" + situacao + "', "
+            + (arquivo.empty() ? "null" : "'" + arquivo + "'") + ")");
+    }
+    // Batch 1's account is of this bank.
+    static void loteDoBanco(const std::string& banco)
+    {
+        sql("update zorva_fin.agencia set codigo_banco = " + banco + " where sequencial_agencia = 1");
+    }
+    // The bank a reader reads the files of; the generic reader's is the one
+    // its file header names.
+    static std::string bancoDoLeitor(const Leitor& leitor, const QStringList& linhas)
+    {
+        using Funcao = void (*)(TF_Processar_Retorno&);
+        const Funcao* f = leitor.target<Funcao>();
+        const std::pair<Funcao, const char*> bancos[] = {
+            {ProcessarRetornoBrasil, "1"}, {ProcessarRetornoBradescoCNAB240, "237"}, {ProcessarRetornoREAL, "356"},
+            {ProcessarRetornoHSBC, "399"}, {ProcessarRetornoItau, "341"}, {ProcessarRetornoSantander, "33"},
+            {ProcessarRetornoBradesco, "237"}, {ProcessarRetornoUnibanco, "409"}, {ProcessarRetornoSafra, "422"}};
+        for (const auto& [funcao, banco] : bancos)
+            if (f && *f == funcao)
+                return banco;
+        if (f && *f == ProcessarRetornoCNAB240 && !linhas.isEmpty() && linhas[0].mid(7, 1) == u"0"
+            && linhas[0].left(3).trimmed().toInt() > 0)
+            return std::to_string(linhas[0].left(3).toInt());
+        return "1";
+    }
+    // What a reading must leave as it was: the items, their batches and markers.
+    static QString estadoDoBanco()
+    {
+        return testdb::scalar(
+            conn_, "select md5(string_agg(x, '|' order by x)) from ("
+                   " select i::text x from zorva_fin.item_pagamento_eletronico i"
+                   " union all select t::text from zorva_fin.item_pagamento_transferencia t"
+                   " union all select p::text from zorva_fin.pagamento_eletronico p"
+                   " union all select m::text from zorva_fin.titulo_pagar_modalidade m"
+                   " union all select r::text from zorva_fin.remessa_pendente r) y");
     }
     static void modalidade(const std::string& id, const std::string& rastreamento)
     {
@@ -146,10 +200,12 @@ protected:
         return arquivo(b);
     }
 
-    // Reads the lines with the reader on the fixture's screen.
+    // Reads the lines with the reader on the fixture's screen, batch 1 of
+    // the reader's bank.
     void le(const Leitor& leitor, const QStringList& linhas)
     {
         tela_->Edit2->setText(arquivo(linhas));
+        loteDoBanco(bancoDoLeitor(leitor, linhas));
         leitor(*tela_);
     }
 

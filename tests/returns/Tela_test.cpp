@@ -59,6 +59,7 @@ TEST_F(TelaTeste, GradeComLegendasValoresESignificados)
 {
     item("101", "9101", "5101");
     item("102", "9102", "5102");
+    loteDoBanco("341");
     tela_->Show();
     ASSERT_TRUE(tela_->EscolheBanco("itau"));
     EXPECT_EQ(tela_->CB_Banco->currentText(), QString::fromUtf8("Itaú (CNAB 240)"));
@@ -210,6 +211,7 @@ TEST_F(ExportacoesTeste, BibliotecaCarregadaLeNaTelaDoHost)
     item("101", "9101", "5101");
     item("105", "9105", "5201");
     modalidade("5201", "RASTRO1");
+    loteDoBanco("237");
     auto detalhe = [](const QString& tipoENumero, const QString& modalidadePagamento) -> QString {
         return Linha(500).em(120, tipoENumero).em(195, "00000001").em(203, "00").em(205, "0000000000001")
             .em(218, "00").em(264, modalidadePagamento).em(266, "20240315").em(279, "BW");

@@ -334,6 +334,10 @@ FormatoArquivo formato(const Perfil& p)
             .cabecalhoCnab240 = true, .banco = p.codigo,
             .nome = p.modoInicial == ModoInicial::DoCabecalho ? "HSBC" : "",
             .colunaModo = p.modoInicial == ModoInicial::DoCabecalho ? 181 : 0, .colunaTrailer = 8,
+            // HSBC's writer puts the account's HSBC number in the header.
+            .contaPagadora = QLatin1StringView(p.codigo) == QLatin1StringView("399")
+                                 ? FormatoArquivo::Conta::Cnab240Hsbc
+                                 : FormatoArquivo::Conta::Cnab240,
             .colunasExigidas = [&p](int, const LinhaRetorno& linha) { return colunasExigidas(p, linha); }};
 }
 
@@ -590,7 +594,7 @@ private:
             // Never settled: the clerk is told which item it may be.
             l_.Escreve(SITUACAO, QString::fromUtf8(kSituacaoAmbigua));
             l_.NotaAmbigua(numero);
-        } else if (dataPagamento != QLatin1StringView("00000000")) {
+        } else if (l_.Identifica(*item, numero) && dataPagamento != QLatin1StringView("00000000")) {
             situacao(dataPagamento);
         }
         l_.Grava();

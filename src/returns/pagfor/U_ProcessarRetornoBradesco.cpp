@@ -82,12 +82,14 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
 
             QString modalidade;
             bool porRastreamento = false;
+            std::optional<ItemEncontrado> item;
             if (tipo == u"T") {
-                if (!l.ItemTransferencia(numero, false))
+                item = l.ItemTransferencia(numero, false);
+                if (!item)
                     return;
                 modalidade = QStringLiteral("0");
             } else if (modalidadePagamento != u"30") {
-                const auto item = l.ItemTitulo(numero, false);
+                item = l.ItemTitulo(numero, false);
                 if (!item)
                     return;
                 modalidade = item->modalidade;
@@ -105,7 +107,11 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
             l.EscreveConta(linha, {96, 98}, {99, 103}, {104, 104}, {105, 117}, {118, 119});
             l.ResumoConta();
             l.Escreve(TIPO, comLetra ? tipo : QStringLiteral("X"));
-            l.Escreve(NUMERO_PAGAMENTO, porRastreamento ? itemDaModalidade(form, modalidade) : numero);
+            const QString numeroDoItem = porRastreamento ? itemDaModalidade(form, modalidade) : numero;
+            l.Escreve(NUMERO_PAGAMENTO, numeroDoItem);
+            // The part's item is the one whose batch must have been sent.
+            if (porRastreamento)
+                item = l.ItemTitulo(numeroDoItem, false);
             l.Vencimento(Fatia(linha, 166, 173), FormatoData::AAAAMMDD);
             l.Escreve(VALOR_DOCUMENTO, ValorUnidadesDecimais(Fatia(linha, 195, 202), Fatia(linha, 203, 204)));
             l.Escreve(VALOR_PAGAMENTO, ValorUnidadesDecimais(Fatia(linha, 205, 217), Fatia(linha, 218, 219)));
@@ -117,7 +123,7 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
             l.Escreve(ID_TITULO_PAGAR_MODALIDADE, modalidade);
 
             const QLatin1StringView dataPagamento = Fatia(linha, 266, 273);
-            if (dataPagamento != u"00000000") {
+            if (l.Identifica(item.value_or(ItemEncontrado{}), numeroDoItem) && dataPagamento != u"00000000") {
                 bool aceito;
                 if (l.AlgumaOcorrencia({"HF"}) || form.ModoRetorno != 1) {
                     aceito = l.AlgumaOcorrencia({"BW", "HF"});

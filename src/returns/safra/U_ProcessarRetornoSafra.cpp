@@ -92,18 +92,17 @@ void ProcessarRetornoSafra(TF_Processar_Retorno& form)
                 }
 
             QString modalidade;
+            std::optional<ItemEncontrado> item;
             if (c.transferencia()) {
-                if (!l.ItemTransferencia(numero, false))
-                    return;
+                item = l.ItemTransferencia(numero, false);
                 modalidade = QStringLiteral("0");
             } else if (c.titulo()) {
-                const auto item = l.ItemTitulo(numero, false);
-                if (!item)
-                    return;
-                modalidade = item->modalidade;
-            } else {
-                return;
+                item = l.ItemTitulo(numero, false);
+                if (item)
+                    modalidade = item->modalidade;
             }
+            if (!item)
+                return;
 
             l.NovaLinha(id);
             l.Escreve(CGC, Fatia(linha, 63, 76));
@@ -157,7 +156,7 @@ void ProcessarRetornoSafra(TF_Processar_Retorno& form)
                     l.Escreve(Coluna(c), QStringLiteral("00"));
             }
 
-            if (dataPagamento && *dataPagamento != u"000000")
+            if (l.Identifica(*item, numero) && dataPagamento && *dataPagamento != u"000000")
                 l.AlgumaOcorrencia({"00"}) ? l.Aceita(*dataPagamento, FormatoData::DDMMAA2000) : l.Rejeita();
             l.Grava();
         });

@@ -210,7 +210,7 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
                 // Never settled: the clerk is told which item it may be.
                 l.Escreve(SITUACAO, QString::fromUtf8(kSituacaoAmbigua));
                 l.NotaAmbigua(numero);
-            } else if (dataPagamento != u"000000") {
+            } else if (l.Identifica(item, numero) && dataPagamento != u"000000") {
                 if (!l.Le(IR1).isEmpty())
                     l.Rejeita();
                 else if (processar)
