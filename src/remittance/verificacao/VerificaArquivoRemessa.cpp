@@ -125,11 +125,15 @@ std::optional<QString> codigoQueNaoConfere(int banco, QByteArrayView linha)
             return std::nullopt;
         if (digitos && !codigo.startsWith(u'8') && ValidaCodigoBarras(codigo))
             return std::nullopt;
+        if (codigo.trimmed().isEmpty())
+            return QStringLiteral("O segmento J não traz o código de barras do boleto (posições 18 a 61)");
         return QStringLiteral("O código de barras %1 do segmento J (posições 18 a 61) não confere com seu dígito verificador")
             .arg(codigo.trimmed());
     }
     if (linhaDigitavel ? ValidaLinhaDigitavelArrecadacao(codigo) : CodBarConfere(codigo))
         return std::nullopt;
+    if (codigo.trimmed().isEmpty())
+        return QStringLiteral("O segmento O não traz o código de barras da conta (posições 18 a %1)").arg(linhaDigitavel ? 65 : 61);
     return linhaDigitavel
         ? QStringLiteral("A linha digitável %1 do segmento O (posições 18 a 65) não confere com seus dígitos verificadores")
               .arg(codigo.trimmed())

@@ -328,6 +328,76 @@ TEST_F(Checker, Cnab240DetailsAreNumberedWithinTheirLote)
         verifica(c);
 }
 
+// The code each segment J (a boleto) and O (a bill) carries from position 18
+// must hold by its own check digits, or the bank cannot pay it however right
+// the rest of the file: each one that fails is named with its line, after the
+// numbering and before the counts.
+TEST_F(Checker, EachBoletoAndBillCodeHoldsByItsCheckDigits)
+{
+    const auto comCodigo = [](const char* banco, const char* segmento, const char* codigo) {
+        return registro(240, {{1, banco}, {8, "3"}, {9, "00001"}, {14, segmento}, {18, codigo}});
+    };
+    const auto umDetalhe = [&](const char* banco, const char* segmento, const char* codigo) {
+        return troca(cnab240(banco, {{{1, segmento}}}), 2, comCodigo(banco, segmento, codigo));
+    };
+    const auto boleto = [](const char* codigo, int linha) {
+        return QStringLiteral("O código de barras %1 do segmento J (posições 18 a 61) não confere com seu dígito "
+                              "verificador (linha %2)! O banco não pagaria o título.")
+            .arg(QLatin1String(codigo))
+            .arg(linha);
+    };
+    const auto conta = [](const char* codigo, int linha) {
+        return QStringLiteral("O código de barras %1 do segmento O (posições 18 a 61) não confere com seu dígito "
+                              "verificador (linha %2)! O banco não pagaria o título.")
+            .arg(QLatin1String(codigo))
+            .arg(linha);
+    };
+    // One digit of the value changed, the general digit left as it was.
+    const char* const boletoAlterado = "23797102800000410013381090001234567800123450";
+    // The last digit changed.
+    const char* const contaAlterada = "85800000035204101790011222333000181202503004";
+    // The bill's typed line (Itaú's O carries it at 18-65), and the same line
+    // with its first block digit changed.
+    const char* const linhaDaConta = "858000000356204101790010122233300012812025030030";
+    const char* const linhaAlterada = "858000000357204101790010122233300012812025030030";
+    const QString linhaItau =
+        QStringLiteral("A linha digitável %1 do segmento O (posições 18 a 65) não confere com seus dígitos verificadores "
+                       "(linha 3)! O banco não pagaria o título.")
+            .arg(QLatin1String(linhaAlterada));
+    const Case cases[] = {
+        {"boleto that holds", 1, "CNAB 240", umDetalhe("001", "J", BoletoQueConfere), estado(5, 4, 1), {}},
+        {"boleto with a digit changed", 1, "CNAB 240", umDetalhe("001", "J", boletoAlterado), estado(5, 4, 1),
+         {boleto(boletoAlterado, 3)}},
+        {"boleto of another bank in the file", 237, "CNAB 240", umDetalhe("237", "J", BoletoQueConfere),
+         estado(0, 0, 0), {}},
+        {"bill's code in a J", 1, "CNAB 240", umDetalhe("001", "J", ContaQueConfere), estado(5, 4, 1),
+         {boleto(ContaQueConfere, 3)}},
+        {"J-52 carries no code", 1, "CNAB 240", umDetalhe("001", "J", "52"), estado(5, 4, 1), {}},
+        {"PIX J carries zeros", 1, "CNAB 240", umDetalhe("001", "J", QByteArray(44, '0').constData()),
+         estado(5, 4, 1), {}},
+        {"J with blanks for a code", 1, "CNAB 240", umDetalhe("001", "J", ""), estado(5, 4, 1),
+         {QStringLiteral("O segmento J não traz o código de barras do boleto (posições 18 a 61) (linha 3)! "
+                         "O banco não pagaria o título.")}},
+        {"bill that holds", 1, "CNAB 240", umDetalhe("001", "O", ContaQueConfere), estado(5, 4, 1), {}},
+        {"bill with a digit changed", 1, "CNAB 240", umDetalhe("001", "O", contaAlterada), estado(5, 4, 1),
+         {conta(contaAlterada, 3)}},
+        {"boleto's code in an O holds by its own digit", 756, "CNAB 240", umDetalhe("756", "O", BoletoQueConfere),
+         estado(0, 0, 0), {}},
+        {"Itaú bill's typed line that holds", 341, "CNAB 240", umDetalhe("341", "O", linhaDaConta), estado(0, 0, 0),
+         {}},
+        {"Itaú bill's typed line with a block digit changed", 341, "CNAB 240", umDetalhe("341", "O", linhaAlterada),
+         estado(0, 0, 0), {linhaItau}},
+        {"another segment is not read for a code", 1, "CNAB 240", umDetalhe("001", "A", boletoAlterado),
+         estado(5, 4, 1), {}},
+        {"each code named in line order, after the numbering and before the count", 1, "CNAB 240",
+         troca(troca(cnab240("001", {{{1, "J"}, {3, "O"}}}), 2, comCodigo("001", "J", boletoAlterado)), 3,
+               registro(240, {{1, "001"}, {8, "3"}, {9, "00003"}, {14, "O"}, {18, contaAlterada}})),
+         estado(6, 4, 3), {numero(4, 9, 13, 2), boleto(boletoAlterado, 3), conta(contaAlterada, 4), QuantidadeBB}},
+    };
+    for (const auto& c : cases)
+        verifica(c);
+}
+
 TEST_F(Checker, LinesAreCountedInCp1252Characters)
 {
     // "Ç" is one byte in the file; LF alone also ends a line.
