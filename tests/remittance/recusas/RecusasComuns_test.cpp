@@ -20,8 +20,10 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -334,6 +336,138 @@ TEST_F(RecusasComuns, APartTheBankHasIsRefusedWithItsTitleAndBatch)
         }
     }
 }
+
+// A boleto's or bill's code with one digit changed is a payment the bank
+// cannot make: each writer that pays it refuses the item under its title,
+// whether the code is stored whole (a digit of its free field changed) or
+// only in its parts (the general digit changed).
+TEST_F(RecusasComuns, ACodeWithADigitChangedIsRefusedByEveryWriterThatPaysIt)
+{
+    for (const Escritor& e : escritores()) {
+        const QString codigos = Valor(
+            QStringLiteral("SELECT string_agg(m.id_titulo_pagar_modalidade || ':' || i.sequencial_titulo_pagar || ':' || "
+                           "CASE WHEN length(trim(m.codigo_barra_boleto)) = 44 THEN 'inteiro' ELSE 'partes' END || ':' || "
+                           "m.modalidade_pagamento, ',' "
+                           "ORDER BY i.sequencial_item_pagamento) "
+                           "FROM zorva_fin.item_pagamento_eletronico i JOIN zorva_fin.titulo_pagar_modalidade m "
+                           "ON m.id_titulo_pagar_modalidade = i.id_titulo_pagar_modalidade WHERE i.sequencial_pagamento = %1 "
+                           "AND (length(trim(m.codigo_barra_boleto)) = 44 OR (m.codigo_banco IS NOT NULL "
+                           "AND trim(m.digito_codigo_barra) <> '' AND trim(m.fator_vencimento) <> '' AND m.valor_documento > 0))")
+                .arg(e.lote));
+        for (const QString& codigo : codigos.split(u',', Qt::SkipEmptyParts)) {
+            const QStringList c = codigo.split(u':');
+            // Unibanco's DDA payment (30) carries its tracking number, not the code.
+            if (e.nome == std::string_view("Unibanco") && c[3] == u"30")
+                continue;
+            Sql(QStringLiteral("SAVEPOINT caso"));
+            Sql(c[2] == u"inteiro"
+                    ? QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET codigo_barra_boleto = overlay(trim(codigo_barra_boleto) "
+                                     "placing ((substr(trim(codigo_barra_boleto), 20, 1)::int + 1) % 10)::text from 20 for 1) "
+                                     "WHERE id_titulo_pagar_modalidade = %1")
+                          .arg(c[0])
+                    : QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET digito_codigo_barra = "
+                                     "(trim(digito_codigo_barra)::int % 9 + 1)::text WHERE id_titulo_pagar_modalidade = %1")
+                          .arg(c[0]));
+            const QStringList linhas = recusado(e);
+            EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) {
+                return l.startsWith(c[1] + u'|') && l.contains(QStringLiteral("dígito verificador"));
+            })) << e.nome << " " << codigo.toStdString() << ": " << linhas.join(u'\n').toStdString();
+            Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        }
+    }
+}
+
+// A credit in an account at the paying bank to a payee whose account is at
+// another (104) is refused under its title, naming the methods that serve.
+TEST_F(RecusasComuns, ACreditInAnAccountAtThePayingBankToAnotherBanksPayeeIsRefused)
+{
+    const struct {
+        const char* escritor;
+        const char* metodo;
+        int banco;
+        const char* servem;
+    } casos[] = {
+        {"Bradesco PAG-FOR", "01", 237, "07 (TED CIP) ou 08 (TED STR)"},
+        {"Banco do Brasil", "01", 1, "03 (TED, câmara 018)"},
+        {"Real", "01", 356, "03 (TED, câmara 018)"},
+        {"CNAB 240", "01", 756, "41 (TED para outro titular) ou 43 (TED para o mesmo titular)"},
+        {"Bradesco CNAB 240", "01", 237, "41 (TED para outro titular) ou 43 (TED para o mesmo titular)"},
+        {"Itaú", "01", 341, "41 (TED para outro titular) ou 43 (TED para o mesmo titular)"},
+        {"Santander", "01", 33, "03 (TED, câmara 018)"},
+        {"HSBC", "01", 399, "03 (TED, câmara 018)"},
+        {"Citibank", "072", 745, "083 (TED)"},
+    };
+    for (const auto& caso : casos) {
+        const Escritor& e = *std::find_if(escritores().begin(), escritores().end(),
+                                          [&](const Escritor& x) { return x.nome == std::string_view(caso.escritor); });
+        const QString item = Valor(QStringLiteral("SELECT m.id_titulo_pagar_modalidade || ':' || i.sequencial_titulo_pagar "
+                                                  "FROM zorva_fin.item_pagamento_eletronico i JOIN zorva_fin.titulo_pagar_modalidade m "
+                                                  "ON m.id_titulo_pagar_modalidade = i.id_titulo_pagar_modalidade "
+                                                  "WHERE i.sequencial_pagamento = %1 AND m.modalidade_pagamento = '%2' "
+                                                  "ORDER BY i.sequencial_item_pagamento LIMIT 1")
+                                       .arg(e.lote)
+                                       .arg(QLatin1String(caso.metodo)));
+        ASSERT_FALSE(item.isEmpty()) << caso.escritor;
+        const QStringList c = item.split(u':');
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET codigo_banco_fornecedor = 104 "
+                           "WHERE id_titulo_pagar_modalidade = %1")
+                .arg(c[0]));
+        const QStringList linhas = recusado(e);
+        const QString esperada = c[1] + QStringLiteral("|Modalidade %1 (crédito em conta no banco %2) para favorecido com conta "
+                                                       "no banco 104: para crédito em conta de outro banco use a modalidade %3!")
+                                            .arg(QLatin1String(caso.metodo))
+                                            .arg(caso.banco)
+                                            .arg(QString::fromUtf8(caso.servem));
+        EXPECT_TRUE(linhas.contains(esperada)) << caso.escritor << ": " << linhas.join(u'\n').toStdString();
+        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+    }
+}
+
+// A Banco do Brasil boleto stored, as the payment-method editor stores it,
+// whole and in its parts with the boleto's own bank, for a supplier whose
+// account is at another bank: each writer that carries the whole code writes
+// it as stored, never with the supplier's bank in front (one writer a test:
+// the recording of a run stays).
+class BoletoDeOutroBanco : public RecusasComuns, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BoletoDeOutroBanco, IsWrittenWithItsOwnCode)
+{
+    const QString codigo = QStringLiteral("00194168800000300001324124157866865680403809");
+    const Escritor& e = *std::find_if(escritores().begin(), escritores().end(),
+                                      [&](const Escritor& x) { return x.nome == std::string_view(GetParam()); });
+    const QString id = Valor(QStringLiteral("SELECT min(m.id_titulo_pagar_modalidade) FROM zorva_fin.item_pagamento_eletronico i "
+                                            "JOIN zorva_fin.titulo_pagar_modalidade m ON m.id_titulo_pagar_modalidade = "
+                                            "i.id_titulo_pagar_modalidade WHERE i.sequencial_pagamento = %1 "
+                                            "AND m.modalidade_pagamento IN ('30', '31', 'COB')")
+                                 .arg(e.lote));
+    ASSERT_FALSE(id.isEmpty()) << e.nome;
+    Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET codigo_barra_boleto = '%2', codigo_banco = 1, "
+                       "digito_codigo_barra = '4', fator_vencimento = '1688', valor_documento = 300.00, "
+                       "campo_livre = '1324124157866865680403809' WHERE id_titulo_pagar_modalidade = %1")
+            .arg(id, codigo));
+    ASSERT_NE(Valor(QStringLiteral("SELECT codigo_banco_fornecedor FROM zorva_fin.titulo_pagar_modalidade "
+                                   "WHERE id_titulo_pagar_modalidade = %1")
+                        .arg(id)),
+              QStringLiteral("1"))
+        << e.nome;
+    Tela tela(e.lote);
+    auto escritor = e.cria();
+    EXPECT_NO_THROW(Executa(tela, *escritor)) << dialogos.messages().join(u'\n').toStdString();
+    EXPECT_EQ(Log(), QStringList{});
+    const QStringList arquivos = Arquivos();
+    ASSERT_EQ(arquivos.size(), 1);
+    QFile f(dir.filePath(arquivos[0]));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = f.readAll();
+    EXPECT_TRUE(conteudo.contains(codigo.toLatin1())) << e.nome;
+    // and nowhere with another bank in front.
+    EXPECT_EQ(conteudo.count(codigo.mid(3).toLatin1()), conteudo.count(codigo.toLatin1())) << e.nome;
+}
+
+INSTANTIATE_TEST_SUITE_P(EscritoresQueLevamOCodigoInteiro, BoletoDeOutroBanco,
+                         ::testing::Values("Banco do Brasil", "Real", "CNAB 240", "Bradesco CNAB 240", "Itaú", "Santander",
+                                           "HSBC", "Safra"));
 
 // A bill paid by its bar code carries no payee document: its supplier
 // without a CNPJ passes the check whether it is the batch's first document
