@@ -441,6 +441,8 @@ TEST_F(ChequeTest, RefusesANumberInUseAndAChequeChangedMeanwhile)
     EXPECT_EQ(documento(1), QStringLiteral("-"));
     EXPECT_EQ(documento(3), QStringLiteral("-"));
     EXPECT_EQ(form->TB_Work_Cheque->RecordCount(), 3);
+    // What the console counts: this print numbered none.
+    EXPECT_EQ(form->property("ChequesNumerados").toInt(), 0);
 }
 
 TEST_F(ChequeTest, TwoRunsOnOneAccountNeverPrintTheSameCheques)
@@ -560,6 +562,7 @@ TEST_F(ChequeTest, TheDatabaseLostAfterTheFacesPrintedTellsTheSheetsAreVoid)
     EXPECT_TRUE(ultima.endsWith(QStringLiteral("Nenhum cheque foi numerado! Os cheques impressos nesta vez não valem: inutilize-os.")))
         << ultima.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("perdido.prn"))));
+    EXPECT_EQ(form->property("ChequesNumerados").toInt(), 0);
     form->Free();
     form = nullptr;
     db.CloseDataSets();
