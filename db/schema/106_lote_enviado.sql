@@ -9,6 +9,9 @@
 
 -- The batch's state, read with a share lock: an edit that comes while a run
 -- holds the batch waits for the run, and then reads what the run committed.
+-- What holds the batch as its file has it: "já foi enviado ao banco no arquivo
+-- X", or, for a run interrupted once its file was written and checked (its
+-- marker has the file's digest), the file that may have reached the bank.
 CREATE FUNCTION zorva_fin.lote_enviado(p_lote numeric) RETURNS varchar
 LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
@@ -20,7 +23,14 @@ BEGIN
    WHERE sequencial_pagamento = p_lote
      FOR SHARE;
   IF v_situacao = 'E' THEN
-    RETURN COALESCE(v_arquivo, '');
+    RETURN 'já foi enviado ao banco no arquivo ' || COALESCE(v_arquivo, '');
+  END IF;
+  SELECT nome_arquivo INTO v_arquivo
+    FROM zorva_fin.remessa_pendente
+   WHERE sequencial_pagamento = p_lote AND COALESCE(resumo, '') <> '';
+  IF FOUND THEN
+    RETURN 'teve o envio interrompido depois de gravar o arquivo ' || v_arquivo
+           || ', que pode ter chegado ao banco (resolva o envio antes)';
   END IF;
   RETURN NULL;
 END $$;
@@ -28,7 +38,7 @@ END $$;
 CREATE FUNCTION zorva_fin.recusa_item_lote_enviado(p_lote numeric, p_arquivo varchar, p_acao text) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-  RAISE EXCEPTION 'O lote % já foi enviado ao banco no arquivo %: %.', p_lote, p_arquivo, p_acao
+  RAISE EXCEPTION 'O lote % %: %.', p_lote, p_arquivo, p_acao
     USING ERRCODE = 'check_violation',
           HINT = 'O arquivo enviado paga os itens do lote como estavam; para desfazer um pagamento enviado, cancele-o pelo histórico do título.';
 END $$;
@@ -103,7 +113,7 @@ BEGIN
   LOOP
     v_arquivo := zorva_fin.lote_enviado(v_lote);
     IF v_arquivo IS NOT NULL THEN
-      RAISE EXCEPTION 'A parcela de pagamento % do título % já foi enviada ao banco no lote % (arquivo %): o valor e o favorecido não podem ser alterados.',
+      RAISE EXCEPTION 'A parcela de pagamento % do título % está no lote %, que %: o valor e o favorecido não podem ser alterados.',
         OLD.id_titulo_pagar_modalidade, OLD.sequencial_titulo_pagar, v_lote, v_arquivo
         USING ERRCODE = 'check_violation',
               HINT = 'O arquivo enviado paga a parcela como estava; se o banco rejeitar o pagamento, a parcela pode ser corrigida e enviada de novo.';

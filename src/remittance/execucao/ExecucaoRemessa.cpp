@@ -15,8 +15,10 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QStorageInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -144,18 +146,36 @@ void TArquivoRemessa::Grava(const QString& registro)
     linha_.truncate(0);
     AnexaCp1252(linha_, registro);
     linha_.append("\r\n", 2);
+    errno = 0;
     if (arquivo_.write(linha_) != linha_.size())
-        throw EInOutError(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(nome_, arquivo_.errorString()));
+        falhou(errno);
 }
 
 void TArquivoRemessa::Fecha()
 {
     if (!arquivo_.isOpen())
         return;
+    errno = 0;
     const bool gravado = arquivo_.flush();
+    const int erro = errno;
     arquivo_.close();
     if (!gravado || arquivo_.error() != QFileDevice::NoError)
-        throw EInOutError(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(nome_, arquivo_.errorString()));
+        falhou(erro);
+}
+
+// A full disk said as such (the system's text alone may read "unknown
+// error"), with what became of the batch and what to do, before that text.
+void TArquivoRemessa::falhou(int erro)
+{
+    const QString sistema = arquivo_.errorString();
+    QStorageInfo disco(QFileInfo(arquivo_.fileName()).absolutePath());
+    const bool cheio = erro == ENOSPC || erro == EDQUOT ||
+                       (disco.isValid() && disco.isReady() && disco.bytesAvailable() < 64 * 1024);
+    if (cheio)
+        throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1: o disco está cheio. O lote não foi enviado "
+                                         "nem registrado, e o arquivo incompleto foi apagado; libere espaço no disco e "
+                                         "envie o lote de novo.\n\n%2").arg(nome_, sistema));
+    throw EInOutError(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(nome_, sistema));
 }
 
 TExecucaoRemessa::TExecucaoRemessa(TF_Enviar_Pagamento_Banco& envio, TF_Enviar_Pagamento_Banco_Senha& senha,
@@ -228,12 +248,62 @@ void TExecucaoRemessa::ReabreItens(const QStringList& linhas, const std::vector<
     itensDaBase_ = linhas.isEmpty();
 }
 
+namespace {
+
+// What a fault of the database means for the batch and what the clerk does,
+// said before the server's own text; empty for the faults that say it already.
+QString significadoDaFalha(const EDatabaseError& e, const QString& lote)
+{
+    const QString estado = e.SqlState();
+    const QString confira =
+        QStringLiteral(" O lote só fica registrado como enviado se a gravação foi confirmada antes da falha: entre no "
+                       "sistema de novo e confira a situação do lote; se ele não estiver enviado, envie-o de novo (o envio "
+                       "confere o arquivo que tiver ficado no diretório do banco).");
+    const bool semConexao = estado.startsWith(QStringLiteral("08")) ||
+                            (estado.isEmpty() && (e.Message().contains(QStringLiteral("connection")) ||
+                                                  e.Message().contains(QStringLiteral("server closed"))));
+    if (semConexao)
+        return QStringLiteral("A conexão com o banco de dados foi perdida durante o envio do lote %1.").arg(lote) + confira;
+    if (estado == u"57P01" || estado == u"57P02" || estado == u"57P03")
+        return QStringLiteral("O servidor do banco de dados foi parado, ou encerrou a sessão, durante o envio do lote %1.")
+                   .arg(lote) +
+               confira;
+    if (estado == u"57014")
+        return QStringLiteral("O banco de dados cancelou uma consulta do envio do lote %1 (tempo limite excedido ou "
+                              "cancelamento pelo administrador). O lote não foi registrado como enviado e nenhum arquivo "
+                              "foi para o diretório do banco; tente enviar de novo.").arg(lote);
+    if (estado == u"40P01" || estado == u"40001")
+        return QStringLiteral("O envio do lote %1 foi interrompido por um conflito com outra sessão no banco de dados. O "
+                              "lote não foi registrado como enviado; tente enviar de novo.").arg(lote);
+    if (estado.startsWith(QStringLiteral("53")))
+        return QStringLiteral("O servidor do banco de dados está sem espaço em disco ou sem recursos: o lote %1 não foi "
+                              "registrado como enviado. Avise o administrador do banco de dados e envie o lote de novo "
+                              "depois.").arg(lote);
+    return {};
+}
+
+}  // namespace
+
 void TExecucaoRemessa::Executa()
+{
+    try {
+        executaEnvio();
+    } catch (const EDatabaseError& e) {
+        const QString significado =
+            significadoDaFalha(e, campo(*envio_.Q_Pagamento, "SEQUENCIAL_PAGAMENTO"));
+        if (significado.isEmpty())
+            throw;
+        throw EDatabaseError(significado + QStringLiteral("\n\n") + e.Message(), e.SqlState());
+    }
+}
+
+void TExecucaoRemessa::executaEnvio()
 {
     agora_ = servicos_.Agora ? servicos_.Agora() : QDateTime::currentDateTime();
     resolvePendentes();
     TLocalTransaction unidade(bancoDaBiblioteca());
-    reivindica();
+    if (!reivindica(unidade))
+        return;
     falha(TEtapaRemessa::Reivindicado);
     try {
         executaReivindicado(unidade);
@@ -272,7 +342,7 @@ void TExecucaoRemessa::executaReivindicado(TLocalTransaction& unidade)
 // The batch is claimed in the session that records it, before any of its
 // items is read, and read again once it is held: the host's screen read it as
 // not sent, but another workstation may have sent it since, or be sending it.
-void TExecucaoRemessa::reivindica()
+bool TExecucaoRemessa::reivindica(TLocalTransaction& unidade)
 {
     const TDataSet& pagamento = *envio_.Q_Pagamento;
     const Variant lote = pagamento.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value();
@@ -334,14 +404,85 @@ void TExecucaoRemessa::reivindica()
     itens.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
     trava(itens.q);
     // A file of an earlier sending of the batch that may stand in the bank's
-    // folder: only its own workstation, which can reach the path as written,
-    // resolves it.
+    // folder (a run of another workstation, or one this workstation could not
+    // resolve): nothing is sent while it may still be there.
     const auto anterior = pendentes_->Marcador(lote);
     if (anterior && anterior->ComResumo)
-        para(QStringLiteral("O envio anterior do lote %1, pela estação %2, foi interrompido antes de ser registrado, e o "
-                            "arquivo %3 pode ter chegado ao banco. Faça o próximo envio do lote nessa estação, que "
-                            "retira o arquivo do diretório, e confira no banco se ele já foi transmitido.")
-                 .arg(numero, anterior->Estacao, anterior->Caminho));
+        return resolveAnterior(unidade, lote, *anterior);
+    return true;
+}
+
+// Resolved from here as its own workstation would where the file can be seen
+// at its path: moved aside when it stands there, silently dropped when it
+// never got past its temporary name. Where it cannot be seen, the clerk,
+// having asked the bank, records the batch as sent under the file's name (the
+// bank took it: its return settles it) or releases it (the bank did not, and
+// the file is out of that folder). Returns whether the run goes on.
+bool TExecucaoRemessa::resolveAnterior(TLocalTransaction& unidade, const Variant& lote, const TMarcadorRemessa& m)
+{
+    const QString numero = VarToStr(lote);
+    auto para = [](const QString& texto) {
+        MessageDlg(texto, TMsgDlgType::Warning, mbOK);
+        Abort();
+    };
+    if (QFileInfo::exists(m.Caminho) && ResumoArquivo(m.Caminho) == m.Resumo) {
+        const QString aoLado = CaminhoAoLado(m.Caminho, QStringLiteral("interrompido"), agora_);
+        if (!QFile::rename(m.Caminho, aoLado))
+            para(MensagemRemessaPresa(numero, m.Caminho));
+        pendentes_->Resolvido(lote, QStringLiteral("RETIRADO"), aoLado);
+        para(MensagemRemessaRetirada(numero, m.Caminho, aoLado));
+    }
+    if (!QFileInfo::exists(m.Caminho) && QFileInfo::exists(m.Temporario)) {
+        // It never reached its final name.
+        QFile::remove(m.Temporario);
+        pendentes_->Desmarca(lote);
+        return true;
+    }
+    const int escolha = MessageDlg(
+        QStringLiteral("O envio anterior do lote %1, pela estação %2, foi interrompido antes de ser registrado, e o arquivo "
+                       "%3 não foi encontrado por esta estação: ele pode estar no diretório da estação %2 ou já ter sido "
+                       "recebido pelo banco. Nada é enviado enquanto isso não for resolvido.\n\n"
+                       "Confira no banco se ele recebeu o arquivo %4:\n"
+                       "Sim: o banco recebeu o arquivo; o lote é registrado como enviado no arquivo %4, e o retorno do "
+                       "banco o liquida.\n"
+                       "Não: o banco não recebeu o arquivo, e ele não está mais no diretório da estação %2; o lote é "
+                       "liberado para um novo envio.\n"
+                       "Cancelar: nada muda.")
+            .arg(numero, m.Estacao, m.Caminho, m.Nome),
+        TMsgDlgType::Warning, mbYesNoCancel);
+    if (escolha == mrYes) {
+        if (MessageDlg(QStringLiteral("Confirma que o banco recebeu o arquivo %1 e que o lote %2 deve ser registrado como "
+                                      "enviado nele?").arg(m.Nome, numero),
+                       TMsgDlgType::Confirmation, mbYesNo) != mrYes)
+            Abort();
+        registraAnterior(unidade, lote, m);
+        mensagem(QStringLiteral("O lote %1 foi registrado como enviado no arquivo %2.").arg(numero, m.Nome));
+        return false;
+    }
+    if (escolha == mrNo) {
+        if (MessageDlg(QStringLiteral("Confirma que o banco não recebeu o arquivo %1 e que ele não está mais no diretório "
+                                      "da estação %2? O lote %3 será liberado para um novo envio.")
+                           .arg(m.Nome, m.Estacao, numero),
+                       TMsgDlgType::Confirmation, mbYesNo) != mrYes)
+            Abort();
+        ResolveMarcadorRemessa(bancoDaBiblioteca(), lote, QStringLiteral("LIBERADO"));
+        unidade.Commit();
+        mensagem(QStringLiteral("O lote %1 foi liberado: envie-o de novo.").arg(numero));
+    }
+    Abort();
+}
+
+// The batch recorded as sent under the interrupted run's file, in the run's
+// unit, as the run would have recorded it.
+void TExecucaoRemessa::registraAnterior(TLocalTransaction& unidade, const Variant& lote, const TMarcadorRemessa& m)
+{
+    nome_ = m.Nome;
+    caminho_ = m.Caminho;
+    gravaRegistro(lote);
+    if (!ResolveMarcadorRemessa(bancoDaBiblioteca(), lote, QStringLiteral("ENVIADO")))
+        throw EDatabaseError(QStringLiteral("O marcador do envio do lote %1 não foi encontrado: o lote não foi registrado "
+                                            "como enviado.").arg(VarToStr(lote)));
+    unidade.Commit();
 }
 
 // A reserved name the run did not use goes: nothing stands under it.
@@ -738,6 +879,44 @@ bool TExecucaoRemessa::verifica()
     return false;
 }
 
+// The account's counter, the file's name and the sent mark: each update
+// changes the one row it means to, and the batch's only while it is not sent.
+void TExecucaoRemessa::gravaRegistro(const Variant& lote)
+{
+    const QString tag = politica_.Tag;
+    const Variant conta = envio_.Q_Pagamento->FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))->Value();
+    auto umaLinha = [](TQuery& q, const QString& erro) {
+        q.ExecSQL();
+        if (q.RowsAffected() != 1)
+            throw EDatabaseError(erro);
+    };
+    Consulta contador(QStringLiteral("UPDATE /*PRG #%1*/ ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO\n"
+                                     "SET SEQUENCIAL_PAGA_ELETRONICO = COALESCE(SEQUENCIAL_PAGA_ELETRONICO,0) + 1\n"
+                                     " WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL").arg(tag));
+    contador.q.ParamByName(QStringLiteral("SEQUENCIAL")).SetValue(conta);
+    umaLinha(contador.q, QStringLiteral("A conta corrente %1 não tem parâmetros de pagamento eletrônico: o lote %2 não foi "
+                                        "registrado como enviado e o arquivo não foi gerado.")
+                             .arg(VarToStr(conta), VarToStr(lote)));
+
+    const QString enviado = QStringLiteral("O lote %1 já foi enviado ao banco por outro usuário: o arquivo não foi gerado.")
+                                .arg(VarToStr(lote));
+    Consulta nome(QStringLiteral("UPDATE /*PRG #%1*/ ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
+                                 "SET NOME_ARQUIVO = :nome_arquivo_puro\n"
+                                 "WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento\n"
+                                 "  AND COALESCE(SITUACAO, ' ') <> 'E'").arg(tag));
+    nome.q.ParamByName(QStringLiteral("nome_arquivo_puro")).SetAsString(nome_);
+    nome.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
+    umaLinha(nome.q, enviado);
+
+    Consulta situacao(QStringLiteral("UPDATE /*PRG #%1*/ ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
+                                     "SET SITUACAO = 'E'\n"
+                                     " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento\n"
+                                     "   AND COALESCE(SITUACAO, ' ') <> 'E'").arg(tag));
+    situacao.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
+    umaLinha(situacao.q, enviado);
+}
+
+
 // Marker first (committed on its own connection), then the batch's updates
 // with the marker's deletion, then the file into place, then the commit: at no
 // point can the file stand under its final name without the batch recorded or
@@ -749,7 +928,6 @@ void TExecucaoRemessa::registra(TLocalTransaction& unidade)
     const TDataSet& pagamento = *envio_.Q_Pagamento;
     const QString tag = politica_.Tag;
     const Variant lote = pagamento.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value();
-    const Variant conta = pagamento.FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))->Value();
     pendentes_->Marca(lote, caminho_, nome_, ResumoArquivo(temporario));
     marcador_ = TMarcador::Marcado;
     falha(TEtapaRemessa::Marcado);
@@ -766,30 +944,7 @@ void TExecucaoRemessa::registra(TLocalTransaction& unidade)
             throw EDatabaseError(erro);
     };
     try {
-        Consulta contador(QStringLiteral("UPDATE /*PRG #%1*/ ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO\n"
-                                         "SET SEQUENCIAL_PAGA_ELETRONICO = COALESCE(SEQUENCIAL_PAGA_ELETRONICO,0) + 1\n"
-                                         " WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL").arg(tag));
-        contador.q.ParamByName(QStringLiteral("SEQUENCIAL")).SetValue(conta);
-        umaLinha(contador.q, QStringLiteral("A conta corrente %1 não tem parâmetros de pagamento eletrônico: o lote %2 não foi "
-                                            "registrado como enviado e o arquivo não foi gerado.")
-                                 .arg(VarToStr(conta), VarToStr(lote)));
-
-        const QString enviado = QStringLiteral("O lote %1 já foi enviado ao banco por outro usuário: o arquivo não foi gerado.")
-                                    .arg(VarToStr(lote));
-        Consulta nome(QStringLiteral("UPDATE /*PRG #%1*/ ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
-                                     "SET NOME_ARQUIVO = :nome_arquivo_puro\n"
-                                     "WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento\n"
-                                     "  AND COALESCE(SITUACAO, ' ') <> 'E'").arg(tag));
-        nome.q.ParamByName(QStringLiteral("nome_arquivo_puro")).SetAsString(nome_);
-        nome.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
-        umaLinha(nome.q, enviado);
-
-        Consulta situacao(QStringLiteral("UPDATE /*PRG #%1*/ ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
-                                         "SET SITUACAO = 'E'\n"
-                                         " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento\n"
-                                         "   AND COALESCE(SITUACAO, ' ') <> 'E'").arg(tag));
-        situacao.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
-        umaLinha(situacao.q, enviado);
+        gravaRegistro(lote);
 
         Consulta marcador(QStringLiteral("DELETE /*PRG #%1*/ FROM ZORVA_FIN.REMESSA_PENDENTE\n"
                                          " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento").arg(tag));

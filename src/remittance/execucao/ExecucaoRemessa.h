@@ -137,6 +137,7 @@ public:
     void Fecha();
 
 private:
+    [[noreturn]] void falhou(int erro);
     QFile arquivo_;
     QString nome_;
     QByteArray linha_;  // every line encoded into one buffer
@@ -145,6 +146,7 @@ private:
 class TExecucaoRemessa;
 class TLocalTransaction;
 class TRemessasPendentes;
+struct TMarcadorRemessa;
 
 // A bank's writer: its policy row, its own validation rules, its records.
 class TEscritorRemessa {
@@ -212,8 +214,12 @@ public:
     static QString CaminhoTemporario(const QString& caminho);
 
 private:
+    void executaEnvio();
     void resolvePendentes();
-    void reivindica();
+    bool reivindica(TLocalTransaction& unidade);
+    bool resolveAnterior(TLocalTransaction& unidade, const Variant& lote, const TMarcadorRemessa& marcador);
+    void registraAnterior(TLocalTransaction& unidade, const Variant& lote, const TMarcadorRemessa& marcador);
+    void gravaRegistro(const Variant& lote);
     void executaReivindicado(TLocalTransaction& unidade);
     void liberaReserva();
     void validaItens();

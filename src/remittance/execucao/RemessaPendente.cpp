@@ -71,6 +71,48 @@ Variant valorEm(TDatabase& db, const QString& sql, const std::function<void(TQue
 
 }  // namespace
 
+QString MensagemRemessaRetirada(const QString& Lote, const QString& Caminho, const QString& AoLado)
+{
+    return QStringLiteral("O envio anterior do pagamento %1 foi interrompido antes de ser registrado. O arquivo %2 foi "
+                          "retirado do diretório e guardado como %3; o pagamento continua não enviado. Confira no banco "
+                          "se o arquivo já foi transmitido antes de enviar o pagamento de novo.")
+        .arg(Lote, Caminho, AoLado);
+}
+
+QString MensagemRemessaPresa(const QString& Lote, const QString& Caminho)
+{
+    return QStringLiteral("O envio anterior do pagamento %1 foi interrompido antes de ser registrado, e o arquivo %2 "
+                          "ficou no diretório sem poder ser retirado. Retire-o antes que o software do banco o receba "
+                          "e confira no banco se ele já foi transmitido antes de enviar o pagamento de novo.")
+        .arg(Lote, Caminho);
+}
+
+bool ResolveMarcadorRemessa(TDatabase& Db, const Variant& Lote, const QString& Resolucao, const QString& Destino)
+{
+    auto liga = [&](TQuery& q) {
+        q.ParamByName(QStringLiteral("lote")).SetValue(Lote);
+        q.ParamByName(QStringLiteral("estacao")).SetAsString(ComputerName());
+        q.ParamByName(QStringLiteral("destino")).SetAsString(Destino);
+        q.ParamByName(QStringLiteral("resolucao")).SetAsString(Resolucao);
+    };
+    // Only a marker whose file was written and checked may have reached the
+    // bank; a reserved name leaves nothing to keep.
+    executa(Db,
+            QStringLiteral("INSERT INTO ZORVA_FIN.REMESSA_INTERROMPIDA (SEQUENCIAL_PAGAMENTO, NOME_ARQUIVO, CAMINHO, ESTACAO, RESUMO,\n"
+                           "       DATA_INTERRUPCAO, ESTACAO_RESOLUCAO, DESTINO, RESOLUCAO)\n"
+                           "SELECT SEQUENCIAL_PAGAMENTO, NOME_ARQUIVO, CAMINHO, ESTACAO, RESUMO, DATA_GRAVACAO, :estacao,\n"
+                           "       NULLIF(:destino, ''), :resolucao\n"
+                           "  FROM ZORVA_FIN.REMESSA_PENDENTE\n"
+                           " WHERE SEQUENCIAL_PAGAMENTO = :lote AND COALESCE(RESUMO, '') <> ''"),
+            liga);
+    TQuery q;
+    q.SetDatabase(&Db);
+    q.SQL().SetText(QStringLiteral("DELETE FROM ZORVA_FIN.REMESSA_PENDENTE WHERE SEQUENCIAL_PAGAMENTO = :lote"));
+    q.ParamByName(QStringLiteral("lote")).SetValue(Lote);
+    q.ExecSQL();
+    return q.RowsAffected() == 1;
+}
+
 QString CaminhoAoLado(const QString& Caminho, const QString& Motivo, const QDateTime& Quando)
 {
     const QFileInfo f(Caminho);
@@ -176,18 +218,12 @@ QStringList TRemessasPendentes::Resolve(const QDateTime& Agora)
             } else if (QFileInfo::exists(m.caminho) && ResumoArquivo(m.caminho) == m.resumo) {
                 const QString aoLado = CaminhoAoLado(m.caminho, QStringLiteral("interrompido"), Agora);
                 if (!QFile::rename(m.caminho, aoLado)) {
-                    mensagens << QStringLiteral("O envio anterior do pagamento %1 foi interrompido antes de ser registrado, "
-                                                "e o arquivo %2 ficou no diretório sem poder ser retirado. "
-                                                "Retire-o antes que o software do banco o receba e confira no banco se ele "
-                                                "já foi transmitido antes de enviar o pagamento de novo.")
-                                     .arg(lote, m.caminho);
+                    mensagens << MensagemRemessaPresa(lote, m.caminho);
                     continue;  // the marker stays until the file is out
                 }
-                mensagens << QStringLiteral("O envio anterior do pagamento %1 foi interrompido antes de ser registrado. "
-                                            "O arquivo %2 foi retirado do diretório e guardado como %3; o pagamento "
-                                            "continua não enviado. Confira no banco se o arquivo já foi transmitido "
-                                            "antes de enviar o pagamento de novo.")
-                                 .arg(lote, m.caminho, aoLado);
+                mensagens << MensagemRemessaRetirada(lote, m.caminho, aoLado);
+                ResolveMarcadorRemessa(db_, m.lote, QStringLiteral("RETIRADO"), aoLado);
+                continue;
             } else if (QFileInfo::exists(m.temporario)) {
                 // It never reached its final name.
                 QFile::remove(m.temporario);
@@ -197,6 +233,8 @@ QStringList TRemessasPendentes::Resolve(const QDateTime& Agora)
                                             "recebido. O pagamento continua não enviado. Confira no banco se o arquivo "
                                             "foi transmitido antes de enviar o pagamento de novo.")
                                  .arg(lote, m.caminho);
+                ResolveMarcadorRemessa(db_, m.lote, QStringLiteral("AUSENTE"));
+                continue;
             }
         }
         executa(db_, QStringLiteral("DELETE FROM ZORVA_FIN.REMESSA_PENDENTE WHERE SEQUENCIAL_PAGAMENTO = :lote"),
@@ -209,13 +247,17 @@ QStringList TRemessasPendentes::Resolve(const QDateTime& Agora)
 std::optional<TMarcadorRemessa> TRemessasPendentes::Marcador(const Variant& Lote)
 {
     TQuery q;
-    abreDoLote(q, db_, QStringLiteral("SELECT ESTACAO, CAMINHO, RESUMO FROM ZORVA_FIN.REMESSA_PENDENTE WHERE SEQUENCIAL_PAGAMENTO = :lote"),
+    abreDoLote(q, db_,
+               QStringLiteral("SELECT ESTACAO, CAMINHO, TEMPORARIO, NOME_ARQUIVO, RESUMO FROM ZORVA_FIN.REMESSA_PENDENTE\n"
+                              " WHERE SEQUENCIAL_PAGAMENTO = :lote"),
                Lote);
     if (q.IsEmpty())
         return std::nullopt;
+    const QString resumo = q.FieldByName(QStringLiteral("RESUMO"))->AsString();
     return TMarcadorRemessa{q.FieldByName(QStringLiteral("ESTACAO"))->AsString(),
                             q.FieldByName(QStringLiteral("CAMINHO"))->AsString(),
-                            !q.FieldByName(QStringLiteral("RESUMO"))->AsString().isEmpty()};
+                            q.FieldByName(QStringLiteral("TEMPORARIO"))->AsString(),
+                            q.FieldByName(QStringLiteral("NOME_ARQUIVO"))->AsString(), resumo, !resumo.isEmpty()};
 }
 
 namespace {
@@ -295,6 +337,13 @@ void TRemessasPendentes::Desmarca(const Variant& Lote)
 {
     executa(db_, QStringLiteral("DELETE FROM ZORVA_FIN.REMESSA_PENDENTE WHERE SEQUENCIAL_PAGAMENTO = :lote"),
             [&](TQuery& q) { q.ParamByName(QStringLiteral("lote")).SetValue(Lote); });
+}
+
+void TRemessasPendentes::Resolvido(const Variant& Lote, const QString& Resolucao, const QString& Destino)
+{
+    TLocalTransaction transacao(db_);
+    ResolveMarcadorRemessa(db_, Lote, Resolucao, Destino);
+    transacao.Commit();
 }
 
 std::optional<std::pair<QString, QString>> TRemessasPendentes::LoteEmNovaConexao(const Variant& Lote)

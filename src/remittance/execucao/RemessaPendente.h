@@ -49,8 +49,22 @@ QString CaminhoTemporarioRemessa(const QString& Caminho);
 struct TMarcadorRemessa {
     QString Estacao;
     QString Caminho;
+    QString Temporario;
+    QString Nome;
+    QString Resumo;
     bool ComResumo = false;
 };
+
+// What the user is told of a file of an interrupted run moved out of the
+// bank's folder, or that could not be moved.
+QString MensagemRemessaRetirada(const QString& Lote, const QString& Caminho, const QString& AoLado);
+QString MensagemRemessaPresa(const QString& Lote, const QString& Caminho);
+
+// Keeps the batch's marker, as resolved, in ZORVA_FIN.REMESSA_INTERROMPIDA
+// (Resolucao "RETIRADO", "AUSENTE", "LIBERADO" or "ENVIADO"; Destino where the
+// file was moved) and deletes it, in Db's transaction; false when the batch has
+// no marker.
+bool ResolveMarcadorRemessa(TDatabase& Db, const Variant& Lote, const QString& Resolucao, const QString& Destino = {});
 
 class TRemessasPendentes {
 public:
@@ -80,6 +94,8 @@ public:
     void Marca(const Variant& Lote, const QString& Caminho, const QString& Nome, const QString& Resumo);
     // Deletes the batch's marker (its file is not, or no longer, in the bank's folder).
     void Desmarca(const Variant& Lote);
+    // Resolves the batch's marker as above, committed at once.
+    void Resolvido(const Variant& Lote, const QString& Resolucao, const QString& Destino = {});
 
     // SITUACAO and NOME_ARQUIVO of the batch read on a new connection, so what
     // the server committed is known even when the session's reply was lost;

@@ -810,6 +810,7 @@ protected:
         sql(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL WHERE sequencial_pagamento = 1"));
         sql(QStringLiteral("UPDATE zorva_fin.parametro_pagamento_eletronico SET sequencial_paga_eletronico = 0"));
         sql(QStringLiteral("DELETE FROM zorva_fin.remessa_pendente"));
+        sql(QStringLiteral("DELETE FROM zorva_fin.remessa_interrompida"));
         for (const QString& f : arquivos())
             QFile::remove(dir.filePath(f));
     }
@@ -1002,6 +1003,94 @@ TEST_F(CrashRemessa, TheHostsCommitOrRollbackDecides)
         ASSERT_EQ(dialogos.messages().size(), 1);
         EXPECT_TRUE(dialogos.messages().first().contains(QStringLiteral("foi retirado do diretório")));
         EXPECT_EQ(arquivos(), QStringList{QStringLiteral("~PG140300.REM.20250314-103005.interrompido")});
+    }
+}
+
+// A run of another workstation interrupted once its file was checked: this
+// workstation resolves it as that one would where it sees the file at the
+// marker's path, and otherwise the clerk, having asked the bank, records the
+// batch as sent under that file or releases it. What was resolved stays.
+TEST_F(CrashRemessa, AnInterruptedRunOfAnotherWorkstationIsResolvedFromThisOne)
+{
+    using E = TEtapaRemessa;
+    const QString final = dir.filePath(QStringLiteral("PG140300.REM"));
+    const QString aoLado = dir.filePath(QStringLiteral("~PG140300.REM.20250314-103005.interrompido"));
+    const QString liberado = QStringLiteral("O lote 1 foi liberado: envie-o de novo.");
+    struct Caso {
+        const char* nome;
+        E etapa;                  // where the other workstation's run died
+        bool foraDeAlcance;       // its file cannot be seen from here
+        std::vector<int> respostas;
+        bool abandona;
+        QStringList mensagens;    // after the question and its confirmation, when asked
+        QString estado;
+        QString resolvido;        // what stays of the marker
+        QStringList arquivosDepois;
+        bool enviaDepois;         // the next run sends the batch
+    };
+    const Caso casos[] = {
+        {"arquivo visível no lugar", E::NoLugar, false, {}, true,
+         {MensagemRemessaRetirada(QStringLiteral("1"), final, aoLado)}, "A||0",
+         "RETIRADO|PG140300|" + aoLado, {QFileInfo(aoLado).fileName()}, true},
+        {"só o temporário", E::Marcado, false, {}, false, {QStringLiteral("Arquivo ") + final + QStringLiteral(" gerado !")}, "E|PG140300|1", "",
+         {QStringLiteral("PG140300.REM")}, false},
+        {"o banco recebeu", E::NoLugar, true, {mrYes, mrYes}, false,
+         {QStringLiteral("O lote 1 foi registrado como enviado no arquivo PG140300.")}, "E|PG140300|1", "ENVIADO|PG140300|", {},
+         false},
+        {"o banco não recebeu", E::NoLugar, true, {mrNo, mrYes}, true, {liberado}, "A||0", "LIBERADO|PG140300|", {}, true},
+        {"cancelado", E::NoLugar, true, {mrCancel}, true, {}, "A||0", "", {}, false},
+        {"confirmação recusada", E::NoLugar, true, {mrYes, mrNo}, true, {}, "A||0", "", {}, false},
+    };
+    for (const Caso& c : casos) {
+        reinicia();
+        ASSERT_EQ(morreEm(c.etapa), 3) << c.nome;
+        sql(QStringLiteral("UPDATE zorva_fin.remessa_pendente SET estacao = 'CAIXA-2'"));
+        if (c.foraDeAlcance)
+            QFile::remove(final);
+        dialogos.records.clear();
+        dialogos.messageAnswers.assign(c.respostas.begin(), c.respostas.end());
+        Tela tela(1);
+        bool abandonou = false;
+        try {
+            executa(tela);
+        } catch (const EAbort&) {
+            abandonou = true;
+        }
+        EXPECT_EQ(abandonou, c.abandona) << c.nome;
+        QStringList mensagens = dialogos.messages();
+        if (c.foraDeAlcance) {
+            ASSERT_FALSE(mensagens.isEmpty()) << c.nome;
+            const QString pergunta = mensagens.takeFirst();
+            EXPECT_TRUE(pergunta.startsWith(QStringLiteral("O envio anterior do lote 1, pela estação CAIXA-2, foi interrompido "
+                                                           "antes de ser registrado, e o arquivo ") + final))
+                << c.nome << ": " << pergunta.toStdString();
+            if (c.respostas.size() > 1)
+                mensagens.takeFirst();  // the confirmation
+        }
+        EXPECT_EQ(mensagens, c.mensagens) << c.nome;
+        EXPECT_EQ(estadoDoLote(1), c.estado) << c.nome;
+        EXPECT_EQ(arquivos(), c.arquivosDepois) << c.nome;
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")),
+                  c.resolvido.isEmpty() && c.abandona ? QStringLiteral("1") : QStringLiteral("0"))
+            << c.nome;
+        EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(resolucao || '|' || nome_arquivo || '|' || COALESCE(destino, ''), ',') "
+                                       "FROM zorva_fin.remessa_interrompida")),
+                  c.resolvido)
+            << c.nome;
+        if (c.resolvido.isEmpty() && c.abandona) {
+            // Unresolved: the batch keeps what its file pays.
+            PGresult* r = PQexec(g_conn, "UPDATE zorva_fin.titulo_pagar_modalidade SET valor = 1 WHERE id_titulo_pagar_modalidade = 1");
+            EXPECT_TRUE(QString::fromUtf8(PQresultErrorMessage(r)).contains(QStringLiteral("teve o envio interrompido depois de "
+                                                                                           "gravar o arquivo PG140300")))
+                << c.nome << ": " << PQresultErrorMessage(r);
+            PQclear(r);
+        }
+        if (c.enviaDepois) {
+            dialogos.records.clear();
+            Tela outra(1);
+            executa(outra);
+            EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1")) << c.nome;
+        }
     }
 }
 
@@ -1330,8 +1419,8 @@ protected:
         {"item retirado", "DELETE FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 108",
          "O lote 1 já foi enviado ao banco no arquivo PG140300: nenhum item pode ser retirado dele."},
         {"valor alterado", "UPDATE zorva_fin.titulo_pagar_modalidade SET valor = 1234.56 WHERE id_titulo_pagar_modalidade = 1",
-         "A parcela de pagamento 1 do título 1 já foi enviada ao banco no lote 1 (arquivo PG140300): o valor e o favorecido "
-         "não podem ser alterados."},
+         "A parcela de pagamento 1 do título 1 está no lote 1, que já foi enviado ao banco no arquivo PG140300: o valor e o "
+         "favorecido não podem ser alterados."},
         // Neither amount nor payee: held until the recording commits, then
         // allowed, after the file was written as the batch was.
         {"finalidade alterada", "UPDATE zorva_fin.titulo_pagar_modalidade SET finalidade_doc = '10' WHERE id_titulo_pagar_modalidade = 1",
@@ -1396,6 +1485,77 @@ TEST_F(EdicaoDoLote, AnEditOnceTheRunHoldsTheBatchWaitsAndIsRefused)
                 EXPECT_TRUE(conteudo(QStringLiteral("PG140300")) == lerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM")) << nome;
             }
         }
+    }
+}
+
+// A fault of the database in the middle of a run, on a real session: the
+// clerk reads what became of the batch and what to do, then the server's text.
+TEST_F(DuasEstacoes, AFaultOfTheDatabaseIsSaidInPortugueseFirst)
+{
+    const QString parado = QStringLiteral("O servidor do banco de dados foi parado, ou encerrou a sessão, durante o envio do lote 1.");
+    const QString perdida = QStringLiteral("A conexão com o banco de dados foi perdida durante o envio do lote 1.");
+    const QString cancelada = QStringLiteral("O banco de dados cancelou uma consulta do envio do lote 1 (tempo limite excedido ou "
+                                             "cancelamento pelo administrador). O lote não foi registrado como enviado e nenhum "
+                                             "arquivo foi para o diretório do banco; tente enviar de novo.\n\n");
+    struct Caso {
+        const char* nome;
+        std::function<void()> falha;  // at the claim, from the test's session
+        QStringList inicios;          // what the message may start with
+        std::function<void()> depois;
+    };
+    const QByteArray pid = QByteArray::number(PQbackendPID(outra));
+    const Caso casos[] = {
+        {"sessão encerrada pelo servidor",
+         [&] { testdb::exec(g_conn, "SELECT pg_terminate_backend(" + pid.toStdString() + ")"); }, {parado, perdida},
+         [&] {
+             PQfinish(outra);
+             outra = testdb::connect();
+         }},
+        {"tempo limite da consulta",
+         [&] {
+             testdb::exec(g_conn, "BEGIN");
+             testdb::exec(g_conn, "LOCK TABLE zorva_fin.titulo_pagar IN ACCESS EXCLUSIVE MODE");
+             testdb::exec(outra, "SET statement_timeout = '300ms'");
+         },
+         {cancelada},
+         [&] {
+             testdb::exec(g_conn, "ROLLBACK");
+             testdb::exec(outra, "RESET statement_timeout");
+         }},
+    };
+    for (const Caso& c : casos) {
+        reiniciaLotes();
+        QString mensagem;
+        try {
+            envia(outra, 1, TEtapaRemessa::Reivindicado, c.falha);
+            ADD_FAILURE() << c.nome << ": the run went through";
+        } catch (const EDatabaseError& e) {
+            mensagem = e.Message();
+        }
+        c.depois();
+        EXPECT_TRUE(std::any_of(c.inicios.begin(), c.inicios.end(), [&](const QString& i) { return mensagem.startsWith(i); }))
+            << c.nome << ": " << mensagem.toStdString();
+        EXPECT_TRUE(mensagem.contains(QStringLiteral("\n\n"))) << c.nome << ": the server's text follows";
+        EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0")) << c.nome;
+        EXPECT_TRUE(arquivos().isEmpty()) << c.nome;
+        EXPECT_EQ(marcadores(), QStringLiteral("0")) << c.nome;
+    }
+}
+
+// A file that fills the disk says so, with what became of the batch, before
+// the system's own text.
+TEST(ArquivoRemessaTeste, AFullDiskIsSaidAsSuch)
+{
+    try {
+        TArquivoRemessa arquivo(QStringLiteral("/dev/full"), QStringLiteral("/bancos/PG140300.REM"));
+        for (int i = 0; i < 1000; ++i)
+            arquivo.Grava(QString(240, u'X'));
+        arquivo.Fecha();
+        ADD_FAILURE() << "the file was written";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Não foi possível gravar o arquivo /bancos/PG140300.REM: o disco está "
+                                                          "cheio. O lote não foi enviado nem registrado")))
+            << e.what();
     }
 }
 
