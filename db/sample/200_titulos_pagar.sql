@@ -29,14 +29,14 @@ INSERT INTO zorva_ven.entidade (id_entidade, nome, ativa) VALUES
 INSERT INTO zorva_mat.fornecedor (codigo_fornecedor, razao_social, nome_fantasia, tipo_pessoa, cgc, situacao, id_entidade,
                                   codigo_banco, codigo_agencia, digito_agencia, conta_corrente_fornecedor, digito_conta_corrente) VALUES
   (501, 'Metalúrgica Boa Vista Ltda', 'Boa Vista', 'J', '12.345.678/0001-95', 'A', 501, 1, '1234', '5', '98765', '0'),
-  (502, 'Transportes Rio Claro Ltda', 'Rio Claro', 'J', '23.456.789/0001-06', 'A', 502, 341, '0445', NULL, '11223', '4'),
+  (502, 'Transportes Rio Claro Ltda', 'Rio Claro', 'J', '23.456.789/0001-95', 'A', 502, 341, '0445', NULL, '11223', '4'),
   (503, 'Serralheria Antiga ME', 'Antiga', 'J', '34.567.890/0001-17', 'A', 503, NULL, NULL, NULL, NULL, NULL),
   (504, 'Fornecedor Inativo Ltda', 'Inativo', 'J', '45.678.901/0001-28', 'I', NULL, NULL, NULL, NULL, NULL, NULL);
 INSERT INTO zorva_fin.cliente (codigo_cliente, razao_social, cgc, tipo_pessoa) VALUES
   (801, 'Cliente Devolução Ltda', '56.789.012/0001-39', 'J');
 INSERT INTO zorva_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, id_entidade_favorecido,
                                                tipo_pessoa, cnpj_cpf, codigo_banco, codigo_agencia, digito_agencia, conta_corrente, digito_conta) VALUES
-  (71, 501, 502, 'J', '23456789000106', 341, '0445', '1', '11223', '4');
+  (71, 501, 502, 'J', '23456789000195', 341, '0445', '1', '11223', '4');
 INSERT INTO zorva_fin.tipo_contrato (id_tipo_contrato, tipo) VALUES (1, 'FO'), (2, 'XX');
 INSERT INTO zorva_fin.contrato (id_contrato, id_tipo_contrato, codigo_fornecedor) VALUES (61, 1, 501), (62, 1, NULL), (63, 2, 501);
 INSERT INTO zorva_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao, tipo_complemento, campo_modificacao, tipo_modificacao, atualiza_titulo) VALUES

@@ -47,14 +47,14 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
   (4002, 4001, 300.00, '072', 'Transf. de fundos entre contas Citibank', 745, 'Metalúrgica Boa Vista Ltda', 'J',
    '12.345.678/0001-95', 745, 1, NULL, 5566778, '4', '1', NULL, 0, 1),
   -- Safra: a cashier's cheque paid (settled), a collection rejected by the bank, a credit still free.
-  (4003, 4002, 200.00, 'CHQ', 'Cheque Administrativo', 422, 'Transportes Rio Claro Ltda', 'J', '23.456.789/0001-06',
+  (4003, 4002, 200.00, 'CHQ', 'Cheque Administrativo', 422, 'Transportes Rio Claro Ltda', 'J', '23.456.789/0001-95',
    341, 445, NULL, 11223, '4', '1', NULL, 0, 1),
   (4004, 4002, 400.00, 'COB', 'Liquidação de Cobrança de Outros Bancos', 422, 'Transportes Rio Claro Ltda', 'J',
-   '23.456.789/0001-06', 341, 445, NULL, 11223, '4', '1', NULL, 0, 1),
-  (4005, 4002, 100.00, 'CC', 'Crédito em Conta Corrente', 422, 'Transportes Rio Claro Ltda', 'J', '23.456.789/0001-06',
+   '23.456.789/0001-95', 341, 445, NULL, 11223, '4', '1', NULL, 0, 1),
+  (4005, 4002, 100.00, 'CC', 'Crédito em Conta Corrente', 422, 'Transportes Rio Claro Ltda', 'J', '23.456.789/0001-95',
    341, 445, NULL, 11223, '4', '1', NULL, 0, 1),
   -- The favoured party's part: its account, not the supplier's.
-  (4006, 4004, 250.00, '01', 'Crédito em Conta Corrente', 341, 'Transportes Rio Claro Ltda', 'J', '23456789000106',
+  (4006, 4004, 250.00, '01', 'Crédito em Conta Corrente', 341, 'Transportes Rio Claro Ltda', 'J', '23456789000195',
    341, 445, '1', 11223, '4', '1', NULL, 0, 1);
 SELECT setval('zorva_fin.sq_titulo_pagar_modalidade',
               greatest((SELECT max(id_titulo_pagar_modalidade) FROM zorva_fin.titulo_pagar_modalidade), 4100)::bigint);

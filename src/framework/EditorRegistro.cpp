@@ -194,10 +194,16 @@ void TEditorRegistro::FormActivate(QObject*)
 void TEditorRegistro::FormCloseQuery(QObject*, bool&)
 {
     // The field's typing goes into its data first, as leaving it would; its
-    // own exit rule runs when the row is saved.
+    // own exit rule runs when the row is saved. A memo's typing too: the
+    // question about unsaved changes sees only what is in the data.
     TControl* ativo = ActiveControl();
-    if (!ativo || consultando_ || !IsKindOf<TDBEdit>(ativo))
+    if (!ativo || consultando_)
         return;
+    if (!IsKindOf<TDBEdit>(ativo)) {
+        if (auto* dados = dynamic_cast<TDBControl*>(ativo))
+            dados->DataLink().UpdateRecord();
+        return;
+    }
     TNotifyEvent handler = ativo->OnExit;
     ativo->OnExit = nullptr;
     struct Devolve {
@@ -285,6 +291,11 @@ void TEditorRegistro::entraExclusao(TQuery*& MTable, const std::function<bool()>
     const TDataSet::TBookmark excluido = MainTable->GetBookmark();
     unidadeDeTrabalho(
         [this] {
+            // The row is claimed as it was read before anything of the
+            // delete runs (a title's delete rules change it through its
+            // dependents): a delete never takes away a change another
+            // session saved since the row was read.
+            ExigeLinhaAtualComoLida(MainTable);
             MainTable->Delete();
             // The other changes the apply writes with the delete are claimed.
             ExigeLinhasComoLidas(MainTable);

@@ -286,8 +286,9 @@ std::vector<ColunaGravada> conferidas(TQuery* Tabela, QString* tabela, QString* 
 // The claim of every modified record an apply is about to write, each against
 // its values as read: as remembered when it was read, or as the record's
 // originals hold it now (this session's own writes that a rule stored in the
-// record, too). One that fails refuses the whole apply.
-void reivindica(TQuery* Tabela, const std::vector<Registro>& registros)
+// record, too). One that fails refuses the whole apply. A record given as
+// nullptr is the current one.
+void reivindica(TQuery* Tabela, const std::vector<const Registro*>& registros)
 {
     if (registros.empty() || !Tabela->UpdateObject())
         return;
@@ -301,11 +302,11 @@ void reivindica(TQuery* Tabela, const std::vector<Registro>& registros)
     TQuery q;
     q.SetDatabase(Tabela->Database());
     q.SQL().SetText(sql);
-    for (const Registro& r : registros) {
-        const QVariantMap lidas = lembradas(Tabela, r.Bookmark());
+    for (const Registro* r : registros) {
+        const QVariantMap lidas = lembradas(Tabela, r ? r->Bookmark() : Tabela->GetBookmark());
         bool achou = false;
         for (const QVariantMap& valores : {lidas, QVariantMap()}) {
-            liga(q, Tabela, valores, &r);
+            liga(q, Tabela, valores, r);
             q.Open();
             achou = !q.IsEmpty();
             q.Close();
@@ -339,10 +340,21 @@ void LembraLinhaComoLida(TQuery* Tabela)
     guarda(Tabela, Tabela->GetBookmark(), valores);
 }
 
+void ExigeLinhaAtualComoLida(TQuery* Tabela)
+{
+    if (modificavel(Tabela))
+        reivindica(Tabela, {nullptr});
+}
+
 void ExigeLinhasComoLidas(TQuery* Tabela)
 {
     if (Tabela)
-        Tabela->BeforeApplyModified = [Tabela](const std::vector<Registro>& registros) { reivindica(Tabela, registros); };
+        Tabela->BeforeApplyModified = [Tabela](const std::vector<Registro>& registros) {
+            std::vector<const Registro*> lista;
+            for (const Registro& r : registros)
+                lista.push_back(&r);
+            reivindica(Tabela, lista);
+        };
 }
 
 void LembraLinhaGravada(TQuery* Tabela)

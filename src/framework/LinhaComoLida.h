@@ -38,6 +38,11 @@ void LembraLinhaGravada(TQuery* Tabela);
 // a reload after a refused save, so the typing applied again can be saved.
 void RecarregaLinhaComoLida(TQuery* Tabela);
 
+// Claims the current record of Tabela as it was read (remembered, else its
+// originals) and holds its row to the end of the unit of work: a row gone or
+// changed raises the error below. A delete claims its row so, before it starts.
+void ExigeLinhaAtualComoLida(TQuery* Tabela);
+
 // Every later apply of Tabela's cached updates first claims each modified
 // record it is about to write, all before it writes any, as each was read
 // (remembered, else its originals): a row gone or changed raises

@@ -21,6 +21,17 @@ TF_Titulo_Pagar* F_Titulo_Pagar = nullptr;
 
 namespace {
 
+// A date the save cuts to the day. One still on the day the row holds keeps
+// the stored value: a save of other columns never drops a time of day the
+// host wrote. The typed date is named once, so the save's claim still
+// compares the column.
+QString DataNoDia(const char* coluna)
+{
+    return QStringLiteral("  %1 = (SELECT CASE WHEN DATE_TRUNC('day', D.NOVA) = DATE_TRUNC('day', %1) THEN %1"
+                          " ELSE DATE_TRUNC('day', D.NOVA) END FROM (SELECT CAST(:%1 AS TIMESTAMP) AS NOVA) D)")
+        .arg(QString::fromLatin1(coluna));
+}
+
 const QStringList kCriterios = {
     QStringLiteral("CRITERIO-00"), QStringLiteral("CRITERIO-01"), QStringLiteral("CRITERIO-02"), QStringLiteral("CRITERIO-03"),
     QStringLiteral("CRITERIO-04"), QStringLiteral("CRITERIO-05"), QStringLiteral("CRITERIO-06"), QStringLiteral("CRITERIO-07"),
@@ -385,11 +396,13 @@ void TF_Titulo_Pagar::montaConsulta()
         "  NUMERO_TITULO = :NUMERO_TITULO, NUMERO_TITULO_BANCO = COALESCE(:NUMERO_TITULO_BANCO, '.'),"
         "  SEQUENCIAL_ESPECIE_TITULO = :SEQUENCIAL_ESPECIE_TITULO, ORIGEM = :ORIGEM, DOCUMENTO = :DOCUMENTO,"
         "  OBSERVACAO = :OBSERVACAO, CODIGO_EMPENHO = :CODIGO_EMPENHO, CODIGO_BANCO = :CODIGO_BANCO,"
-        "  USUARIO_CRIACAO = :USUARIO_CRIACAO,"
-        "  DATA_EMISSAO = DATE_TRUNC('day', CAST(:DATA_EMISSAO AS TIMESTAMP)),"
-        "  DATA_VENCIMENTO_ORIGINAL = DATE_TRUNC('day', CAST(:DATA_VENCIMENTO_ORIGINAL AS TIMESTAMP)),"
-        "  DATA_VENCIMENTO = DATE_TRUNC('day', CAST(:DATA_VENCIMENTO AS TIMESTAMP)),"
-        "  DATA_DESCONTO = DATE_TRUNC('day', CAST(:DATA_DESCONTO AS TIMESTAMP)), VALOR = :VALOR,"
+        "  USUARIO_CRIACAO = :USUARIO_CRIACAO,"));
+    QStringList datas;
+    for (const char* c : {"DATA_EMISSAO", "DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO", "DATA_DESCONTO"})
+        datas << DataNoDia(c);
+    UpdateSQL1->ModifySQL.Add(datas.join(QStringLiteral(",\n")) + u',');
+    UpdateSQL1->ModifySQL.Add(QStringLiteral(
+        "  VALOR = :VALOR,"
         "  MULTA = COALESCE(:MULTA, 0), JUROS_MULTA = COALESCE(:JUROS_MULTA, 0),"
         "  MORA_DIARIA = COALESCE(:MORA_DIARIA, 0), JUROS_MORA = COALESCE(:JUROS_MORA, 0),"
         "  VALOR_JUROS = COALESCE(:VALOR_JUROS, 0), DESCONTO = :DESCONTO, TIPO_DESCONTO = :TIPO_DESCONTO,"

@@ -546,6 +546,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     abreOcorrencias();
     abreAnexos();
     AbreCusto();
+    // The apportionment table is chosen for this title, never kept from the last one.
+    Edit2->SetText(QString());
+    Label44->SetCaption(QString());
     // 13.
     if ((MainTable->State() == TDataSetState::Edit || MainTable->State() == TDataSetState::Insert) && origem.isEmpty())
         MainTable->FieldByName(QStringLiteral("ORIGEM"))->SetAsString(QStringLiteral("M"));
@@ -594,7 +597,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*)
     if (ativa == TabSheet3 && MainTable &&
         (MainTable->State() == TDataSetState::Edit || MainTable->State() == TDataSetState::Insert) &&
         MainTable->FieldByName(QStringLiteral("VALOR_ABERTO"))->AsCurrency().isZero())
-        MainTable->FieldByName(QStringLiteral("COTACAO_HOJE"))->SetAsCurrency(Currency());
+        // A rate shown, never written: looking at the history changes nothing of the title.
+        MainTable->FieldByName(QStringLiteral("COTACAO_HOJE"))->SetStoredValue(Variant::fromValue(Currency()));
     // 5.
     if (ativa == tbFavorecido && MainTable)
         lblCNPJ->SetCaption(MainTable->FieldByName(QStringLiteral("TIPO_PESSOA_FAVORECIDO_CCE"))->AsString() == u"J" ? QStringLiteral("CNPJ")
@@ -603,6 +607,11 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*)
 
 void TF_Titulo_Pagar_Detalhe::B_GravaClick(QObject* Sender)
 {
+    // Nothing is left to save a deleted title onto: the closing says so.
+    if (TituloExcluido()) {
+        Close();
+        return;
+    }
     if (MainTable->FieldByName(QStringLiteral("NUMERO_TITULO"))->AsString().isEmpty()) {
         MessageDlg(QStringLiteral("Numero do Titulo Precisa Ser Preenchido !"), TMsgDlgType::Error, mbOK);
         Abort();
@@ -618,12 +627,21 @@ void TF_Titulo_Pagar_Detalhe::B_GravaClick(QObject* Sender)
 
 void TF_Titulo_Pagar_Detalhe::B_NovoClick(QObject* Sender)
 {
-    // 1.
-    GeraCustoTituloPagarAgora();
-    Verifica_Rateio();
-    if (MainTable->State() != TDataSetState::Edit && MainTable->State() != TDataSetState::Insert)
-        MainTable->Edit();
-    TF_DetailGrid2::B_NovoClick(Sender);
+    if (TituloExcluido()) {
+        // Said once; the next title starts without saving the one that is gone.
+        DescartaTituloExcluido();
+        lePermissoes();
+        exigeInclusao();
+        Novo();
+        repeteFormShow();
+    } else {
+        // 1.
+        GeraCustoTituloPagarAgora();
+        Verifica_Rateio();
+        if (MainTable->State() != TDataSetState::Edit && MainTable->State() != TDataSetState::Insert)
+            MainTable->Edit();
+        TF_DetailGrid2::B_NovoClick(Sender);
+    }
     b_parcela->SetEnabled(true);
     if (B_Novo->Enabled() && RG_Origem->CanFocus())
         RG_Origem->SetFocus();
@@ -696,10 +714,60 @@ void TF_Titulo_Pagar_Detalhe::ReabreNaParcela(qint64 NovaChave)
         DBDateEdit2->SetFocus();
 }
 
+bool TF_Titulo_Pagar_Detalhe::TituloExcluido()
+{
+    if (!MainTable || !MainTable->Active() || MainTable->IsEmpty() || MainTable->State() == TDataSetState::Insert ||
+        MainTable->UpdateStatus() == TUpdateStatus::Inserted)
+        return false;
+    return ConsultaTitulo("SELECT 1 FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE",
+                          {{QStringLiteral("CHAVE"), MainTable->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->Value()}})
+        .Vazia();
+}
+
+void TF_Titulo_Pagar_Detalhe::DescartaTituloExcluido()
+{
+    MessageDlg(QStringLiteral("Este título foi excluído por outro usuário: o que foi digitado nele não pode ser gravado."),
+               TMsgDlgType::Information, mbOK);
+    Cancela();
+    // The list drops the row the database no longer holds; nothing is
+    // written and the list's delete rules, which ask the database about
+    // the title, do not run.
+    if (!MainTable->Active() || MainTable->IsEmpty())
+        return;
+    TDataSetNotifyEvent antes = std::exchange(MainTable->BeforeDelete, nullptr);
+    TDataSetNotifyEvent depois = std::exchange(MainTable->AfterDelete, nullptr);
+    struct Devolve {
+        TQuery* t;
+        TDataSetNotifyEvent &antes, &depois;
+        ~Devolve()
+        {
+            t->BeforeDelete = std::move(antes);
+            t->AfterDelete = std::move(depois);
+        }
+    } devolve{MainTable, antes, depois};
+    MainTable->Delete();
+    MainTable->CommitUpdates();
+}
+
+void TF_Titulo_Pagar_Detalhe::Grava()
+{
+    try {
+        TF_DetailGrid2::Grava();
+    } catch (...) {
+        gravacaoRecusada_ = true;
+        throw;
+    }
+}
+
 void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
 {
+    // 0. A title another user deleted meanwhile is said so once: there is
+    // nothing to save it onto, nor a split to check against it.
+    const bool excluido = TituloExcluido();
+    if (excluido)
+        DescartaTituloExcluido();
     // 1. Unsaved changes.
-    if (temAlteracaoPermitida()) {
+    if (!excluido && temAlteracaoPermitida()) {
         switch (MessageDlg(perguntaGravacao(), TMsgDlgType::Confirmation, mbYesNoCancel)) {
         case mrYes: Grava(); break;
         case mrNo:
@@ -711,7 +779,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
     }
     // 2. The split's total; the minimum due term is checked at every post.
     // After instalments the list's search starts over.
-    if (AtivaOuDesativa) {
+    if (AtivaOuDesativa && !excluido) {
         try {
             Verifica_Rateio();
         } catch (const EAbort&) {
@@ -742,6 +810,11 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
     // 5.
     if (MainTable->Active() && (MainTable->State() == TDataSetState::Edit || MainTable->State() == TDataSetState::Insert))
         MainTable->Cancel();
+    // 6. A title whose save was refused: the list reads its row again, so
+    // the next opening starts from the title as it is stored now.
+    if (std::exchange(gravacaoRecusada_, false) && Lista && MainTable->Active() && !MainTable->IsEmpty() &&
+        !MainTable->UpdatesPending())
+        Lista->AtualizaValueFields(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"));
 }
 
 void TF_Titulo_Pagar_Detalhe::Gravar(TQuery* Tabela)
@@ -759,7 +832,8 @@ void TF_Titulo_Pagar_Detalhe::Gravar(TQuery* Tabela)
             // What the post left due is written with it, or not at all.
             OnCommit(false);
         },
-        [Tabela] {
+        [this, Tabela] {
+            gravacaoRecusada_ = true;
             if (Tabela->Active() && !Tabela->IsEmpty() && Tabela->State() == TDataSetState::Browse)
                 Tabela->Edit();
         });

@@ -180,6 +180,12 @@ public:
     void Calcula_Valor_Liquido();
     // The row takes the stored title's values; nothing is written.
     void RecarregaTitulo();
+    // The title shown is a stored one that another session has deleted.
+    bool TituloExcluido();
+    // Says so once, drops the typing and the list's row of the deleted title.
+    void DescartaTituloExcluido();
+    // The base's save; a refused one is remembered until the closing.
+    void Grava() override;
 
     // The locks.
     void AtivaDesativaControle();
@@ -381,6 +387,8 @@ private:
     QString sql_baixa;
     bool custoPendente_ = false;
     bool fechandoBarra_ = false;
+    // A save of this showing failed: the closing reads the list's row again.
+    bool gravacaoRecusada_ = false;
     // Header, origins and history.
     void ligaCabecalho();
     void montaOrigens();

@@ -7,6 +7,8 @@
 
 #include "Screenshot.h"
 
+#include "framework/U_Rotinas_Banco.h"
+
 #include <QTest>
 
 #include <zorva/errors.h>
@@ -506,6 +508,207 @@ TEST_F(DuasSessoesTest, AfterTheReloadTheSameTypingIsSavedWhateverColumnTheOther
     EXPECT_NO_THROW(editor()->Gravar(q));
     EXPECT_EQ(scalar("SELECT id_contrato_cambio || ' ' || despesas FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7951"),
               QStringLiteral("4242 10.00"));
+    q->Cancel();
+}
+
+// A delete from a list read before the other clerk's save claims the row as
+// a save does: it is refused and takes nothing away; read again, it goes.
+TEST_F(DuasSessoesTest, ADeleteFromAListReadBeforeAColleaguesSaveIsRefused)
+{
+    TQuery* q = abre(7951);
+    testdb::exec(outro, "UPDATE zorva_fin.titulo_pagar SET valor_juros = 25 WHERE sequencial_titulo_pagar = 7951");
+    dialogs.messageAnswers.push_back(mrYes);
+    try {
+        f->B_ExcluiClick(nullptr);
+        ADD_FAILURE() << "the delete took the other clerk's save with it";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+    }
+    EXPECT_EQ(scalar("SELECT valor_juros FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7951"), QStringLiteral("25.00"));
+    EXPECT_FALSE(q->UpdatesPending());
+    EXPECT_TRUE(q->Locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), Variant(7951)));
+
+    abre(7951);
+    dialogs.messageAnswers.push_back(mrYes);
+    EXPECT_NO_THROW(f->B_ExcluiClick(nullptr));
+    EXPECT_EQ(scalar("SELECT count(*) FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7951"), QStringLiteral("0"));
+}
+
+// The other clerk deletes a title whose species needs a split while it is open
+// here with typing: leaving, or starting the next title, says so once, and
+// the list no longer shows it.
+TEST_F(DuasSessoesTest, ATitleDeletedUnderTheOpenEditorIsSaidOnce)
+{
+    const QString aviso = QStringLiteral("Este título foi excluído por outro usuário: o que foi digitado nele não pode ser gravado.");
+    struct Caso {
+        const char* nome;
+        bool novo;  // "Novo" instead of "Sair"
+    };
+    for (const Caso& c : {Caso{"Sair", false}, Caso{"Novo", true}}) {
+        testdb::exec(outro, "DELETE FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7951");
+        testdb::exec(outro, InsereTitulo(7951));
+        testdb::exec(outro, "UPDATE zorva_fin.titulo_pagar SET sequencial_especie_titulo = 2 WHERE sequencial_titulo_pagar = 7951");
+        exec("UPDATE zorva_fin.especie_titulo SET obrigatorio_rateio_custo_pagar = 1 WHERE codigo_especie = 'TIT'");
+        TQuery* q = abre(7951);
+        mensagens();
+        bool mostrou = false;
+        dialogs.modalScripts.push_back([&](QWidget* w) {
+            auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+            mostrou = true;
+            campo(q, "DESPESAS")->SetAsCurrency(Currency::fromInteger(7));
+            testdb::exec(outro, "DELETE FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7951");
+            if (c.novo) {
+                e->B_NovoClick(e->B_Novo);
+                EXPECT_EQ(mensagens(), QStringList{aviso}) << c.nome;
+                EXPECT_EQ(q->State(), TDataSetState::Insert) << c.nome;
+                // The new title is left without saving.
+                dialogs.messageAnswers.push_back(mrNo);
+            }
+            return int(mrCancel);
+        });
+        f->B_AlteraClick(nullptr);
+        EXPECT_TRUE(mostrou) << c.nome;
+        if (!c.novo)
+            EXPECT_EQ(mensagens(), QStringList{aviso}) << c.nome;
+        else
+            EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?")}) << c.nome;
+        EXPECT_FALSE(editor()->Visible()) << c.nome;
+        EXPECT_FALSE(q->Locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), Variant(7951))) << c.nome;
+        EXPECT_FALSE(q->UpdatesPending()) << c.nome;
+    }
+}
+
+// A clerk whose save was refused leaves the editor: the list reads the title
+// again, so the next opening saves the same typing over the other clerk's change.
+TEST_F(DuasSessoesTest, TheListReadsARefusedTitleAgainWhenItsEditorCloses)
+{
+    TQuery* q = abre(7951);
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+        testdb::exec(outro, "UPDATE zorva_fin.titulo_pagar SET valor_juros = 25 WHERE sequencial_titulo_pagar = 7951");
+        campo(q, "DESPESAS")->SetAsCurrency(Currency::fromInteger(10));
+        EXPECT_THROW(e->B_GravaClick(e->B_Grava), EDatabaseError);
+        EXPECT_EQ(campo(q, "DESPESAS")->AsCurrency(), Currency::fromInteger(10));
+        dialogs.messageAnswers.push_back(mrNo);
+        return int(mrCancel);
+    });
+    f->B_AlteraClick(nullptr);
+    EXPECT_EQ(campo(q, "SEQUENCIAL_TITULO_PAGAR")->AsInteger(), 7951);
+    EXPECT_EQ(campo(q, "VALOR_JUROS")->AsCurrency(), Currency::fromInteger(25));
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+        campo(q, "DESPESAS")->SetAsCurrency(Currency::fromInteger(10));
+        EXPECT_NO_THROW(e->B_GravaClick(e->B_Grava));
+        return int(mrCancel);
+    });
+    f->B_AlteraClick(nullptr);
+    EXPECT_EQ(scalar("SELECT valor_juros || ' ' || despesas FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7951"),
+              QStringLiteral("25.00 10.00"));
+}
+
+// Typing in either observation memo followed straight by leaving asks about
+// the changes, and "Sim" stores what was typed.
+TEST_F(DetalheTest, TypingInAnObservationMemoAsksOnLeaving)
+{
+    struct Caso {
+        TDBMemo* TF_Titulo_Pagar_Detalhe::*memo;
+        const char* coluna;
+    };
+    int chave = 7931;
+    for (const Caso& c : {Caso{&TF_Titulo_Pagar_Detalhe::edmObservacao, "observacao"},
+                          Caso{&TF_Titulo_Pagar_Detalhe::edmObservacaoPagEletronico, "observacao_pagfor"}}) {
+        exec(InsereTitulo(++chave));
+        abre(chave);
+        mensagens();
+        dialogs.modalScripts.push_back([&](QWidget* w) {
+            auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+            TDBMemo* memo = e->*c.memo;
+            for (QWidget* p = memo->parentWidget(); p; p = p->parentWidget())
+                if (auto* aba = dynamic_cast<TTabSheet*>(p); aba && aba->PageControl())
+                    aba->PageControl()->SetActivePage(aba);
+            e->FocusControl(memo);
+            QTest::keyClicks(memo, QStringLiteral("Pago em 3 vezes"));
+            dialogs.messageAnswers.push_back(mrYes);
+            return int(mrCancel);
+        });
+        f->B_AlteraClick(nullptr);
+        EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?")}) << c.coluna;
+        EXPECT_EQ(scalar("SELECT " + std::string(c.coluna) + " FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = " +
+                         std::to_string(chave)),
+                  QStringLiteral("Pago em 3 vezes"))
+            << c.coluna;
+    }
+}
+
+// Looking at a paid title's payments changes nothing: leaving asks nothing.
+TEST_F(DetalheTest, ViewingAPaidTitlesHistoryChangesNothing)
+{
+    exec(InsereTitulo(7941, "data_baixa, valor_pago", "'2026-06-10', 100"));
+    TQuery* q = abre(7941);
+    mensagens();
+    bool mostrou = false;
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+        mostrou = true;
+        EXPECT_TRUE(campo(q, "VALOR_ABERTO")->AsCurrency().isZero());
+        e->PageControl1->SetActivePage(e->TabSheet3);
+        EXPECT_TRUE(campo(q, "COTACAO_HOJE")->AsCurrency().isZero());
+        EXPECT_FALSE(RegistroAlterado(q));
+        return int(mrCancel);
+    });
+    f->B_AlteraClick(nullptr);
+    EXPECT_TRUE(mostrou);
+    EXPECT_EQ(mensagens(), QStringList());
+}
+
+// The next title after a locked one starts white in its memos and with no
+// apportionment table chosen.
+TEST_F(DetalheTest, AfterALockedTitleTheNextStartsClean)
+{
+    exec(InsereTitulo(7951));
+    exec(InsereTitulo(7952));
+    exec("INSERT INTO zorva_fin.titulo_pagar_aprovacao VALUES (7951, 'A', 'X', now())");
+    abre(7951);
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+        EXPECT_FALSE(e->AtivaOuDesativa);
+        e->Edit2->SetText(QStringLiteral("5"));
+        e->Label44->SetCaption(QStringLiteral("Rateio administrativo"));
+        return int(mrCancel);
+    });
+    f->B_AlteraClick(nullptr);
+    abre(7952);
+    dialogs.modalScripts.push_back([&](QWidget* w) {
+        auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+        EXPECT_TRUE(e->AtivaOuDesativa);
+        for (TDBMemo* m : {e->edmObservacao, e->edmObservacaoPagEletronico}) {
+            EXPECT_FALSE(m->ReadOnly()) << m->objectName().toStdString();
+            EXPECT_EQ(m->palette().color(QPalette::Base), clWindow) << m->objectName().toStdString();
+        }
+        EXPECT_EQ(e->Edit2->Text(), QString());
+        EXPECT_EQ(e->Label44->Caption(), QString());
+        return int(mrCancel);
+    });
+    f->B_AlteraClick(nullptr);
+    EXPECT_EQ(dialogs.modalScripts.size(), 0u);
+}
+
+// A save of other columns keeps the time of day the host stored in the
+// dates; a date moved to another day is stored cut to the day.
+TEST_F(DetalheTest, ASaveOfOtherColumnsKeepsTheStoredTimeOfTheDates)
+{
+    exec(InsereTitulo(7961, "data_vencimento, data_vencimento_original", "'2026-06-20 14:30', '2026-06-20 14:30'"));
+    TQuery* q = abre(7961);
+    editor()->GravaCustoPendente = [] {};
+    q->Edit();
+    campo(q, "DESPESAS")->SetAsCurrency(Currency::fromInteger(3));
+    editor()->Gravar(q);
+    EXPECT_EQ(scalar("SELECT data_vencimento || ' ' || data_vencimento_original FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7961"),
+              QStringLiteral("2026-06-20 14:30:00 2026-06-20 14:30:00"));
+    campo(q, "DATA_VENCIMENTO")->SetValue(QDate(2026, 6, 22));
+    editor()->Gravar(q);
+    EXPECT_EQ(scalar("SELECT data_vencimento || ' ' || data_vencimento_original FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7961"),
+              QStringLiteral("2026-06-22 00:00:00 2026-06-20 14:30:00"));
     q->Cancel();
 }
 

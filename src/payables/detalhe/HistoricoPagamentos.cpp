@@ -10,6 +10,8 @@
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kFormato = "##,###,##0.00";
@@ -44,8 +46,12 @@ public:
         for (int i = 0; i < 5; ++i) {
             const double x = i < 2 ? 0 : i == 2 ? 260 : i == 3 ? 260 : 520;
             const double y = i == 0 || i == 2 || i == 4 ? 2 : 16;
-            cabecalho->AddLabel(x, y, QString::fromUtf8(rotulos[i]))->Font.setBold(true);
-            dados[i] = cabecalho->AddLabel(x + 56, y, QString());
+            TQRLabel* rotulo = cabecalho->AddLabel(x, y, QString::fromUtf8(rotulos[i]));
+            rotulo->Font.setBold(true);
+            // Each value a space after the wider label of its column.
+            const int par = i < 2 ? 1 - i : i == 2 ? 3 : i == 3 ? 2 : i;
+            const double largura = std::max(rotulo->TextWidth(rotulo->Caption), rotulo->TextWidth(QString::fromUtf8(rotulos[par])));
+            dados[i] = cabecalho->AddLabel(x + largura + 6, y, QString());
         }
         auto* titulos = AddBand(TQRBandType::ColumnHeader);
         titulos->Height = 16;
@@ -75,25 +81,28 @@ public:
         double x, w;
         bool valor;
     };
+    // Each column as wide as its bold title, with room between neighbours.
     static constexpr Coluna kColunas[] = {
-        {"Conc.", "CONCILIADO", 0, 22, false},        {"Data", "DATA", 24, 50, false},
-        {"Tipo", "CODIGO_TIPO_BAIXA", 76, 24, false}, {"Moeda", "CIFRA", 102, 28, false},
-        {"Bruto", "VALOR_BRUTO", 132, 54, true},      {"Acréscimos", "ACRESCIMOS", 188, 50, true},
-        {"Descontos", "DESCONTOS", 240, 48, true},    {"Líquido", "VALOR_LIQUIDO", 290, 54, true},
-        {"Banco", "CODIGO_BANCO", 350, 28, false},    {"Agência", "CODIGO_AGENCIA", 380, 36, false},
-        {"Conta", "NUMERO_CONTA", 418, 50, false},    {"Documento", "DOCUMENTO", 470, 150, false},
-        {"Usuário", "USUARIO", 622, 70, false},
+        {"Conc.", "CONCILIADO", 0, 24, false},        {"Data", "DATA", 30, 46, false},
+        {"Tipo", "CODIGO_TIPO_BAIXA", 82, 22, false}, {"Moeda", "CIFRA", 108, 28, false},
+        {"Bruto", "VALOR_BRUTO", 140, 50, true},      {"Acréscimos", "ACRESCIMOS", 196, 54, true},
+        {"Descontos", "DESCONTOS", 256, 50, true},    {"Líquido", "VALOR_LIQUIDO", 312, 52, true},
+        {"Banco", "CODIGO_BANCO", 372, 30, false},    {"Agência", "CODIGO_AGENCIA", 408, 38, false},
+        {"Conta", "NUMERO_CONTA", 452, 48, false},    {"Documento", "DOCUMENTO", 506, 124, false},
+        {"Usuário", "USUARIO", 636, 62, false},
     };
+    static constexpr const Coluna& kLiquido = kColunas[7];
 
     // One summary line per caption and amount, in the order given.
     void Linhas(const std::vector<std::pair<QString, Currency>>& linhas)
     {
         double y = 3;
         for (const auto& [legenda, valor] : linhas) {
-            resumo->AddLabel(188, y, legenda)->Font.setBold(true);
-            TQRLabel* v = resumo->AddLabel(290, y, FormataValor(valor));
+            // The captions under the charges, the amounts under the net column.
+            resumo->AddLabel(kColunas[5].x, y, legenda)->Font.setBold(true);
+            TQRLabel* v = resumo->AddLabel(kLiquido.x, y, FormataValor(valor));
             v->AutoSize = false;
-            v->Width = 54;
+            v->Width = kLiquido.w;
             v->Alignment = Qt::AlignRight;
             y += 13;
         }

@@ -249,6 +249,8 @@ TQRPrintable::Output TQRCustomLabel::Prepare(const TQRPrintContext& context, dou
 
 double TQRCustomLabel::LineHeight() const { return Measure(reportFont(Font)).height(); }
 
+double TQRCustomLabel::TextWidth(const QString& text) const { return Measure(reportFont(Font)).width(text); }
+
 TQRDBText::TQRDBText(TQRBand* band) : TQRCustomLabel(band) { AutoSize = false; }
 
 TQRRichText::TQRRichText(TQRBand* band) : TQRCustomLabel(band)

@@ -129,6 +129,8 @@ public:
     virtual QString PrintText(const TQRPrintContext& context) const = 0;
     // Height of one line of text in the item's font, as the report lays it out.
     double LineHeight() const;
+    // Width of a text on one line in the item's font, as the report lays it out.
+    double TextWidth(const QString& text) const;
     Output Prepare(const TQRPrintContext& context, double bandWidth) const override;
 };
 

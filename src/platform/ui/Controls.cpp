@@ -6,6 +6,7 @@
 
 #include <zorva/errors.h>
 
+#include <QAbstractScrollArea>
 #include <QChildEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -132,7 +133,9 @@ void TControl::SetTabOrder(int order)
 
 QColor TControl::Color() const
 {
-    if (colorSet_)
+    // A memo shows its text on Base; its own role is the frame's Window, a
+    // colour that given back to it would grey the text.
+    if (colorSet_ || qobject_cast<const QAbstractScrollArea*>(self_))
         return self_->palette().color(QPalette::Base);
     return self_->palette().color(self_->backgroundRole());
 }
