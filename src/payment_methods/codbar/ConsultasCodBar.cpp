@@ -13,6 +13,28 @@ double TipoCodBarPadrao(const Variant& CodigoBanco)
     return q->IsEmpty() ? 0.0 : VarToFloat(q->Field(0)->Value());
 }
 
+QString AvisoBoletoSemLayout(const TDataSet& Parte)
+{
+    const auto texto = [&](const char* c) {
+        const TField* f = Parte.FindField(QString::fromLatin1(c));
+        return f ? f->AsString().trimmed() : QString();
+    };
+    const TField* banco = Parte.FindField(QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
+    if (texto("MODALIDADE_PAGAMENTO") != u"31" || !banco || VarToInt(banco->Value()) != 237 ||
+        (!texto("NOSSO_NUMERO").isEmpty() && !texto("CARTEIRA").isEmpty()))
+        return {};
+    auto q = AbreConsulta("select 1 from zorva_fin.tipo_codbar t"
+                          " where t.codigo_banco = :codigo_banco"
+                          "   and exists (select 1 from zorva_fin.config_boleto c where c.id_tipo_codbar = t.id_tipo_codbar)",
+                          {{QStringLiteral("codigo_banco"), 237}});
+    if (!q->IsEmpty())
+        return {};
+    return QStringLiteral("Atenção! O banco 237 não tem lay-out de código de barras cadastrado (Cadastro de Bancos, aba "
+                          "\"Tipos de Códigos de Barra\"): a carteira, o nosso número, a agência e a conta deste boleto "
+                          "ficaram vazios.\rA parcela foi gravada, mas não poderá ser enviada ao banco até que esse "
+                          "lay-out exista e o boleto seja capturado de novo.");
+}
+
 std::vector<CampoLayoutCodBar> CamposLayoutCodBar(const Variant& IdTipoCodBar, int TipoLayout)
 {
     auto q = AbreConsulta("select ordem, descricao, nome_campo, posicao, tamanho from zorva_fin.v_config_boleto"

@@ -4,6 +4,7 @@
 #include "framework/U_Rotinas_Banco.h"
 #include "framework/ControlesCadastro.h"
 #include "payment_methods/banco/U_Banco.h"
+#include "payment_methods/codbar/ConsultasCodBar.h"
 #include "payment_methods/editor/TelaCnab240.h"
 #include "payment_methods/modalidade/AtualizaFornecedor.h"
 #include "payment_methods/modalidade/ChecagemModalidade.h"
@@ -584,6 +585,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Grava()
         }
     }
     TF_DetailGrid2::Grava();
+    // Said once the part is stored, of the part as it was saved.
+    if (const QString semLayout = MainTable && MainTable->Active() ? AvisoBoletoSemLayout(*MainTable) : QString(); !semLayout.isEmpty())
+        MessageDlg(semLayout, TMsgDlgType::Warning, mbOK);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(QObject* Sender)

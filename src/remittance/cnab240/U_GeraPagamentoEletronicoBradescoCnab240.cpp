@@ -291,7 +291,7 @@ void RegrasBradescoCnab240(const TDataSet& item, const std::function<void(const 
     if (cnab240_generico::NumeroTituloInvalido(item))
         Registra(QStringLiteral("Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"));
     if (m == u"31" && cnab240_generico::CodigoBarrasIncompleto(item))
-        Registra(QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"));
+        Registra(cnab240_generico::RecusaCodigoBarrasIncompleto(item));
     if (m == u"31" && vazio("FATOR_VENCIMENTO"))
         Registra(QStringLiteral("O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"));
 }

@@ -433,6 +433,15 @@ bool CodigoBarrasIncompleto(const TDataSet& item)
     return referencia.trimmed().size() < 5 || vazio(item, "DIGITO_CODIGO_BARRA") || vazio(item, "CODIGO_INDICE");
 }
 
+QString RecusaCodigoBarrasIncompleto(const TDataSet& item)
+{
+    if (textoDe(item, "CODIGO_BANCO_FORNECEDOR") == u"237" && textoDe(item, "NOSSO_NUMERO").trimmed().size() < 5)
+        return QStringLiteral("Boleto do banco 237 sem nosso número: só o lay-out de código de barras do banco 237 (Cadastro de "
+                              "Bancos, \"Tipos de Códigos de Barra\") o preenche, e ele falta ou não o preencheu. Cadastre o "
+                              "lay-out e capture o boleto de novo!");
+    return QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!");
+}
+
 bool NumeroTituloInvalido(const TDataSet& item)
 {
     return textoDe(item, "TIPO") == u"D" && textoDe(item, "MODALIDADE_PAGAMENTO") == u"01" &&
@@ -549,7 +558,7 @@ void TEscritorCnab240Generico::ValidaItem(const TDataSet& item, const std::funct
         if (bradesco && vazio("CARTEIRA"))
             Registra(QStringLiteral("O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"));
         if (CodigoBarrasIncompleto(item))
-            Registra(QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"));
+            Registra(RecusaCodigoBarrasIncompleto(item));
         if (vazio("FATOR_VENCIMENTO"))
             Registra(QStringLiteral("O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"));
     }

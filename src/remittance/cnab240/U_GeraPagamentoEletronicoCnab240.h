@@ -33,6 +33,10 @@ QString CodigoBarras(const ContextoCnab240& c);
 // payee bank "237", else CAMPO_LIVRE) under 5 characters, or no check digit or
 // index.
 bool CodigoBarrasIncompleto(const TDataSet& Item);
+// Its refusal: a Bradesco boleto without its nosso número lacks the bank's
+// bar-code layout, which alone cuts it out of the free field, and is told
+// which one; any other, that the code was read wrong.
+QString RecusaCodigoBarrasIncompleto(const TDataSet& Item);
 // A title of method "01" and document type "01" or "03" whose number does not
 // read as a number.
 bool NumeroTituloInvalido(const TDataSet& Item);

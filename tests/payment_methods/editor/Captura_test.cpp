@@ -2,6 +2,7 @@
 // payment part, and the serial reader through a pseudo-terminal: what is
 // captured lands in the row only when it checks; nothing is written otherwise.
 #include "payment_methods/support/AmostraModalidades.h"
+#include "payment_methods/codbar/ConsultasCodBar.h"
 #include "payment_methods/codbar/LeitorCodBar.h"
 #include "payment_methods/support/LinhaModalidadeAvulsa.h"
 #include "payment_methods/editor/U_Titulo_Pagar_Detalhe_Modalidade.h"
@@ -41,8 +42,8 @@ protected:
         db.SetHandle(conn);
         exec("DELETE FROM zorva_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = 78001;"
              "DELETE FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 78001;"
-             "DELETE FROM zorva_fin.config_boleto WHERE id_tipo_codbar IN (78101, 78102);"
-             "DELETE FROM zorva_fin.tipo_codbar WHERE id_tipo_codbar IN (78101, 78102);"
+             "DELETE FROM zorva_fin.config_boleto WHERE id_tipo_codbar IN (78101, 78102, 78103);"
+             "DELETE FROM zorva_fin.tipo_codbar WHERE id_tipo_codbar IN (78101, 78102, 78103);"
              "DELETE FROM zorva_pcp.parametro_balanca WHERE estacao = 'ESTACAO-CAPTURA';"
              "SELECT zorva.pkg_zorva__set_empresa(1); SELECT zorva.pkg_zorva__set_proibicoes(0, 0, 0)");
         exec("INSERT INTO zorva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'EMPRESA') ON CONFLICT DO NOTHING");
@@ -295,6 +296,50 @@ TEST_F(CapturaEditor, BoletoDeQualquerBancoGuardaOCodigoInteiro)
             ExpectNotBlank(editor, QStringLiteral("boleto_itau_fornecedor_%1").arg(c.bancoFornecedor));
         });
     }
+}
+
+// A Bradesco boleto is stored without the columns that only bank 237's
+// bar-code layout fills when that bank has none: its save says which layout
+// is missing and that the part cannot be sent until it exists.
+TEST_F(CapturaEditor, BoletoDoBradescoSemLayoutDizOQueFaltaAoGravar)
+{
+    struct Caso {
+        const char* nome;
+        const char* modalidade;
+        int bancoFornecedor;
+        bool layout237;
+        const char* nossoNumero;
+        bool avisa;
+    };
+    const Caso casos[] = {
+        {"Bradesco sem lay-out", "31", 237, false, nullptr, true},
+        {"Bradesco com lay-out", "31", 237, true, nullptr, false},
+        {"nosso número e carteira preenchidos", "31", 237, false, "00012345678", false},
+        {"boleto de outro banco", "31", 341, false, nullptr, false},
+        {"crédito em conta", "01", 237, false, nullptr, false},
+    };
+    for (const Caso& c : casos) {
+        exec("DELETE FROM zorva_fin.config_boleto WHERE id_tipo_codbar = 78103;"
+             "DELETE FROM zorva_fin.tipo_codbar WHERE id_tipo_codbar = 78103");
+        if (c.layout237)
+            exec("INSERT INTO zorva_fin.tipo_codbar (id_tipo_codbar, codigo_banco, descricao, codigo_barra_padrao) VALUES"
+                 " (78103, 237, 'BRADESCO', 1);"
+                 "INSERT INTO zorva_fin.config_boleto (sequencial_config_boleto, id_tipo_codbar, codigo_banco, tipo, ordem,"
+                 " descricao, nome_campo, posicao, tamanho) VALUES (781031, 78103, 237, 0, 1, 'Nosso', 'NOSSO_NUMERO', 28, 11)");
+        mostra(237, c.modalidade, [&] {
+            linha->FieldByName(S("CODIGO_BANCO_FORNECEDOR"))->SetValue(c.bancoFornecedor);
+            linha->FieldByName(S("NOSSO_NUMERO"))->SetValue(c.nossoNumero ? Variant(S(c.nossoNumero)) : Variant());
+            linha->FieldByName(S("CARTEIRA"))->SetValue(c.nossoNumero ? Variant(S("09")) : Variant());
+            const QString aviso = AvisoBoletoSemLayout(*linha);
+            EXPECT_EQ(!aviso.isEmpty(), c.avisa) << c.nome << ": " << aviso.toStdString();
+            if (c.avisa) {
+                EXPECT_TRUE(aviso.contains(S("O banco 237 não tem lay-out de código de barras cadastrado"))) << c.nome;
+                EXPECT_TRUE(aviso.contains(S("não poderá ser enviada ao banco até que esse lay-out exista"))) << c.nome;
+            }
+        });
+    }
+    exec("DELETE FROM zorva_fin.config_boleto WHERE id_tipo_codbar = 78103;"
+         "DELETE FROM zorva_fin.tipo_codbar WHERE id_tipo_codbar = 78103");
 }
 
 // The grid writes back a corrected value; a chosen layout stays while the supplier's bank does.

@@ -325,6 +325,9 @@ TEST(Cnab240Bradesco, TheTenRulesInTheirOrder)
     const QString conta4 = QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!");
     const QString nosso = QStringLiteral("O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!");
     const QString barras = QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!");
+    const QString semLayout = QStringLiteral("Boleto do banco 237 sem nosso número: só o lay-out de código de barras do banco 237 (Cadastro de "
+                                             "Bancos, \"Tipos de Códigos de Barra\") o preenche, e ele falta ou não o preencheu. Cadastre o "
+                                             "lay-out e capture o boleto de novo!");
     const QVariantMap boleto = com(credito, {{"MODALIDADE_PAGAMENTO", "31"},
                                              {"FINALIDADE_DOC", "98"},
                                              {"CAMPO_LIVRE", "1090000001234567890123456"},
@@ -353,7 +356,7 @@ TEST(Cnab240Bradesco, TheTenRulesInTheirOrder)
         {"ordem de pagamento sem agência", com(credito, {{"MODALIDADE_PAGAMENTO", "02"}, {"CODIGO_AGENCIA_FORNECEDOR", ""}}),
          {"Verifique a Agencia e dígito da Agência!"}},
         {"boleto completo", boleto, {}},
-        {"boleto do Bradesco sem nosso número", com(boleto, {{"NOSSO_NUMERO", QVariant()}}), {nosso, barras}},
+        {"boleto do Bradesco sem nosso número", com(boleto, {{"NOSSO_NUMERO", QVariant()}}), {nosso, semLayout}},
         {"boleto do Bradesco sem conta nem carteira", com(boleto, {{"CONTA_CORRENTE", QVariant()}, {"CARTEIRA", ""}}),
          {conta4, "O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"}},
         {"boleto de outro banco sem nosso número nem conta",

@@ -309,6 +309,11 @@ TEST(Cnab240Generico, ItemsTheFileCannotCarryAreRefusedBeforeWriting)
         {"boleto sem código de barras", com(boleto, {{"CAMPO_LIVRE", "123"}, {"FATOR_VENCIMENTO", ""}}), {},
          {"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!",
           "O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"}},
+        // Only the bank's bar-code layout fills a Bradesco boleto's nosso número: the refusal names it.
+        {"boleto do Bradesco sem nosso número", com(boleto, {{"CODIGO_BANCO_FORNECEDOR", 237}, {"CARTEIRA", "09"}}), {},
+         {"Boleto do banco 237 sem nosso número: só o lay-out de código de barras do banco 237 (Cadastro de "
+          "Bancos, \"Tipos de Códigos de Barra\") o preenche, e ele falta ou não o preencheu. Cadastre o "
+          "lay-out e capture o boleto de novo!"}},
         {"número de título inválido", com(noBanco, {{"TIPO_DOCUMENTO", "01"}, {"NUMERO_TITULO", "12A-4/5"}}), {},
          {"Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"}},
         {"número de título com traço e barra", com(noBanco, {{"TIPO_DOCUMENTO", "01"}, {"NUMERO_TITULO", "123-4/5"}}), {}, {}},
