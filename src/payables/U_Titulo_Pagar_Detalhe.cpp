@@ -870,8 +870,16 @@ void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido()
                                               {{QStringLiteral("CHAVE"), MainTable->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->Value()},
                                                {QStringLiteral("HOJE"), RegrasTituloPagar::Hoje()}})
                                    .Valor();
-    MainTable->FieldByName(QStringLiteral("VALOR_ATUALIZADO"))->SetValue(atualizado);
-    MainTable->FieldByName(QStringLiteral("VALOR_LIQUIDO"))->SetAsCurrency(ValorLiquidoTitulo());
+    // An amount worked out again to what it already holds is no change: only
+    // a new value is written, so leaving a field untouched asks nothing on Sair.
+    TField* campoAtualizado = MainTable->FieldByName(QStringLiteral("VALOR_ATUALIZADO"));
+    if (campoAtualizado->IsNull() != VarIsNull(atualizado) ||
+        (!VarIsNull(atualizado) && campoAtualizado->AsCurrency() != VarToCurrency(atualizado)))
+        campoAtualizado->SetValue(atualizado);
+    TField* liquido = MainTable->FieldByName(QStringLiteral("VALOR_LIQUIDO"));
+    const Currency calculado = ValorLiquidoTitulo();
+    if (liquido->IsNull() || liquido->AsCurrency() != calculado)
+        liquido->SetAsCurrency(calculado);
 }
 
 namespace {

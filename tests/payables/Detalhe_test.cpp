@@ -640,7 +640,8 @@ TEST_F(DetalheTest, TypingInAnObservationMemoAsksOnLeaving)
     }
 }
 
-// Looking at a paid title's payments changes nothing: leaving asks nothing.
+// Looking at a paid title's payments changes nothing: leaving asks nothing,
+// also when the way there leaves an amount field untouched.
 TEST_F(DetalheTest, ViewingAPaidTitlesHistoryChangesNothing)
 {
     exec(InsereTitulo(7941, "data_baixa, valor_pago", "'2026-06-10', 100"));
@@ -651,7 +652,9 @@ TEST_F(DetalheTest, ViewingAPaidTitlesHistoryChangesNothing)
         auto* e = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
         mostrou = true;
         EXPECT_TRUE(campo(q, "VALOR_ABERTO")->AsCurrency().isZero());
+        e->FocusControl(e->DBEdit8);
         e->PageControl1->SetActivePage(e->TabSheet3);
+        e->FocusControl(e->DBGrid1);
         EXPECT_TRUE(campo(q, "COTACAO_HOJE")->AsCurrency().isZero());
         EXPECT_FALSE(RegistroAlterado(q));
         return int(mrCancel);
