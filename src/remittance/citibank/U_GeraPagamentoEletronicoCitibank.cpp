@@ -9,6 +9,8 @@
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 
+#include <utility>
+
 namespace citibank {
 
 namespace {
@@ -226,6 +228,7 @@ void TEscritorCitibank::SomaDoLote(TDataSet& itens)
     // What the trailer will carry, as the writing adds it up.
     Base.ValorGerado = fontes::SomaDaColuna(itens, "VALOR_BRUTO");
     Base.QtdPagamentos = itens.IsEmpty() ? QStringLiteral("0") : fontes::texto(&itens, "QTD_PAGAMENTOS");
+    trailerConferido_ = false;
 }
 
 void TEscritorCitibank::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
@@ -250,10 +253,20 @@ void TEscritorCitibank::ValidaItem(const TDataSet& item, const std::function<voi
     c.Item = &item;
     c.NumeroRegistro = 2;
     const QString mensagem = QStringLiteral("O conteúdo de %1 não cabe nas posições %2 a %3 do arquivo do Citibank!");
-    // The trailer's count and total are the batch's: a batch they do not fit
-    // is refused in every item.
-    for (const RegistroCitibank* r : {&citibank::Pagamento(), &citibank::Trailer()})
-        for (const QString& m : fontes::ValoresQueNaoCabem(*r, c, mensagem))
+    // An amount of zero or less has its own message (the run's): the fields
+    // are not refused again for it.
+    if (fontes::dinheiro(&item, "VALOR_BRUTO") > Currency())
+        for (const QString& m : fontes::ValoresQueNaoCabem(citibank::Pagamento(), c, mensagem))
+            Registra(m);
+    // The trailer's count and total are the batch's: said once, with the
+    // first item, the total named.
+    if (!std::exchange(trailerConferido_, true))
+        for (const QString& m : fontes::ValoresQueNaoCabem(
+                 citibank::Trailer(), c, [&](const layout::Campo<ContextoCitibank>& campo, qsizetype) {
+                     if (campo.Descricao == u"ValorGeradoRemessa")
+                         return fontes::TotalDoLoteQueNaoCabe(c.ValorGerado, QStringLiteral("19 a 33"), QStringLiteral("Citibank"));
+                     return mensagem.arg(campo.Descricao).arg(campo.Inicio).arg(campo.Fim);
+                 }))
             Registra(m);
     const QString numero = texto(&item, "SEQUENCIAL_ITEM_PAGAMENTO");
     if (const QString m = fontes::NumeroSemMarca(texto(&item, "TIPO") == u"T", numero, 26, 40, QStringLiteral("Citibank"));

@@ -74,6 +74,9 @@ public:
     // The batch the items are validated under (set after the items are
     // reloaded), with the trailer's count and total.
     ContextoCitibank Base;
+
+private:
+    bool trailerConferido_ = false;  // the batch's trailer, checked once a run
 };
 
 // The Citibank export's body.

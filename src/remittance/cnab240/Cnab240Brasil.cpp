@@ -7,6 +7,7 @@
 #include "platform/app/Digitos.h"
 #include "platform/db/DataSet.h"
 #include "remittance/layout/CodigoBarrasItem.h"
+#include "remittance/layout/TributosRemessa.h"
 
 #include <zorva/errors.h>
 
@@ -493,6 +494,7 @@ QStringList ProblemasDosTributos(const TDataSet& item, const QString& metodo, bo
         p << QStringLiteral("Código de receita da GARE deve conter somente dígitos!");
     if (metodo == u"18" && dinheiro(&item, "VALOR_RECEITA_BRUTA_ACUMULADA") <= Currency())
         p << QStringLiteral("Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!");
+    p << TributoSemIdentificacao(FormaTributoCnab240(metodo), item);
     return p;
 }
 

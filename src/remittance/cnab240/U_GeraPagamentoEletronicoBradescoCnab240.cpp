@@ -386,7 +386,10 @@ void TEscritorBradescoCnab240::ValidaItem(const TDataSet& item, const std::funct
     cnab240_generico::RecusaCodigoDeBarrasECredito(item, QStringLiteral("237"), [&](const QString& p) { problemas << p; });
     if (m == u"45" || m == u"47")
         problemas << problemasPix(item, m);
-    if (problemas.isEmpty() && validacao_.Base().Pagamento && validacao_.Base().Parametro) {
+    // An amount of zero or less has its own message (the run's): its fields
+    // are not checked again.
+    if (problemas.isEmpty() && validacao_.Base().Pagamento && validacao_.Base().Parametro &&
+        cnab240::dinheiro(&item, "VALOR_BRUTO") > Currency()) {
         ContextoCnab240 c = validacao_.DoItem(item, m);
         try {
             Banco().ValoresDoItem(c);

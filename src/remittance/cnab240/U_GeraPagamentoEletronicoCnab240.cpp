@@ -7,6 +7,7 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 #include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/FontesRegistro.h"
+#include "remittance/layout/TributosRemessa.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
@@ -491,6 +492,8 @@ void RecusaOQueOArquivoNaoLeva(const TDataSet& item, const TRegistrosDoItem& reg
     }
     if (m == u"18" && dinheiro(&item, "VALOR_RECEITA_BRUTA_ACUMULADA") <= Currency())
         Registra(QStringLiteral("Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!"));
+    for (const QString& p : TributoSemIdentificacao(FormaTributoCnab240(m), item))
+        Registra(p);
 }
 
 }  // namespace cnab240_generico

@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
 #include "remittance/layout/CodigoBarrasItem.h"
+#include "remittance/layout/TributosRemessa.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
@@ -696,7 +697,15 @@ QStringList problemasDoItem(const TDataSet& item, const QString& metodo)
     if (const auto problema = codbar_item::ProblemaCreditoOutroBanco(
             item, u"01", 341, QStringLiteral("41 (TED para outro titular) ou 43 (TED para o mesmo titular)")))
         p << *problema;
-    if (cnab240_itau::em(metodo, {u"16", u"18", u"22", u"25", u"27"}) &&
+    const TFormaTributo forma = FormaTributoCnab240(metodo);
+    p << TributoSemIdentificacao(forma, item);
+    if (TributoDeVeiculo(forma))
+        if (const auto renavam = RenavamQueNaoCabe(item, QStringLiteral("Itaú"), 43, 51))
+            p << *renavam;
+    // A DARF without any document has been refused above, once.
+    const bool darfSemDocumento = (forma == TFormaTributo::Darf || forma == TFormaTributo::DarfSimples) &&
+                                  !TemNumero(texto(&item, "ID_CONTRIBUINTE"));
+    if (cnab240_itau::em(metodo, {u"16", u"18", u"22", u"25", u"27"}) && !darfSemDocumento &&
         cnab240_itau::TipoDoContribuinte(texto(&item, "ID_CONTRIBUINTE")).isEmpty())
         p << QStringLiteral("Documento do contribuinte \"%1\" deve ser um CPF (11 dígitos) ou um CNPJ (14 dígitos)!")
                  .arg(texto(&item, "ID_CONTRIBUINTE").trimmed());
@@ -784,7 +793,9 @@ void TEscritorItau::ValidaItem(const TDataSet& item, const std::function<void(co
     for (const QString& p : CabecalhosQueNaoCabem(item, metodo))
         Registra(p);
     QStringList problemas = problemasDoItem(item, metodo);
-    if (problemas.isEmpty() && c.Pagamento && c.Parametro) {
+    // An amount of zero or less has its own message (the run's): its fields
+    // are not checked again.
+    if (problemas.isEmpty() && c.Pagamento && c.Parametro && cnab240::dinheiro(&item, "VALOR_BRUTO") > Currency()) {
         try {
             valoresDoItem(c);
             if (metodo == u"18")

@@ -4,6 +4,7 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 #include "remittance/layout/CodigoBarrasItem.h"
 #include "platform/db/DataSet.h"
+#include "remittance/layout/TributosRemessa.h"
 
 #include <zorva/errors.h>
 
@@ -284,6 +285,9 @@ void TEscritorReal::ValidaItem(const TDataSet& item, const std::function<void(co
             problemas << *p;
         if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"01", 356, QStringLiteral("03 (TED, câmara 018)")))
             problemas << *p;
+        if (TributoDeVeiculo(FormaTributoCnab240(metodo)))
+            if (const auto p = RenavamQueNaoCabe(item, QStringLiteral("Banco Real"), 139, 147))
+                problemas << *p;
         if (problemas.isEmpty())
             problemas = NaoCabem(item, metodo);
         for (const QString& p : problemas)

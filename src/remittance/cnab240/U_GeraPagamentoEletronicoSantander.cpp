@@ -6,6 +6,7 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
 #include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/FontesRegistro.h"
+#include "remittance/layout/TributosRemessa.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
@@ -335,6 +336,21 @@ RegistroCnab240 gareSp()
     });
 }
 
+// The RENAVAM of nine digits in its old field; one of today's eleven has no
+// room there and goes whole into NOVO_RENAVAM's field, the old one left
+// zeros, when the item has no new number of its own.
+QString renavamAntigo(const C& c)
+{
+    return RenavamCabe(*c.Item) ? digitosSignificativos("RENAVAM")(c) : QString();
+}
+QString renavamNovo(const C& c)
+{
+    const QString novo = texto(c.Item, "NOVO_RENAVAM");
+    if (TemNumero(novo) || RenavamCabe(*c.Item))
+        return novo;
+    return digitosSignificativos("RENAVAM")(c);
+}
+
 // IPVA ("25"), licensing ("26") and DPVAT ("27"): the payment option of an
 // IPVA, "5" (single payment) for the others; "1" marks the licensing.
 RegistroCnab240 veiculo(const char* nome, const char* modalidade)
@@ -342,7 +358,7 @@ RegistroCnab240 veiculo(const char* nome, const char* modalidade)
     const QLatin1String m(modalidade);
     return segmentoN(nome, Inteiro, nullptr, {
         F::N(135, 138, QStringLiteral("EXERCICIO"), item("EXERCICIO")),
-        F::N(139, 147, QStringLiteral("RENAVAM"), digitosSignificativos("RENAVAM")),
+        F::N(139, 147, QStringLiteral("RENAVAM"), renavamAntigo),
         F::A(148, 149, QStringLiteral("UNIDADE_FEDERATIVA"), item("UNIDADE_FEDERATIVA"), Codigo),
         F::N(150, 154, QStringLiteral("CODIGO_MUNICIPIO"), item("CODIGO_MUNICIPIO"), DigitosInteiros),
         F::N(155, 161, QStringLiteral("PLACA"), item("PLACA"), DigitosInteiros),
@@ -350,7 +366,7 @@ RegistroCnab240 veiculo(const char* nome, const char* modalidade)
             ? F::A(162, 162, QStringLiteral("NUMERO_PARCELA_NOTIFICACAO"), item("NUMERO_PARCELA_NOTIFICACAO"), Codigo)
             : F::Literal(162, 162, QStringLiteral("5")),
         m == QLatin1String("26") ? F::Literal(163, 163, QStringLiteral("1")) : F::Brancos(163, 163),
-        F::N(164, 175, QStringLiteral("NOVO_RENAVAM"), item("NOVO_RENAVAM"), Digitos),
+        F::N(164, 175, QStringLiteral("NOVO_RENAVAM"), renavamNovo, Digitos),
         F::Brancos(176, 230),
     });
 }
@@ -540,7 +556,13 @@ void TEscritorSantander::ValidaItem(const TDataSet& item, const std::function<vo
         problemas << QStringLiteral("Período de apuração (exercício) do DARF não preenchido!");
     if (metodo == u"18" && cnab240::dinheiro(&item, "VALOR_RECEITA_BRUTA_ACUMULADA") <= Currency())
         problemas << QStringLiteral("Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!");
-    if (problemas.isEmpty() && parametro && validacao_.Base().Pagamento) {
+    // The vehicle's number goes whole into the new number's field when the
+    // old one has no room for it.
+    problemas << TributoSemIdentificacao(FormaTributoCnab240(metodo), item, TCamposRenavam::ComNovoRenavam);
+    // An amount of zero or less has its own message (the run's): its fields
+    // are not checked again.
+    if (problemas.isEmpty() && parametro && validacao_.Base().Pagamento &&
+        cnab240::dinheiro(&item, "VALOR_BRUTO") > Currency()) {
         ContextoCnab240 c = validacao_.DoItem(item, metodo);
         try {
             valoresDoItem(c);

@@ -521,6 +521,15 @@ QStringList ValoresQueNaoCabem(const layout::Registro<C>& registro, const C& con
     return r;
 }
 
+// The message that refuses a batch whose total, the sum of what its items
+// pay, does not fit the trailer's field at Posicoes: the total named, for the
+// batch (its items have nothing to mend).
+inline QString TotalDoLoteQueNaoCabe(Currency total, const QString& posicoes, const QString& banco)
+{
+    return QStringLiteral("O total do lote, %1, não cabe nas posições %2 do trailer do arquivo do %3: divida o lote!")
+        .arg(total.toString(2, u','), posicoes, banco);
+}
+
 // The same with one text for every field: "%1" the field, "%2" and "%3" its
 // positions.
 template <class C>

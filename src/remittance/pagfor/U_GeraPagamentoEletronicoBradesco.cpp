@@ -172,6 +172,10 @@ void TEscritorPagFor::ValidaItem(const TDataSet& item, const std::function<void(
                                     "mais de uma vez!")
                          .arg(codigo));
     }
+    // An amount of zero or less has its own message (the run's): the
+    // fields are not refused again for it.
+    if (fontes::dinheiro(&item, "VALOR_BRUTO") <= Currency())
+        return;
     // Fields are never cut: a value longer than its field would widen the line.
     if (!parametro_ || !pagamento_)
         throw std::logic_error("the PAG-FOR writer validates items only after Prepara");

@@ -11,6 +11,7 @@
 #include <zorva/errors.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace safra {
 
@@ -478,6 +479,7 @@ void TEscritorSafra::AposRecarga(TExecucaoRemessa& execucao)
     Base.Agora = execucao.Agora();
     // What the trailer will carry, for the check of its width.
     Base.ValorGerado = fontes::SomaDaColuna(*execucao.Envio().Q_Arquivo, "VALOR_BRUTO");
+    loteConferido_ = false;
 }
 
 void TEscritorSafra::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
@@ -495,6 +497,10 @@ void TEscritorSafra::ValidaItem(const TDataSet& item, const std::function<void(c
         Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Safra!").arg(modalidade));
         return;
     }
+    // An amount of zero or less has its own message (the run's): the
+    // fields are not refused again for it.
+    if (fontes::dinheiro(&item, "VALOR_BRUTO") <= Currency())
+        return;
     ContextoSafra c = Base;
     c.Item = &item;
     c.NumeroRegistro = 2;
@@ -510,11 +516,24 @@ void TEscritorSafra::ValidaItem(const TDataSet& item, const std::function<void(c
             Registra(*p);
     }
     const QString naoCabe = QStringLiteral("O conteúdo de %1 não cabe nas posições %2 a %3 do arquivo do Safra!");
+    for (const QString& m : fontes::ValoresQueNaoCabem(safra::Detalhe(c.FamiliaDoItem), c, naoCabe))
+        Registra(m);
     // The header's own numbers (the batch's, the account's) and the trailer's
-    // total as well: a batch that cannot be written is refused in every item.
-    for (const RegistroSafra* r : {&safra::Header(), &safra::Detalhe(c.FamiliaDoItem), &safra::Trailer()})
-        for (const QString& m : fontes::ValoresQueNaoCabem(*r, c, naoCabe))
-            Registra(m);
+    // total are the batch's: said once, with the first item, the total named
+    // once for both its places.
+    if (std::exchange(loteConferido_, true))
+        return;
+    QStringList doLote;
+    for (const RegistroSafra* r : {&safra::Header(), &safra::Trailer()})
+        doLote << fontes::ValoresQueNaoCabem(*r, c, [&](const layout::Campo<ContextoSafra>& campo, qsizetype) {
+            if (campo.Descricao == u"ValorGeradoRemessa")
+                return fontes::TotalDoLoteQueNaoCabe(c.ValorGerado, QStringLiteral("125 a 139 e 365 a 379"),
+                                                     QStringLiteral("Safra"));
+            return naoCabe.arg(campo.Descricao).arg(campo.Inicio).arg(campo.Fim);
+        });
+    doLote.removeDuplicates();
+    for (const QString& m : doLote)
+        Registra(m);
 }
 
 QString TEscritorSafra::DocumentoDoFavorecido(const TDataSet& item)

@@ -126,6 +126,9 @@ public:
     // The batch and the clock the items are validated under, with the total
     // the trailer will carry (set after the items are reloaded).
     ContextoSafra Base;
+
+private:
+    bool loteConferido_ = false;  // the header and trailer, checked once a run
 };
 
 // The Safra export's body.

@@ -7,6 +7,7 @@
 #include "remittance/layout/ArquivoSequencial.h"
 #include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/FontesRegistro.h"
+#include "remittance/layout/TributosRemessa.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
 #include "remittance/cnab240/QuadroCnab240.h"
@@ -883,7 +884,15 @@ void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<voi
         Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Unibanco!").arg(modalidade));
         return;
     }
-    if (!parametro_ || !pagamento_)
+    const TFormaTributo forma = modalidade == u"05"   ? TFormaTributo::DarfSimples
+                                : modalidade == u"06" ? TFormaTributo::Darf
+                                : modalidade == u"07" ? TFormaTributo::Gps
+                                                      : TFormaTributo::Nenhuma;
+    for (const QString& problema : TributoSemIdentificacao(forma, item))
+        Registra(problema);
+    // An amount of zero or less has its own message (the run's): the
+    // fields are not refused again for it.
+    if (!parametro_ || !pagamento_ || dinheiro(&item, "VALOR_BRUTO") <= Currency())
         return;
     c.Item = &item;
     c.NumeroRegistro = 1;

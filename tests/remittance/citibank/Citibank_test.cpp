@@ -158,9 +158,8 @@ TEST(Citibank, ItemsTheFileCannotCarryAreRefused)
          Com(ted, {{"VALOR_BRUTO", dinheiro("10000000000000.00")}}),
          {"O conteúdo de VALOR_BRUTO não cabe nas posições 76 a 90 do arquivo do Citibank!"}},
         {"maior valor de 15 dígitos", Com(ted, {{"VALOR_BRUTO", dinheiro("9999999999999.99")}}), {}},
-        {"valor negativo", Com(ted, {{"VALOR_BRUTO", dinheiro("-1.00")}}),
-         {"O conteúdo de VALOR_BRUTO não cabe nas posições 76 a 90 do arquivo do Citibank! Valor negativo não pode ser "
-          "gravado no arquivo de remessa: -1,00"}},
+        // (the run's own rule refuses it, in one row of its own)
+        {"valor negativo", Com(ted, {{"VALOR_BRUTO", dinheiro("-1.00")}}), {}},
         // Numbers and codes are never cut.
         {"agência de 5 dígitos", Com(ted, {{"CODIGO_AGENCIA_FORNECEDOR", "12345"}}),
          {"O conteúdo de CODIGO_AGENCIA_FORNECEDOR não cabe nas posições 316 a 319 do arquivo do Citibank!"}},
@@ -192,24 +191,31 @@ TEST(Citibank, ItemsTheFileCannotCarryAreRefused)
     recusas::Confere(escritor, casos, [](const auto& c) { return conjuntos::Conjunto(colunasItem, {c.item}); });
 }
 
-TEST(Citibank, ABatchWhoseTotalPassesFifteenDigitsIsRefusedInEveryItem)
+// The batch's total is refused once, with the first item, by its amount.
+TEST(Citibank, ABatchWhoseTotalPassesFifteenDigitsIsRefusedOnce)
 {
     // Each amount fits its 15 digits; their sum does not fit the trailer's.
     const QVariantMap grande = Com(ted, {{"VALOR_BRUTO", dinheiro("6000000000000.00")}});
     auto p = parametro();
     auto g = pagamento();
     for (const auto& [nome, lote, mensagens] :
-         {std::tuple{"soma que cabe", std::vector<QVariantMap>{grande, ted}, QStringList()},
-          std::tuple{"soma de 16 dígitos", std::vector<QVariantMap>{grande, grande},
-                     QStringList{"O conteúdo de ValorGeradoRemessa não cabe nas posições 19 a 33 do arquivo do Citibank!"}}}) {
+         {std::tuple{"soma que cabe", std::vector<QVariantMap>{grande, ted, ted}, QStringList()},
+          std::tuple{"soma de 16 dígitos", std::vector<QVariantMap>{grande, grande, ted},
+                     QStringList{"O total do lote, 12000000007250,00, não cabe nas posições 19 a 33 do trailer do arquivo do "
+                                 "Citibank: divida o lote!"}}}) {
         auto itens = conjuntos::Conjunto(colunasItem, lote);
         TEscritorCitibank escritor;
         escritor.Base.Parametro = p.get();
         escritor.Base.Pagamento = g.get();
         escritor.SomaDoLote(*itens);
-        for (itens->First(); !itens->Eof(); itens->Next()) {
-            EXPECT_EQ(recusas::Registradas(escritor, *itens), mensagens) << nome;
-        }
+        QStringList registradas;
+        for (itens->First(); !itens->Eof(); itens->Next())
+            registradas << recusas::Registradas(escritor, *itens);
+        EXPECT_EQ(registradas, mensagens) << nome;
+        // A run after the reload checks it again.
+        escritor.SomaDoLote(*itens);
+        itens->First();
+        EXPECT_EQ(recusas::Registradas(escritor, *itens), mensagens) << nome;
     }
 }
 

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <memory>
 #include <string_view>
 
@@ -111,8 +112,13 @@ TEST_F(RecusasComuns, AnAmountToPayOfZeroOrLessIsRefusedByEveryWriter)
                     .arg(e.lote)
                     .arg(titulo));
             const QStringList linhas = recusado(e);
-            EXPECT_TRUE(linhas.contains(titulo + QStringLiteral("|Valor a pagar zerado ou negativo: o banco não paga o item!")))
-                << e.nome << " " << valor << ": " << linhas.join(u'\n').toStdString();
+            // One line for the item, the amount's own: its fields are not
+            // refused again for the amount they cannot carry.
+            QStringList doTitulo = linhas;
+            doTitulo.removeIf([&](const QString& l) { return !l.startsWith(titulo + u'|'); });
+            doTitulo.removeDuplicates();  // (the case before left its line)
+            EXPECT_EQ(doTitulo, QStringList{titulo + QStringLiteral("|Valor a pagar zerado ou negativo: o banco não paga o item!")})
+                << e.nome << " " << valor;
             Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
         }
     }
@@ -179,7 +185,12 @@ TEST_F(RecusasComuns, NumbersThatDoNotFitAreRefusedWithTheirTitleAndField)
          "34105|Código de barras do boleto incompleto: DIGITO_CODIGO_BARRA não preenchido!"},
         {"Itaú, RENAVAM de 11 dígitos", 6,
          "UPDATE zorva_fin.titulo_pagar_modalidade SET renavam = '12345678901' WHERE id_titulo_pagar_modalidade = 34111",
-         "34111|RENAVAM não cabe nas posições 43 a 51 do segmento N (IPVA) (11 caracteres para 9)!"},
+         "34111|RENAVAM 12345678901 com 11 dígitos: o arquivo do Itaú leva o RENAVAM só nas 9 posições de 43 a 51 e não "
+         "tem campo para o número de 11 dígitos!"},
+        {"Real, RENAVAM de 11 dígitos", 3,
+         "UPDATE zorva_fin.titulo_pagar_modalidade SET renavam = '12345678901' WHERE id_titulo_pagar_modalidade = 35609",
+         "35609|RENAVAM 12345678901 com 11 dígitos: o arquivo do Banco Real leva o RENAVAM só nas 9 posições de 139 a 147 "
+         "e não tem campo para o número de 11 dígitos!"},
         // A check digit of one place is never cut to its first character,
         // nor a phone number to its first eleven digits.
         {"Banco do Brasil, dígito da agência do favorecido de 2 caracteres", 2,
@@ -468,6 +479,69 @@ TEST_P(BoletoDeOutroBanco, IsWrittenWithItsOwnCode)
 INSTANTIATE_TEST_SUITE_P(EscritoresQueLevamOCodigoInteiro, BoletoDeOutroBanco,
                          ::testing::Values("Banco do Brasil", "Real", "CNAB 240", "Bradesco CNAB 240", "Itaú", "Santander",
                                            "HSBC", "Safra"));
+
+// A tax form without what tells the bank what it collects would go out with
+// zeros or blanks there: refused by every writer that sends the form, with
+// the form's title and one message for what is missing. The field left empty
+// and the field of zeros are two runs of their own (a writer that keeps its
+// log keeps each line once).
+class TributosSemIdentificacao : public RecusasComuns {
+protected:
+    void confere(bool zeros)
+    {
+        const QString semDocumento = QStringLiteral(
+            "|%1 sem o CPF/CNPJ do contribuinte: o banco não recolhe o tributo sem o documento de quem o paga!");
+        const QString semReceita = QStringLiteral("|%1 sem o código da receita: o banco não recolhe o tributo sem saber qual é!");
+        const QString semCompetencia = QStringLiteral(
+            "|GPS sem a competência (mês e ano): o banco não recolhe a guia sem o período a que ela se refere!");
+        const QString semRenavam =
+            QStringLiteral("|%1 sem o RENAVAM do veículo: o banco não recolhe o tributo sem saber de que veículo é!");
+        struct Caso {
+            int escritor;  // in escritores()
+            int titulo;    // the sample's item of the form
+            QString mudanca;
+            QString linha;
+        };
+        const auto vazio = [&](const char* coluna, const char* deZeros) {
+            return QStringLiteral("%1 = %2").arg(QLatin1String(coluna), zeros ? QLatin1String(deZeros) : QLatin1String("NULL"));
+        };
+        std::vector<Caso> casos;
+        // The DARFs and DARF Simples of the samples.
+        for (const auto& [escritor, titulo, nome] : std::vector<std::tuple<int, int, QString>>{
+                 {2, 7, "DARF"}, {3, 35607, "DARF"}, {4, 75607, "DARF"}, {4, 75609, "DARF Simples"}, {5, 237017, "DARF"},
+                 {5, 237019, "DARF Simples"}, {6, 34108, "DARF"}, {6, 34109, "DARF Simples"}, {7, 3307, "DARF"},
+                 {10, 4095, "DARF Simples"}, {10, 4096, "DARF"}}) {
+            const QString t = QString::number(titulo);
+            casos.push_back({escritor, titulo, vazio("id_contribuinte", "'00.000.000/0000-00'"), t + semDocumento.arg(nome)});
+            casos.push_back({escritor, titulo, vazio("codigo_receita_tributo", "'0000'"), t + semReceita.arg(nome)});
+        }
+        for (const auto& [escritor, titulo] : std::vector<std::pair<int, int>>{
+                 {2, 8}, {3, 35608}, {4, 75608}, {5, 237018}, {6, 34107}, {7, 3306}, {10, 4097}})
+            casos.push_back({escritor, titulo, vazio("exercicio", "'000000'"), QString::number(titulo) + semCompetencia});
+        for (const auto& [escritor, titulo, nome] : std::vector<std::tuple<int, int, QString>>{
+                 {3, 35609, "IPVA"}, {6, 34111, "IPVA"}, {6, 34112, "DPVAT"}, {7, 3308, "IPVA"}})
+            casos.push_back({escritor, titulo, vazio("renavam", "'00000000000'") + QStringLiteral(", novo_renavam = NULL"),
+                             QString::number(titulo) + semRenavam.arg(nome)});
+        for (const Caso& c : casos) {
+            const Escritor& e = escritores()[c.escritor];
+            const std::string nome = QStringLiteral("%1, título %2, %3").arg(QLatin1String(e.nome)).arg(c.titulo).arg(c.mudanca).toStdString();
+            Sql(QStringLiteral("SAVEPOINT caso"));
+            Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET %1 WHERE id_titulo_pagar_modalidade = %2")
+                    .arg(c.mudanca)
+                    .arg(c.titulo));
+            // The log keeps the cases before: only this run's lines count.
+            const QStringList antes = Log();
+            QStringList linhas = recusado(e);
+            linhas.removeIf([&](const QString& l) { return antes.contains(l); });
+            // The one line of the item, and no other item refused for it.
+            EXPECT_EQ(linhas, QStringList{c.linha}) << nome;
+            Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        }
+    }
+};
+
+TEST_F(TributosSemIdentificacao, FieldLeftEmpty) { confere(false); }
+TEST_F(TributosSemIdentificacao, FieldOfZeros) { confere(true); }
 
 // A bill paid by its bar code carries no payee document: its supplier
 // without a CNPJ passes the check whether it is the batch's first document

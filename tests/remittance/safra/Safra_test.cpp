@@ -290,22 +290,27 @@ TEST(Safra, ItemsTheFileCannotCarryWholeAreRefused)
     recusas::Confere(escritor, casos, [](const auto& c) { return conjuntos::Conjunto(colunasItem, {c.item}); });
 }
 
-TEST(Safra, ABatchWhoseTotalPassesFifteenDigitsIsRefusedInEveryItem)
+// The batch's total, in both places of the trailer, is refused in one
+// message by its amount, with the first item only.
+TEST(Safra, ABatchWhoseTotalPassesFifteenDigitsIsRefusedOnce)
 {
     auto p = parametro();
     auto g = pagamento();
-    auto itens = conjuntos::Conjunto(colunasItem, {ted});
+    auto itens = conjuntos::Conjunto(colunasItem, {ted, ted});
     for (const auto& [total, mensagens] :
          {std::pair{"9999999999999.99", QStringList()},
           std::pair{"10000000000000.00",
-                    QStringList{"O conteúdo de ValorGeradoRemessa não cabe nas posições 125 a 139 do arquivo do Safra!",
-                                "O conteúdo de ValorGeradoRemessa não cabe nas posições 365 a 379 do arquivo do Safra!"}}}) {
+                    QStringList{"O total do lote, 10000000000000,00, não cabe nas posições 125 a 139 e 365 a 379 do trailer "
+                                "do arquivo do Safra: divida o lote!"}}}) {
         TEscritorSafra escritor;
         escritor.Base.Parametro = p.get();
         escritor.Base.Pagamento = g.get();
         escritor.Base.Agora = agora;
         escritor.Base.ValorGerado = Currency::fromString(QString::fromLatin1(total));
-        EXPECT_EQ(recusas::Registradas(escritor, *itens), mensagens) << total;
+        QStringList registradas;
+        for (itens->First(); !itens->Eof(); itens->Next())
+            registradas << recusas::Registradas(escritor, *itens);
+        EXPECT_EQ(registradas, mensagens) << total;
     }
 }
 

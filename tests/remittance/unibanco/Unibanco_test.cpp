@@ -276,9 +276,8 @@ TEST(Unibanco, ValidationRulesOfTheWriter)
          {"CAMPO_LIVRE \"33810900012345678001234501\" não cabe nas posições 144 a 168 do arquivo do Unibanco!"}},
         {"valor de 14 dígitos", Com(boleto, {{"VALOR_BRUTO", "100000000000.00"}}),
          {"valor do pagamento \"10000000000000\" não cabe nas posições 55 a 67 do arquivo do Unibanco!"}},
-        {"valor negativo", Com(ted, {{"VALOR_BRUTO", "-2.00"}}),
-         {"Valor negativo não pode ser gravado no arquivo de remessa: -2,00 (valor do pagamento, posições 55 a 67 do "
-          "arquivo do Unibanco)"}},
+        // (the run's own rule refuses it, in one row of its own)
+        {"valor negativo", Com(ted, {{"VALOR_BRUTO", "-2.00"}}), {}},
         {"período de apuração de 10 caracteres, nunca cortado",
          Com(tributo, {{"MODALIDADE_PAGAMENTO", "06"}, {"EXERCICIO", "2025022899"}, {"CODIGO_COMPENSACAO", "1"}}),
          {"EXERCICIO \"2025022899\" não cabe nas posições 129 a 136 do arquivo do Unibanco!"}},

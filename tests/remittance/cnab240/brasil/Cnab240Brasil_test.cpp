@@ -405,7 +405,8 @@ TEST(Cnab240Brasil, ValidationRulesOfTheWriter)
          {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "45"}, {"FINALIDADE_DOC", "20"}},
          {"Modalidade de pagamento 45 não é aceita no arquivo do Banco do Brasil!"}},
         {"DARF Simples sem receita bruta",
-         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "18"}, {"FINALIDADE_DOC", "22"}},
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "18"}, {"FINALIDADE_DOC", "22"}, {"ID_CONTRIBUINTE", "11222333000181"},
+          {"CODIGO_RECEITA_TRIBUTO", "6106"}},
          {"Na Modalidade (DARF Simples) deve ser informada a receita bruta acumulada!"}},
     };
     TEscritorBrasil escritor;

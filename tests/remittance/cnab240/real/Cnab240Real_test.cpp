@@ -261,7 +261,8 @@ TEST(Cnab240Real, ValidationRefusesWhatTheFileCannotCarry)
 }
 
 // With the batch, the items' records are rendered: a number longer than its
-// field is refused (the RENAVAM is never cut to 9 digits).
+// field is refused (the RENAVAM is never cut to 9 digits, and this file has
+// no field for a longer one).
 TEST(Cnab240Real, NumbersLongerThanTheirFieldsAreRefused)
 {
     struct {
@@ -272,7 +273,10 @@ TEST(Cnab240Real, NumbersLongerThanTheirFieldsAreRefused)
     } casos[] = {
         {"IPVA que cabe", veiculo, "25", {}},
         {"RENAVAM de 11 dígitos", com(veiculo, {{"RENAVAM", "12345678901"}}), "25",
-         {"RENAVAM não cabe nas posições 139 a 147 do segmento N (IPVA/licenciamento/DPVAT) (11 caracteres para 9)!"}},
+         {"RENAVAM 12345678901 com 11 dígitos: o arquivo do Banco Real leva o RENAVAM só nas 9 posições de 139 a 147 e "
+          "não tem campo para o número de 11 dígitos!"}},
+        {"licenciamento sem RENAVAM", com(veiculo, {{"RENAVAM", QVariant()}}), "26",
+         {"Licenciamento sem o RENAVAM do veículo: o banco não recolhe o tributo sem saber de que veículo é!"}},
         {"RENAVAM de 9 dígitos guardado em 11", com(veiculo, {{"RENAVAM", "00987654321"}}), "25", {}},
         // The IBGE code of the municipality is no code of this field: its
         // first five digits would name another place.

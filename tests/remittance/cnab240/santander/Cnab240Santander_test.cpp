@@ -221,6 +221,10 @@ std::vector<Caso> casos()
                        {"EXERCICIO", "202503"}, {"NUMERO_PARCELA_NOTIFICACAO", "12"}, {"VALOR_MORA", "3.75"}, {"MULTA", "2.50"}}),
          "22", "23"},
         {"segN_ipva", doItem(0), veiculo, "22", "25"},
+        // Today's eleven-digit RENAVAM has no room in 139-147: it goes whole
+        // into the new number's field, the old one zeros.
+        {"segN_ipva_renavam_de_11", doItem(0), com(veiculo, {{"RENAVAM", "12345678901"}, {"NOVO_RENAVAM", QVariant()}}),
+         "22", "25"},
         {"segN_licenciamento", doItem(0), veiculo, "22", "26"},
         {"segN_dpvat", doItem(0), veiculo, "22", "27"},
         {"segB_tributo", doItem(1), com(endereco, {{"TIPO_PESSOA_FAVORECIDO", "J"}, {"CNPJ_FAVORECIDO", "46.377.222/0001-29"},
@@ -412,15 +416,35 @@ TEST(Cnab240Santander, ItemsTheFileCannotCarryAreRefused)
         {"nosso número de 21 dígitos",
          com(credito, {{"MODALIDADE_PAGAMENTO", "03"}, {"FINALIDADE_DOC", "20"}, {"NOSSO_NUMERO", QString(21, u'1')}}),
          {"NOSSO_NUMERO não cabe nas posições 135 a 154 do segmento A do arquivo do Santander!"}, convenio},
-        // The old RENAVAM field has nine places: a RENAVAM of 11 significant
-        // digits is refused there, never cut, though the new field would
-        // carry it; one of 9 stored in 11 drops only its zeros.
+        // The old RENAVAM field has nine places, the new one twelve: a
+        // RENAVAM of 11 significant digits goes whole into the new one, never
+        // cut into the old; one of 9 stored in 11 drops only its zeros.
         {"IPVA com RENAVAM de 9 dígitos guardado em 11", com(veiculo, {{"MODALIDADE_PAGAMENTO", "25"}, {"FINALIDADE_DOC", "22"}}),
          {}, convenio},
         {"IPVA com RENAVAM de 11 dígitos",
          com(veiculo, {{"MODALIDADE_PAGAMENTO", "25"}, {"FINALIDADE_DOC", "22"}, {"RENAVAM", "12345678901"},
                        {"NOVO_RENAVAM", "12345678901"}}),
-         {"RENAVAM não cabe nas posições 139 a 147 do segmento N (IPVA) do arquivo do Santander!"}, convenio},
+         {}, convenio},
+        {"IPVA com RENAVAM de 11 dígitos, sem o novo",
+         com(veiculo, {{"MODALIDADE_PAGAMENTO", "25"}, {"FINALIDADE_DOC", "22"}, {"RENAVAM", "12345678901"},
+                       {"NOVO_RENAVAM", QVariant()}}),
+         {}, convenio},
+        {"IPVA com RENAVAM de 13 dígitos, que nem o campo novo leva",
+         com(veiculo, {{"MODALIDADE_PAGAMENTO", "25"}, {"FINALIDADE_DOC", "22"}, {"RENAVAM", "1234567890123"},
+                       {"NOVO_RENAVAM", QVariant()}}),
+         {"NOVO_RENAVAM não cabe nas posições 164 a 175 do segmento N (IPVA) do arquivo do Santander!"}, convenio},
+        {"IPVA só com o RENAVAM novo",
+         com(veiculo, {{"MODALIDADE_PAGAMENTO", "25"}, {"FINALIDADE_DOC", "22"}, {"RENAVAM", QVariant()},
+                       {"NOVO_RENAVAM", "12345678901"}}),
+         {}, convenio},
+        {"IPVA sem RENAVAM",
+         com(veiculo, {{"MODALIDADE_PAGAMENTO", "25"}, {"FINALIDADE_DOC", "22"}, {"RENAVAM", "000000000"},
+                       {"NOVO_RENAVAM", QVariant()}}),
+         {"IPVA sem o RENAVAM do veículo: o banco não recolhe o tributo sem saber de que veículo é!"}, convenio},
+        {"DPVAT sem RENAVAM",
+         com(veiculo, {{"MODALIDADE_PAGAMENTO", "27"}, {"FINALIDADE_DOC", "22"}, {"RENAVAM", QVariant()},
+                       {"NOVO_RENAVAM", QVariant()}}),
+         {"DPVAT sem o RENAVAM do veículo: o banco não recolhe o tributo sem saber de que veículo é!"}, convenio},
         {"IPVA com código de município do IBGE",
          com(veiculo, {{"MODALIDADE_PAGAMENTO", "25"}, {"FINALIDADE_DOC", "22"}, {"CODIGO_MUNICIPIO", "3550308"}}),
          {"CODIGO_MUNICIPIO não cabe nas posições 150 a 154 do segmento N (IPVA) do arquivo do Santander!"}, convenio},
