@@ -25,13 +25,26 @@ QString numeroComCasas(const QString& Texto, int casas)
 }
 
 // Replacements of RemoveAcentos. Œ and œ become O and o (not R and S), and š,
-// Ü and ü are in the map: the banks read these bytes as plain letters.
+// Ü and ü are in the map: the banks read these bytes as plain letters. The
+// signs that office documents paste into names (typographic quotes, dashes,
+// the non-breaking space, the euro, the ellipsis) are in it too, one for one,
+// as are the control characters (a tab, a line end, an escape): a bank reads
+// none of those bytes, and each becomes the plain character it stands for, or
+// a blank.
 const QHash<char16_t, char16_t>& mapaAcentos()
 {
     static const QHash<char16_t, char16_t> mapa = [] {
         struct Grupo { char16_t vira; const char16_t* caracteres; };
         static const Grupo grupos[] = {
-            {u' ', u"\u0022\u0027\u00A3\u00A4\u00A9\u00AC\u00B1\u00B6\u00BC\u00BD\u00BE\u00BF\u00DE\u00F7\u00FE\u201D\u2020\u2021"},
+            {u' ', u"\u0022\u0027\u00A3\u00A4\u00A9\u00AC\u00B1\u00B6\u00BC\u00BD\u00BE\u00BF\u00DE\u00F7\u00FE\u201D\u2020\u2021"
+                   u"\u00A0\u00A8\u00AB\u00AE\u00AF\u00B4\u00B8\u00BB\u02C6\u02DC\u2018\u2019\u201A\u201C\u201E\u2022"
+                   u"\u2039\u203A\u2122\u2028\u2029"},
+            {u'-', u"\u2013\u2014"},
+            {u'.', u"\u00B7\u2026"},
+            {u'%', u"\u2030"},
+            {u'E', u"\u20AC"},
+            {u'x', u"\u00D7"},
+            {u'1', u"\u00B9"},
             {u'2', u"\u00B2"},
             {u'3', u"\u00B3"},
             {u'A', u"\u00C0\u00C1\u00C2\u00C3\u00C4\u00C5\u00C6"},
@@ -62,6 +75,11 @@ const QHash<char16_t, char16_t>& mapaAcentos()
         for (const auto& g : grupos)
             for (const char16_t* p = g.caracteres; *p; ++p)
                 m.insert(*p, g.vira);
+        // The control characters, C0, DEL and C1.
+        for (char16_t c = 0; c < 0x20; ++c)
+            m.insert(c, u' ');
+        for (char16_t c = 0x7F; c < 0xA0; ++c)
+            m.insert(c, u' ');
         return m;
     }();
     return mapa;
@@ -186,6 +204,11 @@ QChar SemAcento(QChar c)
     if (it != mapaAcentos().constEnd())
         return QChar(it.value());
     return letraBase(c);
+}
+
+bool CaractereInvisivel(QChar c)
+{
+    return c.unicode() >= 0xAD && c.category() == QChar::Other_Format;
 }
 
 QString RemoveAcentos(const QString& Texto)

@@ -33,8 +33,15 @@ void DecodificaDataHora(const QDateTime& Data, quint16& Ano, quint16& Mes, quint
                         quint16& Hora, quint16& Minuto, quint16& Segundo, quint16& Milissegundo);
 
 // Accented letters and symbols replaced one for one; the result keeps the
-// length of the text.
+// length of the text. Typographic signs become their plain look-alike ("–"
+// and "—" "-", "…" ".", "€" "E") or a blank (quotes, the non-breaking space),
+// control characters (a tab, a line end) a blank.
 QString RemoveAcentos(const QString& Texto);
+
+// A character that shows nothing and takes no place (a zero-width space, a
+// byte-order mark, a soft hyphen, a direction mark): dropped from a text a
+// bank reads, before the text is cut to its field.
+bool CaractereInvisivel(QChar c);
 // The replacement of one character by RemoveAcentos (itself when it has none).
 QChar SemAcento(QChar c);
 

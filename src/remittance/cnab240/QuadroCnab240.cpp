@@ -315,6 +315,7 @@ void TEscritorCnab240Validado::AposRecarga(TExecucaoRemessa& execucao)
     validacao_.Contexto(execucao);
     cabecalhosRecusados_.clear();
     cabecalhosDoLote_.clear();
+    numerosDoLote_.clear();
 }
 
 void TEscritorCnab240Validado::Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora)
@@ -356,11 +357,15 @@ QStringList TEscritorCnab240Validado::CabecalhosQueNaoCabem(const TDataSet& item
     // The file is written with no item at hand for the headers, unless the
     // bank's lote header comes with its first detail (and reads more of it
     // than the lote's own values).
+    const Variant finalidade = item.FieldByStaticName("FINALIDADE_DOC")->Value();
+    const QString doLote = (VarIsNull(finalidade) ? QStringLiteral("-") : QStringLiteral("+") + VarToStr(finalidade)) +
+                           u'\x1f' + metodo;
+    QStringList novos;
+    if (const auto m = loteQueNaoCabe(item, metodo, doLote))
+        novos << *m;
     QString lote;
-    if (!Banco().HeaderLoteNoPrimeiroDetalhe || Banco().HeaderLoteLeSoOLote) {
-        const Variant finalidade = item.FieldByStaticName("FINALIDADE_DOC")->Value();
-        lote = (VarIsNull(finalidade) ? QStringLiteral("-") : QStringLiteral("+") + VarToStr(finalidade)) + u'\x1f' + metodo;
-    }
+    if (!Banco().HeaderLoteNoPrimeiroDetalhe || Banco().HeaderLoteLeSoOLote)
+        lote = doLote;
     const auto visto = lote.isEmpty() ? cabecalhosDoLote_.constEnd() : cabecalhosDoLote_.constFind(lote);
     QStringList problemas;
     if (visto != cabecalhosDoLote_.constEnd()) {
@@ -371,13 +376,12 @@ QStringList TEscritorCnab240Validado::CabecalhosQueNaoCabem(const TDataSet& item
             cabecalhosDoLote_.insert(lote, problemas);
     }
     if (problemas.isEmpty())
-        return {};
+        return novos;
     const TDataSet* pagamento = validacao_.DoItem(item, metodo).Pagamento;
     const TField* conta = pagamento->FindField(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"));
     const QString numero = cnab240::texto(pagamento, "SEQUENCIAL_PAGAMENTO");
     const QString daConta = conta ? QStringLiteral("Conta pagadora %1 do lote %2: ").arg(conta->AsString(), numero)
                                   : QStringLiteral("Conta pagadora do lote %1: ").arg(numero);
-    QStringList novos;
     for (const QString& p : problemas) {
         const QString m = daConta + p;
         if (!cabecalhosRecusados_.contains(m)) {
@@ -386,6 +390,30 @@ QStringList TEscritorCnab240Validado::CabecalhosQueNaoCabem(const TDataSet& item
         }
     }
     return novos;
+}
+
+std::optional<QString> TEscritorCnab240Validado::loteQueNaoCabe(const TDataSet& item, const QString& metodo,
+                                                               const QString& lote)
+{
+    // Positions 9-13 of a detail: five digits, restarted in every lote.
+    constexpr qint64 NumerosPorLote = 99'999;
+    qint64 numeros = 1;
+    if (!Banco().NumeroPorItem) {
+        try {
+            numeros = Banco().RegistrosDoItem(validacao_.DoItem(item, metodo)).Quantidade;
+        } catch (const std::exception&) {
+            // (a method without records: the item's own rules refuse it)
+        }
+    }
+    qint64& contados = numerosDoLote_[lote];
+    const bool cabia = contados <= NumerosPorLote;
+    contados += numeros;
+    if (!cabia || contados <= NumerosPorLote)
+        return std::nullopt;
+    const QString servico = VarToStr(item.FieldByStaticName("FINALIDADE_DOC")->Value()).trimmed();
+    return QStringLiteral("Os itens do serviço %1 com a modalidade %2 passam de 99.999 registros num lote do arquivo, "
+                          "que o CNAB 240 numera com 5 dígitos: divida o pagamento em mais de um!")
+        .arg(servico, metodo.trimmed());
 }
 
 QStringList TEscritorCnab240Validado::cabecalhosDoItem(const TDataSet& item, const QString& metodo)

@@ -260,17 +260,27 @@ protected:
     // agreement) would widen, as the message that refuses it, naming the
     // batch and its account: each message once in a run, with the first item
     // that meets it.
+    //
+    // And the lote of the file the item goes in (its service purpose and
+    // method), counted item by item: the message that refuses the batch, once,
+    // with the item that takes the lote past what the five digits of the
+    // record number hold.
     QStringList CabecalhosQueNaoCabem(const TDataSet& item, const QString& metodo);
     TValidacaoCnab240 validacao_;
 
 private:
     // The fields of the headers that do not fit, before they name the batch.
     QStringList cabecalhosDoItem(const TDataSet& item, const QString& metodo);
+    // The item counted into its lote (Lote: its purpose and method), and the
+    // refusal when it takes the lote past the record numbers' five digits.
+    std::optional<QString> loteQueNaoCabe(const TDataSet& item, const QString& metodo, const QString& lote);
     QSet<QString> cabecalhosRecusados_;
     // The headers' refusals by the lote's purpose and method, for a bank
     // whose lote header reads no item: they are the same for every item of
     // the lote.
     QHash<QString, QStringList> cabecalhosDoLote_;
+    // The numbers the items counted so far take in each lote of the file.
+    QHash<QString, qint64> numerosDoLote_;
 };
 
 // Pieces the banks' tables are made of: the field sources and treatments of

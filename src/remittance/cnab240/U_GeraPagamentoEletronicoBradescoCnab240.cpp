@@ -335,6 +335,8 @@ QStringList problemasPix(const TDataSet& item, const QString& m)
     const QString qr = texto(&item, "PIX_QRCODE");
     if (qr.trimmed().isEmpty())
         p << QStringLiteral("Pagamento PIX por QR Code sem o texto do QR Code!");
+    else if (const auto fora = fontes::ProblemaTextoQrCode(qr))
+        p << *fora;
     if (qr.size() > 30)
         p << naoCabe(QStringLiteral("Texto do QR Code PIX"), qr.size(), "segmento B", 33, 62);
     if (qr.size() > 79)

@@ -651,6 +651,8 @@ QStringList problemasDoItem(const TDataSet& item, const QString& metodo)
         const QString chave = texto(&item, "CHAVE_PIX");
         if (qr.trimmed().isEmpty())
             p << QStringLiteral("Pagamento PIX por QR Code sem o texto do QR Code!");
+        else if (const auto fora = fontes::ProblemaTextoQrCode(qr))
+            p << *fora;
         else if (qr.size() > 77)
             p << QStringLiteral("Texto do QR Code PIX com %1 caracteres: o arquivo do Itaú aceita até 77!").arg(qr.size());
         if (chave.size() > 32)

@@ -13,6 +13,7 @@
 
 #include <zorva/errors.h>
 
+#include <optional>
 #include <type_traits>
 
 namespace fontes {
@@ -465,6 +466,34 @@ inline QString NumeroSemMarca(bool Transferencia, QStringView Numero, int Inicio
                               "lido como uma transferência!")
             .arg(aparado.toString()).arg(Inicio).arg(Fim).arg(Banco).arg(largura);
     return {};
+}
+
+// A PIX QR text is printable ASCII by its own standard, and is written as
+// stored: its first other character (a line end pasted with it, a tab, a
+// typographic sign) as the message that refuses it, none when there is none.
+inline std::optional<QString> ProblemaTextoQrCode(const QString& qr)
+{
+    for (qsizetype i = 0; i < qr.size(); ++i) {
+        const char16_t u = qr[i].unicode();
+        if (u >= 0x20 && u < 0x7F)
+            continue;
+        QString qual;
+        if (u == u'\r' || u == u'\n')
+            qual = QStringLiteral("uma quebra de linha");
+        else if (u == u'\t')
+            qual = QStringLiteral("uma tabulação");
+        else {
+            char32_t ponto = u;
+            if (QChar::isHighSurrogate(u) && i + 1 < qr.size() && qr[i + 1].isLowSurrogate())
+                ponto = QChar::surrogateToUcs4(u, qr[i + 1].unicode());
+            qual = QStringLiteral("o caractere U+%1").arg(QString::number(uint(ponto), 16).toUpper().rightJustified(4, u'0'));
+        }
+        return QStringLiteral("Texto do QR Code PIX (PIX_QRCODE) com %1 na posição %2: o QR Code só leva caracteres "
+                              "ASCII imprimíveis; copie o texto do QR Code de novo!")
+            .arg(qual)
+            .arg(i + 1);
+    }
+    return std::nullopt;
 }
 
 // The first character of Texto that Windows-1252, the files' code page, does

@@ -31,8 +31,11 @@ enum class Formato {
 // the fill.
 enum class Tratamento : unsigned char {
     Corta,       // first characters up to the field's width
-    Maiusculas,  // every letter upper case without its accent (keeps the length)
-    SemAcentos,  // accents and symbols replaced one for one (keeps the length)
+    // Every letter upper case without its accent (keeps the length). With
+    // SemAcentos it marks a text the bank reads: what shows nothing (a
+    // zero-width space, a byte-order mark) is dropped first, before any cut.
+    Maiusculas,
+    SemAcentos,  // accents, symbols and control characters replaced one for one
     Digitos,     // only "0" to "9"
     // The zeros on the left that the width has no room for; never a digit
     // that counts, so a number that does not fit still widens the line.

@@ -34,8 +34,9 @@ QChar semAcentoMaiuscula(QChar c) { return maiuscula(SemAcento(c)); }
 
 #if defined(__SSE2__)
 // Eight characters at once, as the treatments map the ASCII ones: each stays
-// but the double quote and the apostrophe, which become blanks, and with the
-// upper-casing the letters "a" to "z", which become capitals. A character
+// but the double quote, the apostrophe and the control characters (below the
+// blank, and DEL), which become blanks, and with the upper-casing the letters
+// "a" to "z", which become capitals. A character
 // past ASCII matches none of them and stays as it is; the mask of those
 // (two bits each) comes back, with nothing stored when Parcial is false and
 // one of them is there.
@@ -47,7 +48,10 @@ template <bool Maiusculas, bool Parcial>
     const unsigned fora = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(foraDoAscii, _mm_setzero_si128()))) ^ 0xFFFFu;
     if (!Parcial && fora)
         return fora;
-    const __m128i aspas = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'"')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\'')));
+    const __m128i controles = _mm_or_si128(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFFE0))), _mm_setzero_si128()),
+                                           _mm_cmpeq_epi16(v, _mm_set1_epi16(0x7F)));
+    const __m128i aspas = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'"')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\''))), controles);
     v = _mm_or_si128(_mm_andnot_si128(aspas, v), _mm_and_si128(aspas, _mm_set1_epi16(u' ')));
     if constexpr (Maiusculas) {
         // (a character from U+8000 on is negative here, and below "a")
@@ -109,9 +113,37 @@ void trocaDesde(QString& linha, qsizetype inicio, bool comAOutra)
 
 }  // namespace
 
+namespace {
+
+// What shows nothing (CaractereInvisivel) taken out of the line from Inicio
+// on; nothing moves when there is none.
+void retiraInvisiveis(QString& linha, qsizetype inicio)
+{
+    const QChar* p = linha.constData();
+    const qsizetype n = linha.size();
+    qsizetype i = inicio;
+    while (i < n && (p[i].unicode() < 0xAD || !CaractereInvisivel(p[i])))
+        ++i;
+    if (i == n)
+        return;
+    QChar* d = linha.data();
+    qsizetype escrito = i;
+    for (++i; i < n; ++i)
+        if (!CaractereInvisivel(d[i]))
+            d[escrito++] = d[i];
+    EncurtaLinha(linha, escrito);
+}
+
+}  // namespace
+
 void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratamentos, int largura)
 {
     const Tratamento* const fim = tratamentos.end();
+    // A text the bank reads (upper-cased or without accents) loses what
+    // shows nothing before anything else, so a cut keeps visible characters.
+    if (std::any_of(tratamentos.begin(), fim,
+                    [](Tratamento t) { return t == Tratamento::Maiusculas || t == Tratamento::SemAcentos; }))
+        retiraInvisiveis(linha, inicio);
     // Whether the step after this one is the given one.
     const auto seguidoDe = [fim](const Tratamento* passo, Tratamento outro) { return passo + 1 != fim && passo[1] == outro; };
     for (const Tratamento* passo = tratamentos.begin(); passo != fim; ++passo) {

@@ -269,8 +269,10 @@ layout::Campo<C> itemPagamento()
                 }));
 }
 layout::Campo<C> favorecido() { return F::A(95, 124, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"), item("RAZAO_SOCIAL_FAVORECIDO"), Texto); }
-// A document number is never cut: one that does not fit is refused.
-layout::Campo<C> numeroTitulo() { return F::A(220, 234, QStringLiteral("NUMERO_TITULO"), item("NUMERO_TITULO"), Plano); }
+// The payer's own reference (a title's number, a transfer's document and
+// complement), which the bank only gives back: cut to its width like the
+// other texts. The return finds the item by its number (68-82), never by this.
+layout::Campo<C> numeroTitulo() { return F::A(220, 234, QStringLiteral("NUMERO_TITULO"), item("NUMERO_TITULO"), Texto); }
 layout::Campo<C> banco() { return F::N(33, 36, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), numeroItem("CODIGO_BANCO_FORNECEDOR"), Inteiro); }
 layout::Campo<C> agencia() { return F::N(37, 40, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR"), Inteiro); }
 layout::Campo<C> conta() { return F::N(41, 50, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Inteiro); }

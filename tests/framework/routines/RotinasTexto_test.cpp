@@ -105,7 +105,13 @@ TEST(RotinasTexto, RemoveAcentosReplacesOneForOne)
         {"Vietnamese, two marks", "Đặng Thị Ngọc", "Dang Thi Ngoc"},
         {"Turkish", "İstanbul Ğ ğ Ş", "Istanbul G g S"},
         {"full-width letters", "ＡＢ", "AB"},
-        {"no base letter stays", "Ж 中 €", "Ж 中 €"},
+        {"no base letter stays", "Ж 中", "Ж 中"},
+        // What office documents paste into names, none of it a byte a bank
+        // reads: dashes as "-", typographic quotes and the non-breaking space
+        // as blanks, the euro and the ellipsis as one character each.
+        {"Windows-1252 signs", "“A–B—C” ‘d’ e€ f… g™\u00A0h", " A-B-C   d  eE f. g  h"},
+        {"other signs of the code page", "‚„‹›•ˆ˜‰«»®¨¯´¸·×¹", "       %       .x1"},
+        {"control characters", "a\tb\fc\x1b" "d\r\ne\x7f" "f", "a b c d  e f"},
         {"empty", "", ""},
     };
     for (const auto& c : cases) {
@@ -113,6 +119,17 @@ TEST(RotinasTexto, RemoveAcentosReplacesOneForOne)
         EXPECT_EQ(got, u(c.want)) << c.name;
         EXPECT_EQ(got.size(), u(c.in).size()) << c.name;
     }
+}
+
+// What shows nothing and takes no place is told apart from what only looks
+// blank: the writers drop the first, and write the second as a blank.
+TEST(RotinasTexto, InvisibleCharactersAreToldApart)
+{
+    for (char16_t c : {u'\u200B', u'\u200C', u'\u200D', u'\u200E', u'\u200F', u'\u202A', u'\u202E', u'\u2060', u'\u2066',
+                       u'\uFEFF', u'\u00AD'})
+        EXPECT_TRUE(CaractereInvisivel(QChar(c))) << std::hex << int(c);
+    for (char16_t c : {u' ', u'\t', u'\n', u'\u00A0', u'a', u'\u00E9', u'\u2013', u'\u2028'})
+        EXPECT_FALSE(CaractereInvisivel(QChar(c))) << std::hex << int(c);
 }
 
 TEST(RotinasTexto, DecodificaDataHoraSplitsTheStoredValue)

@@ -2,6 +2,8 @@
 // replaces fields, the treatments in the order a table gives them, and the fill.
 #include "remittance/layout/PlanoRegistro.h"
 
+#include "framework/RotinasTexto.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -85,6 +87,14 @@ TEST(LayoutRegistro, TreatmentsRunInTheTableOrderAndUpperCaseIsWhole)
         {"brancos que cabem ficam", "SP ", {Tratamento::BrancosAMais}, 4, "SP "},
         {"código que não cabe nunca é cortado", "SAO PAULO ", {Tratamento::BrancosAMais}, 2, "SAO PAULO"},
         {"brancos no meio e à esquerda ficam", " 1 2", {Tratamento::BrancosAMais}, 2, " 1 2"},
+        // A name pasted with what shows nothing loses it before the cut, so
+        // the cut keeps its letters; control characters become blanks.
+        {"invisíveis saem antes do corte", "AB\u200BCD\uFEFFEF\u202EGH\u00AD", {Tratamento::Corta, Tratamento::Maiusculas}, 6, "ABCDEF"},
+        {"invisíveis saem sem acentos também", "\u200Eação\u200F", {Tratamento::SemAcentos}, 10, "acao"},
+        {"controles viram brancos", "Nome\tdo\x1b" "Fornecedor\r\n", {Tratamento::Corta, Tratamento::Maiusculas, Tratamento::SemAcentos}, 30,
+         "NOME DO FORNECEDOR  "},
+        {"travessão e aspas tipográficas", "“Aço—Ferro”", {Tratamento::Maiusculas, Tratamento::SemAcentos}, 30, " ACO-FERRO "},
+        {"código sem tratamento de texto fica", "A\u200BB", {Tratamento::BrancosAMais}, 5, "A\u200BB"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(layout::Trata(QString::fromUtf8(c.valor), c.passos, c.largura), QString::fromUtf8(c.esperado)) << c.nome;
@@ -117,11 +127,12 @@ TEST(LayoutRegistro, TreatmentsOfALongTextMatchEachCharacterAlone)
     for (const layout::Tratamentos& passos :
          {layout::Tratamentos{T::Maiusculas}, layout::Tratamentos{T::SemAcentos},
           layout::Tratamentos{T::Maiusculas, T::SemAcentos}, layout::Tratamentos{T::SemAcentos, T::Maiusculas}}) {
-        std::vector<QChar> sozinho(0x10000);
+        // (what shows nothing alone gives nothing)
+        std::vector<QString> sozinho(0x10000);
         for (int u = 0; u <= 0xFFFF; ++u) {
             const QString um = layout::Trata(QString(QChar(char16_t(u))), passos, 1);
-            ASSERT_EQ(um.size(), 1);
-            sozinho[size_t(u)] = um[0];
+            ASSERT_EQ(um.size(), CaractereInvisivel(QChar(char16_t(u))) ? 0 : 1) << std::hex << u;
+            sozinho[size_t(u)] = um;
         }
         // (one character in each run and in the part of the last run that
         // goes past, and two in one run)

@@ -95,6 +95,23 @@ protected:
                 .arg(lote)
                 .arg(documento, tipoFornecedor));
     }
+
+    // The case's savepoint rolled back, and what a run that sent the batch
+    // left outside it.
+    void desfazCaso()
+    {
+        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        // On the log's own connection: rows the test's transaction
+        // touched would hold the next run's emptying of the log.
+        ServicosRemessaPadrao().LimpaLog();
+        // A run recorded in the savepoint left its marker committed on
+        // its own connection, and its file: neither stays for the next.
+        PGconn* c2 = testdb::connect();
+        testdb::exec(c2, "DELETE FROM zorva_fin.remessa_pendente");
+        PQfinish(c2);
+        for (const QString& f : Arquivos())
+            QFile::remove(dir.filePath(f));
+    }
 };
 
 TEST_F(RecusasComuns, AnAmountToPayOfZeroOrLessIsRefusedByEveryWriter)
@@ -333,17 +350,7 @@ TEST_F(RecusasComuns, APartTheBankHasIsRefusedWithItsTitleAndBatch)
                 EXPECT_EQ(Log(), QStringList{}) << nome;
                 EXPECT_TRUE(EstadoDoLote(e.lote).startsWith(u"E|")) << nome;
             }
-            Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
-            // On the log's own connection: rows the test's transaction
-            // touched would hold the next run's emptying of the log.
-            ServicosRemessaPadrao().LimpaLog();
-            // A run recorded in the savepoint left its marker committed on
-            // its own connection, and its file: neither stays for the next.
-            PGconn* c2 = testdb::connect();
-            testdb::exec(c2, "DELETE FROM zorva_fin.remessa_pendente");
-            PQfinish(c2);
-            for (const QString& f : Arquivos())
-                QFile::remove(dir.filePath(f));
+            desfazCaso();
         }
     }
 }
@@ -542,6 +549,49 @@ protected:
 
 TEST_F(TributosSemIdentificacao, FieldLeftEmpty) { confere(false); }
 TEST_F(TributosSemIdentificacao, FieldOfZeros) { confere(true); }
+
+// Names and addresses pasted from office documents (typographic dashes and
+// quotes, a non-breaking space, a tab, a zero-width space, a soft hyphen)
+// reach every writer's file as plain characters: each byte of each line is
+// printable ASCII, and the name keeps its letters.
+TEST_F(RecusasComuns, PastedSignsReachEveryFileAsPlainCharacters)
+{
+    const QString nome = QString::fromUtf8("Aço\u2013Ferro\u200B Ltda\t\u201CME\u201D");
+    const QString endereco = QString::fromUtf8("Rua\u00A0das Flores\u2026 12 \u2014 sala\u00AD 3\u2019");
+    for (const Escritor& e : escritores()) {
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        Sql(QStringLiteral("UPDATE zorva_mat.fornecedor SET razao_social = '%1', endereco = '%2'").arg(nome, endereco));
+        Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET razao_social_favorecido = '%1' "
+                           "WHERE razao_social_favorecido IS NOT NULL AND id_titulo_pagar_modalidade IN "
+                           "(SELECT id_titulo_pagar_modalidade FROM zorva_fin.item_pagamento_eletronico "
+                           "WHERE sequencial_pagamento = %2)")
+                .arg(nome)
+                .arg(e.lote));
+        dialogos.records.clear();
+        Tela tela(e.lote);
+        auto escritor = e.cria();
+        EXPECT_NO_THROW(Executa(tela, *escritor)) << e.nome << ": " << dialogos.messages().join(u'\n').toStdString();
+        EXPECT_EQ(Log(), QStringList{}) << e.nome;
+        const QStringList arquivos = Arquivos();
+        ASSERT_EQ(arquivos.size(), 1) << e.nome;
+        QFile f(dir.filePath(arquivos.front()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e.nome;
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.contains("ACO-FERRO")) << e.nome;
+        int linha = 1;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const unsigned char b = static_cast<unsigned char>(bytes[i]);
+            if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+                ++linha;
+                continue;
+            }
+            EXPECT_TRUE(b >= 0x20 && b < 0x7F) << e.nome << ": byte 0x" << std::hex << int(b) << std::dec << " na linha "
+                                               << linha;
+        }
+        desfazCaso();
+    }
+}
 
 // A bill paid by its bar code carries no payee document: its supplier
 // without a CNPJ passes the check whether it is the batch's first document

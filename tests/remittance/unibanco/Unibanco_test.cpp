@@ -103,6 +103,8 @@ std::vector<Caso> casos()
     return {
         {"header", HeaderUnibanco, {}, 1},
         {"ted_exemplo_do_controle", d01, ted},
+        // A reference longer than its 15 places is cut to them.
+        {"ted_referencia_longa", d01, Com(ted, {{"NUMERO_TITULO", "TRF-99999999999999/1"}})},
         {"ted_digito_duplo", d01, Com(ted, {{"DIGITO_CONTA_CORRENTE", "1X"}})},
         {"ted_banco_fora_do_cadastro", d01, Com(ted, {{"NOME_BANCO_FORNECEDOR", QVariant()}})},
         {"transferencia_sem_compensacao", d02,
@@ -287,8 +289,9 @@ TEST(Unibanco, ValidationRulesOfTheWriter)
         {"agência com zeros a mais", Com(ted, {{"CODIGO_AGENCIA_FORNECEDOR", "001234"}}), {}},
         {"conta de 11 dígitos", Com(ted, {{"CONTA_CORRENTE", "12345678901"}}),
          {"CONTA_CORRENTE e DIGITO_CONTA_CORRENTE \"12345678901\" não cabe nas posições 41 a 50 do arquivo do Unibanco!"}},
-        {"número do título de 16 caracteres", Com(ted, {{"NUMERO_TITULO", "NF 7710/1-ABCDEF"}}),
-         {"NUMERO_TITULO \"NF 7710/1-ABCDEF\" não cabe nas posições 220 a 234 do arquivo do Unibanco!"}},
+        // The payer's own reference is a text, cut to its 15 places.
+        {"número do título de 16 caracteres", Com(ted, {{"NUMERO_TITULO", "NF 7710/1-ABCDEF"}}), {}},
+        {"chave de nota fiscal eletrônica", Com(ted, {{"NUMERO_TITULO", "NFE 352412123456780001955500/1"}}), {}},
         // A transfer carries "9" before its 14 digits: a title of 15 would
         // read as one.
         {"título de 14 dígitos", Com(ted, {{"SEQUENCIAL_ITEM_PAGAMENTO", 99999999999999LL}}), {}},

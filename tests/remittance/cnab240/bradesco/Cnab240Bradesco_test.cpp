@@ -502,6 +502,9 @@ TEST(Cnab240Bradesco, PixKeysAndQrTextsWrittenAsStoredOrRefused)
                          "(posições 132 a 210, 79 caracteres)!").arg(qrReal.size())}},
         {"QR Code sem texto", "47", "02", "vendas@graficarapida.com.br", "  ",
          {"Pagamento PIX por QR Code sem o texto do QR Code!"}},
+        {"QR Code com tabulação", "47", "02", "vendas@graficarapida.com.br", qr30.left(20) + u'\t',
+         {"Texto do QR Code PIX (PIX_QRCODE) com uma tabulação na posição 21: o QR Code só leva caracteres ASCII "
+          "imprimíveis; copie o texto do QR Code de novo!"}},
         {"QR Code com chave aleatória", "47", "04", aleatoria, qr30,
          {"Chave PIX com 36 caracteres não cabe no segmento J-52 do arquivo CNAB 240 do Bradesco (posições 211 a 240, 30 "
           "caracteres)!"}},

@@ -454,6 +454,30 @@ TEST(Cnab240Brasil, NumbersThatDoNotFitOrAreNotNumbersAreRefused)
     });
 }
 
+// A lote numbers its detail records in five digits (9-13): the item that
+// takes its lote past 99,999 of them refuses the batch, once, before a byte
+// is written; a lote of another purpose or method counts on its own.
+TEST(Cnab240Brasil, ALoteOfMoreThan99999RecordsIsRefusedOnce)
+{
+    auto parametro = fixture::parametro();
+    auto pagamento = fixture::pagamento();
+    TEscritorBrasil escritor;
+    escritor.Contexto(parametro.get(), pagamento.get(), fixture::agora());
+    // Each credit is A and B: two numbers.
+    auto credito = fixture::itens({com(contaBB, {{"FINALIDADE_DOC", "20"}})});
+    auto outroServico = fixture::itens({com(contaBB, {{"FINALIDADE_DOC", "10"}})});
+    QStringList ate99998;
+    for (int i = 0; i < 49'999; ++i)
+        ate99998 << recusas::Registradas(escritor, *credito);
+    EXPECT_EQ(ate99998, QStringList{});
+    EXPECT_EQ(recusas::Registradas(escritor, *outroServico), QStringList{});
+    const QStringList recusa{QStringLiteral("Os itens do serviço 20 com a modalidade 01 passam de 99.999 registros num lote "
+                                            "do arquivo, que o CNAB 240 numera com 5 dígitos: divida o pagamento em mais de "
+                                            "um!")};
+    EXPECT_EQ(recusas::Registradas(escritor, *credito), recusa);
+    EXPECT_EQ(recusas::Registradas(escritor, *credito), QStringList{});
+}
+
 // The payee's document is asked of the items whose records carry it (the
 // run refuses an item without it); a transfer is marked in the company's
 // own number (A 74-93) so that its return never settles a title item.

@@ -104,6 +104,24 @@ TEST(Cnab240HSBC, ItemsTheFileCannotCarryGoToTheLog)
     recusas::Confere(escritor, casos, [&](const auto& c) { return fixture::conjunto(colunas, {c.item}); });
 }
 
+// HSBC numbers a lote's items, not its records, in five digits: the
+// 100,000th item of a lote refuses the batch, once.
+TEST(Cnab240HSBC, ALoteOfMoreThan99999ItemsIsRefusedOnce)
+{
+    auto credito = fixture::itens({{{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "20"},
+                                    {"CODIGO_BANCO_FORNECEDOR", 399}, {"CODIGO_AGENCIA_FORNECEDOR", "789"},
+                                    {"CONTA_CORRENTE", "7654321"}, {"DIGITO_CONTA_CORRENTE", "8"}}});
+    TEscritorHSBC escritor;
+    QStringList ate99999;
+    for (int i = 0; i < 99'999; ++i)
+        ate99999 << recusas::Registradas(escritor, *credito);
+    EXPECT_EQ(ate99999, QStringList{});
+    EXPECT_EQ(recusas::Registradas(escritor, *credito),
+              QStringList{QStringLiteral("Os itens do serviço 20 com a modalidade 01 passam de 99.999 registros num lote do "
+                                         "arquivo, que o CNAB 240 numera com 5 dígitos: divida o pagamento em mais de um!")});
+    EXPECT_EQ(recusas::Registradas(escritor, *credito), QStringList{});
+}
+
 // With the batch, the item's records are rendered: an amount of more than
 // the 13 digits of its field is refused with its field, never cut.
 TEST(Cnab240HSBC, AnAmountLongerThanItsFieldIsRefused)

@@ -394,6 +394,21 @@ TEST(Cnab240Itau, ValidationRulesInTheirOrder)
           "Chave PIX com 33 caracteres: o pagamento por QR Code do Itaú aceita até 32!"}},
         {"QR Code sem texto", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "47"}, {"FINALIDADE_DOC", "20"}},
          {"Pagamento PIX por QR Code sem o texto do QR Code!"}},
+        // A QR text is printable ASCII: what was pasted with it is refused,
+        // never written raw nor turned into another character.
+        {"QR Code colado com a quebra de linha",
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "47"}, {"FINALIDADE_DOC", "20"}, {"PIX_QRCODE", qrCode.left(60) + "\r\n"}},
+         {"Texto do QR Code PIX (PIX_QRCODE) com uma quebra de linha na posição 61: o QR Code só leva caracteres ASCII "
+          "imprimíveis; copie o texto do QR Code de novo!"}},
+        {"QR Code com ESC",
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "47"}, {"FINALIDADE_DOC", "20"}, {"PIX_QRCODE", "01\x1b" + qrCode.mid(3, 50)}},
+         {"Texto do QR Code PIX (PIX_QRCODE) com o caractere U+001B na posição 3: o QR Code só leva caracteres ASCII "
+          "imprimíveis; copie o texto do QR Code de novo!"}},
+        {"QR Code com espaço de largura zero",
+         {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "47"}, {"FINALIDADE_DOC", "20"},
+          {"PIX_QRCODE", qrCode.left(10) + QChar(0x200B) + qrCode.mid(10, 40)}},
+         {"Texto do QR Code PIX (PIX_QRCODE) com o caractere U+200B na posição 11: o QR Code só leva caracteres ASCII "
+          "imprimíveis; copie o texto do QR Code de novo!"}},
         {"DARF Simples sem receita",
          {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "18"}, {"FINALIDADE_DOC", "22"}, {"ID_CONTRIBUINTE", "11222333000181"},
           {"CODIGO_RECEITA_TRIBUTO", "6106"}},
