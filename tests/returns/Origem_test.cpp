@@ -99,14 +99,21 @@ protected:
         novoLote("4", "E", "PG010303.REM", "3");        // another account of the reader's bank
         novoLote("5", "A", "");                         // its run stopped after the file was written
         novoLote("6", "E", "");                         // marked, without its file
+        novoLote("7", "A", "");                         // its interrupted file moved aside by a later run
+        novoLote("8", "A", "");                         // the clerk said the bank did not take its file
         sql("insert into zorva_fin.agencia (sequencial_agencia, codigo_banco, codigo_agencia) values"
             " (2, 998, '1234'), (3, 1, '4321');"
             "insert into zorva_fin.conta_corrente (sequencial_conta_corrente, sequencial_agencia, codigo_empresa,"
             " numero_conta, numero_conta_hsbc) values (2, 2, 1, '56789', '0987654'), (3, 3, 1, '11111', '2222');"
             "insert into zorva_fin.remessa_pendente (sequencial_pagamento, estacao, caminho, temporario,"
             " nome_arquivo, resumo) values (5, 'CAIXA1', '/remessa/PG010304.REM', '/remessa/~PG010304.REM.tmp',"
-            " 'PG010304.REM', 'abc123')");
-        for (int lote = 1; lote <= 6; ++lote)
+            " 'PG010304.REM', 'abc123');"
+            "insert into zorva_fin.remessa_interrompida (sequencial_pagamento, nome_arquivo, caminho, estacao, resumo,"
+            " data_interrupcao, destino, resolucao) values"
+            " (7, 'PG010305.REM', '/remessa/PG010305.REM', 'CAIXA2', 'def456', now(), '/remessa/PG010305.REM.interrompido',"
+            " 'RETIRADO'),"
+            " (8, 'PG010306.REM', '/remessa/PG010306.REM', 'CAIXA2', 'fed654', now(), '', 'LIBERADO')");
+        for (int lote = 1; lote <= 8; ++lote)
             item(std::to_string(100 + lote), std::to_string(9100 + lote), std::to_string(5100 + lote), "",
                  std::to_string(lote));
     }
@@ -125,7 +132,7 @@ protected:
 
 TEST_F(OrigemTeste, SoItensDeLoteEnviadoPorEsteBancoEConta)
 {
-    const QStringList itens{"101", "102", "103", "104", "105", "106"};
+    const QStringList itens{"101", "102", "103", "104", "105", "106", "107", "108"};
     for (const Leiaute& c : leiautes()) {
         sql("update zorva_fin.item_pagamento_eletronico set retorno = null, data_retorno = null");
         doBanco(c.banco);
@@ -145,13 +152,17 @@ TEST_F(OrigemTeste, SoItensDeLoteEnviadoPorEsteBancoEConta)
                          {{"NUMERO_PAGAMENTO", "103"}, {"SITUACAO", nao}},
                          {{"NUMERO_PAGAMENTO", "104"}, {"SITUACAO", contaOk}},
                          {{"NUMERO_PAGAMENTO", "105"}, {"SITUACAO", "OK"}},
-                         {{"NUMERO_PAGAMENTO", "106"}, {"SITUACAO", nao}}});
+                         {{"NUMERO_PAGAMENTO", "106"}, {"SITUACAO", nao}},
+                         {{"NUMERO_PAGAMENTO", "107"}, {"SITUACAO", "OK"}},
+                         {{"NUMERO_PAGAMENTO", "108"}, {"SITUACAO", nao}}});
         const QString avisos = dialogos_->messages().join(" | ");
         for (const QString& trecho : QStringList{
                  "(item 102): o pagamento 2 não está registrado como enviado ao banco",
                  "(item 103): o pagamento 3 é de outro banco (998), não do banco " + QString(c.banco) + " deste arquivo",
                  "(item 106): o pagamento 6 não está registrado como enviado ao banco",
-                 "O envio do pagamento 5 (arquivo PG010304.REM) foi interrompido depois de gravado o arquivo",
+                 "O envio do pagamento 5 (arquivo PG010304.REM), do pagamento 7 (arquivo PG010305.REM) foi"
+                 " interrompido depois de gravado o arquivo",
+                 "(item 108): o pagamento 8 não está registrado como enviado ao banco",
                  "Não envie esse pagamento de novo."})
             EXPECT_TRUE(avisos.contains(trecho)) << c.nome << ": " << trecho.toStdString() << "\n  em: "
                                                  << avisos.toStdString();
@@ -161,7 +172,7 @@ TEST_F(OrigemTeste, SoItensDeLoteEnviadoPorEsteBancoEConta)
 
         ASSERT_TRUE(tela_->b_processa->isEnabled()) << c.nome;
         static_cast<TSpeedButton*>(tela_->b_processa)->Click();
-        EXPECT_EQ(liquidados(), c.nomeiaConta ? "101 105" : "101 104 105") << c.nome;
+        EXPECT_EQ(liquidados(), c.nomeiaConta ? "101 105 107" : "101 104 105 107") << c.nome;
     }
 }
 
