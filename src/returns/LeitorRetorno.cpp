@@ -353,6 +353,14 @@ void LeituraRetorno::Abre()
         erro = QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(nome_, arquivo_->errorString());
     } else {
         divideLinhas(falha, vazio);
+        // The NULs a copy pads the file with after its last text are no
+        // record: neither a fault nor a line.
+        if (falhaNaLinha_ > ultimaComTexto_ && falhaDeControle_) {
+            falha.clear();
+            falhaNaLinha_ = -1;
+            linhas_.resize(size_t(ultimaComTexto_ + 1));
+            vazio = vazio || linhas_.empty();
+        }
         if (arquivo_->error() != QFileDevice::NoError)
             erro = QStringLiteral("Erro ao ler o arquivo \"%1\": %2").arg(nome_, arquivo_->errorString());
     }
@@ -501,33 +509,42 @@ void LeituraRetorno::divideLinhas(QString& falha, bool& vazio)
             primeira_ = QByteArray(p, tamanho);
         if (vazio)
             vazio = SemBrancos(bytes).isEmpty();
+        for (qsizetype k = 0; k < tamanho; ++k)
+            if (static_cast<unsigned char>(p[k]) > 0x20) {
+                ultimaComTexto_ = i;
+                break;
+            }
         const int trailer = leiaute_.colunaTrailer;
         depoisDoTrailer = i > 0 && trailer > 0 && tamanho >= trailer && p[trailer - 1] == '9';
         if (!falha.isEmpty())
             return;
         qsizetype controle = -1;
-        if (temUtf8(p, int(tamanho)))
+        if (temUtf8(p, int(tamanho))) {
             falha = QStringLiteral("Atenção! A linha %1 do arquivo de retorno tem caracteres gravados em UTF-8; "
                                    "o arquivo deve estar em ANSI (Windows-1252), como o banco o envia. "
                                    "Nada foi lido do arquivo.")
                         .arg(i + 1);
-        else if ((controle = primeiroControle(p, tamanho)) >= 0)
+        } else if ((controle = primeiroControle(p, tamanho)) >= 0) {
+            falhaDeControle_ = true;
             falha = QStringLiteral("Atenção! A linha %1 do arquivo de retorno tem, na coluna %2, um caractere de "
                                    "controle (código %3), que nenhum arquivo do banco traz: o arquivo foi "
                                    "danificado. Peça o arquivo ao banco de novo. Nada foi lido do arquivo.")
                         .arg(i + 1)
                         .arg(controle + 1)
                         .arg(int(static_cast<unsigned char>(p[controle])));
-        else if (tamanho > leiaute_.largura)
+        } else if (tamanho > leiaute_.largura) {
             falha = QStringLiteral("Atenção! A linha %1 do arquivo de retorno tem %2 caracteres, mais que os %3 "
                                    "do leiaute deste banco. Nada foi lido do arquivo.")
                         .arg(i + 1)
                         .arg(tamanho)
                         .arg(leiaute_.largura);
+        }
         if (!falha.isEmpty())
             falhaNaLinha_ = i;
     };
     falhaNaLinha_ = -1;
+    falhaDeControle_ = false;
+    ultimaComTexto_ = -1;
     textoDepoisDoTrailer_ = -1;
     while (true) {
         if (cr < 0 || (cr < inicio && cr != cheio))

@@ -592,6 +592,8 @@ private:
     int proxima_ = 0;
     int falhaNaLinha_ = -1;  // the first line found at fault while split
     int textoDepoisDoTrailer_ = -1;  // the line after the trailer, when text follows it
+    int ultimaComTexto_ = -1;        // the last line holding a byte above 0x20
+    bool falhaDeControle_ = false;   // the first fault is a control byte
     TField* campos_[NumeroColunas] = {};
     bool controlesDesligados_ = false;
     std::unique_ptr<TQuery> qRastreamento_;

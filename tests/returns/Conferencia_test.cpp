@@ -222,6 +222,11 @@ TEST_F(ConferenciaTeste, CaractereDeControleEArquivoDeOutroLeiaute)
          arquivoDe({safra0, safraT}) + QByteArray(300, '\0'), {}},
         {"NULs depois do trailer CNAB 240", ProcessarRetornoBrasil,
          arquivoDe({cab, segA("001", "102").toLatin1(), fim, QByteArray(240, '\0')}), {}},
+        {"NULs no fim de um arquivo que se lê até o fim", ProcessarRetornoUnibanco,
+         arquivoDe({QString(Linha(500).em(1, "0")).toLatin1(), QString(Linha(500).em(1, "9")).toLatin1(),
+                    QByteArray(500, '\0'), QByteArray(" \t\0")}),
+         {}},
+        {"só NULs", ProcessarRetornoSafra, QByteArray(400, '\0'), {"O arquivo de retorno está vazio."}},
         {"Itaú CNAB 240 no PAG-FOR", ProcessarRetornoBradesco, itau,
          {"O arquivo não é um retorno do Bradesco (PAG-FOR): a primeira linha é o cabeçalho de um arquivo "
           "CNAB 240 do banco 341."}},
