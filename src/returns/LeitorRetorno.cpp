@@ -1613,7 +1613,7 @@ std::optional<ItemDaLinha> LeituraRetorno::ItemSemMarca(const QString& numero, b
         const auto [documento, pago] = daLinhaLida;
         if (!daParcela.empty()
             && std::none_of(daParcela.begin(), daParcela.end(),
-                            [&](Currency v) { return v == documento || v == pago; }))
+                            [documento = documento, pago = pago](Currency v) { return v == documento || v == pago; }))
             return daLinha(TipoItem::Transferencia, transferencia);
     }
     return ItemDaLinha{TipoItem::Ambiguo, ItemEncontrado{}};
