@@ -1,5 +1,6 @@
 #include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
 
+#include "remittance/leiautes/DescritorLeiaute.h"
 #include "framework/RotinasTexto.h"
 #include "platform/db/Query.h"
 #include "remittance/layout/ArquivoSequencial.h"
@@ -213,7 +214,30 @@ void TArquivoCitibank::Escreve(TDataSet& Itens)
     arquivo.Trailer(citibank::Trailer());
 }
 
-const TPoliticaRemessa& TEscritorCitibank::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Citibank); }
+// No return reader reads Citibank's returns.
+const TDescritorLeiaute& DescritorCitibank()
+{
+    static const TDescritorLeiaute d{
+        .Leiaute = TLeiauteRemessa::Citibank,
+        .Nome = "Citibank",
+        .Rotina = "citibank",
+        .Politica = {.Nome = QStringLiteral("Citibank"), .Tag = QStringLiteral("7977"),
+                     .CpfCnpj = TRegraCpfCnpj::ConfiguracaoInteiro, .Modalidade = TRegraModalidade::DepoisDasProprias,
+                     .Diretorio = TTesteDiretorio::DepoisDoNome, .Lotes = false,
+                     .SemItens = TLoteSemItens::NadaDepoisDoNome},
+        // The payment record has 600 positions, the trailer 100.
+        .Tabelas =
+            [] {
+                return TabelasDoLeiaute(citibank::Registros(),
+                                        [](const RegistroCitibank& r) { return &r == &citibank::Trailer() ? 100 : 600; });
+            },
+        .Verificacao = {.CodigoBanco = 745, .Familia = TFamiliaVerificacao::Citibank},
+        .Retorno = nullptr,
+    };
+    return d;
+}
+
+const TPoliticaRemessa& TEscritorCitibank::Politica() const { return DescritorCitibank().Politica; }
 
 void TEscritorCitibank::AposRecarga(TExecucaoRemessa& execucao)
 {

@@ -56,6 +56,10 @@ private:
     ContextoCitibank c_;
 };
 
+struct TDescritorLeiaute;
+// The layout's descriptor (remittance/leiautes/Leiautes.h).
+const TDescritorLeiaute& DescritorCitibank();
+
 class TEscritorCitibank : public TEscritorRemessa {
 public:
     const TPoliticaRemessa& Politica() const override;

@@ -1,5 +1,6 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBradescoCnab240.h"
 
+#include "remittance/leiautes/DescritorLeiaute.h"
 #include "framework/ChavePix.h"
 #include "framework/RotinasTexto.h"
 #include "platform/db/Query.h"
@@ -368,7 +369,25 @@ const TBancoCnab240& BancoBradescoCnab240()
     return banco;
 }
 
-const TPoliticaRemessa& TEscritorBradescoCnab240::Politica() const { return PoliticaRemessa(TLeiauteRemessa::BradescoCnab240); }
+const TDescritorLeiaute& DescritorBradescoCnab240()
+{
+    static const TDescritorLeiaute d{
+        .Leiaute = TLeiauteRemessa::BradescoCnab240,
+        .Nome = "BradescoCnab240",
+        .Rotina = "bradescocnab240",
+        // As the generic file it varies: the payees' documents follow the
+        // configuration.
+        .Politica = {.Nome = QStringLiteral("Bradesco CNAB 240"), .Tag = QStringLiteral("7863"),
+                     .CpfCnpj = TRegraCpfCnpj::Configuracao, .Modalidade = TRegraModalidade::AntesDasProprias,
+                     .Diretorio = TTesteDiretorio::AntesDoNome},
+        .Tabelas = [] { return TabelasDoLeiaute(cnab240_bradesco::Tabelas().Registros(), 240); },
+        .Verificacao = {.CodigoBanco = 237, .LeiauteDoLote = "CNAB 240", .Familia = TFamiliaVerificacao::Cnab240},
+        .Retorno = "bradescocnab240",
+    };
+    return d;
+}
+
+const TPoliticaRemessa& TEscritorBradescoCnab240::Politica() const { return DescritorBradescoCnab240().Politica; }
 
 void TEscritorBradescoCnab240::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
 {

@@ -42,6 +42,10 @@ void RegrasBradescoCnab240(const TDataSet& item, const std::function<void(const 
 
 const TBancoCnab240& BancoBradescoCnab240();
 
+struct TDescritorLeiaute;
+// The layout's descriptor (remittance/leiautes/Leiautes.h).
+const TDescritorLeiaute& DescritorBradescoCnab240();
+
 class TEscritorBradescoCnab240 : public TEscritorCnab240Validado {
 public:
     const TPoliticaRemessa& Politica() const override;

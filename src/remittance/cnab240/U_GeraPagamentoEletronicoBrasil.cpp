@@ -1,5 +1,6 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 
+#include "remittance/leiautes/DescritorLeiaute.h"
 #include "platform/db/Query.h"
 #include "remittance/layout/CodigoBarrasItem.h"
 
@@ -70,7 +71,26 @@ const TBancoCnab240& BancoBrasil()
     return banco;
 }
 
-const TPoliticaRemessa& TEscritorBrasil::Politica() const { return PoliticaRemessa(TLeiauteRemessa::BancoDoBrasil); }
+const TDescritorLeiaute& DescritorBancoDoBrasil()
+{
+    static const TDescritorLeiaute d{
+        .Leiaute = TLeiauteRemessa::BancoDoBrasil,
+        .Nome = "BancoDoBrasil",
+        .Rotina = "brasil",
+        // The CPF and CNPJ of the suppliers follow the configuration, as in the
+        // other writers: a payee document the bank refuses is caught before
+        // the file is sent.
+        .Politica = {.Nome = QStringLiteral("Banco do Brasil"), .Tag = QStringLiteral("7863"),
+                     .CpfCnpj = TRegraCpfCnpj::Configuracao, .Modalidade = TRegraModalidade::DepoisDasProprias,
+                     .Diretorio = TTesteDiretorio::AntesDoNome},
+        .Tabelas = [] { return TabelasDoLeiaute(cnab240_brasil::Tabelas().Registros(), 240); },
+        .Verificacao = {.CodigoBanco = 1, .Familia = TFamiliaVerificacao::BancoDoBrasil},
+        .Retorno = "brasil",
+    };
+    return d;
+}
+
+const TPoliticaRemessa& TEscritorBrasil::Politica() const { return DescritorBancoDoBrasil().Politica; }
 
 void TEscritorBrasil::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
 {

@@ -19,6 +19,10 @@ TAcrescimosDeducoes ValoresItemBrasil(const TDataSet& Item, const QDateTime& Dat
 // The bank's CNAB 240 file for the frame.
 const TBancoCnab240& BancoBrasil();
 
+struct TDescritorLeiaute;
+// The layout's descriptor (remittance/leiautes/Leiautes.h).
+const TDescritorLeiaute& DescritorBancoDoBrasil();
+
 class TEscritorBrasil : public TEscritorCnab240Validado {
 public:
     const TPoliticaRemessa& Politica() const override;

@@ -1,5 +1,6 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
 
+#include "remittance/leiautes/DescritorLeiaute.h"
 #include "framework/RotinasTexto.h"
 #include "platform/app/Application.h"
 #include "platform/db/Query.h"
@@ -523,7 +524,26 @@ const TBancoCnab240& BancoCnab240Generico()
     return banco;
 }
 
-const TPoliticaRemessa& TEscritorCnab240Generico::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Cnab240); }
+// The generic file is for a bank with no layout of its own: the checker knows
+// no bank of it, and its batches are measured by their layout text.
+const TDescritorLeiaute& DescritorCnab240()
+{
+    static const TDescritorLeiaute d{
+        .Leiaute = TLeiauteRemessa::Cnab240,
+        .Nome = "Cnab240",
+        .Rotina = "cnab240",
+        // The generic file follows the configuration as well.
+        .Politica = {.Nome = QStringLiteral("CNAB 240"), .Tag = QStringLiteral("7863"),
+                     .CpfCnpj = TRegraCpfCnpj::Configuracao, .Modalidade = TRegraModalidade::AntesDasProprias,
+                     .Diretorio = TTesteDiretorio::AntesDoNome},
+        .Tabelas = [] { return TabelasDoLeiaute(cnab240_generico::Tabelas().Registros(), 240); },
+        .Verificacao = {.CodigoBanco = 0, .Familia = TFamiliaVerificacao::Outra},
+        .Retorno = "cnab240",
+    };
+    return d;
+}
+
+const TPoliticaRemessa& TEscritorCnab240Generico::Politica() const { return DescritorCnab240().Politica; }
 
 void TEscritorCnab240Generico::AposRecarga(TExecucaoRemessa& execucao)
 {

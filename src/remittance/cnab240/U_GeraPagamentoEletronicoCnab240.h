@@ -55,6 +55,10 @@ void RecusaCodigoDeBarrasECredito(const TDataSet& Item, const QString& CodigoBan
 
 const TBancoCnab240& BancoCnab240Generico();
 
+struct TDescritorLeiaute;
+// The layout's descriptor (remittance/leiautes/Leiautes.h).
+const TDescritorLeiaute& DescritorCnab240();
+
 class TEscritorCnab240Generico : public TEscritorCnab240Validado {
 public:
     const TPoliticaRemessa& Politica() const override;

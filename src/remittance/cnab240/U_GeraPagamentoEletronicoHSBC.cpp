@@ -1,5 +1,6 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoHSBC.h"
 
+#include "remittance/leiautes/DescritorLeiaute.h"
 #include "framework/RotinasTexto.h"
 #include "platform/db/DataSet.h"
 #include "remittance/layout/CodigoBarrasItem.h"
@@ -334,7 +335,22 @@ const TBancoCnab240& BancoHSBC()
     return banco;
 }
 
-const TPoliticaRemessa& TEscritorHSBC::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Hsbc); }
+const TDescritorLeiaute& DescritorHsbc()
+{
+    static const TDescritorLeiaute d{
+        .Leiaute = TLeiauteRemessa::Hsbc,
+        .Nome = "Hsbc",
+        .Rotina = "hsbc",
+        .Politica = {.Nome = QStringLiteral("HSBC"), .Tag = QStringLiteral("7325"), .CpfCnpj = TRegraCpfCnpj::Configuracao,
+                     .Modalidade = TRegraModalidade::AntesDasProprias, .Diretorio = TTesteDiretorio::AntesDoNome},
+        .Tabelas = [] { return TabelasDoLeiaute(cnab240_hsbc::Tabelas().Registros(), 240); },
+        .Verificacao = {.CodigoBanco = 399, .Familia = TFamiliaVerificacao::Hsbc},
+        .Retorno = "hsbc",
+    };
+    return d;
+}
+
+const TPoliticaRemessa& TEscritorHSBC::Politica() const { return DescritorHsbc().Politica; }
 
 void TEscritorHSBC::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
 {

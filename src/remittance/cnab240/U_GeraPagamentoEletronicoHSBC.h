@@ -30,6 +30,10 @@ TAcrescimosDeducoes ValoresItemHSBC(const TDataSet& Item, const QDateTime& DataP
 
 const TBancoCnab240& BancoHSBC();
 
+struct TDescritorLeiaute;
+// The layout's descriptor (remittance/leiautes/Leiautes.h).
+const TDescritorLeiaute& DescritorHsbc();
+
 class TEscritorHSBC : public TEscritorCnab240Validado {
 public:
     const TPoliticaRemessa& Politica() const override;

@@ -1,5 +1,6 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
 
+#include "remittance/leiautes/DescritorLeiaute.h"
 #include "framework/ChavePix.h"
 #include "framework/DigitosVerificadores.h"
 #include "platform/app/Digitos.h"
@@ -779,7 +780,22 @@ const TBancoCnab240& BancoItau()
     return banco;
 }
 
-const TPoliticaRemessa& TEscritorItau::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Itau); }
+const TDescritorLeiaute& DescritorItau()
+{
+    static const TDescritorLeiaute d{
+        .Leiaute = TLeiauteRemessa::Itau,
+        .Nome = "Itau",
+        .Rotina = "itau",
+        .Politica = {.Nome = QStringLiteral("Itaú"), .Tag = QStringLiteral("7990"), .CpfCnpj = TRegraCpfCnpj::Configuracao,
+                     .Modalidade = TRegraModalidade::DepoisDasProprias, .Diretorio = TTesteDiretorio::AntesDoNome},
+        .Tabelas = [] { return TabelasDoLeiaute(cnab240_itau::Tabelas().Registros(), 240); },
+        .Verificacao = {.CodigoBanco = 341, .Familia = TFamiliaVerificacao::Cnab240},
+        .Retorno = "itau",
+    };
+    return d;
+}
+
+const TPoliticaRemessa& TEscritorItau::Politica() const { return DescritorItau().Politica; }
 
 void TEscritorItau::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
 {

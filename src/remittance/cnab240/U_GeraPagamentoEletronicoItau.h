@@ -74,6 +74,10 @@ void RegrasItau(const TDataSet& item, const std::function<void(const QString&)>&
 
 const TBancoCnab240& BancoItau();
 
+struct TDescritorLeiaute;
+// The layout's descriptor (remittance/leiautes/Leiautes.h).
+const TDescritorLeiaute& DescritorItau();
+
 class TEscritorItau : public TEscritorCnab240Validado {
 public:
     const TPoliticaRemessa& Politica() const override;

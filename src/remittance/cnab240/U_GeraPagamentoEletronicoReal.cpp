@@ -1,5 +1,6 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
 
+#include "remittance/leiautes/DescritorLeiaute.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 #include "remittance/layout/CodigoBarrasItem.h"
@@ -267,7 +268,24 @@ const TBancoCnab240& BancoReal()
     return banco;
 }
 
-const TPoliticaRemessa& TEscritorReal::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Real); }
+const TDescritorLeiaute& DescritorReal()
+{
+    static const TDescritorLeiaute d{
+        .Leiaute = TLeiauteRemessa::Real,
+        .Nome = "Real",
+        .Rotina = "real",
+        .Politica = {.Nome = QStringLiteral("Real"), .Tag = QStringLiteral("7863"), .EsvaziaLog = true,
+                     .CpfCnpj = TRegraCpfCnpj::Configuracao, .Modalidade = TRegraModalidade::AntesDasProprias,
+                     .MensagemModalidade = QStringLiteral("Modalidade/Lançamento de pagamento inválida ou não preenchida!"),
+                     .Diretorio = TTesteDiretorio::AntesDoNome},
+        .Tabelas = [] { return TabelasDoLeiaute(cnab240_real::Tabelas().Registros(), 240); },
+        .Verificacao = {.CodigoBanco = 356, .Familia = TFamiliaVerificacao::Cnab240},
+        .Retorno = "real",
+    };
+    return d;
+}
+
+const TPoliticaRemessa& TEscritorReal::Politica() const { return DescritorReal().Politica; }
 
 void TEscritorReal::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
 {

@@ -35,6 +35,10 @@ TAcrescimosDeducoes ValoresItemReal(const TDataSet& Item, const QDateTime& DataP
 
 const TBancoCnab240& BancoReal();
 
+struct TDescritorLeiaute;
+// The layout's descriptor (remittance/leiautes/Leiautes.h).
+const TDescritorLeiaute& DescritorReal();
+
 class TEscritorReal : public TEscritorCnab240Validado {
 public:
     const TPoliticaRemessa& Politica() const override;

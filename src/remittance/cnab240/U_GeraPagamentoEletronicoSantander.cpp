@@ -1,5 +1,6 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoSantander.h"
 
+#include "remittance/leiautes/DescritorLeiaute.h"
 #include "framework/DigitosVerificadores.h"
 #include "platform/app/Digitos.h"
 #include "platform/db/Query.h"
@@ -519,7 +520,26 @@ const TBancoCnab240& BancoSantander()
     return banco;
 }
 
-const TPoliticaRemessa& TEscritorSantander::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Santander); }
+// The checker knows Santander's files by their widths, codes and total only;
+// the writer checks the rest of its layout itself (VerificaArquivo).
+const TDescritorLeiaute& DescritorSantander()
+{
+    static const TDescritorLeiaute d{
+        .Leiaute = TLeiauteRemessa::Santander,
+        .Nome = "Santander",
+        .Rotina = "santander",
+        .Politica = {.Nome = QStringLiteral("Santander"), .Tag = QStringLiteral("7990"),
+                     .CpfCnpj = TRegraCpfCnpj::Configuracao, .Modalidade = TRegraModalidade::DepoisDasProprias,
+                     .Diretorio = TTesteDiretorio::AntesDoNome, .Extensao = QStringLiteral(".TXT"),
+                     .SufixoGerado = QStringLiteral(" gerado!"), .SemItens = TLoteSemItens::AvisoAntesDoNome},
+        .Tabelas = [] { return TabelasDoLeiaute(cnab240_santander::Tabelas().Registros(), 240); },
+        .Verificacao = {.CodigoBanco = 33, .Familia = TFamiliaVerificacao::Outra},
+        .Retorno = "santander",
+    };
+    return d;
+}
+
+const TPoliticaRemessa& TEscritorSantander::Politica() const { return DescritorSantander().Politica; }
 
 void TEscritorSantander::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
 {

@@ -39,6 +39,10 @@ std::optional<QString> ConvenioSegmentoI(const QString& codigoConvenio);
 
 const TBancoCnab240& BancoSantander();
 
+struct TDescritorLeiaute;
+// The layout's descriptor (remittance/leiautes/Leiautes.h).
+const TDescritorLeiaute& DescritorSantander();
+
 class TEscritorSantander : public TEscritorCnab240Validado {
 public:
     const TPoliticaRemessa& Politica() const override;

@@ -58,67 +58,6 @@ QString chaveNumerica(const Variant& v)
 
 }  // namespace
 
-const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute)
-{
-    using L = TLeiauteRemessa;
-    using C = TRegraCpfCnpj;
-    using M = TRegraModalidade;
-    using D = TTesteDiretorio;
-    // One row per writer, whole; what a row leaves out is the common rule.
-    static const std::vector<std::pair<L, TPoliticaRemessa>> tabela{
-        {L::BradescoPagFor,
-         {.Nome = QStringLiteral("Bradesco PAG-FOR"), .Tag = QStringLiteral("7326"), .CpfCnpj = C::Configuracao,
-          .Modalidade = M::AntesDasProprias, .Diretorio = D::DepoisDoNome, .Lotes = false,
-          .SemItens = TLoteSemItens::AvisoAntesDoNome}},
-        {L::Safra,
-         {.Nome = QStringLiteral("Safra"), .Tag = QStringLiteral("7326"), .CpfCnpj = C::Configuracao,
-          .Modalidade = M::SomenteTitulos, .Diretorio = D::DepoisDoNome, .Lotes = false,
-          .SemItens = TLoteSemItens::NadaAntesDoNome}},
-        // The CPF and CNPJ of the suppliers follow the configuration, as in the
-        // other writers: a payee document the bank refuses is caught before
-        // the file is sent.
-        {L::BancoDoBrasil,
-         {.Nome = QStringLiteral("Banco do Brasil"), .Tag = QStringLiteral("7863"), .CpfCnpj = C::Configuracao,
-          .Modalidade = M::DepoisDasProprias, .Diretorio = D::AntesDoNome}},
-        {L::Real,
-         {.Nome = QStringLiteral("Real"), .Tag = QStringLiteral("7863"), .EsvaziaLog = true, .CpfCnpj = C::Configuracao,
-          .Modalidade = M::AntesDasProprias,
-          .MensagemModalidade = QStringLiteral("Modalidade/Lançamento de pagamento inválida ou não preenchida!"),
-          .Diretorio = D::AntesDoNome}},
-        // The generic file follows the configuration as well.
-        {L::Cnab240,
-         {.Nome = QStringLiteral("CNAB 240"), .Tag = QStringLiteral("7863"), .CpfCnpj = C::Configuracao,
-          .Modalidade = M::AntesDasProprias, .Diretorio = D::AntesDoNome}},
-        // As the generic file it varies: the payees' documents follow the
-        // configuration.
-        {L::BradescoCnab240,
-         {.Nome = QStringLiteral("Bradesco CNAB 240"), .Tag = QStringLiteral("7863"), .CpfCnpj = C::Configuracao,
-          .Modalidade = M::AntesDasProprias, .Diretorio = D::AntesDoNome}},
-        {L::Itau,
-         {.Nome = QStringLiteral("Itaú"), .Tag = QStringLiteral("7990"), .CpfCnpj = C::Configuracao,
-          .Modalidade = M::DepoisDasProprias, .Diretorio = D::AntesDoNome}},
-        {L::Santander,
-         {.Nome = QStringLiteral("Santander"), .Tag = QStringLiteral("7990"), .CpfCnpj = C::Configuracao,
-          .Modalidade = M::DepoisDasProprias, .Diretorio = D::AntesDoNome, .Extensao = QStringLiteral(".TXT"),
-          .SufixoGerado = QStringLiteral(" gerado!"), .SemItens = TLoteSemItens::AvisoAntesDoNome}},
-        {L::Hsbc,
-         {.Nome = QStringLiteral("HSBC"), .Tag = QStringLiteral("7325"), .CpfCnpj = C::Configuracao,
-          .Modalidade = M::AntesDasProprias, .Diretorio = D::AntesDoNome}},
-        {L::Citibank,
-         {.Nome = QStringLiteral("Citibank"), .Tag = QStringLiteral("7977"), .CpfCnpj = C::ConfiguracaoInteiro,
-          .Modalidade = M::DepoisDasProprias, .Diretorio = D::DepoisDoNome, .Lotes = false,
-          .SemItens = TLoteSemItens::NadaDepoisDoNome}},
-        {L::Unibanco,
-         {.Nome = QStringLiteral("Unibanco"), .Tag = QStringLiteral("7968"), .EsvaziaLog = true,
-          .CpfCnpj = C::Configuracao, .Modalidade = M::DepoisDasProprias, .Diretorio = D::DepoisDoNome,
-          .Lotes = false}},
-    };
-    for (const auto& [l, p] : tabela)
-        if (l == leiaute)
-            return p;
-    throw std::logic_error("layout without a policy");
-}
-
 TArquivoRemessa::TArquivoRemessa(const QString& caminho, const QString& nome)
     : arquivo_(caminho), nome_(nome.isEmpty() ? caminho : nome)
 {

@@ -23,7 +23,8 @@ class TDataSet;
 class TF_Enviar_Pagamento_Banco;
 class TF_Enviar_Pagamento_Banco_Senha;
 
-// The eleven layouts, one export each.
+// The layouts, one export and one descriptor each (remittance/leiautes/).
+// A new one goes before Fim, which counts them.
 enum class TLeiauteRemessa {
     BradescoPagFor,
     Safra,
@@ -36,6 +37,7 @@ enum class TLeiauteRemessa {
     Hsbc,
     Citibank,
     Unibanco,
+    Fim,
 };
 
 enum class TRegraCpfCnpj {
@@ -63,7 +65,8 @@ enum class TLoteSemItens {
     AvisoAntesDoNome, // nothing named, written or recorded; a message says so and the run is abandoned
 };
 
-// One row of the table of writer differences.
+// How a writer's run differs from the common one: a row of its layout's
+// descriptor, written whole; what a row leaves out is the common rule.
 struct TPoliticaRemessa {
     QString Nome;
     QString Tag;  // program number of the writer's SQL texts
@@ -78,6 +81,7 @@ struct TPoliticaRemessa {
     TLoteSemItens SemItens = TLoteSemItens::PorLote;
 };
 
+// The layout's row, from its descriptor (remittance/leiautes/Leiautes.h).
 const TPoliticaRemessa& PoliticaRemessa(TLeiauteRemessa leiaute);
 
 // Points of a run at which a test makes it fail as a crash would (the hook

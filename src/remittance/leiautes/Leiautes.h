@@ -1,26 +1,12 @@
 #pragma once
-// Every remittance layout the library writes, each with the tables of its
-// records, so that one check covers every record of every file: its width,
-// and fields without gaps or overlaps.
-#include "remittance/execucao/ExecucaoRemessa.h"
+// Every remittance layout the library writes, by its descriptor: one list in
+// the enumeration's order, which the coverage tests walk to its end marker.
+#include "remittance/leiautes/DescritorLeiaute.h"
 
-#include <QString>
-#include <QStringList>
 #include <vector>
 
-// One record's table as the check sees it.
-struct TTabelaDoLeiaute {
-    QString Nome;
-    int Largura = 0;           // as the table declares it
-    int LarguraEsperada = 0;   // the width the bank's file has for it
-    QStringList Problemas;     // layout::ProblemasDoRegistro
-};
+// One descriptor per layout, the layout's number its place.
+const std::vector<const TDescritorLeiaute*>& Descritores();
 
-struct TLeiauteRegistrado {
-    TLeiauteRemessa Leiaute;
-    const char* Nome;  // as the enumeration names it
-    std::vector<TTabelaDoLeiaute> (*Tabelas)();
-};
-
-// The eleven layouts, one entry each.
-const std::vector<TLeiauteRegistrado>& LeiautesRegistrados();
+// The layout's descriptor; std::logic_error for a layout without one.
+const TDescritorLeiaute& Descritor(TLeiauteRemessa leiaute);

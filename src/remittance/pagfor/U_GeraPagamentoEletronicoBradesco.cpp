@@ -1,5 +1,6 @@
 #include "remittance/pagfor/U_GeraPagamentoEletronicoBradesco.h"
 
+#include "remittance/leiautes/DescritorLeiaute.h"
 #include "framework/RotinasTexto.h"
 #include "platform/app/Digitos.h"
 #include "platform/db/Query.h"
@@ -82,7 +83,25 @@ QStringList VerificaTrailerPagFor(const QString& Arquivo)
     return problemas;
 }
 
-const TPoliticaRemessa& TEscritorPagFor::Politica() const { return PoliticaRemessa(TLeiauteRemessa::BradescoPagFor); }
+// Bradesco's 500-column layout, with a return reader of its own.
+const TDescritorLeiaute& DescritorBradescoPagFor()
+{
+    static const TDescritorLeiaute d{
+        .Leiaute = TLeiauteRemessa::BradescoPagFor,
+        .Nome = "BradescoPagFor",
+        .Rotina = "bradesco",
+        .Politica = {.Nome = QStringLiteral("Bradesco PAG-FOR"), .Tag = QStringLiteral("7326"),
+                     .CpfCnpj = TRegraCpfCnpj::Configuracao, .Modalidade = TRegraModalidade::AntesDasProprias,
+                     .Diretorio = TTesteDiretorio::DepoisDoNome, .Lotes = false,
+                     .SemItens = TLoteSemItens::AvisoAntesDoNome},
+        .Tabelas = [] { return TabelasDoLeiaute(pagfor::Registros(), 500); },
+        .Verificacao = {.CodigoBanco = 237, .LeiauteDoLote = "CNAB 500", .Familia = TFamiliaVerificacao::Bradesco500},
+        .Retorno = "bradesco",
+    };
+    return d;
+}
+
+const TPoliticaRemessa& TEscritorPagFor::Politica() const { return DescritorBradescoPagFor().Politica; }
 
 void TEscritorPagFor::Prepara(const TDataSet& Parametro, const TDataSet& Pagamento, TDataSet& Itens, const QDateTime& Agora)
 {

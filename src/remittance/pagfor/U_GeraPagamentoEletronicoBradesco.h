@@ -24,6 +24,10 @@ void EscreveArquivoPagFor(TSaidaRemessa& Saida, TRemessaEstado& Estado, const TD
 // details' amounts paid (205-219). One message per disagreement.
 QStringList VerificaTrailerPagFor(const QString& Arquivo);
 
+struct TDescritorLeiaute;
+// The layout's descriptor (remittance/leiautes/Leiautes.h).
+const TDescritorLeiaute& DescritorBradescoPagFor();
+
 class TEscritorPagFor : public TEscritorRemessa {
 public:
     const TPoliticaRemessa& Politica() const override;

@@ -1,5 +1,6 @@
 #include "remittance/safra/U_GeraPagamentoEletronicoSafra.h"
 
+#include "remittance/leiautes/DescritorLeiaute.h"
 #include "framework/RotinasTexto.h"
 #include "platform/db/Query.h"
 #include "remittance/layout/ArquivoSequencial.h"
@@ -469,7 +470,24 @@ void TArquivoSafra::Escreve(TDataSet& Itens)
     arquivo.Trailer(safra::Trailer());
 }
 
-const TPoliticaRemessa& TEscritorSafra::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Safra); }
+// Safra's 400-column layout, with a return reader of its own.
+const TDescritorLeiaute& DescritorSafra()
+{
+    static const TDescritorLeiaute d{
+        .Leiaute = TLeiauteRemessa::Safra,
+        .Nome = "Safra",
+        .Rotina = "safra",
+        .Politica = {.Nome = QStringLiteral("Safra"), .Tag = QStringLiteral("7326"), .CpfCnpj = TRegraCpfCnpj::Configuracao,
+                     .Modalidade = TRegraModalidade::SomenteTitulos, .Diretorio = TTesteDiretorio::DepoisDoNome,
+                     .Lotes = false, .SemItens = TLoteSemItens::NadaAntesDoNome},
+        .Tabelas = [] { return TabelasDoLeiaute(safra::Registros(), 400); },
+        .Verificacao = {.CodigoBanco = 422, .LeiauteDoLote = "CNAB 400", .Familia = TFamiliaVerificacao::Safra},
+        .Retorno = "safra",
+    };
+    return d;
+}
+
+const TPoliticaRemessa& TEscritorSafra::Politica() const { return DescritorSafra().Politica; }
 
 void TEscritorSafra::AposRecarga(TExecucaoRemessa& execucao)
 {

@@ -110,6 +110,10 @@ private:
     ContextoSafra c_;
 };
 
+struct TDescritorLeiaute;
+// The layout's descriptor (remittance/leiautes/Leiautes.h).
+const TDescritorLeiaute& DescritorSafra();
+
 class TEscritorSafra : public TEscritorRemessa {
 public:
     const TPoliticaRemessa& Politica() const override;

@@ -1,5 +1,6 @@
 #include "remittance/unibanco/U_GeraPagamentoEletronicoUnibanco.h"
 
+#include "remittance/leiautes/DescritorLeiaute.h"
 #include "framework/RotinasTexto.h"
 #include "platform/app/Cp1252.h"
 #include "platform/app/Digitos.h"
@@ -796,7 +797,24 @@ std::optional<QString> VerificaTrailerUnibanco(const QString& Arquivo)
     return erro;
 }
 
-const TPoliticaRemessa& TEscritorUnibanco::Politica() const { return PoliticaRemessa(TLeiauteRemessa::Unibanco); }
+// Unibanco's 320-column layout, with a return reader of its own.
+const TDescritorLeiaute& DescritorUnibanco()
+{
+    static const TDescritorLeiaute d{
+        .Leiaute = TLeiauteRemessa::Unibanco,
+        .Nome = "Unibanco",
+        .Rotina = "unibanco",
+        .Politica = {.Nome = QStringLiteral("Unibanco"), .Tag = QStringLiteral("7968"), .EsvaziaLog = true,
+                     .CpfCnpj = TRegraCpfCnpj::Configuracao, .Modalidade = TRegraModalidade::DepoisDasProprias,
+                     .Diretorio = TTesteDiretorio::DepoisDoNome, .Lotes = false},
+        .Tabelas = [] { return TabelasDoLeiaute(RegistrosUnibanco(), 320); },
+        .Verificacao = {.CodigoBanco = 409, .Familia = TFamiliaVerificacao::Unibanco},
+        .Retorno = "unibanco",
+    };
+    return d;
+}
+
+const TPoliticaRemessa& TEscritorUnibanco::Politica() const { return DescritorUnibanco().Politica; }
 
 void TEscritorUnibanco::Fontes(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora)
 {

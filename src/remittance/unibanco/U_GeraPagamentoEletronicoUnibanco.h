@@ -95,6 +95,10 @@ void EscreveArquivoUnibanco(TSaidaRemessa& Saida, TRemessaEstado& Estado, const 
 // nothing. A file that cannot be read raises EInOutError.
 std::optional<QString> VerificaTrailerUnibanco(const QString& Arquivo);
 
+struct TDescritorLeiaute;
+// The layout's descriptor (remittance/leiautes/Leiautes.h).
+const TDescritorLeiaute& DescritorUnibanco();
+
 class TEscritorUnibanco : public TEscritorRemessa {
 public:
     const TPoliticaRemessa& Politica() const override;

@@ -3,6 +3,7 @@
 #include "framework/DigitosVerificadores.h"
 #include "platform/app/Cp1252.h"
 #include "platform/app/StrToInt.h"
+#include "remittance/leiautes/Leiautes.h"
 
 #include <zorva/errors.h>
 
@@ -14,25 +15,18 @@
 
 namespace {
 
-// Bank families whose header, trailer and count rules differ.
-enum class Familia { BancoDoBrasil, Bradesco500, Cnab240, Hsbc, Unibanco, Citibank, Safra, Outra };
+using Familia = TFamiliaVerificacao;
 
+// The family of the layout whose descriptor names the batch's bank, and its
+// layout text where the bank has more than one layout; Outra for any other.
 Familia familia(int banco, const QString& leiaute)
 {
-    switch (banco) {
-    case 1: return Familia::BancoDoBrasil;
-    case 237:
-        if (leiaute == u"CNAB 500")
-            return Familia::Bradesco500;
-        return leiaute == u"CNAB 240" ? Familia::Cnab240 : Familia::Outra;
-    case 341:
-    case 356: return Familia::Cnab240;
-    case 399: return Familia::Hsbc;
-    case 409: return Familia::Unibanco;
-    case 745: return Familia::Citibank;
-    case 422: return leiaute == u"CNAB 400" ? Familia::Safra : Familia::Outra;
-    default: return Familia::Outra;
+    for (const TDescritorLeiaute* d : Descritores()) {
+        const TVerificacaoDoLeiaute& v = d->Verificacao;
+        if (v.CodigoBanco == banco && (!v.LeiauteDoLote || leiaute == QLatin1String(v.LeiauteDoLote)))
+            return v.Familia;
     }
+    return Familia::Outra;
 }
 
 // Where a layout numbers its records: the positions of the number and the
@@ -73,14 +67,14 @@ std::optional<qint64> digitos(QByteArrayView linha, int de, int ate)
 
 // CNAB 240 numbers the detail records (type 3 at position 8) of each lote in
 // positions 9-13, from 1 at the first detail after the lote header (type 1);
-// the file and lote headers and trailers carry no number there. HSBC numbers
-// items rather than records: its segments B and D carry the number of the
-// segment A they follow.
+// the file and lote headers and trailers carry no number there. The HSBC
+// family numbers items rather than records: its segments B and D carry the
+// number of the segment A they follow.
 class NumeracaoNoLote {
 public:
     static constexpr int De = 9, Ate = 13;
 
-    explicit NumeracaoNoLote(int banco) : porItem_(banco == 399) {}
+    explicit NumeracaoNoLote(Familia f) : porItem_(f == Familia::Hsbc) {}
 
     // The number the line should carry when it carries another; nothing when
     // it is right or is no detail.
@@ -340,7 +334,7 @@ TVerificacaoRemessa VerificaArquivoRemessa(int CodigoBanco, const QString& Leiau
     // in CNAB 240, whose number in 9-13 is not its place among the details
     // of its lote.
     const std::optional<Numeracao> numerada = numeracao(f);
-    NumeracaoNoLote noLote(CodigoBanco);
+    NumeracaoNoLote noLote(f);
     qsizetype numeroErrado = -1;
     qint64 numeroEsperado = 0;
     std::vector<std::pair<qsizetype, QString>> codigosErrados;

@@ -9,6 +9,11 @@
 #include <QStringList>
 #include <functional>
 
+// Families of layouts whose header, trailer, numbering and count rules
+// differ; each layout's descriptor names its own. Outra: only the widths, the
+// boletos' and bills' codes and the total are checked.
+enum class TFamiliaVerificacao { BancoDoBrasil, Bradesco500, Cnab240, Hsbc, Unibanco, Citibank, Safra, Outra };
+
 struct TVerificacaoRemessa {
     bool Aprovado = true;
     QStringList Mensagens;  // in the order found; each is one information box

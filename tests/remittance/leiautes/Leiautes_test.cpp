@@ -1,21 +1,27 @@
-// Every record of every remittance layout: the width its bank's file has, and
-// fields in position order without gaps or overlaps.
+// Every remittance layout has its descriptor, and every record of it the
+// width its bank's file has, with fields in position order without gaps or
+// overlaps; what the descriptors name of the rest of the library is there.
 #include "remittance/cnab240/QuadroCnab240.h"
 #include "remittance/leiautes/Leiautes.h"
 
+#include <zorva/TF_Processar_Retorno.h>
+
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <dlfcn.h>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-class EveryLayout : public testing::TestWithParam<TLeiauteRegistrado> {};
+class EveryLayout : public testing::TestWithParam<const TDescritorLeiaute*> {};
 
 TEST_P(EveryLayout, EachTableCoversItsRecordExactly)
 {
-    const TLeiauteRegistrado& leiaute = GetParam();
+    const TDescritorLeiaute& leiaute = *GetParam();
     const std::vector<TTabelaDoLeiaute> tabelas = leiaute.Tabelas();
     ASSERT_FALSE(tabelas.empty()) << leiaute.Nome;
     std::set<QString> nomes;
@@ -26,18 +32,76 @@ TEST_P(EveryLayout, EachTableCoversItsRecordExactly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Leiautes, EveryLayout, testing::ValuesIn(LeiautesRegistrados()),
-                         [](const testing::TestParamInfo<TLeiauteRegistrado>& info) {
-                             return std::string(info.param.Nome);
+INSTANTIATE_TEST_SUITE_P(Leiautes, EveryLayout, testing::ValuesIn(Descritores()),
+                         [](const testing::TestParamInfo<const TDescritorLeiaute*>& info) {
+                             return std::string(info.param->Nome);
                          });
 
-TEST(Leiautes, EveryLayoutIsRegisteredOnce)
+// Up to the end marker, so that a layout added to the enumeration fails here
+// until it has its descriptor (and with it the coverage above).
+TEST(Leiautes, EveryLayoutHasItsDescriptorAtItsPlace)
 {
-    std::set<int> vistos;
-    for (const TLeiauteRegistrado& l : LeiautesRegistrados())
-        EXPECT_TRUE(vistos.insert(int(l.Leiaute)).second) << l.Nome;
-    for (int i = 0; i <= int(TLeiauteRemessa::Unibanco); ++i)
-        EXPECT_TRUE(vistos.count(i)) << "layout " << i << " is not registered";
+    EXPECT_EQ(Descritores().size(), size_t(TLeiauteRemessa::Fim));
+    std::set<std::string> nomes, rotinas;
+    for (int i = 0; i < int(TLeiauteRemessa::Fim); ++i) {
+        const TLeiauteRemessa l = TLeiauteRemessa(i);
+        ASSERT_NO_THROW((void)Descritor(l)) << "layout " << i << " has no descriptor at its place";
+        const TDescritorLeiaute& d = Descritor(l);
+        EXPECT_TRUE(nomes.insert(d.Nome).second) << d.Nome;
+        EXPECT_TRUE(rotinas.insert(d.Rotina).second) << d.Nome << ": routine " << d.Rotina << " twice";
+        EXPECT_EQ(&PoliticaRemessa(l), &d.Politica) << d.Nome;
+    }
+    EXPECT_THROW((void)Descritor(TLeiauteRemessa::Fim), std::logic_error);
+}
+
+// The checker tells a batch's layout by its bank and layout text: no batch
+// may match two descriptors, or the first would win unseen.
+TEST(Leiautes, NoBatchMatchesTwoLayoutsInTheChecker)
+{
+    for (const TDescritorLeiaute* a : Descritores())
+        for (const TDescritorLeiaute* b : Descritores()) {
+            if (a == b || a->Verificacao.CodigoBanco == 0 || a->Verificacao.CodigoBanco != b->Verificacao.CodigoBanco)
+                continue;
+            const char* ta = a->Verificacao.LeiauteDoLote;
+            const char* tb = b->Verificacao.LeiauteDoLote;
+            EXPECT_TRUE(ta && tb && std::string(ta) != tb) << a->Nome << " and " << b->Nome << " share their batches";
+        }
+}
+
+// A descriptor's return is a bank of the return screen, of the same bank
+// code, and each of the screen's banks reads one layout's returns.
+TEST(Leiautes, EachReturnIsABankOfTheReturnScreen)
+{
+    std::map<std::string, const BancoRetorno*> tela;
+    for (const BancoRetorno& b : BancosDeRetorno())
+        tela[b.chave] = &b;
+    std::set<std::string> lidos;
+    for (const TDescritorLeiaute* d : Descritores()) {
+        if (!d->Retorno)
+            continue;
+        ASSERT_TRUE(tela.count(d->Retorno)) << d->Nome << ": " << d->Retorno << " is no bank of the return screen";
+        const std::string codigo = d->Verificacao.CodigoBanco ? std::to_string(d->Verificacao.CodigoBanco) : "";
+        EXPECT_EQ(tela[d->Retorno]->codigo, codigo) << d->Nome;
+        EXPECT_TRUE(lidos.insert(d->Retorno).second) << d->Nome << ": " << d->Retorno << " reads two layouts";
+    }
+    for (const auto& [chave, banco] : tela)
+        EXPECT_TRUE(lidos.count(chave)) << chave << " reads no layout's returns";
+}
+
+// The C exports stay one function per bank: each descriptor's are in the
+// library the host loads.
+TEST(Leiautes, EachLayoutHasItsExports)
+{
+    void* biblioteca = dlopen(ZORVA_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(biblioteca) << dlerror();
+    for (const TDescritorLeiaute* d : Descritores()) {
+        const QByteArray remessa = QByteArray("ex_gera_pagamento_eletronico_") + d->Rotina;
+        EXPECT_TRUE(dlsym(biblioteca, remessa.constData())) << d->Nome << ": " << remessa.constData();
+        if (d->Retorno) {
+            const QByteArray retorno = QByteArray("ex_processar_retorno_") + d->Retorno;
+            EXPECT_TRUE(dlsym(biblioteca, retorno.constData())) << d->Nome << ": " << retorno.constData();
+        }
+    }
 }
 
 }  // namespace
