@@ -7,8 +7,8 @@
 #include "platform/app/Currency.h"
 #include "platform/app/StrToInt.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Database.h"
 #include "platform/db/Variant.h"
+#include "returns/busca/BuscaDeItens.h"
 
 #include <zorva/errors.h>
 
@@ -17,13 +17,10 @@
 #include <QDate>
 #include <QFile>
 #include <QHash>
-#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QString>
 #include <algorithm>
-#include <cstdint>
-#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -223,17 +220,9 @@ struct FormatoArquivo {
     std::function<int(int indice, const LinhaRetorno& linha)> colunasExigidas = nullptr;
 };
 
-// What a lookup found: the title (or transfer) key and the payment part, as
-// decimal texts; empty when the query does not select them.
-struct ItemEncontrado {
-    QString titulo;
-    QString modalidade;
-    // A transfer's amount, when the database has it.
-    std::optional<Currency> valor;
-    // The item's batch (0: none), and whether the item is already settled.
-    qint64 lote = 0;
-    bool liquidado = false;
-};
+// What a lookup found (ItemEncontrado), and the seam that answers the
+// lookups without a database (DefineBuscaDeBloco), are the lookup engine's:
+// returns/busca/BuscaDeItens.h.
 
 // What a line's item number names: a title item, a transfer item, or (a bare
 // number of a file written before the transfers were marked, matching an item
@@ -247,19 +236,6 @@ struct ItemDaLinha {
 
 // SITUACAO of a row whose item cannot be told: never settled.
 extern const char* const kSituacaoAmbigua;  // "NÃO IDENTIFICADO"
-
-// The rows a block of item lookups gives (the number, then the title or
-// transfer key and, for titles, the payment part), for the numbers of Bloco
-// by the lookup's SQL (its "$1" the numbers as an array).
-// The rows lie one after another, colunas values each.
-struct LinhasAchadas {
-    int colunas = 0;
-    std::vector<Variant> valores;
-};
-using BuscaDeBloco = std::function<LinhasAchadas(const QString& sql, const QStringList& Bloco)>;
-// Answers the lookups in place of the database while set, as the benchmark
-// that reads without one does; gives the one set before.
-BuscaDeBloco DefineBuscaDeBloco(BuscaDeBloco busca);
 
 // One reading of a return file onto the host's screen.
 class LeituraRetorno {
@@ -378,109 +354,6 @@ public:
     void Termina(bool habilitaProcessa);
 
 private:
-    // An item number by its value (at most 20 digits): the last 19 digits
-    // and those before them.
-    struct ChaveItem {
-        quint64 alto = 0;
-        quint64 baixo = 0;
-        friend bool operator==(ChaveItem a, ChaveItem b) { return a.alto == b.alto && a.baixo == b.baixo; }
-    };
-    // Numbers to their places: open addressing, each number found in the
-    // place its hash gives or in the next ones.
-    class IndiceDeChaves {
-    public:
-        void Reserva(size_t numeros);
-        // The number's place, or -1.
-        int Lugar(ChaveItem chave) const;
-        // The number's place; a new number takes lugarNovo.
-        int LugarOuNovo(ChaveItem chave, int lugarNovo);
-        bool Vazio() const { return tomadas_ == 0; }
-        // Gives its memory back.
-        void Libera() { *this = IndiceDeChaves(); }
-
-    private:
-        // The number's digits before its last 19 are at most one.
-        struct Entrada {
-            quint64 baixo = 0;
-            quint32 alto = 0;
-            int lugar = -1;  // -1: free
-        };
-        size_t inicio(ChaveItem chave) const;
-        // The entry of the number, or the free one where it would go.
-        size_t sonda(ChaveItem chave) const;
-        void cresce(size_t numeros);
-        std::vector<Entrada, BigAllocator<Entrada>> entradas_;  // a power of two, at most half taken
-        size_t tomadas_ = 0;
-        int bits_ = 0;
-    };
-    // A number announced or asked for: fetched or not yet, and what its
-    // lookup found (nothing when no open item has it). A reading holds one per
-    // line: what was found is kept as numbers (the keys are whole numbers and
-    // the amount is exact), and only a key of another form as its text, apart.
-    struct Busca {
-        quint64 baixo = 0;  // the number's key (ChaveItem), its digit before the last 19 in alto
-        qint64 titulo = 0;
-        // The payment part; with kComValor, a transfer's (whose part is 0)
-        // amount as a Currency's raw units.
-        qint64 modalidade = 0;
-        qint64 lote = 0;     // the item's batch
-        quint32 aparte = 0;  // the place in achadosAparte when kAparte
-        std::uint8_t alto = 0;
-        std::uint8_t estado = 0;
-        // kMostrado: a row of this reading was of the item.
-        static constexpr std::uint8_t kBuscado = 1, kAchado = 2, kComValor = 4, kAparte = 8, kMostrado = 16,
-                                      kLiquidado = 32;
-        static Busca De(ChaveItem chave) { return {chave.baixo, 0, 0, 0, 0, std::uint8_t(chave.alto), 0}; }
-        ChaveItem chave() const { return {alto, baixo}; }
-        bool buscado() const { return estado & kBuscado; }
-        bool achado() const { return estado & kAchado; }
-    };
-    // Places in an Antecipados' buscas.
-    using Pedidos = std::vector<int, BigAllocator<int>>;
-    // The lines ask in the order they announced, and a query answers in the
-    // order it was asked, mostly: each is first tried at the place that
-    // order gives, and only then looked up by its number.
-    struct Antecipados {
-        std::vector<Busca, BigAllocator<Busca>> buscas;
-        IndiceDeChaves indice;  // places in buscas
-        // The numbers not yet fetched, each once, by their places in buscas.
-        Pedidos pedidosBuscas;
-        // The announcements in the lines' order, and the next one.
-        std::vector<int, BigAllocator<int>> ordem;
-        size_t proxima = 0;
-        int deChave(ChaveItem chave);
-        // The number's place, or -1.
-        int lugar(ChaveItem chave);
-        // Once the lines' numbers are fetched the index goes (the lines
-        // ask in their order), and is built again if a line asks otherwise.
-        void refazIndice();
-        // What was found for the numbers whose keys are not plain whole numbers.
-        std::vector<ItemEncontrado> achadosAparte;
-        // The batches of the items found, each once (mostly the same one
-        // row after row), for Identifica to ask about in one query.
-        std::vector<qint64> lotes;
-        void notaLote(qint64 lote)
-        {
-            if (lotes.empty() || lotes.back() != lote)
-                lotes.push_back(lote);
-        }
-        // Keeps what a lookup found in b.
-        void guarda(Busca& b, ItemEncontrado item);
-        ItemEncontrado achado(const Busca& b) const;
-    };
-    // (Of a text or of the bytes a query gave.)
-    template <class Vista>
-    static std::optional<ChaveItem> chaveDe(Vista numero);
-    // The key of digits in chaveDe's form, already checked.
-    template <class Vista>
-    static ChaveItem chaveDosDigitos(Vista numero);
-    // The key of an item number as a line gives it (NumeroItem's rules).
-    static std::optional<ChaveItem> chaveDoItem(QStringView numero);
-    // The number's text as chaveDe reads it.
-    static QString textoDaChave(ChaveItem chave);
-    // The number's place in buscas (nothing when it is no item number);
-    // one not yet known is to be fetched.
-    std::optional<int> anuncia(Antecipados& a, const QString& numero);
     LinhaRetorno linhaDoArquivo(int i);
     // Splits the open file into lines and checks what each holds by itself;
     // the first line's fault, if any, in falha.
@@ -493,65 +366,15 @@ private:
     [[noreturn]] void recusa(const QString& mensagem) const;
     void esvaziaGrade();
     void escreve(Coluna c, TField* f, QLatin1StringView campo);
-    // A list's lookup: by the block's numbers, or by the range they lie in
-    // when they lie close together (faixaDoBloco).
-    struct SqlDaLista {
-        QString lista, faixa;
-        QByteArray listaUtf8, faixaUtf8;
-    };
-    // The lookups of a's numbers not yet fetched, now.
-    void busca(Antecipados& a, const SqlDaLista& sql);
-    class Achados;
-    static QStringList textosDoBloco(const Antecipados& a, const int* lugares, int n);
-    // The least and the greatest of a block's numbers, when at least every
-    // other number between them is one of the block's.
-    static std::optional<std::pair<ChaveItem, ChaveItem>> faixaDoBloco(const Antecipados& a, const int* lugares,
-                                                                       int n);
-    // What a block's lookup found kept; a lookup by range brings numbers the
-    // block did not ask, which soDoBloco leaves out.
-    static void guardaResultado(Antecipados& a, const int* lugares, int n, const PGresult* res, bool soDoBloco);
-    // One block's lookup as a statement of the session's, and what it found kept.
-    static void buscaNoBanco(TDatabase& db, Antecipados& a, const SqlDaLista& sql, const int* lugares, int n);
-    // The lookups of the lists' numbers not yet fetched, sent ahead a block
-    // at a time (or fetched now when the session cannot take them so).
-    void adianta(std::initializer_list<std::pair<Antecipados*, const SqlDaLista*>> listas);
-    struct Adiantado {
-        Antecipados* de;
-        const SqlDaLista* sql;
-        std::shared_ptr<const Pedidos> pedidos;  // de's, shared by its blocks
-        int inicio = 0, n = 0;                   // the block's: places in de->buscas, as asked
-        bool porFaixa = false;                   // as sent
-        const int* lugares() const { return pedidos->data() + inicio; }
-    };
-    std::deque<Adiantado> adiantados_;  // the first is sent when noAr_ or recebido_
-    bool noAr_ = false;
-    TPgResult recebido_;  // of the first, read and not yet kept
-    QPointer<TDatabase> dbAdiantado_;
-    PGconn* conexaoAdiantada_ = nullptr;  // the blocks are sent on
-    int perguntas_ = 0;
-    void enviaProximo();
-    // The blocks not yet sent, each now as a statement of the session's.
-    void buscaOsAdiantados();
-    // Reads the block sent (the session's hook: it throws nothing).
-    void recebe() noexcept;
-    // Keeps what the first block found; a failed lookup ends the reading.
-    void guardaRecebido();
-    // Blocks in order until the number at onde is fetched or none of a's is left.
-    void recolhe(const Antecipados& a, int onde);
-    // The block sent, when answered, and the next one sent.
-    void recolheProntos();
-    void descartaAdiantados() noexcept;
     // The grid emptied for a reading that ends in error.
     void falhaDaLeitura();
-    // comLiquidado: an item already settled is found too (marked so).
-    std::optional<ItemEncontrado> localiza(Antecipados& a, const SqlDaLista& sql, const QString& numero,
-                                           bool comChave, bool comLiquidado = false);
+    // comLiquidado: an item already settled is found too (marked so). A
+    // number that is no item number is noted as such.
+    std::optional<ItemEncontrado> localiza(BuscaDeItens::Lista lista, const QString& numero, bool comChave,
+                                           bool comLiquidado = false);
     // A title item's payment part amount and document amount, when the
     // database has them (asked only to tell a bare number's kind).
     std::vector<Currency> valoresDaParcela(const QString& modalidade);
-    static SqlDaLista sqlDe(const QString& colunas, const QString& tabela, const QString& chave);
-    SqlDaLista sqlTitulos() const;
-    SqlDaLista sqlTransferencias() const;
     // A summary column's parts as last joined, and their text.
     struct Resumo {
         std::vector<Variant> partes;
@@ -597,9 +420,7 @@ private:
     TField* campos_[NumeroColunas] = {};
     bool controlesDesligados_ = false;
     std::unique_ptr<TQuery> qRastreamento_;
-    Antecipados titulos_, transferencias_;
-    // Built once for the reading.
-    const SqlDaLista sqlTitulos_, sqlTransferencias_;
+    BuscaDeItens busca_;
     Ultimo ultimos_[NumeroColunas];
     // The date last read for the due date and for the payment date.
     struct UltimaData {
@@ -620,8 +441,7 @@ private:
     // The line read last, and the item its last lookup found (with the line).
     LinhaRetorno atual_;
     struct AchadoDaLinha {
-        Antecipados* de = nullptr;
-        int lugar = -1;
+        BuscaDeItens::Lugar lugar;
         int linha = -1;
     };
     AchadoDaLinha achadoDaLinha_;
