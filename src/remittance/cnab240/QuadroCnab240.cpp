@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "remittance/layout/PlanoRegistro.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>

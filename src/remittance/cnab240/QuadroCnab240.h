@@ -359,6 +359,10 @@ Currency valorDocumento(const C& c);
 // message that refuses the item: the field, its positions and record, and
 // how many characters it got for how many.
 QStringList CamposQueNaoCabem(const TRegistrosDoItem& registros, const C& c);
+// Those of one record with one text for every field ("%1" the field, "%2"
+// and "%3" its positions), and the values the file's code page cannot carry,
+// as fontes::ValoresQueNaoCabem gives them.
+QStringList ValoresQueNaoCabem(const RegistroCnab240& registro, const C& c, const QString& mensagem);
 
 // A record of 240 positions.
 RegistroCnab240 Registro(const char* nome, Campos campos);

@@ -592,8 +592,8 @@ void TEscritorSantander::ValidaItem(const TDataSet& item, const std::function<vo
         const TRegistrosDoItem registros = cnab240_santander::RegistrosDoItem(c);
         for (int i = 0; problemas.isEmpty() && i < registros.Quantidade; ++i) {
             const RegistroCnab240& r = *registros.Registros[i];
-            problemas << fontes::ValoresQueNaoCabem(r, c, QStringLiteral("%1 não cabe nas posições %2 a %3 do ") + r.Nome +
-                                                              QStringLiteral(" do arquivo do Santander!"));
+            problemas << cnab240::ValoresQueNaoCabem(r, c, QStringLiteral("%1 não cabe nas posições %2 a %3 do ") + r.Nome +
+                                                               QStringLiteral(" do arquivo do Santander!"));
         }
     }
     for (const QString& p : problemas)

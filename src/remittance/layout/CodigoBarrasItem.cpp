@@ -4,8 +4,8 @@
 #include "platform/app/Digitos.h"
 #include "platform/db/DataSet.h"
 #include "remittance/layout/FatorVencimento.h"
+#include "remittance/layout/EscritaRegistro.h"
 #include "remittance/layout/FormatacaoRemessa.h"
-#include "remittance/layout/PlanoRegistro.h"
 
 namespace codbar_item {
 

@@ -4,12 +4,16 @@
 // (Item) on their current rows (the lote, Lote, and the batch, Pagamento, for
 // the sources that read them), and the treatments the layouts name: the one
 // vocabulary of every layout's tables.
+//
+// It is all a table's author includes: how a record is rendered, and the
+// check of an item's values against its records before a byte is written,
+// are the rendering code's (PlanoRegistro.h, ValidacaoRegistro.h).
 #include "platform/app/Currency.h"
 #include "platform/db/DataSet.h"
 #include "remittance/layout/FormatacaoRemessa.h"
 #include "framework/RotinasTexto.h"
-#include "platform/app/Cp1252.h"
-#include "remittance/layout/PlanoRegistro.h"
+#include "remittance/layout/EscritaRegistro.h"
+#include "remittance/layout/LayoutRegistro.h"
 
 #include <zorva/errors.h>
 
@@ -496,60 +500,6 @@ inline std::optional<QString> ProblemaTextoQrCode(const QString& qr)
     return std::nullopt;
 }
 
-// The first character of Texto that Windows-1252, the files' code page, does
-// not have (a letter of no base letter, a symbol, an ideogram), or an empty
-// text: the file would carry "?" in its place.
-inline QString CaractereForaDoArquivo(const QString& Texto)
-{
-    for (qsizetype i = 0; i < Texto.size(); ++i) {
-        const char16_t u = Texto[i].unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-            continue;
-        const qsizetype n = QChar::isHighSurrogate(u) && i + 1 < Texto.size() ? 2 : 1;
-        const QString c = Texto.mid(i, n);
-        bool ok = false;
-        toCp1252(c, &ok);
-        if (!ok)
-            return c;
-        i += n - 1;
-    }
-    return {};
-}
-
-// Each field of the record that the item's values would widen, as the message
-// Mensagem(field, characters its content takes) gives for it; a field whose
-// content cannot be written (a negative amount), as Mensagem(field, -1)
-// followed by the reason; a field with a character the file's code page does
-// not have (and no letter to stand for it), as the message that names it.
-template <class C, class M>
-    requires std::is_invocable_r_v<QString, M, const layout::Campo<C>&, qsizetype>
-QStringList ValoresQueNaoCabem(const layout::Registro<C>& registro, const C& contexto, M Mensagem)
-{
-    QStringList r;
-    QString conteudo;
-    for (const layout::Campo<C>& campo : registro.Campos) {
-        if (campo.Forma != layout::Formato::N && campo.Forma != layout::Formato::A)
-            continue;
-        conteudo.truncate(0);
-        try {
-            layout::RenderizaCampo(campo, contexto, conteudo);
-        } catch (const EConvertError& e) {
-            r << Mensagem(campo, -1) + QLatin1Char(' ') + e.Message();
-            continue;
-        }
-        if (conteudo.size() > campo.Largura())
-            r << Mensagem(campo, conteudo.size());
-        if (const QString c = CaractereForaDoArquivo(conteudo); !c.isEmpty())
-            r << QStringLiteral("O conteúdo de %1 (posições %2 a %3) tem o caractere \"%4\", que o arquivo do banco não "
-                                "aceita: corrija o cadastro!")
-                     .arg(campo.Descricao)
-                     .arg(campo.Inicio)
-                     .arg(campo.Fim)
-                     .arg(c);
-    }
-    return r;
-}
-
 // The message that refuses a batch whose total, the sum of what its items
 // pay, does not fit the trailer's field at Posicoes: the total named, for the
 // batch (its items have nothing to mend).
@@ -557,16 +507,6 @@ inline QString TotalDoLoteQueNaoCabe(Currency total, const QString& posicoes, co
 {
     return QStringLiteral("O total do lote, %1, não cabe nas posições %2 do trailer do arquivo do %3: divida o lote!")
         .arg(total.toString(2, u','), posicoes, banco);
-}
-
-// The same with one text for every field: "%1" the field, "%2" and "%3" its
-// positions.
-template <class C>
-QStringList ValoresQueNaoCabem(const layout::Registro<C>& registro, const C& contexto, const QString& mensagem)
-{
-    return ValoresQueNaoCabem(registro, contexto, [&](const layout::Campo<C>& campo, qsizetype) {
-        return mensagem.arg(campo.Descricao).arg(campo.Inicio).arg(campo.Fim);
-    });
 }
 
 }  // namespace fontes

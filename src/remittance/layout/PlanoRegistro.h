@@ -3,7 +3,11 @@
 // once into a plan of constant runs and sources, each written straight into one
 // line buffer and treated and filled there. It writes exactly what joining the
 // fields one by one, each treated and filled, would give; it is only faster.
-#include "platform/app/EscritaNaLinha.h"
+//
+// Only the code that renders or checks records includes it (the files' frames,
+// the writers that run their own files, ValidacaoRegistro.h); a file that
+// declares tables does not (the test layers_tables_see_no_plan says so).
+#include "remittance/layout/EscritaRegistro.h"
 #include "remittance/layout/LayoutRegistro.h"
 
 #include <memory>
@@ -11,46 +15,11 @@
 
 namespace layout {
 
-// The writes into the line, by the names the writers' sources use for them.
-using escrita::AbreEspaco;
-using escrita::Anexa;
-using escrita::AnexaCaractere;
-using escrita::AnexaInteiro;
-using escrita::AnexaLatin1;
-using escrita::AnexaRepetido;
-using escrita::Aparado;
-using escrita::EncurtaLinha;
-using escrita::EscreveDoisDigitos;
-using escrita::EstendeLinha;
-using escrita::Repete;
-
-// Applies the treatments to a content for a field of the given width.
-QString Trata(QString valor, const Tratamentos& tratamentos, int largura);
-// The content filled to the width by the format (N or A); never cut.
-QString Preenche(const QString& valor, Formato formato, int largura);
-// The same two on the content that ends the line from Inicio on, in place, so
-// a record is rendered into one buffer.
-void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratamentos, int largura);
-// The same treatments in an order that does less and gives the same text: a
+// A field's treatments in an order that does less and gives the same text: a
 // cut goes before the upper-casing and accent removal in front of it (they
 // keep the length, so the characters cut off need not be mapped), which then
 // stand side by side and run in one pass.
 Tratamentos EmOrdemDeTrabalho(Tratamentos tratamentos);
-inline void PreencheNaLinha(QString& linha, qsizetype inicio, Formato formato, int largura)
-{
-    const qsizetype falta = largura - (linha.size() - inicio);
-    if (falta <= 0)
-        return;
-    if (formato != Formato::N) {
-        AnexaRepetido(linha, falta, QLatin1Char(' '));
-        return;
-    }
-    // The zeros go in front of the content, moved within the line's buffer.
-    const qsizetype fim = linha.size();
-    QChar* p = EstendeLinha(linha, falta) - fim;
-    AbreEspaco(p + inicio, fim - inicio, falta);
-    Repete(p + inicio, falta, QChar(u'0'));
-}
 
 // The field's treatments and fill on the content just written from Inicio on.
 template <class C>

@@ -6,6 +6,7 @@
 #include "remittance/layout/ArquivoSequencial.h"
 #include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/FontesRegistro.h"
+#include "remittance/layout/ValidacaoRegistro.h"
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>

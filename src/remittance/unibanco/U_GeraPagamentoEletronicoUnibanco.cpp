@@ -8,6 +8,7 @@
 #include "remittance/layout/ArquivoSequencial.h"
 #include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/FontesRegistro.h"
+#include "remittance/layout/ValidacaoRegistro.h"
 #include "remittance/layout/TributosRemessa.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
