@@ -62,12 +62,7 @@ std::unique_ptr<TMemDataSet> pagamento()
                                {"REMESSA_PIX", "1"}, {"CODIGO_BANCO", 237}}});
 }
 
-QVariantMap com(QVariantMap base, const QVariantMap& mais)
-{
-    for (auto it = mais.begin(); it != mais.end(); ++it)
-        base[it.key()] = it.value();
-    return base;
-}
+using fixture::com;
 
 const QVariantMap credito{{"TIPO", "D"},
                           {"SEQUENCIAL_ITEM_PAGAMENTO", 7},

@@ -5,6 +5,7 @@
 #include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
 #include "remittance/support/Recusas.h"
+#include "remittance/support/RegistrosCnab240.h"
 #include "remittance/support/VerificacaoTrailers.h"
 
 #include "platform/app/Cp1252.h"
@@ -46,28 +47,18 @@ struct Caso {
     std::function<void(ContextoCnab240&)> ajuste = {};
 };
 
-// Renders one record the way the writer does: the item's amounts worked out
-// for the batch's payment date and the writer's clock.
+// Renders one record the way the writer does, the item's amounts worked out
+// by Banco do Brasil's rule itself rather than taken from the writer's table.
 QString renderiza(const RegistroCnab240& registro, const QVariantMap& item, const QString& servico, const QString& metodo,
                   int numeroLote, const std::function<void(ContextoCnab240&)>& ajuste)
 {
-    auto parametro = fixture::parametro();
-    auto pagamento = fixture::pagamento();
-    auto lote = fixture::lote(servico, metodo, numeroLote);
-    auto itens = fixture::itens({item});
-    ContextoCnab240 c;
-    c.Parametro = parametro.get();
-    c.Pagamento = pagamento.get();
-    c.Lote = lote.get();
-    c.Item = itens.get();
-    c.Agora = fixture::agora();
-    c.NumeroRegistro = 1;
-    c.ValorPagamento = itens->FieldByName(QStringLiteral("VALOR_BRUTO"))->AsCurrency();
-    c.Valores = ValoresItemBrasil(*itens, pagamento->FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime(),
-                                  c.Agora.date());
-    if (ajuste)
-        ajuste(c);
-    return layout::Renderiza(registro, c);
+    const auto valores = [](ContextoCnab240& c) {
+        c.ValorPagamento = c.Item->FieldByName(QStringLiteral("VALOR_BRUTO"))->AsCurrency();
+        c.Valores = ValoresItemBrasil(*c.Item, c.Pagamento->FieldByName(QStringLiteral("DATA_PAGAMENTO"))->AsDateTime(),
+                                      c.Agora.date());
+    };
+    return fixture::Renderiza([&]() -> const RegistroCnab240& { return registro; }, fixture::parametro(), fixture::itens({item}),
+                              servico, metodo, numeroLote, valores, ajuste);
 }
 
 const RegistroCnab240& segA() { return SegmentoA(QStringLiteral("01")); }
@@ -91,12 +82,7 @@ const QVariantMap contaBB{{"TIPO", "D"},
                           {"RAZAO_SOCIAL_FAVORECIDO", "Distribuidora Paraná de Aço Ltda"},
                           {"SEQUENCIAL_ITEM_PAGAMENTO", 101}};
 
-QVariantMap com(QVariantMap base, const QVariantMap& mudancas)
-{
-    for (auto it = mudancas.begin(); it != mudancas.end(); ++it)
-        base[it.key()] = it.value();
-    return base;
-}
+using fixture::com;
 
 const QVariantMap boleto{{"TIPO", "D"},
                          {"MODALIDADE_PAGAMENTO", "31"},
@@ -304,13 +290,8 @@ TEST(Cnab240Brasil, SmallRoutinesOfTheLayout)
 }
 
 // The frame: numbering, counts and totals of lotes and of the file.
-struct Quadro {
-    TSaidaMemoria saida;
-    TRemessaEstado estado;
-    std::unique_ptr<TMemDataSet> parametro = fixture::parametro();
-    std::unique_ptr<TMemDataSet> pagamento = fixture::pagamento();
-    TArquivoCnab240 arquivo{BancoBrasil(), saida, estado, *parametro, *pagamento, fixture::agora()};
-    QString campo(int registro, int inicio, int fim) const { return saida.Registros[registro].mid(inicio - 1, fim - inicio + 1); }
+struct Quadro : fixture::QuadroCnab240 {
+    Quadro() : QuadroCnab240(BancoBrasil()) {}
 };
 
 QVariantMap credito(int item, const char* valor)

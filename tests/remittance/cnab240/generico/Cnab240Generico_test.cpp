@@ -95,12 +95,7 @@ const QVariantMap credito{{"TIPO", "D"},
                           {"UF_FORNECEDOR", "sp"},
                           {"DATA_VENCIMENTO_SEM_FORMATO", "2025-03-20"}};
 
-QVariantMap com(QVariantMap base, const QVariantMap& mais)
-{
-    for (auto it = mais.begin(); it != mais.end(); ++it)
-        base[it.key()] = it.value();
-    return base;
-}
+using fixture::com;
 
 // A boleto with a rebate of 10.00, a fixed discount of 5.00 on the payment
 // date, expenses of 2.00 and a gross of 100.00, due 20/03/2025 (factor 1026).

@@ -32,6 +32,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
+using fixture::com;
+
 std::string lerArquivo(const std::string& caminho)
 {
     std::ifstream f(caminho, std::ios::binary);
@@ -55,11 +57,6 @@ TEST(Cnab240HSBC, ItemsTheFileCannotCarryGoToTheLog)
                              {"VALOR_DOCUMENTO", "540.00"},    {"CAMPO_LIVRE", "3381090001234567800123450"}};
     const QVariantMap inss{{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "34"}, {"FINALIDADE_DOC", "22"},
                            {"CODIGO_BANCO_FORNECEDOR", 399}, {"EXERCICIO", "022025"}};
-    const auto com = [](QVariantMap base, const QVariantMap& mudancas) {
-        for (auto it = mudancas.begin(); it != mudancas.end(); ++it)
-            base[it.key()] = it.value();
-        return base;
-    };
     const QString contaIncompleta =
         QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!");
     struct {

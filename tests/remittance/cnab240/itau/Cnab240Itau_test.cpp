@@ -5,6 +5,7 @@
 #include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
 #include "remittance/support/Recusas.h"
+#include "remittance/support/RegistrosCnab240.h"
 #include "remittance/support/VerificacaoTrailers.h"
 
 #include "platform/app/Cp1252.h"
@@ -39,12 +40,7 @@ const QStringList& colunasItau()
 
 std::unique_ptr<TMemDataSet> itens(const std::vector<QVariantMap>& linhas) { return fixture::conjunto(colunasItau(), linhas); }
 
-QVariantMap com(QVariantMap base, const QVariantMap& mudancas)
-{
-    for (auto it = mudancas.begin(); it != mudancas.end(); ++it)
-        base[it.key()] = it.value();
-    return base;
-}
+using fixture::com;
 
 struct Caso {
     const char* nome;
@@ -56,26 +52,7 @@ struct Caso {
     std::function<void(ContextoCnab240&)> ajuste = {};
 };
 
-// Renders one record the way the writer does: the item's amounts worked out
-// for the batch's payment date and the writer's clock.
-QString renderiza(const Caso& caso)
-{
-    auto parametro = fixture::parametro();
-    auto pagamento = fixture::pagamento();
-    auto lote = fixture::lote(caso.servico, caso.metodo, caso.numeroLote);
-    auto its = itens({caso.item});
-    ContextoCnab240 c;
-    c.Parametro = parametro.get();
-    c.Pagamento = pagamento.get();
-    c.Lote = lote.get();
-    c.Item = its.get();
-    c.Agora = fixture::agora();
-    c.NumeroRegistro = 1;
-    BancoItau().ValoresDoItem(c);
-    if (caso.ajuste)
-        caso.ajuste(c);
-    return layout::Renderiza(caso.registro(c), c);
-}
+QString renderiza(const Caso& caso) { return fixture::Renderiza(BancoItau(), caso, fixture::parametro(), itens({caso.item})); }
 
 Escolha fixo(const RegistroCnab240& (*f)()) { return [f](const ContextoCnab240&) -> const RegistroCnab240& { return f(); }; }
 // The record of the item in its place among the records of its lote method.
@@ -279,20 +256,8 @@ TEST(Cnab240Itau, DailyDiscountWithoutRebateOnlyBeforeTheOriginalDueDate)
 }
 
 // The frame with Itaú's table.
-struct Quadro {
-    TSaidaMemoria saida;
-    TRemessaEstado estado;
-    std::unique_ptr<TMemDataSet> parametro = fixture::parametro();
-    std::unique_ptr<TMemDataSet> pagamento = fixture::pagamento();
-    TArquivoCnab240 arquivo{BancoItau(), saida, estado, *parametro, *pagamento, fixture::agora()};
-    QString campo(int registro, int inicio, int fim) const { return saida.Registros[registro].mid(inicio - 1, fim - inicio + 1); }
-    QString segmentos() const
-    {
-        QString s;
-        for (const QString& r : saida.Registros)
-            s += r[7] == u'3' ? r[13] : r[7];
-        return s;
-    }
+struct Quadro : fixture::QuadroCnab240 {
+    Quadro() : QuadroCnab240(BancoItau()) {}
 };
 
 TEST(Cnab240Itau, CreditsAndBoletosInTwoLotesNumberedWithinEachLote)

@@ -6,6 +6,7 @@
 #include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
 #include "remittance/support/Recusas.h"
+#include "remittance/support/RegistrosCnab240.h"
 
 #include "platform/app/Cp1252.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
@@ -37,12 +38,7 @@ std::unique_ptr<TMemDataSet> itens(const std::vector<QVariantMap>& linhas)
                              linhas);
 }
 
-QVariantMap com(QVariantMap base, const QVariantMap& mudancas)
-{
-    for (auto it = mudancas.begin(); it != mudancas.end(); ++it)
-        base[it.key()] = it.value();
-    return base;
-}
+using fixture::com;
 
 struct Caso {
     const char* nome;
@@ -54,24 +50,7 @@ struct Caso {
     std::function<void(ContextoCnab240&)> ajuste = {};
 };
 
-QString renderiza(const Caso& caso)
-{
-    auto parametro = fixture::parametro();
-    auto pagamento = fixture::pagamento();
-    auto lote = fixture::lote(caso.servico, caso.metodo, caso.numeroLote);
-    auto item = itens({caso.item});
-    ContextoCnab240 c;
-    c.Parametro = parametro.get();
-    c.Pagamento = pagamento.get();
-    c.Lote = lote.get();
-    c.Item = item.get();
-    c.Agora = fixture::agora();
-    c.NumeroRegistro = 1;
-    BancoReal().ValoresDoItem(c);
-    if (caso.ajuste)
-        caso.ajuste(c);
-    return layout::Renderiza(caso.registro(), c);
-}
+QString renderiza(const Caso& caso) { return fixture::Renderiza(BancoReal(), caso, fixture::parametro(), itens({caso.item})); }
 
 const RegistroCnab240& darf() { return *Tabelas().SegmentoN(QStringLiteral("16")); }
 const RegistroCnab240& gps() { return *Tabelas().SegmentoN(QStringLiteral("17")); }
@@ -294,13 +273,8 @@ TEST(Cnab240Real, NumbersLongerThanTheirFieldsAreRefused)
     });
 }
 
-struct Quadro {
-    TSaidaMemoria saida;
-    TRemessaEstado estado;
-    std::unique_ptr<TMemDataSet> parametro = fixture::parametro();
-    std::unique_ptr<TMemDataSet> pagamento = fixture::pagamento();
-    TArquivoCnab240 arquivo{BancoReal(), saida, estado, *parametro, *pagamento, fixture::agora()};
-    QString campo(int registro, int inicio, int fim) const { return saida.Registros[registro].mid(inicio - 1, fim - inicio + 1); }
+struct Quadro : fixture::QuadroCnab240 {
+    Quadro() : QuadroCnab240(BancoReal()) {}
 };
 
 using arquivo_teste::GravaArquivo;

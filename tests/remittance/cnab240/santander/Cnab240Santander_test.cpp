@@ -5,6 +5,7 @@
 #include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
 #include "remittance/support/Recusas.h"
+#include "remittance/support/RegistrosCnab240.h"
 #include "remittance/support/VerificacaoTrailers.h"
 
 #include "platform/app/Cp1252.h"
@@ -60,12 +61,7 @@ std::unique_ptr<TMemDataSet> parametro(const QString& convenio = QStringLiteral(
                                {"IDENTIFICACAO_EMPRESA", "8812345"}}});
 }
 
-QVariantMap com(QVariantMap base, const QVariantMap& mudancas)
-{
-    for (auto it = mudancas.begin(); it != mudancas.end(); ++it)
-        base[it.key()] = it.value();
-    return base;
-}
+using fixture::com;
 
 struct Caso {
     const char* nome;
@@ -77,26 +73,7 @@ struct Caso {
     std::function<void(ContextoCnab240&)> ajuste = {};
 };
 
-// Renders one record the way the writer does: the item's amounts worked out
-// for the batch's payment date and the writer's clock.
-QString renderiza(const Caso& caso)
-{
-    auto param = parametro();
-    auto pagamento = fixture::pagamento();
-    auto lote = fixture::lote(caso.servico, caso.metodo, caso.numeroLote);
-    auto its = itens({caso.item});
-    ContextoCnab240 c;
-    c.Parametro = param.get();
-    c.Pagamento = pagamento.get();
-    c.Lote = lote.get();
-    c.Item = its.get();
-    c.Agora = fixture::agora();
-    c.NumeroRegistro = 1;
-    BancoSantander().ValoresDoItem(c);
-    if (caso.ajuste)
-        caso.ajuste(c);
-    return layout::Renderiza(caso.registro(c), c);
-}
+QString renderiza(const Caso& caso) { return fixture::Renderiza(BancoSantander(), caso, parametro(), itens({caso.item})); }
 
 Escolha fixo(const RegistroCnab240& (*f)()) { return [f](const ContextoCnab240&) -> const RegistroCnab240& { return f(); }; }
 Escolha doItem(int i) { return [i](const ContextoCnab240& c) -> const RegistroCnab240& { return *RegistrosDoItem(c).Registros[i]; }; }
@@ -266,20 +243,8 @@ TEST(Cnab240Santander, LoteHeaderReadsNothingOfItsFirstItem)
 }
 
 // The frame with Santander's table.
-struct Quadro {
-    TSaidaMemoria saida;
-    TRemessaEstado estado;
-    std::unique_ptr<TMemDataSet> param = parametro();
-    std::unique_ptr<TMemDataSet> pagamento = fixture::pagamento();
-    TArquivoCnab240 arquivo{BancoSantander(), saida, estado, *param, *pagamento, fixture::agora()};
-    QString campo(int registro, int inicio, int fim) const { return saida.Registros[registro].mid(inicio - 1, fim - inicio + 1); }
-    QString segmentos() const
-    {
-        QString s;
-        for (const QString& r : saida.Registros)
-            s += r[7] == u'3' ? r[13] : r[7];
-        return s;
-    }
+struct Quadro : fixture::QuadroCnab240 {
+    Quadro() : QuadroCnab240(BancoSantander(), ::parametro()) {}
 };
 
 // A lote of credits with one item: its header with "01" and "031", A, B and a
