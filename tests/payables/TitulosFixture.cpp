@@ -30,7 +30,6 @@ void TitulosTest::SetUpTestSuite()
 void TitulosTest::SetUp()
 {
     conn = testdb::connect();
-    db.SetDatabaseName(QStringLiteral("Data_Base"));
     db.SetHandle(conn);
     exec("BEGIN");
     exec("SELECT zorva.pkg_zorva__set_empresa(1)");

@@ -7,6 +7,7 @@
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
 
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <zorva/errors.h>
@@ -31,7 +32,7 @@ protected:
     QStringList mensagens();
 
     PGconn* conn = nullptr;
-    TDatabase db;
+    BaseDaBiblioteca db;
     ScriptedDialogs dialogs;
     std::vector<TForm*> forms;
     size_t lidas = 0;

@@ -96,7 +96,6 @@ void ImpressaoTest::SetUp()
     UsaLpstatFalso(QDir(dir.path()));
 
     conn = testdb::connect();
-    db.SetDatabaseName(QStringLiteral("Data_Base"));
     db.SetHandle(conn);
     exec("BEGIN");
 }

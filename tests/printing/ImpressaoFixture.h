@@ -7,6 +7,7 @@
 #include "platform/textprint/EscP.h"
 #include "platform/ui/Dialogs.h"
 
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <QStringList>
@@ -46,7 +47,7 @@ protected:
     QByteArray trabalhoRecebido() const { return le(arquivo(QStringLiteral("job"))); }
 
     PGconn* conn = nullptr;
-    TDatabase db;
+    BaseDaBiblioteca db;
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
 };

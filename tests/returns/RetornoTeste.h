@@ -2,6 +2,7 @@
 // Shared pieces of the return-reader tests: a line builder that places texts at
 // 1-based columns, and a fixture with a return screen, the items in the
 // database and the file written from lines.
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include "platform/db/Database.h"
@@ -53,8 +54,7 @@ protected:
         if (!testdb::available())
             return;
         conn_ = testdb::connect();
-        db_ = new TDatabase;
-        db_->SetDatabaseName(QStringLiteral("Data_Base"));
+        db_ = new BaseDaBiblioteca;
         db_->SetHandle(conn_);
         // Items without their batches, titles and accounts.
         sql("set session_replication_role = replica");

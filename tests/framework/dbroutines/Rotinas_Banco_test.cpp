@@ -1,6 +1,7 @@
 #include "framework/U_Datamodule_Library.h"
 #include "framework/U_Rotinas_Banco.h"
 
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <zorva/errors.h>
@@ -16,8 +17,7 @@ protected:
     {
         conn = testdb::connect();
         dm = new TDataModule_Library;
-        dm->Database1->SetAllowOwnConnection(false);
-        dm->Database1->SetHandle(conn);
+        EntregaSessaoDoHost(*dm->Database1, conn);
         testdb::exec(conn, "SELECT zorva.pkg_zorva__set_empresa(1)");
     }
     void TearDown() override

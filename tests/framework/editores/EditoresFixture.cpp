@@ -4,7 +4,6 @@ void EditoresTest::SetUp()
 {
     conn = testdb::connect();
     other = testdb::connect();
-    db.SetDatabaseName(QStringLiteral("Data_Base"));
     db.SetHandle(conn);
     exec("DROP TABLE IF EXISTS ed_host, ed_referencia");
     // The host's own work, which the editors must leave alone.

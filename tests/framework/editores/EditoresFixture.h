@@ -6,6 +6,7 @@
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
 
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <zorva/errors.h>
@@ -34,7 +35,7 @@ protected:
 
     PGconn* conn = nullptr;
     PGconn* other = nullptr;
-    TDatabase db;
+    BaseDaBiblioteca db;
     ScriptedDialogs dialogs;
     std::vector<TForm*> forms;
     size_t lidas = 0;

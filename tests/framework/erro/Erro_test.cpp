@@ -9,6 +9,7 @@
 #include <zorva/errors.h>
 
 #include "Screenshot.h"
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
@@ -29,8 +30,7 @@ struct ErroFixture : ::testing::Test {
     {
         conn = testdb::connect();
         dm = new TDataModule_Library;
-        dm->Database1->SetAllowOwnConnection(false);
-        dm->Database1->SetHandle(conn);
+        EntregaSessaoDoHost(*dm->Database1, conn);
         testdb::exec(conn, "INSERT INTO zorva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Empresa Teste') "
                            "ON CONFLICT DO NOTHING");
         testdb::exec(conn, "SELECT zorva.pkg_zorva__set_empresa(1)");

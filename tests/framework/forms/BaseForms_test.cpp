@@ -18,6 +18,7 @@
 #include <zorva/errors.h>
 
 #include "Screenshot.h"
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <QTabBar>
@@ -153,10 +154,7 @@ TEST(BaseForms, EscClosesTheDialogsFromTheirFields)
     };
     // The lookups' queries work in the session's database.
     PGconn* conn = testdb::connect();
-    TDatabase db;
-    db.SetDatabaseName(QStringLiteral("Data_Base"));
-    db.SetAllowOwnConnection(false);
-    db.SetHandle(conn);
+    BaseDaBiblioteca db(conn);
     ScriptedDialogs dialogs;
     for (const Case& c : cases) {
         TForm* f = c.make();

@@ -5,8 +5,7 @@ void LookupFixture::SetUp()
 {
     conn = testdb::connect();
     dm = new TDataModule_Library;
-    dm->Database1->SetAllowOwnConnection(false);
-    dm->Database1->SetHandle(conn);
+    EntregaSessaoDoHost(*dm->Database1, conn);
     testdb::exec(conn, "CREATE TEMP TABLE banco_teste (codigo numeric(5), nome varchar(60), ativo numeric(1), "
                        "fundacao date)");
     testdb::exec(conn, "INSERT INTO banco_teste VALUES "

@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include "Screenshot.h"
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <QImage>

@@ -2,6 +2,7 @@
 #include "framework/U_Relatorio_Default5.h"
 #include "platform/db/Query.h"
 #include "QtPrinters.h"
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <QBuffer>
@@ -15,7 +16,6 @@ protected:
     void SetUp() override
     {
         conn_ = testdb::connect();
-        db_.SetDatabaseName("Data_Base");
         db_.SetHandle(conn_);
         QImage logo(30, 10, QImage::Format_RGB32);
         logo.fill(Qt::red);
@@ -44,7 +44,7 @@ protected:
         return n;
     }
     PGconn* conn_ = nullptr;
-    TDatabase db_;
+    BaseDaBiblioteca db_;
 };
 
 }  // namespace

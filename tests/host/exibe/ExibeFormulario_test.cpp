@@ -6,6 +6,7 @@
 
 #include <zorva/errors.h>
 
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <QPointer>
@@ -77,8 +78,7 @@ TEST(ExibeFormulario, ReadsTheDatabaseClock)
 {
     PGconn* conn = testdb::connect();
     auto* dm = new TDataModule_Library;
-    dm->Database1->SetAllowOwnConnection(false);
-    dm->Database1->SetHandle(conn);
+    EntregaSessaoDoHost(*dm->Database1, conn);
     ScriptedDialogs dialogs;
     dialogs.modalScripts.push_back([](QWidget*) { return mrOk; });
     bool freed = false;

@@ -6,7 +6,6 @@ void BancoTest::SetUp()
 {
     conn = testdb::connect();
     other = testdb::connect();
-    db.SetDatabaseName(QStringLiteral("Data_Base"));
     db.SetHandle(conn);
     exec("DELETE FROM zorva_fin.config_boleto; DELETE FROM zorva_fin.tipo_codbar;"
          "DELETE FROM zorva_fin.banco_produto_financeiro; DELETE FROM zorva_fin.produto_financeiro;"

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <QSignalSpy>
@@ -49,7 +50,6 @@ protected:
     {
         qputenv("ClientName", "ESTACAO-TESTE");
         conn = testdb::connect();
-        db.SetDatabaseName(QStringLiteral("Data_Base"));
         db.SetHandle(conn);
         testdb::exec(conn, "DELETE FROM zorva_pcp.parametro_balanca; SELECT zorva.pkg_zorva__set_empresa(1)");
         char nome[128] = {};
@@ -84,7 +84,7 @@ protected:
     }
 
     PGconn* conn = nullptr;
-    TDatabase db;
+    BaseDaBiblioteca db;
     ScriptedDialogs dialogs;
     TLeitorCodBar leitor;
     int mestre = -1, escravo = -1;

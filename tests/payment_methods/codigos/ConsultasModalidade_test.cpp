@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 #include "payment_methods/codigos/ConsultasModalidadeBanco.h"
 #include "platform/db/Database.h"
@@ -12,7 +13,6 @@ protected:
     void SetUp() override
     {
         conn = testdb::connect();
-        db.SetDatabaseName(QStringLiteral("Data_Base"));
         db.SetHandle(conn);
         testdb::exec(conn, "BEGIN");
         testdb::exec(conn,
@@ -36,7 +36,7 @@ protected:
     }
 
     PGconn* conn = nullptr;
-    TDatabase db;
+    BaseDaBiblioteca db;
     ConsultasModalidadeBanco consultas;
 };
 

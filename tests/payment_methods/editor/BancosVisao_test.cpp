@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include "Screenshot.h"
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <zorva/errors.h>
@@ -28,7 +29,6 @@ protected:
     void SetUp() override
     {
         conn = testdb::connect();
-        db.SetDatabaseName(S("Data_Base"));
         db.SetHandle(conn);
         testdb::exec(conn,
                      "INSERT INTO zorva_fin.banco (codigo_banco, nome, remessa_pagamento_eletronico, leiaute_pagfor)"
@@ -89,7 +89,7 @@ protected:
     }
 
     PGconn* conn = nullptr;
-    TDatabase db;
+    BaseDaBiblioteca db;
     ScriptedDialogs dialogs;
     TQuery* titulo = nullptr;
     TQuery* linha = nullptr;

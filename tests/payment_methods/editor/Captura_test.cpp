@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include "Screenshot.h"
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <zorva/errors.h>
@@ -38,7 +39,6 @@ protected:
     {
         qputenv("ClientName", "ESTACAO-CAPTURA");
         conn = testdb::connect();
-        db.SetDatabaseName(S("Data_Base"));
         db.SetHandle(conn);
         exec("DELETE FROM zorva_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = 78001;"
              "DELETE FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 78001;"
@@ -167,7 +167,7 @@ protected:
     }
 
     PGconn* conn = nullptr;
-    TDatabase db;
+    BaseDaBiblioteca db;
     ScriptedDialogs dialogs;
     TQuery* titulo = nullptr;
     TQuery* linha = nullptr;

@@ -15,6 +15,7 @@
 #include "payment_methods/support/AmostraModalidades.h"
 
 #include "Screenshot.h"
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <zorva/errors.h>
@@ -37,7 +38,6 @@ protected:
     void SetUp() override
     {
         conn = testdb::connect();
-        db.SetDatabaseName(S("Data_Base"));
         db.SetHandle(conn);
         exec("SELECT zorva.pkg_zorva__set_empresa(1)");
         exec("DELETE FROM zorva_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar IN (77001, 77002);"
@@ -161,7 +161,7 @@ protected:
     TTabSheet* aba(const char* nome) { return w<TTabSheet>(nome); }
 
     PGconn* conn = nullptr;
-    TDatabase db;
+    BaseDaBiblioteca db;
     ScriptedDialogs dialogs;
     TF_Titulo_Pagar* lista = nullptr;
     TF_Titulo_Pagar_Detalhe* detalhe = nullptr;

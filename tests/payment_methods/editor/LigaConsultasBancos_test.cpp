@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include "Screenshot.h"
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <zorva/errors.h>
@@ -62,7 +63,6 @@ protected:
     void SetUp() override
     {
         conn = testdb::connect();
-        db.SetDatabaseName(S("Data_Base"));
         db.SetHandle(conn);
         exec("INSERT INTO zorva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'EMPRESA') ON CONFLICT DO NOTHING");
         exec("INSERT INTO zorva_fin.banco (codigo_banco, nome, remessa_pagamento_eletronico, leiaute_pagfor) VALUES"
@@ -154,7 +154,7 @@ protected:
     }
 
     PGconn* conn = nullptr;
-    TDatabase db;
+    BaseDaBiblioteca db;
     ScriptedDialogs dialogs;
     TQuery* titulo = nullptr;
     TQuery* linha = nullptr;

@@ -7,7 +7,6 @@ void ModalidadeTest::SetUpTestSuite() { CarregaAmostraModalidades(); }
 void ModalidadeTest::SetUp()
 {
     conn = testdb::connect();
-    db.SetDatabaseName(QStringLiteral("Data_Base"));
     db.SetHandle(conn);
     exec("BEGIN");
     exec("SELECT zorva.pkg_zorva__set_empresa(1)");

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <zorva/errors.h>
@@ -34,7 +35,7 @@ protected:
     QStringList mensagens();
 
     PGconn* conn = nullptr;
-    TDatabase db;
+    BaseDaBiblioteca db;
     ScriptedDialogs dialogs;
     TF_Titulo_Pagar* lista = nullptr;
     size_t lidas = 0;

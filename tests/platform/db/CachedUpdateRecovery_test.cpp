@@ -2,6 +2,7 @@
 // read-only unit for text a user wrote, and the refresh of one row.
 #include "platform/db/Query.h"
 
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <zorva/errors.h>
@@ -16,7 +17,6 @@ protected:
     void SetUp() override
     {
         conn = testdb::connect();
-        db.SetDatabaseName(QStringLiteral("Data_Base"));
         db.SetHandle(conn);
         exec("DROP TABLE IF EXISTS rc_item");
         exec("CREATE TABLE rc_item (id integer PRIMARY KEY, nome varchar(20) NOT NULL, valor integer)");
@@ -53,7 +53,7 @@ protected:
     }
 
     PGconn* conn = nullptr;
-    TDatabase db;
+    BaseDaBiblioteca db;
     QObject owner;
     TUpdateSQL upd;
     TQuery* q = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/db/Query.h"
 
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <zorva/errors.h>
@@ -17,7 +18,6 @@ protected:
     void SetUp() override
     {
         conn = testdb::connect();
-        db.SetDatabaseName(QStringLiteral("Data_Base"));
         db.SetHandle(conn);
         exec("DROP TABLE IF EXISTS qt_item");
         exec("CREATE TABLE qt_item (id integer PRIMARY KEY, nome varchar(10), valor numeric(15,2), "
@@ -53,7 +53,7 @@ protected:
     }
 
     PGconn* conn = nullptr;
-    TDatabase db;
+    BaseDaBiblioteca db;
     QObject owner;
 };
 

@@ -11,6 +11,7 @@
 
 #include "LpstatFalso.h"
 #include "Screenshot.h"
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 #include "platform/app/Application.h"
 #include "platform/db/Database.h"
@@ -48,7 +49,6 @@ protected:
         UsaLpstatFalso(QDir(dir.path()));
         conn = testdb::connect();
         other = testdb::connect();
-        db.SetDatabaseName(QStringLiteral("Data_Base"));
         db.SetHandle(conn);
         exec("DELETE FROM zorva_fin.pagamento_titulo; DELETE FROM zorva_fin.movimento_bancario;"
              "DELETE FROM zorva_fin.titulo_pagar; DELETE FROM zorva_fin.conta_corrente; DELETE FROM zorva_fin.agencia;"
@@ -188,7 +188,7 @@ protected:
     QTemporaryDir dir;
     PGconn* conn = nullptr;
     PGconn* other = nullptr;
-    TDatabase db;
+    BaseDaBiblioteca db;
     ScriptedDialogs dialogs;
     TF_Impressao_Cheque_Drumeta* form = nullptr;
     QStringList trabalhos;

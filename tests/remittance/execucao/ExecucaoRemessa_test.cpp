@@ -20,6 +20,7 @@
 
 #include "remittance/support/ExecucaoAmostra.h"
 #include "Screenshot.h"
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -91,10 +92,7 @@ protected:
         if (!std::exchange(carregada, true))
             for (const char* amostra : {"/db/sample/000_company.sql", "/db/sample/100_pagamento_eletronico.sql"})
                 testdb::exec(g_conn, lerArquivo(std::string(ZORVA_SOURCE_DIR) + amostra));
-        g_biblioteca = new TDatabase;
-        g_biblioteca->SetDatabaseName(QStringLiteral("Data_Base"));
-        g_biblioteca->SetAllowOwnConnection(false);
-        g_biblioteca->SetHandle(g_conn);
+        g_biblioteca = new BaseDaBiblioteca(g_conn);
     }
     static void TearDownTestSuite()
     {

@@ -12,6 +12,7 @@
 #include <zorva/EnviarPagamentoBancoHost.h>
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -85,10 +86,7 @@ protected:
     {
         g_conn = testdb::connect();
         CarregaAmostras(g_conn);
-        g_biblioteca = new TDatabase;
-        g_biblioteca->SetDatabaseName(QStringLiteral("Data_Base"));
-        g_biblioteca->SetAllowOwnConnection(false);
-        g_biblioteca->SetHandle(g_conn);
+        g_biblioteca = new BaseDaBiblioteca(g_conn);
     }
     static void TearDownTestSuite()
     {

@@ -11,6 +11,7 @@
 #include <zorva/EnviarPagamentoBancoHost.h>
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -43,10 +44,7 @@ protected:
     static void SetUpTestSuite()
     {
         conn_ = testdb::connect();
-        biblioteca_ = new TDatabase;
-        biblioteca_->SetDatabaseName(QStringLiteral("Data_Base"));
-        biblioteca_->SetAllowOwnConnection(false);
-        biblioteca_->SetHandle(conn_);
+        biblioteca_ = new BaseDaBiblioteca(conn_);
         static bool carregada = false;
         if (!std::exchange(carregada, true)) {
             QDir amostras(QStringLiteral(ZORVA_SOURCE_DIR "/db/sample"));

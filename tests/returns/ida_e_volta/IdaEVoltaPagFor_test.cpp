@@ -13,6 +13,7 @@
 
 #include "remittance/support/ExecucaoAmostra.h"
 #include "remittance/support/IdaEVolta.h"
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -44,10 +45,7 @@ TEST(IdaEVoltaPagFor, RetornoDaRemessaVoltaAosItensCertos)
     for (const char* amostra :
          {"/db/sample/000_company.sql", "/db/sample/100_pagamento_eletronico.sql", "/db/sample/110_pagamento_pagfor.sql"})
         testdb::exec(conn, amostra::LerArquivo(std::string(ZORVA_SOURCE_DIR) + amostra));
-    TDatabase db;
-    db.SetDatabaseName(QStringLiteral("Data_Base"));
-    db.SetAllowOwnConnection(false);
-    db.SetHandle(conn);
+    BaseDaBiblioteca db(conn);
     QTemporaryDir dir;
     ScriptedDialogs dialogos;
     testdb::exec(conn, ("UPDATE zorva_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = '"

@@ -18,6 +18,7 @@
 
 #include "remittance/support/ExecucaoAmostra.h"
 #include "remittance/support/IdaEVolta.h"
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -142,10 +143,7 @@ TEST(IdaEVolta, RetornoDaRemessaVoltaAosItensCertos)
 {
     PGconn* conn = testdb::connect();
     amostra::CarregaAmostras(conn);
-    TDatabase db;
-    db.SetDatabaseName(QStringLiteral("Data_Base"));
-    db.SetAllowOwnConnection(false);
-    db.SetHandle(conn);
+    BaseDaBiblioteca db(conn);
 
     for (const Caso& c : casos()) {
         SCOPED_TRACE(c.nome);

@@ -17,6 +17,7 @@
 #include <zorva/TF_Processar_Retorno.h>
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -151,10 +152,7 @@ protected:
         for (const char* amostra :
              {"/db/sample/000_company.sql", "/db/sample/100_pagamento_eletronico.sql", "/db/sample/130_pagamento_hsbc.sql"})
             testdb::exec(conn_, lerArquivo(std::string(ZORVA_SOURCE_DIR) + amostra));
-        db_ = new TDatabase;
-        db_->SetDatabaseName(QStringLiteral("Data_Base"));
-        db_->SetAllowOwnConnection(false);
-        db_->SetHandle(conn_);
+        db_ = new BaseDaBiblioteca(conn_);
     }
     static void TearDownTestSuite()
     {

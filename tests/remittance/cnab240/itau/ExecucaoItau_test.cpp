@@ -17,6 +17,7 @@
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>
 
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -64,10 +65,7 @@ protected:
         for (const char* amostra :
              {"/db/sample/000_company.sql", "/db/sample/100_pagamento_eletronico.sql", "/db/sample/140_pagamento_itau.sql"})
             testdb::exec(g_conn, lerArquivo(std::string(ZORVA_SOURCE_DIR) + amostra));
-        g_biblioteca = new TDatabase;
-        g_biblioteca->SetDatabaseName(QStringLiteral("Data_Base"));
-        g_biblioteca->SetAllowOwnConnection(false);
-        g_biblioteca->SetHandle(g_conn);
+        g_biblioteca = new BaseDaBiblioteca(g_conn);
     }
     static void TearDownTestSuite()
     {

@@ -7,6 +7,7 @@
 #include "remittance/execucao/U_Log_Remessa.h"
 #include "remittance/execucao/U_Relatorio_Log_Remessa_Pagfor.h"
 #include "QtPrinters.h"
+#include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
 
 #include <zorva/errors.h>
@@ -28,7 +29,6 @@ protected:
     {
         host_ = testdb::connect();
         other_ = testdb::connect();
-        db_.SetDatabaseName("Data_Base");
         db_.SetHandle(host_);
         testdb::exec(other_,
                      "INSERT INTO zorva_mat.fornecedor VALUES (5, 'Ferragens Boa Vista Ltda') ON CONFLICT DO NOTHING;"
@@ -67,7 +67,7 @@ protected:
 
     PGconn* host_ = nullptr;
     PGconn* other_ = nullptr;
-    TDatabase db_;
+    BaseDaBiblioteca db_;
 };
 
 }  // namespace
