@@ -15,6 +15,7 @@
 #include <string>
 
 #include "BancoDeBenchmark.h"
+#include "BibliotecaDeBenchmark.h"
 #include "IdasEVoltas.h"
 
 namespace {
@@ -57,11 +58,7 @@ void ImprimeMilCheques(benchmark::State& state)
         state.SkipWithError("no database (set ZORVA_BENCH_DB or install PostgreSQL)");
         return;
     }
-    TDatabase db;
-    db.SetDatabaseName(QStringLiteral("Data_Base"));
-    db.SetAllowOwnConnection(false);
-    db.SetHandle(banco().conn);
-    banco().exec("SELECT zorva.pkg_zorva__set_empresa(1)");
+    BibliotecaDeBenchmark biblioteca(banco().conn, 1);
     ScriptedDialogs dialogos;
     QTemporaryDir pasta;
     int numerados = 0;
@@ -128,8 +125,6 @@ void ImprimeMilCheques(benchmark::State& state)
     if (numerados != Cheques)
         state.SkipWithError("not every cheque was numbered");
     state.counters["cheques"] = numerados;
-    db.CloseDataSets();
-    db.SetHandle(nullptr);
 }
 
 }  // namespace

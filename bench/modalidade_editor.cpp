@@ -17,6 +17,7 @@
 #include <string>
 
 #include "BancoDeBenchmark.h"
+#include "BibliotecaDeBenchmark.h"
 
 namespace {
 
@@ -61,11 +62,7 @@ void MostraModalidade(benchmark::State& state)
         state.SkipWithError("no database (set ZORVA_BENCH_DB or install PostgreSQL)");
         return;
     }
-    TDatabase db;
-    db.SetDatabaseName(QStringLiteral("Data_Base"));
-    db.SetAllowOwnConnection(false);
-    db.SetHandle(banco().conn);
-    PQclear(PQexec(banco().conn, "SELECT zorva.pkg_zorva__set_empresa(1)"));
+    BibliotecaDeBenchmark biblioteca(banco().conn, 1);
     ScriptedDialogs dialogos;
     auto* lista = CreateForm<TF_Titulo_Pagar>(&TApplication::instance());
     const int alvo = Chave + Titulos / 2;
@@ -99,8 +96,6 @@ void MostraModalidade(benchmark::State& state)
     if (!filial)
         state.SkipWithError("the editor did not show the part's Citibank branch");
     lista->Free();
-    db.CloseDataSets();
-    db.SetHandle(nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "BancoDeBenchmark.h"
+#include "BibliotecaDeBenchmark.h"
 
 namespace {
 
@@ -64,11 +65,7 @@ void MostraTitulo(benchmark::State& state)
         state.SkipWithError("no database (set ZORVA_BENCH_DB or install PostgreSQL)");
         return;
     }
-    TDatabase db;
-    db.SetDatabaseName(QStringLiteral("Data_Base"));
-    db.SetAllowOwnConnection(false);
-    db.SetHandle(banco().conn);
-    PQclear(PQexec(banco().conn, "SELECT zorva.pkg_zorva__set_empresa(1)"));
+    BibliotecaDeBenchmark biblioteca(banco().conn, 1);
     ScriptedDialogs dialogos;
     auto* f = CreateForm<TF_Titulo_Pagar>(&TApplication::instance());
     f->Show();
@@ -93,8 +90,6 @@ void MostraTitulo(benchmark::State& state)
     state.counters["pagamentos"] = pagamentos;
     f->Close();
     f->Free();
-    db.CloseDataSets();
-    db.SetHandle(nullptr);
 }
 
 }  // namespace

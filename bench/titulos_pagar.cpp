@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "BancoDeBenchmark.h"
+#include "BibliotecaDeBenchmark.h"
 
 namespace {
 
@@ -74,20 +75,8 @@ BancoDeTeste& banco()
 }
 
 // The library's "Data_Base" on the benchmark's session, its dialogs scripted.
-struct Biblioteca {
-    Biblioteca()
-    {
-        db.SetDatabaseName(QStringLiteral("Data_Base"));
-        db.SetAllowOwnConnection(false);
-        db.SetHandle(banco().conn);
-        PQclear(PQexec(banco().conn, "SELECT zorva.pkg_zorva__set_empresa(1)"));
-    }
-    ~Biblioteca()
-    {
-        db.CloseDataSets();
-        db.SetHandle(nullptr);
-    }
-    TDatabase db;
+struct Biblioteca : BibliotecaDeBenchmark {
+    Biblioteca() : BibliotecaDeBenchmark(banco().conn, 1) {}
     ScriptedDialogs dialogos;
 };
 
