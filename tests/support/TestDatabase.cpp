@@ -13,7 +13,8 @@ std::string host()
 {
     const char* h = std::getenv("ZORVA_TEST_PGHOST");
     if (!h || !*h)
-        throw std::runtime_error("ZORVA_TEST_PGHOST is not set: run the tests through ctest");
+        throw std::runtime_error("ZORVA_TEST_PGHOST is not set: run the tests through ctest, and not from a folder of "
+                                 "ZORVA_TESTS_SEM_BANCO (tests/CMakeLists.txt), which gets no database");
     return h;
 }
 
