@@ -12,9 +12,6 @@
 namespace {
 
 QString exportName(const QString& bank) { return QStringLiteral("ex_gera_pagamento_eletronico_") + bank; }
-// The extension of the file a bank's routine names: Santander's files are
-// ".TXT", every other bank's ".REM".
-QString extension(const QString& bank) { return bank == u"santander" ? QStringLiteral(".TXT") : QStringLiteral(".REM"); }
 
 // Sends a batch and says what became of it: on standard output, in the
 // window's status bar and, from the window, in a message.
@@ -28,7 +25,7 @@ int send(HostContext& ctx, const QString& bank, qint64 lote)
         if (l.SequencialPagamento == lote)
             semPagamentos = l.QtdePagamentos == 0;
     try {
-        TResultadoEnvio r = EnviaPagamentoBanco(ctx.session.conn(), lote, proc, extension(bank));
+        TResultadoEnvio r = EnviaPagamentoBanco(ctx.session.conn(), lote, proc, ExtensaoDaRemessa(bank));
         ctx.out << "Lote " << lote << ": situação " << (r.Situacao.isEmpty() ? QStringLiteral("(não enviado)") : r.Situacao)
                 << ", arquivo " << r.Caminho << Qt::endl;
         if (r.Situacao == u"E") {

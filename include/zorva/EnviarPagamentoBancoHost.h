@@ -83,6 +83,14 @@ inline std::vector<TLoteEnvio> LotesParaEnvio(PGconn* Conexao)
     return lotes;
 }
 
+// The extension of the file a bank's routine (its REMESSA_PAGAMENTO_ELETRONICO,
+// as "brasil") names when no name is chosen: Santander's files are ".TXT",
+// every other bank's ".REM".
+inline QString ExtensaoDaRemessa(const QString& Rotina)
+{
+    return Rotina == u"santander" ? QStringLiteral(".TXT") : QStringLiteral(".REM");
+}
+
 // Sends the batch whose key is SequencialPagamento through Exporta, exactly as
 // the host's screen does, and reads back what the batch became. A batch
 // already sent, or unknown, is refused before the library is called.

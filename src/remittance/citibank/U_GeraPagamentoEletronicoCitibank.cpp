@@ -215,7 +215,8 @@ void TArquivoCitibank::Escreve(TDataSet& Itens)
     arquivo.Trailer(citibank::Trailer());
 }
 
-// No return reader reads Citibank's returns.
+// No return reader reads Citibank's returns. The checker measures its lines
+// by their prefix (a batch that says CNAB 240, by that).
 const TDescritorLeiaute& DescritorCitibank()
 {
     static const TDescritorLeiaute d{

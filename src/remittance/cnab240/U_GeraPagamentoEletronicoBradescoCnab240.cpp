@@ -381,7 +381,8 @@ const TDescritorLeiaute& DescritorBradescoCnab240()
                      .CpfCnpj = TRegraCpfCnpj::Configuracao, .Modalidade = TRegraModalidade::AntesDasProprias,
                      .Diretorio = TTesteDiretorio::AntesDoNome},
         .Tabelas = [] { return TabelasDoLeiaute(cnab240_bradesco::Tabelas().Registros(), 240); },
-        .Verificacao = {.CodigoBanco = 237, .LeiauteDoLote = "CNAB 240", .Familia = TFamiliaVerificacao::Cnab240},
+        .Verificacao = {.CodigoBanco = 237, .LeiauteDoLote = "CNAB 240", .Familia = TFamiliaVerificacao::Cnab240,
+                        .Largura = 240},
         .Retorno = "bradescocnab240",
     };
     return d;

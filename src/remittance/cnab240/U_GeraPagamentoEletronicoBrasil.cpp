@@ -84,7 +84,7 @@ const TDescritorLeiaute& DescritorBancoDoBrasil()
                      .CpfCnpj = TRegraCpfCnpj::Configuracao, .Modalidade = TRegraModalidade::DepoisDasProprias,
                      .Diretorio = TTesteDiretorio::AntesDoNome},
         .Tabelas = [] { return TabelasDoLeiaute(cnab240_brasil::Tabelas().Registros(), 240); },
-        .Verificacao = {.CodigoBanco = 1, .Familia = TFamiliaVerificacao::BancoDoBrasil},
+        .Verificacao = {.CodigoBanco = 1, .Familia = TFamiliaVerificacao::BancoDoBrasil, .Largura = 240},
         .Retorno = "brasil",
     };
     return d;

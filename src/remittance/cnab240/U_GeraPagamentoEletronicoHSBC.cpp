@@ -344,7 +344,7 @@ const TDescritorLeiaute& DescritorHsbc()
         .Politica = {.Nome = QStringLiteral("HSBC"), .Tag = QStringLiteral("7325"), .CpfCnpj = TRegraCpfCnpj::Configuracao,
                      .Modalidade = TRegraModalidade::AntesDasProprias, .Diretorio = TTesteDiretorio::AntesDoNome},
         .Tabelas = [] { return TabelasDoLeiaute(cnab240_hsbc::Tabelas().Registros(), 240); },
-        .Verificacao = {.CodigoBanco = 399, .Familia = TFamiliaVerificacao::Hsbc},
+        .Verificacao = {.CodigoBanco = 399, .Familia = TFamiliaVerificacao::Hsbc, .Largura = 240},
         .Retorno = "hsbc",
     };
     return d;

@@ -789,7 +789,7 @@ const TDescritorLeiaute& DescritorItau()
         .Politica = {.Nome = QStringLiteral("Itaú"), .Tag = QStringLiteral("7990"), .CpfCnpj = TRegraCpfCnpj::Configuracao,
                      .Modalidade = TRegraModalidade::DepoisDasProprias, .Diretorio = TTesteDiretorio::AntesDoNome},
         .Tabelas = [] { return TabelasDoLeiaute(cnab240_itau::Tabelas().Registros(), 240); },
-        .Verificacao = {.CodigoBanco = 341, .Familia = TFamiliaVerificacao::Cnab240},
+        .Verificacao = {.CodigoBanco = 341, .Familia = TFamiliaVerificacao::Cnab240, .Largura = 240},
         .Retorno = "itau",
     };
     return d;

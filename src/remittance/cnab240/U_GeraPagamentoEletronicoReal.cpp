@@ -279,7 +279,7 @@ const TDescritorLeiaute& DescritorReal()
                      .MensagemModalidade = QStringLiteral("Modalidade/Lançamento de pagamento inválida ou não preenchida!"),
                      .Diretorio = TTesteDiretorio::AntesDoNome},
         .Tabelas = [] { return TabelasDoLeiaute(cnab240_real::Tabelas().Registros(), 240); },
-        .Verificacao = {.CodigoBanco = 356, .Familia = TFamiliaVerificacao::Cnab240},
+        .Verificacao = {.CodigoBanco = 356, .Familia = TFamiliaVerificacao::Cnab240, .Largura = 240},
         .Retorno = "real",
     };
     return d;

@@ -533,7 +533,7 @@ const TDescritorLeiaute& DescritorSantander()
                      .Diretorio = TTesteDiretorio::AntesDoNome, .Extensao = QStringLiteral(".TXT"),
                      .SufixoGerado = QStringLiteral(" gerado!"), .SemItens = TLoteSemItens::AvisoAntesDoNome},
         .Tabelas = [] { return TabelasDoLeiaute(cnab240_santander::Tabelas().Registros(), 240); },
-        .Verificacao = {.CodigoBanco = 33, .Familia = TFamiliaVerificacao::Outra},
+        .Verificacao = {.CodigoBanco = 33, .Familia = TFamiliaVerificacao::Outra, .Largura = 240},
         .Retorno = "santander",
     };
     return d;

@@ -4,7 +4,8 @@
 // report when any was logged), name the file, write it beside its final name,
 // check it, and only when it passes record it and move it into place, in one
 // unit of work of the host's session. A writer adds its layout and its own
-// rules; what differs between writers is the policy table below.
+// rules; what differs between writers is a row of the policy below, which
+// each layout's descriptor holds (remittance/leiautes/).
 #include "platform/db/Variant.h"
 #include "remittance/execucao/EstadoRemessa.h"
 

@@ -26,6 +26,9 @@ struct TVerificacaoDoLeiaute {
     int CodigoBanco = 0;                  // 0: no bank of its own (the generic file)
     const char* LeiauteDoLote = nullptr;  // nullptr: whatever the batch's layout text
     TFamiliaVerificacao Familia = TFamiliaVerificacao::Outra;
+    // The width of every line whatever the batch's layout text says; 0: the
+    // width that text names ("CNAB 240", "CNAB 400", ...).
+    int Largura = 0;
 };
 
 struct TDescritorLeiaute {

@@ -96,7 +96,8 @@ const TDescritorLeiaute& DescritorBradescoPagFor()
                      .Diretorio = TTesteDiretorio::DepoisDoNome, .Lotes = false,
                      .SemItens = TLoteSemItens::AvisoAntesDoNome},
         .Tabelas = [] { return TabelasDoLeiaute(pagfor::Registros(), 500); },
-        .Verificacao = {.CodigoBanco = 237, .LeiauteDoLote = "CNAB 500", .Familia = TFamiliaVerificacao::Bradesco500},
+        .Verificacao = {.CodigoBanco = 237, .LeiauteDoLote = "CNAB 500", .Familia = TFamiliaVerificacao::Bradesco500,
+                        .Largura = 500},
         .Retorno = "bradesco",
     };
     return d;

@@ -482,7 +482,8 @@ const TDescritorLeiaute& DescritorSafra()
                      .Modalidade = TRegraModalidade::SomenteTitulos, .Diretorio = TTesteDiretorio::DepoisDoNome,
                      .Lotes = false, .SemItens = TLoteSemItens::NadaAntesDoNome},
         .Tabelas = [] { return TabelasDoLeiaute(safra::Registros(), 400); },
-        .Verificacao = {.CodigoBanco = 422, .LeiauteDoLote = "CNAB 400", .Familia = TFamiliaVerificacao::Safra},
+        .Verificacao = {.CodigoBanco = 422, .LeiauteDoLote = "CNAB 400", .Familia = TFamiliaVerificacao::Safra,
+                        .Largura = 400},
         .Retorno = "safra",
     };
     return d;

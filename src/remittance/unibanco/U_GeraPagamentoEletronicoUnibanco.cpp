@@ -809,7 +809,7 @@ const TDescritorLeiaute& DescritorUnibanco()
                      .CpfCnpj = TRegraCpfCnpj::Configuracao, .Modalidade = TRegraModalidade::DepoisDasProprias,
                      .Diretorio = TTesteDiretorio::DepoisDoNome, .Lotes = false},
         .Tabelas = [] { return TabelasDoLeiaute(RegistrosUnibanco(), 320); },
-        .Verificacao = {.CodigoBanco = 409, .Familia = TFamiliaVerificacao::Unibanco},
+        .Verificacao = {.CodigoBanco = 409, .Familia = TFamiliaVerificacao::Unibanco, .Largura = 320},
         .Retorno = "unibanco",
     };
     return d;

@@ -17,16 +17,22 @@ namespace {
 
 using Familia = TFamiliaVerificacao;
 
-// The family of the layout whose descriptor names the batch's bank, and its
-// layout text where the bank has more than one layout; Outra for any other.
-Familia familia(int banco, const QString& leiaute)
+// The layout whose descriptor names the batch's bank, and its layout text
+// where the bank has more than one layout; nullptr for any other batch.
+const TDescritorLeiaute* descritorDoLote(int banco, const QString& leiaute)
 {
     for (const TDescritorLeiaute* d : Descritores()) {
         const TVerificacaoDoLeiaute& v = d->Verificacao;
         if (v.CodigoBanco == banco && (!v.LeiauteDoLote || leiaute == QLatin1String(v.LeiauteDoLote)))
-            return v.Familia;
+            return d;
     }
-    return Familia::Outra;
+    return nullptr;
+}
+
+Familia familia(int banco, const QString& leiaute)
+{
+    const TDescritorLeiaute* d = descritorDoLote(banco, leiaute);
+    return d ? d->Verificacao.Familia : Familia::Outra;
 }
 
 // Where a layout numbers its records: the positions of the number and the
@@ -138,21 +144,17 @@ std::optional<QString> codigoQueNaoConfere(int banco, QByteArrayView linha)
 constexpr int NaoMedida = -1;
 constexpr int PorPrefixoCitibank = -2;
 
-// Expected length of every line, in the order of the bank's rules; a bank and
-// layout outside them expects 0, so every non-empty line fails.
+// Expected length of every line: the width the descriptor of the batch's
+// layout gives, else the width the batch's layout text names (Citibank's
+// lines by their prefix, unless it names CNAB 240); any other batch expects
+// 0, so every non-empty line fails.
 int tamanhoDaRegra(int banco, const QString& leiaute)
 {
-    if (banco == 1)
-        return 240;
-    if (banco == 237 && leiaute == u"CNAB 500")
-        return 500;
-    if (banco == 237 && leiaute == u"CNAB 240")
-        return 240;
-    if (banco == 341 || banco == 356 || banco == 399)
-        return 240;
-    if (banco == 409)
-        return 320;
-    if (banco == 33 || banco == 756)
+    if (const TDescritorLeiaute* d = descritorDoLote(banco, leiaute); d && d->Verificacao.Largura)
+        return d->Verificacao.Largura;
+    // Bank 756 has no layout of its own; its batches are CNAB 240 whatever
+    // their text.
+    if (banco == 756)
         return 240;
     if (leiaute == u"CNAB 240")
         return 240;

@@ -4,6 +4,7 @@
 #include "remittance/cnab240/QuadroCnab240.h"
 #include "remittance/leiautes/Leiautes.h"
 
+#include <zorva/EnviarPagamentoBancoHost.h>
 #include <zorva/TF_Processar_Retorno.h>
 
 #include <gtest/gtest.h>
@@ -83,9 +84,24 @@ TEST(Leiautes, EachReturnIsABankOfTheReturnScreen)
         const std::string codigo = d->Verificacao.CodigoBanco ? std::to_string(d->Verificacao.CodigoBanco) : "";
         EXPECT_EQ(tela[d->Retorno]->codigo, codigo) << d->Nome;
         EXPECT_TRUE(lidos.insert(d->Retorno).second) << d->Nome << ": " << d->Retorno << " reads two layouts";
+        // The screen says what the FEBRABAN occurrence codes mean for the
+        // CNAB 240 layouts only.
+        bool cnab240 = true;
+        for (const TTabelaDoLeiaute& t : d->Tabelas())
+            cnab240 = cnab240 && t.LarguraEsperada == 240;
+        EXPECT_EQ(!SignificadoOcorrencia(QString::fromLatin1(d->Retorno), QStringLiteral("00")).isEmpty(), cnab240)
+            << d->Nome;
     }
     for (const auto& [chave, banco] : tela)
         EXPECT_TRUE(lidos.count(chave)) << chave << " reads no layout's returns";
+}
+
+// The host names a sent file it was not given a name for with its layout's
+// extension.
+TEST(Leiautes, TheHostNamesEachFileWithItsLayoutsExtension)
+{
+    for (const TDescritorLeiaute* d : Descritores())
+        EXPECT_EQ(ExtensaoDaRemessa(QString::fromLatin1(d->Rotina)), d->Politica.Extensao) << d->Nome;
 }
 
 // The C exports stay one function per bank: each descriptor's are in the

@@ -11,6 +11,7 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoSantander.h"
+#include "remittance/leiautes/Leiautes.h"
 #include "remittance/pagfor/U_GeraPagamentoEletronicoBradesco.h"
 #include "remittance/safra/U_GeraPagamentoEletronicoSafra.h"
 #include "remittance/support/ExecucaoBanco.h"
@@ -24,6 +25,7 @@
 #include <functional>
 #include <tuple>
 #include <memory>
+#include <set>
 #include <string_view>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -113,6 +115,17 @@ protected:
             QFile::remove(dir.filePath(f));
     }
 };
+
+// Every layout's writer is here, and its row is its descriptor's.
+TEST_F(RecusasComuns, EveryLayoutsWriterIsOnItsSampleBatch)
+{
+    std::set<const TPoliticaRemessa*> aqui;
+    for (const Escritor& e : escritores())
+        aqui.insert(&e.cria()->Politica());
+    for (const TDescritorLeiaute* d : Descritores())
+        EXPECT_TRUE(aqui.count(&d->Politica)) << d->Nome << " has no writer on a sample batch here";
+    EXPECT_EQ(aqui.size(), Descritores().size());
+}
 
 TEST_F(RecusasComuns, AnAmountToPayOfZeroOrLessIsRefusedByEveryWriter)
 {
