@@ -85,6 +85,12 @@ void BM_MilBoletosBancoDoBrasil(benchmark::State& state)
     }
     Biblioteca b;
     for (auto _ : state) {
+        // Each round prints the same boletos anew: a boleto printed already
+        // is refused, so the numbers and marks of the last round are undone.
+        state.PauseTiming();
+        banco().exec("UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = NULL, situacao = NULL"
+                     " WHERE sequencial_titulo_receber > 100000");
+        state.ResumeTiming();
         TBoletosHost host(&b.db);
         paraArquivo(*host.RDprint1, b.pasta.filePath(QStringLiteral("boletos.prn")));
         U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(*host.Q_Boletos, *host.RDprint1);
