@@ -1,9 +1,11 @@
 // The HSBC CNAB 240 file: its tables cover their records, the sample batch
 // (every record kind: A, B, D and J, credit, INSS, transfer and boleto lotes)
-// gives the file built by hand from the bank's layout tables, the trailers
+// gives the file built by hand from the bank's layout tables, whose every
+// position agrees with the tables (data/registros.csv), the trailers
 // agree with the records, the items the file cannot carry go to the log, and
 // the bank's return of the file comes back onto the items it was written from.
 #include "remittance/support/ItensRemessa.h"
+#include "remittance/support/OraculoRegistros.h"
 #include "remittance/support/Recusas.h"
 
 #include "platform/db/Database.h"
@@ -22,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -41,6 +44,71 @@ std::string lerArquivo(const std::string& caminho)
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+// Every line of the hand-built file against the bank's layout tables: the
+// cases of its kind, its lote and its own, which together give each of its
+// 240 positions once; every case describes some line.
+TEST(Cnab240HSBC, EveryPositionOfTheHandBuiltFileIsTheLayoutTables)
+{
+    const auto esperados = oraculo::Carrega(QStringLiteral(ZORVA_TESTDATA_DIR "/registros.csv"));
+    QFile arquivo(QStringLiteral(ZORVA_TESTDATA_DIR "/PG140300.REM"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromLatin1(arquivo.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const std::vector<std::vector<const char*>> casos = {
+        {"header_arquivo"},
+        {"header_lote", "lote1", "header_lote1"},
+        {"detalhe", "lote1", "segA", "segA_credito_hsbc"},
+        {"detalhe", "lote1", "segB", "segB_metalurgica"},
+        {"trailer_lote", "lote1", "trailer_lote_credito", "trailer_lote1"},
+        {"header_lote", "lote2", "header_lote2"},
+        {"detalhe", "lote2", "segA", "segA_doc"},
+        {"detalhe", "lote2", "segB", "segB_joao"},
+        {"trailer_lote", "lote2", "trailer_lote_credito", "trailer_lote2"},
+        {"header_lote", "lote3", "header_lote3"},
+        {"detalhe", "lote3", "segA", "segA_inss"},
+        {"detalhe", "lote3", "segB", "segB_inss"},
+        {"detalhe", "lote3", "segD_inss"},
+        {"trailer_lote", "lote3", "trailer_lote_credito", "trailer_lote3"},
+        {"header_lote", "lote4", "header_lote4"},
+        {"detalhe", "lote4", "segA", "segA_cheque_salario"},
+        {"detalhe", "lote4", "segB", "segB_joao"},
+        {"trailer_lote", "lote4", "trailer_lote_credito", "trailer_lote4"},
+        {"header_lote", "lote5", "header_lote5"},
+        {"detalhe", "lote5", "segA", "segA_transferencia"},
+        {"detalhe", "lote5", "segB", "segB_transferencia"},
+        {"trailer_lote", "lote5", "trailer_lote_credito", "trailer_lote5"},
+        {"header_lote", "lote6", "header_lote6"},
+        {"detalhe", "lote6", "segJ", "segJ_hsbc"},
+        {"trailer_lote", "lote6", "trailer_lote_boletos", "trailer_lote6"},
+        {"header_lote", "lote7", "header_lote7"},
+        {"detalhe", "lote7", "segJ", "segJ_outro_banco"},
+        {"trailer_lote", "lote7", "trailer_lote_boletos", "trailer_lote7"},
+        {"trailer_arquivo"},
+    };
+    ASSERT_EQ(linhas.size(), qsizetype(casos.size()));
+    QSet<QString> usados;
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const QString linha = QStringLiteral("line %1").arg(i + 1);
+        std::vector<int> vezes(241, 0);
+        for (const char* caso : casos[i]) {
+            const QString nome = QString::fromLatin1(caso);
+            ASSERT_TRUE(esperados.contains(nome)) << caso;
+            usados << nome;
+            oraculo::Confere(linha + u' ' + nome, linhas[i], esperados[nome], 240);
+            for (const oraculo::Esperado& e : esperados[nome])
+                for (int p = e.inicio; p <= e.fim; ++p)
+                    ++vezes[p];
+        }
+        QStringList fora;
+        for (int p = 1; p <= 240; ++p)
+            if (vezes[p] != 1)
+                fora << QString::number(p);
+        EXPECT_TRUE(fora.isEmpty()) << qPrintable(linha) << ", positions given no or more than one time: "
+                                    << qPrintable(fora.join(u' '));
+    }
+    for (const QString& nome : esperados.keys())
+        EXPECT_TRUE(usados.contains(nome)) << qPrintable(nome);
 }
 
 TEST(Cnab240HSBC, ItemsTheFileCannotCarryGoToTheLog)
