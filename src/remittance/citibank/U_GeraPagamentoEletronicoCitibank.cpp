@@ -1,12 +1,12 @@
 #include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
 
-#include "remittance/leiautes/DescritorLeiaute.h"
 #include "framework/RotinasTexto.h"
 #include "platform/db/Query.h"
 #include "remittance/layout/ArquivoSequencial.h"
 #include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/FontesRegistro.h"
 #include "remittance/layout/ValidacaoRegistro.h"
+#include "remittance/leiautes/DescritorLeiaute.h"
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>

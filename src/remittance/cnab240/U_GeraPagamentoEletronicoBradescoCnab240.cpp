@@ -1,12 +1,12 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBradescoCnab240.h"
 
-#include "remittance/leiautes/DescritorLeiaute.h"
 #include "framework/ChavePix.h"
 #include "framework/RotinasTexto.h"
 #include "platform/db/Query.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
 #include "remittance/layout/FontesRegistro.h"
+#include "remittance/leiautes/DescritorLeiaute.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>

@@ -1,8 +1,8 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 
-#include "remittance/leiautes/DescritorLeiaute.h"
 #include "platform/db/Query.h"
 #include "remittance/layout/CodigoBarrasItem.h"
+#include "remittance/leiautes/DescritorLeiaute.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 

@@ -1,6 +1,5 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
 
-#include "remittance/leiautes/DescritorLeiaute.h"
 #include "framework/RotinasTexto.h"
 #include "platform/app/Application.h"
 #include "platform/db/Query.h"
@@ -9,6 +8,7 @@
 #include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/FontesRegistro.h"
 #include "remittance/layout/TributosRemessa.h"
+#include "remittance/leiautes/DescritorLeiaute.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>

@@ -1,9 +1,9 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoHSBC.h"
 
-#include "remittance/leiautes/DescritorLeiaute.h"
 #include "framework/RotinasTexto.h"
 #include "platform/db/DataSet.h"
 #include "remittance/layout/CodigoBarrasItem.h"
+#include "remittance/leiautes/DescritorLeiaute.h"
 
 namespace cnab240_hsbc {
 

@@ -1,11 +1,11 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoReal.h"
 
-#include "remittance/leiautes/DescritorLeiaute.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
 #include "remittance/layout/CodigoBarrasItem.h"
 #include "platform/db/DataSet.h"
 #include "remittance/layout/TributosRemessa.h"
+#include "remittance/leiautes/DescritorLeiaute.h"
 
 #include <zorva/errors.h>
 

@@ -1,6 +1,5 @@
 #include "remittance/cnab240/U_GeraPagamentoEletronicoSantander.h"
 
-#include "remittance/leiautes/DescritorLeiaute.h"
 #include "framework/DigitosVerificadores.h"
 #include "platform/app/Digitos.h"
 #include "platform/db/Query.h"
@@ -8,6 +7,7 @@
 #include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/FontesRegistro.h"
 #include "remittance/layout/TributosRemessa.h"
+#include "remittance/leiautes/DescritorLeiaute.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 #include <zorva/errors.h>

@@ -1,6 +1,5 @@
 #include "remittance/pagfor/U_GeraPagamentoEletronicoBradesco.h"
 
-#include "remittance/leiautes/DescritorLeiaute.h"
 #include "framework/RotinasTexto.h"
 #include "platform/app/Digitos.h"
 #include "platform/db/Query.h"
@@ -8,6 +7,7 @@
 #include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/FontesRegistro.h"
 #include "remittance/layout/ValidacaoRegistro.h"
+#include "remittance/leiautes/DescritorLeiaute.h"
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>

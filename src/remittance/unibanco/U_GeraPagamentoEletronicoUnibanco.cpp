@@ -1,6 +1,5 @@
 #include "remittance/unibanco/U_GeraPagamentoEletronicoUnibanco.h"
 
-#include "remittance/leiautes/DescritorLeiaute.h"
 #include "framework/RotinasTexto.h"
 #include "platform/app/Cp1252.h"
 #include "platform/app/Digitos.h"
@@ -11,6 +10,7 @@
 #include "remittance/layout/ValidacaoRegistro.h"
 #include "remittance/layout/TributosRemessa.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
+#include "remittance/leiautes/DescritorLeiaute.h"
 #include "remittance/verificacao/VerificaTrailerCnab240.h"
 #include "remittance/cnab240/QuadroCnab240.h"
 
