@@ -2,6 +2,7 @@
 // width its bank's file has, with fields in position order without gaps or
 // overlaps; what the descriptors name of the rest of the library is there.
 #include "remittance/cnab240/QuadroCnab240.h"
+#include "payment_methods/codigos/CodigosModalidade.h"
 #include "remittance/leiautes/Leiautes.h"
 
 #include <zorva/EnviarPagamentoBancoHost.h>
@@ -94,6 +95,19 @@ TEST(Leiautes, EachReturnIsABankOfTheReturnScreen)
     }
     for (const auto& [chave, banco] : tela)
         EXPECT_TRUE(lidos.count(chave)) << chave << " reads no layout's returns";
+}
+
+// The codes a writer sends are chosen in the payment-method editor's tab of
+// its bank: every layout of a bank of its own has one.
+TEST(Leiautes, EachBanksLayoutHasItsTabInThePaymentMethodEditor)
+{
+    for (const TDescritorLeiaute* d : Descritores()) {
+        const TVerificacaoDoLeiaute& v = d->Verificacao;
+        if (v.CodigoBanco == 0)
+            continue;
+        const QString texto = v.LeiauteDoLote ? QString::fromLatin1(v.LeiauteDoLote) : QStringLiteral("CNAB 240");
+        EXPECT_TRUE(BancoModalidadeDe(v.CodigoBanco, texto).has_value()) << d->Nome;
+    }
 }
 
 // The host names a sent file it was not given a name for with its layout's
