@@ -1,6 +1,6 @@
 #include "platform/db/CompactRows.h"
 
-#include "platform/db/DataSet.h"
+#include "platform/db/Params.h"
 
 #include <QDateTime>
 

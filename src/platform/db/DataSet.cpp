@@ -1,7 +1,6 @@
 #include "platform/db/DataSet.h"
 
 #include "platform/app/Application.h"
-#include "platform/db/CellArena.h"
 #include "platform/db/CompactRows.h"
 #include "platform/db/OriginalValues.h"
 
@@ -19,149 +18,6 @@ namespace {
 // while it is told), without a heap copy for the few a data set has.
 using Links = QVarLengthArray<TDataLink*, 8>;
 }  // namespace
-
-// ---------------------------------------------------------------- TStrings
-
-void TStrings::changed()
-{
-    if (OnChange)
-        OnChange();
-}
-
-void TStrings::Clear()
-{
-    lines_.clear();
-    changed();
-}
-
-void TStrings::Add(const QString& line)
-{
-    lines_ << line;
-    changed();
-}
-
-void TStrings::Insert(int index, const QString& line)
-{
-    lines_.insert(index, line);
-    changed();
-}
-
-void TStrings::Delete(int index)
-{
-    lines_.removeAt(index);
-    changed();
-}
-
-void TStrings::Set(int i, const QString& line)
-{
-    lines_[i] = line;
-    changed();
-}
-
-QString TStrings::Text() const
-{
-    QString t;
-    for (const QString& l : lines_)
-        t += l + QStringLiteral("\r\n");
-    return t;
-}
-
-void TStrings::SetText(const QString& text)
-{
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(u'\r', u'\n');
-    QStringList lines = t.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    lines_ = lines;
-    changed();
-}
-
-void TStrings::SetLines(const QStringList& lines)
-{
-    lines_ = lines;
-    changed();
-}
-
-int TStrings::IndexOfName(const QString& name) const
-{
-    for (int i = 0; i < lines_.size(); ++i) {
-        int eq = int(lines_[i].indexOf(u'='));
-        if (eq >= 0 && lines_[i].left(eq).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
-QString TStrings::Values(const QString& name) const
-{
-    int i = IndexOfName(name);
-    return i < 0 ? QString() : lines_[i].mid(lines_[i].indexOf(u'=') + 1);
-}
-
-// ---------------------------------------------------------------- types
-
-bool IsNumericType(TFieldType t)
-{
-    switch (t) {
-    case TFieldType::SmallInt:
-    case TFieldType::Integer:
-    case TFieldType::LargeInt:
-    case TFieldType::Float:
-    case TFieldType::BCD:
-    case TFieldType::FMTBcd: return true;
-    default: return false;
-    }
-}
-
-bool IsTextType(TFieldType t) { return t == TFieldType::String || t == TFieldType::Memo; }
-
-// ---------------------------------------------------------------- TParam(s)
-
-void TParam::SetValue(const Variant& v)
-{
-    if (VarKindOf(v) == VarKind::String && v.toString().isEmpty())
-        value_ = Variant();
-    else
-        value_ = v;
-    if (dataType_ != TFieldType::Unknown)
-        return;
-    switch (VarKindOf(v)) {
-    case VarKind::String: dataType_ = TFieldType::String; break;
-    case VarKind::SmallInt:
-    case VarKind::Integer:
-    case VarKind::Int64: dataType_ = TFieldType::LargeInt; break;
-    case VarKind::Double: dataType_ = TFieldType::Float; break;
-    case VarKind::Currency: dataType_ = TFieldType::BCD; break;
-    case VarKind::Date: dataType_ = TFieldType::Date; break;
-    case VarKind::DateTime: dataType_ = TFieldType::DateTime; break;
-    case VarKind::Boolean: dataType_ = TFieldType::Boolean; break;
-    case VarKind::Bytes: dataType_ = TFieldType::Blob; break;
-    default: break;
-    }
-}
-
-TParam* TParams::FindParam(const QString& name) const
-{
-    for (const auto& p : items_)
-        if (p->Name().compare(name, Qt::CaseInsensitive) == 0)
-            return p.get();
-    return nullptr;
-}
-
-TParam& TParams::ParamByName(const QString& name) const
-{
-    if (TParam* p = FindParam(name))
-        return *p;
-    throw EDatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
-}
-
-TParam& TParams::CreateParam(TFieldType type, const QString& name, TParamType paramType)
-{
-    items_.push_back(std::make_unique<TParam>(name, type, paramType));
-    return *items_.back();
-}
 
 // ---------------------------------------------------------------- TField
 
@@ -406,17 +262,9 @@ QString TField::DisplayTextOf(const Variant& v) const
     return TextOf(v);
 }
 
-// ---------------------------------------------------------------- TDataLink
-
-TDataLink::~TDataLink()
-{
-    if (linked_)
-        linked_->RemoveLink(this);
-}
-
 // ---------------------------------------------------------------- TDataSet
 
-TDataSet::TDataSet(QObject* owner) : QObject(owner), cellArena_(std::make_unique<CellArena>()) {}
+TDataSet::TDataSet(QObject* owner) : QObject(owner), rows_(*this) {}
 
 TDataSet::~TDataSet()
 {
@@ -547,46 +395,23 @@ TField* TDataSet::addField(const QString& name, TFieldType type, int size, int p
     return fields_.back().get();
 }
 
-TDataSet::Cells TDataSet::newCells() const
-{
-    Cells c(cellArena_.get());
-    c.resize(fields_.size());
-    return c;
-}
-
 void TDataSet::appendLazyRow(int source)
 {
-    Row& r = rows_.emplace_back(nextRowId_++, newCells());
-    r.source = source;
-    r.lazy = true;
+    rows_.AppendLazy(nextRowId_++, source, fields_.size());
     shownAppended();
 }
 
 void TDataSet::appendReadRow(Variant* values)
 {
-    const int source = int(rows_.size());
-    if (CompactRows* c = compactStore()) {
-        Row& r = rows_.emplace_back(nextRowId_++, Cells(cellArena_.get()));
-        r.source = int(c->Append(values));
-        r.compact = true;
-        r.lazy = true;
-        shownAppended();
-        return;
-    }
-    Cells cells = newCells();
-    for (size_t i = 0; i < cells.size(); ++i)
-        cells[i] = std::move(values[i]);
-    Row& r = rows_.emplace_back(nextRowId_++, std::move(cells));
-    r.source = source;
+    rows_.AppendRead(nextRowId_++, values, fields_, cachedUpdates_);
     shownAppended();
 }
 
 void TDataSet::clearWindowRows()
 {
-    rows_.clear();
+    rows_.ClearWindow();
     noRowsShown();
     idsInOrder_ = true;
-    cellArena_->Reset();
     current_ = -1;
 }
 
@@ -630,31 +455,6 @@ void TDataSet::rewindWindows()
 void TDataSet::convertCell(Row&, size_t) const {}
 bool TDataSet::sourceIsEmptyText(int, int) const { return false; }
 
-void TDataSet::materialize(Row& row) const
-{
-    if (!row.lazy)
-        return;
-    if (row.compact) {
-        Cells cells = newCells();
-        for (size_t i = 0; i < cells.size(); ++i)
-            cells[i] = compact_->Value(size_t(row.source), i);
-        row.values = std::move(cells);
-        row.compact = false;
-        row.lazy = false;
-        return;
-    }
-    for (size_t i = 0; i < row.values.size(); ++i)
-        if (!row.values[i].isValid())
-            convertCell(row, i);
-    row.lazy = false;
-}
-
-void TDataSet::detach(Row& row) const
-{
-    materialize(row);
-    row.source = -1;
-}
-
 void TDataSet::ReserveRecords(int count)
 {
     if (count <= 0)
@@ -662,58 +462,6 @@ void TDataSet::ReserveRecords(int count)
     rows_.reserve(size_t(count));
     if (CompactRows* c = compactStore())
         c->Reserve(size_t(count));
-}
-
-CompactRows* TDataSet::compactStore()
-{
-    if (!compactRows_ || cachedUpdates_ || fields_.empty())
-        return nullptr;
-    if (!compact_)
-        compact_ = std::make_unique<CompactRows>();
-    if (compact_->Columns() != fields_.size()) {
-        std::vector<TFieldType> tipos;
-        for (const auto& f : fields_) {
-            if (!CompactRows::Holds(f->DataType()))
-                return nullptr;
-            tipos.push_back(f->DataType());
-        }
-        compact_->Reset(tipos);
-    }
-    return compact_.get();
-}
-
-void TDataSet::forgetCompactRows()
-{
-    if (compact_)
-        compact_->Reset({});
-    for (Decoded& d : decoded_)
-        d.row = size_t(-1);
-}
-
-const Variant& TDataSet::compactCell(const Row& row, size_t fieldIndex) const
-{
-    if (fieldIndex >= fields_.size())
-        return nullCell();
-    const size_t k = size_t(row.source);
-    Decoded* d = nullptr;
-    for (Decoded& e : decoded_)
-        if (e.row == k)
-            d = &e;
-    if (!d) {
-        // The current record keeps its values while others are read.
-        const Row* atual = currentRow();
-        d = &decoded_[nextDecoded_++ % std::size(decoded_)];
-        if (atual && atual->compact && d->row == size_t(atual->source))
-            d = &decoded_[nextDecoded_++ % std::size(decoded_)];
-        d->row = k;
-        d->cells.assign(fields_.size(), Variant());
-        d->ready.assign(fields_.size(), false);
-    }
-    if (!d->ready[fieldIndex]) {
-        d->cells[fieldIndex] = compact_->Value(k, fieldIndex);
-        d->ready[fieldIndex] = true;
-    }
-    return d->cells[fieldIndex];
 }
 
 bool TDataSet::ReadAsEmptyText(int rowIndex, int fieldIndex) const
@@ -782,11 +530,9 @@ void TDataSet::Open()
         return;
     if (BeforeOpen)
         BeforeOpen(this);
-    rows_.clear();
+    rows_.Clear();
     noRowsShown();
     idsInOrder_ = true;
-    cellArena_->Reset();
-    forgetCompactRows();
     filtered_ = false;
     changeOrder_.clear();
     clearFields();
@@ -822,11 +568,9 @@ void TDataSet::Close()
     windowsPassed_ = 0;
     // The row list and the cells' blocks stay for the next opening (a grid
     // read again, a query run again), and go with the data set.
-    rows_.clear();
+    rows_.Clear();
     noRowsShown();
     idsInOrder_ = true;
-    cellArena_->Reset();
-    forgetCompactRows();
     filtered_ = false;
     changeOrder_.clear();
     current_ = -1;
@@ -933,12 +677,6 @@ void TDataSet::ClearRowFilter()
     shownChanged();
     filtered_ = false;
     notifyDataSetChanged();
-}
-
-const Variant& TDataSet::nullCell()
-{
-    static const Variant null;
-    return null;
 }
 
 const QString& TDataSet::staticStringRefSlow(const char* name, QString& Spare) const
@@ -1406,27 +1144,17 @@ void TNewRecord::Post()
     if (CompactRows* colunas = values_.size() == campos ? d.compactStore() : nullptr;
         colunas && std::none_of(d.attributes_.cbegin(), d.attributes_.cend(),
                                 [](const TFieldAttributes& a) { return a.Required; })) {
-        TDataSet::Row r(id_, TDataSet::Cells(d.cellArena_.get()));
-        r.source = int(colunas->Append(values_.data()));
-        r.compact = true;
-        r.lazy = true;
         valuesNull_ = true;
-        d.placeInserted(std::move(r), int(d.rows_.size()));
+        d.placeInserted(d.rows_.CompactRow(id_, values_.data()), int(d.rows_.size()));
         d.notifyDataSetChanged();
         d.Post();
         return;
     }
     // The values move into the row's cells, each leaving a Null behind: the
     // buffer stays, all Null, for the next record.
-    TDataSet::Cells cells(d.cellArena_.get());
-    cells.reserve(campos);
     const size_t n = std::min(values_.size(), campos);
-    for (size_t i = 0; i < n; ++i)
-        cells.emplace_back(std::move(values_[i]));
-    cells.resize(campos);
     valuesNull_ = n == values_.size();
-    TDataSet::Row r(id_, std::move(cells));
-    d.placeInserted(std::move(r), int(d.rows_.size()));
+    d.placeInserted(d.rows_.CellsRow(id_, values_.data(), n, campos), int(d.rows_.size()));
     // Each value's change notice waits with this one: the controls are disabled.
     d.notifyDataSetChanged();
     d.Post();
@@ -1619,7 +1347,7 @@ const Variant& TDataSet::RecordView::OldValue(const TField& f) const
     const size_t i = size_t(f.Index());
     if (!row_->original.empty())
         return row_->original[i];
-    return row_->status == TUpdateStatus::Inserted ? nullCell() : ds_->cell(*row_, i);
+    return row_->status == TUpdateStatus::Inserted ? RowStore::NullCell() : ds_->cell(*row_, i);
 }
 
 void TDataSet::ApplyUpdates()
@@ -1738,100 +1466,4 @@ void TDataSet::CancelUpdates() { settleUpdates(false); }
 void TDataSet::RefreshRecord()
 {
     throw EDatabaseError(QStringLiteral("%1: atualização do registro não disponível").arg(name_));
-}
-
-// ---------------------------------------------------------------- TDataSource
-
-TDataSource::TDataSource(QObject* owner, TDataSet* dataSet) : QObject(owner) { SetDataSet(dataSet); }
-
-TDataSource::~TDataSource() = default;
-
-void TDataSource::SetDataSet(TDataSet* ds)
-{
-    if (DataSet() == ds)
-        return;
-    if (DataSet())
-        DataSet()->RemoveLink(this);
-    if (ds)
-        ds->AddLink(this);
-    DataSetChanged();
-}
-
-void TDataSource::SetEnabled(bool e)
-{
-    enabled_ = e;
-    DataSetChanged();
-}
-
-void TDataSource::AddClient(TDataLink* link)
-{
-    if (std::find(clients_.begin(), clients_.end(), link) == clients_.end())
-        clients_.push_back(link);
-}
-
-void TDataSource::RemoveClient(TDataLink* link)
-{
-    clients_.erase(std::remove(clients_.begin(), clients_.end(), link), clients_.end());
-}
-
-void TDataSource::DataSetChanged()
-{
-    if (!enabled_)
-        return;
-    auto c = clients_;
-    for (TDataLink* l : c)
-        l->DataSetChanged();
-    if (OnDataChange)
-        OnDataChange(this, nullptr);
-}
-
-void TDataSource::RecordScrolled()
-{
-    if (!enabled_)
-        return;
-    auto c = clients_;
-    for (TDataLink* l : c)
-        l->RecordScrolled();
-    if (OnDataChange)
-        OnDataChange(this, nullptr);
-}
-
-void TDataSource::RecordChanged(TField* field)
-{
-    if (!enabled_)
-        return;
-    auto c = clients_;
-    for (TDataLink* l : c)
-        l->RecordChanged(field);
-    if (OnDataChange)
-        OnDataChange(this, field);
-}
-
-void TDataSource::LayoutChanged()
-{
-    if (!enabled_)
-        return;
-    auto c = clients_;
-    for (TDataLink* l : c)
-        l->LayoutChanged();
-}
-
-void TDataSource::UpdateData()
-{
-    if (!enabled_)
-        return;
-    auto c = clients_;
-    for (TDataLink* l : c)
-        l->UpdateData();
-}
-
-void TDataSource::StateChanged()
-{
-    if (!enabled_)
-        return;
-    auto c = clients_;
-    for (TDataLink* l : c)
-        l->StateChanged();
-    if (OnStateChange)
-        OnStateChange(this);
 }

@@ -6,7 +6,13 @@
 //
 // Oracle semantics kept here, once: an empty text stored in a field is Null, and
 // a Null text field reads as empty text.
-#include "platform/app/BigBuffer.h"
+//
+// The parameters and the types of values are in Params.h, the links that
+// follow a data set in DataLink.h, the records and what holds their values in
+// RowStore.h; this header includes them all.
+#include "platform/db/DataLink.h"
+#include "platform/db/Params.h"
+#include "platform/db/RowStore.h"
 #include "platform/db/Variant.h"
 
 #include <QByteArray>
@@ -16,119 +22,12 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <span>
 #include <vector>
 
-class CellArena;
 class CompactRows;
 class TDataSet;
-class TDataSource;
 class TNewRecord;
-
-// Lines of text (SQL statements, parameter lists); a change notifies the owner.
-class TStrings {
-public:
-    void Clear();
-    void Add(const QString& line);
-    void Insert(int index, const QString& line);
-    void Delete(int index);
-    int Count() const { return int(lines_.size()); }
-    const QString& operator[](int i) const { return lines_[i]; }
-    void Set(int i, const QString& line);
-    // Lines joined with CR LF after each line, as the platform's text.
-    QString Text() const;
-    void SetText(const QString& text);
-    const QStringList& Lines() const { return lines_; }
-    void SetLines(const QStringList& lines);
-    // NAME=VALUE lines.
-    QString Values(const QString& name) const;
-    int IndexOfName(const QString& name) const;
-
-    std::function<void()> OnChange;
-
-private:
-    void changed();
-    QStringList lines_;
-};
-
-enum class TFieldType {
-    Unknown,
-    String,
-    Memo,
-    SmallInt,
-    Integer,
-    LargeInt,
-    Float,
-    BCD,     // fixed point with at most four decimals: Currency
-    FMTBcd,  // exact decimal of any size, kept as its digits
-    Boolean,
-    Date,
-    Time,
-    DateTime,
-    Blob,
-};
-
-bool IsNumericType(TFieldType t);
-bool IsTextType(TFieldType t);
-
-enum class TParamType { Unknown, Input, Output, InputOutput };
-
-class TParam {
-public:
-    TParam(const QString& name = QString(), TFieldType type = TFieldType::Unknown,
-           TParamType paramType = TParamType::Input)
-        : name_(name), dataType_(type), paramType_(paramType) {}
-
-    const QString& Name() const { return name_; }
-    TFieldType DataType() const { return dataType_; }
-    void SetDataType(TFieldType t) { dataType_ = t; }
-    TParamType ParamType() const { return paramType_; }
-    void SetParamType(TParamType t) { paramType_ = t; }
-
-    const Variant& Value() const { return value_; }
-    // Sets the value; the type follows the value unless one was set.
-    void SetValue(const Variant& v);
-    bool IsNull() const { return VarIsNull(value_); }
-    void Clear() { value_ = Variant(); }
-
-    void SetAsString(const QString& s) { dataType_ = TFieldType::String; value_ = s.isEmpty() ? Variant() : Variant(s); }
-    void SetAsInteger(qint64 n) { dataType_ = TFieldType::LargeInt; value_ = Variant::fromValue<qlonglong>(n); }
-    void SetAsFloat(double d) { dataType_ = TFieldType::Float; value_ = d; }
-    void SetAsCurrency(Currency c) { dataType_ = TFieldType::BCD; value_ = Variant::fromValue(c); }
-    void SetAsDate(const QDate& d) { dataType_ = TFieldType::Date; value_ = d.isValid() ? Variant(d) : Variant(); }
-    void SetAsDateTime(const QDateTime& d) { dataType_ = TFieldType::DateTime; value_ = d.isValid() ? Variant(d) : Variant(); }
-    void SetAsBoolean(bool b) { dataType_ = TFieldType::Boolean; value_ = b; }
-    void SetAsBlob(const QByteArray& b) { dataType_ = TFieldType::Blob; value_ = b; }
-
-    QString AsString() const { return VarToStr(value_); }
-    qint64 AsInteger() const { return VarToInt(value_); }
-    double AsFloat() const { return VarToFloat(value_); }
-    Currency AsCurrency() const { return VarToCurrency(value_); }
-    QDateTime AsDateTime() const { return VarToDateTime(value_); }
-
-private:
-    QString name_;
-    TFieldType dataType_;
-    TParamType paramType_;
-    Variant value_;
-};
-
-// Parameters by name, without regard to case.
-class TParams {
-public:
-    int Count() const { return int(items_.size()); }
-    TParam& operator[](int i) { return *items_[i]; }
-    const TParam& operator[](int i) const { return *items_[i]; }
-    TParam* FindParam(const QString& name) const;
-    // Raises EDatabaseError "Parâmetro 'X' não encontrado" when there is none.
-    TParam& ParamByName(const QString& name) const;
-    TParam& CreateParam(TFieldType type, const QString& name, TParamType paramType = TParamType::Input);
-    void Clear() { items_.clear(); }
-
-private:
-    std::vector<std::unique_ptr<TParam>> items_;
-};
 
 // Display settings of a field, kept by name on the data set so they survive a
 // reopen (the persistent fields of a designed form).
@@ -255,35 +154,10 @@ private:
 };
 
 enum class TDataSetState { Inactive, Browse, Edit, Insert };
-enum class TUpdateStatus { Unmodified, Modified, Inserted, Deleted };
-
-// Follows a data set: grids, data-aware controls, data sources.
-class TDataLink {
-public:
-    virtual ~TDataLink();
-    // Opened, closed, reloaded or rows added or removed.
-    virtual void DataSetChanged() {}
-    // The current record moved.
-    virtual void RecordScrolled() {}
-    // A field of the current record changed (nullptr: the whole record).
-    virtual void RecordChanged(TField* field) {}
-    virtual void StateChanged() {}
-    // The fields' display settings changed (an AfterOpen that formats them):
-    // what shows a field's text shows it again.
-    virtual void LayoutChanged() {}
-    // The data set is about to post: controls write what the user typed.
-    virtual void UpdateData() {}
-
-    TDataSet* LinkedDataSet() const { return linked_; }
-
-private:
-    friend class TDataSet;
-    TDataSet* linked_ = nullptr;
-};
 
 using TDataSetNotifyEvent = std::function<void(TDataSet*)>;
 
-class TDataSet : public QObject {
+class TDataSet : public QObject, private RowStore::Owner {
 public:
     explicit TDataSet(QObject* owner = nullptr);
     ~TDataSet() override;
@@ -442,70 +316,11 @@ public:
     // the window) and goes back to its first record.
     void FilterRowsAt(const std::function<bool(int rowIndex)>& Show);
 
-    // A record's values, one per field. The data set's records hold theirs
-    // in the data set's own blocks (newCells); copies kept apart (the values
-    // before an edit or a delete) are on the heap.
-    using Cells = std::pmr::vector<Variant>;
-
-    // What a record keeps apart only once a blob changes or the record is
-    // deleted: most records never need it, so it costs a pointer until then.
-    struct RowChanges {
-        std::vector<bool> blobModified;
-        // A deleted record's values and state before the delete, to revert it.
-        Cells beforeDelete;
-        TUpdateStatus statusBeforeDelete = TUpdateStatus::Unmodified;
-    };
-    class RowChangesSlot {
-    public:
-        RowChangesSlot() = default;
-        RowChangesSlot(const RowChangesSlot& o) : p_(o.p_ ? std::make_unique<RowChanges>(*o.p_) : nullptr) {}
-        RowChangesSlot(RowChangesSlot&&) noexcept = default;
-        RowChangesSlot& operator=(const RowChangesSlot& o)
-        {
-            if (this != &o)
-                p_ = o.p_ ? std::make_unique<RowChanges>(*o.p_) : nullptr;
-            return *this;
-        }
-        RowChangesSlot& operator=(RowChangesSlot&&) noexcept = default;
-        const RowChanges* get() const { return p_.get(); }
-        RowChanges& make()
-        {
-            if (!p_)
-                p_ = std::make_unique<RowChanges>();
-            return *p_;
-        }
-        void clearBlobFlags()
-        {
-            if (p_)
-                p_->blobModified.clear();
-        }
-
-    private:
-        std::unique_ptr<RowChanges> p_;
-    };
-
-    // Record storage (used by descendants and by the field class).
-    struct Row {
-        qint64 id = 0;
-        Row() = default;
-        // A record of the given cells (moved in with their memory).
-        Row(qint64 rowId, Cells cells) : id(rowId), values(std::move(cells)) {}
-        Cells values;    // current
-        Cells original;  // as read or as last committed
-        TUpdateStatus status = TUpdateStatus::Unmodified;
-        // The record's row in the result a descendant keeps (-1: none).
-        int source = -1;
-        bool applied = false;
-        bool filteredOut = false;  // left out by FilterRows
-        // Cells not yet read are Null here and converted from the kept result
-        // when first read; a record that changes converts them all first.
-        bool lazy = false;
-        // The record's values are kept by column (compact rows), at source;
-        // values is empty until the record changes.
-        bool compact = false;
-        RowChangesSlot changes;
-        bool pending() const { return status != TUpdateStatus::Unmodified; }
-    };
+    // A record and its values (RowStore tells which way a record holds them).
+    using Cells = RowStore::Cells;
+    using RowChanges = RowStore::RowChanges;
+    using RowChangesSlot = RowStore::RowChangesSlot;
+    using Row = RowStore::Row;
 
     // A record's values now and as read, without moving to it. It lasts
     // while the data set's records are neither added, removed nor changed.
@@ -536,33 +351,20 @@ protected:
 
     void clearFields();
     TField* addField(const QString& name, TFieldType type, int size, int precision = 0);
-    // A record of Null values whose cells convertCell fills when first read,
-    // from the row source of the descendant's kept result.
+    // The records, and which way each holds its values: RowStore says.
+    // A lazy record, for the row source of the descendant's kept result.
     void appendLazyRow(int source);
-    // A record whose values (one per field) move in, each leaving a Null:
-    // kept by column when compact rows are on and the fields allow it, else
-    // as a value per cell. Its row source is its place among the records.
+    // A record read whole, whose values (one per field) move in, each
+    // leaving a Null.
     void appendReadRow(Variant* values);
     // Fills a lazy record's cell (left Null when the server's value is Null).
-    virtual void convertCell(Row& row, size_t fieldIndex) const;
+    void convertCell(Row& row, size_t fieldIndex) const override;
     // Whether the kept result holds an empty text (not a null) for the cell.
     virtual bool sourceIsEmptyText(int source, int fieldIndex) const;
     // The cell, converted first when the record is lazy.
-    const Variant& cell(const Row& row, size_t fieldIndex) const
-    {
-        if (row.compact) [[unlikely]]
-            return compactCell(row, fieldIndex);
-        const Variant& v = row.values[fieldIndex];
-        if (row.lazy && !v.data_ptr().typeInterface())  // isValid(), without its call
-            convertCell(const_cast<Row&>(row), fieldIndex);
-        return v;
-    }
-    // Converts every cell still to be read: the record is about to be copied
-    // whole or read by an update statement.
-    void materialize(Row& row) const;
-    // The same before the record's values change: it no longer stands for its
-    // row of the result.
-    void detach(Row& row) const;
+    const Variant& cell(const Row& row, size_t fieldIndex) const { return rows_.Cell(row, fieldIndex, current_); }
+    void materialize(Row& row) const { rows_.Materialize(row); }
+    void detach(Row& row) const { rows_.Detach(row); }
     // Tells every link by call; while the controls are disabled, leaves the
     // change for EnableControls to tell.
     template <class Call>
@@ -571,15 +373,13 @@ protected:
     void notifyLayoutChanged();
     void notifyRecordChanged(TField* field);
 
-    // Null cells for a new row, from the data set's blocks: they stay valid
-    // until the data set closes or opens, so they may only go into rows_.
-    Cells newCells() const;
+    // Null cells for a new row: they stay valid until the data set closes
+    // or opens, so they may only go into rows_.
+    Cells newCells() const { return rows_.NewCells(fields_.size()); }
 
-    // Records appended whole (TNewRecord) are kept by column, not as a value
-    // per cell, while every field is of a kind the columns hold, no field is
-    // required and updates are not cached; reads give the same values. For
-    // a data set of very many rows (a file read into a grid).
-    void useCompactRows(bool on) { compactRows_ = on; }
+    // Whether records read or appended whole may be kept by column (RowStore
+    // says when they are): for a data set of very many rows.
+    void useCompactRows(bool on) { rows_.UseCompact(on); }
 
     // Rows read a window at a time (TQuery::SetWindowed): rows_ holds the
     // current window only, and navigation goes on into the next one.
@@ -594,10 +394,8 @@ protected:
     // Lets the current window's rows go, their cells with them, for the next.
     void clearWindowRows();
 
-    // Before the rows: the rows' cells must go before the memory they lie in.
-    std::unique_ptr<CellArena> cellArena_;
     std::vector<std::unique_ptr<TField>> fields_;
-    std::vector<Row, BigAllocator<Row>> rows_;
+    RowStore rows_;
 
 private:
     friend class TField;
@@ -677,21 +475,12 @@ private:
     const Variant& fieldValue(int fieldIndex) const
     {
         const Row* r = currentRow();
-        if (!r || size_t(fieldIndex) >= r->values.size())
-            return r && r->compact ? compactCell(*r, size_t(fieldIndex)) : nullCell();
-        return cell(*r, size_t(fieldIndex));
+        return r ? rows_.CellOrNull(*r, size_t(fieldIndex), current_) : RowStore::NullCell();
     }
-    static const Variant& nullCell();
-    size_t cellCount(const Row& r) const { return r.compact ? fields_.size() : r.values.size(); }
-    // A compact record's value, made from its columns and kept for the
-    // record's next reads (the last few records read keep theirs, the
-    // current one among them).
-    const Variant& compactCell(const Row& row, size_t fieldIndex) const;
+    size_t cellCount(const Row& r) const { return rows_.CellCount(r, fields_.size()); }
     // The columns for the next record appended whole, or null when records
     // are kept as cells.
-    CompactRows* compactStore();
-    void forgetCompactRows();
-    bool compactRows_ = false;
+    CompactRows* compactStore() { return rows_.Compact(fields_, cachedUpdates_); }
     // Reading by windows: the filter of FilterRowsAt, applied to each window
     // as it comes, and whether a window before the current one in this pass
     // showed a record.
@@ -705,24 +494,13 @@ private:
     // telling whether rows_ moved on meanwhile.
     bool advanceWindow(bool& changed);
     void rewindWindows();
-    std::unique_ptr<CompactRows> compact_;
-    struct Decoded {
-        size_t row = size_t(-1);
-        std::vector<Variant> cells;
-        std::vector<bool> ready;
-    };
-    mutable Decoded decoded_[4];
-    mutable unsigned nextDecoded_ = 0;
     // The current record's cell as it is held, or null when there is no such
     // cell or it is a lazy record's cell not yet read: an invalid cell it
     // gives is a Null.
     Q_ALWAYS_INLINE const Variant* heldCell(int fieldIndex) const
     {
         const Row* r = currentRow();
-        if (!r || size_t(fieldIndex) >= r->values.size())
-            return nullptr;
-        const Variant* v = &r->values[size_t(fieldIndex)];
-        return r->lazy && !v->data_ptr().typeInterface() ? nullptr : v;
+        return r ? RowStore::Held(*r, size_t(fieldIndex)) : nullptr;
     }
     const QString& staticStringRefSlow(const char* name, QString& Spare) const;
     TField* fieldByStaticNameSlow(const char* name) const;
@@ -923,31 +701,3 @@ private:
     std::vector<Variant> values_;
 };
 
-// Joins a data set to its controls.
-class TDataSource : public QObject, public TDataLink {
-public:
-    explicit TDataSource(QObject* owner = nullptr, TDataSet* dataSet = nullptr);
-    ~TDataSource() override;
-    // Nullptr once the data set is freed (a form frees its query before its data source).
-    TDataSet* DataSet() const { return LinkedDataSet(); }
-    void SetDataSet(TDataSet* ds);
-    bool Enabled() const { return enabled_; }
-    void SetEnabled(bool e);
-    // Controls bound to the source.
-    void AddClient(TDataLink* link);
-    void RemoveClient(TDataLink* link);
-
-    std::function<void(TDataSource*, TField*)> OnDataChange;
-    std::function<void(TDataSource*)> OnStateChange;
-
-    void DataSetChanged() override;
-    void RecordScrolled() override;
-    void RecordChanged(TField* field) override;
-    void LayoutChanged() override;
-    void StateChanged() override;
-    void UpdateData() override;
-
-private:
-    bool enabled_ = true;
-    std::vector<TDataLink*> clients_;
-};

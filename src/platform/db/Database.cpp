@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/DataSet.h"
 #include "platform/db/PgValues.h"
 #include "platform/db/SqlParams.h"
 

@@ -7,7 +7,7 @@
 // in one pipeline with the statement, so a failed statement leaves the
 // transaction usable as the host's database did (no extra round trip unless it
 // fails). Transaction control statements are exempt.
-#include "platform/db/DataSet.h"
+#include "platform/db/Params.h"
 
 #include <QObject>
 #include <QString>

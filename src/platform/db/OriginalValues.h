@@ -3,11 +3,11 @@
 // they may differ: a record read or appended holds one copy of its values. An
 // empty `original` stands for the current values, or for Null values in a
 // record inserted and not yet written.
-#include "platform/db/DataSet.h"
+#include "platform/db/RowStore.h"
 
 namespace original_values {
 
-inline const Variant& Of(const TDataSet::Row& r, size_t i)
+inline const Variant& Of(const RowStore::Row& r, size_t i)
 {
     static const Variant null;
     if (!r.original.empty())
@@ -17,7 +17,7 @@ inline const Variant& Of(const TDataSet::Row& r, size_t i)
 
 // Gives the record its own copy before its current values change (or before
 // an update statement reads it).
-inline void Separate(TDataSet::Row& r)
+inline void Separate(RowStore::Row& r)
 {
     if (!r.original.empty())
         return;
@@ -28,7 +28,7 @@ inline void Separate(TDataSet::Row& r)
 }
 
 // The current values are the values as read again.
-inline void Share(TDataSet::Row& r)
+inline void Share(RowStore::Row& r)
 {
     r.original.clear();
     r.original.shrink_to_fit();

@@ -2,7 +2,7 @@
 // Values between the data layer and the server: parameters bound with their
 // types (never as locale-formatted text) and result columns read into typed
 // fields.
-#include "platform/db/DataSet.h"
+#include "platform/db/Params.h"
 
 #include <QByteArray>
 #include <vector>
