@@ -2,6 +2,7 @@
 // The whole remittance run (reload, validation, file, checks, recording) of a
 // batch against a private database, for the writers' benchmarks, and the
 // program's start they share.
+#include "framework/DigitosVerificadores.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
@@ -150,7 +151,8 @@ inline void ExecutaLoteNoBanco(benchmark::State& state, BancoDeBenchmark& banco,
             break;
         }
         if (senha.QtdeRegistrosRemessa != Registros)
-            state.SkipWithError("unexpected file");
+            state.SkipWithError(("the file has " + std::to_string(senha.QtdeRegistrosRemessa) + " records, " +
+                                 std::to_string(Registros) + " expected").c_str());
         banco.exec("ROLLBACK");
         // The rollback undid the recording that deletes the run's marker.
         banco.exec("DELETE FROM zorva_fin.remessa_pendente");
@@ -195,14 +197,71 @@ inline void TamanhosDoLote(benchmark::internal::Benchmark* b)
     b->ArgName("itens")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
-// A batch of Itens items (batch 900) paid through the sample account Conta:
-// credits, boletos and DARFs in equal parts, for the CNAB 240 writers. A bank
-// that pays no DARF gets items of the method Terceira in their place; one that
-// pays a boleto by its stored bar code only gets CodigoBarras on each boleto.
-inline void CriaLoteCnab240(BancoDeBenchmark& banco, int Conta, int Itens, const std::string& Terceira = "16",
-                            const std::string& CodigoBarras = {})
+// A boleto's bar code as the payment-method editor stores it: bank Banco,
+// currency 9, due factor Fator, the value in centavos and the free field,
+// with its general digit worked out by the check every writer applies.
+inline QString CodigoDeBoleto(const QString& Banco, const QString& Fator, qint64 Centavos, const QString& CampoLivre)
 {
-    const std::string codigoBarras = CodigoBarras.empty() ? "NULL" : "CASE g % 3 WHEN 1 THEN '" + CodigoBarras + "' END";
+    QString codigo = Banco + QStringLiteral("90") + Fator + QString::number(Centavos).rightJustified(10, u'0') + CampoLivre;
+    codigo[4] = QChar(u'0' + DigitoCodigoBarras(codigo));
+    return codigo;
+}
+
+// The typed line of that code: the free field in three fields, each with its
+// modulo-10 digit, then the general digit, the due factor and the value.
+inline QString LinhaDigitavelDe(const QString& Codigo)
+{
+    const auto campo = [](const QString& c) { return c + QString::number(DigitoModulo(c, 10)); };
+    return campo(Codigo.left(4) + Codigo.mid(19, 5)) + campo(Codigo.mid(24, 10)) + campo(Codigo.mid(34, 10)) +
+           Codigo.mid(4, 15);
+}
+
+// A table bench_boleto (g, codigo) with the bar code Codigo(g) of each item g
+// of 1..Itens, for a batch whose boletos' values differ from item to item.
+inline void CriaCodigosDeBoleto(BancoDeBenchmark& banco, int Itens, const std::function<QString(int g)>& Codigo)
+{
+    std::string valores;
+    valores.reserve(size_t(Itens) * 60);
+    for (int g = 1; g <= Itens; ++g)
+        valores += (g > 1 ? ",(" : "(") + std::to_string(g) + ",'" + Codigo(g).toStdString() + "')";
+    banco.exec("CREATE TABLE bench_boleto (g integer PRIMARY KEY, codigo varchar(44) NOT NULL)");
+    banco.exec("INSERT INTO bench_boleto (g, codigo) VALUES " + valores);
+}
+
+// What a bank's CNAB 240 batch below differs in. Terceira: the method of the
+// third that are DARFs elsewhere, for a bank that pays no DARF, paid into an
+// account at BancoDaTerceira (the paying bank itself for a credit in own-bank
+// account, "01"). CodigoBarras: the whole bar code stored on each boleto,
+// for a bank that pays a boleto by it only. BoletosEmDoisServicos: every
+// other boleto under service 20 instead of 98, so that a bank writing three
+// records a boleto keeps each lote of 100,000 items within the 99,999 records
+// a lote numbers (one lote more).
+struct LoteCnab240 {
+    std::string Terceira = "16";
+    int BancoDaTerceira = 237;
+    QString CodigoBarras;
+    bool BoletosEmDoisServicos = false;
+};
+
+// The boletos' parts when no whole code is stored: Bradesco's (237) code due
+// at factor 1033, of no read value, with its general digit.
+inline const QString& CodigoDasPartesCnab240()
+{
+    static const QString codigo = CodigoDeBoleto(QStringLiteral("237"), QStringLiteral("1033"), 0,
+                                                 QStringLiteral("3381090001234567800123450"));
+    return codigo;
+}
+
+// A batch of Itens items (batch 900) paid through the sample account Conta:
+// credits, boletos and DARFs in equal parts, for the CNAB 240 writers. Each
+// boleto names the bank that issued it (237) and its parts give a code whose
+// digit checks; where a whole code is stored, the parts are that code's.
+inline void CriaLoteCnab240(BancoDeBenchmark& banco, int Conta, int Itens, const LoteCnab240& Lote = {})
+{
+    const QString& codigo = Lote.CodigoBarras.isEmpty() ? CodigoDasPartesCnab240() : Lote.CodigoBarras;
+    const std::string codigoBarras =
+        Lote.CodigoBarras.isEmpty() ? "NULL" : "CASE g % 3 WHEN 1 THEN '" + Lote.CodigoBarras.toStdString() + "' END";
+    const std::string servicoBoleto = Lote.BoletosEmDoisServicos ? "CASE g % 6 WHEN 1 THEN '98' ELSE '20' END" : "'98'";
     const std::string serie = "generate_series(1, " + std::to_string(Itens) + ") g";
     banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
                "sequencial_conta_corrente, data_pagamento) VALUES (900, 900, 1, " + std::to_string(Conta) + ", '2025-03-17')");
@@ -214,12 +273,17 @@ inline void CriaLoteCnab240(BancoDeBenchmark& banco, int Conta, int Itens, const
                "modalidade_pagamento, finalidade_doc, codigo_banco_modalidade, codigo_compensacao, codigo_banco_fornecedor, "
                "codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, "
                "campo_livre, valor_documento, codigo_barra_boleto, tipo_contribuinte, id_contribuinte, nome_contribuinte, "
-               "codigo_receita_tributo, exercicio, carteira, nosso_numero, digito_codigo_barra, fator_vencimento) "
+               "codigo_receita_tributo, exercicio, carteira, nosso_numero, digito_codigo_barra, fator_vencimento, "
+               "codigo_banco) "
                "SELECT 100000 + g, 100000 + g, 100 + g / 100.0, "
-               "CASE g % 3 WHEN 0 THEN '03' WHEN 1 THEN '31' ELSE '" + Terceira + "' END, "
-               "CASE g % 3 WHEN 0 THEN '20' WHEN 1 THEN '98' ELSE '22' END, 1, '018', 237, 3381, '0', 10000 + g, '6', "
-               "'3381090001234567800123450', 0, " + codigoBarras + ", '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', "
-               "'0561', '28022025', '09', '00012345678', '4', '1033' FROM " + serie);
+               "CASE g % 3 WHEN 0 THEN '03' WHEN 1 THEN '31' ELSE '" + Lote.Terceira + "' END, "
+               "CASE g % 3 WHEN 0 THEN '20' WHEN 1 THEN " + servicoBoleto + " ELSE '22' END, 1, '018', "
+               "CASE g % 3 WHEN 2 THEN " + std::to_string(Lote.BancoDaTerceira) + " ELSE 237 END, 3381, '0', 10000 + g, '6', '" +
+               codigo.mid(19, 25).toStdString() + "', 0, " + codigoBarras +
+               ", '01', '11.222.333/0001-81', 'Comércio de Ferragens Exemplo Ltda', "
+               "'0561', '28022025', '09', '00012345678', '" + codigo.mid(4, 1).toStdString() + "', '" +
+               codigo.mid(5, 4).toStdString() + "', CASE g % 3 WHEN 1 THEN " + codigo.left(3).toStdString() +
+               " END FROM " + serie);
     banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
                "SELECT 100000 + g, 900, 100000 + g, 100000 + g FROM " + serie);
@@ -227,20 +291,21 @@ inline void CriaLoteCnab240(BancoDeBenchmark& banco, int Conta, int Itens, const
 }
 
 // The CNAB 240 batch above through a writer whose file holds, besides its
-// headers and trailers (three lotes), so many records per credit, per boleto
-// and per DARF (or per item of the method Terceira).
+// headers and trailers (three lotes, four with the boletos in two services),
+// so many records per credit, per boleto and per DARF (or per item of the
+// method Terceira).
 inline void ExecutaLoteCnab240NoBanco(benchmark::State& state, int Conta,
                                       const std::function<std::unique_ptr<TEscritorRemessa>()>& NovoEscritor,
-                                      int PorCredito, int PorBoleto, int PorDarf, const std::string& Terceira = "16",
-                                      const std::string& CodigoBarras = {})
+                                      int PorCredito, int PorBoleto, int PorDarf, const LoteCnab240& Lote = {})
 {
+    const int lotes = Lote.BoletosEmDoisServicos ? 4 : 3;
     ExecutaLoteNoBanco(
         state,
-        [=](BancoDeBenchmark& banco, int itens) { CriaLoteCnab240(banco, Conta, itens, Terceira, CodigoBarras); },
+        [=](BancoDeBenchmark& banco, int itens) { CriaLoteCnab240(banco, Conta, itens, Lote); },
         900, Conta,
         NovoEscritor, [=](qint64 itens) {
             // Item g is a credit when g % 3 is 0, a boleto when 1, a DARF when 2.
-            return 2 + 3 * 2 + itens / 3 * PorCredito + (itens + 2) / 3 * PorBoleto + (itens + 1) / 3 * PorDarf;
+            return 2 + lotes * 2 + itens / 3 * PorCredito + (itens + 2) / 3 * PorBoleto + (itens + 1) / 3 * PorDarf;
         });
 }
 

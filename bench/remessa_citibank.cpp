@@ -51,6 +51,9 @@ void RenderizaEmMemoria(benchmark::State& state)
 void ExecucaoCompletaNoBanco(benchmark::State& state)
 {
     const auto prepara = [](BancoDeBenchmark& banco, int itens) {
+        // A boleto of Bradesco's (237), whose typed line the file carries.
+        const std::string linha = bench::LinhaDigitavelDe(bench::CodigoDeBoleto(
+            QStringLiteral("237"), QStringLiteral("1028"), 41000, QStringLiteral("3381090001234567800123450"))).toStdString();
         const std::string serie = "generate_series(1, " + std::to_string(itens) + ") g";
         banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
                    "sequencial_conta_corrente, data_pagamento) VALUES (902, 902, 1, 745, '2025-03-17')");
@@ -65,7 +68,7 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
                    "SELECT 300000 + g, 300000 + g, 100 + g / 100.0, "
                    "CASE g % 3 WHEN 0 THEN '083' WHEN 1 THEN '072' ELSE '081' END, 745, 'Gráfica Rápida Impressos Ltda', "
                    "'J', '60.812.345/0001-71', CASE g % 3 WHEN 1 THEN 745 ELSE 237 END, 3381, 10000 + g, '01', "
-                   "'23793381099000123456578001234501110280000041000' FROM " + serie);
+                   "'" + linha + "' FROM " + serie);
         banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                    "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
                    "SELECT 300000 + g, 902, 300000 + g, 300000 + g FROM " + serie);

@@ -7,10 +7,14 @@
 namespace {
 
 // Through the sample account at HSBC, which pays no DARF: a third credits (A,
-// B), a third boletos (J alone), a third credits in account (A, B), 3 lotes.
+// B), a third boletos (J alone), a third credits in accounts at HSBC (A, B), 3
+// lotes.
 void ExecucaoHSBCNoBanco(benchmark::State& state)
 {
-    bench::ExecutaLoteCnab240NoBanco(state, 399, [] { return std::make_unique<TEscritorHSBC>(); }, 2, 1, 2, "01");
+    bench::LoteCnab240 lote;
+    lote.Terceira = "01";
+    lote.BancoDaTerceira = 399;
+    bench::ExecutaLoteCnab240NoBanco(state, 399, [] { return std::make_unique<TEscritorHSBC>(); }, 2, 1, 2, lote);
 }
 
 }  // namespace

@@ -32,10 +32,12 @@ void RenderizaLoteItauEmMemoria(benchmark::State& state)
 }
 
 // Through the sample account at Itaú: a third credits (A, B), a third boletos
-// (J, J-52, B), a third DARFs (N, B), 3 lotes.
+// (J, J-52, B) in two services, a third DARFs (N, B), 4 lotes.
 void ExecucaoItauNoBanco(benchmark::State& state)
 {
-    bench::ExecutaLoteCnab240NoBanco(state, 341, [] { return std::make_unique<TEscritorItau>(); }, 2, 3, 2);
+    bench::LoteCnab240 lote;
+    lote.BoletosEmDoisServicos = true;
+    bench::ExecutaLoteCnab240NoBanco(state, 341, [] { return std::make_unique<TEscritorItau>(); }, 2, 3, 2, lote);
 }
 
 }  // namespace

@@ -94,6 +94,12 @@ void RenderizaLoteEmMemoria(benchmark::State& state)
 void ExecucaoCompletaNoBanco(benchmark::State& state)
 {
     const auto prepara = [](BancoDeBenchmark& banco, int itens) {
+        // The boletos are Itaú's (341): their parts give a code of each
+        // item's document value, whose general digit is stored with them.
+        bench::CriaCodigosDeBoleto(banco, itens, [](int g) {
+            return bench::CodigoDeBoleto(QStringLiteral("341"), QStringLiteral("1026"), 10000 + g,
+                                         QStringLiteral("1091234567890123456789012"));
+        });
         const std::string serie = "generate_series(1, " + std::to_string(itens) + ") g";
         banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
                    "sequencial_conta_corrente, data_pagamento) VALUES (903, 903, 1, 21, '2025-03-17')");
@@ -105,11 +111,12 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
                    "modalidade_pagamento, finalidade_doc, codigo_banco_modalidade, codigo_banco_fornecedor, "
                    "codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, "
                    "tipo_conta, tipo_documento, campo_livre, valor_documento, fator_vencimento, digito_codigo_barra, "
-                   "codigo_indice) "
+                   "codigo_indice, codigo_banco) "
                    "SELECT 500000 + g, 500000 + g, 100 + g / 100.0, "
                    "CASE g % 3 WHEN 0 THEN '01' WHEN 1 THEN '03' ELSE '31' END, '01', 237, "
                    "CASE g % 3 WHEN 0 THEN 237 ELSE 341 END, 445, '1', 10000 + g, '6', 'CC', '01', "
-                   "'1091234567890123456789012', 100 + g / 100.0, '1026', '7', 9 FROM " + serie);
+                   "'1091234567890123456789012', 100 + g / 100.0, '1026', substr(b.codigo, 5, 1), 9, "
+                   "CASE g % 3 WHEN 2 THEN 341 END FROM " + serie + " JOIN bench_boleto b USING (g)");
         banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                    "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
                    "SELECT 500000 + g, 903, 500000 + g, 500000 + g FROM " + serie);

@@ -75,6 +75,11 @@ void RenderizaEmMemoria(benchmark::State& state)
 void ExecucaoCompletaNoBanco(benchmark::State& state)
 {
     const auto prepara = [](BancoDeBenchmark& banco, int itens) {
+        // Each boleto's code (Bradesco's, 237) holds its document value.
+        bench::CriaCodigosDeBoleto(banco, itens, [](int g) {
+            return bench::CodigoDeBoleto(QStringLiteral("237"), QStringLiteral("1028"), 10000 + g,
+                                         QStringLiteral("3381090001234567800123450"));
+        });
         const std::string serie = "generate_series(1, " + std::to_string(itens) + ") g";
         banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
                    "sequencial_conta_corrente, data_pagamento) VALUES (904, 904, 1, 422, '2025-03-17')");
@@ -89,7 +94,7 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
                    "SELECT 600000 + g, 600000 + g, 101.5 + g / 100.0, "
                    "CASE g % 3 WHEN 0 THEN 'TED' WHEN 1 THEN 'CHQ' ELSE 'COB' END, 422, 'Gráfica Rápida Impressos Ltda', "
                    "'J', '60.812.345/0001-71', 237, 3381, 10000 + g, 'DUP', '01', 100 + g / 100.0, '0000000000000001234', "
-                   "'23791102800000410003381090001234567800123450' FROM " + serie);
+                   "b.codigo FROM " + serie + " JOIN bench_boleto b USING (g)");
         banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                    "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
                    "SELECT 600000 + g, 904, 600000 + g, 600000 + g FROM " + serie);

@@ -49,8 +49,10 @@ void RenderizaLoteSantanderEmMemoria(benchmark::State& state)
 // boletos (J, J-52) with their bar code, a third DARFs (N, B), 3 lotes.
 void ExecucaoSantanderNoBanco(benchmark::State& state)
 {
-    bench::ExecutaLoteCnab240NoBanco(state, 33, [] { return std::make_unique<TEscritorSantander>(); }, 2, 2, 2, "16",
-                                     "23796103300000100013381090001234567800123450");
+    bench::LoteCnab240 lote;
+    lote.CodigoBarras = bench::CodigoDeBoleto(QStringLiteral("237"), QStringLiteral("1033"), 10001,
+                                              QStringLiteral("3381090001234567800123450"));
+    bench::ExecutaLoteCnab240NoBanco(state, 33, [] { return std::make_unique<TEscritorSantander>(); }, 2, 2, 2, lote);
 }
 
 }  // namespace
