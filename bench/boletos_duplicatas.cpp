@@ -13,6 +13,7 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 #include "BancoDeBenchmark.h"
 
@@ -70,6 +71,33 @@ struct Biblioteca {
     QTemporaryDir pasta;
 };
 
+// Imprime, a round that reads the titles (Lidos of them) and leaves the
+// print's mark (Marca, a condition on the row) on every one; otherwise, or
+// when it is refused, the benchmark fails with what the round was told (Falta
+// names what is missing) instead of timing a print of nothing.
+bool impresso(benchmark::State& state, const Biblioteca& b, const std::function<qint64()>& Imprime, const std::string& Marca,
+              const std::string& Falta)
+{
+    qint64 Lidos = -1;
+    std::string recusa;
+    try {
+        Lidos = Imprime();
+    } catch (const std::exception& e) {
+        recusa = std::string(" | ") + e.what();
+    }
+    state.PauseTiming();
+    PGresult* r = PQexec(banco().conn, ("SELECT count(*) FROM zorva_fin.titulo_receber"
+                                        " WHERE sequencial_titulo_receber > 100000 AND " + Marca).c_str());
+    const long marcados = PQresultStatus(r) == PGRES_TUPLES_OK ? std::atol(PQgetvalue(r, 0, 0)) : -1;
+    PQclear(r);
+    state.ResumeTiming();
+    if (Lidos == Quantidade && marcados == Quantidade)
+        return true;
+    state.SkipWithError((std::to_string(Lidos) + " lidos, " + std::to_string(marcados) + " " + Falta + ": " +
+                         b.dialogos.messages().join(u" | ").toStdString() + recusa).c_str());
+    return false;
+}
+
 void paraArquivo(TRDprint& p, const QString& arquivo)
 {
     p.Destino.kind = textprint::DestinationKind::File;
@@ -93,9 +121,12 @@ void BM_MilBoletosBancoDoBrasil(benchmark::State& state)
         state.ResumeTiming();
         TBoletosHost host(&b.db);
         paraArquivo(*host.RDprint1, b.pasta.filePath(QStringLiteral("boletos.prn")));
-        U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(*host.Q_Boletos, *host.RDprint1);
-        if (host.Q_Boletos->RecordCount() != Quantidade)
-            state.SkipWithError("os boletos não foram lidos");
+        const auto imprime = [&] {
+            U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(*host.Q_Boletos, *host.RDprint1);
+            return qint64(host.Q_Boletos->RecordCount());
+        };
+        if (!impresso(state, b, imprime, "numero_titulo_banco IS NOT NULL AND situacao = 'I'", "boletos numerados e marcados"))
+            break;
     }
 }
 
@@ -113,9 +144,12 @@ void BM_MilDuplicatasOstrafield(benchmark::State& state)
         TF_Nota_Faturada nota(&b.db);
         nota.Q_Nota_Faturada->Open();
         paraArquivo(*nota.RDprint1, b.pasta.filePath(QStringLiteral("Dup.txt")));
-        U_Impressao_Duplicata_Ostrafield(nota);
-        if (nota.Q_Impressao_Duplicata->RecordCount() != Quantidade)
-            state.SkipWithError("as duplicatas não foram lidas");
+        const auto imprime = [&] {
+            U_Impressao_Duplicata_Ostrafield(nota);
+            return qint64(nota.Q_Impressao_Duplicata->RecordCount());
+        };
+        if (!impresso(state, b, imprime, "situacao_duplicata = 'I'", "duplicatas marcadas impressas"))
+            break;
     }
 }
 

@@ -37,7 +37,11 @@ void BM_DezMilPaginasEmArquivo(benchmark::State& state)
             p.Imp(16, 6, QStringLiteral("RUA DAS ACÁCIAS, 1234 - CENTRO"));
             p.ImpF(17, 6, QStringLiteral("01234-567 - SÃO PAULO"), comp17);
         }
-        benchmark::DoNotOptimize(p.Fechar());
+        // A job refused or not sent prints nothing: no timing of it.
+        if (!p.Fechar()) {
+            state.SkipWithError("the pages were not printed");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * 10'000);
 }
