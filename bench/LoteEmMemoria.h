@@ -90,11 +90,10 @@ inline LoteEmMemoria LoteDeCreditos(int Itens, const QString& codigoBanco)
 // real time, and the plain render of the same lines as its ceiling.
 inline void RenderizaLote(benchmark::State& state, const TBancoCnab240& banco, const LoteEmMemoria& m, int Itens)
 {
-    auto& [itens, parametro, pagamento, lote, dia] = m;
     RenderizaArquivo(state, 2 * Itens + 4, [&](TSaidaRemessa& saida, TRemessaEstado& estado) {
-        TArquivoCnab240 arquivo(banco, saida, estado, *parametro, *pagamento, dia);
-        arquivo.EscreveLote(*lote, *itens);
-        arquivo.EscreveTrailer(lote.get());
+        TArquivoCnab240 arquivo(banco, saida, estado, *m.parametro, *m.pagamento, m.dia);
+        arquivo.EscreveLote(*m.lote, *m.itens);
+        arquivo.EscreveTrailer(m.lote.get());
     });
 }
 
