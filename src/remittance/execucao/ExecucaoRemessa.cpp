@@ -930,8 +930,11 @@ void TExecucaoRemessa::registra(TLocalTransaction& unidade)
         const QString aoLado = poeDeLado(caminho_, QStringLiteral("interrompido"));
         if (aoLado.isEmpty())
             throw;  // still in place: the marker stays
+        // The file sat in the bank's folder until now: its return may still
+        // come, so the marker is kept as a file taken out, as the next run
+        // would have resolved it.
         try {
-            pendentes_->Desmarca(lote);
+            pendentes_->Resolvido(lote, QStringLiteral("RETIRADO"), aoLado);
         } catch (...) {
         }
         const auto* erro = dynamic_cast<const EDatabaseError*>(&e);

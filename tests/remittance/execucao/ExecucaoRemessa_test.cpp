@@ -964,6 +964,11 @@ TEST_F(CrashRemessa, ACommitWithoutItsReplyIsSettledByTheBatchReadAfresh)
         EXPECT_EQ(estadoDoLote(1), c.estado) << c.nome;
         EXPECT_EQ(arquivos(), c.arquivos) << c.nome;
         EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("0")) << c.nome;
+        // A file that was in the bank's folder is kept as taken out, so its
+        // return still settles the batch.
+        EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(resolucao || '|' || destino, ',') FROM zorva_fin.remessa_interrompida")),
+                  c.estado.startsWith(u'E') ? QString() : QStringLiteral("RETIRADO|") + dir.filePath(c.arquivos.first()))
+            << c.nome;
     }
 }
 
