@@ -51,13 +51,8 @@ inline const QStringList& colunasItem()
     return c;
 }
 
-// The base item with the changes over it.
-inline QVariantMap com(QVariantMap base, const QVariantMap& mudancas)
-{
-    for (auto it = mudancas.begin(); it != mudancas.end(); ++it)
-        base[it.key()] = it.value();
-    return base;
-}
+// The base item with the changes over it (the stand-in queries' own).
+inline constexpr auto& com = conjuntos::Com;
 
 // A data set of the columns with the rows given (values as text: amounts
 // "150.00", dates "2025-03-17"); columns not given are null.
