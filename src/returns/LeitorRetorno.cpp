@@ -918,37 +918,21 @@ void LeituraRetorno::NotaAmbigua(const QString& numero)
         ambiguas_ << QStringLiteral("linha %1 (número %2)").arg(proxima_).arg(numero);
 }
 
-namespace {
-
-// A code or number as digits without leading zeros ("001" and 1 are one bank);
-// "0" when it has no digit but zeros.
-QString semZeros(const QString& texto)
-{
-    QString d;
-    for (QChar c : texto)
-        if (c.isDigit())
-            d += c;
-    qsizetype i = 0;
-    while (i < d.size() && d[i] == u'0')
-        ++i;
-    return i == d.size() ? QStringLiteral("0") : d.mid(i);
-}
-
-}  // namespace
-
 void LeituraRetorno::leOrigem()
 {
     const LinhaRetorno primeira = linhaDoArquivo(0);
     const bool cabecalho = leiaute_.cabecalhoCnab240 && Copia(primeira, 8, 8) == u"0";
     // A line settles only an item of a batch sent through the file's bank.
+    // Codes and numbers compare as digits without leading zeros ("001" and 1
+    // are one bank).
     if (*leiaute_.banco)
-        bancoDoArquivo_ = semZeros(QString::fromLatin1(leiaute_.banco));
+        bancoDoArquivo_ = SomenteNumerosValor(QString::fromLatin1(leiaute_.banco));
     else if (cabecalho && !Campo(primeira, 1, 3).isEmpty())
-        bancoDoArquivo_ = semZeros(Campo(primeira, 1, 3));
+        bancoDoArquivo_ = SomenteNumerosValor(Campo(primeira, 1, 3));
     // Blank columns name no account.
     if (cabecalho && leiaute_.contaPagadora != FormatoArquivo::Conta::NaoNomeia
         && !(Campo(primeira, 53, 57).isEmpty() && Campo(primeira, 59, 70).isEmpty()))
-        contaDoArquivo_ = std::pair{semZeros(Campo(primeira, 53, 57)), semZeros(Campo(primeira, 59, 70))};
+        contaDoArquivo_ = std::pair{SomenteNumerosValor(Campo(primeira, 53, 57)), SomenteNumerosValor(Campo(primeira, 59, 70))};
 }
 
 // The batches met so far are judged together, in one query.
@@ -996,9 +980,9 @@ void LeituraRetorno::julgaLotes(qint64 lote)
             continue;
         const qint64 numero = InteiroExato(QStringView(TextoDaChave(l[0]))).value_or(0);
         const QString n = QString::number(numero);
-        const QString banco = semZeros(VarToStr(l[1]));
-        const QString agencia = semZeros(VarToStr(l[2]));
-        const QString conta = semZeros(VarToStr(leiaute_.contaPagadora == FormatoArquivo::Conta::Cnab240Hsbc ? l[4] : l[3]));
+        const QString banco = SomenteNumerosValor(VarToStr(l[1]));
+        const QString agencia = SomenteNumerosValor(VarToStr(l[2]));
+        const QString conta = SomenteNumerosValor(VarToStr(leiaute_.contaPagadora == FormatoArquivo::Conta::Cnab240Hsbc ? l[4] : l[3]));
         const QString enviado = VarToStr(l[5]);
         Veredito v;
         if (bancoDoArquivo_.isEmpty())
@@ -1010,7 +994,7 @@ void LeituraRetorno::julgaLotes(qint64 lote)
             v.recusa = QStringLiteral("o pagamento %1 foi enviado de outra conta (agência %2, conta %3), não da "
                                       "agência %4, conta %5 deste arquivo")
                            .arg(n, agencia, conta, contaDoArquivo_->first, contaDoArquivo_->second);
-        else if (enviado != u"t" && enviado != u"1" && enviado != u"true") {
+        else if (!VerdadeiroDoBanco(enviado)) {
             if (VarIsNull(l[6]))
                 v.recusa = QStringLiteral("o pagamento %1 não está registrado como enviado ao banco").arg(n);
             else

@@ -265,8 +265,7 @@ public:
         if (lote && !VarIsNull(*lote))
             item.lote = InteiroExato(QStringView(TextoDaChave(*lote))).value_or(0);
         if (liquidado) {
-            const QString l = VarToStr(*liquidado);
-            item.liquidado = l == u"t" || l == u"1" || l == u"true";
+            item.liquidado = VerdadeiroDoBanco(VarToStr(*liquidado));
         }
         a_.guarda(b, std::move(item));
     }

@@ -83,4 +83,8 @@ std::optional<qint64> InteiroExato(Vista t)
     return sinal ? -v : v;
 }
 
+// A boolean column as the database gives it in text ("t"), or as a stand-in
+// gives it ("1", "true").
+inline bool VerdadeiroDoBanco(const QString& v) { return v == u"t" || v == u"1" || v == u"true"; }
+
 }  // namespace retorno
