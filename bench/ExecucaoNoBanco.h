@@ -207,15 +207,6 @@ inline QString CodigoDeBoleto(const QString& Banco, const QString& Fator, qint64
     return codigo;
 }
 
-// The typed line of that code: the free field in three fields, each with its
-// modulo-10 digit, then the general digit, the due factor and the value.
-inline QString LinhaDigitavelDe(const QString& Codigo)
-{
-    const auto campo = [](const QString& c) { return c + QString::number(DigitoModulo(c, 10)); };
-    return campo(Codigo.left(4) + Codigo.mid(19, 5)) + campo(Codigo.mid(24, 10)) + campo(Codigo.mid(34, 10)) +
-           Codigo.mid(4, 15);
-}
-
 // A table bench_boleto (g, codigo) with the bar code Codigo(g) of each item g
 // of 1..Itens, for a batch whose boletos' values differ from item to item.
 inline void CriaCodigosDeBoleto(BancoDeBenchmark& banco, int Itens, const std::function<QString(int g)>& Codigo)

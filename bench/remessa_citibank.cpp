@@ -5,6 +5,7 @@
 #include "ConjuntoDeBenchmark.h"
 #include "ExecucaoNoBanco.h"
 #include "RenderizaArquivo.h"
+#include "payment_methods/codbar/CodBarBoleto.h"
 #include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
 
 namespace {
@@ -52,7 +53,7 @@ void ExecucaoCompletaNoBanco(benchmark::State& state)
 {
     const auto prepara = [](BancoDeBenchmark& banco, int itens) {
         // A boleto of Bradesco's (237), whose typed line the file carries.
-        const std::string linha = bench::LinhaDigitavelDe(bench::CodigoDeBoleto(
+        const std::string linha = CodBarParaLinhaDigitavel(bench::CodigoDeBoleto(
             QStringLiteral("237"), QStringLiteral("1028"), 41000, QStringLiteral("3381090001234567800123450"))).toStdString();
         const std::string serie = "generate_series(1, " + std::to_string(itens) + ") g";
         banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
