@@ -16,7 +16,6 @@ QString segA(const QString& banco, const QString& item, const QString& nome = "F
     return Linha(240).em(1, banco).em(8, "3").em(14, "A").em(21, "001").em(44, nome).em(74, item)
         .em(94, "10032024").em(155, "15032024").em(163, "000000000012345").em(231, "00");
 }
-QString trailer240(const QString& banco) { return Linha(240).em(1, banco).em(8, "9"); }
 
 QByteArray arquivoDe(const QList<QByteArray>& linhas)
 {

@@ -14,11 +14,6 @@ QString lote240(const QString& banco, const QString& forma = "03")
 {
     return Linha(240).em(1, banco).em(8, "1").em(10, "20").em(12, forma);
 }
-QString fim240(const QString& banco)
-{
-    return Linha(240).em(1, banco).em(8, "5");
-}
-QString trailer240(const QString& banco) { return Linha(240).em(1, banco).em(8, "9"); }
 Linha detalhe240(const QString& banco, const QString& segmento)
 {
     Linha l(240);

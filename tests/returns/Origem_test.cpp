@@ -40,7 +40,7 @@ QStringList cnab240(const QString& banco, const QStringList& itens, const QStrin
             a.em(94, "15032024");
         l << a;
     }
-    l << Linha(240).em(1, banco).em(8, "5") << Linha(240).em(1, banco).em(8, "9");
+    l << fim240(banco) << trailer240(banco);
     return l;
 }
 

@@ -43,6 +43,11 @@ private:
     QString texto_;
 };
 
+// A CNAB 240 lote trailer and file trailer of the bank, the frame a reader
+// needs after the details.
+inline QString fim240(const QString& banco) { return Linha(240).em(1, banco).em(8, "5"); }
+inline QString trailer240(const QString& banco) { return Linha(240).em(1, banco).em(8, "9"); }
+
 using Leitor = std::function<void(TF_Processar_Retorno&)>;
 // Expected columns of one row, as the grid shows them (AsString); "" = empty.
 using Esperado = std::map<QString, QString>;
