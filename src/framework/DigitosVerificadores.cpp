@@ -170,3 +170,17 @@ bool CodBarConfere(const QString& CodigoBarras)
         return false;
     return CodigoBarras.startsWith(u'8') ? ValidaCodigoBarrasArrecadacao(CodigoBarras) : ValidaCodigoBarras(CodigoBarras);
 }
+
+QString LinhaDigitavelParaCodBarra(const QString& LinhaDigitavel)
+{
+    const QString& l = LinhaDigitavel;
+    return l.mid(0, 4) + l.mid(32, 1) + l.mid(33, 14) + l.mid(4, 5) + l.mid(10, 10) + l.mid(21, 10);
+}
+
+QString LinhaDigitavelContaParaCodBarra(const QString& LinhaDigitavel)
+{
+    QString codigo;
+    for (int bloco = 0; bloco < 4; ++bloco)
+        codigo += LinhaDigitavel.mid(bloco * 12, 11);
+    return codigo;
+}

@@ -43,3 +43,12 @@ bool ValidaCodigoBarrasArrecadacao(const QString& CodigoBarras);
 // a boleto's, 44 digits. The payment-method editor saves no other, and every
 // remittance writer refuses any other before writing it.
 bool CodBarConfere(const QString& CodigoBarras);
+
+// The 44-digit bar code of a 47-digit typed line: bank and currency (1-4), the
+// general digit (33), due factor and value (34-47), the free field without the
+// fields' own digits (5-9, 11-20, 22-31). A shorter line gives a shorter code.
+QString LinhaDigitavelParaCodBarra(const QString& LinhaDigitavel);
+
+// The 44-digit bar code of a bill's 48-digit typed line: each block's first 11
+// digits (its 12th is the block's own check digit).
+QString LinhaDigitavelContaParaCodBarra(const QString& LinhaDigitavel);

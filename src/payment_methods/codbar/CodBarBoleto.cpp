@@ -30,20 +30,6 @@ bool blocosConferem(const QString& linha)
 
 }  // namespace
 
-QString LinhaDigitavelParaCodBarra(const QString& LinhaDigitavel)
-{
-    const QString& l = LinhaDigitavel;
-    return l.mid(0, 4) + l.mid(32, 1) + l.mid(33, 14) + l.mid(4, 5) + l.mid(10, 10) + l.mid(21, 10);
-}
-
-QString LinhaDigitavelContaParaCodBarra(const QString& LinhaDigitavel)
-{
-    QString codigo;
-    for (int bloco = 0; bloco < 4; ++bloco)
-        codigo += LinhaDigitavel.mid(bloco * 12, 11);
-    return codigo;
-}
-
 std::variant<CodBarCapturado, QString> VerificaCapturaCodBar(int TipoLayout, const QString& Texto)
 {
     const bool linha = TipoLayout == LayoutLinhaDigitavel;

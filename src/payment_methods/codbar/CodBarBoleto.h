@@ -22,15 +22,6 @@ enum TipoLayoutCodBar : int { LayoutCodigoBarra = 0, LayoutLinhaDigitavel = 1 };
 // Room in a capture edit: a typed line as printed, with its dots and blanks.
 inline constexpr int TamanhoMaximoCapturaCodBar = 64;
 
-// The 44-digit bar code of a 47-digit typed line: bank and currency (1-4), the
-// general digit (33), due factor and value (34-47), the free field without the
-// fields' own digits (5-9, 11-20, 22-31). A shorter line gives a shorter code.
-QString LinhaDigitavelParaCodBarra(const QString& LinhaDigitavel);
-
-// The 44-digit bar code of a bill's 48-digit typed line: each block's first 11
-// digits (its 12th is the block's own check digit).
-QString LinhaDigitavelContaParaCodBarra(const QString& LinhaDigitavel);
-
 // A captured code, checked: the digits as they are split and stored, the bar
 // code they stand for and, for a typed line, the line itself.
 struct CodBarCapturado {

@@ -125,10 +125,7 @@ std::optional<QString> ProblemaLinhaBoleto(const QString& Linha)
     const QString l = semSeparadores(Linha);
     if (l.size() != 47 || !SoDigitos(l))
         return QStringLiteral("Linha digitável do boleto (LINHA_DIGITAVEL_BOLETO) %1 deve conter 47 dígitos!").arg(Linha.trimmed());
-    // The bar code the line stands for: bank and currency, general digit,
-    // due factor and value, then the free field without the fields' digits.
-    const QString codigo = l.mid(0, 4) + l.mid(32, 1) + l.mid(33, 14) + l.mid(4, 5) + l.mid(10, 10) + l.mid(21, 10);
-    if (!ValidaLinhaDigitavel(l) || !ValidaCodigoBarras(codigo))
+    if (!ValidaLinhaDigitavel(l) || !ValidaCodigoBarras(LinhaDigitavelParaCodBarra(l)))
         return QStringLiteral("Linha digitável do boleto (LINHA_DIGITAVEL_BOLETO) %1 com dígito verificador incorreto!").arg(l);
     return std::nullopt;
 }
@@ -167,10 +164,7 @@ std::optional<QString> ProblemaConta(const TDataSet& Item)
         return std::nullopt;
     if (const auto p = ProblemaLinhaConta(linha))
         return p;
-    QString doCodigo;
-    for (int bloco = 0; bloco < 4; ++bloco)
-        doCodigo += linha.mid(bloco * 12, 11);
-    if (doCodigo != codigo)
+    if (LinhaDigitavelContaParaCodBarra(linha) != codigo)
         return QStringLiteral("Linha digitável da conta (LINHA_DIGITAVEL_BOLETO) %1 não é a do código de barras %2!").arg(linha, codigo);
     return std::nullopt;
 }
