@@ -10,6 +10,9 @@ start)
   "$here/../../db/cluster.sh" template "$2" zorva_template
   ;;
 stop)
+  # Nothing in it outlives the run: the folder goes with the server, so that
+  # runs from other checkouts do not pile clusters up under /tmp.
   "$here/../../db/cluster.sh" stop "$2"
+  if [ ! -e "$2/data/postmaster.pid" ]; then rm -rf -- "$2"; fi
   ;;
 esac
