@@ -1452,6 +1452,8 @@ TEST_F(EdicaoDoLote, AnEditInFlightStopsTheRunAndTheNextFilePaysTheBatchAsEdited
             EXPECT_EQ(marcadores(), QStringLiteral("0")) << nome;
             testdb::exec(edita, "COMMIT");
             EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0")) << nome;
+            // The edit took: the amount moved with every edit but the purpose's.
+            EXPECT_EQ(valorDoLote() != antes, std::strcmp(e.nome, "finalidade alterada") != 0) << nome;
 
             const Envio enviou = envia(envio, 1);
             EXPECT_EQ(enviou.mensagens, QStringList{gerado(QStringLiteral("PG140300"))}) << nome;
