@@ -132,6 +132,7 @@ TEST(HabilitaControles, HabilitaEdicaoLocksFieldsThroughHabilitaCampo)
     HabilitaEdicao(&t, true);
     for (const char* name : {"TEdit", "TDBMemo", "TcxDBDateEdit", "TDBLookupComboBox", "TButton"})
         EXPECT_EQ(estado(t[name]), livre) << name;
+    EXPECT_EQ(estado(t["TSpeedButton"]), semFoco) << "a speed button comes back as it was created";
     EXPECT_EQ(t["TEdit"]->palette().color(QPalette::Base), clWhite);
 }
 
