@@ -11,7 +11,6 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -73,36 +72,31 @@ struct ColunasDaBaixa {
     int situacao, dataPagamento, agendamento, numero, parcela, tipo, ocorrencias[5];
 };
 
-// Whether a row of a reading confirms a payment the bank made. An "OK" row
-// may also confirm a scheduling or only the file's consistency, which settle
-// nothing; each bank's reader says which by its own columns and mode.
+// What the row's occurrence codes answer by the table of the bank read; a
+// bank without one answers nothing known.
+inline RespostaBanco RespostaDaLinha(const QString& banco, int modoRetorno, const TRetornoDataSet& q, int linha,
+                                     const ColunasDaBaixa& colunas)
+{
+    const BancoRetorno* b = BancoDeRetorno(banco);
+    if (!b)
+        return RespostaBanco::Desconhecida;
+    return RespostaDasOcorrencias(*b->ocorrencias, modoRetorno, [&](int i) {
+        return VarToStr(q.StoredValue(linha, colunas.ocorrencias[i])).trimmed();
+    });
+}
+
+// Whether a row of a reading confirms a payment the bank made: an "OK" row
+// with its payment date whose codes say paid by the bank's table. A
+// scheduling (AGENDAMENTO 1), whatever the bank, settles nothing: the bank
+// still holds the payment.
 inline bool ConfirmaPagamento(const QString& banco, int modoRetorno, const TRetornoDataSet& q, int linha,
                               const ColunasDaBaixa& colunas)
 {
     auto texto = [&](int coluna) { return VarToStr(q.StoredValue(linha, coluna)).trimmed(); };
-    if (texto(colunas.situacao) != u"OK" || VarIsNull(q.StoredValue(linha, colunas.dataPagamento)))
+    if (texto(colunas.situacao) != u"OK" || VarIsNull(q.StoredValue(linha, colunas.dataPagamento))
+        || texto(colunas.agendamento) == u"1")
         return false;
-    auto ocorrencia = [&](std::initializer_list<const char*> codigos) {
-        for (int coluna : colunas.ocorrencias) {
-            const QString t = texto(coluna);
-            for (const char* codigo : codigos)
-                if (t == QLatin1String(codigo))
-                    return true;
-        }
-        return false;
-    };
-    if (banco == u"brasil" || banco == u"cnab240" || banco == u"bradescocnab240")
-        return texto(colunas.agendamento) == u"0";
-    if (banco == u"real")
-        return texto(colunas.ocorrencias[0]) == u"00";
-    if (banco == u"hsbc")
-        return modoRetorno != 1;  // mode 1 is the file's consistency
-    if (banco == u"itau" || banco == u"santander")
-        return ocorrencia({"00"});
-    if (banco == u"bradesco")
-        return ocorrencia({"BW", "HF"});  // "BD" and "HA" are schedulings
-    // Unibanco and Safra set no mode: their "OK" is a payment made.
-    return banco == u"unibanco" || banco == u"safra";
+    return RespostaDaLinha(banco, modoRetorno, q, linha, colunas) == RespostaBanco::Paga;
 }
 inline bool ConfirmaPagamento(const QString& banco, int modoRetorno, const TRetornoDataSet& q, int linha)
 {
@@ -162,13 +156,16 @@ inline ItensDoRetorno ItensDaTela(const TF_Processar_Retorno& tela)
 {
     const TRetornoDataSet& q = *tela.Q_Retorno;
     ItensDoRetorno itens;
-    for (const BancoRetorno& b : BancosDeRetorno())
-        if (tela.BancoLido == QLatin1String(b.chave))
-            itens.banco = QString::fromLatin1(b.codigo);
+    if (const BancoRetorno* b = BancoDeRetorno(tela.BancoLido))
+        itens.banco = QString::fromLatin1(b->codigo);
     const ColunasDaBaixa colunas(q);
     for (int r = 0; r < q.StoredRowCount(); ++r) {
         const bool pago = ConfirmaPagamento(tela.BancoLido, tela.ModoRetorno, q, r, colunas);
-        if (!pago && VarToStr(q.StoredValue(r, colunas.situacao)).trimmed() != u"REJEITADO")
+        // Only a refusal by the bank's table frees the part: a row the bank
+        // may still pay is never marked.
+        if (!pago
+            && (VarToStr(q.StoredValue(r, colunas.situacao)).trimmed() != u"REJEITADO"
+                || RespostaDaLinha(tela.BancoLido, tela.ModoRetorno, q, r, colunas) != RespostaBanco::Recusada))
             continue;
         const QString numero = chave(q.StoredValue(r, colunas.numero));
         if (numero.isEmpty())

@@ -1197,24 +1197,55 @@ void LeituraRetorno::Pagamento(QLatin1StringView texto, FormatoData formato)
     Escreve(DATA_PAGAMENTO, *d);
 }
 
-bool LeituraRetorno::AlgumaOcorrencia(std::initializer_list<const char*> codigos) const
+RespostaBanco LeituraRetorno::Resposta(QLatin1StringView banco) const
 {
-    for (int c = IR1; c <= IR5; ++c) {
-        const QString ocorrencia = Le(Coluna(c));
-        for (const char* codigo : codigos)
-            if (ocorrencia == QLatin1String(codigo))
-                return true;
-    }
-    return false;
+    const BancoRetorno* b = BancoDeRetorno(banco);
+    if (!b)
+        return RespostaBanco::Desconhecida;
+    return RespostaDasOcorrencias(*b->ocorrencias, form_.ModoRetorno, [&](int i) { return Le(Coluna(IR1 + i)); });
 }
 
-void LeituraRetorno::Aceita(QLatin1StringView dataPagamento, FormatoData formato)
+void LeituraRetorno::Situacao(RespostaBanco resposta, std::optional<QLatin1StringView> dataPagamento,
+                              FormatoData formato, bool agendamentoZero)
+{
+    switch (resposta) {
+    case RespostaBanco::Paga:
+    case RespostaBanco::Agendada:
+        if (!dataPagamento)
+            return;
+        if (resposta == RespostaBanco::Agendada)
+            Escreve(AGENDAMENTO, QStringLiteral("1"));
+        else if (agendamentoZero)
+            Escreve(AGENDAMENTO, QStringLiteral("0"));
+        aceita(*dataPagamento, formato);
+        pagamentoMostrado_ = pagamentoMostrado_ || resposta == RespostaBanco::Paga;
+        return;
+    case RespostaBanco::Recusada:
+        if (agendamentoZero)
+            Escreve(AGENDAMENTO, QStringLiteral("0"));
+        rejeita();
+        recusaMostrada_ = true;
+        return;
+    case RespostaBanco::Desconhecida: {
+        QStringList codigos;
+        for (int c = IR1; c <= IR5; ++c)
+            if (const QString codigo = Le(Coluna(c)); !codigo.isEmpty())
+                codigos << u'"' + codigo + u'"';
+        desconhecidas_.nota(proxima_, codigos.isEmpty() ? QStringLiteral("sem código")
+                                      : codigos.size() == 1 ? QStringLiteral("código ") + codigos[0]
+                                                            : QStringLiteral("códigos ") + codigos.join(QStringLiteral(", ")));
+        return;
+    }
+    }
+}
+
+void LeituraRetorno::aceita(QLatin1StringView dataPagamento, FormatoData formato)
 {
     Escreve(SITUACAO, QStringLiteral("OK"));
     Pagamento(dataPagamento, formato);
 }
 
-void LeituraRetorno::Rejeita()
+void LeituraRetorno::rejeita()
 {
     Escreve(SITUACAO, QStringLiteral("REJEITADO"));
     Limpa(DATA_PAGAMENTO);
@@ -1348,6 +1379,13 @@ void LeituraRetorno::Termina(bool habilitaProcessa)
         MessageDlg(QStringLiteral("Atenção! As linhas abaixo não foram lidas como pagamentos e não aparecem na "
                                   "grade: %1. Confira-as com o banco; um pagamento delas não será baixado.")
                        .arg(naoLidas_.texto()),
+                   TMsgDlgType::Warning, mbOK);
+    if (desconhecidas_.numero > 0)
+        MessageDlg(QStringLiteral("Atenção! As linhas abaixo trazem um código de ocorrência que a tabela deste banco "
+                                  "não traz: %1. Esses itens não serão baixados nem marcados como rejeitados: "
+                                  "continuam enviados ao banco e sem resposta. Pergunte ao banco se cada um foi "
+                                  "pago, agendado ou recusado.")
+                       .arg(desconhecidas_.texto()),
                    TMsgDlgType::Warning, mbOK);
     if (!naoIdentificadas_.isEmpty())
         MessageDlg(QStringLiteral("Atenção! Cada linha abaixo traz o número de um item que este arquivo não pode "

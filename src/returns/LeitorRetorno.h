@@ -10,6 +10,7 @@
 #include "platform/db/Variant.h"
 #include "returns/busca/BuscaDeItens.h"
 
+#include <zorva/TF_Processar_Retorno.h>
 #include <zorva/errors.h>
 
 #include <QAnyStringView>
@@ -334,12 +335,20 @@ public:
     void Vencimento(QLatin1StringView texto, FormatoData formato);
     // DATA_PAGAMENTO of an accepted payment; a text that is no date raises EConvertError.
     void Pagamento(QLatin1StringView texto, FormatoData formato);
-    // Whether one of the occurrence columns IR1..IR5 holds one of the codes.
-    bool AlgumaOcorrencia(std::initializer_list<const char*> codigos) const;
-    // The row's outcome: an accepted payment is "OK" with its payment date, a
-    // refused one "REJEITADO" without a date.
-    void Aceita(QLatin1StringView dataPagamento, FormatoData formato);
-    void Rejeita();
+    // What the row's occurrence columns IR1..IR5, as written, answer by the
+    // table of the bank (its export's name, "itau") in the screen's mode.
+    RespostaBanco Resposta(QLatin1StringView banco) const;
+    // The row's situation by that answer: a payment made is "OK" with its
+    // payment date, a scheduling "OK" with AGENDAMENTO 1 and its date, both
+    // only with a date (nullopt: the line has none); a refusal "REJEITADO"
+    // without a date, whether the line has one or not; a code no table names
+    // gets no situation and is named at the end. agendamentoZero: the reader
+    // writes AGENDAMENTO 0 on a payment made and a refusal.
+    void Situacao(RespostaBanco resposta, std::optional<QLatin1StringView> dataPagamento, FormatoData formato,
+                  bool agendamentoZero = false);
+    // A payment made, or a refusal, was shown.
+    bool PagamentoMostrado() const { return pagamentoMostrado_; }
+    bool RecusaMostrada() const { return recusaMostrada_; }
     // BANCO/AGENCIA-DIGITO_AGENCIA/CONTA_CORRENTE-DIGITO_CONTA_CORRENTE
     void ResumoConta();
     // BANCO/FORNECEDOR
@@ -455,6 +464,12 @@ private:
         QString texto() const;
     };
     Notadas naoLidas_, repetidas_;
+    // The lines whose codes no table of the bank names.
+    Notadas desconhecidas_;
+    bool pagamentoMostrado_ = false;
+    bool recusaMostrada_ = false;
+    void aceita(QLatin1StringView dataPagamento, FormatoData formato);
+    void rejeita();
     // The conversion error of a field of the line read last, said in full.
     QString campoInvalido(const ECampoInvalido& e) const;
     // What the file says of where it comes from: its bank's code (digits,

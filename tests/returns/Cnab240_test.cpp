@@ -159,10 +159,11 @@ TEST_F(Cnab240Teste, CasosPorBanco)
           {{"ID", "2"}, {"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}, {"DATA_PAGAMENTO", "15/03/2024"}},
           {{"ID", "3"}, {"SITUACAO", "REJEITADO"}, {"AGENDAMENTO", "0"}, {"DATA_PAGAMENTO", ""}, {"IR1", "AB"}}},
          0, kPagamentos, true},
-        {"BB: data de pagamento zerada não dá situação",
+        {"BB: data de pagamento zerada não dá situação a um pagamento; uma recusa o é assim mesmo",
          leitor(B::Brasil),
-         umLote(B::Brasil, {segA(B::Brasil, {"101", "AB", "00000000"})}),
-         {{{"SITUACAO", ""}, {"DATA_PAGAMENTO", ""}, {"AGENDAMENTO", ""}, {"DATA_VENCIMENTO", "10/03/2024"}}},
+         umLote(B::Brasil, {segA(B::Brasil, {"101", "00", "00000000"}), segA(B::Brasil, {"102", "AB", "00000000"})}),
+         {{{"SITUACAO", ""}, {"DATA_PAGAMENTO", ""}, {"AGENDAMENTO", ""}, {"DATA_VENCIMENTO", "10/03/2024"}},
+          {{"SITUACAO", "REJEITADO"}, {"DATA_PAGAMENTO", ""}, {"AGENDAMENTO", "0"}}},
          0, kPagamentos, true},
         {"BB: detalhe antes do lote sem forma de pagamento",
          leitor(B::Brasil),
@@ -215,13 +216,13 @@ TEST_F(Cnab240Teste, CasosPorBanco)
                   segA(B::Bradesco, {"SEM NUMERO"})}),
          {{{"ID", "1"}, {"NUMERO_PAGAMENTO", "101"}}},
          0, kPagamentos, true},
-        {"Real: primeira linha ignorada, todo J tomado, BD aceito como agendamento",
+        {"Real: primeira linha ignorada, todo J tomado, BD aceito como agendamento, código fora da tabela sem situação",
          leitor(B::Real),
          {segA(B::Real, {"101"}), lote(), segJ(B::Real, {"CEDENTE"}, " ", "52"), segA(B::Real, {"102", "BD"}),
           segA(B::Real, {"104", "XX"}), trailerLote(), trailer()},
          {{{"ID", "2"}, {"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}, {"VALOR_DOCUMENTO", "111,11"},
            {"VALOR_PAGAMENTO", "111,11"}, {"DATA_PAGAMENTO", "15/03/2024"}},
-          {{"ID", "3"}, {"SITUACAO", "REJEITADO"}}},
+          {{"ID", "3"}, {"SITUACAO", ""}}},
          0, kPagamentos, true},
         {"Real: número não convertido não casa",
          leitor(B::Real),
@@ -236,21 +237,24 @@ TEST_F(Cnab240Teste, CasosPorBanco)
         {"HSBC: modo 1 todo BD aceito e botão desligado",
          leitor(B::Hsbc),
          umLote(B::Hsbc, {segA(B::Hsbc, {"101", "BD"}), segJ(B::Hsbc, {"102", "BDXX"})}, cabecalho(B::Hsbc, "1")),
-         {{{"SITUACAO", "OK"}, {"IR1", "BD"}, {"VALOR_DOCUMENTO", "333,44"}, {"VALOR_PAGAMENTO", "333,44"},
-           {"DIGITO_AGENCIA", ""}, {"CAMPO_TOTAL", "1/01234-/12345-6"}, {"TIPO_DOCUMENTO", "20"}},
-          {{"SITUACAO", "OK"}, {"IR2", ""}, {"VALOR_DOCUMENTO", "555,66"}}},
+         {{{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}, {"IR1", "BD"}, {"VALOR_DOCUMENTO", "333,44"},
+           {"VALOR_PAGAMENTO", "333,44"}, {"DIGITO_AGENCIA", ""}, {"CAMPO_TOTAL", "1/01234-/12345-6"},
+           {"TIPO_DOCUMENTO", "20"}},
+          {{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}, {"IR2", ""}, {"VALOR_DOCUMENTO", "555,66"}}},
          1, kConsistencia, false},
-        {"HSBC: modo 1 com uma rejeição liga o botão",
+        // The file's consistency: "00" says the bank took the payment, not
+        // that it paid.
+        {"HSBC: modo 1 com 00 aceito como agendamento; uma rejeição liga o botão",
          leitor(B::Hsbc),
-         umLote(B::Hsbc, {segA(B::Hsbc, {"101", "BD"}), segA(B::Hsbc, {"102", "00"})}, cabecalho(B::Hsbc, "1")),
-         {{{"SITUACAO", "OK"}}, {{"SITUACAO", "REJEITADO"}}},
+         umLote(B::Hsbc, {segA(B::Hsbc, {"101", "00"}), segA(B::Hsbc, {"102", "AB"})}, cabecalho(B::Hsbc, "1")),
+         {{{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}}, {{"SITUACAO", "REJEITADO"}}},
          1, kConsistencia, true},
         {"HSBC: modo 0 aceita 00; lote de transferências procura a transferência",
          leitor(B::Hsbc),
          {cabecalho(B::Hsbc, "0"), lote("03", "20"), segA(B::Hsbc, {"101", "00"}), segA(B::Hsbc, {"104", "BD"}),
           lote("41", "50"), segA(B::Hsbc, {"201"}), trailerLote(), trailer()},
          {{{"SITUACAO", "OK"}, {"TIPO", "D"}},
-          {{"SITUACAO", "REJEITADO"}},
+          {{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}},
           {{"TIPO", "T"}, {"NUMERO_TITULO", "201"}, {"ID_TITULO_PAGAR_MODALIDADE", "0"}, {"TIPO_DOCUMENTO", "50"},
            {"NUMERO_PAGAMENTO", "201"}, {"FORMA_PAGAMENTO", "41"}}},
          0, kPagamentos, true},
@@ -273,10 +277,11 @@ TEST_F(Cnab240Teste, CasosPorBanco)
          umLote(B::Itau, {segA(B::Itau, {"101", "BD"}), segA(B::Itau, {"102", "AB"})}),
          {{{"SITUACAO", "OK"}}, {{"SITUACAO", "REJEITADO"}}},
          1, kAgendamento, true},
-        {"Santander: BD sem 00 rejeita tudo e desliga o botão",
+        {"Santander: só agendamentos (BD) desligam o botão",
          leitor(B::Santander),
          umLote(B::Santander, {segA(B::Santander, {"101", "BD"}), segJ(B::Santander, {"102", "BD"})}),
-         {{{"SITUACAO", "REJEITADO"}}, {{"SITUACAO", "REJEITADO"}, {"BANCO", "1"}, {"VALOR_DOCUMENTO", "444,44"}}},
+         {{{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}},
+          {{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}, {"BANCO", "1"}, {"VALOR_DOCUMENTO", "444,44"}}},
          1, "Confirmação de Agendamento", false},
         {"Santander: segmento I, nome cortado em 26; O sempre pelo nome",
          leitor(B::Santander),
@@ -530,6 +535,47 @@ TEST_F(Cnab240Teste, ItauPixQrCodeUmaLinhaEDigitoDaConta)
                           {"CAMPO_TOTAL", "1/01234-5/12345-12"}},
                          {{"ID", "2"}, {"NUMERO_PAGAMENTO", "102"}},
                          {{"ID", "3"}, {"NUMERO_PAGAMENTO", "104"}, {"DIGITO_CONTA_CORRENTE", "5"}}});
+}
+
+// Each code by the FEBRABAN table, in every CNAB 240 reader, through
+// "Processa Retorno": paid ("03" too) settles; scheduled or changed ("BD",
+// "BE") stays with the bank, unanswered, and is never settled; a refusal
+// ("AB", the payer's cancellation "02"), dated or not, is marked "R" and its
+// part may go again; a code the table does not name is neither, and the
+// warning names its line. A file whose only answers are refusals enables the
+// button; one of schedulings alone leaves it off where the bank says so.
+TEST_F(Cnab240Teste, CadaCodigoPelaTabelaDoBanco)
+{
+    const std::pair<B, const char*> bancos[] = {{B::Brasil, "brasil"}, {B::Generico, "cnab240"},
+                                                {B::Bradesco, "bradescocnab240"}, {B::Real, "real"},
+                                                {B::Hsbc, "hsbc"}, {B::Itau, "itau"}, {B::Santander, "santander"}};
+    const Esperado pago{{"SITUACAO", "OK"}, {"DATA_PAGAMENTO", "15/03/2024"}};
+    const Esperado agendado{{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}, {"DATA_PAGAMENTO", "15/03/2024"}};
+    const Esperado recusado{{"SITUACAO", "REJEITADO"}, {"DATA_PAGAMENTO", ""}};
+    const Esperado semResposta{{"SITUACAO", ""}, {"DATA_PAGAMENTO", ""}};
+    std::vector<CasoDeResposta> casos;
+    for (const auto& [b, chave] : bancos) {
+        const std::string n = chave;
+        const QString cab = b == B::Hsbc ? cabecalho(b, "0") : cabecalho(b);
+        casos.push_back({n + ": pago, agendado e recusado sem data", leitor(b), chave,
+                         umLote(b, {segA(b, {"101", "03"}), segA(b, {"102", "BD"}), segA(b, {"104", "AB", "00000000"})}, cab),
+                         {pago, agendado, recusado}, true, "D:101=O D:102=- D:103=O D:104=R T:201=-"});
+        casos.push_back({n + ": alterado, código fora da tabela e cancelado pelo pagador", leitor(b), chave,
+                         umLote(b, {segA(b, {"101", "BE"}), segA(b, {"102", "ZZ"}), segA(b, {"104", "02"})}, cab),
+                         {agendado, semResposta, recusado}, true, "D:101=- D:102=- D:103=O D:104=R T:201=-",
+                         "linha 4 (código \"ZZ\")"});
+        casos.push_back({n + ": só uma recusa", leitor(b), chave, umLote(b, {segA(b, {"101", "AG"})}, cab), {recusado},
+                         true, "D:101=R D:102=- D:103=O D:104=- T:201=-"});
+    }
+    casos.push_back({"itau: só agendamentos", leitor(B::Itau), "itau", umLote(B::Itau, {segA(B::Itau, {"101", "BD"})}),
+                     {agendado}, false, "D:101=- D:102=- D:103=O D:104=- T:201=-"});
+    casos.push_back({"santander: só agendamentos", leitor(B::Santander), "santander",
+                     umLote(B::Santander, {segA(B::Santander, {"101", "BE"})}), {agendado}, false,
+                     "D:101=- D:102=- D:103=O D:104=- T:201=-"});
+    casos.push_back({"hsbc: consistência só de aceitos", leitor(B::Hsbc), "hsbc",
+                     umLote(B::Hsbc, {segA(B::Hsbc, {"101", "00"}), segA(B::Hsbc, {"102", "BD"})}, cabecalho(B::Hsbc, "1")),
+                     {agendado, agendado}, false, "D:101=- D:102=- D:103=O D:104=- T:201=-"});
+    confere(casos);
 }
 
 // A file whose items are all settled (read again after "Processa Retorno")

@@ -170,6 +170,19 @@ TEST_F(LiquidacaoTeste, SoPagamentosConfirmadosBaixamPorBanco)
          "D:106" + d + " T:201" + d},
         {"Safra: item sem parcela e sem transferência do número baixa o item", "safra", 0,
          {{.numero = "301", .parcela = "0", .tipo = "X"}}, "D:301" + d},
+        // A scheduling is never a payment made, whatever the bank; nor is
+        // a code that the bank's table does not name.
+        {"HSBC modo 0: agendado não baixa", "hsbc", 0,
+         {{.numero = "101", .parcela = "5101", .agendamento = "1"},
+          {.numero = "102", .parcela = "5102", .ocorrencias = {"BD"}}},
+         ""},
+        {"Unibanco: agendado não baixa", "unibanco", 0,
+         {{.numero = "101", .parcela = "5101", .ocorrencias = {}, .agendamento = "1"}}, ""},
+        {"Safra: agendado não baixa", "safra", 0, {{.numero = "101", .parcela = "5101", .agendamento = "1"}}, ""},
+        {"BB: OK de código fora da tabela não baixa; 03 baixa", "brasil", 0,
+         {{.numero = "101", .parcela = "5101", .ocorrencias = {"ZZ"}, .agendamento = "0"},
+          {.numero = "102", .parcela = "5102", .ocorrencias = {"03"}, .agendamento = "0"}},
+         "D:102" + d},
         {"parcela que não é a do item não baixa", "brasil", 0,
          {{.numero = "101", .parcela = "5102", .agendamento = "0"}}, ""},
         // The grid's rows are checked against the records again.
@@ -278,6 +291,10 @@ TEST_F(LiquidacaoTeste, RejeitadosFicamMarcadosR)
           {.numero = "104", .parcela = "5104", .ocorrencias = {"BD"}, .agendamento = "1"},
           {.situacao = "REJEITADO", .numero = "105", .parcela = "5101", .ocorrencias = {"AB"}, .comData = false}},
          "D:107=O", 0, 0},
+        {"REJEITADO de um código que não é recusa não marca", "santander",
+         {{.situacao = "REJEITADO", .numero = "101", .parcela = "5101", .ocorrencias = {"BD"}, .comData = false},
+          {.situacao = "REJEITADO", .numero = "102", .parcela = "5102", .ocorrencias = {"ZZ"}, .comData = false}},
+         "D:107=O", 0, 0},
     };
     for (const Caso& c : casos) {
         reabre(c.banco, 0, c.linhas);
@@ -289,6 +306,7 @@ TEST_F(LiquidacaoTeste, RejeitadosFicamMarcadosR)
 
     // A refused item paid by a later return is settled.
     sql("update zorva_fin.item_pagamento_eletronico set retorno = 'R' where sequencial_item_pagamento = 106");
+    loteDoBanco("1");
     tela_ = std::make_unique<TF_Processar_Retorno>();
     tela_->BancoLido = "brasil";
     linha({.numero = "106", .parcela = "5106", .agendamento = "0"});

@@ -66,7 +66,7 @@ TEST_F(PagForTeste, Casos)
 {
     const Leitor pagFor = ProcessarRetornoBradesco;
     confere({
-        {"pagamentos: título, transferência, número na coluna 120, rejeição",
+        {"pagamentos: título, transferência, número na coluna 120, códigos fora da tabela sem situação",
          pagFor,
          arquivoPagFor("0", {detalhe({"D101"}), detalhe({"T201", "AB"}), detalhe({"0000000000000104", "HF"}),
                              detalhe({"D102", "ABCD"}), detalhe({"D103"})}),
@@ -77,21 +77,21 @@ TEST_F(PagForTeste, Casos)
            {"FORMA_PAGAMENTO", "1"}, {"DATA_VENCIMENTO", "10/03/2024"}, {"DATA_PAGAMENTO", "15/03/2024"},
            {"IR1", "BW"}, {"NUMERO_TITULO", "TITULO NUMERO COM MAIS DE "}, {"TIPO", "D"},
            {"ID_TITULO_PAGAR_MODALIDADE", "5101"}, {"CODIGO_BANCO", ""}, {"AGENDAMENTO", ""}},
-          {{"ID", "2"}, {"TIPO", "T"}, {"SITUACAO", "REJEITADO"}, {"DATA_PAGAMENTO", ""},
+          {{"ID", "2"}, {"TIPO", "T"}, {"SITUACAO", ""}, {"DATA_PAGAMENTO", ""},
            {"ID_TITULO_PAGAR_MODALIDADE", "0"}, {"NUMERO_PAGAMENTO", "201"}},
           {{"ID", "3"}, {"TIPO", "X"}, {"NUMERO_PAGAMENTO", "0000000000000104"}, {"SITUACAO", "OK"}},
-          {{"ID", "4"}, {"SITUACAO", "REJEITADO"}, {"IR2", "CD"}}},
+          {{"ID", "4"}, {"SITUACAO", ""}, {"IR2", "CD"}}},
          0, "Confirmação de Pagamentos", true},
         {"agendamento: todos BD aceitos como agendamentos e botão desligado",
          pagFor,
          arquivoPagFor("1", {detalhe({"D101", "BD"}), detalhe({"D102", "XXHA"})}),
          {{{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}}, {{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}}},
          1, "Confirmação de Agendamento", false},
-        {"agendamento: uma rejeição liga o botão; HF em IR3 é julgado pelos códigos de pagamento",
+        {"agendamento: BW e HF são pagamentos em qualquer modo e ligam o botão",
          pagFor,
          arquivoPagFor("1", {detalhe({"D101", "XX"}), detalhe({"D102", "XXYYHF"}), detalhe({"D104", "BW"})}),
-         {{{"SITUACAO", "REJEITADO"}, {"AGENDAMENTO", ""}}, {{"SITUACAO", "OK"}, {"IR3", "HF"}, {"AGENDAMENTO", ""}},
-          {{"SITUACAO", "REJEITADO"}}},
+         {{{"SITUACAO", ""}, {"AGENDAMENTO", ""}}, {{"SITUACAO", "OK"}, {"IR3", "HF"}, {"AGENDAMENTO", ""}},
+          {{"SITUACAO", "OK"}, {"AGENDAMENTO", ""}}},
          1, "Confirmação de Agendamento", true},
         {"data de pagamento zerada não dá situação",
          pagFor,
@@ -110,6 +110,26 @@ TEST_F(PagForTeste, Casos)
          {cabecalho("0"), detalhe({"D101"}), detalhe({"D102"})},
          {{{"NUMERO_PAGAMENTO", "101"}}},
          0, "Confirmação de Pagamentos", true},
+    });
+}
+
+// PAG-FOR's own codes in every mode, never the FEBRABAN meanings ("HF" is a
+// payment, "HA" a scheduling), through "Processa Retorno"; no refusal of
+// PAG-FOR is known, so a code outside them marks nothing and is named.
+TEST_F(PagForTeste, CodigosDoPagForEmQualquerModo)
+{
+    const Esperado pago{{"SITUACAO", "OK"}, {"AGENDAMENTO", ""}, {"DATA_PAGAMENTO", "15/03/2024"}};
+    const Esperado agendado{{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}, {"DATA_PAGAMENTO", "15/03/2024"}};
+    const Esperado semResposta{{"SITUACAO", ""}, {"DATA_PAGAMENTO", ""}};
+    confere(std::vector<CasoDeResposta>{
+        {"modo 0", ProcessarRetornoBradesco, "bradesco",
+         arquivoPagFor("0", {detalhe({"D101", "BD"}), detalhe({"D102", "HA"}), detalhe({"D104", "BW"}),
+                             detalhe({"T201", "HF"}), detalhe({"D105", "AB"})}),
+         {agendado, agendado, pago, pago, semResposta}, true,
+         "D:101=- D:102=- D:103=O D:104=O D:105=- D:106=O T:201=O", "linha 6 (código \"AB\")"},
+        {"modo 1: só agendamentos", ProcessarRetornoBradesco, "bradesco",
+         arquivoPagFor("1", {detalhe({"D101", "BD"}), detalhe({"D102", "HA"})}), {agendado, agendado}, false,
+         "D:101=- D:102=- D:103=O D:104=- D:105=- D:106=O T:201=-"},
     });
 }
 

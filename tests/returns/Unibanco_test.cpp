@@ -68,7 +68,7 @@ TEST_F(UnibancoTeste, Registros)
              {{"ID", "3"}, {"SITUACAO", "OK"}, {"PROCESSAR", "1"}, {"BANCO", "237"}, {"DIGITO_AGENCIA", "4"},
               {"CAMPO_TOTAL", "237/0123-4/12345-6"}, {"VALOR_DOCUMENTO", "45,67"}, {"VALOR_PAGAMENTO", "45,67"},
               {"DATA_PAGAMENTO", "15/03/2024"}},
-             {{"ID", "4"}, {"SITUACAO", "REJEITADO"}, {"IR1", "00"}, {"DATA_PAGAMENTO", ""}},
+             {{"ID", "4"}, {"SITUACAO", "OK"}, {"IR1", "00"}, {"DATA_PAGAMENTO", "15/03/2024"}},
              {{"ID", "6"}, {"SITUACAO", "OK"}, {"BANCO", "409"}, {"CAMPO_TOTAL", "409/DARF/CONTRIBUINTE"},
               {"AGENCIA", "0123"}, {"CONTA_CORRENTE", "12345"}, {"DIGITO_CONTA_CORRENTE", "7"},
               {"DATA_VENCIMENTO", "10/03/2024"}, {"DATA_PAGAMENTO", "10/03/2024"}},
@@ -77,6 +77,21 @@ TEST_F(UnibancoTeste, Registros)
     EXPECT_EQ(tela_->ModoRetorno, 1);
     EXPECT_EQ(tela_->Label8->text(), "anterior");
     EXPECT_TRUE(tela_->b_processa->isEnabled());
+}
+
+// Unibanco has no table of refusals: "00" in IR1 is no refusal, and any
+// other code there is neither paid nor refused, and is named; through
+// "Processa Retorno" only the processed lines are settled.
+TEST_F(UnibancoTeste, ZeroZeroNaoERecusaEOutroCodigoEDito)
+{
+    confere(std::vector<CasoDeResposta>{
+        {"00, código desconhecido, não processados", ProcessarRetornoUnibanco, "unibanco",
+         {Linha(500).em(1, "0"), tipo2("0", "101", "00"), tipo2("0", "102", "XY"), tipo1("104", "05"),
+          tipo2("9", "105", "00", "17"), tipo1("106", "22"), Linha(500).em(1, "9")},
+         {{{"SITUACAO", "OK"}, {"DATA_PAGAMENTO", "15/03/2024"}}, {{"SITUACAO", ""}}, {{"SITUACAO", ""}},
+          {{"SITUACAO", ""}}, {{"SITUACAO", "OK"}}},
+         true, "D:101=O D:102=- D:103=- D:104=- D:105=- D:106=O D:107=-", "linha 3 (código \"XY\")"},
+    });
 }
 
 TEST_F(UnibancoTeste, DataDePagamentoInvalidaDeRegistroAceitoEncerraLeitura)

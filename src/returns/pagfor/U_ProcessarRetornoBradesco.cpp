@@ -72,7 +72,6 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
         return {};
     });
 
-    bool rejeicaoNotada = false;
     int tomadas = 0;
     while (!l.Fim() && tomadas < l.NumeroLinhas() - 2) {
         const LinhaRetorno linha = l.LeLinha();
@@ -122,22 +121,16 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
             l.Escreve(NUMERO_TITULO, Fatia(linha, 416, 450));
             l.Escreve(ID_TITULO_PAGAR_MODALIDADE, modalidade);
 
+            // "BW" and "HF" are payments made and "BD" and "HA" schedulings
+            // in every mode; a refusal is one whatever its date.
             const QLatin1StringView dataPagamento = Fatia(linha, 266, 273);
-            if (l.Identifica(item.value_or(ItemEncontrado{}), numeroDoItem) && dataPagamento != u"00000000") {
-                bool aceito;
-                if (l.AlgumaOcorrencia({"HF"}) || form.ModoRetorno != 1) {
-                    aceito = l.AlgumaOcorrencia({"BW", "HF"});
-                } else {
-                    aceito = l.AlgumaOcorrencia({"BD", "HA"});
-                    if (!aceito)
-                        rejeicaoNotada = true;
-                    else
-                        l.Escreve(AGENDAMENTO, QStringLiteral("1"));  // a scheduling settles nothing
-                }
-                aceito ? l.Aceita(dataPagamento, FormatoData::AAAAMMDD) : l.Rejeita();
-            }
+            if (l.Identifica(item.value_or(ItemEncontrado{}), numeroDoItem))
+                l.Situacao(l.Resposta(QLatin1StringView("bradesco")),
+                           dataPagamento == u"00000000" ? std::nullopt : std::optional(dataPagamento),
+                           FormatoData::AAAAMMDD);
             l.Grava();
         });
     }
-    l.Termina(!(form.ModoRetorno == 1 && !rejeicaoNotada));
+    // A file of schedulings alone leaves nothing to process.
+    l.Termina(form.ModoRetorno != 1 || l.PagamentoMostrado() || l.RecusaMostrada());
 }

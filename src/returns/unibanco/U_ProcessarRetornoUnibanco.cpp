@@ -210,11 +210,14 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
                 // Never settled: the clerk is told which item it may be.
                 l.Escreve(SITUACAO, QString::fromUtf8(kSituacaoAmbigua));
                 l.NotaAmbigua(numero);
-            } else if (l.Identifica(item, numero) && dataPagamento != u"000000") {
-                if (!l.Le(IR1).isEmpty())
-                    l.Rejeita();
-                else if (processar)
-                    l.Aceita(dataPagamento, formatoPagamento);
+            } else if (l.Identifica(item, numero)) {
+                // A code in IR1 other than "00" is none of Unibanco's known
+                // answers; a line without one is paid once its status says
+                // it was processed.
+                const RespostaBanco resposta = l.Resposta(QLatin1StringView("unibanco"));
+                if (resposta != RespostaBanco::Paga || processar)
+                    l.Situacao(resposta, dataPagamento == u"000000" ? std::nullopt : std::optional(dataPagamento),
+                               formatoPagamento);
             }
             l.Grava();
         });

@@ -324,7 +324,7 @@ TEST_F(ExecucaoHSBC, TheBanksReturnComesBackOntoTheItemsOfTheFile)
     // The bank's answer per item: its occurrence code and what the screen shows.
     const std::map<QString, std::pair<QString, QString>> respostas = {
         {"39901", {"00", "OK"}}, {"39902", {"AB", "REJEITADO"}}, {"39903", {"00", "OK"}}, {"39904", {"00", "OK"}},
-        {"T39951", {"00", "OK"}}, {"39905", {"00", "OK"}},       {"39906", {"BD", "REJEITADO"}},
+        {"T39951", {"00", "OK"}}, {"39905", {"00", "OK"}},       {"39906", {"BD", "OK"}},
     };
     QStringList retorno, esperados;
     for (QString linha : linhas) {
