@@ -5,7 +5,9 @@
 -- settlement's RETORNO and DATA_RETORNO, a part whose item the bank rejected
 -- (RETORNO "R": it is corrected and sent again), and the host's cancellation of
 -- a sent payment, which deletes the item in the transaction that records the
--- cancellation in the title's history (HISTORICO_CANCELAMENTO_PAGFOR).
+-- cancellation in the title's history (HISTORICO_CANCELAMENTO_PAGFOR), with
+-- the item's RETORNO: an item answered paid ("O") goes only with a history
+-- row that carries "O". A transfer item has no such door.
 
 -- The batch's state, read with a share lock: an edit that comes while a run
 -- holds the batch waits for the run, and then reads what the run committed.
@@ -55,7 +57,10 @@ BEGIN
            SELECT 1 FROM zorva_fin.historico_cancelamento_pagfor h
             WHERE h.sequencial_pagamento = OLD.sequencial_pagamento
               AND h.sequencial_titulo_pagar = OLD.sequencial_titulo_pagar
-              AND h.id_titulo_pagar_modalidade IS NOT DISTINCT FROM OLD.id_titulo_pagar_modalidade) THEN
+              AND h.id_titulo_pagar_modalidade IS NOT DISTINCT FROM OLD.id_titulo_pagar_modalidade
+              -- an item answered paid leaves a history that says so: the
+              -- run reads it, and never sends the part again
+              AND (OLD.retorno IS DISTINCT FROM 'O' OR h.retorno = 'O')) THEN
         RETURN OLD;  -- the host's cancellation, recorded in the title's history
       END IF;
       PERFORM zorva_fin.recusa_item_lote_enviado(OLD.sequencial_pagamento, v_arquivo,

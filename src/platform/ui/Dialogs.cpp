@@ -132,11 +132,25 @@ public:
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(caption);
         box.setText(text);
-        (void)type;
+        switch (type) {
+        case TMsgDlgType::Error: box.setIcon(QMessageBox::Critical); break;
+        case TMsgDlgType::Confirmation: box.setIcon(QMessageBox::Question); break;
+        case TMsgDlgType::Warning: box.setIcon(QMessageBox::Warning); break;
+        case TMsgDlgType::Information: box.setIcon(QMessageBox::Information); break;
+        default: break;
+        }
         std::vector<std::pair<QAbstractButton*, int>> map;
         for (const ButtonDef& b : kButtons)
             if (buttons & b.flag)
                 map.emplace_back(box.addButton(QString::fromUtf8(b.caption), QMessageBox::ActionRole), b.result);
+        // The second button is the default when asked (Enter takes it), and
+        // Esc is the cancel button's.
+        if ((flags & MB_DEFBUTTON2) && map.size() > 1)
+            if (auto* b = qobject_cast<QPushButton*>(map[1].first))
+                box.setDefaultButton(b);
+        for (auto& [button, result] : map)
+            if (result == mrCancel)
+                box.setEscapeButton(button);
         box.exec();
         for (auto& [button, result] : map)
             if (box.clickedButton() == button)

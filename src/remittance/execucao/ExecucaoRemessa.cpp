@@ -636,7 +636,29 @@ QHash<QString, QList<TExecucaoRemessa::TNoBanco>> TExecucaoRemessa::jaNoBanco()
     for (q.q.First(); !q.q.Eof(); q.q.Next())
         achados[campo(q.q, "TIPO") + u'|' + campo(q.q, "ITEM")]
             << TNoBanco{campo(q.q, "MOTIVO"), campo(q.q, "LOTE"), campo(q.q, "ARQUIVO")};
+    pagosCancelados(achados);
     return achados;
+}
+
+// A cancelled item leaves the batch, but its history row keeps what the bank
+// had answered: a part whose cancelled item was paid ("O") was paid by the
+// bank, and cancelling the item undid nothing (the real host cancels through
+// the same database door). A payment the payee's bank sent back is paid again
+// through a new part.
+void TExecucaoRemessa::pagosCancelados(QHash<QString, QList<TNoBanco>>& achados)
+{
+    Consulta q(QStringLiteral(
+        "SELECT /*PRG #%1*/ DISTINCT CAST(I.SEQUENCIAL_ITEM_PAGAMENTO AS bigint) AS ITEM,\n"
+        "       CAST(H.SEQUENCIAL_PAGAMENTO AS bigint) AS LOTE, TO_CHAR(H.DATA_BAIXA, 'DD/MM/YYYY') AS DATA\n"
+        "  FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I\n"
+        "  JOIN ZORVA_FIN.HISTORICO_CANCELAMENTO_PAGFOR H\n"
+        "    ON H.ID_TITULO_PAGAR_MODALIDADE = I.ID_TITULO_PAGAR_MODALIDADE AND H.RETORNO = 'O'\n"
+        " WHERE I.SEQUENCIAL_PAGAMENTO = :lote\n"
+        " ORDER BY 1, 2, 3").arg(politica_.Tag));
+    q.q.ParamByName(QStringLiteral("lote")).SetValue(envio_.Q_Pagamento->FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value());
+    q.q.Open();
+    for (q.q.First(); !q.q.Eof(); q.q.Next())
+        achados[QStringLiteral("D|") + campo(q.q, "ITEM")] << TNoBanco{QStringLiteral("C"), campo(q.q, "LOTE"), QString(), campo(q.q, "DATA")};
 }
 
 QString TExecucaoRemessa::TNoBanco::Mensagem(bool transferencia, const QString& titulo) const
@@ -644,6 +666,10 @@ QString TExecucaoRemessa::TNoBanco::Mensagem(bool transferencia, const QString& 
     if (Motivo == u"R")
         return QStringLiteral("Título %1: a mesma parcela de pagamento está mais de uma vez no lote %2; o banco a pagaria "
                               "mais de uma vez!").arg(titulo, Lote);
+    if (Motivo == u"C")
+        return QStringLiteral("Título %1: a parcela de pagamento já foi paga pelo banco no lote %2%3; cancelar o item não "
+                              "desfaz o pagamento")
+            .arg(titulo, Lote, Data.isEmpty() ? QString() : QStringLiteral(" em ") + Data);
     if (Motivo == u"O" && transferencia)
         return QStringLiteral("Transferência %1 já foi paga pelo banco no lote %2!").arg(titulo, Lote);
     if (Motivo == u"O")

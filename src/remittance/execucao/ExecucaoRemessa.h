@@ -230,12 +230,15 @@ private:
     void validaItens();
     // An item that would pay what the bank has, or may have: why, and where.
     struct TNoBanco {
-        QString Motivo;   // "R" twice in this batch, "O" paid, "E" sent and unanswered, "I" in an interrupted run's file
+        QString Motivo;   // "R" twice in this batch, "O" paid, "E" sent and unanswered, "I" in an interrupted run's file,
+                          // "C" paid by an item cancelled since
         QString Lote;
         QString Arquivo;
+        QString Data = {};  // "C": the date the bank paid, DD/MM/YYYY (empty when the history has none)
         QString Mensagem(bool transferencia, const QString& titulo) const;
     };
     QHash<QString, QList<TNoBanco>> jaNoBanco();
+    void pagosCancelados(QHash<QString, QList<TNoBanco>>& achados);
     void verificaLog();
     qint64 primeiroNumero(const QString& prefixo, const QString& numeroHost);
     void nomeiaArquivo();

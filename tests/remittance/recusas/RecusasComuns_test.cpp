@@ -17,6 +17,7 @@
 #include "remittance/support/ExecucaoBanco.h"
 #include "remittance/unibanco/U_GeraPagamentoEletronicoUnibanco.h"
 
+#include <zorva/CancelamentoPagamentoHost.h>
 #include <zorva/errors.h>
 
 #include <QFile>
@@ -293,6 +294,13 @@ TEST_F(RecusasComuns, APartTheBankHasIsRefusedWithItsTitleAndBatch)
     const QString interrompido = QStringLiteral(
         "INSERT INTO zorva_fin.remessa_pendente (sequencial_pagamento, estacao, caminho, temporario, nome_arquivo, resumo) "
         "VALUES (99801, 'OUTRA', '/bancos/PG99801.REM', '/bancos/~PG99801.REM.tmp', 'PG99801', 'ab12');");
+    const QString cancelado = QStringLiteral(
+        "INSERT INTO zorva_fin.historico_cancelamento_pagfor (sequencial_titulo_pagar, sequencial_pagamento, "
+        "id_titulo_pagar_modalidade, retorno, data_baixa, usuario_cancelamento, data_cancelamento) "
+        "SELECT sequencial_titulo_pagar, sequencial_pagamento, id_titulo_pagar_modalidade, retorno, "
+        "CASE WHEN retorno = 'O' THEN DATE '2025-03-17' END, 'host', LOCALTIMESTAMP "
+        "FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 998011;"
+        "DELETE FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 998011;");
     const auto outro = [&](const char* retorno) { return QString::fromUtf8(outroLote).arg(QStringLiteral("%1"), QStringLiteral("%2"), QLatin1String(retorno)); };
     const QString repetida = QStringLiteral(
         "INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
@@ -325,7 +333,15 @@ TEST_F(RecusasComuns, APartTheBankHasIsRefusedWithItsTitleAndBatch)
         {"transferência paga neste lote", QStringLiteral("UPDATE zorva_fin.item_pagamento_transferencia SET retorno = 'O' "
                                                          "WHERE sequencial_pagamento = %1;"),
          1, "Transferência %1 já foi paga pelo banco no lote %2!", true},
-        // What may go: the bank rejected it, or the other batch is not sent.
+        // The item cancelled since, through the database's door as the host
+        // cancels: its history row keeps what the bank had answered.
+        {"paga em outro lote e cancelada", outro("'O'") + enviado + cancelado, 1,
+         "Título %1: a parcela de pagamento já foi paga pelo banco no lote 99801 em 17/03/2025; cancelar o item não "
+         "desfaz o pagamento",
+         false},
+        // What may go: the bank rejected it, or the other batch is not sent,
+        // or its item was cancelled before the bank answered.
+        {"cancelada sem retorno em outro lote enviado", outro("NULL") + enviado + cancelado, 0, {}, false},
         {"rejeitada em outro lote enviado", outro("'R'") + enviado, 0, {}, false},
         {"em outro lote não enviado", outro("NULL"), 0, {}, false},
         {"rejeitada neste lote", QStringLiteral("UPDATE zorva_fin.item_pagamento_eletronico SET retorno = 'R' "
@@ -366,6 +382,123 @@ TEST_F(RecusasComuns, APartTheBankHasIsRefusedWithItsTitleAndBatch)
             desfazCaso();
         }
     }
+}
+
+// The stand-in host's cancellation of a sent payment: the clerk is asked
+// with the batch and file named and the bank's answer said, a "no" changes
+// nothing, a yes writes the history row the database's door takes (with the
+// item's RETORNO and return date) and deletes the item; a transfer, an item of
+// a batch not sent, or an item the bank answered meanwhile is refused with
+// nothing done. The door takes a paid item only with a history that says so,
+// and the run then refuses the part as paid whoever cancelled it.
+TEST_F(RecusasComuns, TheHostsCancellationOfASentPaymentAndTheRunAfterIt)
+{
+    const Escritor& bb = escritores()[2];
+    const QString primeiro = Valor(QStringLiteral("SELECT min(sequencial_item_pagamento) FROM zorva_fin.item_pagamento_eletronico "
+                                                  "WHERE sequencial_pagamento = %1").arg(bb.lote));
+    // Batch 99801, sent in file PG99801, paid item 998011 of the same part.
+    Sql(QStringLiteral(
+            "INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
+            "sequencial_conta_corrente, data_pagamento, situacao, nome_arquivo) SELECT 99801, 99801, codigo_empresa, "
+            "sequencial_conta_corrente, data_pagamento, NULL, NULL FROM zorva_fin.pagamento_eletronico "
+            "WHERE sequencial_pagamento = %1;"
+            "INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
+            "sequencial_titulo_pagar, id_titulo_pagar_modalidade, retorno, data_retorno) SELECT 998011, 99801, "
+            "sequencial_titulo_pagar, id_titulo_pagar_modalidade, 'O', DATE '2025-03-17' "
+            "FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = %2;"
+            "UPDATE zorva_fin.pagamento_eletronico SET situacao = 'E', nome_arquivo = 'PG99801' "
+            "WHERE sequencial_pagamento = 99801;")
+            .arg(bb.lote)
+            .arg(primeiro));
+    const QString titulo = Valor(QStringLiteral("SELECT trim(t.numero_titulo) FROM zorva_fin.titulo_pagar t JOIN "
+                                                "zorva_fin.item_pagamento_eletronico i USING (sequencial_titulo_pagar) "
+                                                "WHERE i.sequencial_item_pagamento = 998011"));
+    const QString estado = QStringLiteral(
+        "SELECT COALESCE((SELECT string_agg(sequencial_item_pagamento || '=' || COALESCE(retorno, '-'), ' ') FROM "
+        "zorva_fin.item_pagamento_eletronico WHERE sequencial_pagamento = 99801), '') || '|' || COALESCE((SELECT "
+        "string_agg(sequencial_pagamento || ':' || COALESCE(retorno, '-') || ':' || COALESCE(to_char(data_baixa, "
+        "'DD/MM/YYYY'), '-') || ':' || (usuario_cancelamento = session_user), ' ') FROM "
+        "zorva_fin.historico_cancelamento_pagfor WHERE sequencial_pagamento = 99801), '')");
+    const QString antes = Valor(estado);
+    ASSERT_EQ(antes, "998011=O|");
+
+    // The door, as plain SQL: a paid item goes only with a history of "O".
+    Sql(QStringLiteral("SAVEPOINT porta"));
+    Sql(QStringLiteral("INSERT INTO zorva_fin.historico_cancelamento_pagfor (sequencial_titulo_pagar, sequencial_pagamento, "
+                       "id_titulo_pagar_modalidade) SELECT sequencial_titulo_pagar, sequencial_pagamento, "
+                       "id_titulo_pagar_modalidade FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 998011"));
+    PGresult* r = PQexec(Conexao(), "DELETE FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 998011");
+    EXPECT_EQ(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)),
+              "O lote 99801 já foi enviado ao banco no arquivo PG99801: nenhum item pode ser retirado dele.");
+    PQclear(r);
+    Sql(QStringLiteral("ROLLBACK TO SAVEPOINT porta"));
+
+    // What is refused, with nothing asked or done.
+    struct Recusa {
+        const char* nome;
+        QString digitado;
+        QString inicio;
+    };
+    const Recusa recusas[] = {
+        {"transferência", QStringLiteral("T998011"), QStringLiteral("A transferência 998011 não pode ser cancelada por aqui")},
+        {"lote não enviado", primeiro, QStringLiteral("O lote %1 do item %2 não foi enviado ao banco").arg(bb.lote).arg(primeiro)},
+        {"item que não existe", QStringLiteral("998999"), QStringLiteral("O item de pagamento 998999 não existe")},
+        {"texto", QStringLiteral("12a"), QStringLiteral("\"12a\" não é o número de um item de pagamento.")},
+    };
+    for (const Recusa& c : recusas) {
+        bool perguntou = false;
+        try {
+            CancelaPagamentoEnviado(Conexao(), c.digitado, [&](const QString&) { return perguntou = true; });
+            ADD_FAILURE() << c.nome << ": not refused";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().startsWith(c.inicio)) << c.nome << ": " << e.Message().toStdString();
+        }
+        EXPECT_FALSE(perguntou) << c.nome;
+        EXPECT_EQ(Valor(estado), antes) << c.nome;
+    }
+
+    // The question, answered no: nothing changes.
+    QString pergunta;
+    EXPECT_EQ(CancelaPagamentoEnviado(Conexao(), QStringLiteral("998011"), [&](const QString& p) {
+                  pergunta = p;
+                  return false;
+              }),
+              QString());
+    EXPECT_EQ(Valor(estado), antes);
+    for (const QString& trecho : {QStringLiteral("do lote 99801, enviado ao banco no arquivo PG99801?"),
+                                  QStringLiteral("O banco ainda paga este item, a menos que o pagamento tenha sido "
+                                                 "cancelado no banco."),
+                                  QStringLiteral("O banco já respondeu que pagou este item em 17/03/2025: cancelá-lo "
+                                                 "aqui não desfaz o pagamento")})
+        EXPECT_TRUE(pergunta.contains(trecho)) << pergunta.toStdString();
+
+    // Answered meanwhile (the bank's return read between the question and
+    // the yes): refused, nothing done.
+    try {
+        CancelaPagamentoEnviado(Conexao(), QStringLiteral("998011"), [&](const QString&) {
+            Sql(QStringLiteral("UPDATE zorva_fin.item_pagamento_eletronico SET retorno = 'R' WHERE sequencial_item_pagamento = 998011"));
+            return true;
+        });
+        ADD_FAILURE() << "a change meanwhile was not refused";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith("O item 998011 mudou enquanto o cancelamento era confirmado")) << e.Message().toStdString();
+    }
+    EXPECT_EQ(Valor(estado), "998011=R|");
+    Sql(QStringLiteral("UPDATE zorva_fin.item_pagamento_eletronico SET retorno = 'O' WHERE sequencial_item_pagamento = 998011"));
+
+    // Yes: the history row with what the bank answered, the item gone.
+    EXPECT_EQ(CancelaPagamentoEnviado(Conexao(), QStringLiteral(" 998011 "), [](const QString&) { return true; }),
+              QStringLiteral("Pagamento do item 998011 do lote 99801 cancelado; o cancelamento está no histórico do título %1.")
+                  .arg(titulo));
+    EXPECT_EQ(Valor(estado), "|99801:O:17/03/2025:true");
+
+    // The part is paid: the run refuses it again, cancellation or not.
+    EXPECT_TRUE(recusado(bb).contains(
+        Valor(QStringLiteral("SELECT sequencial_titulo_pagar FROM zorva_fin.item_pagamento_eletronico WHERE "
+                             "sequencial_item_pagamento = %1").arg(primeiro))
+        + QStringLiteral("|Título %1: a parcela de pagamento já foi paga pelo banco no lote 99801 em 17/03/2025; cancelar o "
+                         "item não desfaz o pagamento").arg(titulo)))
+        << Log().join(u'\n').toStdString();
 }
 
 // A boleto's or bill's code with one digit changed is a payment the bank
