@@ -6,6 +6,7 @@
 
 #include <zorva/TF_Processar_Retorno.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -238,7 +239,9 @@ const Perfil& perfil(Banco b)
                               s.pagamento = {137, 144};
                           }),
                       kN},
-        .j52 = RegraJ52::TodosTomados, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("341"),
+        // A J with "52" in 18-19 is payer and assignor data whatever its
+        // movement code: the Itaú writer puts "0" in column 15 of its own.
+        .j52 = RegraJ52::SoColunas18a19, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("341"),
         .cabecalhoApartado = true, .modoInicial = ModoInicial::Agendamento, .modoPorDetalhe = true,
         .agendamentoSemZero = true, .modoFinalPorPagamento = true, .julgamento = Julgamento::AlgumaPorModo,
         .botao = RegraBotao::PagamentoOuRejeicao, .ocorrencias = 5, .servicoTransferencia = "",
@@ -463,10 +466,22 @@ private:
         const bool semMarca = !transferencia && p_.transferenciaMarcada;
         if (marcada)
             texto = texto.sliced(1);
+        // The generic file's title numbers carry their kind ("D") as its
+        // transfers carry theirs.
+        if (p_.tipoNoNumero && !marcada && texto.startsWith(u'D'))
+            texto = texto.sliced(1);
         QString numero;
+        // Blanks are dropped with the digits kept; any other sign ("+01",
+        // "NR-101") is a damaged number, named by the lookup, never read as
+        // its digits alone (an open item 1 would take the line of 101).
+        const bool digitosEBrancos = std::all_of(texto.begin(), texto.end(), [](char c) {
+            return (c >= '0' && c <= '9') || c == ' ';
+        });
         switch (p_.item) {
-        case ConversaoItem::SomenteNumeros: numero = Digitos(texto); break;
-        case ConversaoItem::SomenteNumerosValor: numero = SomenteNumerosValor(Texto(texto)); break;
+        case ConversaoItem::SomenteNumeros: numero = digitosEBrancos ? Digitos(texto) : Texto(texto); break;
+        case ConversaoItem::SomenteNumerosValor:
+            numero = digitosEBrancos ? SomenteNumerosValor(Texto(texto)) : Texto(texto);
+            break;
         case ConversaoItem::Direta: numero = Texto(texto); break;
         }
         const bool j52 = s->letra == 'J' && Fatia(linha, 15, 15).isEmpty() && Trecho(linha, 18, 19) == u"52";
