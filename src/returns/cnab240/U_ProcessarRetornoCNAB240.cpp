@@ -59,7 +59,9 @@ Segmento com(Segmento s, F&& mudanca)
 
 enum class Banco { Brasil, Generico, Bradesco, Real, Hsbc, Itau, Santander };
 // Which J records are J-52 (payer and assignor data, never a payment).
-enum class RegraJ52 { ColunaQuinzeEmBranco, SoColunas18a19, TodosTomados };
+// ForaDoCodigoDeBarras: "52" in 18-19 unless column 21 holds the currency
+// "9" of a bar code (a boleto of a bank whose code begins with 52).
+enum class RegraJ52 { ColunaQuinzeEmBranco, SoColunas18a19, ForaDoCodigoDeBarras, TodosTomados };
 enum class ConversaoItem { SomenteNumeros, SomenteNumerosValor, Direta };
 
 // The screen's mode when the reading starts: confirmation of payments, of
@@ -241,7 +243,7 @@ const Perfil& perfil(Banco b)
                       kN},
         // A J with "52" in 18-19 is payer and assignor data whatever its
         // movement code: the Itaú writer puts "0" in column 15 of its own.
-        .j52 = RegraJ52::SoColunas18a19, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("341"),
+        .j52 = RegraJ52::ForaDoCodigoDeBarras, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("341"),
         .cabecalhoApartado = true, .modoInicial = ModoInicial::Agendamento, .modoPorDetalhe = true,
         .agendamentoSemZero = true, .modoFinalPorPagamento = true, .julgamento = Julgamento::AlgumaPorModo,
         .botao = RegraBotao::PagamentoOuRejeicao, .ocorrencias = 5, .servicoTransferencia = "",
@@ -299,6 +301,8 @@ const Segmento* segmentoTomado(const Perfil& p, const LinhaRetorno& linha)
             if (p.j52 == RegraJ52::ColunaQuinzeEmBranco && colunas52 && Fatia(linha, 15, 15).isEmpty())
                 return nullptr;
             if (p.j52 == RegraJ52::SoColunas18a19 && colunas52)
+                return nullptr;
+            if (p.j52 == RegraJ52::ForaDoCodigoDeBarras && colunas52 && Trecho(linha, 21, 21) != QLatin1StringView("9"))
                 return nullptr;
         }
         if (s.letra == 'N' && !p.formasN.empty()) {
