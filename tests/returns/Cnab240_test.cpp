@@ -191,9 +191,9 @@ TEST_F(Cnab240Teste, CasosPorBanco)
           {{"BANCO", "237"}, {"AGENCIA", ""}, {"CONTA_CORRENTE", ""}, {"CAMPO_TOTAL", "237/CONCESSIONARIA"}},
           {{"BANCO", "1"}, {"CAMPO_TOTAL", "1/-/-"}, {"FORNECEDOR", "CONTRIBUINTE"}, {"VALOR_DOCUMENTO", "77,77"}}},
          0, kPagamentos, true},
-        {"BB: item com letras e espaços vale pelos dígitos",
+        {"BB: item com espaços vale pelos dígitos; com letras é danificado",
          leitor(B::Brasil),
-         umLote(B::Brasil, {segA(B::Brasil, {"NR 00101"})}),
+         umLote(B::Brasil, {segA(B::Brasil, {"0 0101"}), segA(B::Brasil, {"NR 00102"})}),
          {{{"NUMERO_PAGAMENTO", "00101"}, {"NUMERO_TITULO", "9101"}}},
          0, kPagamentos, true},
         {"genérico: como o BB",
@@ -272,6 +272,15 @@ TEST_F(Cnab240Teste, CasosPorBanco)
           {{"SITUACAO", "OK"}, {"FORNECEDOR", "CONTRIBUINTE"}, {"VALOR_DOCUMENTO", "77,77"}, {"VALOR_PAGAMENTO", "88,81"},
            {"AGENDAMENTO", "1"}}},
          1, kAgendamento, false},
+        {"Itaú: J com 52 nas colunas 18-19 não é tomado, com ou sem movimento na coluna 15; um boleto de banco "
+         "52x (moeda 9 na coluna 21) é",
+         leitor(B::Itau),
+         umLote(B::Itau, {segA(B::Itau, {"101", "00"}), segJ(B::Itau, {"102", "00"}, "0", "52"),
+                          segJ(B::Itau, {"104", "00"}, " ", "52"), segJ(B::Itau, {"102", "00"}),
+                          segJ(B::Itau, {"104", "00"}, "0", "5209")}),
+         {{{"ID", "1"}, {"NUMERO_PAGAMENTO", "101"}}, {{"ID", "2"}, {"NUMERO_PAGAMENTO", "102"}},
+          {{"ID", "3"}, {"NUMERO_PAGAMENTO", "104"}}},
+         0, kPagamentos, true},
         {"Itaú: agendamento com uma rejeição liga o botão",
          leitor(B::Itau),
          umLote(B::Itau, {segA(B::Itau, {"101", "BD"}), segA(B::Itau, {"102", "AB"})}),
@@ -285,7 +294,7 @@ TEST_F(Cnab240Teste, CasosPorBanco)
          1, "Confirmação de Agendamento", false},
         {"Santander: segmento I, nome cortado em 26; O sempre pelo nome",
          leitor(B::Santander),
-         umLote(B::Santander, {segI({"NR-101", "AB00"}), segO(B::Santander, {"102"}, codigoBarras("356"))}),
+         umLote(B::Santander, {segI({"101", "AB00"}), segO(B::Santander, {"102"}, codigoBarras("356"))}),
          {{{"SITUACAO", "OK"}, {"FORNECEDOR", "PAGADOR COM NOME DE QUAREN"}, {"NUMERO_PAGAMENTO", "101"},
            {"CAMPO_TOTAL", "1/PAGADOR COM NOME DE QUAREN"}, {"VALOR_PAGAMENTO", "99,99"}},
           {{"BANCO", "1"}, {"AGENCIA", ""}, {"CAMPO_TOTAL", "1/CONCESSIONARIA"}}},
@@ -338,7 +347,7 @@ TEST_F(Cnab240Teste, ArquivoVazioOuSemDigitoDeModoRecusado)
             << c.nome << ": " << dialogos_->messages().at(0).toStdString();
         EXPECT_EQ(tela_->ModoRetorno, 7) << c.nome;
         EXPECT_EQ(tela_->Label8->text(), "anterior") << c.nome;
-        EXPECT_TRUE(tela_->b_processa->isEnabled()) << c.nome;
+        EXPECT_FALSE(tela_->b_processa->isEnabled()) << c.nome;
     }
 }
 
@@ -350,11 +359,11 @@ TEST_F(Cnab240Teste, SantanderRecusaArquivoDeRemessa)
     EXPECT_THROW(le(ProcessarRetornoSantander, umLote(B::Santander, {segA(B::Santander, {"101"})}, cabecalho(B::Santander, " ", "1"))), EAbort);
     EXPECT_EQ(dialogos_->messages(), QStringList{"Atenção! Não pode ser processado no Retorno um arquivo de Remessa!"});
     EXPECT_EQ(dialogos_->records.at(0).type, int(TMsgDlgType::Warning));
-    // Refused before anything on the screen changes.
+    // Refused before the mode and caption change; no row, the button off.
     EXPECT_EQ(linhas(), 0);
     EXPECT_EQ(tela_->ModoRetorno, 7);
     EXPECT_EQ(tela_->Label8->text(), "anterior");
-    EXPECT_TRUE(tela_->b_processa->isEnabled());
+    EXPECT_FALSE(tela_->b_processa->isEnabled());
 }
 
 // An amount that is not a number ends the reading naming the line; the rows
@@ -520,7 +529,7 @@ TEST_F(Cnab240Teste, LinhaCortadaRecusaOArquivo)
         "Atenção! A linha 3 do arquivo de retorno termina na coluna 200, antes da coluna 232"))
         << dialogos_->messages().at(0).toStdString();
     EXPECT_EQ(tela_->ModoRetorno, 7);
-    EXPECT_TRUE(tela_->b_processa->isEnabled());
+    EXPECT_FALSE(tela_->b_processa->isEnabled());
 }
 
 // Itaú: a PIX QR-code payment (A, then a J of the same item with a bar code
@@ -588,6 +597,39 @@ TEST_F(Cnab240Teste, NadaEmAbertoDizQueNaoHaOQueProcessar)
     EXPECT_FALSE(tela_->b_processa->isEnabled());
     ASSERT_EQ(dialogos_->messages().size(), 1);
     EXPECT_TRUE(dialogos_->messages().at(0).contains("Não há nada a processar")) << dialogos_->messages().at(0).toStdString();
+}
+
+// The readers that keep the item number's digits take blanks and the
+// transfer mark only: any other sign is a damaged number, named, and never
+// read as the open item its digits alone would be.
+TEST_F(Cnab240Teste, NumeroComSinalEDanificadoNosQueGuardamSoOsDigitos)
+{
+    item("1", "9001", "5001");
+    struct Caso {
+        B banco;
+        QString numero;
+        QString linhaSegunda;  // the row of the second line, "" = none
+    };
+    const Caso casos[] = {
+        {B::Brasil, "+01", ""},           {B::Brasil, "101 ", "101"},       {B::Brasil, "1 01", "101"},
+        {B::Generico, "-1", ""},          {B::Generico, "NR 101", ""},      {B::Bradesco, "+0001", ""},
+        {B::Bradesco, "00000000101", "101"}, {B::Santander, "1.", ""},      {B::Santander, "T+1", ""},
+    };
+    for (const Caso& c : casos) {
+        const std::string nome = codigo(c.banco).toStdString() + " \"" + c.numero.toStdString() + "\"";
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        dialogos_->records.clear();
+        le(leitor(c.banco), umLote(c.banco, {segA(c.banco, {"102"}), segA(c.banco, {c.numero})}));
+        std::vector<Esperado> esperado{{{"NUMERO_PAGAMENTO", "102"}}};
+        if (!c.linhaSegunda.isEmpty())
+            esperado.push_back({{"NUMERO_PAGAMENTO", c.linhaSegunda}});
+        confere(nome, esperado);
+        const QString aviso = QStringLiteral("linha 4 (o número do item \"%1\" não é um número)").arg(c.numero.trimmed());
+        EXPECT_EQ(dialogos_->messages().join("\n").contains(aviso), c.linhaSegunda.isEmpty())
+            << nome << ": " << dialogos_->messages().join("\n").toStdString();
+    }
+    EXPECT_EQ(testdb::scalar(conn_, "select count(*) from zorva_fin.item_pagamento_eletronico where retorno is not null"),
+              "1");
 }
 
 }  // namespace

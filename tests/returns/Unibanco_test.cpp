@@ -154,7 +154,7 @@ TEST_F(UnibancoTeste, ArquivoDeOutroBancoOuCortado)
         tela_->b_processa->setEnabled(true);
         dialogos_->records.clear();
         EXPECT_THROW(le(ProcessarRetornoUnibanco, c.linhas), EAbort) << c.nome;
-        EXPECT_TRUE(tela_->b_processa->isEnabled()) << c.nome;
+        EXPECT_FALSE(tela_->b_processa->isEnabled()) << c.nome;
         ASSERT_EQ(dialogos_->messages().size(), 1) << c.nome;
         EXPECT_TRUE(dialogos_->messages().at(0).contains("O arquivo não é um retorno do Unibanco: " + c.texto))
             << c.nome << ": " << dialogos_->messages().at(0).toStdString();
@@ -174,6 +174,28 @@ TEST_F(UnibancoTeste, ArquivoDeOutroBancoOuCortado)
     ASSERT_EQ(dialogos_->messages().size(), 1);
     EXPECT_TRUE(dialogos_->messages().at(0).contains("A linha 2 do arquivo de retorno termina na coluna 450"))
         << dialogos_->messages().at(0).toStdString();
+}
+
+// A line after the trailer that is no record of the layout (too wide, a
+// control byte, UTF-8) is named with what follows it and left, as the other
+// readers leave what follows their trailers; records after a trailer line
+// are read, as the layout's other lines are.
+TEST_F(UnibancoTeste, DepoisDoTrailerNomeadoEIgnorado)
+{
+    const QByteArray cabecalho = QString(Linha(500).em(1, "0")).toLatin1(), trailer = QString(Linha(500).em(1, "9")).toLatin1();
+    const QByteArray depois[] = {QByteArray(600, 'X'), QByteArray("1\0\x01 LIXO", 8), QByteArray("JOS\xC3\x89")};
+    for (const QByteArray& d : depois) {
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        dialogos_->records.clear();
+        tela_->Edit2->setText(arquivo(cabecalho + "\r\n" + tipo1("101", "17").toLatin1() + "\r\n" + trailer + "\r\n" + d
+                                      + "\r\n"));
+        loteDoBanco("409");
+        ProcessarRetornoUnibanco(*tela_);
+        confere("depois do trailer", {{{"NUMERO_PAGAMENTO", "101"}, {"SITUACAO", "OK"}}});
+        ASSERT_EQ(dialogos_->messages().size(), 1);
+        EXPECT_TRUE(dialogos_->messages().at(0).contains("linha 4 (e as seguintes: vêm depois do trailer do arquivo"))
+            << dialogos_->messages().at(0).toStdString();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <zorva/TF_Processar_Retorno.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -58,7 +59,9 @@ Segmento com(Segmento s, F&& mudanca)
 
 enum class Banco { Brasil, Generico, Bradesco, Real, Hsbc, Itau, Santander };
 // Which J records are J-52 (payer and assignor data, never a payment).
-enum class RegraJ52 { ColunaQuinzeEmBranco, SoColunas18a19, TodosTomados };
+// ForaDoCodigoDeBarras: "52" in 18-19 unless column 21 holds the currency
+// "9" of a bar code (a boleto of a bank whose code begins with 52).
+enum class RegraJ52 { ColunaQuinzeEmBranco, SoColunas18a19, ForaDoCodigoDeBarras, TodosTomados };
 enum class ConversaoItem { SomenteNumeros, SomenteNumerosValor, Direta };
 
 // The screen's mode when the reading starts: confirmation of payments, of
@@ -224,7 +227,9 @@ const Perfil& perfil(Banco b)
                               s.pagamento = {137, 144};
                           }),
                       kN},
-        .j52 = RegraJ52::TodosTomados, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("341"),
+        // A J with "52" in 18-19 is payer and assignor data whatever its
+        // movement code: the Itaú writer puts "0" in column 15 of its own.
+        .j52 = RegraJ52::ForaDoCodigoDeBarras, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("341"),
         .cabecalhoApartado = true, .modoInicial = ModoInicial::Agendamento, .modoPorDetalhe = true,
         .agendamentoSemZero = true, .modoFinalPorPagamento = true, .escreveAgendamento = false,
         .botao = RegraBotao::PagamentoOuRejeicao, .ocorrencias = 5, .servicoTransferencia = "",
@@ -282,6 +287,8 @@ const Segmento* segmentoTomado(const Perfil& p, const LinhaRetorno& linha)
             if (p.j52 == RegraJ52::ColunaQuinzeEmBranco && colunas52 && Fatia(linha, 15, 15).isEmpty())
                 return nullptr;
             if (p.j52 == RegraJ52::SoColunas18a19 && colunas52)
+                return nullptr;
+            if (p.j52 == RegraJ52::ForaDoCodigoDeBarras && colunas52 && Trecho(linha, 21, 21) != QLatin1StringView("9"))
                 return nullptr;
         }
         if (s.letra == 'N' && !p.formasN.empty()) {
@@ -449,10 +456,22 @@ private:
         const bool semMarca = !transferencia && p_.transferenciaMarcada;
         if (marcada)
             texto = texto.sliced(1);
+        // The generic file's title numbers carry their kind ("D") as its
+        // transfers carry theirs.
+        if (p_.tipoNoNumero && !marcada && texto.startsWith(u'D'))
+            texto = texto.sliced(1);
         QString numero;
+        // Blanks are dropped with the digits kept; any other sign ("+01",
+        // "NR-101") is a damaged number, named by the lookup, never read as
+        // its digits alone (an open item 1 would take the line of 101).
+        const bool digitosEBrancos = std::all_of(texto.begin(), texto.end(), [](char c) {
+            return (c >= '0' && c <= '9') || c == ' ';
+        });
         switch (p_.item) {
-        case ConversaoItem::SomenteNumeros: numero = Digitos(texto); break;
-        case ConversaoItem::SomenteNumerosValor: numero = SomenteNumerosValor(Texto(texto)); break;
+        case ConversaoItem::SomenteNumeros: numero = digitosEBrancos ? Digitos(texto) : Texto(texto); break;
+        case ConversaoItem::SomenteNumerosValor:
+            numero = digitosEBrancos ? SomenteNumerosValor(Texto(texto)) : Texto(texto);
+            break;
         case ConversaoItem::Direta: numero = Texto(texto); break;
         }
         const bool j52 = s->letra == 'J' && Fatia(linha, 15, 15).isEmpty() && Trecho(linha, 18, 19) == u"52";

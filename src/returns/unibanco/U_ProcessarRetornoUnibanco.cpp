@@ -77,7 +77,8 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
 {
     // Type "1" reaches its amount paid (500), type "2" its status (377).
     LeituraRetorno l(form, 7328,
-                     {.largura = 500, .banco = "409", .nome = "Unibanco", .cabecalhoComRetorno = true,
+                     {.largura = 500, .banco = "409", .nome = "Unibanco", .colunaTrailer = 1,
+                      .registrosDepoisDoTrailer = true, .cabecalhoComRetorno = true,
                       .colunasExigidas = [](int indice, const LinhaRetorno& linha) {
                           const QLatin1StringView tipo = Trecho(linha, 1, 1);
                           return indice == 0 ? 0 : tipo == u"1" ? 500 : tipo == u"2" ? 377 : 0;
