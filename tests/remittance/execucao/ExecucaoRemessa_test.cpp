@@ -1547,6 +1547,52 @@ TEST_F(DuasEstacoes, AFaultOfTheDatabaseIsSaidInPortugueseFirst)
     }
 }
 
+// The server stopped at once and started again at each stage of a run: the
+// clerk reads in Portuguese first what became of the batch, nothing of the
+// libpq session is printed before it, and the batch is sent with its file in
+// the bank's folder, or not sent with none there.
+TEST_F(DuasEstacoes, AServerRestartAtEveryStageIsSaidInPortugueseAndLeavesNothingHalfRecorded)
+{
+    const QString parado = QStringLiteral("O servidor do banco de dados foi parado, ou encerrou a sessão, durante o envio do lote 1.");
+    const QString perdida = QStringLiteral("A conexão com o banco de dados foi perdida durante o envio do lote 1.");
+    using E = TEtapaRemessa;
+    for (const E etapa : {E::Reivindicado, E::Nomeado, E::Gravando, E::Verificado, E::Marcado, E::Registrado, E::NoLugar,
+                          E::Confirmando, E::Confirmado}) {
+        const std::string nome = "etapa " + std::to_string(int(etapa));
+        reiniciaLotes();
+        QString mensagem;
+        Envio enviou;
+        testing::internal::CaptureStderr();
+        try {
+            enviou = envia(outra, 1, etapa, [] { testdb::restartServer(); });
+        } catch (const EDatabaseError& e) {
+            mensagem = e.Message();
+        }
+        const std::string impresso = testing::internal::GetCapturedStderr();
+        // Both sessions went with the server.
+        g_biblioteca->SetHandle(nullptr);
+        PQfinish(g_conn);
+        PQfinish(outra);
+        g_conn = testdb::connect();
+        g_biblioteca->SetHandle(g_conn);
+        outra = testdb::connect();
+        testdb::exec(outra, "SET lock_timeout = '20s'");
+        testdb::exec(g_conn, "SET lock_timeout = '20s'");
+
+        EXPECT_EQ(impresso, "") << nome;
+        const bool enviado = etapa == E::Confirmado;
+        if (enviado) {
+            EXPECT_EQ(mensagem, QString()) << nome;
+            EXPECT_EQ(enviou.mensagens, QStringList{gerado(QStringLiteral("PG140300"))}) << nome;
+        } else {
+            EXPECT_TRUE(mensagem.startsWith(parado) || mensagem.startsWith(perdida)) << nome << ": " << mensagem.toStdString();
+            EXPECT_TRUE(mensagem.contains(QStringLiteral("\n\n"))) << nome << ": the server's text follows";
+        }
+        EXPECT_EQ(estadoDoLote(1), enviado ? QStringLiteral("E|PG140300|1") : QStringLiteral("A||0")) << nome;
+        EXPECT_EQ(arquivos().contains(QStringLiteral("PG140300.REM")), enviado) << nome;
+    }
+}
+
 // A file that fills the disk says so, with what became of the batch, before
 // the system's own text.
 TEST(ArquivoRemessaTeste, AFullDiskIsSaidAsSuch)
