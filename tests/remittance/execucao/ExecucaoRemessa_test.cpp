@@ -1122,6 +1122,18 @@ protected:
         sql(QStringLiteral("DELETE FROM zorva_fin.pagamento_eletronico WHERE sequencial_pagamento = 3"));
         CrashRemessa::TearDown();
     }
+    // Both sessions went with a restarted server: new ones in their places.
+    void reconectaAposReinicio()
+    {
+        g_biblioteca->SetHandle(nullptr);
+        PQfinish(g_conn);
+        PQfinish(outra);
+        g_conn = testdb::connect();
+        g_biblioteca->SetHandle(g_conn);
+        outra = testdb::connect();
+        testdb::exec(outra, "SET lock_timeout = '20s'");
+        testdb::exec(g_conn, "SET lock_timeout = '20s'");
+    }
     // Both batches unsent, nothing in the folder.
     void reiniciaLotes()
     {
@@ -1569,15 +1581,7 @@ TEST_F(DuasEstacoes, AServerRestartAtEveryStageIsSaidInPortugueseAndLeavesNothin
             mensagem = e.Message();
         }
         const std::string impresso = testing::internal::GetCapturedStderr();
-        // Both sessions went with the server.
-        g_biblioteca->SetHandle(nullptr);
-        PQfinish(g_conn);
-        PQfinish(outra);
-        g_conn = testdb::connect();
-        g_biblioteca->SetHandle(g_conn);
-        outra = testdb::connect();
-        testdb::exec(outra, "SET lock_timeout = '20s'");
-        testdb::exec(g_conn, "SET lock_timeout = '20s'");
+        reconectaAposReinicio();
 
         EXPECT_EQ(impresso, "") << nome;
         const bool enviado = etapa == E::Confirmado;
@@ -1591,6 +1595,25 @@ TEST_F(DuasEstacoes, AServerRestartAtEveryStageIsSaidInPortugueseAndLeavesNothin
         EXPECT_EQ(estadoDoLote(1), enviado ? QStringLiteral("E|PG140300|1") : QStringLiteral("A||0")) << nome;
         EXPECT_EQ(arquivos().contains(QStringLiteral("PG140300.REM")), enviado) << nome;
     }
+}
+
+// The host's read of the batch once the export returned, on a session the
+// server lost meanwhile, says first in Portuguese what to do.
+TEST_F(DuasEstacoes, TheHostsReadAfterTheExportOnALostSessionIsSaidInPortugueseFirst)
+{
+    reiniciaLotes();
+    QString mensagem;
+    try {
+        EnviaPagamentoBanco(outra, 1, [](TF_Enviar_Pagamento_Banco**, TF_Enviar_Pagamento_Banco_Senha*) { testdb::restartServer(); });
+        ADD_FAILURE() << "the batch was read";
+    } catch (const EDatabaseError& e) {
+        mensagem = e.Message();
+    }
+    reconectaAposReinicio();
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu depois do envio do lote 1, e a situação "
+                                                   "do lote não pôde ser lida.")))
+        << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("\n\n"))) << "the server's text follows";
 }
 
 // A file that fills the disk says so, with what became of the batch, before
