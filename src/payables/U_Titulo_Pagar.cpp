@@ -9,6 +9,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/StrToInt.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WaitPanel.h"
 
 #include <zorva/errors.h>
 
@@ -690,7 +691,8 @@ void TF_Titulo_Pagar::B_PesquisaClick(QObject*)
 {
     // A value that cannot be searched for leaves the list as it is.
     valorPesquisa();
-    THourGlass ampulheta;
+    // The window goes on painting, and says what it waits for.
+    TWaitPanel espera(DBGrid1, *Q_TituloPagar->Database(), QStringLiteral("Pesquisando títulos…"));
     Q_TituloPagar->Close();
     Q_TituloPagar->SQL().SetText(sql_titulo_pagar);
     Q_TituloPagar->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaEscolhida());

@@ -523,4 +523,50 @@ TEST_F(LiquidacaoTeste, FalhaDoBancoDizOQueHouveEmPortugues)
     }
 }
 
+// The server stopped at once and started again before a settlement and with
+// its rows locked: the clerk reads in Portuguese first what became of the
+// payments, nothing of the libpq session is printed before it, and nothing is
+// settled.
+TEST_F(LiquidacaoTeste, UmServidorReiniciadoDuranteABaixaEDitoEmPortuguesENadaFicaBaixado)
+{
+    for (const std::string passo : {"antes", "travados"}) {
+        PGconn* propria = testdb::connect();
+        TDatabase db;
+        db.SetDatabaseName(QStringLiteral("Propria"));
+        db.SetHandle(propria);
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        tela_->Q_LocalizaPagamento->SetDatabase(&db);
+        PreparaTelaRetorno(*tela_, [](const QString&, TF_Processar_Retorno&) {});
+        tela_->BancoLido = "brasil";
+        linha({.numero = "101", .parcela = "5101", .agendamento = "0"});
+        retorno_host::PassoDaBaixa() = [&](const char* p) {
+            if (p == passo)
+                testdb::restartServer();
+        };
+        if (passo == "antes")
+            testdb::restartServer();
+        dialogos_->records.clear();
+        testing::internal::CaptureStderr();
+        static_cast<TSpeedButton*>(tela_->b_processa)->Click();
+        const std::string impresso = testing::internal::GetCapturedStderr();
+        retorno_host::PassoDaBaixa() = nullptr;
+        // The fixture's session went with the server too.
+        PQfinish(conn_);
+        conn_ = testdb::connect();
+        db_->SetHandle(conn_);
+        sql("set session_replication_role = replica");
+
+        EXPECT_EQ(impresso, "") << passo;
+        ASSERT_EQ(dialogos_->records.size(), 1u) << passo;
+        const QString m = dialogos_->records[0].text;
+        EXPECT_TRUE(m.startsWith(QStringLiteral("A conexão com o banco de dados caiu durante a baixa do retorno.")))
+            << passo << ": " << m.toStdString();
+        EXPECT_TRUE(m.contains("Mensagem do banco de dados: ")) << passo;
+        EXPECT_EQ(liquidados(), "") << passo;
+        tela_.reset();
+        db.SetHandle(nullptr);
+        PQfinish(propria);
+    }
+}
+
 }  // namespace

@@ -1224,6 +1224,18 @@ protected:
         sql(QStringLiteral("DELETE FROM zorva_fin.pagamento_eletronico WHERE sequencial_pagamento = 3"));
         CrashRemessa::TearDown();
     }
+    // Both sessions went with a restarted server: new ones in their places.
+    void reconectaAposReinicio()
+    {
+        g_biblioteca->SetHandle(nullptr);
+        PQfinish(g_conn);
+        PQfinish(outra);
+        g_conn = testdb::connect();
+        g_biblioteca->SetHandle(g_conn);
+        outra = testdb::connect();
+        testdb::exec(outra, "SET lock_timeout = '20s'");
+        testdb::exec(g_conn, "SET lock_timeout = '20s'");
+    }
     // Both batches unsent, nothing in the folder.
     void reiniciaLotes()
     {
@@ -1676,6 +1688,63 @@ TEST_F(DuasEstacoes, AFaultOfTheDatabaseIsSaidInPortugueseFirst)
         EXPECT_TRUE(arquivos().isEmpty()) << c.nome;
         EXPECT_EQ(marcadores(), QStringLiteral("0")) << c.nome;
     }
+}
+
+// The server stopped at once and started again at each stage of a run: the
+// clerk reads in Portuguese first what became of the batch, nothing of the
+// libpq session is printed before it, and the batch is sent with its file in
+// the bank's folder, or not sent with none there.
+TEST_F(DuasEstacoes, AServerRestartAtEveryStageIsSaidInPortugueseAndLeavesNothingHalfRecorded)
+{
+    const QString parado = QStringLiteral("O servidor do banco de dados foi parado, ou encerrou a sessão, durante o envio do lote 1.");
+    const QString perdida = QStringLiteral("A conexão com o banco de dados foi perdida durante o envio do lote 1.");
+    using E = TEtapaRemessa;
+    for (const E etapa : {E::Reivindicado, E::Nomeado, E::Gravando, E::Verificado, E::Marcado, E::Registrado, E::NoLugar,
+                          E::Confirmando, E::Confirmado}) {
+        const std::string nome = "etapa " + std::to_string(int(etapa));
+        reiniciaLotes();
+        QString mensagem;
+        Envio enviou;
+        testing::internal::CaptureStderr();
+        try {
+            enviou = envia(outra, 1, etapa, [] { testdb::restartServer(); });
+        } catch (const EDatabaseError& e) {
+            mensagem = e.Message();
+        }
+        const std::string impresso = testing::internal::GetCapturedStderr();
+        reconectaAposReinicio();
+
+        EXPECT_EQ(impresso, "") << nome;
+        const bool enviado = etapa == E::Confirmado;
+        if (enviado) {
+            EXPECT_EQ(mensagem, QString()) << nome;
+            EXPECT_EQ(enviou.mensagens, QStringList{gerado(QStringLiteral("PG140300"))}) << nome;
+        } else {
+            EXPECT_TRUE(mensagem.startsWith(parado) || mensagem.startsWith(perdida)) << nome << ": " << mensagem.toStdString();
+            EXPECT_TRUE(mensagem.contains(QStringLiteral("\n\n"))) << nome << ": the server's text follows";
+        }
+        EXPECT_EQ(estadoDoLote(1), enviado ? QStringLiteral("E|PG140300|1") : QStringLiteral("A||0")) << nome;
+        EXPECT_EQ(arquivos().contains(QStringLiteral("PG140300.REM")), enviado) << nome;
+    }
+}
+
+// The host's read of the batch once the export returned, on a session the
+// server lost meanwhile, says first in Portuguese what to do.
+TEST_F(DuasEstacoes, TheHostsReadAfterTheExportOnALostSessionIsSaidInPortugueseFirst)
+{
+    reiniciaLotes();
+    QString mensagem;
+    try {
+        EnviaPagamentoBanco(outra, 1, [](TF_Enviar_Pagamento_Banco**, TF_Enviar_Pagamento_Banco_Senha*) { testdb::restartServer(); });
+        ADD_FAILURE() << "the batch was read";
+    } catch (const EDatabaseError& e) {
+        mensagem = e.Message();
+    }
+    reconectaAposReinicio();
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu depois do envio do lote 1, e a situação "
+                                                   "do lote não pôde ser lida.")))
+        << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("\n\n"))) << "the server's text follows";
 }
 
 // A file that fills the disk says so, with what became of the batch, before
