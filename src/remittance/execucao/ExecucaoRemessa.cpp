@@ -102,8 +102,9 @@ void TArquivoRemessa::Fecha()
         falhou(erro);
 }
 
-// A full disk said as such (the system's text alone may read "unknown
-// error"), with what became of the batch and what to do, before that text.
+// A full disk said as such, with what became of the batch and what to do
+// (the system's own text, often "unknown error", would only blur it); any
+// other write error by the system's text, its only reason.
 void TArquivoRemessa::falhou(int erro)
 {
     const QString sistema = arquivo_.errorString();
@@ -113,7 +114,7 @@ void TArquivoRemessa::falhou(int erro)
     if (cheio)
         throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1: o disco está cheio. O lote não foi enviado "
                                          "nem registrado, e o arquivo incompleto foi apagado; libere espaço no disco e "
-                                         "envie o lote de novo.\n\n%2").arg(nome_, sistema));
+                                         "envie o lote de novo.").arg(nome_));
     throw EInOutError(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(nome_, sistema));
 }
 
@@ -602,7 +603,15 @@ void TExecucaoRemessa::validaItens()
         const double chave = VarToFloat(chaveTitulo);
         const Variant codigoFornecedor = itens.FieldByStaticName("CODIGO_FORNECEDOR")->Value();
         const double fornecedor = VarToFloat(codigoFornecedor);
-        auto registra = [&](const QString& m) { servicos_.GravaLog(m, chave, fornecedor); };
+        // A transfer has no title (its key is 0): its messages name it by
+        // its number and item.
+        const QString transferencia =
+            titulo ? QString()
+                   : QStringLiteral("Transferência %1 (item %2): ")
+                         .arg(campo(itens, "NUMERO_TITULO").trimmed(), campo(itens, "SEQUENCIAL_ITEM_PAGAMENTO"));
+        auto registra = [&](const QString& m) {
+            servicos_.GravaLog(titulo || m.startsWith(u"Transferência ") ? m : transferencia + m, chave, fornecedor);
+        };
 
         if (titulo && !VarIsNull(chaveTitulo)) {
             const auto achado = liquidados.constFind(chaveNumerica(chaveTitulo));

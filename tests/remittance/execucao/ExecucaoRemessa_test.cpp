@@ -218,7 +218,8 @@ TEST_F(ExecucaoRemessa, ProblemsGoToTheLogAndCancelTheFile)
         "11|12|Na Modalidade (pagamento título BB/Outros) deve ser informado os dados do Boleto (Campo Livre)!",
         "12|17|Serviço (finalidade) do pagamento não preenchido!",
         "13|17|Modalidade de pagamento 45 não é aceita no arquivo do Banco do Brasil!",
-        "0|1|Modalidade de pagamento inválida ou não preenchida!",
+        // The transfer, which has no title, is named by its number and item.
+        "0|1|Transferência TRF-0318/1 (item 502): Modalidade de pagamento inválida ou não preenchida!",
     };
     const Caso casos[] = {
         {"documentos conferidos", 1,
@@ -585,6 +586,37 @@ TEST_F(ExecucaoRemessa, ADiskThatFillsWhileTheItemsAreReadStopsTheRunCleanly)
         // With room again, the clerk sends it from the same screen.
         EXPECT_TRUE(enviaEDesfaz(tela) == semFalha) << c.nome;
     }
+}
+
+// A full disk is said in Portuguese alone (the system's own text for it
+// reads "unknown error" as often as not); any other write error keeps the
+// system's text, its only reason.
+TEST(ArquivoRemessa, AWriteErrorGivesItsReasonOnce)
+{
+    QTemporaryDir d;
+    const QString nome = QStringLiteral("PG140300.REM");
+    const auto grava = [&](const QString& caminho, DiscoCheio* disco) -> QString {
+        try {
+            TArquivoRemessa a(caminho, nome);
+            if (disco)
+                disco->Enche();
+            a.Grava(QString(240, u'0'));
+            a.Fecha();
+        } catch (const EInOutError& e) {
+            return e.Message();
+        }
+        return {};
+    };
+    EXPECT_EQ(grava(QStringLiteral("/dev/full"), nullptr),
+              QStringLiteral("Não foi possível gravar o arquivo PG140300.REM: o disco está cheio. O lote não foi enviado nem "
+                             "registrado, e o arquivo incompleto foi apagado; libere espaço no disco e envie o lote de novo."));
+    QString outro;
+    {
+        DiscoCheio disco;
+        outro = grava(d.filePath(nome), &disco);
+    }
+    const QString prefixo = QStringLiteral("Erro ao gravar o arquivo PG140300.REM: ");
+    EXPECT_TRUE(outro.startsWith(prefixo) && outro.size() > prefixo.size()) << outro.toStdString();
 }
 
 TEST_F(ExecucaoRemessa, ADirectoryThatCannotTakeTheFileIsNamedWithTheFile)

@@ -99,6 +99,25 @@ protected:
                 .arg(documento, tipoFornecedor));
     }
 
+    static const Escritor& escritor(const char* nome)
+    {
+        return *std::find_if(escritores().begin(), escritores().end(),
+                             [&](const Escritor& x) { return x.nome == std::string_view(nome); });
+    }
+    // The payment part and title of the writer's first title item of the
+    // method on its sample batch; empty when it has none.
+    QStringList parteDoMetodo(const Escritor& e, const char* metodo)
+    {
+        return Valor(QStringLiteral("SELECT m.id_titulo_pagar_modalidade || ':' || i.sequencial_titulo_pagar "
+                                    "FROM zorva_fin.item_pagamento_eletronico i JOIN zorva_fin.titulo_pagar_modalidade m "
+                                    "ON m.id_titulo_pagar_modalidade = i.id_titulo_pagar_modalidade "
+                                    "WHERE i.sequencial_pagamento = %1 AND m.modalidade_pagamento = '%2' "
+                                    "ORDER BY i.sequencial_item_pagamento LIMIT 1")
+                         .arg(e.lote)
+                         .arg(QLatin1String(metodo)))
+            .split(u':', Qt::SkipEmptyParts);
+    }
+
     // The case's savepoint rolled back, and what a run that sent the batch
     // left outside it.
     void desfazCaso()
@@ -562,17 +581,9 @@ TEST_F(RecusasComuns, ACreditInAnAccountAtThePayingBankToAnotherBanksPayeeIsRefu
         {"Citibank", "072", 745, "083 (TED)"},
     };
     for (const auto& caso : casos) {
-        const Escritor& e = *std::find_if(escritores().begin(), escritores().end(),
-                                          [&](const Escritor& x) { return x.nome == std::string_view(caso.escritor); });
-        const QString item = Valor(QStringLiteral("SELECT m.id_titulo_pagar_modalidade || ':' || i.sequencial_titulo_pagar "
-                                                  "FROM zorva_fin.item_pagamento_eletronico i JOIN zorva_fin.titulo_pagar_modalidade m "
-                                                  "ON m.id_titulo_pagar_modalidade = i.id_titulo_pagar_modalidade "
-                                                  "WHERE i.sequencial_pagamento = %1 AND m.modalidade_pagamento = '%2' "
-                                                  "ORDER BY i.sequencial_item_pagamento LIMIT 1")
-                                       .arg(e.lote)
-                                       .arg(QLatin1String(caso.metodo)));
-        ASSERT_FALSE(item.isEmpty()) << caso.escritor;
-        const QStringList c = item.split(u':');
+        const Escritor& e = escritor(caso.escritor);
+        const QStringList c = parteDoMetodo(e, caso.metodo);
+        ASSERT_EQ(c.size(), 2) << caso.escritor;
         Sql(QStringLiteral("SAVEPOINT caso"));
         Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET codigo_banco_fornecedor = 104 "
                            "WHERE id_titulo_pagar_modalidade = %1")
@@ -583,6 +594,106 @@ TEST_F(RecusasComuns, ACreditInAnAccountAtThePayingBankToAnotherBanksPayeeIsRefu
                                             .arg(QLatin1String(caso.metodo))
                                             .arg(caso.banco)
                                             .arg(QString::fromUtf8(caso.servem));
+        EXPECT_TRUE(linhas.contains(esperada)) << caso.escritor << ": " << linhas.join(u'\n').toStdString();
+        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+    }
+}
+
+// The DOC clearing no longer runs: a DOC method, or a method that is DOC or
+// TED by its clearing code stored as the DOC's or not at all, is refused
+// before a byte is written, with its title, naming what replaces it. Each
+// case changes one item of the writer's sample batch (the first of the
+// method), which goes as a TED as it stands.
+TEST_F(RecusasComuns, NoWriterSendsADoc)
+{
+    const QString semDoc = QStringLiteral(": o DOC não é mais compensado e o banco devolveria o pagamento; ");
+    const auto modalidade = [&](const char* m, const char* use) {
+        return QStringLiteral("Modalidade %1 (DOC)").arg(QLatin1String(m)) + semDoc + QString::fromUtf8(use) + u'!';
+    };
+    const auto camara = [&](const char* m, const char* c, const char* escolha) {
+        return QStringLiteral("Modalidade %1 com câmara de compensação %2 (DOC)").arg(QLatin1String(m), QLatin1String(c)) +
+               semDoc + QString::fromUtf8(escolha) + u'!';
+    };
+    const auto semCamara = [](const char* m, const char* escolha) {
+        return QStringLiteral("Modalidade %1 sem câmara de compensação: o pagamento iria sem o código da TED e o banco o "
+                              "devolveria; %2!")
+            .arg(QLatin1String(m), QString::fromUtf8(escolha));
+    };
+    const char* escolhaTed = "escolha TED na câmara de compensação";
+    const char* ted4143 = "use a modalidade 41 (TED para outro titular) ou 43 (TED para o mesmo titular)";
+    const char* tedSantander = "escolha TED CIP (018), TED STR (810) ou TED CIP ou STR (888) na câmara de compensação";
+    const char* tedUnibanco = "escolha TED (7) na câmara de compensação";
+    const struct {
+        const char* escritor;
+        const char* metodo;  // of the item changed
+        const char* muda;    // SET clause
+        QString mensagem;
+    } casos[] = {
+        {"Banco do Brasil", "03", "codigo_compensacao = '700', valor = 1000", camara("03", "700", escolhaTed)},
+        {"Banco do Brasil", "03", "codigo_compensacao = NULL", semCamara("03", escolhaTed)},
+        {"Real", "03", "codigo_compensacao = '700'", camara("03", "700", ted4143)},
+        {"Real", "03", "codigo_compensacao = NULL", semCamara("03", ted4143)},
+        {"CNAB 240", "03", "codigo_compensacao = '700'", camara("03", "700", ted4143)},
+        {"CNAB 240", "03", "codigo_compensacao = '  '", semCamara("03", ted4143)},
+        {"Bradesco CNAB 240", "41", "modalidade_pagamento = '03'", modalidade("03", ted4143)},
+        {"Itaú", "41", "modalidade_pagamento = '03'", modalidade("03", ted4143)},
+        {"Itaú", "41", "modalidade_pagamento = '07'", modalidade("07", ted4143)},
+        {"Santander", "03", "codigo_compensacao = '700'", camara("03", "700", tedSantander)},
+        {"Santander", "03", "codigo_compensacao = NULL", semCamara("03", tedSantander)},
+        {"HSBC", "03", "codigo_compensacao = '700'", camara("03", "700", escolhaTed)},
+        {"HSBC", "03", "codigo_compensacao = NULL", semCamara("03", escolhaTed)},
+        {"Bradesco PAG-FOR", "07", "modalidade_pagamento = '03'", modalidade("03", "use a modalidade 07 (TED CIP) ou 08 (TED STR)")},
+        {"Safra", "TED", "modalidade_pagamento = 'DOC'", modalidade("DOC", "use a modalidade TED")},
+        // A credit in an account at Safra, to a payee at another bank.
+        {"Safra", "TED", "modalidade_pagamento = 'CC'",
+         QStringLiteral("Modalidade CC (crédito em conta no banco 422) para favorecido com conta no banco 341: para crédito em "
+                        "conta de outro banco use a modalidade TED!")},
+        {"Citibank", "083", "modalidade_pagamento = '071'", modalidade("071", "use a modalidade 083 (TED)")},
+        {"Unibanco", "01", "codigo_compensacao = '5'", camara("01", "5", tedUnibanco)},
+        {"Unibanco", "01", "codigo_compensacao = NULL", semCamara("01", tedUnibanco)},
+    };
+    for (const auto& caso : casos) {
+        const Escritor& e = escritor(caso.escritor);
+        const QStringList c = parteDoMetodo(e, caso.metodo);
+        ASSERT_EQ(c.size(), 2) << caso.escritor << " " << caso.metodo;
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET %1 WHERE id_titulo_pagar_modalidade = %2")
+                .arg(QLatin1String(caso.muda), c[0]));
+        const QStringList linhas = recusado(e);
+        EXPECT_TRUE(linhas.contains(c[1] + u'|' + caso.mensagem))
+            << caso.escritor << ", " << caso.muda << ": " << linhas.join(u'\n').toStdString();
+        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+    }
+}
+
+// A transfer has no title: what refuses it names the transfer by its number
+// and item, the log's key staying 0.
+TEST_F(RecusasComuns, ARefusedTransferIsNamedByItsNumber)
+{
+    const struct {
+        const char* escritor;
+        const char* numero;
+        int banco;
+        const char* servem;
+    } casos[] = {
+        {"CNAB 240", "TRF-0326/1", 756, "41 (TED para outro titular) ou 43 (TED para o mesmo titular)"},
+        {"HSBC", "TRF-0324/1", 399, "03 (TED, câmara 018)"},
+    };
+    for (const auto& caso : casos) {
+        const Escritor& e = escritor(caso.escritor);
+        const QString item = Valor(QStringLiteral("SELECT id_item_pagamento_transf FROM zorva_fin.item_pagamento_transferencia "
+                                                  "WHERE sequencial_pagamento = %1").arg(e.lote));
+        ASSERT_FALSE(item.isEmpty()) << caso.escritor;
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        Sql(QStringLiteral("UPDATE zorva_fin.item_pagamento_transferencia SET modalidade_pagamento = '01' "
+                           "WHERE id_item_pagamento_transf = %1").arg(item));
+        const QString esperada = QStringLiteral("0|Transferência %1 (item %2): Modalidade 01 (crédito em conta no banco %3) para "
+                                                "favorecido com conta no banco 1: para crédito em conta de outro banco use a "
+                                                "modalidade %4!")
+                                     .arg(QLatin1String(caso.numero), item)
+                                     .arg(caso.banco)
+                                     .arg(QString::fromUtf8(caso.servem));
+        const QStringList linhas = recusado(e);
         EXPECT_TRUE(linhas.contains(esperada)) << caso.escritor << ": " << linhas.join(u'\n').toStdString();
         Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
     }
