@@ -222,8 +222,8 @@ RegistroCnab240 segmentoJ()
         F::N(153, 167, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
         Zeros(168, 182),
         F::A(183, 202, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), item("SEQUENCIAL_ITEM_PAGAMENTO"), Nome),
-        F::A(203, 222, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO")),
-        F::N(223, 224, QStringLiteral("CODIGO_INDICE"), item("CODIGO_INDICE")),
+        F::A(203, 222, QStringLiteral("NOSSO_NUMERO"), parteBoleto("NOSSO_NUMERO")),
+        F::N(223, 224, QStringLiteral("CODIGO_INDICE"), parteBoleto("CODIGO_INDICE")),
         F::Brancos(225, 230),
         F::Brancos(231, 240),
     });

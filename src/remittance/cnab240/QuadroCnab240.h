@@ -320,6 +320,7 @@ using fontes::tipoPessoa;
 // The sources bound to the frame's context, by the names its tables use.
 inline constexpr auto param = &fontes::param<C>;
 inline constexpr auto item = &fontes::item<C>;
+inline constexpr auto parteBoleto = &fontes::parteBoleto<C>;
 inline constexpr auto lote = &fontes::lote<C>;
 inline constexpr auto constante = &fontes::constante<C>;
 inline constexpr auto centavosItem = &fontes::centavosItem<C>;

@@ -105,7 +105,7 @@ void TEscritorBrasil::ValidaItem(const TDataSet& item, const std::function<void(
             Registra(QStringLiteral("Modalidade (credito em conta poupança) não deve ser utilizada com o seviço (pagamento de fornecedor)!"));
         if (boleto && servico != u"98")
             Registra(QStringLiteral("Modalidade (pagamento título BB/Outros) deve ser utilizada com o seviço (pagamento diversos)!"));
-        if (boleto && servico == u"98" && texto(item, "CAMPO_LIVRE").isEmpty())
+        if (boleto && servico == u"98" && codbar_item::ParteBoleto(item, "CAMPO_LIVRE").isEmpty())
             Registra(QStringLiteral("Na Modalidade (pagamento título BB/Outros) deve ser informado os dados do Boleto (Campo Livre)!"));
     }
     // An item outside every lote, or of a method this file has no record for,

@@ -1,5 +1,7 @@
 #include "remittance/execucao/ExecucaoRemessa.h"
 
+#include "remittance/layout/CodigoBarrasItem.h"
+
 #include "framework/CheckCGC.h"
 #include "platform/app/Application.h"
 #include "platform/app/Cp1252.h"
@@ -256,6 +258,9 @@ void TExecucaoRemessa::executaEnvio()
 
 void TExecucaoRemessa::executaReivindicado(TLocalTransaction& unidade)
 {
+    // A boleto's part read from its whole code by its bank's layout: one
+    // reading of each bank's layout for the whole run.
+    const codbar_item::TLayoutsDaExecucao layouts;
     if (politica_.EsvaziaLog)
         servicos_.LimpaLog();
     ReabreItens();

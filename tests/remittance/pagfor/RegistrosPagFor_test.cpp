@@ -287,8 +287,11 @@ TEST(RegistrosPagFor, ValidationRulesInTheirOrder)
         {"boleto de outro banco sem conta", Com(boletoOutro, {{"CONTA_CORRENTE", ""}, {"CARTEIRA", ""}}), {}},
         {"boleto de outro banco com campo livre curto", Com(boletoOutro, {{"CAMPO_LIVRE", " 1234 "}}), {barras}},
         {"boleto sem dígito do código de barras", Com(boletoOutro, {{"DIGITO_CODIGO_BARRA", ""}}), {barras}},
-        {"boleto sem banco", Com(boletoOutro, {{"CODIGO_BANCO_FORNECEDOR", QVariant()}}),
-         {"Código banco fornecedor incorreto!"}},
+        // The file writes the boleto's own bank: the supplier's is not asked.
+        {"boleto de fornecedor sem banco", Com(boletoOutro, {{"CODIGO_BANCO_FORNECEDOR", QVariant()}}), {}},
+        {"boleto sem banco", Com(boletoOutro, {{"CODIGO_BANCO_FORNECEDOR", QVariant()}, {"CODIGO_BANCO_BOLETO", QVariant()}}),
+         {"Código banco fornecedor incorreto!",
+          "Código de barras do boleto sem o banco do boleto (CODIGO_BANCO): capture de novo o código de barras!"}},
         {"cheque sem dígito da agência", Com(credito(), {{"MODALIDADE_PAGAMENTO", "02"}, {"DIGITO_AGENCIA_FORNECEDOR", ""}}),
          {"Verifique a Agencia e dígito da Agência!"}},
         {"cheque sem conta", Com(credito(), {{"MODALIDADE_PAGAMENTO", "02"}, {"CONTA_CORRENTE", ""}}), {}},

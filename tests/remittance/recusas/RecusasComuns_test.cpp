@@ -3,6 +3,7 @@
 // its CPF or CNPJ. Each goes to the inconsistency log under its title, the
 // run is cancelled, and nothing is written or recorded. And the document
 // check gives an item the same answer wherever it stands in the batch.
+#include "framework/DigitosVerificadores.h"
 #include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBradescoCnab240.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
@@ -123,6 +124,11 @@ protected:
     void desfazCaso()
     {
         Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        limpaEnvio();
+    }
+    // What a run that sent the batch left outside the test's transaction.
+    void limpaEnvio()
+    {
         // On the log's own connection: rows the test's transaction
         // touched would hold the next run's emptying of the log.
         ServicosRemessaPadrao().LimpaLog();
@@ -847,6 +853,259 @@ TEST_F(RecusasComuns, PastedSignsReachEveryFileAsPlainCharacters)
                                                << linha;
         }
         desfazCaso();
+    }
+}
+
+// A boleto stored as its whole code with none of its parts (saved before the
+// editor stored both, or imported): each writer takes every part from the
+// code, the typed line formed from it, and a Bradesco boleto's carteira and
+// nosso número from the bank's bar-code layout, and writes the same file as
+// with the parts stored; the part keeps what it stored. Each boleto of the
+// samples is first stored as the editor stores it now: its whole code (as
+// stored, from its typed line, or from its parts with their general digit)
+// beside its parts.
+class BoletoSoComOCodigo : public RecusasComuns {
+protected:
+    struct Boleto {
+        QString parte, titulo, codigo;
+    };
+
+    // Bradesco's layout of the free field: agency, carteira, nosso número,
+    // account.
+    static void layoutBradesco()
+    {
+        Sql(QStringLiteral(
+            "INSERT INTO zorva_fin.tipo_codbar (id_tipo_codbar, codigo_banco, descricao, codigo_barra_padrao) "
+            "VALUES (9237, 237, 'BRADESCO', 1);"
+            "INSERT INTO zorva_fin.config_boleto (sequencial_config_boleto, id_tipo_codbar, codigo_banco, tipo, ordem, "
+            "descricao, nome_campo, posicao, tamanho) VALUES "
+            "(92371, 9237, 237, 0, 1, 'Agência', 'CODIGO_AGENCIA_FORNECEDOR', 20, 4),"
+            "(92372, 9237, 237, 0, 2, 'Carteira', 'CARTEIRA', 24, 2),"
+            "(92373, 9237, 237, 0, 3, 'Nosso número', 'NOSSO_NUMERO', 26, 11),"
+            "(92374, 9237, 237, 0, 4, 'Conta', 'CONTA_CORRENTE_FORNECEDOR', 37, 7)"));
+    }
+
+    // The batch's boletos, each stored with its whole code and its parts.
+    static std::vector<Boleto> comCodigoEPartes(int lote)
+    {
+        const QString linhas = Valor(
+            QStringLiteral("SELECT string_agg(concat_ws('|', m.id_titulo_pagar_modalidade, i.sequencial_titulo_pagar, "
+                           "coalesce(trim(m.codigo_barra_boleto), ''), coalesce(regexp_replace(m.linha_digitavel_boleto, "
+                           "'[ .-]', '', 'g'), ''), coalesce(m.codigo_banco::text, ''), coalesce(trim(m.fator_vencimento), ''), "
+                           "coalesce((m.valor_documento * 100)::bigint::text, '0'), coalesce(upper(m.campo_livre), '')), ';' "
+                           "ORDER BY i.sequencial_item_pagamento) "
+                           "FROM zorva_fin.item_pagamento_eletronico i JOIN zorva_fin.titulo_pagar_modalidade m "
+                           "ON m.id_titulo_pagar_modalidade = i.id_titulo_pagar_modalidade WHERE i.sequencial_pagamento = %1 "
+                           "AND trim(m.modalidade_pagamento) IN ('31', '081', 'COB', 'CAB')")
+                .arg(lote));
+        std::vector<Boleto> boletos;
+        for (const QString& l : linhas.split(u';', Qt::SkipEmptyParts)) {
+            const QStringList c = l.split(u'|');
+            QString codigo = c[2];
+            if (codigo.size() != 44 && c[3].size() == 47)
+                codigo = LinhaDigitavelParaCodBarra(c[3]);
+            if (codigo.size() != 44) {
+                codigo = c[4].rightJustified(3, u'0') + QStringLiteral("90") + c[5].rightJustified(4, u'0') +
+                         c[6].rightJustified(10, u'0') + c[7].leftJustified(25, u' ');
+                codigo.replace(4, 1, QString::number(DigitoCodigoBarras(codigo)));
+            }
+            if (codigo.size() != 44 || codigo.startsWith(u'8') || !std::all_of(codigo.begin(), codigo.end(), [](QChar d) {
+                    return d.isDigit();
+                }))
+                continue;
+            const bool bradesco = codigo.startsWith(QStringLiteral("237"));
+            Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET codigo_barra_boleto = '%1', codigo_banco = %2, "
+                               "moeda = '%3', digito_codigo_barra = '%4', fator_vencimento = '%5', valor_documento = %6 / 100.0, "
+                               "campo_livre = '%7', linha_digitavel_boleto = '%8'%9 WHERE id_titulo_pagar_modalidade = %10")
+                    .arg(codigo, QString::number(codigo.left(3).toInt()), codigo.mid(3, 1), codigo.mid(4, 1), codigo.mid(5, 4),
+                         QString::number(codigo.mid(9, 10).toLongLong()), codigo.mid(19), CodBarParaLinhaDigitavel(codigo),
+                         bradesco ? QStringLiteral(", carteira = '%1', nosso_numero = '%2'").arg(codigo.mid(23, 2), codigo.mid(25, 11))
+                                  : QString())
+                    .arg(c[0]));
+            boletos.push_back({c[0], c[1], codigo});
+        }
+        return boletos;
+    }
+
+    // The parts as a run leaves them.
+    static QString partes(const std::vector<Boleto>& boletos)
+    {
+        QStringList ids;
+        for (const Boleto& b : boletos)
+            ids << b.parte;
+        return Valor(QStringLiteral("SELECT string_agg(m::text, ';' ORDER BY id_titulo_pagar_modalidade) FROM "
+                                    "zorva_fin.titulo_pagar_modalidade m WHERE id_titulo_pagar_modalidade IN (%1)")
+                         .arg(ids.join(u',')));
+    }
+
+    // The writer's file of its batch, sent, and the file removed; empty (and
+    // the case failed) when the run refused it. The case is undone after it.
+    QByteArray enviado(const Escritor& e)
+    {
+        dialogos.records.clear();
+        Tela tela(e.lote);
+        auto escritor = e.cria();
+        EXPECT_NO_THROW(Executa(tela, *escritor)) << e.nome << ": " << Log().join(u'\n').toStdString();
+        const QStringList arquivos = Arquivos();
+        QByteArray bytes;
+        if (arquivos.size() == 1) {
+            QFile f(dir.filePath(arquivos.front()));
+            if (f.open(QIODevice::ReadOnly))
+                bytes = f.readAll();
+        }
+        EXPECT_FALSE(bytes.isEmpty()) << e.nome;
+        for (const QString& f : arquivos)
+            QFile::remove(dir.filePath(f));
+        return bytes;
+    }
+};
+
+TEST_F(BoletoSoComOCodigo, EveryWriterWritesTheSameFileAsWithItsParts)
+{
+    const std::set<std::string_view> pagamBoletos{"Bradesco PAG-FOR", "Banco do Brasil", "CNAB 240", "Bradesco CNAB 240",
+                                                   "HSBC", "Citibank", "Unibanco"};
+    for (const Escritor& e : escritores()) {
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        layoutBradesco();
+        const std::vector<Boleto> boletos = comCodigoEPartes(e.lote);
+        EXPECT_TRUE(!boletos.empty() || !pagamBoletos.count(e.nome)) << e.nome << " has no boleto in its sample batch";
+        if (boletos.empty()) {
+            Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+            continue;
+        }
+        const QByteArray comPartes = enviado(e);
+        desfazCaso();
+
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        layoutBradesco();
+        comCodigoEPartes(e.lote);
+        for (const Boleto& b : boletos)
+            Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET codigo_banco = NULL, moeda = NULL, "
+                               "digito_codigo_barra = NULL, fator_vencimento = NULL, valor_documento = 0, campo_livre = NULL, "
+                               "linha_digitavel_boleto = NULL%1 WHERE id_titulo_pagar_modalidade = %2")
+                    .arg(b.codigo.startsWith(QStringLiteral("237")) ? QStringLiteral(", carteira = NULL, nosso_numero = NULL")
+                                                                   : QString(),
+                         b.parte));
+        const QString antes = partes(boletos);
+        const QByteArray soCodigo = enviado(e);
+        EXPECT_TRUE(soCodigo == comPartes) << e.nome << ":\n" << soCodigo.toStdString() << "\n" << comPartes.toStdString();
+        EXPECT_EQ(partes(boletos), antes) << e.nome << ": the run wrote into the payment part";
+        desfazCaso();
+    }
+}
+
+// Where the issuing bank has no bar-code layout, or its layout does not cut
+// the part the file needs, the refusal names the layout, never the code.
+TEST_F(BoletoSoComOCodigo, APartNoLayoutCutsIsRefusedNamingTheLayout)
+{
+    // A Bradesco boleto and a Banco do Brasil one, each as its whole code alone.
+    const QString bradesco = QStringLiteral("23791103700000845903381090001234567800012340");
+    const QString semLayout = QStringLiteral("o banco 237 não tem lay-out de código de barras cadastrado");
+    const QString semCampo = QStringLiteral("o lay-out de código de barras 1 do banco 1 (Cadastro de Bancos, aba \"Tipos de Códigos "
+                                            "de Barra\") não tem o campo NOSSO_NUMERO");
+    const struct {
+        int escritor;  // in escritores()
+        QString codigo;
+        QString mensagem;
+    } casos[] = {
+        {0, bradesco, semLayout},
+        {4, bradesco, semLayout},
+        {5, bradesco, semLayout},
+        {10, bradesco, semLayout},
+        // Unibanco asks the nosso número of every boleto.
+        {10, QStringLiteral("00196103700000845900000001234567800012340017"), semCampo},
+    };
+    for (const auto& c : casos) {
+        const Escritor& e = escritores()[c.escritor];
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        const QString titulo = Valor(QStringLiteral(
+            "SELECT i.sequencial_titulo_pagar || '|' || m.id_titulo_pagar_modalidade FROM zorva_fin.item_pagamento_eletronico i "
+            "JOIN zorva_fin.titulo_pagar_modalidade m ON m.id_titulo_pagar_modalidade = i.id_titulo_pagar_modalidade "
+            "WHERE i.sequencial_pagamento = %1 AND trim(m.modalidade_pagamento) = '31' ORDER BY i.sequencial_item_pagamento LIMIT 1")
+                                         .arg(e.lote));
+        ASSERT_FALSE(titulo.isEmpty()) << e.nome;
+        const QStringList t = titulo.split(u'|');
+        Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET codigo_barra_boleto = '%1', codigo_banco = NULL, "
+                           "moeda = NULL, digito_codigo_barra = NULL, fator_vencimento = NULL, valor_documento = 0, "
+                           "campo_livre = NULL, linha_digitavel_boleto = NULL, carteira = NULL, nosso_numero = NULL "
+                           "WHERE id_titulo_pagar_modalidade = %2")
+                .arg(c.codigo, t[1]));
+        const QStringList antes = Log();
+        QStringList linhas = recusado(e);
+        linhas.removeIf([&](const QString& l) { return antes.contains(l) || !l.startsWith(t[0] + u'|'); });
+        ASSERT_FALSE(linhas.isEmpty()) << e.nome << " " << c.codigo.toStdString();
+        for (const QString& l : linhas) {
+            EXPECT_TRUE(l.contains(u"lay-out de código de barras")) << e.nome << ": " << l.toStdString();
+            EXPECT_FALSE(l.contains(u"dígito verificador") || l.contains(u"leitura do código")) << e.nome << ": " << l.toStdString();
+        }
+        EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) { return l.contains(c.mensagem); }))
+            << e.nome << ": " << linhas.join(u'\n').toStdString();
+        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+    }
+}
+
+// A typed line pasted as printed (with a dot) is written as the digits its
+// check read: Citibank's file is the same as with the digits stored.
+TEST_F(BoletoSoComOCodigo, APastedTypedLineIsWrittenAsItsDigits)
+{
+    const Escritor& e = escritores()[9];
+    const QString parte = Valor(QStringLiteral(
+        "SELECT m.id_titulo_pagar_modalidade FROM zorva_fin.item_pagamento_eletronico i JOIN zorva_fin.titulo_pagar_modalidade m "
+        "ON m.id_titulo_pagar_modalidade = i.id_titulo_pagar_modalidade WHERE i.sequencial_pagamento = %1 "
+        "AND trim(m.modalidade_pagamento) = '081' ORDER BY i.sequencial_item_pagamento LIMIT 1")
+                                    .arg(e.lote));
+    ASSERT_FALSE(parte.isEmpty());
+    const QString linha = Valor(QStringLiteral("SELECT regexp_replace(linha_digitavel_boleto, '[ .-]', '', 'g') FROM "
+                                               "zorva_fin.titulo_pagar_modalidade WHERE id_titulo_pagar_modalidade = %1")
+                                    .arg(parte));
+    ASSERT_EQ(linha.size(), 47);
+    // As pasted from a printed boleto: its column holds one separator more.
+    const QString impressa = linha.left(5) + u'.' + linha.mid(5);
+    QByteArray arquivos[2];
+    for (int i = 0; i < 2; ++i) {
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET linha_digitavel_boleto = '%1' "
+                           "WHERE id_titulo_pagar_modalidade = %2")
+                .arg(i ? impressa : linha, parte));
+        arquivos[i] = enviado(e);
+        desfazCaso();
+    }
+    EXPECT_TRUE(arquivos[0].contains(("000" + linha).toLatin1()));
+    EXPECT_TRUE(arquivos[1] == arquivos[0]) << arquivos[1].toStdString();
+}
+
+// Itaú pays a bill by its 48-digit line (methods 13, 19, 28): a boleto's
+// 47-digit line there is refused under its title before the file is written.
+TEST_F(RecusasComuns, ItausBillMethodRefusesABoletosTypedLine)
+{
+    const Escritor& e = escritores()[6];
+    const QString contas = Valor(QStringLiteral(
+        "SELECT string_agg(m.id_titulo_pagar_modalidade || ':' || i.sequencial_titulo_pagar || ':' || trim(m.modalidade_pagamento), "
+        "',' ORDER BY i.sequencial_item_pagamento) FROM zorva_fin.item_pagamento_eletronico i JOIN "
+        "zorva_fin.titulo_pagar_modalidade m ON m.id_titulo_pagar_modalidade = i.id_titulo_pagar_modalidade "
+        "WHERE i.sequencial_pagamento = %1 AND trim(m.modalidade_pagamento) IN ('13', '19', '28')")
+                                     .arg(e.lote));
+    ASSERT_FALSE(contas.isEmpty());
+    const QString linha = QStringLiteral("34191090080000123456678901234563710370000084590");
+    for (const QString& conta : contas.split(u',')) {
+        const QStringList c = conta.split(u':');
+        for (const QString& forma : {linha, linha.left(5) + u'.' + linha.mid(5)}) {
+            Sql(QStringLiteral("SAVEPOINT caso"));
+            Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET linha_digitavel_boleto = '%1' "
+                               "WHERE id_titulo_pagar_modalidade = %2")
+                    .arg(forma, c[0]));
+            const QStringList antes = Log();
+            QStringList linhas = recusado(e);
+            linhas.removeIf([&](const QString& l) { return antes.contains(l); });
+            const QString esperada = forma == linha
+                                         ? QStringLiteral("%1|Linha digitável %2 com 47 dígitos: a modalidade %3 paga conta ou "
+                                                          "tributo pela linha de 48 dígitos (a de 47 é de boleto, pago pela "
+                                                          "modalidade 31)!")
+                                               .arg(c[1], linha, c[2])
+                                         : QStringLiteral("%1|Linha digitável %2 deve conter 48 dígitos!").arg(c[1], forma);
+            EXPECT_EQ(linhas, QStringList{esperada}) << conta.toStdString();
+            Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        }
     }
 }
 

@@ -159,10 +159,12 @@ TEST(Cnab240HSBC, ItemsTheFileCannotCarryGoToTheLog)
         {"crédito administrativo sem agência",
          com(credito, {{"MODALIDADE_PAGAMENTO", "02"}, {"CODIGO_AGENCIA_FORNECEDOR", " "}}),
          {"Verifique a Agencia e dígito da Agência!"}},
-        {"boleto do HSBC sem carteira",
-         com(boleto, {{"CODIGO_BANCO_FORNECEDOR", 399}, {"CODIGO_AGENCIA_FORNECEDOR", "789"},
-                      {"CONTA_CORRENTE", "1"}, {"DIGITO_CONTA_CORRENTE", "2"}}),
+        // The boleto's own bank decides, and segment J carries no account of
+        // the supplier: none is asked of a boleto.
+        {"boleto do HSBC sem carteira", com(boleto, {{"CODIGO_BANCO_BOLETO", 399}, {"DIGITO_CODIGO_BARRA", "1"}}),
          {"O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 30 ou 31!"}},
+        {"boleto de outro banco de fornecedor no HSBC sem conta", com(boleto, {{"CODIGO_BANCO_FORNECEDOR", 399}}), {}},
+        {"boleto de fornecedor sem banco nem conta", com(boleto, {{"CODIGO_BANCO_FORNECEDOR", QVariant()}}), {}},
         {"sem serviço", com(credito, {{"FINALIDADE_DOC", QVariant()}}),
          {"Serviço (finalidade) do pagamento não preenchido!"}},
         {"PIX, que o HSBC não recebe", com(credito, {{"MODALIDADE_PAGAMENTO", "45"}}),
