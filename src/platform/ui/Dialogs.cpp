@@ -88,6 +88,11 @@ class QtDialogs : public DialogService {
 public:
     int MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons) override
     {
+        return MessageDlgPadrao(msg, type, buttons, mrNone);
+    }
+
+    int MessageDlgPadrao(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int padrao) override
+    {
         QMessageBox box(QApplication::activeWindow());
         switch (type) {
         case TMsgDlgType::Warning: box.setIcon(QMessageBox::Warning); box.setWindowTitle(QStringLiteral("Aviso")); break;
@@ -103,6 +108,9 @@ public:
                 map.emplace_back(box.addButton(QString::fromUtf8(b.caption), QMessageBox::ActionRole), b.result);
         if (map.empty())
             map.emplace_back(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk);
+        for (auto& [button, result] : map)
+            if (result == padrao)
+                box.setDefaultButton(qobject_cast<QPushButton*>(button));
         box.exec();
         for (auto& [button, result] : map)
             if (box.clickedButton() == button)
@@ -215,6 +223,12 @@ public:
         static const char* kinds[] = {"Aviso", "Erro", "Informação", "Confirmação", "Mensagem"};
         print(QString::fromUtf8(kinds[int(type)]), msg);
         return (buttons & mbOK) ? mrOk : firstAnswer(buttons);
+    }
+    // A question whose default answer is the safe one takes that answer.
+    int MessageDlgPadrao(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int padrao) override
+    {
+        const int r = MessageDlg(msg, type, buttons);
+        return padrao != mrNone ? padrao : r;
     }
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override
     {
@@ -365,6 +379,17 @@ int ScriptedDialogs::MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgBut
     return answer;
 }
 
+int ScriptedDialogs::MessageDlgPadrao(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int padrao)
+{
+    if (!messageAnswers.empty() || padrao == mrNone)
+        return MessageDlg(msg, type, buttons);
+    DialogRecord r{QStringLiteral("message"), msg, QString(), int(type), buttons};
+    if (strict)
+        r.kind += QStringLiteral("!unexpected");
+    records.push_back(r);
+    return padrao;
+}
+
 int ScriptedDialogs::MessageBox(const QString& text, const QString& caption, unsigned flags)
 {
     DialogRecord r{QStringLiteral("messagebox"), text, caption, int(flags), 0};
@@ -417,6 +442,16 @@ QString ScriptedDialogs::SaveFile(const FileDialogOptions& o)
 }
 
 bool DialogService::PageSetup(QPrinter*) { return false; }
+
+int DialogService::MessageDlgPadrao(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int)
+{
+    return MessageDlg(msg, type, buttons);
+}
+
+int MessageDlgPadrao(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int padrao)
+{
+    return Dialogs().MessageDlgPadrao(msg, type, buttons, padrao);
+}
 
 bool ScriptedDialogs::PageSetup(QPrinter*)
 {

@@ -82,6 +82,9 @@ class DialogService {
 public:
     virtual ~DialogService() = default;
     virtual int MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
+    // A question with a default answer (a TModalResult): the button under
+    // Enter; without windows, the answer given.
+    virtual int MessageDlgPadrao(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int padrao);
     virtual int MessageBox(const QString& text, const QString& caption, unsigned flags) = 0;
     // True with the typed value on OK.
     virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
@@ -110,6 +113,7 @@ DialogService* SetDialogService(DialogService* service);
 
 // The platform's calls, through the service.
 int MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);
+int MessageDlgPadrao(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int padrao);
 void ShowMessage(const QString& msg);
 int Application_MessageBox(const QString& text, const QString& caption, unsigned flags);
 bool InputQuery(const QString& caption, const QString& prompt, QString& value);
@@ -140,6 +144,8 @@ public:
     bool strict = false;
 
     int MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons) override;
+    // Without a queued answer, the default one.
+    int MessageDlgPadrao(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int padrao) override;
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
     QString OpenFile(const FileDialogOptions& options) override;
