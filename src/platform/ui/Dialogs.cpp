@@ -426,9 +426,11 @@ int ScriptedDialogs::MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgBut
 
 int ScriptedDialogs::MessageDlgPadrao(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn padrao)
 {
+    // Without an answer queued, the question takes its default, as Enter does.
+    const bool semResposta = messageAnswers.empty();
     const int answer = MessageDlg(msg, type, buttons);
     records.back().defaultButton = padrao;
-    return answer;
+    return semResposta ? resultadoDe(padrao) : answer;
 }
 
 int ScriptedDialogs::MessageBox(const QString& text, const QString& caption, unsigned flags)
