@@ -886,7 +886,19 @@ void TF_Titulo_Pagar::B_ExcluiClick(QObject* Sender)
     if (!MainTable->Active() || MainTable->IsEmpty())
         return;
     F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
-    F_Titulo_Pagar_Detalhe->ExcluiRegistro(MainTable);
+    try {
+        F_Titulo_Pagar_Detalhe->ExcluiRegistro(MainTable);
+    } catch (...) {
+        // A refused delete (the row changed or went since the list read it):
+        // the list reads the row again, as after a refused save, so that the
+        // next opening shows and claims the title as it is stored now.
+        try {
+            if (MainTable->Active() && !MainTable->IsEmpty() && !MainTable->UpdatesPending())
+                AtualizaValueFields(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"));
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void TF_Titulo_Pagar::B_PrintClick(QObject*)
