@@ -237,15 +237,17 @@ TEST_F(ExecucaoUnibanco, TheReturnOfTheFileComesBackOntoItsItems)
     ASSERT_EQ(linhas.size(), 12);
 
     // The answers to the details of the title items, in the file's order (the
-    // transfer, last, has no title to come back on).
+    // transfer, last, has no title to come back on). Unibanco has no table of
+    // refusals: a code other than "00" is no known answer, and gets no
+    // situation.
     const std::vector<Resposta> respostas = {
         {Tipo::Pagamento, "52", "", "170325", "OK"},
-        {Tipo::Pagamento, "52", "BD", "170325", "REJEITADO"},
+        {Tipo::Pagamento, "52", "BD", "170325", ""},
         {Tipo::Pagamento, "52", "", "170325", "OK"},
         {Tipo::Pagamento, "05", "", "170325", ""},
         {Tipo::Tributo, "52", "", "250317", "OK"},
         {Tipo::Tributo, "52", "", "000000", ""},  // a tax accepted without its date
-        {Tipo::Tributo, "52", "HA", "250320", "REJEITADO"},
+        {Tipo::Tributo, "52", "HA", "250320", ""},
         {Tipo::Tipo1, "17", "", "170325", "OK"},
         {Tipo::Boleto, "52", "", "170325", "OK"},
     };
