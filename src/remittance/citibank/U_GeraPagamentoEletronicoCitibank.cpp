@@ -278,6 +278,8 @@ void TEscritorCitibank::ValidaItem(const TDataSet& item, const std::function<voi
             Registra(*p);
     if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"072", 745, QStringLiteral("083 (TED)")))
         Registra(*p);
+    if (const auto p = codbar_item::ProblemaModalidadeDoc(item, {u"071"}, QStringLiteral("use a modalidade 083 (TED)")))
+        Registra(*p);
     ContextoCitibank c = Base;
     c.Item = &item;
     c.NumeroRegistro = 2;

@@ -457,13 +457,11 @@ QString CamaraCentralizadora(const ContextoCnab240& c)
     const QString modalidade = texto(c.Item, "MODALIDADE_PAGAMENTO");
     if (modalidade == u"02" || modalidade == u"04" || modalidade == u"05")
         return QStringLiteral("000");
-    const QString camara = texto(c.Item, "CODIGO_COMPENSACAO");
-    if (camara != u"018")
-        return RemoveAcentos(ZerosEsquerda(layout::Trata(camara, {Tratamento::Maiusculas, Tratamento::BrancosAMais}, 3), 3));
-    const Currency limite = Currency::fromInteger(5000);
-    if (dinheiro(c.Item, "VALOR_DOCUMENTO") >= limite || dinheiro(c.Item, "VALOR_BRUTO") >= limite)
-        return QStringLiteral("018");
-    return QStringLiteral("700");
+    // A TED whatever the amount: the DOC the bank once cleared below
+    // R$ 5.000,00 no longer runs, and a DOC stored here is refused before
+    // the file is written.
+    const QString camara = CamaraDoItem(c, u"1");
+    return RemoveAcentos(ZerosEsquerda(layout::Trata(camara, {Tratamento::Maiusculas, Tratamento::BrancosAMais}, 3), 3));
 }
 
 QString CodigoBarrasSegmentoJ(const ContextoCnab240& c) { return CodigoBarrasBoleto(c, "DATA_VENCIMENTO_SEM_FORMATO"); }

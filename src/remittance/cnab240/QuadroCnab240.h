@@ -344,6 +344,12 @@ inline F::Fonte primeiro(F::Fonte fonte, int i = 0) { return fontes::primeiro<C>
 // the lote's row.
 QString metodoDoLote(const C& c);
 
+// The clearing code of an item: the part's, as stored (a DOC is refused
+// before the file is written); a transfer under method 03, DOC or TED by its
+// code, has no part to store one and goes as a TED ("018") to another bank
+// than the file's (BancoDoArquivo).
+QString CamaraDoItem(const C& c, QStringView BancoDoArquivo);
+
 // Where the first record of an item carries its payment, in the FEBRABAN
 // segments: A 120-134, J 153-167 (J-52, blank in position 15, carries none),
 // N 96-110, O 108-122; the further records carry none.

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
+#include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/FontesRegistro.h"
 #include "remittance/leiautes/DescritorLeiaute.h"
 
@@ -255,8 +256,8 @@ QString CodigoCompensacao(const QString& bancoFornecedor, const QString& m)
         return QStringLiteral("009");
     if (bancoBradesco(bancoFornecedor))
         return QStringLiteral("000");
-    // DOC no longer runs between banks, but the layout keeps its code; TEDs
-    // go as "41" or "43".
+    // The layout keeps the DOC's code, but the DOC no longer runs: method 03
+    // is refused before the file is written, and TEDs go as 41 or 43.
     if (m == u"03")
         return QStringLiteral("700");
     if (em(m, {u"41", u"43", u"44"}))
@@ -399,6 +400,8 @@ void TEscritorBradescoCnab240::ValidaItem(const TDataSet& item, const std::funct
     }
     problemas << CabecalhosQueNaoCabem(item, m);
     cnab240_generico::RecusaCodigoDeBarrasECredito(item, QStringLiteral("237"), [&](const QString& p) { problemas << p; });
+    if (const auto p = codbar_item::ProblemaModalidadeDoc(item, {u"03"}, codbar_item::UseTed4143()))
+        problemas << *p;
     if (m == u"45" || m == u"47")
         problemas << problemasPix(item, m);
     // An amount of zero or less has its own message (the run's): its fields

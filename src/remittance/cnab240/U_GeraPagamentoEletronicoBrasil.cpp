@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "remittance/layout/CodigoBarrasItem.h"
+#include "remittance/layout/FontesRegistro.h"
 #include "remittance/leiautes/DescritorLeiaute.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -120,6 +121,10 @@ void TEscritorBrasil::ValidaItem(const TDataSet& item, const std::function<void(
         problemas << *p;
     if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"01", 1, QStringLiteral("03 (TED, câmara 018)")))
         problemas << *p;
+    // To an account at this bank the method is written as a credit (000).
+    if (!fontes::NumeroIgual(texto(item, "CODIGO_BANCO_FORNECEDOR"), u"1"))
+        if (const auto p = codbar_item::ProblemaCamaraDoc(item, u"03", u"700", codbar_item::EscolhaTedNaCamara()))
+            problemas << *p;
     if (problemas.isEmpty() && !metodo.trimmed().isEmpty())
         problemas = NaoCabem(item, metodo);
     for (const QString& p : problemas)

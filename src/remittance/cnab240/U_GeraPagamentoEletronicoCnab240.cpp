@@ -152,7 +152,16 @@ RegistroCnab240 trailerArquivo()
 RegistroCnab240 segmentoA()
 {
     return ComInicio("segmento A", inicioDetalhe("A"), {
-        F::N(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), item("CODIGO_COMPENSACAO")),
+        // A TED (41, 43) to another bank than the file's goes by the TED's
+        // clearing code, whatever the part stores; to the file's own bank,
+        // by none. The other methods carry the code the part stores.
+        F::N(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), [](const C& c) {
+            if (!em(texto(c.Lote, "MODALIDADE_PAGAMENTO"), {u"41", u"43"}))
+                return CamaraDoItem(c, numero(texto(c.Parametro, "CODIGO_BANCO")));
+            return numero(texto(c.Item, "CODIGO_BANCO_FORNECEDOR")) == numero(texto(c.Parametro, "CODIGO_BANCO"))
+                       ? QStringLiteral("000")
+                       : QStringLiteral("018");
+        }),
         F::N(21, 23, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
         F::N(24, 28, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR")),
         F::A(29, 29, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), casaDoDigito("DIGITO_AGENCIA_FORNECEDOR", 0, 1)),
@@ -621,6 +630,8 @@ void TEscritorCnab240Generico::ValidaItem(const TDataSet& item, const std::funct
     RecusaOQueOArquivoNaoLeva(item, RegistrosDaModalidade(m, item.FieldByStaticName("PAGAMENTO_FGTS")->AsInteger() == 1),
                               QStringLiteral("CNAB 240"), Registra);
     RecusaCodigoDeBarrasECredito(item, codigoBanco_, Registra);
+    if (const auto p = codbar_item::ProblemaCamaraDoc(item, u"03", u"700", codbar_item::UseTed4143()))
+        Registra(*p);
     if (!m.trimmed().isEmpty())
         for (const QString& p : NaoCabem(item, m))
             Registra(p);

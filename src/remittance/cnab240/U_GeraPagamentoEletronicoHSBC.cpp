@@ -160,7 +160,7 @@ RegistroCnab240 segmentoA()
     return ComInicio("segmento A", inicioDetalhe("A"), {
         F::Literal(15, 15, QStringLiteral("0")),
         F::Literal(16, 17, QStringLiteral("00")),
-        F::A(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), item("CODIGO_COMPENSACAO"), Nome),
+        F::A(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), [](const C& c) { return CamaraDoItem(c, u"399"); }, Nome),
         F::N(21, 23, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
         F::N(24, 28, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), agencia),
         F::Brancos(29, 29),
@@ -396,10 +396,13 @@ void TEscritorHSBC::ValidaItem(const TDataSet& item, const std::function<void(co
             Registra(*p);
     if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"01", 399, QStringLiteral("03 (TED, câmara 018)")))
         Registra(*p);
+    if (const auto p = codbar_item::ProblemaCamaraDoc(item, u"03", u"700", codbar_item::EscolhaTedNaCamara()))
+        Registra(*p);
     if (m == u"34") {
         const QString competencia = texto(&item, "EXERCICIO").trimmed();
+        // Month 13 is the 13th salary's competence.
         const int mes = competencia.left(2).toInt();
-        if (competencia.size() != 6 || SomenteNumeros(competencia) != competencia || mes < 1 || mes > 12)
+        if (competencia.size() != 6 || SomenteNumeros(competencia) != competencia || mes < 1 || mes > 13)
             Registra(QStringLiteral("Competência (mês e ano) do INSS não preenchida ou inválida!"));
     }
     if (cnab240_hsbc::ModalidadeAceita(m))

@@ -706,6 +706,9 @@ QStringList problemasDoItem(const TDataSet& item, const QString& metodo)
     if (const auto problema = codbar_item::ProblemaCreditoOutroBanco(
             item, u"01", 341, QStringLiteral("41 (TED para outro titular) ou 43 (TED para o mesmo titular)")))
         p << *problema;
+    // DOC C and DOC D.
+    if (const auto problema = codbar_item::ProblemaModalidadeDoc(item, {u"03", u"07"}, codbar_item::UseTed4143()))
+        p << *problema;
     const TFormaTributo forma = FormaTributoCnab240(metodo);
     p << TributoSemIdentificacao(forma, item);
     if (TributoDeVeiculo(forma))

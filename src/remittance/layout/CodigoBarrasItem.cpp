@@ -8,6 +8,8 @@
 #include "remittance/layout/EscritaRegistro.h"
 #include "remittance/layout/FormatacaoRemessa.h"
 
+#include <algorithm>
+
 namespace codbar_item {
 
 namespace {
@@ -304,6 +306,40 @@ std::optional<QString> ProblemaCreditoOutroBanco(const TDataSet& Item, QStringVi
     return QStringLiteral("Modalidade %1 (crédito em conta no banco %2) para favorecido com conta no banco %3: "
                           "para crédito em conta de outro banco use a modalidade %4!")
         .arg(MetodoProprio.toString(), QString::number(BancoDoArquivo), banco, MetodosQueServem);
+}
+
+namespace {
+
+QString recusaDoc(const QString& Oque, const QString& Substituto)
+{
+    return QStringLiteral("%1: o DOC não é mais compensado e o banco devolveria o pagamento; %2!").arg(Oque, Substituto);
+}
+
+}  // namespace
+
+std::optional<QString> ProblemaModalidadeDoc(const TDataSet& Item, std::initializer_list<QStringView> MetodosDoc,
+                                             const QString& Substituto)
+{
+    const QString metodo = texto(Item, "MODALIDADE_PAGAMENTO").trimmed();
+    if (std::find(MetodosDoc.begin(), MetodosDoc.end(), QStringView(metodo)) == MetodosDoc.end())
+        return std::nullopt;
+    return recusaDoc(QStringLiteral("Modalidade %1 (DOC)").arg(metodo), Substituto);
+}
+
+std::optional<QString> ProblemaCamaraDoc(const TDataSet& Item, QStringView Metodo, QStringView CamaraDoc,
+                                         const QString& Substituto)
+{
+    // A transfer has no part to store a code: it goes as a TED.
+    if (texto(Item, "MODALIDADE_PAGAMENTO").trimmed() != Metodo || texto(Item, "TIPO") == u"T")
+        return std::nullopt;
+    const QString camara = texto(Item, "CODIGO_COMPENSACAO").trimmed();
+    if (camara.isEmpty())
+        return QStringLiteral("Modalidade %1 sem câmara de compensação: o pagamento iria sem o código da TED e o banco o "
+                              "devolveria; %2!")
+            .arg(Metodo.toString(), Substituto);
+    if (camara != CamaraDoc && !(SoDigitos(camara) && camara.toLongLong() == CamaraDoc.toLongLong()))
+        return std::nullopt;
+    return recusaDoc(QStringLiteral("Modalidade %1 com câmara de compensação %2 (DOC)").arg(Metodo.toString(), camara), Substituto);
 }
 
 }  // namespace codbar_item

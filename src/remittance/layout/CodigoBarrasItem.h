@@ -7,6 +7,7 @@
 #include "platform/app/Currency.h"
 
 #include <QString>
+#include <initializer_list>
 #include <optional>
 
 class TDataSet;
@@ -55,6 +56,24 @@ QString BancoDoBoleto(const TDataSet& Item);
 // file's bank not yet known (0) refuses nothing.
 std::optional<QString> ProblemaCreditoOutroBanco(const TDataSet& Item, QStringView MetodoProprio, int BancoDoArquivo,
                                                  const QString& MetodosQueServem);
+
+// The DOC clearing no longer runs: the bank returns a DOC after the batch was
+// recorded as sent. A method that is a DOC in the layout (one of MetodosDoc)
+// is refused, naming the TED method or choice that replaces it (Substituto,
+// e.g. "use a modalidade 41 ou 43").
+std::optional<QString> ProblemaModalidadeDoc(const TDataSet& Item, std::initializer_list<QStringView> MetodosDoc,
+                                             const QString& Substituto);
+
+// A method that is a DOC or a TED by its clearing code (Metodo, "03" in most
+// CNAB 240 layouts): stored as the DOC's code (CamaraDoc, "700") or not
+// stored at all, it is refused naming the TED choice (Substituto). A
+// transfer, which has no part to store a code, goes as a TED.
+std::optional<QString> ProblemaCamaraDoc(const TDataSet& Item, QStringView Metodo, QStringView CamaraDoc,
+                                         const QString& Substituto);
+
+// The replacements the CNAB 240 writers name.
+inline QString UseTed4143() { return QStringLiteral("use a modalidade 41 (TED para outro titular) ou 43 (TED para o mesmo titular)"); }
+inline QString EscolhaTedNaCamara() { return QStringLiteral("escolha TED na câmara de compensação"); }
 
 // A part of the boleto as the writer takes it: the column as stored; where it
 // is empty beside a whole boleto code that checks (a part saved before the

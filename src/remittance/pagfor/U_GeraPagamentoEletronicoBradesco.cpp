@@ -201,6 +201,8 @@ void TEscritorPagFor::ValidaItem(const TDataSet& item, const std::function<void(
             Registra(*p);
     if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"01", 237, QStringLiteral("07 (TED CIP) ou 08 (TED STR)")))
         Registra(*p);
+    if (const auto p = codbar_item::ProblemaModalidadeDoc(item, {u"03"}, QStringLiteral("use a modalidade 07 (TED CIP) ou 08 (TED STR)")))
+        Registra(*p);
 
     // A modality without a record would leave its line short, and the file
     // would be refused without saying why.

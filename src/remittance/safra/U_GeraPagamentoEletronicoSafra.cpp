@@ -517,6 +517,12 @@ void TEscritorSafra::ValidaItem(const TDataSet& item, const std::function<void(c
         Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Safra!").arg(modalidade));
         return;
     }
+    // A DOC, or a credit in an account at Safra for a payee whose account
+    // is at another bank, would come back: both go as a TED.
+    if (const auto p = codbar_item::ProblemaModalidadeDoc(item, {u"DOC"}, QStringLiteral("use a modalidade TED")))
+        Registra(*p);
+    if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"CC", 422, QStringLiteral("TED")))
+        Registra(*p);
     // An amount of zero or less has its own message (the run's): the
     // fields are not refused again for it.
     if (fontes::dinheiro(&item, "VALOR_BRUTO") <= Currency())

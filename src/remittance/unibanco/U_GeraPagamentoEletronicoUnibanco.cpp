@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -841,10 +842,28 @@ void TEscritorUnibanco::Lote(TDataSet& Itens)
 {
     totalDoLote_ = fontes::SomaDaColuna(Itens, "VALOR_BRUTO");
     quantosNoLote_ = Itens.IsEmpty() ? QString() : texto(&Itens, "QTD_PAGAMENTOS");
+    trailerConferido_ = false;
 }
 
 void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
 {
+    // The trailer's count and total are the batch's: said once, with the
+    // first item, the total named.
+    if (!std::exchange(trailerConferido_, true)) {
+        ContextoUnibanco t;
+        t.ValorGerado = totalDoLote_;
+        t.QtdPagamentos = quantosNoLote_;
+        for (const QString& m : fontes::ValoresQueNaoCabem(
+                 TrailerUnibanco(), t, [&](const layout::Campo<ContextoUnibanco>& campo, qsizetype) {
+                     if (campo.Descricao == u"valor total")
+                         return fontes::TotalDoLoteQueNaoCabe(totalDoLote_, QStringLiteral("8 a 20"), QStringLiteral("Unibanco"));
+                     return QStringLiteral("O conteúdo de %1 do lote não cabe nas posições %2 a %3 do arquivo do Unibanco!")
+                         .arg(campo.Descricao)
+                         .arg(campo.Inicio)
+                         .arg(campo.Fim);
+                 }))
+            Registra(m);
+    }
     const QString modalidade = texto(&item, "MODALIDADE_PAGAMENTO");
     const QString descricao = texto(&item, "DESCRICAO_MODALIDADE");
     const QString bancoFavorecido = texto(&item, "CODIGO_BANCO_FORNECEDOR");
@@ -866,6 +885,8 @@ void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<voi
                 Registra(QStringLiteral("Para esta modalidade ") + descricao +
                          QStringLiteral(" deve ser informado no campo \"Câmaras de Compensação\" a opção DOC ou TED!"));
         }
+        if (const auto p = codbar_item::ProblemaCamaraDoc(item, u"01", u"5", QStringLiteral("escolha TED (7) na câmara de compensação")))
+            Registra(*p);
         if (modalidade == u"03") {
             if (naoUnibanco())
                 Registra(doBanco);
@@ -932,13 +953,6 @@ void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<voi
     }
     for (const QString& problema : ProblemasDoDetalheUnibanco(c))
         Registra(problema);
-    // The trailer's count and total are the batch's: a batch they do not fit
-    // is refused in every item.
-    c.ValorGerado = totalDoLote_;
-    c.QtdPagamentos = quantosNoLote_;
-    for (const QString& m : fontes::ValoresQueNaoCabem(
-             TrailerUnibanco(), c, QStringLiteral("O conteúdo de %1 do lote não cabe nas posições %2 a %3 do arquivo do Unibanco!")))
-        Registra(m);
 }
 
 QString TEscritorUnibanco::DocumentoDoFavorecido(const TDataSet& item)

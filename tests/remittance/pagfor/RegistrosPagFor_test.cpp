@@ -275,8 +275,12 @@ TEST(RegistrosPagFor, ValidationRulesInTheirOrder)
     };
     const C casos[] = {
         {"crédito completo", credito(), {}},
-        {"DOC sem banco", Com(credito(), {{"MODALIDADE_PAGAMENTO", "03"}, {"CODIGO_BANCO_FORNECEDOR", QVariant()}}),
+        {"TED sem banco", Com(credito(), {{"MODALIDADE_PAGAMENTO", "08"}, {"CODIGO_BANCO_FORNECEDOR", QVariant()}}),
          {"Código banco fornecedor incorreto!"}},
+        // The DOC no longer runs.
+        {"DOC", Com(credito(), {{"MODALIDADE_PAGAMENTO", "03"}, {"CODIGO_BANCO_FORNECEDOR", 341}}),
+         {"Modalidade 03 (DOC): o DOC não é mais compensado e o banco devolveria o pagamento; use a modalidade 07 (TED "
+          "CIP) ou 08 (TED STR)!"}},
         {"boleto do Bradesco sem conta, carteira, nosso número nem fator",
          Com(boletoBradesco, {{"CONTA_CORRENTE", " "}, {"CARTEIRA", ""}, {"NOSSO_NUMERO", ""}, {"FATOR_VENCIMENTO", ""}}),
          {tudo, "O campo \"carteira" + fim, "O campo \"Nosso Número" + fim, barras, "O campo \"Fator Vencimento" + fim}},

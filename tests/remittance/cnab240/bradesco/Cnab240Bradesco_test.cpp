@@ -353,7 +353,11 @@ TEST(Cnab240Bradesco, TheTenRulesInTheirOrder)
     };
     const std::vector<R> tabela{
         {"crédito completo", credito, {}},
-        {"DOC sem dígito da agência", doc, {}},
+        // The DOC no longer runs: method 03 is refused, naming the TEDs.
+        {"DOC", doc,
+         {"Modalidade 03 (DOC): o DOC não é mais compensado e o banco devolveria o pagamento; use a modalidade 41 (TED "
+          "para outro titular) ou 43 (TED para o mesmo titular)!"}},
+        {"TED sem dígito da agência", com(doc, {{"MODALIDADE_PAGAMENTO", "41"}}), {}},
         {"crédito sem dígito da agência", com(credito, {{"DIGITO_AGENCIA_FORNECEDOR", QVariant()}}), {conta4}},
         {"TED sem banco", com(ted, {{"CODIGO_BANCO_FORNECEDOR", QVariant()}}), {"Código banco fornecedor incorreto!"}},
         {"TED sem conta", com(ted, {{"CONTA_CORRENTE", " "}}),
