@@ -378,7 +378,7 @@ void ValoresDoItem(ContextoSafra& c)
     c.Modalidade = texto(c.Item, "MODALIDADE_PAGAMENTO");
     const QString& modalidade = c.Modalidade;
     if (so(valores.TIPO, u'D') && (modalidade == u"COB" || modalidade == u"CAB") &&
-        codbar_item::ValorDocumentoBoleto(*c.Item).isZero())
+        dinheiro(c.Item, "VALOR_DOCUMENTO").isZero())
         c.Valores = {Currency(), Currency(), c.ValorBruto};
     c.FamiliaDoItem = FamiliaDaModalidade(modalidade);
     // A code inside "CC, DOC, TED" or "CHQ" is inside "CC, DOC, TED, CHQ".

@@ -979,11 +979,15 @@ TEST_F(BoletoSoComOCodigo, EveryWriterWritesTheSameFileAsWithItsParts)
         Sql(QStringLiteral("SAVEPOINT caso"));
         layoutBradesco();
         comCodigoEPartes(e.lote);
+        // Safra pays a boleto stored without its value by its gross, with no
+        // rebate or additions: its value stays as stored.
+        const bool semValor = e.nome != std::string_view("Safra");
         for (const Boleto& b : boletos)
             Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET codigo_banco = NULL, moeda = NULL, "
-                               "digito_codigo_barra = NULL, fator_vencimento = NULL, valor_documento = 0, campo_livre = NULL, "
-                               "linha_digitavel_boleto = NULL%1 WHERE id_titulo_pagar_modalidade = %2")
-                    .arg(b.codigo.startsWith(QStringLiteral("237")) ? QStringLiteral(", carteira = NULL, nosso_numero = NULL")
+                               "digito_codigo_barra = NULL, fator_vencimento = NULL%1, campo_livre = NULL, "
+                               "linha_digitavel_boleto = NULL%2 WHERE id_titulo_pagar_modalidade = %3")
+                    .arg(semValor ? QStringLiteral(", valor_documento = 0") : QString(),
+                         b.codigo.startsWith(QStringLiteral("237")) ? QStringLiteral(", carteira = NULL, nosso_numero = NULL")
                                                                    : QString(),
                          b.parte));
         const QString antes = partes(boletos);
