@@ -267,7 +267,9 @@ int velmorani(HostContext& ctx, ImpressaoDuplicataProc proc, TF_Nota_Faturada& n
     QStringList feitos;
     for (qint64 t : impressos)
         feitos << QString::number(t);
-    ctx.out << "Duplicatas velmorani: situação " << situacoes(ctx.session, QStringLiteral("situacao_duplicata"), impressos) << Qt::endl;
+    if (!impressos.empty())
+        ctx.out << "Duplicatas velmorani: situação " << situacoes(ctx.session, QStringLiteral("situacao_duplicata"), impressos)
+                << Qt::endl;
     if (!jaImpressos.isEmpty())
         ctx.out << "Já impressas, não impressas de novo: " << jaImpressos.join(QStringLiteral(", ")) << Qt::endl;
     if (perdida)
