@@ -567,10 +567,17 @@ void TExecucaoRemessa::validaItens()
             if (!std::any_of(documento.begin(), documento.end(), [](QChar ch) { return ch > u'0' && ch <= u'9'; }))
                 registra(QStringLiteral("Favorecido sem CPF/CNPJ: o banco não paga o item sem o documento do favorecido!"));
             // Every layout holds the payee's document in a field of digits:
-            // its letters would be dropped and another number sent.
-            else if (TCheckCGC::ComLetras(documento.trimmed()))
-                registra(QStringLiteral("CNPJ %1 do favorecido com letras: o arquivo do %2 ainda não aceita CNPJ com letras!")
-                             .arg(documento.trimmed(), politica_.Nome));
+            // a letter would be dropped and another number sent, whatever its
+            // case. The Receita writes a CNPJ's letters in capitals, so one
+            // typed in lower case is checked and named in capitals.
+            else if (std::any_of(documento.begin(), documento.end(), [](QChar ch) { return ch.isLetter(); })) {
+                const QString maiusculo = documento.trimmed().toUpper();
+                if (TCheckCGC::ComLetras(maiusculo))
+                    registra(QStringLiteral("CNPJ %1 do favorecido com letras: o arquivo do %2 ainda não aceita CNPJ com letras!")
+                                 .arg(maiusculo, politica_.Nome));
+                else
+                    registra(QStringLiteral("CNPJ %1 do favorecido inválido: o banco não paga o item!").arg(documento.trimmed()));
+            }
         }
         const bool regraModalidade = politica_.Modalidade != TRegraModalidade::SomenteTitulos || titulo;
         auto modalidade = [&] {

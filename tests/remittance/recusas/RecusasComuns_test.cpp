@@ -167,24 +167,50 @@ TEST_F(RecusasComuns, APayeeWithoutDocumentIsRefusedWhereTheRecordCarriesIt)
     }
 }
 
-// A CNPJ with letters passes its check digits, but every layout holds the
-// payee's document in a field of digits: the run refuses it by name rather
-// than send the digits that are left.
-TEST_F(RecusasComuns, APayeesCnpjWithLettersIsRefusedWhereTheFieldHoldsDigits)
+// Every layout holds the payee's document in a field of digits: a document
+// with a letter is refused by name rather than sent as the digits that are
+// left, whatever the case of its letters or its check digits. One whose
+// check digits hold (its letters read as the capitals the Receita writes) is
+// told apart from one whose digits are wrong.
+TEST_F(RecusasComuns, APayeesDocumentWithLettersIsRefusedWhereTheFieldHoldsDigits)
 {
-    const QString cnpj = QStringLiteral("12.ABC.345/01DE-35");
-    for (const Escritor& e : escritores()) {
-        Sql(QStringLiteral("SAVEPOINT caso"));
-        documentoDoFavorecido(e.lote, u'\'' + cnpj + u'\'', QStringLiteral("'J'"));
-        const QString mensagem = QStringLiteral("|CNPJ %1 do favorecido com letras: o arquivo do %2 ainda não aceita CNPJ com letras!")
-                                     .arg(cnpj, QString::fromUtf8(e.nome));
-        const QStringList linhas = recusado(e);
-        EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) { return l.endsWith(mensagem); }))
-            << e.nome << ": " << linhas.join(u'\n').toStdString();
-        // Its check digits are right: no line calls it invalid.
-        EXPECT_FALSE(std::any_of(linhas.begin(), linhas.end(), [](const QString& l) { return l.contains(u"inválido"); }))
-            << e.nome << ": " << linhas.join(u'\n').toStdString();
-        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+    const QString comLetras = QStringLiteral("|CNPJ %1 do favorecido com letras: o arquivo do %2 ainda não aceita CNPJ com letras!");
+    const QString invalido = QStringLiteral("|CNPJ %1 do favorecido inválido: o banco não paga o item!");
+    const struct {
+        const char* documento;
+        const char* pessoa;
+        const QString& mensagem;
+        const char* nomeado;  // as the message names it
+    } casos[] = {
+        {"12.ABC.345/01DE-35", "'J'", comLetras, "12.ABC.345/01DE-35"},
+        {"12.abc.345/01de-35", "'J'", comLetras, "12.ABC.345/01DE-35"},
+        {"12aBc34501dE35", "'J'", comLetras, "12ABC34501DE35"},
+        {"12ABC34501DE36", "'J'", invalido, "12ABC34501DE36"},
+        {"12abc34501de36", "'J'", invalido, "12abc34501de36"},
+        // letters where a CNPJ has none, and a CPF with a letter
+        {"1234567800019A", "'J'", invalido, "1234567800019A"},
+        {"123.456.789-0a", "'F'", invalido, "123.456.789-0a"},
+    };
+    for (const auto& c : casos) {
+        for (const Escritor& e : escritores()) {
+            Sql(QStringLiteral("SAVEPOINT caso"));
+            documentoDoFavorecido(e.lote, u'\'' + QString::fromUtf8(c.documento) + u'\'', QString::fromLatin1(c.pessoa));
+            const QString mensagem = QString(c.mensagem)
+                                         .replace(QStringLiteral("%1"), QString::fromUtf8(c.nomeado))
+                                         .replace(QStringLiteral("%2"), QString::fromUtf8(e.nome));
+            // The log keeps the cases before: only this run's lines count.
+            const QStringList antes = Log();
+            QStringList linhas = recusado(e);
+            linhas.removeIf([&](const QString& l) { return antes.contains(l); });
+            EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) { return l.endsWith(mensagem); }))
+                << e.nome << " " << c.documento << ": " << linhas.join(u'\n').toStdString();
+            // A valid one is never called invalid, an invalid one never valid.
+            const QString outra = &c.mensagem == &comLetras ? QStringLiteral("do favorecido inválido")
+                                                            : QStringLiteral("do favorecido com letras");
+            EXPECT_FALSE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) { return l.contains(outra); }))
+                << e.nome << " " << c.documento << ": " << linhas.join(u'\n').toStdString();
+            Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        }
     }
 }
 
