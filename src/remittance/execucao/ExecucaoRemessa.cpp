@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "remittance/layout/EscritaRegistro.h"
 #include "remittance/layout/FormatacaoRemessa.h"
 #include "remittance/execucao/RemessaPendente.h"
 #include "remittance/verificacao/VerificaArquivoRemessa.h"
@@ -54,6 +55,24 @@ QString chaveNumerica(const Variant& v)
     case VarKind::Int64: return QString::number(v.toLongLong());
     default: return VarToCurrency(v).toPlainString();
     }
+}
+
+// The column of the items query that holds the name of the payee whose
+// document is in the given one; null for a column of no payee.
+const char* nomeAoLadoDe(const QString& documento)
+{
+    if (documento == u"CNPJ_FAVORECIDO")
+        return "RAZAO_SOCIAL_FAVORECIDO";
+    if (documento == u"CGC_FORNECEDOR")
+        return "RAZAO_SOCIAL_FORNECEDOR";
+    return nullptr;
+}
+
+// A name that the files' treatment of a text the bank reads leaves blank.
+bool semNome(const QString& nome)
+{
+    static const layout::Tratamentos comoNoArquivo{layout::Tratamento::SemAcentos, layout::Tratamento::Maiusculas};
+    return layout::Trata(nome, comoNoArquivo, 0).trimmed().isEmpty();
 }
 
 }  // namespace
@@ -578,6 +597,12 @@ void TExecucaoRemessa::validaItens()
                 else
                     registra(QStringLiteral("CNPJ %1 do favorecido inválido: o banco não paga o item!").arg(documento.trimmed()));
             }
+            // The payee's name stands beside its document in the items
+            // query (a transfer's is the company's); a name of only signs or
+            // of what shows nothing would be written as blanks.
+            if (const char* nome = nomeAoLadoDe(coluna); nome && semNome(itens.FieldByStaticName(nome)->AsString()))
+                registra(QStringLiteral("Nome do favorecido em branco ou só com sinais e caracteres invisíveis: o banco não "
+                                        "paga o item sem o nome do favorecido!"));
         }
         const bool regraModalidade = politica_.Modalidade != TRegraModalidade::SomenteTitulos || titulo;
         auto modalidade = [&] {

@@ -632,6 +632,130 @@ TEST_F(RecusasComuns, PastedSignsReachEveryFileAsPlainCharacters)
     }
 }
 
+// The payee's names of a batch's title items, as pasted from elsewhere: on
+// the payment parts that name one and on the suppliers (a text of SQL).
+class NomesDoFavorecido : public RecusasComuns {
+protected:
+    static QString literal(const QString& t) { return u'\'' + QString(t).replace(u'\'', QStringLiteral("''")) + u'\''; }
+    void nomeDoFavorecido(int lote, const QString& nome)
+    {
+        Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade m SET razao_social_favorecido = %2 "
+                           "FROM zorva_fin.item_pagamento_eletronico i WHERE i.id_titulo_pagar_modalidade = "
+                           "m.id_titulo_pagar_modalidade AND i.sequencial_pagamento = %1 AND m.razao_social_favorecido IS NOT NULL")
+                .arg(lote)
+                .arg(literal(nome)));
+        Sql(QStringLiteral("UPDATE zorva_mat.fornecedor f SET razao_social = %2 FROM zorva_fin.item_pagamento_eletronico i "
+                           "JOIN zorva_fin.titulo_pagar t ON t.sequencial_titulo_pagar = i.sequencial_titulo_pagar "
+                           "WHERE t.codigo_fornecedor = f.codigo_fornecedor AND i.sequencial_pagamento = %1")
+                .arg(lote)
+                .arg(literal(nome)));
+    }
+    // The bytes of the writer's file for its batch, the run sent.
+    std::string arquivo(const Escritor& e)
+    {
+        dialogos.records.clear();
+        Tela tela(e.lote);
+        auto escritor = e.cria();
+        EXPECT_NO_THROW(Executa(tela, *escritor)) << e.nome << ": " << dialogos.messages().join(u'\n').toStdString()
+                                                  << Log().join(u'\n').toStdString();
+        const QStringList escritos = Arquivos();
+        EXPECT_EQ(escritos.size(), 1) << e.nome;
+        return escritos.isEmpty() ? std::string() : execucao_banco::LerArquivo(dir.filePath(escritos.first()));
+    }
+};
+
+// A name pasted with its accents apart from their letters, with what shows
+// nothing and with an accent no letter takes is written as its letters typed
+// whole: the same file, byte for byte, cut at the same place.
+TEST_F(NomesDoFavorecido, APastedNameIsWrittenAsItsComposedLettersByEveryWriter)
+{
+    const struct {
+        const char16_t* colado;
+        const char16_t* digitado;
+        const char* escrito;  // what the file holds of it
+    } casos[] = {
+        {u"PARANA\u0301 COME\u0301RCIO DE FERRAGENS E FERRAMENTAS LTDA", u"PARANÁ COMÉRCIO DE FERRAGENS E FERRAMENTAS LTDA",
+         "PARANA COMERCIO DE FERRAGENS E"},
+        {u"\uFEFFJose\u0301\u200B da Silva\u00AD Ferraga\u0303o X\u0301\u2060", u"José da Silva Ferragão X", "JOSE DA SILVA FERRAGAO X"},
+    };
+    for (const auto& c : casos) {
+        for (const Escritor& e : escritores()) {
+            Sql(QStringLiteral("SAVEPOINT caso"));
+            nomeDoFavorecido(e.lote, QString::fromUtf16(c.digitado));
+            const std::string digitado = arquivo(e);
+            desfazCaso();
+            Sql(QStringLiteral("SAVEPOINT caso"));
+            nomeDoFavorecido(e.lote, QString::fromUtf16(c.colado));
+            const std::string colado = arquivo(e);
+            desfazCaso();
+            EXPECT_NE(digitado.find(c.escrito), std::string::npos) << e.nome;
+            EXPECT_TRUE(colado == digitado) << e.nome << " " << c.escrito;
+        }
+    }
+}
+
+// A letter outside the files' code page, past what the accent map writes, is
+// refused before a byte is written, with the title and the field named.
+TEST_F(NomesDoFavorecido, ACharacterTheFileCannotCarryIsRefusedWithTheTitleAndTheField)
+{
+    const struct {
+        const char16_t* nome;
+        const char16_t* caractere;
+    } casos[] = {
+        {u"北京贸易有限公司", u"北"},
+        {u"FERRAGENS \U0001F529 LTDA", u"\U0001F529"},
+    };
+    for (const auto& c : casos) {
+        for (const Escritor& e : escritores()) {
+            Sql(QStringLiteral("SAVEPOINT caso"));
+            nomeDoFavorecido(e.lote, QString::fromUtf16(c.nome));
+            const QStringList linhas = recusado(e);
+            const QString caractere = QString::fromUtf16(c.caractere);
+            EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) {
+                return !l.startsWith(u"0|") && l.contains(u"favorecido", Qt::CaseInsensitive) &&
+                       l.contains(u'"' + caractere + u'"') && l.contains(u"que o arquivo do banco não aceita");
+            })) << e.nome << ": " << linhas.join(u'\n').toStdString();
+            desfazCaso();
+        }
+    }
+}
+
+// A name made only of signs the files write as blanks, or of what shows
+// nothing, would reach the bank blank: refused under its title. A transfer's
+// payee is the company, read by its own branch of the items query, and is
+// checked the same way; an ordinary transfer still goes.
+TEST_F(NomesDoFavorecido, ANameBlankOnceCleanedIsRefusedWithItsTitle)
+{
+    const QString mensagem = QStringLiteral("|Nome do favorecido em branco ou só com sinais e caracteres invisíveis: o banco "
+                                            "não paga o item sem o nome do favorecido!");
+    const char16_t* nomes[] = {u"“”‘’\"'", u"£¤©¬±¶¼½¾¿", u"\u200B\uFEFF", u" \t "};
+    for (const char16_t* nome : nomes) {
+        for (const Escritor& e : escritores()) {
+            Sql(QStringLiteral("SAVEPOINT caso"));
+            nomeDoFavorecido(e.lote, QString::fromUtf16(nome));
+            const QStringList linhas = recusado(e);
+            EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) {
+                return l.endsWith(mensagem) && !l.startsWith(u"0|");
+            })) << e.nome << ": " << linhas.join(u'\n').toStdString();
+            EXPECT_FALSE(linhas.contains(u'0' + mensagem)) << e.nome << ": the transfer's payee is the company";
+            desfazCaso();
+        }
+    }
+    for (const Escritor& e : escritores()) {
+        const QString empresa = Valor(QStringLiteral("SELECT min(cd.codigo_empresa) FROM zorva_fin.item_pagamento_transferencia t "
+                                                     "JOIN zorva_fin.conta_corrente cd ON cd.sequencial_conta_corrente = "
+                                                     "t.sequencial_conta_destino WHERE t.sequencial_pagamento = %1")
+                                          .arg(e.lote));
+        if (empresa.isEmpty())
+            continue;
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        Sql(QStringLiteral("UPDATE zorva_fis.empresa SET razao_social = '\u201C\u201D' WHERE codigo_empresa = %1").arg(empresa));
+        const QStringList linhas = recusado(e);
+        EXPECT_TRUE(linhas.contains(u'0' + mensagem)) << e.nome << ": " << linhas.join(u'\n').toStdString();
+        desfazCaso();
+    }
+}
+
 // A bill paid by its bar code carries no payee document: its supplier
 // without a CNPJ passes the check whether it is the batch's first document
 // or comes after others (one test each: the recording of a run stays).
