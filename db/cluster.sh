@@ -6,6 +6,8 @@
 #                               relies on it); --volatile, for the clusters the tests and
 #                               benchmarks make and throw away, trades that for speed.
 #   cluster.sh stop DIR         stop it
+#   cluster.sh restart DIR      stop it at once (immediate shutdown) and start it again, for the
+#                               tests of a server lost under a session
 #   cluster.sh template DIR DB  (re)create database DB with the schema of db/schema
 #   cluster.sh sample DIR DB    load the sample company and batches into DB
 # initdb refuses to run as root, so as root the server runs as the postgres user.
@@ -55,6 +57,10 @@ start)
   ;;
 stop)
   as_owner "$pgbin/pg_ctl" -D "$data" -m fast stop >/dev/null 2>&1 || true
+  ;;
+restart)
+  as_owner "$pgbin/pg_ctl" -D "$data" -l "$dir/server.log" -m immediate -w -t 60 restart >/dev/null \
+    || { cat "$dir/server.log" >&2; exit 1; }
   ;;
 template)
   db=${3:?database name}

@@ -137,6 +137,19 @@ bool fotografa(HostContext& ctx, const QString& bytesFile, const QString& pdf, i
     return true;
 }
 
+// --reimprimir: the library's question whether documents printed already
+// are printed again is answered "Sim", and shown with the answer.
+void respondeReimpressao(HostContext& ctx, TRDprint& impressora)
+{
+    if (!ctx.args.contains(QStringLiteral("--reimprimir")))
+        return;
+    QTextStream* out = &ctx.out;
+    impressora.AoPerguntarReimpressao = [out](const QString& pergunta) {
+        *out << pergunta << " Sim (--reimprimir)" << Qt::endl;
+        return true;
+    };
+}
+
 void listaNaClausula(int chave, const std::vector<qint64>& valores)
 {
     LimpaClausulaIn(chave);
@@ -163,9 +176,11 @@ int boletos(HostContext& ctx)
     TBoletosHost host(&sessao.db);
     const Saida saida = saidaDe(ctx.args, *host.RDprint1, ctx.interactive);
     if (!kBoletos.contains(leiaute) || !titulos || !saida.valida) {
-        ctx.out << "uso: boletos brasil|bradesco|credinosp|real|quendal --titulos 1,2,3 [--saida ARQ.pdf [--png] | --fila FILA]" << Qt::endl;
+        ctx.out << "uso: boletos brasil|bradesco|credinosp|real|quendal --titulos 1,2,3 [--reimprimir] [--saida ARQ.pdf [--png] | --fila FILA]"
+                << Qt::endl;
         return 2;
     }
+    respondeReimpressao(ctx, *host.RDprint1);
     if (leiaute == u"quendal") {
         // The customer layout prints on the host's own page set-up.
         host.RDprint1->FonteTamanhoPadrao = S12cpp;
@@ -193,6 +208,83 @@ int boletos(HostContext& ctx)
     return 0;
 }
 
+// One job a title, each to a file of its own when a file is given, in one
+// transaction of the host's: the library's claim on the trade bills then
+// lasts to the loop's end, so that no other run prints between two titles.
+// A title refused as printed already is named and the loop goes on; any
+// other refusal (the claim held elsewhere, a queue's) stops it, naming what
+// was printed and what was not.
+int velmorani(HostContext& ctx, ImpressaoDuplicataProc proc, TF_Nota_Faturada& nota, const std::vector<qint64>& chavesDadas,
+              const Saida& saida)
+{
+    TF_Nota_Faturada* formulario = &nota;
+    std::vector<qint64> impressos;
+    QStringList jaImpressos, naoImpressos;
+    QString parada;
+    ctx.session.exec(QStringLiteral("BEGIN"));
+    for (qint64 t : chavesDadas) {
+        if (!parada.isEmpty()) {
+            naoImpressos << QString::number(t);
+            continue;
+        }
+        Saida uma = saida;
+        try {
+            listaNaClausula(2, {t});
+            if (!saida.bytes.isEmpty()) {
+                const QFileInfo fi(saida.bytes);
+                const QString base = fi.absolutePath() + u'/' + fi.completeBaseName() + u'-' + QString::number(t);
+                uma.bytes = base + u'.' + (fi.suffix().isEmpty() ? QStringLiteral("prn") : fi.suffix());
+                uma.pdf = base + QStringLiteral(".pdf");
+                QFile::remove(uma.bytes);
+                nota.RDprint1->Destino.file = uma.bytes;
+            }
+            proc(&formulario);
+        } catch (const Exception& e) {
+            ctx.out << "Título " << t << ": " << e.Message() << Qt::endl;
+            if (e.Message().startsWith(QStringLiteral("Duplicata já impressa"))) {
+                jaImpressos << QString::number(t);
+                continue;
+            }
+            parada = e.Message();
+            naoImpressos << QString::number(t);
+            continue;
+        }
+        impressos.push_back(t);
+        if (!uma.bytes.isEmpty() && QFileInfo::exists(uma.bytes)) {
+            ctx.out << "Bytes enviados: " << uma.bytes << Qt::endl;
+            if (!fotografa(ctx, uma.bytes, uma.pdf, 36, 6))
+                parada = ctx.status;
+        }
+    }
+    // A statement of the library that failed outside its own units leaves
+    // the transaction refused: the marks of this loop are then not kept.
+    bool perdida = PQtransactionStatus(ctx.session.conn()) != PQTRANS_INTRANS;
+    try {
+        ctx.session.exec(perdida ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
+    } catch (const std::exception&) {
+        perdida = true;
+    }
+    QStringList feitos;
+    for (qint64 t : impressos)
+        feitos << QString::number(t);
+    ctx.out << "Duplicatas velmorani: situação " << situacoes(ctx.session, QStringLiteral("situacao_duplicata"), impressos) << Qt::endl;
+    if (!jaImpressos.isEmpty())
+        ctx.out << "Já impressas, não impressas de novo: " << jaImpressos.join(QStringLiteral(", ")) << Qt::endl;
+    if (perdida)
+        ctx.out << "As marcas desta vez não ficaram gravadas. As folhas impressas nesta vez não ficaram registradas: inutilize-as; a "
+                   "próxima impressão as imprime de novo."
+                << Qt::endl;
+    if (!parada.isEmpty()) {
+        ctx.status = QStringLiteral("Duplicatas impressas: %1. Não impressas: %2. %3")
+                         .arg(feitos.isEmpty() ? QStringLiteral("nenhuma") : feitos.join(QStringLiteral(", ")),
+                              naoImpressos.join(QStringLiteral(", ")), parada);
+        ctx.out << ctx.status << Qt::endl;
+        return 1;
+    }
+    ctx.status = QStringLiteral("Duplicatas velmorani impressas");
+    return 0;
+}
+
 int duplicatas(HostContext& ctx)
 {
     const QString leiaute = ctx.args.value(0);
@@ -206,14 +298,23 @@ int duplicatas(HostContext& ctx)
     nota.RDprint1->FonteTamanhoPadrao = S10cpp;
     const Saida saida = saidaDe(ctx.args, *nota.RDprint1, ctx.interactive);
     if ((!ostrafield && leiaute != u"velmorani") || !chavesDadas || !saida.valida) {
-        ctx.out << "uso: duplicatas ostrafield --notas N[,N] | velmorani --titulos N[,N] [--saida ARQ.pdf [--png] | --fila FILA]" << Qt::endl;
+        ctx.out << "uso: duplicatas ostrafield --notas N[,N] | velmorani --titulos N[,N] [--reimprimir] [--saida ARQ.pdf [--png] | --fila FILA]"
+                << Qt::endl;
         return 2;
     }
+    respondeReimpressao(ctx, *nota.RDprint1);
     auto proc = ctx.lib.proc<ImpressaoDuplicataProc>(ostrafield ? "ex_impressao_duplicata_ostrafield" : "ex_impressao_duplicata_velmorani");
     TF_Nota_Faturada* formulario = &nota;
     std::vector<qint64> titulos;
     try {
         if (ostrafield) {
+            // The library sends the invoice's prepared file without a set-up
+            // of its own: from the window the destination is asked here.
+            if (nota.RDprint1->PerguntaDestino && nota.RDprint1->Destino.kind == textprint::DestinationKind::Preview
+                && !nota.RDprint1->Setup()) {
+                ctx.status = QStringLiteral("Impressão das duplicatas cancelada");
+                return 0;
+            }
             listaNaClausula(0, *chavesDadas);
             nota.Q_Nota_Faturada->Open();
             proc(&formulario);
@@ -225,26 +326,7 @@ int duplicatas(HostContext& ctx)
                     return 1;
             }
         } else {
-            // One job a title: each to a file of its own when a file is given.
-            for (qint64 t : *chavesDadas) {
-                listaNaClausula(2, {t});
-                Saida uma = saida;
-                if (!saida.bytes.isEmpty()) {
-                    const QFileInfo fi(saida.bytes);
-                    const QString base = fi.absolutePath() + u'/' + fi.completeBaseName() + u'-' + QString::number(t);
-                    uma.bytes = base + u'.' + (fi.suffix().isEmpty() ? QStringLiteral("prn") : fi.suffix());
-                    uma.pdf = base + QStringLiteral(".pdf");
-                    QFile::remove(uma.bytes);
-                    nota.RDprint1->Destino.file = uma.bytes;
-                }
-                proc(&formulario);
-                titulos.push_back(t);
-                if (!uma.bytes.isEmpty() && QFileInfo::exists(uma.bytes)) {
-                    ctx.out << "Bytes enviados: " << uma.bytes << Qt::endl;
-                    if (!fotografa(ctx, uma.bytes, uma.pdf, 36, 6))
-                        return 1;
-                }
-            }
+            return velmorani(ctx, proc, nota, *chavesDadas, saida);
         }
     } catch (const Exception& e) {
         ctx.out << e.Message() << Qt::endl;
@@ -289,8 +371,10 @@ void menuDuplicatas(HostContext& ctx)
         MessageDlg(QStringLiteral("Informe um leiaute da lista e as chaves."), TMsgDlgType::Warning, mbOK);
 }
 
-HostRegistrar c1("boletos", "boletos brasil|bradesco|credinosp|real|quendal --titulos 1,2,3 [--saida ARQ.pdf [--png] | --fila FILA]", boletos);
-HostRegistrar c2("duplicatas", "duplicatas ostrafield --notas N[,N] | velmorani --titulos N[,N] [--saida ARQ.pdf [--png] | --fila FILA]",
+HostRegistrar c1("boletos", "boletos brasil|bradesco|credinosp|real|quendal --titulos 1,2,3 [--reimprimir] [--saida ARQ.pdf [--png] | --fila FILA]",
+                 boletos);
+HostRegistrar c2("duplicatas",
+                 "duplicatas ostrafield --notas N[,N] | velmorani --titulos N[,N] [--reimprimir] [--saida ARQ.pdf [--png] | --fila FILA]",
                  duplicatas);
 HostRegistrar m1("&Faturamento", "Boletos...", menuBoletos, 0);
 HostRegistrar m2("&Faturamento", "Duplicatas...", menuDuplicatas, 0);

@@ -79,6 +79,11 @@ int main(int argc, char** argv)
     QCommandLineOption windowsOption("janelas", "Commands may show their windows.");
     parser.addOption(shotOption);
     parser.addOption(windowsOption);
+    QCommandLineOption respostaOption("resposta",
+                                      "Without windows: the answer to a question that has a default (Sim or Não); "
+                                      "without it such a question is answered Cancelar.",
+                                      "Sim|Não");
+    parser.addOption(respostaOption);
 #ifdef ZORVA_TELAS
     QString help = "janela";
 #else
@@ -101,6 +106,7 @@ int main(int argc, char** argv)
     QString conninfo = parser.value(dbOption);
     QString libraryPath = parser.value(libOption);
     QString screenshot = parser.value(shotOption);
+    QString resposta = parser.value(respostaOption);
     for (qsizetype i = 0; i < args.size();) {
         const QString& a = args.at(i);
         QString* valor = nullptr;
@@ -119,6 +125,8 @@ int main(int argc, char** argv)
             valor = &libraryPath;
         else if (nome == u"--screenshot")
             valor = &screenshot;
+        else if (nome == u"--resposta")
+            valor = &resposta;
         if (!valor) {
             ++i;
             continue;
@@ -136,6 +144,17 @@ int main(int argc, char** argv)
     }
     if (conninfo.isEmpty())
         conninfo = qEnvironmentVariable("ZORVA_DB");
+    if (!resposta.isNull()) {
+        const QString r = resposta.trimmed().toLower();
+        if (r == u"sim")
+            setenv("ZORVA_RESPOSTA", "Sim", 1);
+        else if (r == u"não" || r == u"nao")
+            setenv("ZORVA_RESPOSTA", "Não", 1);
+        else {
+            std::fprintf(stderr, "zorva-host: a opção --resposta aceita Sim ou Não, não \"%s\"\n", resposta.toUtf8().constData());
+            return 2;
+        }
+    }
 #ifdef ZORVA_TELAS
     if (command == "demo") {
         std::fprintf(stderr, "zorva-telas: comando demo é do zorva-host\n");

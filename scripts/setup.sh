@@ -13,7 +13,7 @@ if [ "${1:-}" = --sanitizers ]; then
   pkgs+=(clang-14 libclang-rt-14-dev)
 fi
 if [ "${1:-}" = --janelas ]; then
-  pkgs+=(xvfb xdotool)
+  pkgs+=(xvfb xdotool x11-apps netpbm)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -54,8 +54,8 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
   (2102, 2102, 7250.00, '02', 'Cheque OP', NULL, 237,
    NULL, NULL, NULL, 237, 3381, '0', NULL, NULL, NULL, '03', 'Retirar na agência até às 16h, com documento', NULL,
    NULL, 0, NULL, NULL, 1, NULL, NULL, NULL, NULL, NULL, NULL),
-  -- DOC to another bank: a late title, with its fine and interest.
-  (2103, 2103, 854.40, '03', 'DOC - Documento de Ordem de Crédito', '01', 237,
+  -- TED CIP to another bank: a late title, with its fine and interest.
+  (2103, 2103, 854.40, '07', 'TED CIP', '01', 237,
    'Gráfica Rápida Impressos Ltda', 'J', '60.812.345/0001-71', 341, 445, NULL, 78901, '2', '01', 'DUP', NULL, NULL,
    'C', 0, NULL, NULL, 1, NULL, NULL, NULL, NULL, NULL, NULL),
   -- Real-time credit in a savings account, with a discount until 20/03.
@@ -110,6 +110,6 @@ SELECT setval('zorva_fin.sq_item_pagamento_eletronico',
 INSERT INTO zorva_fin.item_pagamento_transferencia (id_item_pagamento_transf, sequencial_pagamento,
     sequencial_conta_destino, documento, complemento, valor, modalidade_pagamento, finalidade_doc, tipo_doc,
     tipo_conta) VALUES
-  (2151, 21, 2, 'TRF-0317', '2', 5000.00, '03', '01', 'C', '1');
+  (2151, 21, 2, 'TRF-0317', '2', 5000.00, '07', '01', 'C', '1');
 SELECT setval('zorva_fin.sq_item_pagamento_transf',
               CAST((SELECT MAX(id_item_pagamento_transf) FROM zorva_fin.item_pagamento_transferencia) AS bigint));

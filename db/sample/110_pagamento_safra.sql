@@ -39,8 +39,8 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
   -- TED to a payee named on the payment part.
   (4221, 4221, 7250.00, 'TED', 'TED', 422, 'João Antônio Ribeiro', 'F', '529.982.247-25', 341, 445, '7', 78901, '2',
    '1', 'REC', '03', 0, NULL, NULL, NULL),
-  -- Credit in account to the supplier itself (no payee named).
-  (4222, 4222, 1500.00, 'CC', 'Crédito em conta', 422, NULL, NULL, NULL, 1, 452, '3', 103347, '0',
+  -- TED to the supplier itself (no payee named), whose account is at another bank.
+  (4222, 4222, 1500.00, 'TED', 'TED', 422, NULL, NULL, NULL, 1, 452, '3', 103347, '0',
    '1', 'NF', '01', 0, NULL, NULL, NULL),
   -- Cheque.
   (4223, 4223, 845.90, 'CHQ', 'Cheque', 422, 'Gráfica Rápida Impressos Ltda', 'J', '60.812.345/0001-71', 237, NULL,

@@ -64,7 +64,7 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
    'Gráfica Rápida Impressos Ltda', 'J', '60.812.345/0001-71', 237, 3381, '0', 12345, '6', '1', 'NF'),
   (237002, 237002, 350.00, '02', 'Cheque Pagamento / Administrativo', '20', 237,
    'João Antônio Ribeiro', 'F', '529.982.247-25', 237, 3381, '0', NULL, NULL, '1', 'REC'),
-  (237003, 237003, 980.00, '03', 'DOC/TED', '20', 237,
+  (237003, 237003, 980.00, '41', 'TED - Outra Titularidade', '20', 237,
    'João Antônio Ribeiro', 'F', '529.982.247-25', 341, 445, NULL, 78901, '2', '1', 'REC'),
   (237004, 237004, 6400.00, '41', 'TED - Outra Titularidade', '20', 237,
    'Distribuidora Paraná de Aço Ltda', 'J', '45.781.234/0001-51', 1, 452, '3', 103347, '0', '02', 'NF'),

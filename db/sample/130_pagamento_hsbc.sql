@@ -48,8 +48,8 @@ INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
   (39901, 39901, 4180.00, '01', 'Crédito em Conta Corrente', '20', 399, NULL,
    'Metalúrgica São Cristóvão Ltda', 'J', '45.781.234/0001-51', 399, 789, NULL, 7654321, '08', '1', 'NF',
    NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, 0, NULL, NULL),
-  -- DOC to an account at another bank, through the clearing house stored with it.
-  (39902, 39902, 1950.00, '03', 'DOC - Documento de Ordem de Crédito', '20', 399, '700',
+  -- TED to an account at another bank, through the clearing house stored with it.
+  (39902, 39902, 1950.00, '03', 'DOC/TED', '20', 399, '018',
    'João Antônio Ribeiro', 'F', '529.982.247-25', 341, 445, NULL, 78901, '2', '1', 'REC',
    NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, 0, NULL, NULL),
   -- Salary cheque.

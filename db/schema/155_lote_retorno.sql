@@ -5,10 +5,14 @@
 -- resolved that marker, the file it moved aside or found gone from the
 -- folder: either may have reached the bank without the batch being
 -- recorded). A file the clerk said the bank did not take settles nothing.
+-- The company's identification at the bank, which a file that names it
+-- must match, the account's check digits (a file may write one inside the
+-- account's columns) and the company come last.
 CREATE VIEW zorva_fin.v_lote_retorno AS
   SELECT pe.sequencial_pagamento, a.codigo_banco, a.codigo_agencia, cc.numero_conta, cc.numero_conta_hsbc,
          COALESCE(pe.situacao = 'E' AND COALESCE(pe.nome_arquivo, '') <> '', false) AS enviado,
-         COALESCE(rp.nome_arquivo, ri.nome_arquivo) AS arquivo_interrompido
+         COALESCE(rp.nome_arquivo, ri.nome_arquivo) AS arquivo_interrompido,
+         cc.identificacao_empresa, cc.digito_conta, cc.digito_conta_hsbc, cc.codigo_empresa
     FROM zorva_fin.pagamento_eletronico pe
     LEFT JOIN zorva_fin.conta_corrente cc ON cc.sequencial_conta_corrente = pe.sequencial_conta_corrente
     LEFT JOIN zorva_fin.agencia a ON a.sequencial_agencia = cc.sequencial_agencia

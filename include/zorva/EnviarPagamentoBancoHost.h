@@ -122,7 +122,20 @@ inline TResultadoEnvio EnviaPagamentoBanco(PGconn* Conexao, qint64 SequencialPag
     lido.SQL().SetText(QStringLiteral("SELECT SITUACAO, NOME_ARQUIVO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
                                       " WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO"));
     lido.ParamByName(QStringLiteral("SEQUENCIAL_PAGAMENTO")).SetAsInteger(SequencialPagamento);
-    lido.Open();
+    try {
+        lido.Open();
+    } catch (const EDatabaseError& e) {
+        const QString estado = e.SqlState();
+        if (!estado.startsWith(QStringLiteral("08")) && !estado.startsWith(QStringLiteral("57P")))
+            throw;
+        // The run has said what it did; what the batch is now cannot be read.
+        throw EDatabaseError(QStringLiteral("A conexão com o banco de dados caiu depois do envio do lote %1, e a situação "
+                                            "do lote não pôde ser lida. Entre no sistema de novo e confira a situação do "
+                                            "lote antes de enviá-lo outra vez.\n\n")
+                                     .arg(SequencialPagamento) +
+                                 e.Message(),
+                             estado);
+    }
     TResultadoEnvio r;
     r.Situacao = lido.FieldByName(QStringLiteral("SITUACAO"))->AsString();
     r.NomeArquivo = lido.FieldByName(QStringLiteral("NOME_ARQUIVO"))->AsString();

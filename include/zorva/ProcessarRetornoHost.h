@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <libpq-fe.h>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -73,36 +74,31 @@ struct ColunasDaBaixa {
     int situacao, dataPagamento, agendamento, numero, parcela, tipo, ocorrencias[5];
 };
 
-// Whether a row of a reading confirms a payment the bank made. An "OK" row
-// may also confirm a scheduling or only the file's consistency, which settle
-// nothing; each bank's reader says which by its own columns and mode.
+// What the row's occurrence codes answer by the table of the bank read; a
+// bank without one answers nothing known.
+inline RespostaBanco RespostaDaLinha(const QString& banco, int modoRetorno, const TRetornoDataSet& q, int linha,
+                                     const ColunasDaBaixa& colunas)
+{
+    const BancoRetorno* b = BancoDeRetorno(banco);
+    if (!b)
+        return RespostaBanco::Desconhecida;
+    return RespostaDasOcorrencias(*b->ocorrencias, modoRetorno, [&](int i) {
+        return VarToStr(q.StoredValue(linha, colunas.ocorrencias[i])).trimmed();
+    });
+}
+
+// Whether a row of a reading confirms a payment the bank made: an "OK" row
+// with its payment date whose codes say paid by the bank's table. A
+// scheduling (AGENDAMENTO 1), whatever the bank, settles nothing: the bank
+// still holds the payment.
 inline bool ConfirmaPagamento(const QString& banco, int modoRetorno, const TRetornoDataSet& q, int linha,
                               const ColunasDaBaixa& colunas)
 {
     auto texto = [&](int coluna) { return VarToStr(q.StoredValue(linha, coluna)).trimmed(); };
-    if (texto(colunas.situacao) != u"OK" || VarIsNull(q.StoredValue(linha, colunas.dataPagamento)))
+    if (texto(colunas.situacao) != u"OK" || VarIsNull(q.StoredValue(linha, colunas.dataPagamento))
+        || texto(colunas.agendamento) == u"1")
         return false;
-    auto ocorrencia = [&](std::initializer_list<const char*> codigos) {
-        for (int coluna : colunas.ocorrencias) {
-            const QString t = texto(coluna);
-            for (const char* codigo : codigos)
-                if (t == QLatin1String(codigo))
-                    return true;
-        }
-        return false;
-    };
-    if (banco == u"brasil" || banco == u"cnab240" || banco == u"bradescocnab240")
-        return texto(colunas.agendamento) == u"0";
-    if (banco == u"real")
-        return texto(colunas.ocorrencias[0]) == u"00";
-    if (banco == u"hsbc")
-        return modoRetorno != 1;  // mode 1 is the file's consistency
-    if (banco == u"itau" || banco == u"santander")
-        return ocorrencia({"00"});
-    if (banco == u"bradesco")
-        return ocorrencia({"BW", "HF"});  // "BD" and "HA" are schedulings
-    // Unibanco and Safra set no mode: their "OK" is a payment made.
-    return banco == u"unibanco" || banco == u"safra";
+    return RespostaDaLinha(banco, modoRetorno, q, linha, colunas) == RespostaBanco::Paga;
 }
 inline bool ConfirmaPagamento(const QString& banco, int modoRetorno, const TRetornoDataSet& q, int linha)
 {
@@ -162,13 +158,16 @@ inline ItensDoRetorno ItensDaTela(const TF_Processar_Retorno& tela)
 {
     const TRetornoDataSet& q = *tela.Q_Retorno;
     ItensDoRetorno itens;
-    for (const BancoRetorno& b : BancosDeRetorno())
-        if (tela.BancoLido == QLatin1String(b.chave))
-            itens.banco = QString::fromLatin1(b.codigo);
+    if (const BancoRetorno* b = BancoDeRetorno(tela.BancoLido))
+        itens.banco = QString::fromLatin1(b->codigo);
     const ColunasDaBaixa colunas(q);
     for (int r = 0; r < q.StoredRowCount(); ++r) {
         const bool pago = ConfirmaPagamento(tela.BancoLido, tela.ModoRetorno, q, r, colunas);
-        if (!pago && VarToStr(q.StoredValue(r, colunas.situacao)).trimmed() != u"REJEITADO")
+        // Only a refusal by the bank's table frees the part: a row the bank
+        // may still pay is never marked.
+        if (!pago
+            && (VarToStr(q.StoredValue(r, colunas.situacao)).trimmed() != u"REJEITADO"
+                || RespostaDaLinha(tela.BancoLido, tela.ModoRetorno, q, r, colunas) != RespostaBanco::Recusada))
             continue;
         const QString numero = chave(q.StoredValue(r, colunas.numero));
         if (numero.isEmpty())
@@ -227,7 +226,8 @@ inline const char* const kMarcaTitulos =
     "   and (not v.so_sem_outro\n"
     "        or not exists (select 1 from zorva_fin.item_pagamento_transferencia t\n"
     "                        where t.id_item_pagamento_transf = v.numero\n"
-    "                          and (t.retorno <> 'O' or t.retorno is null)))";
+    "                          and (t.retorno <> 'O' or t.retorno is null)))\n"
+    "returning i.sequencial_item_pagamento";
 inline const char* const kMarcaTransferencias =
     "update zorva_fin.item_pagamento_transferencia t /*PRG #3756*/\n"
     "   set retorno = $5, data_retorno = v.data\n"
@@ -245,6 +245,33 @@ inline const char* const kMarcaTransferencias =
     "                          and coalesce(i.id_titulo_pagar_modalidade, 0) = 0\n"
     "                          and (i.retorno <> 'O' or i.retorno is null)))";
 
+// The items the file pays, locked, that another session settled after the
+// file was read (the reading shows only open items).
+inline const char* const kJaBaixados =
+    "select (select count(*) from zorva_fin.item_pagamento_eletronico i /*PRG #3756*/\n"
+    "          join unnest(cast($1 as numeric[]), cast($2 as numeric[])) as v (numero, parcela)\n"
+    "            on i.sequencial_item_pagamento = v.numero\n"
+    "           and coalesce(i.id_titulo_pagar_modalidade, 0) = v.parcela\n"
+    "         where i.retorno = 'O')\n"
+    "     + (select count(*) from zorva_fin.item_pagamento_transferencia t\n"
+    "         where t.id_item_pagamento_transf = any (cast($3 as numeric[]))\n"
+    "           and t.retorno = 'O')";
+// The items the file pays that are marked refused while their part is in
+// another batch (sent again meanwhile): the other batches and their files.
+inline const char* const kRejeitadosEmOutroLote =
+    "select i.sequencial_item_pagamento, i.sequencial_pagamento, o.sequencial_pagamento, /*PRG #3756*/\n"
+    "       coalesce(nullif(pe.nome_arquivo, ''), l.arquivo_interrompido), o.retorno\n"
+    "  from unnest(cast($1 as numeric[]), cast($2 as numeric[])) as v (numero, parcela)\n"
+    "  join zorva_fin.item_pagamento_eletronico i\n"
+    "    on i.sequencial_item_pagamento = v.numero and coalesce(i.id_titulo_pagar_modalidade, 0) = v.parcela\n"
+    "  join zorva_fin.item_pagamento_eletronico o\n"
+    "    on o.id_titulo_pagar_modalidade = i.id_titulo_pagar_modalidade\n"
+    "   and o.sequencial_pagamento <> i.sequencial_pagamento\n"
+    "  left join zorva_fin.pagamento_eletronico pe on pe.sequencial_pagamento = o.sequencial_pagamento\n"
+    "  left join zorva_fin.v_lote_retorno l on l.sequencial_pagamento = o.sequencial_pagamento\n"
+    " where i.retorno = 'R' and coalesce(i.id_titulo_pagar_modalidade, 0) <> 0\n"
+    " order by i.sequencial_item_pagamento, o.sequencial_pagamento";
+
 // Runs between the settlement's steps ("travados": the rows are locked, none
 // changed yet), so that a test can interleave two settlements there.
 inline std::function<void(const char* passo)>& PassoDaBaixa()
@@ -257,6 +284,12 @@ inline std::function<void(const char* passo)>& PassoDaBaixa()
 struct ResultadoBaixa {
     int liquidados = 0;
     int rejeitados = 0;
+    // Items the file pays that another session settled after the file was
+    // read: left as they were, not counted.
+    int baixadosPorOutra = 0;
+    // Items marked refused that this file paid while their part is in
+    // another batch too: what the clerk must ask the bank, one text each.
+    QStringList pagosEmOutroLote;
 };
 
 // Settles and marks the items in one transaction of the session's (a
@@ -271,6 +304,7 @@ inline ResultadoBaixa LiquidaItens(TDatabase& db, const ItensDoRetorno& itens)
         numeros.SetAsString(arrayDe(a.numeros + b.numeros));
         db.Execute(QString::fromUtf8(sql), {&numeros});
     };
+    QSet<QString> marcados;  // the title items paid by this settlement
     auto marca = [&](const char* sql, const ItensDeUmTipo& a, const char* marca) {
         if (a.Vazio())
             return 0;
@@ -281,7 +315,12 @@ inline ResultadoBaixa LiquidaItens(TDatabase& db, const ItensDoRetorno& itens)
         so.SetAsString(arrayDe(a.soSemOutro));
         retorno.SetAsString(QString::fromLatin1(marca));
         banco.SetAsString(itens.banco);
-        return db.Execute(QString::fromUtf8(sql), {&numeros, &parcelas, &datas, &so, &retorno, &banco}).affected();
+        const TPgResult feito =
+            db.Execute(QString::fromUtf8(sql), {&numeros, &parcelas, &datas, &so, &retorno, &banco});
+        if (sql == kMarcaTitulos && *marca == 'O')
+            for (int i = 0; i < feito.rows(); ++i)
+                marcados.insert(QString::fromUtf8(PQgetvalue(feito.get(), i, 0)));
+        return feito.affected();
     };
     TLocalTransaction t(db);
     travaTodos(kTravaTitulos, itens.titulos, itens.titulosRejeitados);
@@ -289,7 +328,48 @@ inline ResultadoBaixa LiquidaItens(TDatabase& db, const ItensDoRetorno& itens)
     if (PassoDaBaixa())
         PassoDaBaixa()("travados");
     ResultadoBaixa r;
+    // Read under the locks: what another session settled has been committed.
+    struct OutroLote {
+        QString item, lote, outro, arquivo, retorno;
+    };
+    std::vector<OutroLote> outros;
+    if (!itens.titulos.Vazio() || !itens.transferencias.Vazio()) {
+        TParam numeros, parcelas, transferencias;
+        numeros.SetAsString(arrayDe(itens.titulos.numeros));
+        parcelas.SetAsString(arrayDe(itens.titulos.parcelas));
+        transferencias.SetAsString(arrayDe(itens.transferencias.numeros));
+        const TPgResult ja = db.Execute(QString::fromUtf8(kJaBaixados), {&numeros, &parcelas, &transferencias});
+        r.baixadosPorOutra = ja.rows() > 0 ? QString::fromUtf8(PQgetvalue(ja.get(), 0, 0)).toInt() : 0;
+        if (!itens.titulos.Vazio()) {
+            const TPgResult e = db.Execute(QString::fromUtf8(kRejeitadosEmOutroLote), {&numeros, &parcelas});
+            auto texto = [&](int linha, int coluna) {
+                return PQgetisnull(e.get(), linha, coluna) ? QString()
+                                                            : QString::fromUtf8(PQgetvalue(e.get(), linha, coluna));
+            };
+            for (int i = 0; i < e.rows(); ++i)
+                outros.push_back({texto(i, 0), texto(i, 1), texto(i, 2), texto(i, 3), texto(i, 4)});
+        }
+    }
     r.liquidados = marca(kMarcaTitulos, itens.titulos, "O") + marca(kMarcaTransferencias, itens.transferencias, "O");
+    // A refused item paid now, whose part went again in another batch: the
+    // bank may pay it twice.
+    for (size_t i = 0; i < outros.size();) {
+        const QString item = outros[i].item;
+        QStringList lotes;
+        for (; i < outros.size() && outros[i].item == item; ++i) {
+            const OutroLote& o = outros[i];
+            lotes << (o.arquivo.isEmpty() ? QStringLiteral("no lote %1, sem arquivo enviado").arg(o.outro)
+                                          : QStringLiteral("no lote %1 (arquivo %2)").arg(o.outro, o.arquivo))
+                         + (o.retorno == u"O"   ? QStringLiteral(", já pago pelo banco")
+                            : o.retorno == u"R" ? QStringLiteral(", recusado pelo banco")
+                                                : QString());
+        }
+        if (!marcados.contains(item))
+            continue;
+        r.pagosEmOutroLote << QStringLiteral("o item %1 do lote %2 estava marcado como rejeitado e este retorno o "
+                                             "confirma como pago, mas a mesma parcela está também %3")
+                                  .arg(item, outros[i - 1].lote, lotes.join(QStringLiteral("; ")));
+    }
     // After the payments: a line repeated as paid and as refused leaves its
     // item paid.
     r.rejeitados = marca(kMarcaTitulos, itens.titulosRejeitados, "R")
@@ -358,10 +438,21 @@ inline void ProcessaRetorno(TF_Processar_Retorno& tela)
     // The rows are settled: pressing again would only say so.
     tela.b_processa->setEnabled(false);
     const int n = r.liquidados;
-    QString texto = n == 0   ? QStringLiteral("Nenhum pagamento foi baixado: o arquivo não confirma pagamento de "
+    const int outra = r.baixadosPorOutra;
+    const QString porOutra =
+        outra == 1 ? QStringLiteral("1 item que o arquivo confirma acabou de ser baixado por outra sessão, depois "
+                                    "que o arquivo foi lido aqui, e ficou como ela o deixou.")
+                   : QStringLiteral("%1 itens que o arquivo confirma acabaram de ser baixados por outra sessão, "
+                                    "depois que o arquivo foi lido aqui, e ficaram como ela os deixou.")
+                         .arg(outra);
+    QString texto = n == 0 && outra > 0
+                        ? QStringLiteral("Nenhum pagamento foi baixado por esta tela: ") + porOutra
+                    : n == 0 ? QStringLiteral("Nenhum pagamento foi baixado: o arquivo não confirma pagamento de "
                                               "item em aberto.")
                     : n == 1 ? QStringLiteral("1 pagamento baixado.")
                              : QStringLiteral("%1 pagamentos baixados.").arg(n);
+    if (n > 0 && outra > 0)
+        texto += u' ' + porOutra;
     if (r.rejeitados == 1)
         texto += QStringLiteral(" 1 item recusado pelo banco foi marcado como rejeitado e pode ser enviado de novo.");
     else if (r.rejeitados > 1)
@@ -369,6 +460,12 @@ inline void ProcessaRetorno(TF_Processar_Retorno& tela)
                                 "de novo.")
                      .arg(r.rejeitados);
     MessageDlg(texto, TMsgDlgType::Information, mbOK);
+    if (!r.pagosEmOutroLote.isEmpty())
+        MessageDlg(QStringLiteral("Atenção! %1. Pergunte ao banco se pagou também a parcela no outro lote: se pagou, "
+                                  "a parcela foi paga duas vezes e um dos pagamentos deve ser devolvido; se ainda "
+                                  "não pagou, peça ao banco que cancele o pagamento do outro lote.")
+                       .arg(r.pagosEmOutroLote.join(QStringLiteral("; "))),
+                   TMsgDlgType::Warning, mbOK);
 }
 
 // The screen's buttons on a reader: the bank chosen on the screen names it.

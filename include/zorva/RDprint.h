@@ -49,6 +49,11 @@ public:
     // Set by a host that runs without windows: Setup asks it for the
     // destination instead of showing the dialog (true: confirmed).
     std::function<bool(textprint::Destination&)> AoConfigurar;
+    // Set by a host that answers for the clerk whether documents printed
+    // already are printed again (a command given its answer): asked with the
+    // question instead of showing it. Unset, the question is shown, "Não"
+    // its default and the answer without windows.
+    std::function<bool(const QString& Pergunta)> AoPerguntarReimpressao;
 
     // Starts a job with one empty page (a job still open is dropped).
     void Abrir()
@@ -124,7 +129,8 @@ public:
 
     // Ends the job and sends it. True ("printed") only once the destination
     // took it (every byte in its file, or taken by a queue that was enabled
-    // and did not hold it); false ("not printed") when no job was open, Setup
+    // and printed it or was still printing it after a bounded wait, never
+    // holding, aborting or cancelling it); false ("not printed") when no job was open, Setup
     // was cancelled, a text of the job was refused while it was composed
     // (nothing is sent then), or the job was only shown on the screen. A
     // destination that fails raises
@@ -177,15 +183,25 @@ public:
     const textprint::Sent& UltimoEnvio() const { return enviado_; }
     // What the clerk is told once a queue took a job: its number, and that
     // the documents were numbered or marked because the queue took it;
-    // empty when the job went to a file or the screen.
+    // for a job written to a file, the file and what was numbered; empty
+    // when the job went to the screen. A job still printing when the library
+    // stopped following it: the message names it and says the documents
+    // stand only if it prints.
     QString AvisoDeEnvio(const QString& Documentos) const
     {
+        if (!enviado_.file.isEmpty())
+            return QStringLiteral("Trabalho gravado no arquivo %1; %2.")
+                .arg(enviado_.file, Documentos.left(1).toLower() + Documentos.mid(1));
         if (enviado_.queue.isEmpty())
             return QString();
+        const QString trabalho = enviado_.jobId.isEmpty() ? QString() : QStringLiteral(" %1").arg(enviado_.jobId);
+        if (enviado_.stillPrinting)
+            return QStringLiteral("A fila de impressão %1 aceitou o trabalho%2, que ainda não tinha terminado de imprimir. %3, mas "
+                                  "só valem se o trabalho%2 for impresso: confira a impressora; se o trabalho não sair, "
+                                  "inutilize o que foi numerado por ele.")
+                .arg(enviado_.queue, trabalho, Documentos);
         return QStringLiteral("A fila de impressão %1 aceitou o trabalho%2. %3, porque a fila aceitou o trabalho.")
-            .arg(enviado_.queue,
-                 enviado_.jobId.isEmpty() ? QString() : QStringLiteral(" %1").arg(enviado_.jobId),
-                 Documentos);
+            .arg(enviado_.queue, trabalho, Documentos);
     }
 
     // The bytes of the last job a destination took or the screen showed.

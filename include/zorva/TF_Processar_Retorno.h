@@ -14,6 +14,7 @@
 #include <zorva/errors.h>
 
 #include <QAbstractTableModel>
+#include <QAnyStringView>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -30,29 +31,139 @@
 #include <functional>
 #include <vector>
 
+// What a bank answers of a payment: paid; scheduled or changed, still at the
+// bank (it pays on the date); refused or not made (a payment the bank
+// cancelled too), which frees the part to be sent again; or a code that no
+// table of the bank names, which is neither: the item stays sent and
+// unanswered, and the clerk asks the bank.
+enum class RespostaBanco { Paga, Agendada, Recusada, Desconhecida };
+
+// A bank's occurrence codes sorted by what they mean, each list its codes
+// separated by blanks.
+struct OcorrenciasDoBanco {
+    const char* pagas;
+    const char* agendadas;
+    const char* recusadas;
+    // A code the lists do not name, and a line without any code.
+    RespostaBanco outras;
+    RespostaBanco semCodigo;
+    // Only the first code (IR1) is the bank's answer.
+    bool soPrimeira;
+    // Mode 1 is the file's consistency: a code of a payment made then only
+    // says the bank took the payment, which it still holds.
+    bool consistenciaNoModoUm;
+};
+
+// The FEBRABAN table the CNAB 240 banks share, by the texts of
+// SignificadoOcorrencia: paid, scheduled or changed, and the refusals (the
+// payer's or the bank's cancellation and an exclusion among them).
+inline constexpr char kFebrabanPagas[] = "00 03";
+inline constexpr char kFebrabanAgendadas[] = "BD BE";
+inline constexpr char kFebrabanRecusadas[] =
+    "01 02 AA AB AC AD AE AF AG AH AI AJ AK AL AM AN AO AP AQ AR AS AT AU AV AW AX AY AZ BA BB BC BF HA HB HC "
+    "HD HE HF HG HH HI HJ HK TA";
+inline constexpr OcorrenciasDoBanco kOcorrenciasFebrabanPrimeira{kFebrabanPagas, kFebrabanAgendadas,
+                                                                 kFebrabanRecusadas, RespostaBanco::Desconhecida,
+                                                                 RespostaBanco::Desconhecida, true, false};
+inline constexpr OcorrenciasDoBanco kOcorrenciasFebrabanAlguma{kFebrabanPagas, kFebrabanAgendadas,
+                                                               kFebrabanRecusadas, RespostaBanco::Desconhecida,
+                                                               RespostaBanco::Desconhecida, false, false};
+inline constexpr OcorrenciasDoBanco kOcorrenciasHsbc{kFebrabanPagas, kFebrabanAgendadas,
+                                                     kFebrabanRecusadas, RespostaBanco::Desconhecida,
+                                                     RespostaBanco::Desconhecida, true, true};
+// PAG-FOR's own codes, in every mode: no refusal of its is known.
+inline constexpr OcorrenciasDoBanco kOcorrenciasPagFor{"BW HF", "BD HA", "", RespostaBanco::Desconhecida,
+                                                       RespostaBanco::Desconhecida, false, false};
+// Unibanco: a processed line without a code, or with "00", is paid.
+inline constexpr OcorrenciasDoBanco kOcorrenciasUnibanco{"00", "", "", RespostaBanco::Desconhecida,
+                                                         RespostaBanco::Paga, true, false};
+// Safra: its refusals; any other code is a payment made.
+inline constexpr OcorrenciasDoBanco kOcorrenciasSafra{"00", "", "11 12 13 14 15 16 19 20 21", RespostaBanco::Paga,
+                                                      RespostaBanco::Paga, true, false};
+
 // The banks a return file can be read for: the name of the bank's export
-// ("ex_processar_retorno_" + chave), the name a clerk knows it by, and the
-// bank's code (empty for the generic layout, whose file names its bank).
+// ("ex_processar_retorno_" + chave), the name a clerk knows it by, the
+// bank's code (empty for the generic layout, whose file names its bank),
+// and what its occurrence codes mean.
 struct BancoRetorno {
     const char* chave;
     const char* nome;
     const char* codigo;
+    const OcorrenciasDoBanco* ocorrencias;
 };
 inline const std::vector<BancoRetorno>& BancosDeRetorno()
 {
     static const std::vector<BancoRetorno> bancos = {
-        {"brasil", "Banco do Brasil (CNAB 240)", "1"},
-        {"cnab240", "Outro banco (CNAB 240 genérico)", ""},
-        {"bradescocnab240", "Bradesco (CNAB 240)", "237"},
-        {"real", "Banco Real (CNAB 240)", "356"},
-        {"hsbc", "HSBC (CNAB 240)", "399"},
-        {"itau", "Itaú (CNAB 240)", "341"},
-        {"santander", "Santander (CNAB 240)", "33"},
-        {"bradesco", "Bradesco (PAG-FOR 500)", "237"},
-        {"unibanco", "Unibanco", "409"},
-        {"safra", "Safra", "422"},
+        {"brasil", "Banco do Brasil (CNAB 240)", "1", &kOcorrenciasFebrabanPrimeira},
+        {"cnab240", "Outro banco (CNAB 240 genérico)", "", &kOcorrenciasFebrabanPrimeira},
+        {"bradescocnab240", "Bradesco (CNAB 240)", "237", &kOcorrenciasFebrabanPrimeira},
+        {"real", "Banco Real (CNAB 240)", "356", &kOcorrenciasFebrabanPrimeira},
+        {"hsbc", "HSBC (CNAB 240)", "399", &kOcorrenciasHsbc},
+        {"itau", "Itaú (CNAB 240)", "341", &kOcorrenciasFebrabanAlguma},
+        {"santander", "Santander (CNAB 240)", "33", &kOcorrenciasFebrabanAlguma},
+        {"bradesco", "Bradesco (PAG-FOR 500)", "237", &kOcorrenciasPagFor},
+        {"unibanco", "Unibanco", "409", &kOcorrenciasUnibanco},
+        {"safra", "Safra", "422", &kOcorrenciasSafra},
     };
     return bancos;
+}
+// The bank of an export's name; nullptr for none.
+inline const BancoRetorno* BancoDeRetorno(QAnyStringView chave)
+{
+    for (const BancoRetorno& b : BancosDeRetorno())
+        if (QAnyStringView::equal(chave, QLatin1StringView(b.chave)))
+            return &b;
+    return nullptr;
+}
+
+// What one code means in the bank's table.
+inline RespostaBanco SignificadoDoCodigo(const OcorrenciasDoBanco& t, QStringView codigo)
+{
+    auto em = [&](const char* lista) {
+        for (QLatin1StringView resto(lista); !resto.isEmpty();) {
+            const qsizetype fim = resto.indexOf(QLatin1Char(' '));
+            if (codigo == (fim < 0 ? resto : resto.first(fim)))
+                return true;
+            resto = fim < 0 ? QLatin1StringView() : resto.sliced(fim + 1);
+        }
+        return false;
+    };
+    if (em(t.pagas))
+        return RespostaBanco::Paga;
+    if (em(t.agendadas))
+        return RespostaBanco::Agendada;
+    if (em(t.recusadas))
+        return RespostaBanco::Recusada;
+    return t.outras;
+}
+
+// What a line's codes (codigo(i), IR1 to IR5 trimmed, empty for none) answer
+// in the screen's mode: a payment made among them, else a scheduling, else
+// a refusal, else a code no table names.
+template <class Codigo>
+RespostaBanco RespostaDasOcorrencias(const OcorrenciasDoBanco& t, int modo, Codigo&& codigo)
+{
+    bool algum = false, paga = false, agendada = false, recusada = false;
+    for (int i = 0; i < (t.soPrimeira ? 1 : 5); ++i) {
+        const QString c = codigo(i);
+        if (c.isEmpty())
+            continue;
+        algum = true;
+        switch (SignificadoDoCodigo(t, c)) {
+        case RespostaBanco::Paga: paga = true; break;
+        case RespostaBanco::Agendada: agendada = true; break;
+        case RespostaBanco::Recusada: recusada = true; break;
+        case RespostaBanco::Desconhecida: break;
+        }
+    }
+    RespostaBanco r = !algum      ? t.semCodigo
+                      : paga      ? RespostaBanco::Paga
+                      : agendada  ? RespostaBanco::Agendada
+                      : recusada  ? RespostaBanco::Recusada
+                                  : RespostaBanco::Desconhecida;
+    if (r == RespostaBanco::Paga && t.consistenciaNoModoUm && modo == 1)
+        r = RespostaBanco::Agendada;
+    return r;
 }
 
 // What the bank's occurrence codes mean. The CNAB 240 banks share the

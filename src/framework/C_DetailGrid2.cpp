@@ -1,5 +1,6 @@
 #include "framework/C_DetailGrid2.h"
 
+#include "platform/ui/DBControls.h"
 #include "platform/ui/Dialogs.h"
 
 TF_DetailGrid2::TF_DetailGrid2(QObject* owner, const QString& name)
@@ -58,7 +59,7 @@ void TF_DetailGrid2::ExecutaOnExit() { executaOnExitDe(ActiveControl(), false); 
 
 void TF_DetailGrid2::B_NovoClick(QObject*)
 {
-    Grava();
+    gravaRegistro();
     lePermissoes();
     exigeInclusao();
     Novo();
@@ -67,8 +68,15 @@ void TF_DetailGrid2::B_NovoClick(QObject*)
 
 void TF_DetailGrid2::B_GravaClick(QObject*)
 {
-    Grava();
+    gravaRegistro();
     Close();
+}
+
+void TF_DetailGrid2::gravaAoFechar()
+{
+    if (TControl* ativo = ActiveControl(); ativo && !IsKindOf<TDBEdit>(ativo))
+        ativo->DoExit();
+    gravaRegistro();
 }
 
 void TF_DetailGrid2::FormClose(QObject*, TCloseAction& Action) { perguntaAoFechar(Action); }

@@ -36,6 +36,9 @@ public:
 protected:
     void novoRegistro() override { Novo(); }
     void gravaRegistro() override { Grava(); }
+    // What leaving the focused control runs (a data-aware edit's own rule runs
+    // with Grava), then the save, so that "Sim" stores what Tab and Grava store.
+    void gravaAoFechar() override;
     void executaOnExit() override { ExecutaOnExit(); }
     QString perguntaGravacao() const override { return QStringLiteral("Dados alterados. Deseja gravar o registro?"); }
 };

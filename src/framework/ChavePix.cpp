@@ -40,34 +40,36 @@ bool repetidos(QStringView s)
 // Letters and digits of ASCII, whatever their case.
 bool letraOuDigito(char16_t u) { return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z'); }
 
-// A label of an e-mail key's domain as the central bank's directory reads
-// it: 1 to 63 letters, digits and "-", neither first nor last a "-".
+// Lower-case letters and digits of ASCII: an e-mail key as the central
+// bank's directory holds it.
+bool minusculaOuDigito(char16_t u) { return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z'); }
+
+// A label of an e-mail key's domain as the directory reads it: 1 to 63
+// letters, digits and "-", neither first nor last a "-".
 bool rotuloDeDominio(QStringView r)
 {
     if (r.isEmpty() || r.size() > 63 || r.front() == u'-' || r.back() == u'-')
         return false;
     for (QChar c : r)
-        if (!letraOuDigito(c.unicode()) && c != u'-')
+        if (!minusculaOuDigito(c.unicode()) && c != u'-')
             return false;
     return true;
 }
 
-// A name and a domain of ASCII: the name of letters, digits and the signs an
-// address may carry, the domain of such labels joined by dots, at least two
-// of them.
+// The directory's e-mail form and no other rule: a name of letters, digits
+// and the signs below (dots anywhere), an "@", and a domain of one or more
+// such labels joined by dots, with no rule for the last one; lower case
+// throughout (the length is checked with every kind's).
 bool email(const QString& k)
 {
     const qsizetype arroba = k.indexOf(u'@');
     if (arroba <= 0 || k.indexOf(u'@', arroba + 1) >= 0)
         return false;
-    static const QString sinais = QStringLiteral(".!#$%&'*+/=?^_`{|}~-");
+    static const QString sinais = QStringLiteral(".!#$&'*+/=?^_`{|}~-");
     for (QChar c : QStringView(k).left(arroba))
-        if (!letraOuDigito(c.unicode()) && !sinais.contains(c))
+        if (!minusculaOuDigito(c.unicode()) && !sinais.contains(c))
             return false;
-    const QStringView dominio = QStringView(k).mid(arroba + 1);
-    if (!dominio.contains(u'.'))
-        return false;
-    for (QStringView rotulo : dominio.split(u'.'))
+    for (QStringView rotulo : QStringView(k).mid(arroba + 1).split(u'.'))
         if (!rotuloDeDominio(rotulo))
             return false;
     return true;
@@ -166,6 +168,17 @@ Defeito defeito(const QString& tipo, const QString& k)
     return Defeito::Nenhum;
 }
 
+// A control character (NUL, a line end, a tab...) is in no kind of key.
+bool temControle(const QString& k)
+{
+    for (QChar c : k)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+const char* const kControle = "Chave PIX com caractere de controle (quebra de linha, tabulação ou outro que não se imprime)!";
+
 QString dddDe(const QString& k) { return k.mid(k.startsWith(u'+') ? 3 : 0, 2); }
 
 QString documentoDe(const QString& k) { return k.size() == 11 ? QStringLiteral("CPF") : QStringLiteral("CNPJ"); }
@@ -193,7 +206,7 @@ std::optional<QString> ProblemaChavePix(const QString& TipoChave, const QString&
     if (Chave.size() > TamanhoMaximoChavePix(tipo) && !documentoPontuado)
         return QStringLiteral("Chave PIX com mais de %1 caracteres!").arg(TamanhoMaximoChavePix(tipo));
     if (tipo == u"05")
-        return std::nullopt;
+        return temControle(Chave) ? std::optional<QString>(QString::fromUtf8(kControle)) : std::nullopt;
     if (Chave.isEmpty())
         return QStringLiteral("Chave PIX não informada!");
     switch (documentoPontuado ? Defeito::Pontuacao : defeito(tipo, Chave)) {
@@ -283,6 +296,9 @@ ChavePixGravada ChavePixParaGravar(const QString& TipoChave, const QString& Chav
     } else if (tipo == u"03") {
         gravada = semCaracteres(chave, u" .-/").toUpper();
     } else {
+        // Bank details: kept as typed, but never with a control character.
+        if (temControle(Chave))
+            return {Chave, paraTela(QString::fromUtf8(kControle))};
         return {Chave, std::nullopt};
     }
     if (gravada.size() > TamanhoMaximoChavePix(tipo))

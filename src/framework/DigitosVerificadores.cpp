@@ -184,3 +184,18 @@ QString LinhaDigitavelContaParaCodBarra(const QString& LinhaDigitavel)
         codigo += LinhaDigitavel.mid(bloco * 12, 11);
     return codigo;
 }
+
+QString CodBarParaLinhaDigitavel(const QString& CodigoBarras)
+{
+    const QString& c = CodigoBarras;
+    if (c.startsWith(u'8')) {
+        const int modulo = c.size() > 2 && (c[2] == u'6' || c[2] == u'7') ? 10 : 11;
+        QString linha;
+        for (int bloco = 0; bloco < 4; ++bloco)
+            linha += c.mid(bloco * 11, 11) + QString::number(DigitoModulo(c.mid(bloco * 11, 11), modulo));
+        return linha;
+    }
+    const QString campo1 = c.mid(0, 4) + c.mid(19, 5), campo2 = c.mid(24, 10), campo3 = c.mid(34, 10);
+    auto comDigito = [](const QString& campo) { return campo + QString::number(DigitoModulo(campo, 10)); };
+    return comDigito(campo1) + comDigito(campo2) + comDigito(campo3) + c.mid(4, 1) + c.mid(5, 14);
+}

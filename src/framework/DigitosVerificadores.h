@@ -52,3 +52,8 @@ QString LinhaDigitavelParaCodBarra(const QString& LinhaDigitavel);
 // The 44-digit bar code of a bill's 48-digit typed line: each block's first 11
 // digits (its 12th is the block's own check digit).
 QString LinhaDigitavelContaParaCodBarra(const QString& LinhaDigitavel);
+
+// The typed line of a checked bar code: a boleto's 47 digits (its three
+// fields each with its modulo-10 digit, the general digit, due factor and
+// value), a bill's 48 (each block of 11 with its digit by the value type).
+QString CodBarParaLinhaDigitavel(const QString& CodigoBarras);

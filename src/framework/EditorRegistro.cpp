@@ -359,7 +359,7 @@ void TEditorRegistro::perguntaAoFechar(TCloseAction& Action)
     if (!temAlteracaoPermitida())
         return;
     switch (MessageDlg(perguntaGravacao(), TMsgDlgType::Confirmation, mbYesNoCancel)) {
-    case mrYes: gravaRegistro(); break;
+    case mrYes: gravaAoFechar(); break;
     case mrNo: Cancela(); break;
     default: Action = TCloseAction::caNone; break;
     }

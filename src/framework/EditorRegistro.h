@@ -104,6 +104,10 @@ protected:
     // The operations the two bases expose under their own rules.
     virtual void novoRegistro() = 0;
     virtual void gravaRegistro() = 0;
+    // The close question's "Sim": the save the Grava button makes (by
+    // default gravaRegistro); a base whose button leaves the focused control
+    // first does so here too.
+    virtual void gravaAoFechar() { gravaRegistro(); }
     virtual void executaOnExit() = 0;
     virtual QString perguntaGravacao() const = 0;
     virtual QString semPermissao(TAcaoRegistro acao) const;

@@ -9,6 +9,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/StrToInt.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WaitPanel.h"
 
 #include <zorva/errors.h>
 
@@ -690,7 +691,8 @@ void TF_Titulo_Pagar::B_PesquisaClick(QObject*)
 {
     // A value that cannot be searched for leaves the list as it is.
     valorPesquisa();
-    THourGlass ampulheta;
+    // The window goes on painting, and says what it waits for.
+    TWaitPanel espera(DBGrid1, *Q_TituloPagar->Database(), QStringLiteral("Pesquisando títulos…"));
     Q_TituloPagar->Close();
     Q_TituloPagar->SQL().SetText(sql_titulo_pagar);
     Q_TituloPagar->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaEscolhida());
@@ -884,7 +886,19 @@ void TF_Titulo_Pagar::B_ExcluiClick(QObject* Sender)
     if (!MainTable->Active() || MainTable->IsEmpty())
         return;
     F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
-    F_Titulo_Pagar_Detalhe->ExcluiRegistro(MainTable);
+    try {
+        F_Titulo_Pagar_Detalhe->ExcluiRegistro(MainTable);
+    } catch (...) {
+        // A refused delete (the row changed or went since the list read it):
+        // the list reads the row again, as after a refused save, so that the
+        // next opening shows and claims the title as it is stored now.
+        try {
+            if (MainTable->Active() && !MainTable->IsEmpty() && !MainTable->UpdatesPending())
+                AtualizaValueFields(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"));
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void TF_Titulo_Pagar::B_PrintClick(QObject*)

@@ -612,6 +612,11 @@ void TF_Titulo_Pagar_Detalhe::B_GravaClick(QObject* Sender)
         Close();
         return;
     }
+    TF_DetailGrid2::B_GravaClick(Sender);
+}
+
+void TF_Titulo_Pagar_Detalhe::gravaRegistro()
+{
     if (MainTable->FieldByName(QStringLiteral("NUMERO_TITULO"))->AsString().isEmpty()) {
         MessageDlg(QStringLiteral("Numero do Titulo Precisa Ser Preenchido !"), TMsgDlgType::Error, mbOK);
         Abort();
@@ -622,7 +627,7 @@ void TF_Titulo_Pagar_Detalhe::B_GravaClick(QObject* Sender)
     }
     if (MainTable->State() != TDataSetState::Edit && MainTable->State() != TDataSetState::Insert)
         MainTable->Edit();
-    TF_DetailGrid2::B_GravaClick(Sender);
+    TF_DetailGrid2::gravaRegistro();
 }
 
 void TF_Titulo_Pagar_Detalhe::B_NovoClick(QObject* Sender)
@@ -769,7 +774,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
     // 1. Unsaved changes.
     if (!excluido && temAlteracaoPermitida()) {
         switch (MessageDlg(perguntaGravacao(), TMsgDlgType::Confirmation, mbYesNoCancel)) {
-        case mrYes: Grava(); break;
+        case mrYes: gravaAoFechar(); break;
         case mrNo:
             Cancela();
             nao_gravou = true;

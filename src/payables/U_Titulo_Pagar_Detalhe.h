@@ -239,6 +239,9 @@ public:
     void PageControl1Change(QObject* Sender);
     void B_GravaClick(QObject* Sender) override;
     void B_NovoClick(QObject* Sender) override;
+    // The save of Grava, Novo and the close's "Sim": the title's number and
+    // kind are asked for first.
+    void gravaRegistro() override;
     void b_parcelaClick(QObject* Sender);
 
     // ---- Header fields and lookups, origins and linked documents, payments history.

@@ -8,9 +8,15 @@
 #include <zorva/RDprint.h>
 #include <zorva/errors.h>
 
+#include <algorithm>
 #include <set>
 
-std::vector<qint64> DuplicatasAMarcar(const std::vector<qint64>& SequenciaisTituloReceber)
+bool DuplicatasLidas::impressa(qint64 titulo) const
+{
+    return std::find(impressas.begin(), impressas.end(), titulo) != impressas.end();
+}
+
+DuplicatasLidas LeDuplicatas(const std::vector<qint64>& SequenciaisTituloReceber)
 {
     TQuery q;
     q.SetDatabaseName(QStringLiteral("Data_Base"));
@@ -20,17 +26,81 @@ std::vector<qint64> DuplicatasAMarcar(const std::vector<qint64>& SequenciaisTitu
                                    " ORDER BY sequencial_titulo_receber"));
     q.ParamByName(QStringLiteral("titulos")).SetValue(ListaDeChaves(SequenciaisTituloReceber));
     q.Open();
-    std::vector<qint64> r;
-    QStringList impressas;
+    DuplicatasLidas r;
     for (q.First(); !q.Eof(); q.Next())
-        if (q.Field(1)->AsString() == u"I")
-            impressas << q.Field(0)->AsString();
-        else
-            r.push_back(q.Field(0)->AsInteger());
-    if (!impressas.isEmpty())
-        throw Exception(QStringLiteral("Duplicata já impressa do(s) título(s) %1. Nenhuma duplicata foi impressa!")
-                            .arg(impressas.join(QStringLiteral(", "))));
+        (q.Field(1)->AsString() == u"I" ? r.impressas : r.aMarcar).push_back(q.Field(0)->AsInteger());
     return r;
+}
+
+std::vector<qint64> PerguntaReimpressao(const TRDprint& Impressora, const std::vector<DuplicataImpressa>& Impressas,
+                                        size_t QuantidadeDaSelecao)
+{
+    std::vector<qint64> deixadas;
+    for (const DuplicataImpressa& d : Impressas) {
+        const QString pergunta =
+            QStringLiteral("Duplicata %1 (título %2) já impressa: imprimir de novo?\n"
+                           "A duplicata impressa antes deixa de valer: inutilize-a e destrua-a, para que não circulem duas. "
+                           "A nova folha sai como o título está agora (valor %3, vencimento %4).")
+                .arg(d.numero)
+                .arg(d.titulo)
+                .arg(d.valor, d.vencimento);
+        if (!ConfirmaReimpressao(Impressora, pergunta))
+            deixadas.push_back(d.titulo);
+    }
+    if (!deixadas.empty() && deixadas.size() >= QuantidadeDaSelecao) {
+        QStringList t;
+        for (qint64 d : deixadas)
+            t << QString::number(d);
+        throw Exception(QStringLiteral("Duplicata já impressa do(s) título(s) %1. Nenhuma duplicata foi impressa!")
+                            .arg(t.join(QStringLiteral(", "))));
+    }
+    return deixadas;
+}
+
+QString ReimpressasMudadas(const std::vector<DuplicataImpressa>& Reimpressas)
+{
+    if (Reimpressas.empty())
+        return QString();
+    std::vector<qint64> titulos;
+    QStringList numeros;
+    for (const DuplicataImpressa& d : Reimpressas) {
+        titulos.push_back(d.titulo);
+        numeros << d.numero;
+    }
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SQL().SetText(QStringLiteral("SELECT N.TITULO, N.NUMERO FROM UNNEST(CAST(:titulos AS numeric[]), CAST(:numeros AS varchar[]))\n"
+                                   "       AS N(TITULO, NUMERO)\n"
+                                   " WHERE NOT EXISTS (SELECT 1 FROM ZORVA_FIN.TITULO_RECEBER T\n"
+                                   "                    WHERE T.sequencial_titulo_receber = N.TITULO AND T.situacao_duplicata = 'I'\n"
+                                   "                      AND TRIM(T.numero_titulo) = N.NUMERO)\n"
+                                   " ORDER BY N.TITULO"));
+    q.ParamByName(QStringLiteral("titulos")).SetValue(ListaDeChaves(titulos));
+    q.ParamByName(QStringLiteral("numeros")).SetValue(ListaDeTextos(numeros));
+    q.Open();
+    QStringList mudadas;
+    for (q.First(); !q.Eof(); q.Next())
+        mudadas << QStringLiteral("%1 (título %2)").arg(q.Field(1)->AsString(), q.Field(0)->AsString());
+    if (mudadas.isEmpty())
+        return QString();
+    return QStringLiteral("Duplicata(s) %1 mudou(aram) durante a impressão de novo: as folhas impressas de novo para elas não "
+                          "valem: inutilize-as.")
+        .arg(mudadas.join(QStringLiteral(", ")));
+}
+
+void FechaReimpressao(const std::vector<DuplicataImpressa>& Impressas, const std::vector<qint64>& Deixadas,
+                      const std::vector<DuplicataImpressa>& Reimpressas)
+{
+    QStringList t;
+    for (const DuplicataImpressa& d : Impressas)
+        if (std::find(Deixadas.begin(), Deixadas.end(), d.titulo) != Deixadas.end())
+            t << QStringLiteral("%1 (título %2)").arg(d.numero).arg(d.titulo);
+    if (!t.isEmpty())
+        MessageDlg(QStringLiteral("Duplicata(s) já impressa(s), não impressa(s) de novo: %1.").arg(t.join(QStringLiteral(", "))),
+                   TMsgDlgType::Information, mbOK);
+    const QString mudadas = ReimpressasMudadas(Reimpressas);
+    if (!mudadas.isEmpty())
+        throw Exception(mudadas);
 }
 
 void MarcaDuplicatasImpressas(const std::vector<qint64>& SequenciaisTituloReceber)
@@ -49,7 +119,8 @@ void MarcaDuplicatasImpressas(const std::vector<qint64>& SequenciaisTituloRecebe
         marcados = ChavesAlteradas(marca);
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("As duplicatas foram impressas, mas não puderam ser marcadas como impressas (%1). "
-                                       "Nenhuma duplicata foi marcada!")
+                                       "Nenhuma duplicata foi marcada! As folhas impressas nesta vez não ficaram registradas: inutilize-as; a "
+                                       "próxima impressão as imprime de novo.")
                             .arg(MensagemDe(e).trimmed()));
     }
     QStringList alterados;
@@ -67,6 +138,13 @@ void AvisaEnvio(const TRDprint& Impressora, const QString& Documentos)
     const QString aviso = Impressora.AvisoDeEnvio(Documentos);
     if (!aviso.isEmpty())
         MessageDlg(aviso, TMsgDlgType::Information, mbOK);
+}
+
+bool ConfirmaReimpressao(const TRDprint& Impressora, const QString& Pergunta)
+{
+    if (Impressora.AoPerguntarReimpressao)
+        return Impressora.AoPerguntarReimpressao(Pergunta);
+    return MessageDlgPadrao(Pergunta, TMsgDlgType::Confirmation, mbYesNo, mbNo) == mrYes;
 }
 
 void AvisaVisualizacao(const TRDprint& Impressora, const QString& Texto)

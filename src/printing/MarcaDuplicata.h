@@ -8,20 +8,49 @@
 
 #include <vector>
 
-// The titles still to be marked ('G' when read): read under the claim,
-// before the job is sent. A bill printed already ('I'), by a run that may
-// have ended just before this one got its claim, stops the print: it is not
-// printed twice.
-std::vector<qint64> DuplicatasAMarcar(const std::vector<qint64>& SequenciaisTituloReceber);
+class TRDprint;
+
+// What the trade bills of a print hold, read under the claim, before the
+// job is sent: those still to be marked ('G'), and those printed already
+// ('I'), by a run that may have ended just before this one got its claim.
+struct DuplicatasLidas {
+    std::vector<qint64> aMarcar;
+    std::vector<qint64> impressas;
+    bool impressa(qint64 titulo) const;
+};
+DuplicatasLidas LeDuplicatas(const std::vector<qint64>& SequenciaisTituloReceber);
+// A bill printed already, as the question names it.
+struct DuplicataImpressa {
+    qint64 titulo;
+    QString numero;      // the bill's number, as printed on it
+    QString valor;       // as it prints now
+    QString vencimento;
+};
+// A bill printed already is printed again only when the clerk asks it (the
+// question names it; "Não" by default), and is then not marked again; one
+// not asked for is left out, and named. The titles left out are returned.
+// Without anything left to print, "Duplicata já impressa ... Nenhuma
+// duplicata foi impressa!".
+std::vector<qint64> PerguntaReimpressao(const TRDprint& Impressora, const std::vector<DuplicataImpressa>& Impressas,
+                                        size_t QuantidadeDaSelecao);
+// Reprinted bills read again once the job was taken: one whose number
+// changed meanwhile, or that is no longer printed ('I'), is named with its
+// sheet void (the message; "" when none changed).
+QString ReimpressasMudadas(const std::vector<DuplicataImpressa>& Reimpressas);
+// After the job: the bills left out named (information box), then the
+// reprinted ones read again (ReimpressasMudadas), raising when one changed.
+void FechaReimpressao(const std::vector<DuplicataImpressa>& Impressas, const std::vector<qint64>& Deixadas,
+                      const std::vector<DuplicataImpressa>& Reimpressas);
 // Marks the titles that are still 'G'; the others (changed since they were
 // read) are refused with a message that the sheets printed for them are void.
 void MarcaDuplicatasImpressas(const std::vector<qint64>& SequenciaisTituloReceber);
 
-class TRDprint;
-
 // Once a print queue took a job: its number and that the documents were
-// numbered or marked because the queue took it (information box; nothing for
-// a file or the screen).
+// numbered or marked because the queue took it; for a file, the file and
+// what was numbered or marked (information box; nothing for the screen).
 void AvisaEnvio(const TRDprint& Impressora, const QString& Documentos);
+// Whether documents printed already are printed again: the host's answer
+// when it gives one, else the question, "Não" by default.
+bool ConfirmaReimpressao(const TRDprint& Impressora, const QString& Pergunta);
 // After a job only shown on the screen: that nothing was numbered or marked.
 void AvisaVisualizacao(const TRDprint& Impressora, const QString& Texto);

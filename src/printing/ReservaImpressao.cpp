@@ -42,6 +42,30 @@ ReservaDeImpressao::~ReservaDeImpressao()
     }
 }
 
+QString ReservaDeImpressao::Detentor() const
+{
+    try {
+        TQuery q;
+        q.SetDatabaseName(QStringLiteral("Data_Base"));
+        q.SQL().SetText(QStringLiteral(
+            "select coalesce(a.client_hostname, host(a.client_addr), 'local') as estacao, a.usename as usuario\n"
+            "  from pg_locks l join pg_stat_activity a on a.pid = l.pid\n"
+            " where l.locktype = 'advisory' and l.granted and l.objsubid = 2\n"
+            "   and l.classid = cast(cast(:classe as integer) as oid)\n"
+            "   and l.objid = cast(cast(mod(cast(:chave as bigint), 2147483647) as integer) as oid)\n"
+            "   and l.pid <> pg_backend_pid()\n"
+            " limit 1"));
+        LigaValores(q, {{QStringLiteral("classe"), int(classe_)}, {QStringLiteral("chave"), qlonglong(chave_)}});
+        q.Open();
+        if (q.Eof())
+            return QString();
+        return QStringLiteral(" (estação %1, usuário %2)").arg(q.Field(0)->AsString(), q.Field(1)->AsString());
+    } catch (const std::exception&) {
+        // Not told, not refused for it.
+        return QString();
+    }
+}
+
 QString ListaDeChaves(const std::vector<qint64>& chaves)
 {
     QStringList t;

@@ -27,6 +27,9 @@ public:
     ReservaDeImpressao(const ReservaDeImpressao&) = delete;
     ReservaDeImpressao& operator=(const ReservaDeImpressao&) = delete;
     bool Obtida() const { return obtida_; }
+    // Who holds the claim this object did not get, for the refusal:
+    // " (estação 10.0.0.7, usuário maria)", empty when it cannot be told.
+    QString Detentor() const;
 
 private:
     Classe classe_;

@@ -11,6 +11,8 @@
 #include <zorva/TF_Nota_Faturada.h>
 #include <zorva/errors.h>
 
+#include <algorithm>
+
 namespace ostrafield {
 
 namespace {
@@ -78,8 +80,9 @@ void U_Impressao_Duplicata_Ostrafield(TF_Nota_Faturada& Nota)
     // the bills to their marks: two runs would print the same bills.
     ReservaDeImpressao reserva(ReservaDeImpressao::Impressoes, ReservaDeImpressao::Duplicatas);
     if (!reserva.Obtida())
-        throw Exception(QStringLiteral("As duplicatas estão sendo impressas em outra sessão. Nenhuma duplicata foi impressa: aguarde o "
-                                       "fim daquela impressão e tente de novo."));
+        throw Exception(QStringLiteral("As duplicatas estão sendo impressas em outra sessão%1. Nenhuma duplicata foi impressa: aguarde "
+                                       "o fim daquela impressão e tente de novo.")
+                            .arg(reserva.Detentor()));
     TQuery& q = *Nota.Q_Impressao_Duplicata;
     auto abre = [&] {
         q.Close();
@@ -139,8 +142,24 @@ void U_Impressao_Duplicata_Ostrafield(TF_Nota_Faturada& Nota)
         titulos.push_back(q.FieldByName(QStringLiteral("sequencial_titulo_receber"))->AsInteger());
     }
 
-    Nota.ArquivoDuplicata = ostrafield::Arquivo(duplicatas, TRDprint::CodigoDePagina());
-    const std::vector<qint64> aMarcar = DuplicatasAMarcar(titulos);
+    // An invoice's bills printed already are printed again only when asked;
+    // the others of the invoice print as a first print.
+    const DuplicatasLidas lidas = LeDuplicatas(titulos);
+    std::vector<DuplicataImpressa> impressas;
+    for (size_t i = 0; i < titulos.size(); ++i)
+        if (lidas.impressa(titulos[i]))
+            impressas.push_back({titulos[i], duplicatas[i].NumeroTitulo.trimmed(), duplicatas[i].Valor, duplicatas[i].DataVencimento});
+    const std::vector<qint64> deixadas = PerguntaReimpressao(*Nota.RDprint1, impressas, titulos.size());
+    std::vector<ostrafield::Duplicata> aImprimir;
+    std::vector<DuplicataImpressa> reimpressas;
+    for (size_t i = 0; i < titulos.size(); ++i)
+        if (std::find(deixadas.begin(), deixadas.end(), titulos[i]) == deixadas.end())
+            aImprimir.push_back(duplicatas[i]);
+    for (const DuplicataImpressa& d : impressas)
+        if (std::find(deixadas.begin(), deixadas.end(), d.titulo) == deixadas.end())
+            reimpressas.push_back(d);
+
+    Nota.ArquivoDuplicata = ostrafield::Arquivo(aImprimir, TRDprint::CodigoDePagina());
     // Raises, keeping the job's file and naming it, when the printer refuses it;
     // the titles are marked only once it was taken.
     if (!Nota.RDprint1->EnviaArquivo(Nota.ArquivoDuplicata, 36)) {
@@ -148,7 +167,14 @@ void U_Impressao_Duplicata_Ostrafield(TF_Nota_Faturada& Nota)
                           QStringLiteral("As duplicatas foram apenas visualizadas na tela: nenhuma foi marcada como impressa."));
         return;
     }
-    MarcaDuplicatasImpressas(aMarcar);
-    if (!aMarcar.empty())
-        AvisaEnvio(*Nota.RDprint1, QStringLiteral("%1 duplicata(s) marcada(s) como impressa(s)").arg(aMarcar.size()));
+    MarcaDuplicatasImpressas(lidas.aMarcar);
+    QStringList feito;
+    if (!lidas.aMarcar.empty())
+        feito << QStringLiteral("%1 duplicata(s) marcada(s) como impressa(s)").arg(lidas.aMarcar.size());
+    if (!reimpressas.empty())
+        feito << QStringLiteral("%1 duplicata(s) impressa(s) de novo, sem nova marca (inutilize e destrua as folhas de antes)")
+                     .arg(reimpressas.size());
+    if (!feito.isEmpty())
+        AvisaEnvio(*Nota.RDprint1, feito.join(QStringLiteral("; ")));
+    FechaReimpressao(impressas, deixadas, reimpressas);
 }

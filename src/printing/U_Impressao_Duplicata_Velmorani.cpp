@@ -223,8 +223,9 @@ void U_Impressao_Duplicata_Velmorani(TF_Nota_Faturada& Nota)
     // the bills to their marks: two runs would print the same bills.
     ReservaDeImpressao reserva(ReservaDeImpressao::Impressoes, ReservaDeImpressao::Duplicatas);
     if (!reserva.Obtida())
-        throw Exception(QStringLiteral("As duplicatas estão sendo impressas em outra sessão. Nenhuma duplicata foi impressa: aguarde o "
-                                       "fim daquela impressão e tente de novo."));
+        throw Exception(QStringLiteral("As duplicatas estão sendo impressas em outra sessão%1. Nenhuma duplicata foi impressa: aguarde "
+                                       "o fim daquela impressão e tente de novo.")
+                            .arg(reserva.Detentor()));
     TQuery& q = *Nota.Q_Impressao_Duplicata;
     q.Close();
     q.SQL().SetText(velmorani::SqlDuplicatas());
@@ -232,7 +233,20 @@ void U_Impressao_Duplicata_Velmorani(TF_Nota_Faturada& Nota)
     std::vector<qint64> titulos;
     for (q.First(); !q.Eof(); q.Next())
         titulos.push_back(q.FieldByName(QStringLiteral("sequencial_titulo_receber"))->AsInteger());
-    const std::vector<qint64> aMarcar = DuplicatasAMarcar(titulos);
+    // A bill printed already is printed again only when asked, and not
+    // marked again.
+    const DuplicatasLidas lidas = LeDuplicatas(titulos);
+    std::vector<DuplicataImpressa> impressas;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const qint64 t = q.FieldByName(QStringLiteral("sequencial_titulo_receber"))->AsInteger();
+        if (lidas.impressa(t))
+            impressas.push_back({t, q.FieldByName(QStringLiteral("numero_titulo"))->AsString().trimmed(),
+                                 impressao::Numero(impressao::Valor(q.FieldByName(QStringLiteral("valor")))),
+                                 impressao::Texto(q.FieldByName(QStringLiteral("data_vencimento")))});
+    }
+    const std::vector<qint64> deixadas = PerguntaReimpressao(*Nota.RDprint1, impressas, titulos.size());
+    const std::vector<qint64>& aMarcar = lidas.aMarcar;
+    std::vector<DuplicataImpressa> reimpressas;
     Nota.Q_Titulo_Observacao->Close();
     Nota.Q_Titulo_Observacao->SQL().SetText(QString::fromUtf8(kSqlObservacoes));
 
@@ -243,6 +257,8 @@ void U_Impressao_Duplicata_Velmorani(TF_Nota_Faturada& Nota)
     for (q.First(); !q.Eof(); q.Next()) {
         const Variant sequencial = q.FieldByName(QStringLiteral("sequencial_titulo_receber"))->Value();
         const qint64 titulo = q.FieldByName(QStringLiteral("sequencial_titulo_receber"))->AsInteger();
+        if (std::find(deixadas.begin(), deixadas.end(), titulo) != deixadas.end())
+            continue;
         TRDprint& impressora = *Nota.RDprint1;
         impressora.Abrir();
 
@@ -271,10 +287,19 @@ void U_Impressao_Duplicata_Velmorani(TF_Nota_Faturada& Nota)
                                               .arg(q.FieldByName(QStringLiteral("numero_titulo"))->AsString().trimmed()));
             continue;
         }
+        const QString numero = q.FieldByName(QStringLiteral("numero_titulo"))->AsString().trimmed();
+        const auto reimpressa = std::find_if(impressas.begin(), impressas.end(), [titulo](const DuplicataImpressa& d) { return d.titulo == titulo; });
+        if (reimpressa != impressas.end()) {
+            reimpressas.push_back(*reimpressa);
+            AvisaEnvio(impressora, QStringLiteral("A duplicata %1 foi impressa de novo, sem nova marca (inutilize e destrua a folha de "
+                                                  "antes)")
+                                       .arg(numero));
+            continue;
+        }
         if (std::find(aMarcar.begin(), aMarcar.end(), titulo) == aMarcar.end())
             continue;
         MarcaDuplicatasImpressas({titulo});
-        AvisaEnvio(impressora, QStringLiteral("A duplicata %1 foi marcada como impressa")
-                                   .arg(q.FieldByName(QStringLiteral("numero_titulo"))->AsString().trimmed()));
+        AvisaEnvio(impressora, QStringLiteral("A duplicata %1 foi marcada como impressa").arg(numero));
     }
+    FechaReimpressao(impressas, deixadas, reimpressas);
 }

@@ -300,14 +300,31 @@ std::map<qint64, Lido> LeTitulos(const std::vector<qint64>& titulos)
     return lidos;
 }
 
+std::vector<qint64> Titulos(const std::vector<std::pair<qint64, qint64>>& numerados)
+{
+    std::vector<qint64> t;
+    for (const auto& [titulo, n] : numerados)
+        t.push_back(titulo);
+    return t;
+}
+
+QString Lista(const std::vector<std::pair<qint64, qint64>>& titulos)
+{
+    QStringList l;
+    for (const auto& [titulo, n] : titulos)
+        l << QStringLiteral("%1 (número no banco %2)").arg(titulo).arg(n);
+    return l.join(QStringLiteral(", "));
+}
+
 void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
 {
     // One numbering at a time, in any session: two runs reading the same
     // first number would give it to two titles.
     ReservaDeImpressao reserva(ReservaDeImpressao::Impressoes, ReservaDeImpressao::NumerosDosBoletos);
     if (!reserva.Obtida())
-        throw Exception(QStringLiteral("Os boletos estão sendo numerados em outra sessão. Nenhum boleto foi impresso: aguarde o fim "
-                                       "daquela impressão e tente de novo."));
+        throw Exception(QStringLiteral("Os boletos estão sendo numerados em outra sessão%1. Nenhum boleto foi impresso: aguarde o fim "
+                                       "daquela impressão e tente de novo.")
+                            .arg(reserva.Detentor()));
     // The host's data set, and so its first number, is read under the claim.
     if (!Dados.Active())
         Dados.Open();
@@ -315,6 +332,56 @@ void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
     for (const QString& coluna : Colunas(l))
         if (!Dados.FindField(coluna))
             throw Exception(QStringLiteral("Coluna %1 não encontrada nos dados dos boletos!").arg(coluna));
+    const QString sequencial = QStringLiteral("SEQUENCIAL_TITULO_RECEBER");
+
+    // Each title's situation and bank number, read under the claim before a
+    // page is composed: a boleto printed already, by this run's clerk or by
+    // a run that ended just before this one got its claim, keeps its number.
+    std::vector<qint64> titulos;
+    for (Dados.First(); !Dados.Eof(); Dados.Next())
+        titulos.push_back(Dados.FieldByName(sequencial)->AsInteger());
+    const std::map<qint64, Lido> lidos = LeTitulos(titulos);
+    std::map<qint64, qint64> jaImpressos;  // title -> its bank number
+    QStringList impressos;
+    for (qint64 t : titulos) {
+        const auto lido = lidos.find(t);
+        if (lido == lidos.end())
+            throw Exception(QStringLiteral("O título %1 não foi encontrado. Nenhum boleto foi impresso!").arg(t));
+        if (lido->second.situacao != QStringLiteral("I"))
+            continue;
+        impressos << QStringLiteral("%1 (número no banco %2)").arg(t).arg(lido->second.numero.value_or(QStringLiteral("-")));
+        bool inteiro = false;
+        const qint64 n = lido->second.numero.value_or(QString()).toLongLong(&inteiro);
+        if (inteiro)
+            jaImpressos[t] = n;
+    }
+    // Printed again only when the clerk asks it, each under the number the
+    // title holds: the bank holds one boleto of a title, under one number.
+    // "Não" (the default) refuses as a second run's print would be.
+    const auto recusa = [&impressos] {
+        return Exception(QStringLiteral("Boleto já impresso do(s) título(s) %1. Nenhum boleto foi impresso!")
+                             .arg(impressos.join(QStringLiteral(", "))));
+    };
+    if (!impressos.isEmpty()) {
+        if (jaImpressos.size() != size_t(impressos.size()))
+            throw recusa();
+        for (Dados.First(); !Dados.Eof(); Dados.Next()) {
+            const auto ja = jaImpressos.find(Dados.FieldByName(sequencial)->AsInteger());
+            if (ja == jaImpressos.end())
+                continue;
+            const QString pergunta =
+                QStringLiteral("Boleto do título %1 já impresso com o número no banco %2: imprimir de novo com o mesmo número?\n"
+                               "A folha sai como o título está agora (valor %3, vencimento %4): se o valor ou o vencimento "
+                               "mudou desde a primeira impressão, a folha antiga não vale mais.")
+                    .arg(ja->first)
+                    .arg(ja->second)
+                    .arg(impressao::Numero(impressao::Valor(Dados.FieldByName(QStringLiteral("VALOR")))),
+                         impressao::Texto(Dados.FieldByName(QStringLiteral("DATA_VENCIMENTO"))));
+            if (!ConfirmaReimpressao(Impressora, pergunta))
+                throw recusa();
+        }
+    }
+
     Dados.First();
     qint64 numero = Dados.Eof() ? 0 : Dados.FieldByName(QStringLiteral("NUMERO_PRIMEIRO_BOLETO"))->AsInteger();
 
@@ -329,13 +396,17 @@ void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
                          && VarToInt(ValorConfiguracao(QStringLiteral("CODIGO_COOPERATIVA"))) > 0;
 
     Impressora.Abrir();
-    std::vector<std::pair<qint64, qint64>> numerados;
+    // First prints take the host's numbers, consecutive; a reprint takes
+    // none of them.
+    std::vector<std::pair<qint64, qint64>> numerados, reimpressos;
     try {
         while (!Dados.Eof()) {
-            ComporBoleto(l, Dados, Impressora, numero, comNota);
-            numerados.emplace_back(Dados.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"))->AsInteger(), numero);
+            const qint64 titulo = Dados.FieldByName(sequencial)->AsInteger();
+            const auto ja = jaImpressos.find(titulo);
+            const qint64 n = ja != jaImpressos.end() ? ja->second : numero++;
+            ComporBoleto(l, Dados, Impressora, n, comNota);
+            (ja != jaImpressos.end() ? reimpressos : numerados).emplace_back(titulo, n);
             Dados.Next();
-            ++numero;
             if (!Dados.Eof())
                 Impressora.Novapagina();
         }
@@ -344,13 +415,11 @@ void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
         throw;
     }
 
-    std::vector<qint64> titulos;
-    for (const auto& [titulo, n] : numerados)
-        titulos.push_back(titulo);
-    const std::map<qint64, Lido> lidos = LeTitulos(titulos);
+    const std::vector<qint64> novos = Titulos(numerados);
     if (!numerados.empty()) {
         // The first number is the host's, whatever computed it: a number
-        // another title holds stops the run before anything is sent.
+        // another title holds (a title reprinted in this run too) stops the
+        // run before anything is sent.
         TQuery usado;
         usado.SetDatabaseName(QStringLiteral("Data_Base"));
         usado.SQL().SetText(QStringLiteral("SELECT MIN(NUMERO_TITULO_BANCO), MIN(SEQUENCIAL_TITULO_RECEBER) FROM ZORVA_FIN.TITULO_RECEBER\n"
@@ -360,31 +429,13 @@ void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
         for (const auto& [titulo, n] : numerados)
             numeros.push_back(n);
         usado.ParamByName(QStringLiteral("NUMEROS")).SetValue(ListaDeChaves(numeros));
-        usado.ParamByName(QStringLiteral("TITULOS")).SetValue(ListaDeChaves(titulos));
+        usado.ParamByName(QStringLiteral("TITULOS")).SetValue(ListaDeChaves(novos));
         usado.Open();
         if (!usado.Field(0)->IsNull()) {
             Impressora.Descarta();
             throw Exception(QStringLiteral("O número no banco %1 já pertence ao título %2. Nenhum boleto foi impresso!")
                                 .arg(usado.Field(0)->AsInteger())
                                 .arg(usado.Field(1)->AsInteger()));
-        }
-        QStringList impressos;
-        for (qint64 t : titulos) {
-            const auto lido = lidos.find(t);
-            if (lido == lidos.end()) {
-                Impressora.Descarta();
-                throw Exception(QStringLiteral("O título %1 não foi encontrado. Nenhum boleto foi impresso!").arg(t));
-            }
-            // A boleto printed already, by a run that may have ended just
-            // before this one got its claim, is not printed again under
-            // another number: the bank would hold two boletos of one title.
-            if (lido->second.situacao == QStringLiteral("I"))
-                impressos << QStringLiteral("%1 (número no banco %2)").arg(t).arg(lido->second.numero.value_or(QStringLiteral("-")));
-        }
-        if (!impressos.isEmpty()) {
-            Impressora.Descarta();
-            throw Exception(QStringLiteral("Boleto já impresso do(s) título(s) %1. Nenhum boleto foi impresso!")
-                                .arg(impressos.join(QStringLiteral(", "))));
         }
     }
 
@@ -395,53 +446,79 @@ void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
         AvisaVisualizacao(Impressora, QStringLiteral("Os boletos foram apenas visualizados na tela: nenhum boleto foi numerado."));
         return;
     }
-    if (numerados.empty())
+    if (numerados.empty() && reimpressos.empty())
         return;
 
     // Each title gets its number only while it is as it was read and its
     // number is still free; the sheet of any other is void.
     static const QString inutilize = QStringLiteral("As folhas impressas nesta vez trazem números no banco que não ficaram gravados: "
                                                     "inutilize-as.");
-    std::vector<qint64> numeros;
-    std::vector<std::optional<QString>> numerosLidos, situacoesLidas;
-    for (const auto& [titulo, n] : numerados) {
-        numeros.push_back(n);
-        numerosLidos.push_back(lidos.at(titulo).numero);
-        situacoesLidas.push_back(lidos.at(titulo).situacao);
-    }
     std::set<qint64> marcados;
-    try {
-        TQuery marca;
-        marca.SetDatabaseName(QStringLiteral("Data_Base"));
-        marca.SQL().SetText(QStringLiteral(
-            "UPDATE ZORVA_FIN.TITULO_RECEBER T SET NUMERO_TITULO_BANCO = N.NUMERO, SITUACAO = 'I'\n"
-            "  FROM UNNEST(CAST(:TITULOS AS numeric[]), CAST(:NUMEROS AS numeric[]), CAST(:LIDOS AS numeric[]),\n"
-            "              CAST(:SITUACOES AS varchar[])) AS N(TITULO, NUMERO, LIDO, SITUACAO)\n"
-            " WHERE T.SEQUENCIAL_TITULO_RECEBER = N.TITULO\n"
-            "   AND T.NUMERO_TITULO_BANCO IS NOT DISTINCT FROM N.LIDO AND T.SITUACAO IS NOT DISTINCT FROM N.SITUACAO\n"
-            "   AND NOT EXISTS (SELECT 1 FROM ZORVA_FIN.TITULO_RECEBER O WHERE O.NUMERO_TITULO_BANCO = N.NUMERO\n"
-            "                      AND NOT (O.SEQUENCIAL_TITULO_RECEBER = ANY (CAST(:TITULOS AS numeric[]))))\n"
-            "RETURNING T.SEQUENCIAL_TITULO_RECEBER"));
-        marca.ParamByName(QStringLiteral("TITULOS")).SetValue(ListaDeChaves(titulos));
-        marca.ParamByName(QStringLiteral("NUMEROS")).SetValue(ListaDeChaves(numeros));
-        marca.ParamByName(QStringLiteral("LIDOS")).SetValue(ListaComNulos(numerosLidos));
-        marca.ParamByName(QStringLiteral("SITUACOES")).SetValue(ListaComNulos(situacoesLidas));
-        marcados = ChavesAlteradas(marca);
-    } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Os boletos foram impressos, mas os números no banco não puderam ser gravados (%1). "
-                                       "Nenhum boleto foi numerado! %2")
-                            .arg(MensagemDe(e).trimmed(), inutilize));
+    if (!numerados.empty()) {
+        std::vector<qint64> numeros;
+        std::vector<std::optional<QString>> numerosLidos, situacoesLidas;
+        for (const auto& [titulo, n] : numerados) {
+            numeros.push_back(n);
+            numerosLidos.push_back(lidos.at(titulo).numero);
+            situacoesLidas.push_back(lidos.at(titulo).situacao);
+        }
+        try {
+            TQuery marca;
+            marca.SetDatabaseName(QStringLiteral("Data_Base"));
+            marca.SQL().SetText(QStringLiteral(
+                "UPDATE ZORVA_FIN.TITULO_RECEBER T SET NUMERO_TITULO_BANCO = N.NUMERO, SITUACAO = 'I'\n"
+                "  FROM UNNEST(CAST(:TITULOS AS numeric[]), CAST(:NUMEROS AS numeric[]), CAST(:LIDOS AS numeric[]),\n"
+                "              CAST(:SITUACOES AS varchar[])) AS N(TITULO, NUMERO, LIDO, SITUACAO)\n"
+                " WHERE T.SEQUENCIAL_TITULO_RECEBER = N.TITULO\n"
+                "   AND T.NUMERO_TITULO_BANCO IS NOT DISTINCT FROM N.LIDO AND T.SITUACAO IS NOT DISTINCT FROM N.SITUACAO\n"
+                "   AND NOT EXISTS (SELECT 1 FROM ZORVA_FIN.TITULO_RECEBER O WHERE O.NUMERO_TITULO_BANCO = N.NUMERO\n"
+                "                      AND NOT (O.SEQUENCIAL_TITULO_RECEBER = ANY (CAST(:TITULOS AS numeric[]))))\n"
+                "RETURNING T.SEQUENCIAL_TITULO_RECEBER"));
+            marca.ParamByName(QStringLiteral("TITULOS")).SetValue(ListaDeChaves(novos));
+            marca.ParamByName(QStringLiteral("NUMEROS")).SetValue(ListaDeChaves(numeros));
+            marca.ParamByName(QStringLiteral("LIDOS")).SetValue(ListaComNulos(numerosLidos));
+            marca.ParamByName(QStringLiteral("SITUACOES")).SetValue(ListaComNulos(situacoesLidas));
+            marcados = ChavesAlteradas(marca);
+        } catch (const std::exception& e) {
+            throw Exception(QStringLiteral("Os boletos foram impressos, mas os números no banco não puderam ser gravados (%1). "
+                                           "Nenhum boleto foi numerado! %2")
+                                .arg(MensagemDe(e).trimmed(), inutilize));
+        }
+    }
+    // A reprinted title is read again once the job was taken: a number
+    // changed meanwhile makes its sheet void.
+    std::vector<std::pair<qint64, qint64>> mudados;
+    if (!reimpressos.empty()) {
+        const std::map<qint64, Lido> depois = LeTitulos(Titulos(reimpressos));
+        for (const auto& [titulo, n] : reimpressos) {
+            const auto d = depois.find(titulo);
+            if (d == depois.end() || d->second.situacao != QStringLiteral("I") || d->second.numero != QString::number(n))
+                mudados.emplace_back(titulo, n);
+        }
     }
     QStringList alterados;
     for (const auto& [titulo, n] : numerados)
         if (!marcados.count(titulo))
             alterados << QStringLiteral("%1 (número %2)").arg(titulo).arg(n);
+    QStringList feito;
     if (!marcados.empty())
-        AvisaEnvio(Impressora, QStringLiteral("%1 boleto(s) receberam o número no banco e a situação \"I\"").arg(marcados.size()));
+        feito << QStringLiteral("%1 boleto(s) receberam o número no banco e a situação \"I\"").arg(marcados.size());
+    if (reimpressos.size() > mudados.size())
+        feito << QStringLiteral("%1 boleto(s) impresso(s) de novo com o número no banco que já tinham, sem nova numeração")
+                     .arg(reimpressos.size() - mudados.size());
+    if (!feito.isEmpty())
+        AvisaEnvio(Impressora, feito.join(QStringLiteral("; ")));
+    QStringList erros;
     if (!alterados.isEmpty())
-        throw Exception(QStringLiteral("Título(s) %1 alterado(s) por outro usuário ou com o número no banco já dado a outro título: "
-                                       "não foram numerados. As folhas impressas para eles não valem: inutilize-as.")
-                            .arg(alterados.join(QStringLiteral(", "))));
+        erros << QStringLiteral("Título(s) %1 alterado(s) por outro usuário ou com o número no banco já dado a outro título: "
+                                "não foram numerados. As folhas impressas para eles não valem: inutilize-as.")
+                     .arg(alterados.join(QStringLiteral(", ")));
+    if (!mudados.empty())
+        erros << QStringLiteral("Título(s) %1 mudou(aram) de número no banco ou de situação durante a impressão de novo: as folhas "
+                                "impressas de novo para eles não valem: inutilize-as.")
+                     .arg(Lista(mudados));
+    if (!erros.isEmpty())
+        throw Exception(erros.join(u' '));
 }
 
 }  // namespace

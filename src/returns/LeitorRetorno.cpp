@@ -451,6 +451,8 @@ void LeituraRetorno::divideLinhas(QString& falha, bool& vazio)
     };
     // The file trailer ends the records: what follows it is not split.
     bool depoisDoTrailer = false;
+    bool fimDasLinhas = false;
+    trailerVisto_ = false;
     auto linha = [&](qsizetype tamanho) {
         const int i = int(linhas_.size());
         const char* p = buf.constData() + inicio;
@@ -466,7 +468,10 @@ void LeituraRetorno::divideLinhas(QString& falha, bool& vazio)
                 break;
             }
         const int trailer = leiaute_.colunaTrailer;
-        depoisDoTrailer = i > 0 && trailer > 0 && tamanho >= trailer && p[trailer - 1] == '9';
+        const bool ehTrailer = i > 0 && trailer > 0 && tamanho >= trailer && p[trailer - 1] == '9';
+        if (ehTrailer)
+            trailerVisto_ = true;
+        depoisDoTrailer = ehTrailer && !leiaute_.registrosDepoisDoTrailer;
         if (!falha.isEmpty())
             return;
         qsizetype controle = -1;
@@ -490,6 +495,18 @@ void LeituraRetorno::divideLinhas(QString& falha, bool& vazio)
                         .arg(tamanho)
                         .arg(leiaute_.largura);
         }
+        if (!falha.isEmpty() && leiaute_.registrosDepoisDoTrailer && trailerVisto_ && !ehTrailer
+            && ultimaComTexto_ == i) {
+            // After the trailer a line of text that is no record of the
+            // layout is no fault of the file: it and what follows are
+            // named, not read. (Padding without text is as elsewhere.)
+            falha.clear();
+            falhaDeControle_ = false;
+            linhas_.pop_back();
+            textoDepoisDoTrailer_ = i + 1;
+            fimDasLinhas = true;
+            return;
+        }
         if (!falha.isEmpty())
             falhaNaLinha_ = i;
     };
@@ -512,11 +529,50 @@ void LeituraRetorno::divideLinhas(QString& falha, bool& vazio)
             const qsizetype corte = qsizetype(static_cast<const char*>(z) - buf.constData());
             if (corte > inicio)
                 linha(corte - inicio);
-            return;
+            // The old end mark ends the text only after the last record (or
+            // after the trailer, whatever follows it): a record after it
+            // means the file was damaged, and reading up to it would drop
+            // the records after it without a word.
+            if (depoisDoTrailer || !falha.isEmpty())
+                return;
+            // Where records may follow the trailer, what follows the mark
+            // there is named as after the trailer, as any line there that is
+            // no record.
+            const bool aposTrailer = leiaute_.registrosDepoisDoTrailer && trailerVisto_;
+            const int linhaDaMarca = int(linhas_.size()) + (corte > inicio ? 0 : 1);
+            const qsizetype colunaDaMarca = corte - inicio + 1;
+            for (qsizetype de = corte + 1;; ++de) {
+                if (de >= cheio) {
+                    if (fimDoArquivo)
+                        return;
+                    inicio = cheio;
+                    enche();
+                    de = 0;
+                    if (cheio == 0)
+                        return;
+                }
+                const auto c = static_cast<unsigned char>(buf[de]);
+                if (c > 0x20 && c != 0x1A && aposTrailer) {
+                    textoDepoisDoTrailer_ = linhaDaMarca + (corte > inicio ? 1 : 0);
+                    return;
+                }
+                if (c > 0x20 && c != 0x1A) {
+                    falha = QStringLiteral("Atenção! A linha %1 do arquivo de retorno tem, na coluna %2, o "
+                                           "caractere de fim de arquivo (Ctrl+Z, código 26), e há registros depois "
+                                           "dele: o arquivo foi danificado. Peça o arquivo ao banco de novo. Nada "
+                                           "foi lido do arquivo.")
+                                .arg(linhaDaMarca)
+                                .arg(colunaDaMarca);
+                    falhaNaLinha_ = linhaDaMarca - 1;
+                    return;
+                }
+            }
         }
         if (fim >= cheio)
             break;
         linha(fim - inicio);
+        if (fimDasLinhas)
+            return;
         if (depoisDoTrailer) {
             // Padding after the trailer (blanks, control bytes) is nothing;
             // text there is said not to have been read.
@@ -633,6 +689,22 @@ void LeituraRetorno::confereCabecalho()
         if (!outro->isEmpty() && !banco.isEmpty() && *outro != banco)
             outroArquivo(QStringLiteral("um arquivo do banco %1").arg(*outro));
     }
+    // A header of the exact width of the layouts of 400 or 500 columns, that
+    // names no bank: the file is of that layout, not one of this layout cut
+    // or damaged.
+    if (Trecho(primeira, 1, 1) == u"0" && primeira.size() != leiaute_.largura) {
+        struct Largura {
+            int colunas;
+            const char* leiaute;
+        };
+        for (const Largura& l : {Largura{400, "Safra"}, Largura{500, "Bradesco (PAG-FOR) ou Unibanco"}})
+            if (primeira.size() == l.colunas)
+                outroArquivo(QStringLiteral("um arquivo de outro leiaute, de %1 colunas (%2), não dos %3 do "
+                                            "leiaute deste banco")
+                                 .arg(l.colunas)
+                                 .arg(QString::fromUtf8(l.leiaute))
+                                 .arg(leiaute_.largura));
+    }
     const QString remessa =
         QStringLiteral("Atenção! Não pode ser processado no Retorno um arquivo de Remessa!");
     if (leiaute_.colunaRemessa > 0
@@ -659,8 +731,11 @@ void LeituraRetorno::confereCabecalho()
     }
 }
 
-void LeituraRetorno::recusa(const QString& mensagem) const
+void LeituraRetorno::recusa(const QString& mensagem)
 {
+    // The rows of the file read before are not this file's: they go, and
+    // the button with them, before the clerk is told.
+    esvaziaGrade();
     MessageDlg(mensagem, TMsgDlgType::Warning, mbOK);
     Abort();
 }
@@ -918,6 +993,16 @@ void LeituraRetorno::NotaAmbigua(const QString& numero)
         ambiguas_ << QStringLiteral("linha %1 (número %2)").arg(proxima_).arg(numero);
 }
 
+namespace {
+// A company's identification as the file and the account compare: digits
+// without leading zeros, any other text as it stands.
+QString identificacaoEmpresa(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    return !t.isEmpty() && SoDigitos(t) ? semZerosEsquerda(t) : t;
+}
+}  // namespace
+
 void LeituraRetorno::leOrigem()
 {
     const LinhaRetorno primeira = linhaDoArquivo(0);
@@ -931,8 +1016,75 @@ void LeituraRetorno::leOrigem()
         bancoDoArquivo_ = SomenteNumerosValor(Campo(primeira, 1, 3));
     // Blank columns name no account.
     if (cabecalho && leiaute_.contaPagadora != FormatoArquivo::Conta::NaoNomeia
-        && !(Campo(primeira, 53, 57).isEmpty() && Campo(primeira, 59, 70).isEmpty()))
+        && !(Campo(primeira, 53, 57).isEmpty() && Campo(primeira, 59, 70).isEmpty())) {
         contaDoArquivo_ = std::pair{SomenteNumerosValor(Campo(primeira, 53, 57)), SomenteNumerosValor(Campo(primeira, 59, 70))};
+        agenciaEmBranco_ = Campo(primeira, 53, 57).isEmpty();
+        digitoEmBranco_ = Campo(primeira, 71, 71).isEmpty();
+    }
+    if (leiaute_.empresa.inicio > 0) {
+        const QString empresa = Campo(primeira, leiaute_.empresa);
+        if (!empresa.isEmpty() && !SoZeros(empresa))
+            empresaDoArquivo_ = identificacaoEmpresa(empresa);
+    }
+}
+
+int LeituraRetorno::contasComONumero(const QString& empresa, const QString& agencia, const QString& conta)
+{
+    TDatabase* db = BuscaDeBlocoDefinida() ? nullptr : TDatabase::FindDatabase(QStringLiteral("Data_Base"));
+    if (!db || empresa.isEmpty())
+        return 0;
+    TParam pEmpresa, pBanco, pAgencia, pConta;
+    pEmpresa.SetAsString(empresa);
+    pBanco.SetAsString(bancoDoArquivo_);
+    if (!agencia.isEmpty())
+        pAgencia.SetAsString(agencia);
+    pConta.SetAsString(conta);
+    // Numbers compare as their digits without leading zeros, as the file's.
+    const QString numero = leiaute_.contaPagadora == FormatoArquivo::Conta::Cnab240Hsbc
+                               ? QStringLiteral("cc.numero_conta_hsbc")
+                               : QStringLiteral("cc.numero_conta");
+    const TPgResult r = db->Execute(
+        QStringLiteral("select count(*)") + tagPrograma(programa_)
+            + QStringLiteral("\n  from zorva_fin.conta_corrente cc"
+                             "\n  join zorva_fin.agencia a on a.sequencial_agencia = cc.sequencial_agencia"
+                             "\n where cc.codigo_empresa = cast($1 as numeric)"
+                             "\n   and a.codigo_banco = cast($2 as numeric)"
+                             "\n   and ($3::text is null or coalesce(nullif(ltrim(regexp_replace(a.codigo_agencia,"
+                             " '[^0-9]', '', 'g'), '0'), ''), '0') = $3::text)"
+                             "\n   and coalesce(nullif(ltrim(regexp_replace(")
+            + numero + QStringLiteral(", '[^0-9]', '', 'g'), '0'), ''), '0') = $4::text"),
+        {&pEmpresa, &pBanco, &pAgencia, &pConta});
+    return r.rows() > 0 ? QString::fromUtf8(PQgetvalue(r.get(), 0, 0)).toInt() : 0;
+}
+
+bool LeituraRetorno::outraFormaDaConta(const std::vector<Variant>& lote, const QString& n, const QString& agencia,
+                                       const QString& conta)
+{
+    const bool hsbc = leiaute_.contaPagadora == FormatoArquivo::Conta::Cnab240Hsbc;
+    auto coluna = [&](size_t i) { return i < lote.size() ? VarToStr(lote[i]).trimmed() : QString(); };
+    const QString digito = coluna(hsbc ? 9 : 8);
+    const QString empresa = coluna(10);
+    const auto& [agenciaDoArquivo, contaDoArquivo] = *contaDoArquivo_;
+    QString forma;
+    if (agenciaEmBranco_) {
+        // The agency left blank: the number is the company's account at the
+        // bank only when no other of its accounts there has it.
+        if (conta == contaDoArquivo && contasComONumero(empresa, QString(), conta) == 1)
+            forma = QStringLiteral("a agência está em branco e a conta %1 foi lida como a da agência %2, a única "
+                                   "conta da empresa neste banco com esse número (pagamento %3)")
+                        .arg(conta, agencia, n);
+    } else if (digitoEmBranco_ && agencia == agenciaDoArquivo && digito.size() == 1 && SoDigitos(digito)
+               && conta + digito == contaDoArquivo && contasComONumero(empresa, agencia, contaDoArquivo) == 0) {
+        // The check digit written inside the account's columns, column 71
+        // left blank, and no account of that number at the agency.
+        forma = QStringLiteral("a conta %1 das colunas 59 a 70, com a coluna 71 em branco, foi lida como a conta %2 "
+                               "com o dígito %3, da agência %4 (pagamento %5)")
+                    .arg(contaDoArquivo, conta, digito, agencia, n);
+    }
+    if (forma.isEmpty())
+        return false;
+    formasDaConta_ << forma;
+    return true;
 }
 
 // The batches met so far are judged together, in one query.
@@ -950,7 +1102,8 @@ void LeituraRetorno::julgaLotes(qint64 lote)
     for (qint64 l : busca_.Lotes())
         pede(l);
     const QString sql = QStringLiteral("select sequencial_pagamento, codigo_banco, codigo_agencia, numero_conta,"
-                                       " numero_conta_hsbc, enviado, arquivo_interrompido")
+                                       " numero_conta_hsbc, enviado, arquivo_interrompido, identificacao_empresa,"
+                                       " digito_conta, digito_conta_hsbc, codigo_empresa")
                         + tagPrograma(programa_)
                         + QStringLiteral("\n  from zorva_fin.v_lote_retorno"
                                          "\n where sequencial_pagamento = any (cast($1 as numeric[]))");
@@ -990,11 +1143,18 @@ void LeituraRetorno::julgaLotes(qint64 lote)
         else if (VarIsNull(l[1]) || banco != bancoDoArquivo_)
             v.recusa = QStringLiteral("o pagamento %1 é de outro banco (%2), não do banco %3 deste arquivo")
                            .arg(n, VarIsNull(l[1]) ? QStringLiteral("sem banco") : banco, bancoDoArquivo_);
-        else if (contaDoArquivo_ && (agencia != contaDoArquivo_->first || conta != contaDoArquivo_->second))
+        else if (contaDoArquivo_ && (agencia != contaDoArquivo_->first || conta != contaDoArquivo_->second)
+                 && !outraFormaDaConta(l, n, agencia, conta))
             v.recusa = QStringLiteral("o pagamento %1 foi enviado de outra conta (agência %2, conta %3), não da "
                                       "agência %4, conta %5 deste arquivo")
                            .arg(n, agencia, conta, contaDoArquivo_->first, contaDoArquivo_->second);
-        else if (!VerdadeiroDoBanco(enviado)) {
+        else if (empresaDoArquivo_
+                 && identificacaoEmpresa(l.size() > 7 ? VarToStr(l[7]) : QString()) != *empresaDoArquivo_) {
+            const QString daConta = identificacaoEmpresa(l.size() > 7 ? VarToStr(l[7]) : QString());
+            v.recusa = QStringLiteral("o pagamento %1 foi enviado com a identificação da empresa %2 no banco, não "
+                                      "com a %3 deste arquivo (o arquivo é de outro contrato)")
+                           .arg(n, daConta.isEmpty() ? QStringLiteral("em branco") : daConta, *empresaDoArquivo_);
+        } else if (!VerdadeiroDoBanco(enviado)) {
             if (VarIsNull(l[6]))
                 v.recusa = QStringLiteral("o pagamento %1 não está registrado como enviado ao banco").arg(n);
             else
@@ -1059,6 +1219,61 @@ std::optional<QString> LeituraRetorno::ModalidadeRastreamento(const QString& cod
         r = TextoDaChave(q.FieldByName(QStringLiteral("id_titulo_pagar_modalidade"))->Value());
     q.Close();
     return r;
+}
+
+LeituraRetorno::ItemDaParcela LeituraRetorno::ItemSemRespostaDaParcela(const QString& modalidade)
+{
+    ItemDaParcela r;
+    TDatabase* db = TDatabase::FindDatabase(QStringLiteral("Data_Base"));
+    if (!db)
+        throw EDatabaseError(QStringLiteral("Banco de dados 'Data_Base' não encontrado"));
+    if (!NumeroItem(modalidade))
+        return r;
+    TParam parcela, banco;
+    parcela.SetAsString(modalidade);
+    if (!bancoDoArquivo_.isEmpty())
+        banco.SetAsString(bancoDoArquivo_);
+    const TPgResult res = db->Execute(
+        QStringLiteral("select i.sequencial_item_pagamento, a.sequencial_pagamento, a.arquivo") + tagPrograma(programa_)
+            + QStringLiteral(
+                "\n  from zorva_fin.item_pagamento_eletronico i"
+                "\n  join zorva_fin.v_lote_retorno l on l.sequencial_pagamento = i.sequencial_pagamento"
+                "\n  left join lateral (select r.sequencial_pagamento,"
+                "\n                            coalesce(nullif(pe.nome_arquivo, ''), lr.arquivo_interrompido) as arquivo"
+                "\n                       from zorva_fin.item_pagamento_eletronico r"
+                "\n                       left join zorva_fin.pagamento_eletronico pe"
+                "\n                              on pe.sequencial_pagamento = r.sequencial_pagamento"
+                "\n                       left join zorva_fin.v_lote_retorno lr"
+                "\n                              on lr.sequencial_pagamento = r.sequencial_pagamento"
+                "\n                      where r.id_titulo_pagar_modalidade = i.id_titulo_pagar_modalidade"
+                "\n                        and r.retorno is not null"
+                "\n                        and r.sequencial_pagamento < i.sequencial_pagamento"
+                "\n                      order by r.sequencial_pagamento desc"
+                "\n                      limit 1) a on true"
+                "\n where i.id_titulo_pagar_modalidade = cast($1 as numeric)"
+                "\n   and i.retorno is null"
+                "\n   and (l.enviado or l.arquivo_interrompido is not null)"
+                "\n   and (cast($2 as numeric) is null or l.codigo_banco = cast($2 as numeric))"
+                "\n order by i.sequencial_pagamento desc, i.sequencial_item_pagamento desc"
+                "\n limit 1"),
+        {&parcela, &banco});
+    if (res.rows() == 0)
+        return r;
+    auto texto = [&](int coluna) {
+        return PQgetisnull(res.get(), 0, coluna) ? QString() : QString::fromUtf8(PQgetvalue(res.get(), 0, coluna));
+    };
+    r.numero = TextoDaChave(Variant(texto(0)));
+    if (!texto(1).isEmpty())
+        r.anterior = texto(2).isEmpty() ? QStringLiteral("lote %1").arg(TextoDaChave(Variant(texto(1))))
+                                        : QStringLiteral("lote %1 (arquivo %2)")
+                                              .arg(TextoDaChave(Variant(texto(1))), texto(2));
+    return r;
+}
+
+void LeituraRetorno::RecusaDeLoteAnterior(const QString& codigo, const QString& anterior)
+{
+    recusasAnteriores_.nota(proxima_, QStringLiteral("rastreamento %1: pode ser a resposta do %2 já recusado")
+                                          .arg(codigo, anterior));
 }
 
 // ------------------------------------------------------------ the grid row
@@ -1197,24 +1412,55 @@ void LeituraRetorno::Pagamento(QLatin1StringView texto, FormatoData formato)
     Escreve(DATA_PAGAMENTO, *d);
 }
 
-bool LeituraRetorno::AlgumaOcorrencia(std::initializer_list<const char*> codigos) const
+RespostaBanco LeituraRetorno::Resposta(QLatin1StringView banco) const
 {
-    for (int c = IR1; c <= IR5; ++c) {
-        const QString ocorrencia = Le(Coluna(c));
-        for (const char* codigo : codigos)
-            if (ocorrencia == QLatin1String(codigo))
-                return true;
-    }
-    return false;
+    const BancoRetorno* b = BancoDeRetorno(banco);
+    if (!b)
+        return RespostaBanco::Desconhecida;
+    return RespostaDasOcorrencias(*b->ocorrencias, form_.ModoRetorno, [&](int i) { return Le(Coluna(IR1 + i)); });
 }
 
-void LeituraRetorno::Aceita(QLatin1StringView dataPagamento, FormatoData formato)
+void LeituraRetorno::Situacao(RespostaBanco resposta, std::optional<QLatin1StringView> dataPagamento,
+                              FormatoData formato, bool agendamentoZero)
+{
+    switch (resposta) {
+    case RespostaBanco::Paga:
+    case RespostaBanco::Agendada:
+        if (!dataPagamento)
+            return;
+        if (resposta == RespostaBanco::Agendada)
+            Escreve(AGENDAMENTO, QStringLiteral("1"));
+        else if (agendamentoZero)
+            Escreve(AGENDAMENTO, QStringLiteral("0"));
+        aceita(*dataPagamento, formato);
+        pagamentoMostrado_ = pagamentoMostrado_ || resposta == RespostaBanco::Paga;
+        return;
+    case RespostaBanco::Recusada:
+        if (agendamentoZero)
+            Escreve(AGENDAMENTO, QStringLiteral("0"));
+        rejeita();
+        recusaMostrada_ = true;
+        return;
+    case RespostaBanco::Desconhecida: {
+        QStringList codigos;
+        for (int c = IR1; c <= IR5; ++c)
+            if (const QString codigo = Le(Coluna(c)); !codigo.isEmpty())
+                codigos << u'"' + codigo + u'"';
+        desconhecidas_.nota(proxima_, codigos.isEmpty() ? QStringLiteral("sem código")
+                                      : codigos.size() == 1 ? QStringLiteral("código ") + codigos[0]
+                                                            : QStringLiteral("códigos ") + codigos.join(QStringLiteral(", ")));
+        return;
+    }
+    }
+}
+
+void LeituraRetorno::aceita(QLatin1StringView dataPagamento, FormatoData formato)
 {
     Escreve(SITUACAO, QStringLiteral("OK"));
     Pagamento(dataPagamento, formato);
 }
 
-void LeituraRetorno::Rejeita()
+void LeituraRetorno::rejeita()
 {
     Escreve(SITUACAO, QStringLiteral("REJEITADO"));
     Limpa(DATA_PAGAMENTO);
@@ -1349,6 +1595,13 @@ void LeituraRetorno::Termina(bool habilitaProcessa)
                                   "grade: %1. Confira-as com o banco; um pagamento delas não será baixado.")
                        .arg(naoLidas_.texto()),
                    TMsgDlgType::Warning, mbOK);
+    if (desconhecidas_.numero > 0)
+        MessageDlg(QStringLiteral("Atenção! As linhas abaixo trazem um código de ocorrência que a tabela deste banco "
+                                  "não traz: %1. Esses itens não serão baixados nem marcados como rejeitados: "
+                                  "continuam enviados ao banco e sem resposta. Pergunte ao banco se cada um foi "
+                                  "pago, agendado ou recusado.")
+                       .arg(desconhecidas_.texto()),
+                   TMsgDlgType::Warning, mbOK);
     if (!naoIdentificadas_.isEmpty())
         MessageDlg(QStringLiteral("Atenção! Cada linha abaixo traz o número de um item que este arquivo não pode "
                                   "baixar: %1. Essas linhas aparecem como \"%2\" e não serão baixadas. Confira "
@@ -1360,6 +1613,20 @@ void LeituraRetorno::Termina(bool habilitaProcessa)
                                              .arg(numeroNaoIdentificadas_ - naoIdentificadas_.size())
                                        : QString()),
                             QString::fromUtf8(kSituacaoAmbigua)),
+                   TMsgDlgType::Warning, mbOK);
+    if (!formasDaConta_.isEmpty())
+        MessageDlg(QStringLiteral("Atenção! O cabeçalho do arquivo não traz a conta pagadora na forma do leiaute: "
+                                  "%1. Os itens dessa conta foram identificados assim; confira com o banco se o "
+                                  "arquivo é mesmo dessa conta antes de processar o retorno.")
+                       .arg(formasDaConta_.join(QStringLiteral("; "))),
+                   TMsgDlgType::Warning, mbOK);
+    if (recusasAnteriores_.numero > 0)
+        MessageDlg(QStringLiteral("Atenção! Cada linha abaixo recusa um pagamento que o banco identifica só pelo "
+                                  "código de rastreamento, de uma parcela já recusada num lote anterior e enviada "
+                                  "de novo: %1. Essas linhas não marcam nada: o pagamento enviado de novo continua "
+                                  "sem resposta. Pergunte ao banco se ele recusou também o pagamento enviado de "
+                                  "novo antes de enviá-lo outra vez.")
+                       .arg(recusasAnteriores_.texto()),
                    TMsgDlgType::Warning, mbOK);
     if (!interrompidos_.isEmpty())
         MessageDlg(QStringLiteral("Atenção! O envio %1 foi interrompido depois de gravado o arquivo, e o "

@@ -10,6 +10,7 @@
 #include "platform/db/Variant.h"
 #include "returns/busca/BuscaDeItens.h"
 
+#include <zorva/TF_Processar_Retorno.h>
 #include <zorva/errors.h>
 
 #include <QAnyStringView>
@@ -203,6 +204,11 @@ struct FormatoArquivo {
     // line that bears it (the header aside) are no records of the file, and
     // are neither checked nor read. 0: the layout names no trailer.
     int colunaTrailer = 0;
+    // The layout's records may follow a line bearing the trailer's mark (it
+    // is skipped like any other line): only a line after it that is no
+    // record of the layout (wider, a control byte, UTF-8) ends the records,
+    // and it and the lines after it are named and not read.
+    bool registrosDepoisDoTrailer = false;
     // The header is of the layouts of 400 or 500 columns that write "RETORNO"
     // (or "REMESSA") in columns 3-9 and the bank in 77-79 (or in 67-69 before
     // its name); the reader's bank is banco.
@@ -213,6 +219,10 @@ struct FormatoArquivo {
     // HSBC's file, its own account columns.
     enum class Conta { NaoNomeia, Cnab240, Cnab240Hsbc };
     Conta contaPagadora = Conta::NaoNomeia;
+    // The header's columns that echo the company's identification at the
+    // bank (the paying account's IDENTIFICACAO_EMPRESA, as the writer put it
+    // there); blank or zeros name none. {0, 0}: the layout has none.
+    Faixa empresa{};
     // The last column a line must reach for the fields the reader takes from
     // it (codes, amounts, dates, item number); 0 when it takes none. A line
     // ends short only by trailing blanks: one that ends before this column
@@ -250,9 +260,9 @@ public:
 
     // Reads the file named by Edit2 and counts its lines; a file in UTF-8, with
     // a line wider than the layout, of another bank or a remittance is refused
-    // (warning and silent abort) before anything on the screen changes.
-    // Otherwise empties the grid and disables the process button until the
-    // reader decides at the end. A file that cannot be read empties the grid
+    // (the grid emptied and the button disabled, the mode and caption left as
+    // they were; a warning and a silent abort). Otherwise empties the grid and
+    // disables the process button until the reader decides at the end. A file that cannot be read empties the grid
     // and raises EInOutError.
     void Abre();
     int NumeroLinhas() const { return int(linhas_.size()); }
@@ -312,6 +322,22 @@ public:
     bool Identifica(const ItemEncontrado& item, const QString& numero);
     // Payment part by its tracking code, when none of its items is settled.
     std::optional<QString> ModalidadeRastreamento(const QString& codigo);
+    // The item a line that names only the payment part answers: the part's
+    // item still without an answer in a batch recorded as sent (or whose run
+    // was interrupted after its file was written) through the file's bank,
+    // the last sent; never one answered paid or refused. numero is "0" when
+    // there is none. A line cannot tell which of the part's batches it
+    // answers: anterior names the batch (and its file) before that one where
+    // an item of the part was answered, empty when none was.
+    struct ItemDaParcela {
+        QString numero = QStringLiteral("0");
+        QString anterior;
+    };
+    ItemDaParcela ItemSemRespostaDaParcela(const QString& modalidade);
+    // Notes the line read last as a refusal that may answer an earlier batch
+    // of the part (anterior, as ItemDaParcela says it), and so marks
+    // nothing; named at the end.
+    void RecusaDeLoteAnterior(const QString& codigo, const QString& anterior);
 
     // The grid row being filled.
     void NovaLinha(qint64 id);
@@ -334,12 +360,20 @@ public:
     void Vencimento(QLatin1StringView texto, FormatoData formato);
     // DATA_PAGAMENTO of an accepted payment; a text that is no date raises EConvertError.
     void Pagamento(QLatin1StringView texto, FormatoData formato);
-    // Whether one of the occurrence columns IR1..IR5 holds one of the codes.
-    bool AlgumaOcorrencia(std::initializer_list<const char*> codigos) const;
-    // The row's outcome: an accepted payment is "OK" with its payment date, a
-    // refused one "REJEITADO" without a date.
-    void Aceita(QLatin1StringView dataPagamento, FormatoData formato);
-    void Rejeita();
+    // What the row's occurrence columns IR1..IR5, as written, answer by the
+    // table of the bank (its export's name, "itau") in the screen's mode.
+    RespostaBanco Resposta(QLatin1StringView banco) const;
+    // The row's situation by that answer: a payment made is "OK" with its
+    // payment date, a scheduling "OK" with AGENDAMENTO 1 and its date, both
+    // only with a date (nullopt: the line has none); a refusal "REJEITADO"
+    // without a date, whether the line has one or not; a code no table names
+    // gets no situation and is named at the end. agendamentoZero: the reader
+    // writes AGENDAMENTO 0 on a payment made and a refusal.
+    void Situacao(RespostaBanco resposta, std::optional<QLatin1StringView> dataPagamento, FormatoData formato,
+                  bool agendamentoZero = false);
+    // A payment made, or a refusal, was shown.
+    bool PagamentoMostrado() const { return pagamentoMostrado_; }
+    bool RecusaMostrada() const { return recusaMostrada_; }
     // BANCO/AGENCIA-DIGITO_AGENCIA/CONTA_CORRENTE-DIGITO_CONTA_CORRENTE
     void ResumoConta();
     // BANCO/FORNECEDOR
@@ -363,7 +397,8 @@ private:
     // layout's or a remittance's.
     void confereCabecalho();
     [[noreturn]] void arquivoMudou(int linha);
-    [[noreturn]] void recusa(const QString& mensagem) const;
+    // The file refused: the grid emptied, the clerk told, a silent abort.
+    [[noreturn]] void recusa(const QString& mensagem);
     void esvaziaGrade();
     void escreve(Coluna c, TField* f, QLatin1StringView campo);
     // The grid emptied for a reading that ends in error.
@@ -415,6 +450,7 @@ private:
     int proxima_ = 0;
     int falhaNaLinha_ = -1;  // the first line found at fault while split
     int textoDepoisDoTrailer_ = -1;  // the line after the trailer, when text follows it
+    bool trailerVisto_ = false;      // a line bearing the trailer's mark was split
     int ultimaComTexto_ = -1;        // the last line holding a byte above 0x20
     bool falhaDeControle_ = false;   // the first fault is a control byte
     TField* campos_[NumeroColunas] = {};
@@ -455,6 +491,12 @@ private:
         QString texto() const;
     };
     Notadas naoLidas_, repetidas_;
+    // The lines whose codes no table of the bank names.
+    Notadas desconhecidas_;
+    bool pagamentoMostrado_ = false;
+    bool recusaMostrada_ = false;
+    void aceita(QLatin1StringView dataPagamento, FormatoData formato);
+    void rejeita();
     // The conversion error of a field of the line read last, said in full.
     QString campoInvalido(const ECampoInvalido& e) const;
     // What the file says of where it comes from: its bank's code (digits,
@@ -462,6 +504,21 @@ private:
     // agency and number, when it names them.
     QString bancoDoArquivo_;
     std::optional<std::pair<QString, QString>> contaDoArquivo_;
+    // The header's agency is blank, or its column 71 (the account's check
+    // digit) is: the account may be written in another form.
+    bool agenciaEmBranco_ = false, digitoEmBranco_ = false;
+    // How many accounts of the company (codigo_empresa) of the bank, at the
+    // agency given (empty: any), have the number given.
+    int contasComONumero(const QString& empresa, const QString& agencia, const QString& conta);
+    // Whether the batch's account (a row of v_lote_retorno, its number n,
+    // agency and account as digits) is the header's in another form.
+    bool outraFormaDaConta(const std::vector<Variant>& lote, const QString& n, const QString& agencia,
+                           const QString& conta);
+    // The forms of the header's account that matched a batch's, said once.
+    QStringList formasDaConta_;
+    // The company's identification the header names (digits without
+    // leading zeros), when it names one.
+    std::optional<QString> empresaDoArquivo_;
     void leOrigem();
     // What each batch met is to this file: empty when it may settle its
     // items, else why not; and the batches of interrupted runs met.
@@ -475,6 +532,7 @@ private:
     int numeroNaoIdentificadas_ = 0;
     QStringList naoIdentificadas_;
     QStringList interrompidos_;
+    Notadas recusasAnteriores_;
 };
 
 }  // namespace retorno

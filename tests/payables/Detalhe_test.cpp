@@ -512,11 +512,13 @@ TEST_F(DuasSessoesTest, AfterTheReloadTheSameTypingIsSavedWhateverColumnTheOther
 }
 
 // A delete from a list read before the other clerk's save claims the row as
-// a save does: it is refused and takes nothing away; read again, it goes.
+// a save does: it is refused and takes nothing away. The refusal reads the
+// list's row again, as a refused save does, so the list shows the stored
+// title and the next delete from it goes.
 TEST_F(DuasSessoesTest, ADeleteFromAListReadBeforeAColleaguesSaveIsRefused)
 {
     TQuery* q = abre(7951);
-    testdb::exec(outro, "UPDATE zorva_fin.titulo_pagar SET valor_juros = 25 WHERE sequencial_titulo_pagar = 7951");
+    testdb::exec(outro, "UPDATE zorva_fin.titulo_pagar SET valor_juros = 25, despesas = 11 WHERE sequencial_titulo_pagar = 7951");
     dialogs.messageAnswers.push_back(mrYes);
     try {
         f->B_ExcluiClick(nullptr);
@@ -527,8 +529,8 @@ TEST_F(DuasSessoesTest, ADeleteFromAListReadBeforeAColleaguesSaveIsRefused)
     EXPECT_EQ(scalar("SELECT valor_juros FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7951"), QStringLiteral("25.00"));
     EXPECT_FALSE(q->UpdatesPending());
     EXPECT_TRUE(q->Locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), Variant(7951)));
+    EXPECT_EQ(campo(q, "DESPESAS")->AsCurrency(), Currency::fromInteger(11));
 
-    abre(7951);
     dialogs.messageAnswers.push_back(mrYes);
     EXPECT_NO_THROW(f->B_ExcluiClick(nullptr));
     EXPECT_EQ(scalar("SELECT count(*) FROM zorva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 7951"), QStringLiteral("0"));

@@ -6,8 +6,13 @@
 #include "payables/U_Relatorio_Titulo_Pagar.h"
 
 #include "Screenshot.h"
+#include "platform/ui/WaitPanel.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QProcess>
 #include <QSet>
@@ -347,4 +352,29 @@ TEST_F(ListaTest, SplitPageOfANewTitleOffersItsValue)
     });
     f->B_NovoClick(nullptr);
     EXPECT_TRUE(mostrou);
+}
+
+// While the search's statements run, the window goes on painting and says
+// that it searches, under the hourglass; once they ended, the panel is gone.
+TEST_F(ListaTest, TheSearchSaysItSearchesWhileItsStatementRuns)
+{
+    QStringList vistos;
+    bool ampulheta = true, pintou = false;
+    TWaitInEventLoop::OnWaiting() = [&] {
+        TWaitPanel* p = TWaitPanel::Current();
+        vistos << (p && p->Label()->isVisible() ? p->Label()->text() : QStringLiteral("(nada)"));
+        ampulheta = ampulheta && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        // What the window is sent meanwhile reaches it.
+        QTimer::singleShot(0, [&] { pintou = true; });
+    };
+    const QStringList achados = pesquisa(true, true, true);
+    TWaitInEventLoop::OnWaiting() = nullptr;
+    EXPECT_FALSE(achados.isEmpty());
+    ASSERT_FALSE(vistos.isEmpty());
+    EXPECT_EQ(vistos.filter(QStringLiteral("Pesquisando títulos…")).size(), vistos.size()) << vistos.join(u'|').toStdString();
+    EXPECT_TRUE(ampulheta);
+    EXPECT_TRUE(pintou) << "the event loop did not run while the statement ran";
+    EXPECT_EQ(TWaitPanel::Current(), nullptr);
+    EXPECT_EQ(f->findChild<QFrame*>(QStringLiteral("PainelEspera")), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -526,8 +526,11 @@ TEST_F(BoletosTest, TwoRunsNeverGiveOneBankNumberToTwoTitles)
         return true;
     };
     U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(primeira, p);
-    EXPECT_EQ(recusa, QStringLiteral("Os boletos estão sendo numerados em outra sessão. Nenhum boleto foi impresso: aguarde o fim "
-                                     "daquela impressão e tente de novo."));
+    // The refusal says which workstation and user hold the numbering.
+    EXPECT_TRUE(recusa.startsWith(QStringLiteral("Os boletos estão sendo numerados em outra sessão (estação local, usuário ")))
+        << recusa.toStdString();
+    EXPECT_TRUE(recusa.endsWith(QStringLiteral("). Nenhum boleto foi impresso: aguarde o fim daquela impressão e tente de novo.")))
+        << recusa.toStdString();
     EXPECT_FALSE(QFile::exists(q.Destino.file));
     EXPECT_EQ(banco(3001), QStringLiteral("1/I"));
     EXPECT_EQ(banco(3002), QStringLiteral("2/I"));
@@ -603,9 +606,7 @@ TEST_F(BoletosTest, TheServerLostOnceThePrinterTookTheBoletosSaysTheirNumbersAre
     paraArquivo(p);
     const QString pid = scalar("SELECT pg_backend_pid()");
     p.AoConfigurar = [&](Destination&) {
-        PGconn* outra = testdb::connect();
-        testdb::exec(outra, "SELECT pg_terminate_backend(" + pid.toStdString() + ")");
-        PQfinish(outra);
+        perdeConexao(pid);
         return true;
     };
     try {
@@ -619,11 +620,127 @@ TEST_F(BoletosTest, TheServerLostOnceThePrinterTookTheBoletosSaysTheirNumbersAre
             << e.Message().toStdString();
     }
     EXPECT_TRUE(QFile::exists(saida()));
-    db.CloseDataSets();
-    db.SetHandle(nullptr);
-    PQfinish(conn);
-    conn = testdb::connect();
-    db.SetHandle(conn);
-    exec("BEGIN");
+    reconecta();
     EXPECT_EQ(banco(3001), QStringLiteral("-/-"));
+}
+
+// The bank numbers the pages carry (the BB layout prints it alone, at line 8).
+QStringList NumerosImpressos(const QByteArray& bytes, const PaperSize& papel)
+{
+    QStringList n;
+    for (const auto& pagina : RunsImpressos(bytes, papel))
+        for (const ReadRun& r : pagina)
+            if (r.x == RunsEsperados({{8, 2, QStringLiteral("x"), P12}}, P12, 6).front().x
+                && r.y == RunsEsperados({{8, 2, QStringLiteral("x"), P12}}, P12, 6).front().y)
+                n << r.text.trimmed();
+    return n;
+}
+
+TEST_F(BoletosTest, APrintedBoletoIsPrintedAgainWithItsOwnNumberOnlyWhenAsked)
+{
+    auto prepara = [&] {
+        exec("UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = NULL, situacao = NULL"
+             " WHERE sequencial_titulo_receber IN (3001, 3002, 3003)");
+        exec("UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = 2, situacao = 'I' WHERE sequencial_titulo_receber = 3001");
+    };
+    const QString pergunta = QStringLiteral("Boleto do título 3001 já impresso com o número no banco 2: imprimir de novo com o mesmo "
+                                            "número?\nA folha sai como o título está agora (valor 10,00, vencimento 15/01/2027): se "
+                                            "o valor ou o vencimento mudou desde a primeira impressão, a folha antiga não vale mais.");
+    struct Caso {
+        const char* nome;
+        std::vector<Linha> linhas;
+        bool reimprime;          // the clerk's answer
+        const char* mensagem;    // the refusal, or nullptr
+        QStringList numeros;     // on the pages, in order
+        const char* bancos[3];   // 3001, 3002, 3003 afterwards
+    };
+    const Caso casos[] = {
+        {"Não, a resposta padrão: recusa como antes", {{3002, 10, "20"}, {3001, 10, "10"}}, false,
+         "Boleto já impresso do(s) título(s) 3001 (número no banco 2). Nenhum boleto foi impresso!", {}, {"2/I", "-/-", "-/-"}},
+        // The first prints keep the host's numbers consecutive around the reprint.
+        {"Sim: o número guardado, sem número novo", {{3002, 10, "20"}, {3001, 10, "10"}, {3003, 10, "30"}}, true, nullptr,
+         {QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("11")}, {"2/I", "10/I", "11/I"}},
+        {"Sim, só a reimpressão", {{3001, 40, "10"}}, true, nullptr, {QStringLiteral("2")}, {"2/I", "-/-", "-/-"}},
+        {"o número de uma primeira impressão é o do título reimpresso", {{3001, 2, "10"}, {3002, 2, "20"}}, true,
+         "O número no banco 2 já pertence ao título 3001. Nenhum boleto foi impresso!", {}, {"2/I", "-/-", "-/-"}},
+    };
+    for (const Caso& c : casos) {
+        prepara();
+        TMemDataSet dados;
+        Preenche(dados, c.linhas);
+        TRDprint p;
+        paraArquivo(p);
+        QStringList perguntas;
+        if (c.reimprime)
+            p.AoPerguntarReimpressao = [&](const QString& q) {
+                perguntas << q;
+                return true;
+            };
+        dialogs.records.clear();
+        try {
+            U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, p);
+            EXPECT_EQ(c.mensagem, nullptr) << c.nome << ": imprimiu";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.mensagem ? c.mensagem : "")) << c.nome;
+        }
+        // Without the host's answer, the question is the library's, "Não" its default.
+        EXPECT_EQ(c.reimprime ? perguntas : dialogs.messages().mid(0, 1), QStringList{pergunta}) << c.nome;
+        EXPECT_EQ(QFile::exists(saida()), !c.numeros.isEmpty()) << c.nome;
+        if (!c.numeros.isEmpty())
+            EXPECT_EQ(NumerosImpressos(le(saida()), PaperSize::of(p.Formato())), c.numeros) << c.nome;
+        EXPECT_EQ(banco(3001), QLatin1String(c.bancos[0])) << c.nome;
+        EXPECT_EQ(banco(3002), QLatin1String(c.bancos[1])) << c.nome;
+        EXPECT_EQ(banco(3003), QLatin1String(c.bancos[2])) << c.nome;
+    }
+
+    // Two workstations: while one reprints (its set-up open, the claim held),
+    // the other cannot print the same title under any number; a number the
+    // title was given meanwhile by someone outside the claim makes the
+    // reprinted sheet void. The other session's changes are committed, the
+    // host's transaction touching none of them (the other would wait for it).
+    exec("ROLLBACK");
+    PGconn* outra = testdb::connect();
+    testdb::exec(outra, "UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = NULL, situacao = NULL"
+                        " WHERE sequencial_titulo_receber IN (3001, 3002, 3003)");
+    testdb::exec(outra, "UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = 2, situacao = 'I' WHERE sequencial_titulo_receber = 3001");
+    exec("BEGIN");
+    TMemDataSet dados, segunda;
+    Preenche(dados, {{3001, 10, "10"}});
+    Preenche(segunda, {{3001, 10, "10"}, {3002, 10, "20"}});
+    TRDprint p, q;
+    paraArquivo(p);
+    q.Destino.kind = DestinationKind::File;
+    q.Destino.file = arquivo(QStringLiteral("segunda.prn"));
+    q.PerguntaDestino = false;
+    p.AoPerguntarReimpressao = q.AoPerguntarReimpressao = [](const QString&) { return true; };
+    QString recusa;
+    p.AoConfigurar = [&](Destination&) {
+        db.SetHandle(outra);
+        try {
+            U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(segunda, q);
+        } catch (const Exception& e) {
+            recusa = e.Message();
+        }
+        db.SetHandle(conn);
+        testdb::exec(outra, "UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = 7 WHERE sequencial_titulo_receber = 3001");
+        return true;
+    };
+    try {
+        U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, p);
+        ADD_FAILURE() << "a sheet whose number changed was reported as good";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Título(s) 3001 (número no banco 2) mudou(aram) de número no banco ou de situação durante a "
+                                              "impressão de novo: as folhas impressas de novo para eles não valem: inutilize-as."));
+    }
+    EXPECT_TRUE(recusa.startsWith(QStringLiteral("Os boletos estão sendo numerados em outra sessão (estação "))) << recusa.toStdString();
+    EXPECT_TRUE(recusa.contains(QStringLiteral(", usuário "))) << recusa.toStdString();
+    EXPECT_FALSE(QFile::exists(q.Destino.file));
+    EXPECT_EQ(NumerosImpressos(le(saida()), PaperSize::of(p.Formato())), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(banco(3001), QStringLiteral("7/I"));
+    EXPECT_EQ(banco(3002), QStringLiteral("-/-"));
+    exec("ROLLBACK");
+    testdb::exec(outra, "UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = NULL, situacao = NULL"
+                        " WHERE sequencial_titulo_receber IN (3001, 3002, 3003)");
+    PQfinish(outra);
+    exec("BEGIN");
 }

@@ -360,9 +360,14 @@ TEST_F(DuplicatasTest, TwoRunsOnTheSameInvoicesNeverPrintOneBillTwice)
         EXPECT_EQ(e.Message(), QStringLiteral("Título(s) 3102 alterado(s) por outro usuário: a duplicata não foi marcada como impressa. "
                                               "As folhas impressas para eles não valem: inutilize-as."));
     }
-    const QString ocupada = QStringLiteral("As duplicatas estão sendo impressas em outra sessão. Nenhuma duplicata foi impressa: aguarde "
-                                           "o fim daquela impressão e tente de novo.");
-    EXPECT_EQ(recusas, (QStringList{ocupada, ocupada}));
+    // Each refusal says who holds the claim.
+    ASSERT_EQ(recusas.size(), 2);
+    for (const QString& r : recusas) {
+        EXPECT_TRUE(r.startsWith(QStringLiteral("As duplicatas estão sendo impressas em outra sessão (estação "))) << r.toStdString();
+        EXPECT_TRUE(r.contains(QStringLiteral(", usuário ")) && r.endsWith(QStringLiteral(
+                        "). Nenhuma duplicata foi impressa: aguarde o fim daquela impressão e tente de novo.")))
+            << r.toStdString();
+    }
     EXPECT_FALSE(QFile::exists(segunda.RDprint1->Destino.file));
     EXPECT_FALSE(QFile::exists(arquivo(QStringLiteral("Dup-2-3101.prn"))));
     EXPECT_TRUE(QFile::exists(nota->RDprint1->Destino.file));
@@ -401,4 +406,122 @@ TEST_F(DuplicatasTest, APreviewMarksNothingAndAnApostropheInANamePrints)
         EXPECT_EQ(e.Message(), QStringLiteral("Duplicata já impressa do(s) título(s) 3002. Nenhuma duplicata foi impressa!"));
     }
     EXPECT_FALSE(QFile::exists(arquivo(QStringLiteral("job"))));
+}
+
+TEST_F(DuplicatasTest, APrintedBillIsSkippedAndNamedOrPrintedAgainUnmarkedWhenAsked)
+{
+    // Invoice 9001's first bill (3001) was printed; its second (3102) is new.
+    exec("UPDATE zorva_fin.titulo_receber SET situacao_duplicata = 'I' WHERE sequencial_titulo_receber = 3001");
+    escolhe(0, {9001});
+    escolhe(2, {3001});
+    const QString pergunta = QStringLiteral("Duplicata 1234/1 (título 3001) já impressa: imprimir de novo?\nA duplicata impressa antes "
+                                            "deixa de valer: inutilize-a e destrua-a, para que não circulem duas. A nova folha sai "
+                                            "como o título está agora (valor 1.234,56, vencimento 15/01/2027).");
+    struct Caso {
+        const char* nome;
+        void (*imprime)(TF_Nota_Faturada&);
+        bool reimprime;
+        const char* recusa;        // nullptr: printed
+        QStringList numeros;       // the bills on the job
+        const char* aviso;         // the last message, or nullptr
+    };
+    const Caso casos[] = {
+        {"ostrafield, Não: a nova da nota, a impressa nomeada", U_Impressao_Duplicata_Ostrafield, false, nullptr,
+         {QStringLiteral("1234/2")}, "Duplicata(s) já impressa(s), não impressa(s) de novo: 1234/1 (título 3001)."},
+        {"ostrafield, Sim: as duas, só a nova marcada", U_Impressao_Duplicata_Ostrafield, true, nullptr,
+         {QStringLiteral("1234/1"), QStringLiteral("1234/2")},
+         "A fila de impressão matricial aceitou o trabalho teste-1. 1 duplicata(s) marcada(s) como impressa(s); 1 duplicata(s) "
+         "impressa(s) de novo, sem nova marca (inutilize e destrua as folhas de antes), porque a fila aceitou o trabalho."},
+        {"velmorani, Não: nada a imprimir", U_Impressao_Duplicata_Velmorani, false,
+         "Duplicata já impressa do(s) título(s) 3001. Nenhuma duplicata foi impressa!", {}, nullptr},
+        {"velmorani, Sim: impressa sem nova marca", U_Impressao_Duplicata_Velmorani, true, nullptr, {QStringLiteral("1234/1")},
+         "A fila de impressão matricial aceitou o trabalho teste-1. A duplicata 1234/1 foi impressa de novo, sem nova marca "
+         "(inutilize e destrua a folha de antes), porque a fila aceitou o trabalho."},
+    };
+    for (const Caso& c : casos) {
+        exec("UPDATE zorva_fin.titulo_receber SET situacao_duplicata = 'G' WHERE sequencial_titulo_receber = 3102");
+        QFile::remove(arquivo(QStringLiteral("job")));
+        auto nota = formulario();
+        nota->CondicaoInformada = true;
+        QStringList perguntas;
+        if (c.reimprime)
+            nota->RDprint1->AoPerguntarReimpressao = [&](const QString& q) {
+                perguntas << q;
+                return true;
+            };
+        dialogs.records.clear();
+        try {
+            c.imprime(*nota);
+            EXPECT_EQ(c.recusa, nullptr) << c.nome;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.recusa ? c.recusa : "")) << c.nome;
+        }
+        EXPECT_EQ(c.reimprime ? perguntas : dialogs.messages().mid(0, 1), QStringList{pergunta}) << c.nome;
+        const QByteArray job = trabalhoRecebido();
+        for (const char* numero : {"1234/1", "1234/2"})
+            EXPECT_EQ(job.contains(numero), c.numeros.contains(QLatin1String(numero))) << c.nome << " " << numero;
+        if (c.aviso)
+            EXPECT_EQ(dialogs.messages().value(dialogs.messages().size() - 1), QString::fromUtf8(c.aviso)) << c.nome;
+        EXPECT_EQ(situacao(3001), QStringLiteral("I")) << c.nome;
+        const bool ostrafield = c.imprime == U_Impressao_Duplicata_Ostrafield;
+        EXPECT_EQ(situacao(3102), ostrafield ? QStringLiteral("I") : QStringLiteral("G")) << c.nome;
+    }
+}
+
+TEST_F(DuplicatasTest, TheServerLostOnceTheBillsPrintedSaysWhatToDoWithTheSheets)
+{
+    escolhe(0, {9002});
+    auto nota = formulario();
+    nota->RDprint1->Destino.kind = DestinationKind::File;
+    nota->RDprint1->Destino.file = arquivo(QStringLiteral("Dup.prn"));
+    const QString pid = scalar("SELECT pg_backend_pid()");
+    aoGravar = [&] { perdeConexao(pid); };
+    textprint::fileCalls().flush = gravaEChama;
+    try {
+        U_Impressao_Duplicata_Ostrafield(*nota);
+        ADD_FAILURE() << "reported as marked";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("As duplicatas foram impressas, mas não puderam ser marcadas como impressas (")))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("Nenhuma duplicata foi marcada! As folhas impressas nesta vez não ficaram "
+                                                        "registradas: inutilize-as; a próxima impressão as imprime de novo.")))
+            << e.Message().toStdString();
+    }
+    textprint::fileCalls() = {::write, ::fsync};
+    EXPECT_TRUE(QFile::exists(nota->RDprint1->Destino.file));
+    nota.reset();
+    reconecta();
+    EXPECT_EQ(situacao(3002), QStringLiteral("G"));
+}
+
+TEST_F(DuplicatasTest, AHostLoopInOneTransactionKeepsTheClaimBetweenItsTitles)
+{
+    // The host's loop: one export call a title, all in the host's transaction
+    // (this fixture's). Between two titles another workstation cannot take
+    // the trade-bill claim, so no title is left printed by neither.
+    PGconn* outra = testdb::connect();
+    TF_Nota_Faturada segunda(&db);
+    segunda.RDprint1->Destino.kind = DestinationKind::File;
+    segunda.RDprint1->Destino.file = arquivo(QStringLiteral("Dup-2.prn"));
+    segunda.RDprint1->PerguntaDestino = false;
+    segunda.CondicaoInformada = true;
+    auto nota = formulario();
+    nota->CondicaoInformada = true;
+    QStringList recusas;
+    for (int titulo : {3101, 3102}) {
+        escolhe(2, {titulo});
+        U_Impressao_Duplicata_Velmorani(*nota);
+        db.SetHandle(outra);
+        try {
+            U_Impressao_Duplicata_Velmorani(segunda);
+        } catch (const Exception& e) {
+            recusas << e.Message().section(u'(', 0, 0);
+        }
+        db.SetHandle(conn);
+    }
+    EXPECT_EQ(recusas, QStringList(2, QStringLiteral("As duplicatas estão sendo impressas em outra sessão ")));
+    EXPECT_FALSE(QFile::exists(segunda.RDprint1->Destino.file));
+    EXPECT_EQ(situacao(3101), QStringLiteral("I"));
+    EXPECT_EQ(situacao(3102), QStringLiteral("I"));
+    PQfinish(outra);
 }

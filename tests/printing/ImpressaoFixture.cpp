@@ -117,6 +117,23 @@ QByteArray ImpressaoTest::le(const QString& caminho) const
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+void ImpressaoTest::perdeConexao(const QString& pid)
+{
+    PGconn* outra = testdb::connect();
+    testdb::exec(outra, "SELECT pg_terminate_backend(" + pid.toStdString() + ")");
+    PQfinish(outra);
+}
+
+void ImpressaoTest::reconecta()
+{
+    db.CloseDataSets();
+    db.SetHandle(nullptr);
+    PQfinish(conn);
+    conn = testdb::connect();
+    db.SetHandle(conn);
+    exec("BEGIN");
+}
+
 void ImpressaoTest::usaLp(bool aceita)
 {
     qputenv("ZORVA_FIN_LP", QFile::encodeName(dir.filePath(aceita ? QStringLiteral("lp-aceita") : QStringLiteral("lp-recusa"))));

@@ -43,6 +43,10 @@ protected:
     QByteArray le(const QString& caminho) const;
     // The fake lp (accepting or refusing) as the deployment's lp.
     void usaLp(bool aceita);
+    // The server loses this session (another session ends it), as a seam
+    // calls it; then a new session, in a transaction, takes its place.
+    void perdeConexao(const QString& pid);
+    void reconecta();
     // What the accepting fake lp was given, and its arguments.
     QByteArray trabalhoRecebido() const { return le(arquivo(QStringLiteral("job"))); }
 

@@ -159,10 +159,11 @@ TEST_F(Cnab240Teste, CasosPorBanco)
           {{"ID", "2"}, {"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}, {"DATA_PAGAMENTO", "15/03/2024"}},
           {{"ID", "3"}, {"SITUACAO", "REJEITADO"}, {"AGENDAMENTO", "0"}, {"DATA_PAGAMENTO", ""}, {"IR1", "AB"}}},
          0, kPagamentos, true},
-        {"BB: data de pagamento zerada não dá situação",
+        {"BB: data de pagamento zerada não dá situação a um pagamento; uma recusa o é assim mesmo",
          leitor(B::Brasil),
-         umLote(B::Brasil, {segA(B::Brasil, {"101", "AB", "00000000"})}),
-         {{{"SITUACAO", ""}, {"DATA_PAGAMENTO", ""}, {"AGENDAMENTO", ""}, {"DATA_VENCIMENTO", "10/03/2024"}}},
+         umLote(B::Brasil, {segA(B::Brasil, {"101", "00", "00000000"}), segA(B::Brasil, {"102", "AB", "00000000"})}),
+         {{{"SITUACAO", ""}, {"DATA_PAGAMENTO", ""}, {"AGENDAMENTO", ""}, {"DATA_VENCIMENTO", "10/03/2024"}},
+          {{"SITUACAO", "REJEITADO"}, {"DATA_PAGAMENTO", ""}, {"AGENDAMENTO", "0"}}},
          0, kPagamentos, true},
         {"BB: detalhe antes do lote sem forma de pagamento",
          leitor(B::Brasil),
@@ -190,9 +191,9 @@ TEST_F(Cnab240Teste, CasosPorBanco)
           {{"BANCO", "237"}, {"AGENCIA", ""}, {"CONTA_CORRENTE", ""}, {"CAMPO_TOTAL", "237/CONCESSIONARIA"}},
           {{"BANCO", "1"}, {"CAMPO_TOTAL", "1/-/-"}, {"FORNECEDOR", "CONTRIBUINTE"}, {"VALOR_DOCUMENTO", "77,77"}}},
          0, kPagamentos, true},
-        {"BB: item com letras e espaços vale pelos dígitos",
+        {"BB: item com espaços vale pelos dígitos; com letras é danificado",
          leitor(B::Brasil),
-         umLote(B::Brasil, {segA(B::Brasil, {"NR 00101"})}),
+         umLote(B::Brasil, {segA(B::Brasil, {"0 0101"}), segA(B::Brasil, {"NR 00102"})}),
          {{{"NUMERO_PAGAMENTO", "00101"}, {"NUMERO_TITULO", "9101"}}},
          0, kPagamentos, true},
         {"genérico: como o BB",
@@ -215,13 +216,13 @@ TEST_F(Cnab240Teste, CasosPorBanco)
                   segA(B::Bradesco, {"SEM NUMERO"})}),
          {{{"ID", "1"}, {"NUMERO_PAGAMENTO", "101"}}},
          0, kPagamentos, true},
-        {"Real: primeira linha ignorada, todo J tomado, BD aceito como agendamento",
+        {"Real: primeira linha ignorada, todo J tomado, BD aceito como agendamento, código fora da tabela sem situação",
          leitor(B::Real),
          {segA(B::Real, {"101"}), lote(), segJ(B::Real, {"CEDENTE"}, " ", "52"), segA(B::Real, {"102", "BD"}),
           segA(B::Real, {"104", "XX"}), trailerLote(), trailer()},
          {{{"ID", "2"}, {"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}, {"VALOR_DOCUMENTO", "111,11"},
            {"VALOR_PAGAMENTO", "111,11"}, {"DATA_PAGAMENTO", "15/03/2024"}},
-          {{"ID", "3"}, {"SITUACAO", "REJEITADO"}}},
+          {{"ID", "3"}, {"SITUACAO", ""}}},
          0, kPagamentos, true},
         {"Real: número não convertido não casa",
          leitor(B::Real),
@@ -236,21 +237,24 @@ TEST_F(Cnab240Teste, CasosPorBanco)
         {"HSBC: modo 1 todo BD aceito e botão desligado",
          leitor(B::Hsbc),
          umLote(B::Hsbc, {segA(B::Hsbc, {"101", "BD"}), segJ(B::Hsbc, {"102", "BDXX"})}, cabecalho(B::Hsbc, "1")),
-         {{{"SITUACAO", "OK"}, {"IR1", "BD"}, {"VALOR_DOCUMENTO", "333,44"}, {"VALOR_PAGAMENTO", "333,44"},
-           {"DIGITO_AGENCIA", ""}, {"CAMPO_TOTAL", "1/01234-/12345-6"}, {"TIPO_DOCUMENTO", "20"}},
-          {{"SITUACAO", "OK"}, {"IR2", ""}, {"VALOR_DOCUMENTO", "555,66"}}},
+         {{{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}, {"IR1", "BD"}, {"VALOR_DOCUMENTO", "333,44"},
+           {"VALOR_PAGAMENTO", "333,44"}, {"DIGITO_AGENCIA", ""}, {"CAMPO_TOTAL", "1/01234-/12345-6"},
+           {"TIPO_DOCUMENTO", "20"}},
+          {{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}, {"IR2", ""}, {"VALOR_DOCUMENTO", "555,66"}}},
          1, kConsistencia, false},
-        {"HSBC: modo 1 com uma rejeição liga o botão",
+        // The file's consistency: "00" says the bank took the payment, not
+        // that it paid.
+        {"HSBC: modo 1 com 00 aceito como agendamento; uma rejeição liga o botão",
          leitor(B::Hsbc),
-         umLote(B::Hsbc, {segA(B::Hsbc, {"101", "BD"}), segA(B::Hsbc, {"102", "00"})}, cabecalho(B::Hsbc, "1")),
-         {{{"SITUACAO", "OK"}}, {{"SITUACAO", "REJEITADO"}}},
+         umLote(B::Hsbc, {segA(B::Hsbc, {"101", "00"}), segA(B::Hsbc, {"102", "AB"})}, cabecalho(B::Hsbc, "1")),
+         {{{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}}, {{"SITUACAO", "REJEITADO"}}},
          1, kConsistencia, true},
         {"HSBC: modo 0 aceita 00; lote de transferências procura a transferência",
          leitor(B::Hsbc),
          {cabecalho(B::Hsbc, "0"), lote("03", "20"), segA(B::Hsbc, {"101", "00"}), segA(B::Hsbc, {"104", "BD"}),
           lote("41", "50"), segA(B::Hsbc, {"201"}), trailerLote(), trailer()},
          {{{"SITUACAO", "OK"}, {"TIPO", "D"}},
-          {{"SITUACAO", "REJEITADO"}},
+          {{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}},
           {{"TIPO", "T"}, {"NUMERO_TITULO", "201"}, {"ID_TITULO_PAGAR_MODALIDADE", "0"}, {"TIPO_DOCUMENTO", "50"},
            {"NUMERO_PAGAMENTO", "201"}, {"FORMA_PAGAMENTO", "41"}}},
          0, kPagamentos, true},
@@ -268,19 +272,29 @@ TEST_F(Cnab240Teste, CasosPorBanco)
           {{"SITUACAO", "OK"}, {"FORNECEDOR", "CONTRIBUINTE"}, {"VALOR_DOCUMENTO", "77,77"}, {"VALOR_PAGAMENTO", "88,81"},
            {"AGENDAMENTO", "1"}}},
          1, kAgendamento, false},
+        {"Itaú: J com 52 nas colunas 18-19 não é tomado, com ou sem movimento na coluna 15; um boleto de banco "
+         "52x (moeda 9 na coluna 21) é",
+         leitor(B::Itau),
+         umLote(B::Itau, {segA(B::Itau, {"101", "00"}), segJ(B::Itau, {"102", "00"}, "0", "52"),
+                          segJ(B::Itau, {"104", "00"}, " ", "52"), segJ(B::Itau, {"102", "00"}),
+                          segJ(B::Itau, {"104", "00"}, "0", "5209")}),
+         {{{"ID", "1"}, {"NUMERO_PAGAMENTO", "101"}}, {{"ID", "2"}, {"NUMERO_PAGAMENTO", "102"}},
+          {{"ID", "3"}, {"NUMERO_PAGAMENTO", "104"}}},
+         0, kPagamentos, true},
         {"Itaú: agendamento com uma rejeição liga o botão",
          leitor(B::Itau),
          umLote(B::Itau, {segA(B::Itau, {"101", "BD"}), segA(B::Itau, {"102", "AB"})}),
          {{{"SITUACAO", "OK"}}, {{"SITUACAO", "REJEITADO"}}},
          1, kAgendamento, true},
-        {"Santander: BD sem 00 rejeita tudo e desliga o botão",
+        {"Santander: só agendamentos (BD) desligam o botão",
          leitor(B::Santander),
          umLote(B::Santander, {segA(B::Santander, {"101", "BD"}), segJ(B::Santander, {"102", "BD"})}),
-         {{{"SITUACAO", "REJEITADO"}}, {{"SITUACAO", "REJEITADO"}, {"BANCO", "1"}, {"VALOR_DOCUMENTO", "444,44"}}},
+         {{{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}},
+          {{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}, {"BANCO", "1"}, {"VALOR_DOCUMENTO", "444,44"}}},
          1, "Confirmação de Agendamento", false},
         {"Santander: segmento I, nome cortado em 26; O sempre pelo nome",
          leitor(B::Santander),
-         umLote(B::Santander, {segI({"NR-101", "AB00"}), segO(B::Santander, {"102"}, codigoBarras("356"))}),
+         umLote(B::Santander, {segI({"101", "AB00"}), segO(B::Santander, {"102"}, codigoBarras("356"))}),
          {{{"SITUACAO", "OK"}, {"FORNECEDOR", "PAGADOR COM NOME DE QUAREN"}, {"NUMERO_PAGAMENTO", "101"},
            {"CAMPO_TOTAL", "1/PAGADOR COM NOME DE QUAREN"}, {"VALOR_PAGAMENTO", "99,99"}},
           {{"BANCO", "1"}, {"AGENCIA", ""}, {"CAMPO_TOTAL", "1/CONCESSIONARIA"}}},
@@ -333,7 +347,7 @@ TEST_F(Cnab240Teste, ArquivoVazioOuSemDigitoDeModoRecusado)
             << c.nome << ": " << dialogos_->messages().at(0).toStdString();
         EXPECT_EQ(tela_->ModoRetorno, 7) << c.nome;
         EXPECT_EQ(tela_->Label8->text(), "anterior") << c.nome;
-        EXPECT_TRUE(tela_->b_processa->isEnabled()) << c.nome;
+        EXPECT_FALSE(tela_->b_processa->isEnabled()) << c.nome;
     }
 }
 
@@ -345,11 +359,11 @@ TEST_F(Cnab240Teste, SantanderRecusaArquivoDeRemessa)
     EXPECT_THROW(le(ProcessarRetornoSantander, umLote(B::Santander, {segA(B::Santander, {"101"})}, cabecalho(B::Santander, " ", "1"))), EAbort);
     EXPECT_EQ(dialogos_->messages(), QStringList{"Atenção! Não pode ser processado no Retorno um arquivo de Remessa!"});
     EXPECT_EQ(dialogos_->records.at(0).type, int(TMsgDlgType::Warning));
-    // Refused before anything on the screen changes.
+    // Refused before the mode and caption change; no row, the button off.
     EXPECT_EQ(linhas(), 0);
     EXPECT_EQ(tela_->ModoRetorno, 7);
     EXPECT_EQ(tela_->Label8->text(), "anterior");
-    EXPECT_TRUE(tela_->b_processa->isEnabled());
+    EXPECT_FALSE(tela_->b_processa->isEnabled());
 }
 
 // An amount that is not a number ends the reading naming the line; the rows
@@ -515,7 +529,7 @@ TEST_F(Cnab240Teste, LinhaCortadaRecusaOArquivo)
         "Atenção! A linha 3 do arquivo de retorno termina na coluna 200, antes da coluna 232"))
         << dialogos_->messages().at(0).toStdString();
     EXPECT_EQ(tela_->ModoRetorno, 7);
-    EXPECT_TRUE(tela_->b_processa->isEnabled());
+    EXPECT_FALSE(tela_->b_processa->isEnabled());
 }
 
 // Itaú: a PIX QR-code payment (A, then a J of the same item with a bar code
@@ -532,6 +546,47 @@ TEST_F(Cnab240Teste, ItauPixQrCodeUmaLinhaEDigitoDaConta)
                          {{"ID", "3"}, {"NUMERO_PAGAMENTO", "104"}, {"DIGITO_CONTA_CORRENTE", "5"}}});
 }
 
+// Each code by the FEBRABAN table, in every CNAB 240 reader, through
+// "Processa Retorno": paid ("03" too) settles; scheduled or changed ("BD",
+// "BE") stays with the bank, unanswered, and is never settled; a refusal
+// ("AB", the payer's cancellation "02"), dated or not, is marked "R" and its
+// part may go again; a code the table does not name is neither, and the
+// warning names its line. A file whose only answers are refusals enables the
+// button; one of schedulings alone leaves it off where the bank says so.
+TEST_F(Cnab240Teste, CadaCodigoPelaTabelaDoBanco)
+{
+    const std::pair<B, const char*> bancos[] = {{B::Brasil, "brasil"}, {B::Generico, "cnab240"},
+                                                {B::Bradesco, "bradescocnab240"}, {B::Real, "real"},
+                                                {B::Hsbc, "hsbc"}, {B::Itau, "itau"}, {B::Santander, "santander"}};
+    const Esperado pago{{"SITUACAO", "OK"}, {"DATA_PAGAMENTO", "15/03/2024"}};
+    const Esperado agendado{{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}, {"DATA_PAGAMENTO", "15/03/2024"}};
+    const Esperado recusado{{"SITUACAO", "REJEITADO"}, {"DATA_PAGAMENTO", ""}};
+    const Esperado semResposta{{"SITUACAO", ""}, {"DATA_PAGAMENTO", ""}};
+    std::vector<CasoDeResposta> casos;
+    for (const auto& [b, chave] : bancos) {
+        const std::string n = chave;
+        const QString cab = b == B::Hsbc ? cabecalho(b, "0") : cabecalho(b);
+        casos.push_back({n + ": pago, agendado e recusado sem data", leitor(b), chave,
+                         umLote(b, {segA(b, {"101", "03"}), segA(b, {"102", "BD"}), segA(b, {"104", "AB", "00000000"})}, cab),
+                         {pago, agendado, recusado}, true, "D:101=O D:102=- D:103=O D:104=R T:201=-"});
+        casos.push_back({n + ": alterado, código fora da tabela e cancelado pelo pagador", leitor(b), chave,
+                         umLote(b, {segA(b, {"101", "BE"}), segA(b, {"102", "ZZ"}), segA(b, {"104", "02"})}, cab),
+                         {agendado, semResposta, recusado}, true, "D:101=- D:102=- D:103=O D:104=R T:201=-",
+                         "linha 4 (código \"ZZ\")"});
+        casos.push_back({n + ": só uma recusa", leitor(b), chave, umLote(b, {segA(b, {"101", "AG"})}, cab), {recusado},
+                         true, "D:101=R D:102=- D:103=O D:104=- T:201=-"});
+    }
+    casos.push_back({"itau: só agendamentos", leitor(B::Itau), "itau", umLote(B::Itau, {segA(B::Itau, {"101", "BD"})}),
+                     {agendado}, false, "D:101=- D:102=- D:103=O D:104=- T:201=-"});
+    casos.push_back({"santander: só agendamentos", leitor(B::Santander), "santander",
+                     umLote(B::Santander, {segA(B::Santander, {"101", "BE"})}), {agendado}, false,
+                     "D:101=- D:102=- D:103=O D:104=- T:201=-"});
+    casos.push_back({"hsbc: consistência só de aceitos", leitor(B::Hsbc), "hsbc",
+                     umLote(B::Hsbc, {segA(B::Hsbc, {"101", "00"}), segA(B::Hsbc, {"102", "BD"})}, cabecalho(B::Hsbc, "1")),
+                     {agendado, agendado}, false, "D:101=- D:102=- D:103=O D:104=- T:201=-"});
+    confere(casos);
+}
+
 // A file whose items are all settled (read again after "Processa Retorno")
 // says there is nothing left, and the button stays off.
 TEST_F(Cnab240Teste, NadaEmAbertoDizQueNaoHaOQueProcessar)
@@ -542,6 +597,39 @@ TEST_F(Cnab240Teste, NadaEmAbertoDizQueNaoHaOQueProcessar)
     EXPECT_FALSE(tela_->b_processa->isEnabled());
     ASSERT_EQ(dialogos_->messages().size(), 1);
     EXPECT_TRUE(dialogos_->messages().at(0).contains("Não há nada a processar")) << dialogos_->messages().at(0).toStdString();
+}
+
+// The readers that keep the item number's digits take blanks and the
+// transfer mark only: any other sign is a damaged number, named, and never
+// read as the open item its digits alone would be.
+TEST_F(Cnab240Teste, NumeroComSinalEDanificadoNosQueGuardamSoOsDigitos)
+{
+    item("1", "9001", "5001");
+    struct Caso {
+        B banco;
+        QString numero;
+        QString linhaSegunda;  // the row of the second line, "" = none
+    };
+    const Caso casos[] = {
+        {B::Brasil, "+01", ""},           {B::Brasil, "101 ", "101"},       {B::Brasil, "1 01", "101"},
+        {B::Generico, "-1", ""},          {B::Generico, "NR 101", ""},      {B::Bradesco, "+0001", ""},
+        {B::Bradesco, "00000000101", "101"}, {B::Santander, "1.", ""},      {B::Santander, "T+1", ""},
+    };
+    for (const Caso& c : casos) {
+        const std::string nome = codigo(c.banco).toStdString() + " \"" + c.numero.toStdString() + "\"";
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        dialogos_->records.clear();
+        le(leitor(c.banco), umLote(c.banco, {segA(c.banco, {"102"}), segA(c.banco, {c.numero})}));
+        std::vector<Esperado> esperado{{{"NUMERO_PAGAMENTO", "102"}}};
+        if (!c.linhaSegunda.isEmpty())
+            esperado.push_back({{"NUMERO_PAGAMENTO", c.linhaSegunda}});
+        confere(nome, esperado);
+        const QString aviso = QStringLiteral("linha 4 (o número do item \"%1\" não é um número)").arg(c.numero.trimmed());
+        EXPECT_EQ(dialogos_->messages().join("\n").contains(aviso), c.linhaSegunda.isEmpty())
+            << nome << ": " << dialogos_->messages().join("\n").toStdString();
+    }
+    EXPECT_EQ(testdb::scalar(conn_, "select count(*) from zorva_fin.item_pagamento_eletronico where retorno is not null"),
+              "1");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// A return file is checked as a whole before the screen changes: a file in
+// A return file is checked as a whole before its lines are read: a file in
 // UTF-8, a line wider than the layout, a CNAB 240 header of another bank or
-// of a remittance is refused and the grid keeps the rows of the last reading.
+// of a remittance is refused, the grid emptied of the last reading's rows and
+// the button off; the mode and caption stay.
 #include "RetornoTeste.h"
 
 #include "returns/ProcessarRetorno.h"
@@ -39,7 +40,7 @@ protected:
         tela_->Label8->setText("anterior");
         dialogos_->records.clear();
     }
-    // The file is refused with one warning holding the texts, nothing changed.
+    // The file is refused with one warning holding the texts, the grid empty.
     void confereRecusa(const std::string& caso, const QStringList& textos)
     {
         ASSERT_EQ(dialogos_->records.size(), 1u) << caso;
@@ -47,11 +48,11 @@ protected:
         for (const QString& t : textos)
             EXPECT_TRUE(dialogos_->records[0].text.contains(t))
                 << caso << ": " << dialogos_->records[0].text.toStdString();
-        EXPECT_EQ(linhas(), 1) << caso;
-        EXPECT_EQ(valor(1, "NUMERO_PAGAMENTO"), "101") << caso;
+        // The last reading's rows are not shown under this file's name.
+        EXPECT_EQ(linhas(), 0) << caso;
         EXPECT_EQ(tela_->ModoRetorno, 7) << caso;
         EXPECT_EQ(tela_->Label8->text(), "anterior") << caso;
-        EXPECT_TRUE(tela_->b_processa->isEnabled()) << caso;
+        EXPECT_FALSE(tela_->b_processa->isEnabled()) << caso;
     }
     // A file's bytes, read or refused with the texts.
     struct Caso {
@@ -81,7 +82,7 @@ protected:
 
 // Each layout's width: a line as wide reads, one character more is refused;
 // UTF-8 anywhere in the file (a BOM, an accented name) is refused.
-TEST_F(ConferenciaTeste, Utf8ELinhaLargaDemaisRecusadasComAGradeMantida)
+TEST_F(ConferenciaTeste, Utf8ELinhaLargaDemaisRecusadasComAGradeLimpa)
 {
     const QByteArray nomeUtf8 = QString::fromUtf8("JOSÉ DA CONCEIÇÃO").toUtf8();
     auto comBytes = [](const QString& linha, int coluna, const QByteArray& bytes) {
@@ -189,7 +190,8 @@ TEST_F(ConferenciaTeste, CabecalhoCnab240DeOutroBancoOuDeRemessa)
 
 // A byte below 0x20 in a record refuses the file naming the line and the
 // column, in every reader; what follows the trailer (a DOS file's padding)
-// is not a record. Another layout's header is said to be another bank's file
+// is not a record. The old end mark (Ctrl+Z) ends the text only after the
+// last record: before one it is a damaged file. Another layout's header is said to be another bank's file
 // before its lines are found too short for the reader's layout.
 TEST_F(ConferenciaTeste, CaractereDeControleEArquivoDeOutroLeiaute)
 {
@@ -226,6 +228,21 @@ TEST_F(ConferenciaTeste, CaractereDeControleEArquivoDeOutroLeiaute)
                     QByteArray(500, '\0'), QByteArray(" \t\0")}),
          {}},
         {"só NULs", ProcessarRetornoSafra, QByteArray(400, '\0'), {"O arquivo de retorno está vazio."}},
+        {"Ctrl+Z entre dois detalhes do CNAB 240", ProcessarRetornoBrasil,
+         arquivoDe({cab, segA("001", "101").toLatin1(), "\x1A", segA("001", "102").toLatin1(), fim}),
+         {"A linha 3 do arquivo de retorno tem, na coluna 1, o caractere de fim de arquivo (Ctrl+Z, código 26), e "
+          "há registros depois dele: o arquivo foi danificado."}},
+        {"Ctrl+Z no fim de um detalhe do PAG-FOR", ProcessarRetornoBradesco,
+         arquivoDe({pagFor0, pagForD.left(499) + "\x1A", pagForD, pagForT}), {"A linha 2", "na coluna 500"}},
+        {"Ctrl+Z antes do trailer do Safra", ProcessarRetornoSafra, arquivoDe({safra0, "\x1A", safraT}),
+         {"A linha 2", "Ctrl+Z"}},
+        {"Ctrl+Z depois do último registro é o fim do texto", ProcessarRetornoBrasil,
+         arquivoDe({cab, segA("001", "102").toLatin1(), fim}) + "\x1A\r\n\x1A", {}},
+        {"Ctrl+Z no fim do trailer, texto depois dele", ProcessarRetornoSafra,
+         arquivoDe({safra0, safraT + "\x1A", "LIXO"}), {}},
+        {"Ctrl+Z no fim de um arquivo que se lê até o fim", ProcessarRetornoUnibanco,
+         arquivoDe({QString(Linha(500).em(1, "0")).toLatin1(), QString(Linha(500).em(1, "9")).toLatin1()}) + "\x1A",
+         {}},
         {"Itaú CNAB 240 no PAG-FOR", ProcessarRetornoBradesco, itau,
          {"O arquivo não é um retorno do Bradesco (PAG-FOR): a primeira linha é o cabeçalho de um arquivo "
           "CNAB 240 do banco 341."}},
@@ -233,6 +250,14 @@ TEST_F(ConferenciaTeste, CaractereDeControleEArquivoDeOutroLeiaute)
          arquivoDe({QString(Linha(500).em(1, "02RETORNO08CONTAS A PAGAR").em(67, "409UNIBANCO")).toLatin1(),
                     QString(Linha(500).em(1, "1")).toLatin1()}),
          {"O arquivo não é um retorno do Safra: a primeira linha é o cabeçalho de um arquivo do banco 409."}},
+        {"Safra sem banco no cabeçalho no Unibanco", ProcessarRetornoUnibanco,
+         arquivoDe({safra0, QString(Linha(400).em(1, "1").em(38, "D102")).toLatin1(), safraT}),
+         {"O arquivo não é um retorno do Unibanco: a primeira linha é o cabeçalho de um arquivo de outro leiaute, de "
+          "400 colunas (Safra), não dos 500 do leiaute deste banco."}},
+        {"PAG-FOR no Safra", ProcessarRetornoSafra,
+         arquivoDe({QString(Linha(500).em(1, "0").em(68, "0").em(106, "1")).toLatin1(), pagForD, pagForT}),
+         {"O arquivo não é um retorno do Safra: a primeira linha é o cabeçalho de um arquivo de outro leiaute, de "
+          "500 colunas (Bradesco (PAG-FOR) ou Unibanco), não dos 400 do leiaute deste banco."}},
         {"Safra no PAG-FOR", ProcessarRetornoBradesco,
          arquivoDe({QString(Linha(400).em(1, "02RETORNO11PAGTOS FORNECED").em(77, "422")).toLatin1(), safraT}),
          {"O arquivo não é um retorno do Bradesco (PAG-FOR): a primeira linha é o cabeçalho de um arquivo do "

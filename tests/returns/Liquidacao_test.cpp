@@ -170,6 +170,19 @@ TEST_F(LiquidacaoTeste, SoPagamentosConfirmadosBaixamPorBanco)
          "D:106" + d + " T:201" + d},
         {"Safra: item sem parcela e sem transferência do número baixa o item", "safra", 0,
          {{.numero = "301", .parcela = "0", .tipo = "X"}}, "D:301" + d},
+        // A scheduling is never a payment made, whatever the bank; nor is
+        // a code that the bank's table does not name.
+        {"HSBC modo 0: agendado não baixa", "hsbc", 0,
+         {{.numero = "101", .parcela = "5101", .agendamento = "1"},
+          {.numero = "102", .parcela = "5102", .ocorrencias = {"BD"}}},
+         ""},
+        {"Unibanco: agendado não baixa", "unibanco", 0,
+         {{.numero = "101", .parcela = "5101", .ocorrencias = {}, .agendamento = "1"}}, ""},
+        {"Safra: agendado não baixa", "safra", 0, {{.numero = "101", .parcela = "5101", .agendamento = "1"}}, ""},
+        {"BB: OK de código fora da tabela não baixa; 03 baixa", "brasil", 0,
+         {{.numero = "101", .parcela = "5101", .ocorrencias = {"ZZ"}, .agendamento = "0"},
+          {.numero = "102", .parcela = "5102", .ocorrencias = {"03"}, .agendamento = "0"}},
+         "D:102" + d},
         {"parcela que não é a do item não baixa", "brasil", 0,
          {{.numero = "101", .parcela = "5102", .agendamento = "0"}}, ""},
         // The grid's rows are checked against the records again.
@@ -278,6 +291,10 @@ TEST_F(LiquidacaoTeste, RejeitadosFicamMarcadosR)
           {.numero = "104", .parcela = "5104", .ocorrencias = {"BD"}, .agendamento = "1"},
           {.situacao = "REJEITADO", .numero = "105", .parcela = "5101", .ocorrencias = {"AB"}, .comData = false}},
          "D:107=O", 0, 0},
+        {"REJEITADO de um código que não é recusa não marca", "santander",
+         {{.situacao = "REJEITADO", .numero = "101", .parcela = "5101", .ocorrencias = {"BD"}, .comData = false},
+          {.situacao = "REJEITADO", .numero = "102", .parcela = "5102", .ocorrencias = {"ZZ"}, .comData = false}},
+         "D:107=O", 0, 0},
     };
     for (const Caso& c : casos) {
         reabre(c.banco, 0, c.linhas);
@@ -289,11 +306,107 @@ TEST_F(LiquidacaoTeste, RejeitadosFicamMarcadosR)
 
     // A refused item paid by a later return is settled.
     sql("update zorva_fin.item_pagamento_eletronico set retorno = 'R' where sequencial_item_pagamento = 106");
+    loteDoBanco("1");
     tela_ = std::make_unique<TF_Processar_Retorno>();
     tela_->BancoLido = "brasil";
     linha({.numero = "106", .parcela = "5106", .agendamento = "0"});
     EXPECT_EQ(LiquidaRetorno(*tela_), 1);
     EXPECT_EQ(liquidados(), "D:106@15/03/2024");
+}
+
+// A refused item a later return of its batch pays is settled, and the clerk
+// is told which other batch holds the same part (sent again meanwhile), so
+// that the bank is asked before it pays twice; an item paid without another
+// batch of its part says nothing more.
+TEST_F(LiquidacaoTeste, RejeitadoPagoDepoisDeEnviadoDeNovoNomeiaOOutroLote)
+{
+    sql("update zorva_fin.item_pagamento_eletronico set retorno = 'R' where sequencial_item_pagamento in (102, 103)");
+    novoLote("5", "E", "PG010305.REM");
+    novoLote("6", "A", "");
+    item("1102", "9102", "5102", "", "5");
+    item("1103", "9103", "5103", "", "6");
+    PreparaTelaRetorno(*tela_, [](const QString&, TF_Processar_Retorno&) {});
+    tela_->BancoLido = "brasil";
+    for (const char* n : {"101", "102", "103"})
+        linha({.numero = n, .parcela = QStringLiteral("5%1").arg(n), .agendamento = "0"});
+    static_cast<TSpeedButton*>(tela_->b_processa)->Click();
+    EXPECT_EQ(liquidados(), "D:101@15/03/2024 D:102@15/03/2024 D:103@15/03/2024");
+    ASSERT_EQ(dialogos_->messages().size(), 2) << dialogos_->messages().join("\n").toStdString();
+    EXPECT_EQ(dialogos_->messages().at(0), "3 pagamentos baixados.");
+    EXPECT_EQ(dialogos_->records[1].type, int(TMsgDlgType::Warning));
+    EXPECT_EQ(dialogos_->messages().at(1),
+              "Atenção! o item 102 do lote 1 estava marcado como rejeitado e este retorno o confirma como pago, mas a "
+              "mesma parcela está também no lote 5 (arquivo PG010305.REM); o item 103 do lote 1 estava marcado como "
+              "rejeitado e este retorno o confirma como pago, mas a mesma parcela está também no lote 6, sem arquivo "
+              "enviado. Pergunte ao banco se pagou também a parcela no outro lote: se pagou, a parcela foi paga duas "
+              "vezes e um dos pagamentos deve ser devolvido; se ainda não pagou, peça ao banco que cancele o "
+              "pagamento do outro lote.");
+}
+
+// Two clerks read the same file and press at once: the second, whose press
+// waits for the first's rows, is told its items were just settled by the
+// other session, not that the file confirms nothing open.
+TEST_F(LiquidacaoTeste, SegundoBalconistaSabeQueOutraSessaoBaixou)
+{
+    struct Caso {
+        std::string nome;
+        std::vector<int> primeira, segunda;
+        const char* mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {"os mesmos itens", {101, 102}, {102, 101},
+         "Nenhum pagamento foi baixado por esta tela: 2 itens que o arquivo confirma acabaram de ser baixados por "
+         "outra sessão, depois que o arquivo foi lido aqui, e ficaram como ela os deixou."},
+        {"itens em parte comuns", {101}, {101, 104},
+         "1 pagamento baixado. 1 item que o arquivo confirma acabou de ser baixado por outra sessão, depois que o "
+         "arquivo foi lido aqui, e ficou como ela o deixou."},
+    };
+    for (const Caso& c : casos) {
+        reabre("brasil", 0, {});
+        const retorno_host::ItensDoRetorno primeira = retorno_host::ItensDaTela(*telaPaga(c.primeira));
+        tela_ = telaPaga(c.segunda);
+        PreparaTelaRetorno(*tela_, [](const QString&, TF_Processar_Retorno&) {});
+        dialogos_->records.clear();
+
+        // The first clerk's settlement, on its own session, holds its rows
+        // until this screen's press waits for them, then commits.
+        PGconn* outra = testdb::connect();
+        PGconn* observa = testdb::connect();
+        const std::string pid = std::to_string(PQbackendPID(conn_));
+        const std::thread::id principal = std::this_thread::get_id();
+        std::atomic<bool> travou{false};
+        std::string erro;
+        retorno_host::PassoDaBaixa() = [&](const char* passo) {
+            if (std::string(passo) != "travados" || std::this_thread::get_id() == principal)
+                return;
+            travou = true;
+            bool esperando = false;
+            while (!esperando)
+                esperando = testdb::scalar(observa, ("select count(*) from pg_locks where not granted and pid = "
+                                                     + pid).c_str()) != u"0";
+        };
+        std::thread sessao([&] {
+            try {
+                TDatabase db;
+                db.SetDatabaseName(QStringLiteral("Primeira"));
+                db.SetHandle(outra);
+                retorno_host::LiquidaItens(db, primeira);
+                db.SetHandle(nullptr);
+            } catch (const std::exception& e) {
+                erro = e.what();
+                travou = true;
+            }
+        });
+        while (!travou)
+            std::this_thread::yield();
+        static_cast<TSpeedButton*>(tela_->b_processa)->Click();
+        sessao.join();
+        retorno_host::PassoDaBaixa() = nullptr;
+        PQfinish(outra);
+        PQfinish(observa);
+        EXPECT_EQ(erro, "") << c.nome;
+        EXPECT_EQ(dialogos_->messages(), QStringList{QString::fromUtf8(c.mensagem)}) << c.nome;
+    }
 }
 
 // Two clerks settle the same return at once, each file in its own order: the
@@ -407,6 +520,52 @@ TEST_F(LiquidacaoTeste, FalhaDoBancoDizOQueHouveEmPortugues)
         db.SetHandle(nullptr);
         if (propria)
             PQfinish(propria);
+    }
+}
+
+// The server stopped at once and started again before a settlement and with
+// its rows locked: the clerk reads in Portuguese first what became of the
+// payments, nothing of the libpq session is printed before it, and nothing is
+// settled.
+TEST_F(LiquidacaoTeste, UmServidorReiniciadoDuranteABaixaEDitoEmPortuguesENadaFicaBaixado)
+{
+    for (const std::string passo : {"antes", "travados"}) {
+        PGconn* propria = testdb::connect();
+        TDatabase db;
+        db.SetDatabaseName(QStringLiteral("Propria"));
+        db.SetHandle(propria);
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        tela_->Q_LocalizaPagamento->SetDatabase(&db);
+        PreparaTelaRetorno(*tela_, [](const QString&, TF_Processar_Retorno&) {});
+        tela_->BancoLido = "brasil";
+        linha({.numero = "101", .parcela = "5101", .agendamento = "0"});
+        retorno_host::PassoDaBaixa() = [&](const char* p) {
+            if (p == passo)
+                testdb::restartServer();
+        };
+        if (passo == "antes")
+            testdb::restartServer();
+        dialogos_->records.clear();
+        testing::internal::CaptureStderr();
+        static_cast<TSpeedButton*>(tela_->b_processa)->Click();
+        const std::string impresso = testing::internal::GetCapturedStderr();
+        retorno_host::PassoDaBaixa() = nullptr;
+        // The fixture's session went with the server too.
+        PQfinish(conn_);
+        conn_ = testdb::connect();
+        db_->SetHandle(conn_);
+        sql("set session_replication_role = replica");
+
+        EXPECT_EQ(impresso, "") << passo;
+        ASSERT_EQ(dialogos_->records.size(), 1u) << passo;
+        const QString m = dialogos_->records[0].text;
+        EXPECT_TRUE(m.startsWith(QStringLiteral("A conexão com o banco de dados caiu durante a baixa do retorno.")))
+            << passo << ": " << m.toStdString();
+        EXPECT_TRUE(m.contains("Mensagem do banco de dados: ")) << passo;
+        EXPECT_EQ(liquidados(), "") << passo;
+        tela_.reset();
+        db.SetHandle(nullptr);
+        PQfinish(propria);
     }
 }
 

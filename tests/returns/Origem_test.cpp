@@ -191,6 +191,56 @@ TEST_F(OrigemTeste, ArquivoDeOutraContaNaoBaixaNada)
         << dialogos_->messages().join(" | ").toStdString();
 }
 
+// A header account written with its check digit inside columns 59-70
+// (column 71 blank), or with the agency blank, is the batch's account only
+// when no other account of the company could be meant; the warning says
+// which form matched. Any other form is named as another account's, as
+// before.
+TEST_F(OrigemTeste, ContaDoCabecalhoComDigitoOuSemAgencia)
+{
+    doBanco("1");
+    sql("update zorva_fin.conta_corrente set digito_conta = '3' where sequencial_conta_corrente = 1");
+    struct Caso {
+        std::string nome;
+        QString agencia, conta, digito;
+        std::string outraConta;  // an account of the company inserted first ("" = none)
+        QString situacao;
+        QString aviso;  // "" = none of the forms is said
+    };
+    const QString comDigito = "a conta 567893 das colunas 59 a 70, com a coluna 71 em branco, foi lida como a conta "
+                              "56789 com o dígito 3, da agência 1234 (pagamento 1)";
+    const QString semAgencia = "a agência está em branco e a conta 56789 foi lida como a da agência 1234, a única "
+                               "conta da empresa neste banco com esse número (pagamento 1)";
+    const std::vector<Caso> casos = {
+        {"dígito dentro da conta", "01234", "000000567893", " ", "", "OK", comDigito},
+        {"dígito dentro da conta e também na coluna 71", "01234", "000000567893", "3", "", "NÃO IDENTIFICADO", ""},
+        {"outro dígito dentro da conta", "01234", "000000567894", " ", "", "NÃO IDENTIFICADO", ""},
+        {"a agência tem uma conta com o número todo", "01234", "000000567893", " ", "(9, 1, 1, '567893')",
+         "NÃO IDENTIFICADO", ""},
+        {"agência em branco, uma só conta com o número", "     ", "000000056789", " ", "", "OK", semAgencia},
+        {"agência em branco, outra conta do banco com o número", "     ", "000000056789", " ", "(9, 3, 1, '56789')",
+         "NÃO IDENTIFICADO", ""},
+        {"conta da agência como sempre", "01234", "000000056789", "3", "", "OK", ""},
+    };
+    for (const Caso& c : casos) {
+        sql("delete from zorva_fin.conta_corrente where sequencial_conta_corrente = 9");
+        if (!c.outraConta.empty())
+            sql("insert into zorva_fin.conta_corrente (sequencial_conta_corrente, sequencial_agencia, codigo_empresa,"
+                " numero_conta) values " + c.outraConta);
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        dialogos_->records.clear();
+        QStringList l = cnab240("001", {"101"}, c.conta);
+        l[0] = Linha(240).em(1, l[0]).em(53, c.agencia).em(71, c.digito);
+        le(ProcessarRetornoBrasil, l);
+        confere(c.nome, {{{"SITUACAO", c.situacao}}});
+        const QString avisos = dialogos_->messages().join(" | ");
+        EXPECT_EQ(avisos.contains("não traz a conta pagadora na forma do leiaute"), !c.aviso.isEmpty())
+            << c.nome << ": " << avisos.toStdString();
+        EXPECT_TRUE(avisos.contains(c.aviso)) << c.nome << ": " << avisos.toStdString();
+        EXPECT_EQ(avisos.contains("foi enviado de outra conta"), c.situacao != u"OK") << c.nome;
+    }
+}
+
 // Telling a bare number's kind, settled items too: a line whose number is a
 // settled title's and an open transfer's is settled as neither unless its
 // amount tells which it is.

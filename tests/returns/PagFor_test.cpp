@@ -4,6 +4,8 @@
 
 #include "returns/ProcessarRetorno.h"
 
+#include <zorva/ProcessarRetornoHost.h>
+
 namespace {
 
 QString cabecalho(const QString& modo, const QString& remessa = "1")
@@ -66,7 +68,7 @@ TEST_F(PagForTeste, Casos)
 {
     const Leitor pagFor = ProcessarRetornoBradesco;
     confere({
-        {"pagamentos: título, transferência, número na coluna 120, rejeição",
+        {"pagamentos: título, transferência, número na coluna 120, códigos fora da tabela sem situação",
          pagFor,
          arquivoPagFor("0", {detalhe({"D101"}), detalhe({"T201", "AB"}), detalhe({"0000000000000104", "HF"}),
                              detalhe({"D102", "ABCD"}), detalhe({"D103"})}),
@@ -77,21 +79,21 @@ TEST_F(PagForTeste, Casos)
            {"FORMA_PAGAMENTO", "1"}, {"DATA_VENCIMENTO", "10/03/2024"}, {"DATA_PAGAMENTO", "15/03/2024"},
            {"IR1", "BW"}, {"NUMERO_TITULO", "TITULO NUMERO COM MAIS DE "}, {"TIPO", "D"},
            {"ID_TITULO_PAGAR_MODALIDADE", "5101"}, {"CODIGO_BANCO", ""}, {"AGENDAMENTO", ""}},
-          {{"ID", "2"}, {"TIPO", "T"}, {"SITUACAO", "REJEITADO"}, {"DATA_PAGAMENTO", ""},
+          {{"ID", "2"}, {"TIPO", "T"}, {"SITUACAO", ""}, {"DATA_PAGAMENTO", ""},
            {"ID_TITULO_PAGAR_MODALIDADE", "0"}, {"NUMERO_PAGAMENTO", "201"}},
           {{"ID", "3"}, {"TIPO", "X"}, {"NUMERO_PAGAMENTO", "0000000000000104"}, {"SITUACAO", "OK"}},
-          {{"ID", "4"}, {"SITUACAO", "REJEITADO"}, {"IR2", "CD"}}},
+          {{"ID", "4"}, {"SITUACAO", ""}, {"IR2", "CD"}}},
          0, "Confirmação de Pagamentos", true},
         {"agendamento: todos BD aceitos como agendamentos e botão desligado",
          pagFor,
          arquivoPagFor("1", {detalhe({"D101", "BD"}), detalhe({"D102", "XXHA"})}),
          {{{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}}, {{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}}},
          1, "Confirmação de Agendamento", false},
-        {"agendamento: uma rejeição liga o botão; HF em IR3 é julgado pelos códigos de pagamento",
+        {"agendamento: BW e HF são pagamentos em qualquer modo e ligam o botão",
          pagFor,
          arquivoPagFor("1", {detalhe({"D101", "XX"}), detalhe({"D102", "XXYYHF"}), detalhe({"D104", "BW"})}),
-         {{{"SITUACAO", "REJEITADO"}, {"AGENDAMENTO", ""}}, {{"SITUACAO", "OK"}, {"IR3", "HF"}, {"AGENDAMENTO", ""}},
-          {{"SITUACAO", "REJEITADO"}}},
+         {{{"SITUACAO", ""}, {"AGENDAMENTO", ""}}, {{"SITUACAO", "OK"}, {"IR3", "HF"}, {"AGENDAMENTO", ""}},
+          {{"SITUACAO", "OK"}, {"AGENDAMENTO", ""}}},
          1, "Confirmação de Agendamento", true},
         {"data de pagamento zerada não dá situação",
          pagFor,
@@ -110,6 +112,26 @@ TEST_F(PagForTeste, Casos)
          {cabecalho("0"), detalhe({"D101"}), detalhe({"D102"})},
          {{{"NUMERO_PAGAMENTO", "101"}}},
          0, "Confirmação de Pagamentos", true},
+    });
+}
+
+// PAG-FOR's own codes in every mode, never the FEBRABAN meanings ("HF" is a
+// payment, "HA" a scheduling), through "Processa Retorno"; no refusal of
+// PAG-FOR is known, so a code outside them marks nothing and is named.
+TEST_F(PagForTeste, CodigosDoPagForEmQualquerModo)
+{
+    const Esperado pago{{"SITUACAO", "OK"}, {"AGENDAMENTO", ""}, {"DATA_PAGAMENTO", "15/03/2024"}};
+    const Esperado agendado{{"SITUACAO", "OK"}, {"AGENDAMENTO", "1"}, {"DATA_PAGAMENTO", "15/03/2024"}};
+    const Esperado semResposta{{"SITUACAO", ""}, {"DATA_PAGAMENTO", ""}};
+    confere(std::vector<CasoDeResposta>{
+        {"modo 0", ProcessarRetornoBradesco, "bradesco",
+         arquivoPagFor("0", {detalhe({"D101", "BD"}), detalhe({"D102", "HA"}), detalhe({"D104", "BW"}),
+                             detalhe({"T201", "HF"}), detalhe({"D105", "AB"})}),
+         {agendado, agendado, pago, pago, semResposta}, true,
+         "D:101=- D:102=- D:103=O D:104=O D:105=- D:106=O T:201=O", "linha 6 (código \"AB\")"},
+        {"modo 1: só agendamentos", ProcessarRetornoBradesco, "bradesco",
+         arquivoPagFor("1", {detalhe({"D101", "BD"}), detalhe({"D102", "HA"})}), {agendado, agendado}, false,
+         "D:101=- D:102=- D:103=O D:104=- D:105=- D:106=O T:201=-"},
     });
 }
 
@@ -137,7 +159,8 @@ TEST_F(PagForTeste, ArquivoVazioDeOutroBancoOuCortadoRecusado)
         {{}, "O arquivo de retorno está vazio."},
         {{cabecalho("X"), detalhe({"D101"}), trailer()}, "O arquivo não é um retorno do Bradesco (PAG-FOR): "},
         {{safra, Linha(400).em(1, "1").em(38, "D101"), Linha(400).em(1, "9")},
-         "O arquivo não é um retorno do Bradesco (PAG-FOR): "},
+         "Atenção! O arquivo não é um retorno do Bradesco (PAG-FOR): a primeira linha é o cabeçalho de um arquivo "
+         "de outro leiaute, de 400 colunas (Safra)"},
         {{cabecalho("0"), detalhe({"D101"}).left(270), trailer()},
          "Atenção! A linha 2 do arquivo de retorno termina na coluna 270, antes da coluna 280"},
     };
@@ -152,6 +175,92 @@ TEST_F(PagForTeste, ArquivoVazioDeOutroBancoOuCortadoRecusado)
             << dialogos_->messages().at(0).toStdString();
         EXPECT_EQ(tela_->ModoRetorno, 1);
         EXPECT_EQ(tela_->Label8->text(), "anterior");
+    }
+}
+
+// A tracking code names the part, not the batch: after a re-send its line
+// answers the part's item still unanswered in a batch sent, never the old
+// refused one; a refusal that may be the old batch's answer marks nothing
+// and is named. Settled through the screen, the database compared after.
+TEST_F(PagForTeste, ModalidadeTrintaRespondeOItemSemRespostaDoLoteEnviado)
+{
+    novoLote("21", "E", "PG210301.REM");
+    novoLote("23", "E", "PG230301.REM");
+    novoLote("24", "A", "");
+    modalidade("5301", "RASTRO30");
+    item("2107", "9301", "5301", "R", "21");
+    item("2307", "9301", "5301", "", "23");
+    item("2407", "9301", "5301", "", "24");  // a batch never sent
+    modalidade("5302", "RASTRO31");
+    item("2108", "9302", "5302", "", "21");  // sent once, unanswered
+    struct Caso {
+        std::string nome;
+        QString rastreamento, ocorrencias;
+        Esperado linha;
+        QString marcas;    // the items of the parts with an answer after the press
+        QString aviso;     // a warning of the reading that holds this, "" = none
+    };
+    const std::vector<Caso> casos = {
+        {"pagamento depois do reenvio baixa o item do lote 23", "RASTRO30", "BW",
+         {{"NUMERO_PAGAMENTO", "2307"}, {"SITUACAO", "OK"}}, "2107=R 2307=O", ""},
+        {"recusa depois do reenvio não marca nada", "RASTRO30", "AB",
+         {{"NUMERO_PAGAMENTO", "2307"}, {"SITUACAO", ""}}, "2107=R",
+         "linha 2 (rastreamento RASTRO30: pode ser a resposta do lote 21 (arquivo PG210301.REM) já recusado)"},
+        {"recusa de parte enviada uma vez marca o item", "RASTRO31", "AB",
+         {{"NUMERO_PAGAMENTO", "2108"}, {"SITUACAO", "REJEITADO"}}, "2107=R 2108=R", ""},
+    };
+    for (const Caso& c : casos) {
+        sql("update zorva_fin.item_pagamento_eletronico set retorno = null where sequencial_item_pagamento in "
+            "(2307, 2407, 2108)");
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        PreparaTelaRetorno(*tela_, [](const QString&, TF_Processar_Retorno& t) { ProcessarRetornoBradesco(t); });
+        ASSERT_TRUE(tela_->EscolheBanco("bradesco"));
+        dialogos_->records.clear();
+        tela_->Edit2->setText(arquivo(arquivoPagFor("0", {detalhe({"D" + c.rastreamento, c.ocorrencias, "30"})})));
+        loteDoBanco("237");
+        tela_->B_LerClick();
+        confere(c.nome, {c.linha});
+        EXPECT_EQ(dialogos_->messages().join("\n").contains(c.aviso), true)
+            << c.nome << ": " << dialogos_->messages().join("\n").toStdString();
+        if (tela_->b_processa->isEnabled())
+            static_cast<TSpeedButton*>(tela_->b_processa)->Click();
+        EXPECT_EQ(testdb::scalar(conn_, "select coalesce(string_agg(sequencial_item_pagamento || '=' || retorno, ' '"
+                                        " order by sequencial_item_pagamento), '') from"
+                                        " zorva_fin.item_pagamento_eletronico where retorno is not null"
+                                        " and sequencial_item_pagamento > 2000"),
+                  c.marcas)
+            << c.nome;
+    }
+}
+
+// The PAG-FOR header echoes the company's identification at the bank: a file
+// of another contract settles nothing and names why; a blank or zero field
+// is read as before.
+TEST_F(PagForTeste, ArquivoDeOutroContratoNaoBaixaNada)
+{
+    sql("update zorva_fin.conta_corrente set identificacao_empresa = '00345678' where sequencial_conta_corrente = 1");
+    struct Caso {
+        QString empresa;
+        QString situacao;
+    };
+    const Caso casos[] = {{"99999999", "NÃO IDENTIFICADO"}, {"00345678", "OK"}, {"345678  ", "OK"},
+                          {"        ", "OK"},                {"00000000", "OK"}};
+    for (const Caso& c : casos) {
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        dialogos_->records.clear();
+        const QString antes = estadoDoBanco();
+        le(ProcessarRetornoBradesco,
+           {Linha(500).em(1, cabecalho("0")).em(2, c.empresa), detalhe({"D101"}), detalhe({"D102"}), trailer()});
+        const std::string nome = "empresa \"" + c.empresa.toStdString() + "\"";
+        confere(nome, {{{"SITUACAO", c.situacao}}, {{"SITUACAO", c.situacao}}});
+        EXPECT_EQ(estadoDoBanco(), antes) << nome;
+        const bool outro = c.situacao != u"OK";
+        EXPECT_EQ(dialogos_->messages().join("\n").contains(
+                      "linha 2 (item 101): o pagamento 1 foi enviado com a identificação da empresa 345678 no banco, "
+                      "não com a 99999999 deste arquivo (o arquivo é de outro contrato)"),
+                  outro)
+            << nome << ": " << dialogos_->messages().join("\n").toStdString();
+        EXPECT_EQ(tela_->b_processa->isEnabled(), !outro) << nome;
     }
 }
 

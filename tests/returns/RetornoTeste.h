@@ -9,6 +9,8 @@
 #include "platform/ui/Dialogs.h"
 #include "returns/ProcessarRetorno.h"
 
+#include <zorva/ProcessarRetornoHost.h>
+
 #include <zorva/TF_Processar_Retorno.h>
 #include <zorva/errors.h>
 
@@ -249,6 +251,54 @@ protected:
             EXPECT_EQ(tela_->ModoRetorno, c.modo) << c.nome;
             EXPECT_EQ(tela_->Label8->text(), QString::fromUtf8(c.legenda)) << c.nome;
             EXPECT_EQ(tela_->b_processa->isEnabled(), c.processa) << c.nome;
+        }
+    }
+
+    // Every item's answer, "D:number=RETORNO" ("-" unanswered), titles then
+    // transfers.
+    static QString respostasDosItens()
+    {
+        return testdb::scalar(
+            conn_, "select string_agg(k, ' ' order by k) from ("
+                   " select 'D:' || sequencial_item_pagamento || '=' || coalesce(retorno, '-') k"
+                   "   from zorva_fin.item_pagamento_eletronico"
+                   " union all select 'T:' || id_item_pagamento_transf || '=' || coalesce(retorno, '-')"
+                   "   from zorva_fin.item_pagamento_transferencia) x");
+    }
+    // A reading whose codes each bank's table answers, and what "Processa
+    // Retorno" (pressed when the reading leaves it on) makes of the items.
+    struct CasoDeResposta {
+        std::string nome;
+        Leitor leitor;
+        QString banco;  // the export's name, whose table the screen reads
+        QStringList linhas;
+        std::vector<Esperado> linhasGrid;
+        bool processa;
+        QString itensDepois;  // respostasDosItens() after the press
+        QString aviso = {};   // a text one warning of the reading holds
+    };
+    void confere(const std::vector<CasoDeResposta>& casos)
+    {
+        for (const CasoDeResposta& c : casos) {
+            // Each case from the fixture's items, undone after.
+            sql("begin");
+            tela_ = std::make_unique<TF_Processar_Retorno>();
+            dialogos_->records.clear();
+            const QString antes = estadoDoBanco();
+            le(c.leitor, c.linhas);
+            tela_->MostraLeitura(c.banco);
+            confere(c.nome, c.linhasGrid);
+            EXPECT_EQ(estadoDoBanco(), antes) << c.nome << ": a leitura não grava nada";
+            EXPECT_EQ(tela_->b_processa->isEnabled(), c.processa) << c.nome;
+            const QString avisos = dialogos_->messages().join(u'\n');
+            if (c.aviso.isEmpty())
+                EXPECT_FALSE(avisos.contains(QStringLiteral("código de ocorrência"))) << c.nome << ": " << avisos.toStdString();
+            else
+                EXPECT_TRUE(avisos.contains(c.aviso)) << c.nome << ": " << avisos.toStdString();
+            if (tela_->b_processa->isEnabled())
+                ProcessaRetorno(*tela_);
+            EXPECT_EQ(respostasDosItens(), c.itensDepois) << c.nome;
+            sql("rollback");
         }
     }
 

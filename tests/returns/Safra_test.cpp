@@ -54,11 +54,27 @@ TEST_F(SafraTeste, Detalhes)
               {"DATA_PAGAMENTO", "15/03/2024"}},
              {{"ID", "8"}, {"SITUACAO", "OK"}, {"CAMPO_TOTAL", "/FORNECEDOR COM NOME DE 30 "}, {"AGENCIA", ""},
               {"VALOR_DOCUMENTO", "333,33"}, {"VALOR_PAGAMENTO", "333,33"}, {"DATA_PAGAMENTO", "15/03/2024"}},
-             {{"ID", "9"}, {"SITUACAO", ""}, {"VALOR_DOCUMENTO", "0"}, {"IR1", "15"}, {"NUMERO_PAGAMENTO", "104"},
+             {{"ID", "9"}, {"SITUACAO", "REJEITADO"}, {"VALOR_DOCUMENTO", "0"}, {"IR1", "15"}, {"NUMERO_PAGAMENTO", "104"},
               {"CAMPO_TOTAL", ""}},
              {{"ID", "10"}, {"VALOR_PAGAMENTO", "0"}, {"SITUACAO", "OK"}},
              {{"ID", "11"}, {"SITUACAO", "OK"}, {"DATA_PAGAMENTO", "15/03/2024"}}});
     EXPECT_TRUE(tela_->b_processa->isEnabled());
+}
+
+// Safra's refusals, with or without a payment date ("C" has none), are
+// marked "R" through "Processa Retorno"; any other code is a payment made,
+// settled when the line has its date.
+TEST_F(SafraTeste, RecusasComOuSemDataEPagamentos)
+{
+    const Esperado pago{{"SITUACAO", "OK"}, {"DATA_PAGAMENTO", "15/03/2024"}};
+    const Esperado recusado{{"SITUACAO", "REJEITADO"}, {"DATA_PAGAMENTO", ""}};
+    confere(std::vector<CasoDeResposta>{
+        {"C, L, K e outra letra", ProcessarRetornoSafra, "safra",
+         {cabecalho(), detalhe("D", "101", "C", "12"), detalhe("D", "102", "C"), detalhe("D", "103", "L", "17"),
+          detalhe("D", "104", "K", "21"), detalhe("T", "201", "X", "19"), detalhe("D", "105", "L"), trailer()},
+         {recusado, {{"SITUACAO", ""}}, pago, recusado, recusado, pago}, true,
+         "D:101=R D:102=- D:103=O D:104=R D:105=O T:201=R"},
+    });
 }
 
 // Its file confirms payments: the mode and caption of a scheduling read

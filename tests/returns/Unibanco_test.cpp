@@ -68,7 +68,7 @@ TEST_F(UnibancoTeste, Registros)
              {{"ID", "3"}, {"SITUACAO", "OK"}, {"PROCESSAR", "1"}, {"BANCO", "237"}, {"DIGITO_AGENCIA", "4"},
               {"CAMPO_TOTAL", "237/0123-4/12345-6"}, {"VALOR_DOCUMENTO", "45,67"}, {"VALOR_PAGAMENTO", "45,67"},
               {"DATA_PAGAMENTO", "15/03/2024"}},
-             {{"ID", "4"}, {"SITUACAO", "REJEITADO"}, {"IR1", "00"}, {"DATA_PAGAMENTO", ""}},
+             {{"ID", "4"}, {"SITUACAO", "OK"}, {"IR1", "00"}, {"DATA_PAGAMENTO", "15/03/2024"}},
              {{"ID", "6"}, {"SITUACAO", "OK"}, {"BANCO", "409"}, {"CAMPO_TOTAL", "409/DARF/CONTRIBUINTE"},
               {"AGENCIA", "0123"}, {"CONTA_CORRENTE", "12345"}, {"DIGITO_CONTA_CORRENTE", "7"},
               {"DATA_VENCIMENTO", "10/03/2024"}, {"DATA_PAGAMENTO", "10/03/2024"}},
@@ -77,6 +77,21 @@ TEST_F(UnibancoTeste, Registros)
     EXPECT_EQ(tela_->ModoRetorno, 1);
     EXPECT_EQ(tela_->Label8->text(), "anterior");
     EXPECT_TRUE(tela_->b_processa->isEnabled());
+}
+
+// Unibanco has no table of refusals: "00" in IR1 is no refusal, and any
+// other code there is neither paid nor refused, and is named; through
+// "Processa Retorno" only the processed lines are settled.
+TEST_F(UnibancoTeste, ZeroZeroNaoERecusaEOutroCodigoEDito)
+{
+    confere(std::vector<CasoDeResposta>{
+        {"00, código desconhecido, não processados", ProcessarRetornoUnibanco, "unibanco",
+         {Linha(500).em(1, "0"), tipo2("0", "101", "00"), tipo2("0", "102", "XY"), tipo1("104", "05"),
+          tipo2("9", "105", "00", "17"), tipo1("106", "22"), Linha(500).em(1, "9")},
+         {{{"SITUACAO", "OK"}, {"DATA_PAGAMENTO", "15/03/2024"}}, {{"SITUACAO", ""}}, {{"SITUACAO", ""}},
+          {{"SITUACAO", ""}}, {{"SITUACAO", "OK"}}},
+         true, "D:101=O D:102=- D:103=- D:104=- D:105=- D:106=O D:107=-", "linha 3 (código \"XY\")"},
+    });
 }
 
 TEST_F(UnibancoTeste, DataDePagamentoInvalidaDeRegistroAceitoEncerraLeitura)
@@ -139,7 +154,7 @@ TEST_F(UnibancoTeste, ArquivoDeOutroBancoOuCortado)
         tela_->b_processa->setEnabled(true);
         dialogos_->records.clear();
         EXPECT_THROW(le(ProcessarRetornoUnibanco, c.linhas), EAbort) << c.nome;
-        EXPECT_TRUE(tela_->b_processa->isEnabled()) << c.nome;
+        EXPECT_FALSE(tela_->b_processa->isEnabled()) << c.nome;
         ASSERT_EQ(dialogos_->messages().size(), 1) << c.nome;
         EXPECT_TRUE(dialogos_->messages().at(0).contains("O arquivo não é um retorno do Unibanco: " + c.texto))
             << c.nome << ": " << dialogos_->messages().at(0).toStdString();
@@ -159,6 +174,28 @@ TEST_F(UnibancoTeste, ArquivoDeOutroBancoOuCortado)
     ASSERT_EQ(dialogos_->messages().size(), 1);
     EXPECT_TRUE(dialogos_->messages().at(0).contains("A linha 2 do arquivo de retorno termina na coluna 450"))
         << dialogos_->messages().at(0).toStdString();
+}
+
+// A line after the trailer that is no record of the layout (too wide, a
+// control byte, UTF-8) is named with what follows it and left, as the other
+// readers leave what follows their trailers; records after a trailer line
+// are read, as the layout's other lines are.
+TEST_F(UnibancoTeste, DepoisDoTrailerNomeadoEIgnorado)
+{
+    const QByteArray cabecalho = QString(Linha(500).em(1, "0")).toLatin1(), trailer = QString(Linha(500).em(1, "9")).toLatin1();
+    const QByteArray depois[] = {QByteArray(600, 'X'), QByteArray("1\0\x01 LIXO", 8), QByteArray("JOS\xC3\x89")};
+    for (const QByteArray& d : depois) {
+        tela_ = std::make_unique<TF_Processar_Retorno>();
+        dialogos_->records.clear();
+        tela_->Edit2->setText(arquivo(cabecalho + "\r\n" + tipo1("101", "17").toLatin1() + "\r\n" + trailer + "\r\n" + d
+                                      + "\r\n"));
+        loteDoBanco("409");
+        ProcessarRetornoUnibanco(*tela_);
+        confere("depois do trailer", {{{"NUMERO_PAGAMENTO", "101"}, {"SITUACAO", "OK"}}});
+        ASSERT_EQ(dialogos_->messages().size(), 1);
+        EXPECT_TRUE(dialogos_->messages().at(0).contains("linha 4 (e as seguintes: vêm depois do trailer do arquivo"))
+            << dialogos_->messages().at(0).toStdString();
+    }
 }
 
 }  // namespace

@@ -9,8 +9,14 @@
 // member is stopped while a file "parada-MEMBRO" exists. While "retem" exists
 // the queue holds every job: lpstat -l -o lists job teste-1 held, and the fake
 // cancel beside it (UsaCancelFalso) records what it cancels in "canceladas"
-// (or refuses while "nao-cancela" exists). Each question is added to
-// "perguntas" with the locale it was asked in.
+// (or refuses while "nao-cancela" exists). After lp: while "imprimindo"
+// exists the job is still printing; while "para-depois" exists the queue
+// was stopped after the check before lp (lpstat -p alone says disabled) and
+// the job waits on it; while "recusa-depois" exists the queue no longer
+// accepts jobs and the job waits; once gone from the open jobs, the job was
+// aborted while "aborta" exists, cancelled while "cancelada" does, else
+// completed. Each question is added to "perguntas" with the locale it was
+// asked in.
 #include <QDir>
 #include <QFile>
 
@@ -43,10 +49,24 @@ inline void UsaLpstatFalso(const QDir& pasta, const QByteArray& filaPadrao = "ma
                           " else echo 'no system default destination'; fi\n"
                           "elif [ -f \"$d/inexistente\" ] || [ -f \"$d/sem-servico\" ]; then"
                           " echo \"lpstat: Invalid destination name in list \\\"$2\\\".\" >&2; exit 1\n"
+                          "elif [ \"$1\" = -W ]; then\n"
+                          "  if [ -f \"$d/aborta\" ]; then m=aborted-by-system;"
+                          " elif [ -f \"$d/cancelada\" ]; then m=job-canceled-by-user; else m=job-completed-successfully; fi\n"
+                          "  printf 'teste-1                 root              1024   Wed Dec 16 19:00:00 2026\\n"
+                          "\\tAlerts: %s\\n\\tqueued for %s\\n' \"$m\" \"$5\"\n"
+                          "elif [ \"$1\" = -a ]; then\n"
+                          "  if [ -f \"$d/recusa-depois\" ]; then"
+                          " printf '%s not accepting requests since Wed Dec 16 19:00:00 2026 -\\n\\tRejecting Jobs\\n' \"$2\";"
+                          " else printf '%s accepting requests since Wed Dec 16 19:00:00 2026\\n' \"$2\"; fi\n"
                           "elif [ \"$1\" = -l ]; then\n"
-                          "  if [ -f \"$d/retem\" ]; then"
+                          "  if [ -f \"$d/retem\" ]; then m=job-hold-until-specified;"
+                          " elif [ -f \"$d/imprimindo\" ] || [ -f \"$d/para-depois\" ] || [ -f \"$d/recusa-depois\" ]; then"
+                          " m=job-printing; else m=; fi\n"
+                          "  if [ -n \"$m\" ]; then"
                           " printf 'teste-1                 root              1024   Wed Dec 16 19:00:00 2026\\n"
-                          "\\tAlerts: job-hold-until-specified\\n\\tqueued for %s\\n' \"$3\"; fi\n"
+                          "\\tAlerts: %s\\n\\tqueued for %s\\n' \"$m\" \"$3\"; fi\n"
+                          "elif [ \"$3\" != -c ] && [ -f \"$d/para-depois\" ]; then\n"
+                          "  printf 'printer %s disabled since Wed Dec 16 19:00:00 2026 -\\n\\tPaused\\n' \"$2\"\n"
                           "else\n"
                           "  shift; fila=$1\n"
                           "  if [ \"$2\" = -c ]; then estado \"$fila\"; shift 2;"

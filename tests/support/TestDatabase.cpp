@@ -9,8 +9,46 @@
 namespace testdb {
 namespace {
 
+// A binary whose tests stop and crash the server gets a cluster of its own
+// (ZORVA_TEST_OWN_SERVER), started on first use and removed at the end.
+std::string g_ownCluster;
+
+std::string clusterScript() { return std::string(ZORVA_SOURCE_DIR) + "/db/cluster.sh"; }
+
+void run(const std::string& command)
+{
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("test cluster: " + command + " failed");
+}
+
+void removeOwnCluster()
+{
+    std::system((clusterScript() + " stop " + g_ownCluster + " >/dev/null 2>&1").c_str());
+    std::system(("rm -rf -- " + g_ownCluster).c_str());
+}
+
+const std::string& ownCluster()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        g_ownCluster = "/tmp/zorva-own-" + std::to_string(getpid());
+        std::atexit(removeOwnCluster);
+        run(clusterScript() + " start " + g_ownCluster + " --volatile");
+        run(clusterScript() + " template " + g_ownCluster + " zorva_template >" + g_ownCluster + "/template.log 2>&1");
+    });
+    return g_ownCluster;
+}
+
+bool ownServer()
+{
+    const char* o = std::getenv("ZORVA_TEST_OWN_SERVER");
+    return o && *o == '1';
+}
+
 std::string host()
 {
+    if (ownServer())
+        return ownCluster();
     const char* h = std::getenv("ZORVA_TEST_PGHOST");
     if (!h || !*h)
         throw std::runtime_error("ZORVA_TEST_PGHOST is not set: run the tests through ctest, and not from a folder of "
@@ -65,7 +103,7 @@ void createDatabase()
 bool available()
 {
     const char* h = std::getenv("ZORVA_TEST_PGHOST");
-    return h && *h;
+    return ownServer() || (h && *h);
 }
 
 std::string conninfo()
@@ -108,6 +146,13 @@ void exec(PGconn* conn, const std::string& sql)
         throw std::runtime_error("SQL failed: " + msg + "\n" + sql);
     }
     PQclear(r);
+}
+
+void restartServer()
+{
+    if (!ownServer())
+        throw std::runtime_error("restartServer: the binary shares the test run's server (ZORVA_TEST_OWN_SERVER)");
+    run(clusterScript() + " restart " + ownCluster());
 }
 
 QString scalar(PGconn* conn, const char* sql)

@@ -20,10 +20,17 @@ PGconn* connectWorkstation();
 // Runs SQL on a connection and fails the test process on error.
 void exec(PGconn* conn, const std::string& sql);
 
+// Stops the server at once, as an immediate shutdown does (every session ends
+// without a word of its own), and starts it again; returns once it takes
+// connections. Only for a binary with a server of its own
+// (ZORVA_TESTS_SERVIDOR_PROPRIO in tests/CMakeLists.txt).
+void restartServer();
+
 // First column of the first row of a query (empty when there is no row).
 QString scalar(PGconn* conn, const char* sql);
 
-// True when the test run has a database cluster (ZORVA_TEST_PGHOST is set).
+// True when the test run has a database cluster (ZORVA_TEST_PGHOST is set), or
+// the binary one of its own (ZORVA_TEST_OWN_SERVER).
 bool available();
 
 }  // namespace testdb

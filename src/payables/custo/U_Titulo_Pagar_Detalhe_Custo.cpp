@@ -294,7 +294,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormClose(QObject* Sender, TCloseAction& Act
         Editor->AbreTotalCusto();
 }
 
-void TF_Titulo_Pagar_Detalhe_Custo::B_GravaClick(QObject* Sender)
+void TF_Titulo_Pagar_Detalhe_Custo::gravaRegistro()
 {
     if (DBEdit3->Text().trimmed().isEmpty()) {
         MessageDlg(QStringLiteral("Cadastre um empenho válido!"), TMsgDlgType::Information, mbOK);
@@ -302,7 +302,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::B_GravaClick(QObject* Sender)
             DBEdit3->SetFocus();
         Abort();
     }
-    TF_DetailGrid2::B_GravaClick(Sender);
+    TF_DetailGrid2::gravaRegistro();
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::AbreContaContabil(const Variant& empenho)

@@ -37,7 +37,8 @@ public:
     void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;
     void FormClose(QObject* Sender, TCloseAction& Action) override;
-    void B_GravaClick(QObject* Sender) override;
+    // The save of Grava, Novo and the close's "Sim": an expense line needs its commitment.
+    void gravaRegistro() override;
     void b_empenhoClick(QObject* Sender);
     void DBEdit3Exit(QObject* Sender);
     void b_objetoClick(QObject* Sender);

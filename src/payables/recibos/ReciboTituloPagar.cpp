@@ -6,9 +6,17 @@
 #include "framework/U_Rotinas_Banco.h"
 #include "payables/recibos/U_Titulo_Pagar_DataPagamento.h"
 #include "platform/app/Application.h"
+#include "platform/app/FormatFloat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WaitPanel.h"
+
+#include <memory>
+#include <set>
 
 namespace {
+
+// Up to this many titles a receipt is composed without asking first.
+constexpr size_t kRecibosSemPergunta = 300;
 
 QChar layoutDoRecibo()
 {
@@ -53,14 +61,28 @@ void TF_Titulo_Pagar::B_ReciboClick(QObject*)
     const qint64 tituloAtual = q->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->AsInteger();
     const QString numeroAtual = q->FieldByName(QStringLiteral("NUMERO_TITULO"))->AsString();
     const Variant empresa = q->FieldByName(QStringLiteral("CODIGO_EMPRESA"))->Value();
+    std::vector<Variant> selecionados;
     {
+        std::set<QString> favorecidos;
         const TDataSet::TBookmark atual = q->GetBookmark();
-        LimpaClausulaIn(0);
         for (const TDataSet::TBookmark& b : DBGrid1->SelectedRows()) {
             q->GotoBookmark(b);
-            InsereClausulaIn(0, q->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->Value());
+            selecionados.push_back(q->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))->Value());
+            const Variant cliente = q->FieldByName(QStringLiteral("CODIGO_CLIENTE"))->Value();
+            favorecidos.insert(VarIsNull(cliente) ? u'F' + q->FieldByName(QStringLiteral("CODIGO_FORNECEDOR"))->AsString()
+                                                  : u'C' + VarToStr(cliente));
         }
         q->GotoBookmark(atual);
+        if (selecionados.size() > kRecibosSemPergunta &&
+            MessageDlg(QStringLiteral("Foram selecionados %1 títulos de %2. Compor os recibos de tantos títulos pode "
+                                      "demorar. Deseja continuar?")
+                           .arg(FormatFloat(QStringLiteral(",0"), Currency::fromInteger(qint64(selecionados.size()))))
+                           .arg(favorecidos.size() == 1
+                                    ? QStringLiteral("1 favorecido")
+                                    : FormatFloat(QStringLiteral(",0"), Currency::fromInteger(qint64(favorecidos.size()))) +
+                                          QStringLiteral(" favorecidos")),
+                       TMsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+            return;
     }
 
     TF_Titulo_Pagar_DataPagamento* d = F_Titulo_Pagar_DataPagamento;
@@ -83,6 +105,15 @@ void TF_Titulo_Pagar::B_ReciboClick(QObject*)
         // A date confirmed for an earlier C or D print is not this receipt's date.
         d->data_pagamento->clear();
     }
+
+    // From here to the preview the statements can be cancelled at the server.
+    auto espera = std::make_unique<TWaitPanel>(DBGrid1, *q->Database(),
+                                               QStringLiteral("Lendo os recibos de %1 títulos…")
+                                                   .arg(FormatFloat(QStringLiteral(",0"), Currency::fromInteger(qint64(selecionados.size())))),
+                                               true);
+    LimpaClausulaIn(0);
+    for (const Variant& t : selecionados)
+        InsereClausulaIn(0, t);
 
     if (layout == u'A') {
         d->Q_Recibo_layoutA->Close();
@@ -110,6 +141,7 @@ void TF_Titulo_Pagar::B_ReciboClick(QObject*)
         d->Q_Recibo->First();
     }
 
+    espera.reset();
     auto* preview = CreateForm<TF_Preview>(this);
     struct Libera {
         TForm* f;

@@ -5,6 +5,7 @@
 // Every rule decides first and returns what to write; the caller writes it
 // all at once, or nothing.
 #include "framework/DigitosVerificadores.h"
+#include "framework/LayoutCodBar.h"
 #include "platform/app/Currency.h"
 #include "platform/db/Variant.h"
 
@@ -15,9 +16,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
-
-// Layout codes of a section (TIPO of CONFIG_BOLETO, index of the layout group).
-enum TipoLayoutCodBar : int { LayoutCodigoBarra = 0, LayoutLinhaDigitavel = 1 };
 
 // Room in a capture edit: a typed line as printed, with its dots and blanks.
 inline constexpr int TamanhoMaximoCapturaCodBar = 64;
@@ -43,26 +41,12 @@ std::variant<CodBarCapturado, QString> VerificaCapturaCodBar(int TipoLayout, con
 // What a split writes: each column once, in the order of its first field.
 using GravacaoCodBar = std::vector<std::pair<QString, Variant>>;
 
-// The typed line of a checked bar code: a boleto's 47 digits (its three
-// fields each with its modulo-10 digit, the general digit, due factor and
-// value), a bill's 48 (each block of 11 with its digit by the value type).
-QString CodBarParaLinhaDigitavel(const QString& CodigoBarras);
-
 // What every checked code writes before a layout cuts it: the whole bar code
 // and typed line and, for a boleto, its FEBRABAN fields, at the same positions
 // for every bank: bank (1-3), currency (4), general digit (5), due factor
 // (6-9), value in centavos (10-19) and the free field (20-44), the only part
 // whose meaning is the bank's own. A bill carries none of these fields.
 GravacaoCodBar CamposFebrabanCodBar(const CodBarCapturado& Codigo);
-
-// A row of V_CONFIG_BOLETO for the type and layout.
-struct CampoLayoutCodBar {
-    int ordem = 0;
-    QString descricao;
-    QString nomeCampo;
-    int posicao = 0;  // 1-based
-    int tamanho = 0;
-};
 
 // How a column of the payment part takes a slice of the code.
 enum class TipoColunaCodBar { Texto, Numero, Data };

@@ -35,19 +35,6 @@ QString AvisoBoletoSemLayout(const TDataSet& Parte)
                           "lay-out exista e o boleto seja capturado de novo.");
 }
 
-std::vector<CampoLayoutCodBar> CamposLayoutCodBar(const Variant& IdTipoCodBar, int TipoLayout)
-{
-    auto q = AbreConsulta("select ordem, descricao, nome_campo, posicao, tamanho from zorva_fin.v_config_boleto"
-                  " where coalesce(id_tipo_codbar, 0) = :id_tipo_codbar and tipo = :tipo"
-                  " order by ordem, sequencial_config_boleto",
-                  {{QStringLiteral("id_tipo_codbar"), IdTipoCodBar}, {QStringLiteral("tipo"), TipoLayout}});
-    std::vector<CampoLayoutCodBar> campos;
-    for (q->First(); !q->Eof(); q->Next())
-        campos.push_back({int(VarToInt(q->Field(0)->Value())), q->Field(1)->AsString(), q->Field(2)->AsString(),
-                          int(VarToInt(q->Field(3)->Value())), int(VarToInt(q->Field(4)->Value()))});
-    return campos;
-}
-
 ColunasCodBar ColunasModalidadeCodBar()
 {
     auto q = AbreConsulta("select v.column_name, c.data_type, coalesce(c.character_maximum_length, 0)"

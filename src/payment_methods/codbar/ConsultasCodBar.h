@@ -15,9 +15,6 @@ double TipoCodBarPadrao(const Variant& CodigoBanco);
 // it without them. Empty when nothing is missing.
 QString AvisoBoletoSemLayout(const TDataSet& Parte);
 
-// The rows of V_CONFIG_BOLETO for the type and layout, in ORDEM order.
-std::vector<CampoLayoutCodBar> CamposLayoutCodBar(const Variant& IdTipoCodBar, int TipoLayout);
-
 // The payment part's columns but its key and its title, with how each takes
 // a slice of a code.
 ColunasCodBar ColunasModalidadeCodBar();

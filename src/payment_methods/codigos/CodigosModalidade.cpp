@@ -159,7 +159,7 @@ TabelaModalidades Santander()
             ComEnvio(I(u"Crédito em Conta Corrente", u"01", W(Atribui("CODIGO_COMPENSACAO", u"000")),
                        {P::ContaNoSantander})),
             ComEnvio(I(u"Transferências para outros bancos (DOC, TED CIP e TED STR)", u"03",
-                       W(Atribui("CODIGO_COMPENSACAO", u"700")))),
+                       W(Atribui("CODIGO_COMPENSACAO", u"018")))),
             ComEnvio(I(u"Crédito em Conta Poupança", u"05")),
             ComEnvio(I(u"Ordem de Pagamento/Recibo", u"10", AgenciaConta())),
             I(u"Pagamento de Contas e Tributos com Código de Barras", u"11"),
@@ -334,7 +334,8 @@ TabelaModalidades Hsbc()
 
 TabelaModalidades Unibanco()
 {
-    const auto compensacao = NaInclusao(Atribui("CODIGO_COMPENSACAO", u"5"));
+    // A new part goes as a TED: the DOC no longer runs.
+    const auto compensacao = NaInclusao(Atribui("CODIGO_COMPENSACAO", u"7"));
     const auto banco = Atribui("CODIGO_BANCO_FORNECEDOR", 409);
     // On the Unibanco tax page "1" is CPF.
     const auto cpf = Atribui("TIPO_CONTRIBUINTE", u"1");

@@ -173,8 +173,8 @@ void Tributo(const TelaBanco& t, const EntradaTela& e, EstadoTela& s, const char
     s.Esconde(S(t.favorecidoTributo));
 }
 
-// The credit page's clearing code of Sofisa and Sicoob: set in edit state
-// (a new row gets it from the defaults), cleared for the other credits.
+// The credit page's clearing code of Sofisa and Sicoob: a TED, set in edit
+// state (a new row gets it from the defaults), cleared for the other credits.
 void CamaraCredito(const TelaBanco& t, const EntradaTela& e, EstadoTela& s, Lista fixas)
 {
     s.Habilita(S(t.camara));
@@ -183,7 +183,7 @@ void CamaraCredito(const TelaBanco& t, const EntradaTela& e, EstadoTela& s, List
     if (Em(m, fixas)) {
         s.Habilita(S(t.camara), false);
         if (e.Estado == EstadoLinhaModalidade::Editando)
-            s.Grava(S("CODIGO_COMPENSACAO"), S(m == QLatin1String("03") ? "700" : "018"));
+            s.Grava(S("CODIGO_COMPENSACAO"), S("018"));
     } else {
         s.Grava(S("CODIGO_COMPENSACAO"), Null());
     }
@@ -321,9 +321,7 @@ void AjustaTelaBanrisul(const EntradaTela& e, EstadoTela& s)
         NomeDoBanco(t, e, s);
         s.Habilita(S(t.camara), !Em(m, {"03", "05", "41", "43", "45"}));
         if (EdicaoOuInclusao(e)) {
-            if (Em(m, {"03", "05"}))
-                s.Grava(S("CODIGO_COMPENSACAO"), S("700"));
-            else if (Em(m, {"41", "43"}))
+            if (Em(m, {"03", "05", "41", "43"}))
                 s.Grava(S("CODIGO_COMPENSACAO"), S("018"));
             else if (pix)
                 s.Grava(S("CODIGO_COMPENSACAO"), S("009"));

@@ -590,11 +590,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Grava()
         MessageDlg(semLayout, TMsgDlgType::Warning, mbOK);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(QObject* Sender)
+void TF_Titulo_Pagar_Detalhe_Modalidade::gravaRegistro()
 {
     if (MainTable && MainTable->FieldByName(S("MODALIDADE_PAGAMENTO"))->AsString() == S("45") && DBM_chave_pixExit)
         DBM_chave_pixExit();
-    TF_DetailGrid2::B_GravaClick(Sender);
+    TF_DetailGrid2::gravaRegistro();
 }
 
 bool TF_Titulo_Pagar_Detalhe_Modalidade::somenteConsulta(bool Armazenada) const

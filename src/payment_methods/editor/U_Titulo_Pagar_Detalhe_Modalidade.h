@@ -86,7 +86,6 @@ public:
     void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;
     void Grava() override;
-    void B_GravaClick(QObject* Sender) override;
     void DBEdit2Exit(QObject* Sender);
     void DBEdit2KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
     void SpeedButton6Click(QObject* Sender);
@@ -171,6 +170,11 @@ public:
     void TeclaChavePix(const SecaoPix& Secao, QChar& Key);
     void SaidaChavePix(const SecaoPix& Secao);
     void TipoChaveBanrisulClick();
+
+protected:
+    // The save of Grava, Novo and the close's "Sim": a PIX part's key is
+    // checked and put in its stored form first, wherever the focus is.
+    void gravaRegistro() override;
 
 private:
     void montaCaptura();

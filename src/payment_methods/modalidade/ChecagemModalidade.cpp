@@ -134,6 +134,15 @@ std::optional<FalhaModalidade> checaBoleto(const Linha& l)
     return std::nullopt;
 }
 
+// The Receita writes a CNPJ's letters in capitals only: typing in lower case
+// is read, checked and stored as the capitals, as the PIX key box reads it.
+void documentoEmMaiusculas(Linha& l)
+{
+    const QString documento = VarToStr(l.valor("CNPJ_CPF_FAVORECIDO"));
+    if (documento != documento.toUpper())
+        l.escreve("CNPJ_CPF_FAVORECIDO", documento.toUpper());
+}
+
 ResultadoChecagemModalidade resultado(Linha& l, std::optional<FalhaModalidade> falha)
 {
     ResultadoChecagemModalidade r;
@@ -288,12 +297,13 @@ std::optional<FalhaModalidade> ValidaDocumentoFavorecido(const ValoresModalidade
 
 QString TipoPessoaDoDocumento(const Variant& Documento, const QString& Padrao)
 {
-    // A CNPJ may carry capital letters among its 14 characters; a CPF is digits.
+    // A CNPJ may carry letters among its 14 characters (read as capitals,
+    // whatever the typing); a CPF is digits.
     int digitos = 0, letras = 0;
     for (QChar c : VarToStr(Documento)) {
         if (c >= u'0' && c <= u'9')
             ++digitos;
-        else if (c >= u'A' && c <= u'Z')
+        else if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
             ++letras;
     }
     return digitos + letras == 14 ? QStringLiteral("J") : digitos == 11 && letras == 0 ? QStringLiteral("F") : Padrao;
@@ -302,6 +312,7 @@ QString TipoPessoaDoDocumento(const Variant& Documento, const QString& Padrao)
 ResultadoChecagemModalidade ChecaBancoModalidade(const ContextoChecagemModalidade& c)
 {
     Linha l(c.linha);
+    documentoEmMaiusculas(l);
     auto f = checaBanco(l, c.validarCnpjCpf);
     return resultado(l, std::move(f));
 }
@@ -309,6 +320,7 @@ ResultadoChecagemModalidade ChecaBancoModalidade(const ContextoChecagemModalidad
 ResultadoChecagemModalidade ChecaGravacaoModalidade(const ContextoChecagemModalidade& c)
 {
     Linha l(c.linha);
+    documentoEmMaiusculas(l);
     auto f = checaGravacao(l, c);
     return resultado(l, std::move(f));
 }

@@ -6,7 +6,14 @@
 
 #include <zorva/errors.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+
 #include <libpq-fe.h>
+
+#include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <utility>
@@ -55,6 +62,65 @@ bool isTransactionControl(const QString& sql)
     // A transaction's mode holds only in the (sub)transaction that sets it, so
     // it must not run under a statement savepoint of its own.
     return first == u"SET" && firstKeyword(sql, &end) == u"TRANSACTION";
+}
+
+// The notices the server sends while a statement of the data layer runs,
+// held until it ends: handed on as the session would have shown them when it
+// succeeds, or put after the statement's own error when it fails, so that the
+// clerk reads the system's text first (the server sends "terminating
+// connection ..." as a warning before it drops the session). Only the session's
+// default notice printer is stood in for; a host that set its own keeps it.
+class HeldNotices {
+public:
+    explicit HeldNotices(PGconn* conn) : conn_(conn)
+    {
+        if (PQsetNoticeProcessor(conn, nullptr, nullptr) == defaultProcessor())
+            PQsetNoticeProcessor(conn, &HeldNotices::hold, this);
+        else
+            conn_ = nullptr;
+    }
+    ~HeldNotices()
+    {
+        if (!conn_)
+            return;
+        PQsetNoticeProcessor(conn_, defaultProcessor(), nullptr);
+        if (!taken_ && !text_.isEmpty())
+            defaultProcessor()(nullptr, text_.constData());
+    }
+    HeldNotices(const HeldNotices&) = delete;
+    HeldNotices& operator=(const HeldNotices&) = delete;
+
+    // The error with the notices after its text; they are not shown again.
+    EDatabaseError after(const EDatabaseError& e)
+    {
+        taken_ = true;
+        const QString notices = QString::fromUtf8(text_).trimmed();
+        return notices.isEmpty() ? e : EDatabaseError(e.Message() + u'\n' + notices, e.SqlState());
+    }
+
+private:
+    static void hold(void* self, const char* message) { static_cast<HeldNotices*>(self)->text_ += message; }
+    // libpq's own printer, as every new session has it.
+    static PQnoticeProcessor defaultProcessor()
+    {
+        static const PQnoticeProcessor p = [] {
+            PGconn* none = PQconnectStart("zorva_sem_conexao=1");
+            PQnoticeProcessor own = none ? PQsetNoticeProcessor(none, nullptr, nullptr) : nullptr;
+            PQfinish(none);
+            return own;
+        }();
+        return p;
+    }
+
+    PGconn* conn_;
+    QByteArray text_;
+    bool taken_ = false;
+};
+
+bool fatal(const PGresult* r)
+{
+    const char* s = r ? PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED) : nullptr;
+    return s && (qstrcmp(s, "FATAL") == 0 || qstrcmp(s, "PANIC") == 0);
 }
 
 }  // namespace
@@ -279,21 +345,86 @@ bool TDatabase::StandardConformingStrings() const
 TPgResult TDatabase::Execute(const QString& sql, const std::vector<const TParam*>& params)
 {
     FinishStatementAhead();
+    if (busy_)
+        throw EDatabaseError(QStringLiteral("O banco de dados ainda responde a outra consulta: aguarde que ela termine."));
+    if (wait_ && wait_->Cancelled())
+        throw EAbort();
     Connection();
     QByteArray text = sql.toUtf8();
-    if (PQtransactionStatus(conn_) == PQTRANS_INTRANS && !isTransactionControl(sql))
-        return runUnderSavepoint(text, params);
-    return runDirect(text, params);
+    HeldNotices notices(conn_);
+    busy_ = true;
+    struct Idle {
+        bool& b;
+        ~Idle() { b = false; }
+    } idle{busy_};
+    try {
+        if (PQtransactionStatus(conn_) == PQTRANS_INTRANS && !isTransactionControl(sql))
+            return runUnderSavepoint(text, params);
+        return runDirect(text, params);
+    } catch (const EDatabaseError& e) {
+        if (wait_ && wait_->Cancelled())
+            throw EAbort();
+        throw notices.after(e);
+    }
+}
+
+PGresult* TDatabase::nextResult()
+{
+    if (wait_) {
+        bool waiting = false;
+        while (PQconsumeInput(conn_) && PQisBusy(conn_)) {
+            if (!std::exchange(waiting, true) && TWaitInEventLoop::OnWaiting())
+                TWaitInEventLoop::OnWaiting()();
+            wait_->waitForServer(conn_);
+        }
+    }
+    return PQgetResult(conn_);
+}
+
+void TDatabase::failed(PGresult* res)
+{
+    // A session the server ended, or one whose socket failed (libpq may tell
+    // a failed write only by the error, leaving the connection looking good),
+    // is over: it is dropped here, so that every later statement fails at
+    // once, as on any lost connection, and none is ever sent on it again.
+    const bool noServerState = !res || !PQresultErrorField(res, PG_DIAG_SQLSTATE);
+    if (PQstatus(conn_) == CONNECTION_OK && (fatal(res) || noServerState)) {
+        if (fatal(res) || !PQconsumeInput(conn_) || PQstatus(conn_) == CONNECTION_BAD)
+            dropLost();
+    }
+    if (PQstatus(conn_) == CONNECTION_BAD && noServerState) {
+        const QString why = res && *PQresultErrorMessage(res) ? QString::fromUtf8(PQresultErrorMessage(res)).trimmed()
+                                                              : QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        throw EDatabaseError(why.isEmpty() ? QStringLiteral("A conexão com o banco de dados foi perdida.") : why,
+                             QStringLiteral("08006"));
+    }
+    RaiseDatabaseError(conn_, res);
+}
+
+void TDatabase::dropLost()
+{
+    if (PQstatus(conn_) != CONNECTION_OK)
+        return;
+    if (PQsocket(conn_) >= 0)
+        ::shutdown(PQsocket(conn_), SHUT_RDWR);
+    // libpq reads what is left, then the end of the stream, and marks the
+    // connection bad.
+    for (int i = 0; i < 1000 && PQstatus(conn_) == CONNECTION_OK && PQconsumeInput(conn_); ++i) {
+    }
 }
 
 TPgResult TDatabase::runDirect(const QByteArray& sql, const std::vector<const TParam*>& params)
 {
     PgBoundParams b(params);
-    TPgResult r(PQexecParams(conn_, sql.constData(), int(params.size()), b.types(), b.values(), b.lengths(),
-                             b.formats(), 0));
+    if (!PQsendQueryParams(conn_, sql.constData(), int(params.size()), b.types(), b.values(), b.lengths(), b.formats(), 0))
+        failed(nullptr);
+    // The last result is the statement's, as PQexec keeps it.
+    TPgResult r;
+    while (PGresult* next = nextResult())
+        r = TPgResult(next);
     ExecStatusType st = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
-        RaiseDatabaseError(conn_, r.get());
+        failed(r.get());
     return r;
 }
 
@@ -304,24 +435,32 @@ TPgResult TDatabase::runUnderSavepoint(const QByteArray& sql, const std::vector<
     PgBoundParams b(params);
     if (!PQenterPipelineMode(conn_))
         return runDirect(sql, params);
-    bool sent = PQsendQueryParams(conn_, kSave, 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-                PQsendQueryParams(conn_, sql.constData(), int(params.size()), b.types(), b.values(), b.lengths(),
-                                  b.formats(), 0) &&
-                PQsendQueryParams(conn_, kRelease, 0, nullptr, nullptr, nullptr, nullptr, 0) &&
-                PQpipelineSync(conn_);
-    // Collect the three results and the sync.
+    const bool saved = PQsendQueryParams(conn_, kSave, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    const bool all = saved &&
+                     PQsendQueryParams(conn_, sql.constData(), int(params.size()), b.types(), b.values(), b.lengths(),
+                                       b.formats(), 0) &&
+                     PQsendQueryParams(conn_, kRelease, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    // The sync goes also after a statement libpq refused to send, so that
+    // what was sent drains.
+    const bool sent = PQpipelineSync(conn_) && saved;
+    // Collect the three results and the sync. Each query's results end with
+    // an empty one; two in a row mean that nothing more is on its way (the
+    // connection failed under the pipeline), and the sync will never come.
     TPgResult results[3];
+    TPgResult lastError;
     int query = 0;
     bool synced = false;
+    bool ended = false;
     while (sent && !synced) {
-        PGresult* r = PQgetResult(conn_);
+        PGresult* r = nextResult();
         if (!r) {
+            if (std::exchange(ended, true) || PQstatus(conn_) == CONNECTION_BAD)
+                break;
             if (query < 3)
                 ++query;
-            if (PQstatus(conn_) == CONNECTION_BAD)
-                break;
             continue;
         }
+        ended = false;
         if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
             PQclear(r);
             synced = true;
@@ -329,27 +468,50 @@ TPgResult TDatabase::runUnderSavepoint(const QByteArray& sql, const std::vector<
         }
         if (query < 3 && !results[query].get())
             results[query] = TPgResult(r);
+        else if (PQresultStatus(r) == PGRES_FATAL_ERROR)
+            lastError = TPgResult(r);
         else
             PQclear(r);
     }
+    if (!sent || !synced) {
+        // What failed is said by the server's error when it sent one, else by libpq's.
+        PGresult* why = nullptr;
+        for (const TPgResult* r : {&results[0], &results[1], &results[2], &lastError}) {
+            if (!r->get() || PQresultStatus(r->get()) != PGRES_FATAL_ERROR)
+                continue;
+            if (!why || (!PQresultErrorField(why, PG_DIAG_SQLSTATE) && PQresultErrorField(r->get(), PG_DIAG_SQLSTATE)))
+                why = r->get();
+        }
+        if (sent)
+            dropLost();
+        PQexitPipelineMode(conn_);
+        failed(why);
+    }
     PQexitPipelineMode(conn_);
-    if (!sent || !synced)
-        RaiseDatabaseError(conn_, nullptr);
+    if (!all) {
+        // Refused by libpq before it went: only the savepoint ran.
+        const QString why = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        if (results[0].get() && PQresultStatus(results[0].get()) == PGRES_COMMAND_OK)
+            PQclear(PQexec(conn_, kRelease));
+        throw EDatabaseError(why.isEmpty() ? QStringLiteral("Erro de banco de dados") : why);
+    }
 
     auto ok = [](const TPgResult& r) {
         ExecStatusType st = r.get() ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
     };
     if (!ok(results[0]))
-        RaiseDatabaseError(conn_, results[0].get());
+        failed(results[0].get());
     if (!ok(results[1])) {
         // Back to the state before the statement: the transaction stays usable.
-        PGresult* back = PQexec(conn_, "ROLLBACK TO SAVEPOINT zorva_stmt; RELEASE SAVEPOINT zorva_stmt");
-        PQclear(back);
-        RaiseDatabaseError(conn_, results[1].get());
+        if (!fatal(results[1].get()) && PQstatus(conn_) == CONNECTION_OK) {
+            PGresult* back = PQexec(conn_, "ROLLBACK TO SAVEPOINT zorva_stmt; RELEASE SAVEPOINT zorva_stmt");
+            PQclear(back);
+        }
+        failed(results[1].get());
     }
     if (!ok(results[2]))
-        RaiseDatabaseError(conn_, results[2].get());
+        failed(results[2].get());
     return std::move(results[1]);
 }
 
@@ -369,6 +531,54 @@ void TDatabase::CloseDataSets()
     auto sets = dataSets_;
     for (TDataSet* ds : sets)
         ds->Close();
+}
+
+// ---------------------------------------------------------------- TWaitInEventLoop
+
+TWaitInEventLoop::TWaitInEventLoop(TDatabase& db, bool cancellable)
+    : db_(db), previous_(db.wait_), cancellable_(cancellable)
+{
+    db.wait_ = this;
+}
+
+TWaitInEventLoop::~TWaitInEventLoop() { db_.wait_ = previous_; }
+
+std::function<void()>& TWaitInEventLoop::OnWaiting()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+void TWaitInEventLoop::Cancel()
+{
+    if (std::exchange(cancelled_, true))
+        return;
+    PGconn* conn = db_.Handle();
+    if (!conn || !db_.busy_)
+        return;
+    // The server answers the statement with its cancellation, which ends the wait.
+    if (PGcancel* c = PQgetCancel(conn)) {
+        char why[256];
+        PQcancel(c, why, int(sizeof why));
+        PQfreeCancel(c);
+    }
+}
+
+void TWaitInEventLoop::waitForServer(PGconn* conn)
+{
+    const int socket = PQsocket(conn);
+    if (socket < 0)
+        return;
+    if (!QCoreApplication::instance()) {
+        // No event loop to run: the thread waits for the server.
+        pollfd p{socket, POLLIN, 0};
+        ::poll(&p, 1, -1);
+        return;
+    }
+    QEventLoop loop;
+    QSocketNotifier ready(qintptr(socket), QSocketNotifier::Read);
+    QObject::connect(&ready, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+    loop.exec(cancellable_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 // ---------------------------------------------------------------- TLocalTransaction

@@ -19,6 +19,7 @@ typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
 
 class TDataSet;
+class TWaitInEventLoop;
 
 // A finished statement's result (owned; freed with the object).
 class TPgResult {
@@ -109,6 +110,14 @@ public:
     PGconn* Connection();
 
 private:
+    friend class TWaitInEventLoop;
+    // The next result of the statement on its way (waiting as a standing
+    // TWaitInEventLoop says); nullptr ends a query's results.
+    PGresult* nextResult();
+    // Raises the error of a failed statement; a connection found lost on the
+    // way is dropped first, and the error says so (SQLSTATE 08006).
+    [[noreturn]] void failed(PGresult* res);
+    void dropLost();
     TPgResult runDirect(const QByteArray& sql, const std::vector<const TParam*>& params);
     TPgResult runUnderSavepoint(const QByteArray& sql, const std::vector<const TParam*>& params);
     QString connectionString() const;
@@ -120,6 +129,36 @@ private:
     bool allowOwnConnection_ = true;
     std::vector<TDataSet*> dataSets_;
     mutable std::function<void()> ahead_;
+    TWaitInEventLoop* wait_ = nullptr;
+    bool busy_ = false;
+};
+
+// While one stands, the statements of the database wait for the server in an
+// event loop of their own, so the windows go on painting (the screen says
+// meanwhile what it waits for). User input waits for the statement, unless the
+// wait is cancellable: the screen then offers a Cancelar that calls Cancel(),
+// which has the server cancel the statement on its way; it and every later
+// statement of the wait end with EAbort. A statement asked for while another
+// one waits (from another window) is refused.
+class TWaitInEventLoop {
+public:
+    explicit TWaitInEventLoop(TDatabase& db, bool cancellable = false);
+    ~TWaitInEventLoop();
+    TWaitInEventLoop(const TWaitInEventLoop&) = delete;
+    TWaitInEventLoop& operator=(const TWaitInEventLoop&) = delete;
+    void Cancel();
+    bool Cancelled() const { return cancelled_; }
+    // Tests: called as each statement starts to wait for the server.
+    static std::function<void()>& OnWaiting();
+
+private:
+    friend class TDatabase;
+    void waitForServer(PGconn* conn);
+
+    TDatabase& db_;
+    TWaitInEventLoop* previous_;
+    bool cancellable_;
+    bool cancelled_ = false;
 };
 
 // A unit of work of the library's own: a transaction when none is open, or a

@@ -7,6 +7,7 @@
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -162,6 +163,8 @@ TextPrinterSetup::TextPrinterSetup(const Destination& current, const Settings& s
         o.fileName = NomeArquivo->text();
         o.filter = QStringLiteral("Arquivos de impressão (*.prn)|*.prn|Todos os arquivos (*.*)|*.*");
         o.defaultExt = QStringLiteral("prn");
+        // Asked once, on OK.
+        o.confirmOverwrite = false;
         const QString path = Dialogs().SaveFile(o);
         if (!path.isEmpty())
             NomeArquivo->setText(path);
@@ -200,6 +203,25 @@ QString TextPrinterSetup::problem() const
     return QString();
 }
 
+bool TextPrinterSetup::replaceConfirmed() const
+{
+    const Destination d = chosen();
+    return d.kind != DestinationKind::File || !QFileInfo::exists(d.file) || replaceConfirmedFor_ == d.file;
+}
+
+bool TextPrinterSetup::confirmReplace()
+{
+    if (replaceConfirmed())
+        return true;
+    const QString file = chosen().file;
+    if (MessageDlgPadrao(QStringLiteral("O arquivo %1 já existe. Substituí-lo pela nova impressão?").arg(file),
+                         TMsgDlgType::Confirmation, mbYesNo, mbNo)
+        != mrYes)
+        return false;
+    replaceConfirmedFor_ = file;
+    return true;
+}
+
 void TextPrinterSetup::accept()
 {
     const QString p = problem();
@@ -207,6 +229,8 @@ void TextPrinterSetup::accept()
         MessageDlg(p, TMsgDlgType::Error, mbOK);
         return;
     }
+    if (!confirmReplace())
+        return;
     QDialog::accept();
 }
 
@@ -221,6 +245,8 @@ bool runSetupDialog(Destination& destination, const Settings& settings)
         MessageDlg(p, TMsgDlgType::Error, mbOK);
         return false;
     }
+    if (!dialog.confirmReplace())
+        return false;
     destination = dialog.chosen();
     return true;
 }

@@ -47,10 +47,16 @@ public:
     QToolButton* ProcuraArquivo;
     QRadioButton* Tela;
 
+    // An existing file chosen is replaced only after the user said so:
+    // true once asked and answered "Sim" for the file now chosen.
+    bool replaceConfirmed() const;
+    bool confirmReplace();
+
     void accept() override;
 
 private:
     void updateEnabled();
+    QString replaceConfirmedFor_;
 };
 
 // Shows the set-up dialog; true (and the destination changed) when the user

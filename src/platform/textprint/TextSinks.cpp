@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QThread>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -54,12 +56,44 @@ void checkQueueName(const QString& queue)
 
 namespace {
 
+// The folder of the last job refused: kept, and named in the refusal, for
+// the clerk to see what was not printed; removed once the clerk was told,
+// when the next job starts or the program ends. It holds the cheques' and
+// boletos' data.
+class KeptFolder {
+public:
+    ~KeptFolder() { drop(); }
+    void keep(const QString& folder)
+    {
+        drop();
+        folder_ = folder;
+    }
+    void drop()
+    {
+        if (folder_.isEmpty())
+            return;
+        QDir(folder_).removeRecursively();
+        folder_.clear();
+    }
+
+private:
+    QString folder_;
+};
+
+KeptFolder& keptFolder()
+{
+    static KeptFolder k;
+    return k;
+}
+
 // The job's own file, in a folder only its owner can enter. Removed with its
-// folder once the destination took the job; kept otherwise.
+// folder once the destination took the job; kept otherwise, until the next
+// job.
 class JobFile {
 public:
     explicit JobFile(const QByteArray& bytes)
     {
+        keptFolder().drop();
         QByteArray folder = QFile::encodeName(QDir::tempPath() + QStringLiteral("/zorva-impressao-XXXXXX"));
         if (!::mkdtemp(folder.data()))
             throw EInOutError(QStringLiteral("Impressão não enviada: não foi possível criar a pasta temporária em %1.")
@@ -93,6 +127,7 @@ public:
     }
     [[noreturn]] void refused(const QString& error) const
     {
+        keptFolder().keep(folder_);
         throw Exception(QStringLiteral("Impressão não enviada: %1. Arquivo mantido em %2.").arg(error, path_));
     }
 
@@ -298,38 +333,116 @@ QString cancelProgram(const Settings& settings)
     return settings.lpProgram.contains(u'/') ? lp.absolutePath() + QStringLiteral("/cancel") : QStringLiteral("cancel");
 }
 
-// A queue may take a job and hold it (a hold set on the queue, or a job
-// held for a reason of the print system): the sheets never print unless the
-// job is released, so the documents must not be numbered for it. Asked right
-// after lp took the job; a held job is cancelled.
-void checkNotHeld(const JobFile& job, const Settings& settings, const QString& queue, const QString& jobId)
+// The entry of a job in lpstat -l -o: whether it is listed, and its reasons
+// (the "Alerts:" line below it).
+struct JobEntry {
+    bool listed = false;
+    QString reasons;
+};
+
+JobEntry entryOf(const QByteArray& out, const QString& jobId)
 {
-    const Ran r = run(job, settings.lpstatProgram, {QStringLiteral("-l"), QStringLiteral("-o"), queue});
-    if (r.exitCode != 0)
-        job.refused(explained(QStringLiteral("a fila de impressão %1 aceitou o trabalho %2, mas não foi possível saber se ela o "
-                                             "imprime ou o retém; confira a fila: se o trabalho for impresso, inutilize as folhas")
-                                  .arg(queue, jobId),
-                              settings.lpstatProgram, r.text()));
-    const QStringList lines = QString::fromLocal8Bit(r.out).split(u'\n');
+    JobEntry e;
+    const QStringList lines = QString::fromLocal8Bit(out).split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].section(u' ', 0, 0) != jobId)
             continue;
-        QString reasons;
+        e.listed = true;
         for (qsizetype j = i + 1; j < lines.size() && lines[j].startsWith(u'\t'); ++j)
             if (lines[j].trimmed().startsWith(QStringLiteral("Alerts:")))
-                reasons = lines[j].trimmed().mid(7).trimmed();
-        if (!reasons.contains(QStringLiteral("hold"), Qt::CaseInsensitive) && !reasons.contains(QStringLiteral("held"), Qt::CaseInsensitive))
-            return;
-        const Ran c = run(job, cancelProgram(settings), {jobId});
-        const QString held = QStringLiteral("a fila de impressão %1 retém os trabalhos sem imprimi-los (o trabalho %2 ficou retido: %3)")
-                                 .arg(queue, jobId, reasons);
-        if (c.exitCode == 0)
-            job.refused(held + QStringLiteral("; o trabalho foi cancelado. Imprima numa fila que imprima"));
-        job.refused(held + QStringLiteral(" e não pôde ser cancelado (mensagem do %1: %2). Cancele o trabalho %3, não o libere, e "
-                                          "imprima numa fila que imprima")
-                               .arg(QFileInfo(cancelProgram(settings)).fileName(), c.text(), jobId));
+                e.reasons = lines[j].trimmed().mid(7).trimmed();
+        break;
     }
-    // Not listed: already printed.
+    return e;
+}
+
+bool hasWord(const QString& reasons, std::initializer_list<const char*> words)
+{
+    return std::any_of(words.begin(), words.end(),
+                       [&](const char* w) { return reasons.contains(QLatin1String(w), Qt::CaseInsensitive); });
+}
+
+// A job that can no longer print as asked is cancelled, so that it does not
+// print later (once a queue is enabled or a job released) on sheets nobody
+// numbered; a cancel that fails tells the clerk to cancel it.
+[[noreturn]] void cancelAndRefuse(const JobFile& job, const Settings& settings, const QString& jobId, const QString& why,
+                                  const QString& whatThen)
+{
+    const Ran c = run(job, cancelProgram(settings), {jobId});
+    if (c.exitCode == 0)
+        job.refused(why + QStringLiteral("; o trabalho foi cancelado. ") + whatThen);
+    job.refused(why + QStringLiteral(" e não pôde ser cancelado (mensagem do %1: %2). Cancele o trabalho %3, não o libere, e ")
+                          .arg(QFileInfo(cancelProgram(settings)).fileName(), c.text(), jobId)
+                + whatThen.left(1).toLower() + whatThen.mid(1));
+}
+
+// How long a job is followed once lp took it: ZORVA_FIN_ESPERA_IMPRESSAO
+// seconds (15 by default).
+int followMilliseconds()
+{
+    bool ok = false;
+    const double s = qEnvironmentVariable("ZORVA_FIN_ESPERA_IMPRESSAO").trimmed().replace(u',', u'.').toDouble(&ok);
+    return ok && s >= 0 && s <= 600 ? int(s * 1000) : 15000;
+}
+
+// Whether the queue still prints what it holds: enabled and accepting jobs.
+// Empty when it does, else why not.
+QString queueStopped(const JobFile& job, const Settings& settings, const QString& queue)
+{
+    const Ran p = run(job, settings.lpstatProgram, {QStringLiteral("-p"), queue});
+    for (const QueueState& s : statesOf(QString::fromLocal8Bit(p.out)))
+        if (s.name.compare(queue, Qt::CaseInsensitive) == 0 && !s.enabled)
+            return QStringLiteral("a fila de impressão %1 foi parada (desabilitada) e o trabalho ficou esperando nela").arg(queue);
+    const Ran a = run(job, settings.lpstatProgram, {QStringLiteral("-a"), queue});
+    for (const QString& line : QString::fromLocal8Bit(a.out).split(u'\n'))
+        if (line.section(u' ', 0, 0).compare(queue, Qt::CaseInsensitive) == 0 && line.contains(QStringLiteral(" not accepting")))
+            return QStringLiteral("a fila de impressão %1 deixou de aceitar trabalhos e o trabalho ficou esperando nela").arg(queue);
+    return QString();
+}
+
+// A queue that took a job may still not print it: it holds it (a hold set on
+// the queue, or a job held for a reason of the print system), the device
+// fails and the queue aborts it, someone cancels it, or the queue is stopped
+// or stops accepting jobs while it waits. The job is followed for a bounded
+// time: finished (not listed among the jobs not completed) and not aborted
+// or cancelled, it printed; held or waiting on a queue that no longer prints,
+// it is cancelled and nothing is numbered; still printing at the bound, it is
+// taken, and the clerk is told that the numbers stand only if it prints.
+// True when it was still printing at the bound.
+bool followJob(const JobFile& job, const Settings& settings, const QString& queue, const QString& jobId)
+{
+    const QString unknown = QStringLiteral("a fila de impressão %1 aceitou o trabalho %2, mas não foi possível saber se ela o "
+                                           "imprime ou o retém; confira a fila: se o trabalho for impresso, inutilize as folhas")
+                                .arg(queue, jobId);
+    QDeadlineTimer bound(followMilliseconds());
+    for (;;) {
+        const Ran r = run(job, settings.lpstatProgram, {QStringLiteral("-l"), QStringLiteral("-o"), queue});
+        if (r.exitCode != 0)
+            job.refused(explained(unknown, settings.lpstatProgram, r.text()));
+        const JobEntry open = entryOf(r.out, jobId);
+        if (!open.listed) {
+            const Ran d = run(job, settings.lpstatProgram,
+                              {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-l"), QStringLiteral("-o"), queue});
+            const JobEntry done = entryOf(d.out, jobId);
+            if (done.listed && hasWord(done.reasons, {"abort", "cancel", "stopped"}))
+                job.refused(QStringLiteral("a fila de impressão %1 não imprimiu o trabalho %2: ele foi interrompido ou cancelado (%3). "
+                                           "Confira a impressora e imprima de novo")
+                                .arg(queue, jobId, done.reasons));
+            return false;
+        }
+        if (hasWord(open.reasons, {"hold", "held"}))
+            cancelAndRefuse(job, settings, jobId,
+                            QStringLiteral("a fila de impressão %1 retém os trabalhos sem imprimi-los (o trabalho %2 ficou retido: %3)")
+                                .arg(queue, jobId, open.reasons),
+                            QStringLiteral("Imprima numa fila que imprima"));
+        const QString stopped = queueStopped(job, settings, queue);
+        if (!stopped.isEmpty())
+            cancelAndRefuse(job, settings, jobId, stopped + QStringLiteral(" (trabalho %1)").arg(jobId),
+                            QStringLiteral("Habilite a fila e imprima de novo"));
+        if (bound.hasExpired())
+            return true;
+        QThread::msleep(std::min<qint64>(250, std::max<qint64>(1, bound.remainingTime())));
+    }
 }
 
 // The job counts as taken only when lp ends normally with status 0 and the
@@ -355,7 +468,7 @@ Sent toQueue(const JobFile& job, const Settings& settings, const QString& named)
         job.refused(QStringLiteral("a fila de impressão %1 aceitou o trabalho sem informar o seu número; confira a fila: se o "
                                    "trabalho for impresso, inutilize as folhas")
                         .arg(queue));
-    checkNotHeld(job, settings, queue, sent.jobId);
+    sent.stillPrinting = followJob(job, settings, queue, sent.jobId);
     sent.taken = true;
     return sent;
 }
@@ -468,6 +581,7 @@ Sent sendJob(const QByteArray& bytes, const Destination& destination, const Sett
         if (!error.isEmpty())
             job.refused(error);
         sent.taken = true;
+        sent.file = QFileInfo(destination.file).absoluteFilePath();
         break;
     }
     case DestinationKind::Preview: {

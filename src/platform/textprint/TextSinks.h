@@ -46,13 +46,19 @@ struct Sent {
     QString jobId;
     bool taken = false;
     bool previewed = false;
+    // Taken by a queue that was still printing it when the library stopped
+    // following it: the documents stand only if it prints.
+    bool stillPrinting = false;
+    // The file a job was written to whole (empty for a queue or the screen).
+    QString file;
 };
 
 // Sends a job's bytes, unchanged, to the destination; the paper tells the
 // preview how to lay the pages out. Returns once the destination took the
 // job (a file with every byte written and flushed to the disk, a queue that
-// lpstat reported enabled and whose lp took the job without holding it), or
-// once the preview was closed (not taken).
+// lpstat reported enabled and whose lp took the job, followed until it
+// printed or for a bounded time, never held, aborted, cancelled or left
+// waiting on a stopped queue), or once the preview was closed (not taken).
 // Failure: Exception "Impressão não enviada: <erro>. Arquivo mantido em <arquivo>."
 Sent sendJob(const QByteArray& bytes, const Destination& destination, const Settings& settings, const PaperSize& paper);
 

@@ -18,7 +18,9 @@
 #include <QTreeView>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -84,9 +86,26 @@ private:
     QEventLoop* loop_;
 };
 
+int resultadoDe(TMsgDlgBtn botao)
+{
+    for (const ButtonDef& b : kButtons)
+        if (b.flag == botao)
+            return b.result;
+    return mrCancel;
+}
+
 class QtDialogs : public DialogService {
 public:
     int MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons) override
+    {
+        return mostra(msg, type, buttons, 0);
+    }
+    int MessageDlgPadrao(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn padrao) override
+    {
+        return mostra(msg, type, buttons, padrao);
+    }
+
+    int mostra(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, unsigned padrao)
     {
         QMessageBox box(QApplication::activeWindow());
         switch (type) {
@@ -99,8 +118,12 @@ public:
         box.setText(msg);
         std::vector<std::pair<QAbstractButton*, int>> map;
         for (const ButtonDef& b : kButtons)
-            if (buttons & b.flag)
-                map.emplace_back(box.addButton(QString::fromUtf8(b.caption), QMessageBox::ActionRole), b.result);
+            if (buttons & b.flag) {
+                QPushButton* botao = box.addButton(QString::fromUtf8(b.caption), QMessageBox::ActionRole);
+                if (b.flag == padrao)
+                    box.setDefaultButton(botao);
+                map.emplace_back(botao, b.result);
+            }
         if (map.empty())
             map.emplace_back(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk);
         box.exec();
@@ -132,11 +155,25 @@ public:
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(caption);
         box.setText(text);
-        (void)type;
+        switch (type) {
+        case TMsgDlgType::Error: box.setIcon(QMessageBox::Critical); break;
+        case TMsgDlgType::Confirmation: box.setIcon(QMessageBox::Question); break;
+        case TMsgDlgType::Warning: box.setIcon(QMessageBox::Warning); break;
+        case TMsgDlgType::Information: box.setIcon(QMessageBox::Information); break;
+        default: break;
+        }
         std::vector<std::pair<QAbstractButton*, int>> map;
         for (const ButtonDef& b : kButtons)
             if (buttons & b.flag)
                 map.emplace_back(box.addButton(QString::fromUtf8(b.caption), QMessageBox::ActionRole), b.result);
+        // The second button is the default when asked (Enter takes it), and
+        // Esc is the cancel button's.
+        if ((flags & MB_DEFBUTTON2) && map.size() > 1)
+            if (auto* b = qobject_cast<QPushButton*>(map[1].first))
+                box.setDefaultButton(b);
+        for (auto& [button, result] : map)
+            if (result == mrCancel)
+                box.setEscapeButton(button);
         box.exec();
         for (auto& [button, result] : map)
             if (box.clickedButton() == button)
@@ -206,8 +243,9 @@ public:
 };
 
 // Without windows (a command run by a script): every message goes to the
-// error output, questions take their first answer, file and printer dialogs
-// and modal forms are cancelled. Chosen with ZORVA_DIALOGOS=console.
+// error output, questions take their first answer (a question with a default
+// button takes that, or the answer the command named), file and printer
+// dialogs and modal forms are cancelled. Chosen with ZORVA_DIALOGOS=console.
 class ConsoleDialogs : public DialogService {
 public:
     int MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons) override
@@ -215,6 +253,19 @@ public:
         static const char* kinds[] = {"Aviso", "Erro", "Informação", "Confirmação", "Mensagem"};
         print(QString::fromUtf8(kinds[int(type)]), msg);
         return (buttons & mbOK) ? mrOk : firstAnswer(buttons);
+    }
+    int MessageDlgPadrao(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn padrao) override
+    {
+        static const char* kinds[] = {"Aviso", "Erro", "Informação", "Confirmação", "Mensagem"};
+        const QString pedida = qEnvironmentVariable("ZORVA_RESPOSTA");
+        const TMsgDlgBtn resposta = pedida == u"Sim" ? mbYes : pedida == u"Não" ? mbNo : padrao;
+        const TMsgDlgBtn dada = (buttons & resposta) ? resposta : padrao;
+        print(QString::fromUtf8(kinds[int(type)]), msg);
+        print(QStringLiteral("Resposta"), QString::fromUtf8(std::find_if(std::begin(kButtons), std::end(kButtons),
+                                                                           [&](const ButtonDef& b) { return b.flag == dada; })
+                                                                  ->caption)
+                                              .remove(u'&'));
+        return resultadoDe(dada);
     }
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override
     {
@@ -320,6 +371,14 @@ DialogService* SetDialogService(DialogService* service)
 }
 
 int MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int) { return Dialogs().MessageDlg(msg, type, buttons); }
+int MessageDlgPadrao(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn padrao)
+{
+    return Dialogs().MessageDlgPadrao(msg, type, buttons, padrao);
+}
+int DialogService::MessageDlgPadrao(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn)
+{
+    return MessageDlg(msg, type, buttons);
+}
 void ShowMessage(const QString& msg) { Dialogs().MessageDlg(msg, TMsgDlgType::Custom, mbOK); }
 int Application_MessageBox(const QString& text, const QString& caption, unsigned flags) { return Dialogs().MessageBox(text, caption, flags); }
 bool InputQuery(const QString& caption, const QString& prompt, QString& value) { return Dialogs().InputQuery(caption, prompt, value); }
@@ -363,6 +422,15 @@ int ScriptedDialogs::MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgBut
     }
     records.push_back(r);
     return answer;
+}
+
+int ScriptedDialogs::MessageDlgPadrao(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn padrao)
+{
+    // Without an answer queued, the question takes its default, as Enter does.
+    const bool semResposta = messageAnswers.empty();
+    const int answer = MessageDlg(msg, type, buttons);
+    records.back().defaultButton = padrao;
+    return semResposta ? resultadoDe(padrao) : answer;
 }
 
 int ScriptedDialogs::MessageBox(const QString& text, const QString& caption, unsigned flags)

@@ -76,12 +76,17 @@ struct DialogRecord {
     QString caption;  // caption or title
     int type = 0;     // TMsgDlgType or MessageBox flags
     unsigned buttons = 0;
+    unsigned defaultButton = 0;  // MessageDlgPadrao's
 };
 
 class DialogService {
 public:
     virtual ~DialogService() = default;
     virtual int MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
+    // A question whose answer, when the user only presses Enter, is Padrao's
+    // button; on the console, the answer the command named (ZORVA_RESPOSTA,
+    // "Sim" or "Não") when it is one of the buttons, else Padrao's.
+    virtual int MessageDlgPadrao(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn padrao);
     virtual int MessageBox(const QString& text, const QString& caption, unsigned flags) = 0;
     // True with the typed value on OK.
     virtual bool InputQuery(const QString& caption, const QString& prompt, QString& value) = 0;
@@ -110,6 +115,7 @@ DialogService* SetDialogService(DialogService* service);
 
 // The platform's calls, through the service.
 int MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);
+int MessageDlgPadrao(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn padrao);
 void ShowMessage(const QString& msg);
 int Application_MessageBox(const QString& text, const QString& caption, unsigned flags);
 bool InputQuery(const QString& caption, const QString& prompt, QString& value);
@@ -140,6 +146,8 @@ public:
     bool strict = false;
 
     int MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons) override;
+    // Recorded as MessageDlg is, with its default button.
+    int MessageDlgPadrao(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn padrao) override;
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
     QString OpenFile(const FileDialogOptions& options) override;

@@ -711,12 +711,34 @@ bool TF_Impressao_Cheque_Drumeta::ComporEConfirmar(const cheque::Leiaute& l, con
         RDprint1->Descarta();
         throw;
     }
-    const bool confirmado = RDprint1->Setup();
+    const bool confirmado = configuraDestino(faces ? Documento::Faces : Documento::Versos);
     formato();
     if (!confirmado) {
         RDprint1->Descarta();
         return false;
     }
+    return true;
+}
+
+bool TF_Impressao_Cheque_Drumeta::configuraDestino(Documento documento)
+{
+    // A destination the host chose itself stays.
+    if (!RDprint1->PerguntaDestino)
+        return RDprint1->Setup();
+    if (!destinoInicial_)
+        destinoInicial_ = RDprint1->Destino;
+    const auto ultimo = destinos_.find(documento);
+    if (ultimo != destinos_.end()) {
+        RDprint1->Destino = ultimo->second;
+    } else {
+        RDprint1->Destino = *destinoInicial_;
+        // The copies go to the queue unless the user sends them elsewhere.
+        if (documento == Documento::Copias)
+            RDprint1->Destino.kind = textprint::DestinationKind::Queue;
+    }
+    if (!RDprint1->Setup())
+        return false;
+    destinos_[documento] = RDprint1->Destino;
     return true;
 }
 
@@ -799,9 +821,7 @@ void TF_Impressao_Cheque_Drumeta::ImprimeCopias(const std::vector<LinhaWorkChequ
     const QByteArray arquivo = cheque::ArquivoDeCopias(linhas, TRDprint::CodigoDePagina());
     // The copies go as a prepared file to the queue, unless the user sends
     // them elsewhere; a refused job keeps its file and names it.
-    if (RDprint1->PerguntaDestino && !RDprint1->AoConfigurar)
-        RDprint1->Destino.kind = textprint::DestinationKind::Queue;
-    if (!RDprint1->Setup())
+    if (!configuraDestino(Documento::Copias))
         return;
     RDprint1->EnviaArquivo(arquivo, cheque::LinhasPorFolhaCopia);
 }

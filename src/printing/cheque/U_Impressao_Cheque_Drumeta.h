@@ -18,6 +18,8 @@
 #include <zorva/RDprint.h>
 
 #include <QDate>
+#include <map>
+#include <optional>
 #include <vector>
 
 class TF_Impressao_Cheque_Modifica_Drumeta;
@@ -121,6 +123,14 @@ public:
     int agencia() const { return seq_agencia_; }
 
 private:
+    // The documents of the window, each keeping its own last destination:
+    // a file chosen for the copies is never proposed for the faces.
+    enum class Documento { Faces, Versos, Copias };
+    // The set-up dialog on the destination this kind of document was last
+    // sent to (the queue the first time); true when confirmed.
+    bool configuraDestino(Documento documento);
+    std::map<Documento, textprint::Destination> destinos_;
+    std::optional<textprint::Destination> destinoInicial_;  // the printer's, before the first set-up
     void carregaMovimentos(const QString& condicao, const NamedValues& valores);
     void mostraPendentes();
     void regraBotoes();

@@ -120,7 +120,9 @@ RegistroCitibank pagamento()
         F::N(444, 445, QStringLiteral("conta no Citibank"),
              L([](const C& c, QString& l) { l.append(QLatin1StringView(contaCitibank(c) ? "01" : "00")); })),
         F::N(446, 448, QStringLiteral("CODIGO_FILIAL"), item("CODIGO_FILIAL"), Inteiro),
-        F::N(449, 498, QStringLiteral("LINHA_DIGITAVEL_BOLETO"), item("LINHA_DIGITAVEL_BOLETO"), Inteiro),
+        // The digits of the line the check read, never its printed form.
+        F::N(449, 498, QStringLiteral("LINHA_DIGITAVEL_BOLETO"),
+             L([](const C& c, QString& l) { layout::Anexa(l, codbar_item::LinhaDigitavelBoleto(*c.Item)); }), Inteiro),
         F::Brancos(499, 600),
     }};
 }
@@ -269,11 +271,14 @@ void TEscritorCitibank::ValidaItem(const TDataSet& item, const std::function<voi
         Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Citibank!").arg(modalidade));
         return;
     }
-    // The file carries the boleto by its typed line as stored.
+    // The file carries the boleto by its typed line: as stored, or formed
+    // from its whole code.
     if (modalidade == u"081")
-        if (const auto p = codbar_item::ProblemaLinhaBoleto(texto(&item, "LINHA_DIGITAVEL_BOLETO")))
+        if (const auto p = codbar_item::ProblemaLinhaBoleto(codbar_item::ParteBoleto(item, "LINHA_DIGITAVEL_BOLETO")))
             Registra(*p);
     if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"072", 745, QStringLiteral("083 (TED)")))
+        Registra(*p);
+    if (const auto p = codbar_item::ProblemaModalidadeDoc(item, {u"071"}, QStringLiteral("use a modalidade 083 (TED)")))
         Registra(*p);
     ContextoCitibank c = Base;
     c.Item = &item;

@@ -222,8 +222,8 @@ RegistroCnab240 segmentoJ()
         F::N(153, 167, QStringLiteral("valor do pagamento"), centavos(15, pagamento)),
         Zeros(168, 182),
         F::A(183, 202, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), item("SEQUENCIAL_ITEM_PAGAMENTO"), Nome),
-        F::A(203, 222, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO")),
-        F::N(223, 224, QStringLiteral("CODIGO_INDICE"), item("CODIGO_INDICE")),
+        F::A(203, 222, QStringLiteral("NOSSO_NUMERO"), parteBoleto("NOSSO_NUMERO")),
+        F::N(223, 224, QStringLiteral("CODIGO_INDICE"), parteBoleto("CODIGO_INDICE")),
         F::Brancos(225, 230),
         F::Brancos(231, 240),
     });
@@ -457,13 +457,11 @@ QString CamaraCentralizadora(const ContextoCnab240& c)
     const QString modalidade = texto(c.Item, "MODALIDADE_PAGAMENTO");
     if (modalidade == u"02" || modalidade == u"04" || modalidade == u"05")
         return QStringLiteral("000");
-    const QString camara = texto(c.Item, "CODIGO_COMPENSACAO");
-    if (camara != u"018")
-        return RemoveAcentos(ZerosEsquerda(layout::Trata(camara, {Tratamento::Maiusculas, Tratamento::BrancosAMais}, 3), 3));
-    const Currency limite = Currency::fromInteger(5000);
-    if (dinheiro(c.Item, "VALOR_DOCUMENTO") >= limite || dinheiro(c.Item, "VALOR_BRUTO") >= limite)
-        return QStringLiteral("018");
-    return QStringLiteral("700");
+    // A TED whatever the amount: the DOC the bank once cleared below
+    // R$ 5.000,00 no longer runs, and a DOC stored here is refused before
+    // the file is written.
+    const QString camara = CamaraDoItem(c, u"1");
+    return RemoveAcentos(ZerosEsquerda(layout::Trata(camara, {Tratamento::Maiusculas, Tratamento::BrancosAMais}, 3), 3));
 }
 
 QString CodigoBarrasSegmentoJ(const ContextoCnab240& c) { return CodigoBarrasBoleto(c, "DATA_VENCIMENTO_SEM_FORMATO"); }

@@ -436,6 +436,15 @@ namespace cnab240 {
 
 QString metodoDoLote(const C& c) { return c.MetodoLote ? *c.MetodoLote : texto(c.Lote, "MODALIDADE_PAGAMENTO"); }
 
+QString CamaraDoItem(const C& c, QStringView BancoDoArquivo)
+{
+    const QString camara = texto(c.Item, "CODIGO_COMPENSACAO");
+    if (texto(c.Item, "TIPO") != u"T" || metodoDoLote(c) != u"03" || !camara.trimmed().isEmpty() ||
+        NumeroIgual(texto(c.Item, "CODIGO_BANCO_FORNECEDOR"), BancoDoArquivo))
+        return camara;
+    return QStringLiteral("018");
+}
+
 std::optional<TPosicoes> ValorDoDetalhe(QStringView r)
 {
     if (r.size() < 15)

@@ -320,6 +320,7 @@ using fontes::tipoPessoa;
 // The sources bound to the frame's context, by the names its tables use.
 inline constexpr auto param = &fontes::param<C>;
 inline constexpr auto item = &fontes::item<C>;
+inline constexpr auto parteBoleto = &fontes::parteBoleto<C>;
 inline constexpr auto lote = &fontes::lote<C>;
 inline constexpr auto constante = &fontes::constante<C>;
 inline constexpr auto centavosItem = &fontes::centavosItem<C>;
@@ -342,6 +343,12 @@ inline F::Fonte primeiro(F::Fonte fonte, int i = 0) { return fontes::primeiro<C>
 // The lote's MODALIDADE_PAGAMENTO: as read when the lote was opened, else from
 // the lote's row.
 QString metodoDoLote(const C& c);
+
+// The clearing code of an item: the part's, as stored (a DOC is refused
+// before the file is written); a transfer under method 03, DOC or TED by its
+// code, has no part to store one and goes as a TED ("018") to another bank
+// than the file's (BancoDoArquivo).
+QString CamaraDoItem(const C& c, QStringView BancoDoArquivo);
 
 // Where the first record of an item carries its payment, in the FEBRABAN
 // segments: A 120-134, J 153-167 (J-52, blank in position 15, carries none),

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "remittance/cnab240/Cnab240Brasil.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoCnab240.h"
+#include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/FontesRegistro.h"
 #include "remittance/leiautes/DescritorLeiaute.h"
 
@@ -255,8 +256,8 @@ QString CodigoCompensacao(const QString& bancoFornecedor, const QString& m)
         return QStringLiteral("009");
     if (bancoBradesco(bancoFornecedor))
         return QStringLiteral("000");
-    // DOC no longer runs between banks, but the layout keeps its code; TEDs
-    // go as "41" or "43".
+    // The layout keeps the DOC's code, but the DOC no longer runs: method 03
+    // is refused before the file is written, and TEDs go as 41 or 43.
     if (m == u"03")
         return QStringLiteral("700");
     if (em(m, {u"41", u"43", u"44"}))
@@ -268,33 +269,26 @@ void RegrasBradescoCnab240(const TDataSet& item, const std::function<void(const 
 {
     const auto vazio = [&](const char* coluna) { return texto(&item, coluna).trimmed().isEmpty(); };
     const QString m = texto(&item, "MODALIDADE_PAGAMENTO");
-    const bool boletoBradesco = m == u"31" && bancoBradesco(texto(&item, "CODIGO_BANCO_FORNECEDOR"));
     const bool contaCompleta = !vazio("CODIGO_AGENCIA_FORNECEDOR") && !vazio("DIGITO_AGENCIA_FORNECEDOR") &&
                                !vazio("CONTA_CORRENTE") && !vazio("DIGITO_CONTA_CORRENTE");
     const QString contaIncompleta =
         QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!");
     const bool outroBanco = em(m, {u"03", u"41", u"43", u"44"});
 
-    if ((outroBanco || m == u"31") && vazio("CODIGO_BANCO_FORNECEDOR"))
+    // A boleto is paid by its code (segment J carries no account of the
+    // supplier): neither the supplier's bank nor account is asked of it.
+    if (outroBanco && vazio("CODIGO_BANCO_FORNECEDOR"))
         Registra(QStringLiteral("Código banco fornecedor incorreto!"));
-    if (boletoBradesco && !contaCompleta)
-        Registra(contaIncompleta);
     if (m == u"02" && (vazio("CODIGO_AGENCIA_FORNECEDOR") || vazio("DIGITO_AGENCIA_FORNECEDOR")))
         Registra(QStringLiteral("Verifique a Agencia e dígito da Agência!"));
     if (em(m, {u"01", u"05"}) && !contaCompleta)
         Registra(contaIncompleta);
     if (outroBanco && (vazio("CODIGO_AGENCIA_FORNECEDOR") || vazio("CONTA_CORRENTE") || vazio("DIGITO_CONTA_CORRENTE")))
         Registra(QStringLiteral("Verifique a Agencia, Conta corrente e dígito da Conta_Corrente!"));
-    if (boletoBradesco && vazio("CARTEIRA"))
-        Registra(QStringLiteral("O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"));
-    if (boletoBradesco && vazio("NOSSO_NUMERO"))
-        Registra(QStringLiteral("O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!"));
     if (cnab240_generico::NumeroTituloInvalido(item))
         Registra(QStringLiteral("Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"));
-    if (m == u"31" && cnab240_generico::CodigoBarrasIncompleto(item))
-        Registra(cnab240_generico::RecusaCodigoBarrasIncompleto(item));
-    if (m == u"31" && vazio("FATOR_VENCIMENTO"))
-        Registra(QStringLiteral("O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"));
+    if (m == u"31")
+        cnab240_generico::RegrasBoleto(item, true, Registra);
 }
 
 }  // namespace cnab240_bradesco
@@ -406,6 +400,8 @@ void TEscritorBradescoCnab240::ValidaItem(const TDataSet& item, const std::funct
     }
     problemas << CabecalhosQueNaoCabem(item, m);
     cnab240_generico::RecusaCodigoDeBarrasECredito(item, QStringLiteral("237"), [&](const QString& p) { problemas << p; });
+    if (const auto p = codbar_item::ProblemaModalidadeDoc(item, {u"03"}, codbar_item::UseTed4143()))
+        problemas << *p;
     if (m == u"45" || m == u"47")
         problemas << problemasPix(item, m);
     // An amount of zero or less has its own message (the run's): its fields

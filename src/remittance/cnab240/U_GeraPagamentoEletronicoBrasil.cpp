@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "remittance/layout/CodigoBarrasItem.h"
+#include "remittance/layout/FontesRegistro.h"
 #include "remittance/leiautes/DescritorLeiaute.h"
 
 #include <zorva/U_Enviar_Pagamento_Banco.h>
@@ -104,7 +105,7 @@ void TEscritorBrasil::ValidaItem(const TDataSet& item, const std::function<void(
             Registra(QStringLiteral("Modalidade (credito em conta poupança) não deve ser utilizada com o seviço (pagamento de fornecedor)!"));
         if (boleto && servico != u"98")
             Registra(QStringLiteral("Modalidade (pagamento título BB/Outros) deve ser utilizada com o seviço (pagamento diversos)!"));
-        if (boleto && servico == u"98" && texto(item, "CAMPO_LIVRE").isEmpty())
+        if (boleto && servico == u"98" && codbar_item::ParteBoleto(item, "CAMPO_LIVRE").isEmpty())
             Registra(QStringLiteral("Na Modalidade (pagamento título BB/Outros) deve ser informado os dados do Boleto (Campo Livre)!"));
     }
     // An item outside every lote, or of a method this file has no record for,
@@ -120,6 +121,10 @@ void TEscritorBrasil::ValidaItem(const TDataSet& item, const std::function<void(
         problemas << *p;
     if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"01", 1, QStringLiteral("03 (TED, câmara 018)")))
         problemas << *p;
+    // To an account at this bank the method is written as a credit (000).
+    if (!fontes::NumeroIgual(texto(item, "CODIGO_BANCO_FORNECEDOR"), u"1"))
+        if (const auto p = codbar_item::ProblemaCamaraDoc(item, u"03", u"700", codbar_item::EscolhaTedNaCamara()))
+            problemas << *p;
     if (problemas.isEmpty() && !metodo.trimmed().isEmpty())
         problemas = NaoCabem(item, metodo);
     for (const QString& p : problemas)

@@ -152,7 +152,16 @@ RegistroCnab240 trailerArquivo()
 RegistroCnab240 segmentoA()
 {
     return ComInicio("segmento A", inicioDetalhe("A"), {
-        F::N(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), item("CODIGO_COMPENSACAO")),
+        // A TED (41, 43) to another bank than the file's goes by the TED's
+        // clearing code, whatever the part stores; to the file's own bank,
+        // by none. The other methods carry the code the part stores.
+        F::N(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), [](const C& c) {
+            if (!em(texto(c.Lote, "MODALIDADE_PAGAMENTO"), {u"41", u"43"}))
+                return CamaraDoItem(c, numero(texto(c.Parametro, "CODIGO_BANCO")));
+            return numero(texto(c.Item, "CODIGO_BANCO_FORNECEDOR")) == numero(texto(c.Parametro, "CODIGO_BANCO"))
+                       ? QStringLiteral("000")
+                       : QStringLiteral("018");
+        }),
         F::N(21, 23, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
         F::N(24, 28, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR")),
         F::A(29, 29, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), casaDoDigito("DIGITO_AGENCIA_FORNECEDOR", 0, 1)),
@@ -226,7 +235,7 @@ RegistroCnab240 segmentoJ()
         Zeros(168, 182),
         F::A(183, 202, QStringLiteral("seu número"), seuNumero()),
         F::Brancos(203, 222),
-        F::N(223, 224, QStringLiteral("CODIGO_INDICE"), item("CODIGO_INDICE")),
+        F::N(223, 224, QStringLiteral("CODIGO_INDICE"), parteBoleto("CODIGO_INDICE")),
         F::Brancos(225, 230),
         F::Brancos(231, 240),
     });
@@ -429,19 +438,51 @@ bool numeroTituloValido(const QString& numeroTitulo)
 
 }  // namespace
 
+bool BoletoBradesco(const TDataSet& item) { return codbar_item::BancoDoBoleto(item) == u"237"; }
+
 bool CodigoBarrasIncompleto(const TDataSet& item)
 {
-    const QString referencia = textoDe(item, textoDe(item, "CODIGO_BANCO_FORNECEDOR") == u"237" ? "NOSSO_NUMERO" : "CAMPO_LIVRE");
-    return referencia.trimmed().size() < 5 || vazio(item, "DIGITO_CODIGO_BARRA") || vazio(item, "CODIGO_INDICE");
+    const auto parte = [&](const char* coluna) { return codbar_item::ParteBoleto(item, coluna).trimmed(); };
+    return parte(BoletoBradesco(item) ? "NOSSO_NUMERO" : "CAMPO_LIVRE").size() < 5 || parte("DIGITO_CODIGO_BARRA").isEmpty() ||
+           parte("CODIGO_INDICE").isEmpty();
 }
 
 QString RecusaCodigoBarrasIncompleto(const TDataSet& item)
 {
-    if (textoDe(item, "CODIGO_BANCO_FORNECEDOR") == u"237" && textoDe(item, "NOSSO_NUMERO").trimmed().size() < 5)
+    if (const auto falta = codbar_item::FaltaParteDoLayout(item, "NOSSO_NUMERO", QStringLiteral("o nosso número")))
+        if (BoletoBradesco(item))
+            return *falta;
+    if (BoletoBradesco(item) && codbar_item::ParteBoleto(item, "NOSSO_NUMERO").trimmed().size() < 5)
         return QStringLiteral("Boleto do banco 237 sem nosso número: só o lay-out de código de barras do banco 237 (Cadastro de "
                               "Bancos, \"Tipos de Códigos de Barra\") o preenche, e ele falta ou não o preencheu. Cadastre o "
                               "lay-out e capture o boleto de novo!");
     return QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!");
+}
+
+void RegrasBoleto(const TDataSet& item, bool ComNossoNumero, const std::function<void(const QString&)>& Registra)
+{
+    const auto parte = [&](const char* coluna) { return codbar_item::ParteBoleto(item, coluna).trimmed(); };
+    // A part that only the bank's layout reads from a whole code is missing
+    // for want of the layout: said once, naming it, never blamed on the code.
+    QStringList recusas;
+    auto exige = [&](const char* coluna, const QString& descricao, const QString& mensagem) {
+        if (parte(coluna).isEmpty())
+            recusas << codbar_item::FaltaParteDoLayout(item, coluna, descricao).value_or(mensagem);
+    };
+    if (BoletoBradesco(item)) {
+        exige("CARTEIRA", QStringLiteral("a carteira"),
+              QStringLiteral("O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"));
+        if (ComNossoNumero)
+            exige("NOSSO_NUMERO", QStringLiteral("o nosso número"),
+                  QStringLiteral("O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!"));
+    }
+    if (CodigoBarrasIncompleto(item))
+        recusas << RecusaCodigoBarrasIncompleto(item);
+    if (parte("FATOR_VENCIMENTO").isEmpty())
+        recusas << QStringLiteral("O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!");
+    recusas.removeDuplicates();
+    for (const QString& r : recusas)
+        Registra(r);
 }
 
 bool NumeroTituloInvalido(const TDataSet& item)
@@ -569,22 +610,17 @@ void TEscritorCnab240Generico::ValidaItem(const TDataSet& item, const std::funct
     const QString m = texto(&item, "MODALIDADE_PAGAMENTO");
     const QString bancoFornecedor = texto(&item, "CODIGO_BANCO_FORNECEDOR");
     const bool credito = m == u"01" || m == u"03" || m == u"05" || m == u"41" || m == u"43";
-    if ((credito || m == u"30" || m == u"31") && bancoFornecedor.trimmed().isEmpty())
+    // A boleto is paid by its code: segment J carries no account of the
+    // supplier, whose bank is often another than the boleto's.
+    if ((credito || m == u"30") && bancoFornecedor.trimmed().isEmpty())
         Registra(QStringLiteral("Código banco fornecedor incorreto!"));
     if (m == u"02" && (vazio("CODIGO_AGENCIA_FORNECEDOR") || vazio("DIGITO_AGENCIA_FORNECEDOR")))
         Registra(QStringLiteral("Verifique a Agencia e dígito da Agência!"));
     if (credito && (vazio("CODIGO_AGENCIA_FORNECEDOR") || vazio("DIGITO_AGENCIA_FORNECEDOR") || vazio("CONTA_CORRENTE") ||
                     vazio("DIGITO_CONTA_CORRENTE")))
         Registra(QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"));
-    if (m == u"31") {
-        const bool bradesco = !bancoFornecedor.trimmed().isEmpty() && cnab240::numero(bancoFornecedor) == u"237";
-        if (bradesco && vazio("CARTEIRA"))
-            Registra(QStringLiteral("O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"));
-        if (CodigoBarrasIncompleto(item))
-            Registra(RecusaCodigoBarrasIncompleto(item));
-        if (vazio("FATOR_VENCIMENTO"))
-            Registra(QStringLiteral("O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"));
-    }
+    if (m == u"31")
+        RegrasBoleto(item, false, Registra);
     if (NumeroTituloInvalido(item))
         Registra(QStringLiteral("Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"));
     if (registroIncompleto_)
@@ -594,6 +630,8 @@ void TEscritorCnab240Generico::ValidaItem(const TDataSet& item, const std::funct
     RecusaOQueOArquivoNaoLeva(item, RegistrosDaModalidade(m, item.FieldByStaticName("PAGAMENTO_FGTS")->AsInteger() == 1),
                               QStringLiteral("CNAB 240"), Registra);
     RecusaCodigoDeBarrasECredito(item, codigoBanco_, Registra);
+    if (const auto p = codbar_item::ProblemaCamaraDoc(item, u"03", u"700", codbar_item::UseTed4143()))
+        Registra(*p);
     if (!m.trimmed().isEmpty())
         for (const QString& p : NaoCabem(item, m))
             Registra(p);

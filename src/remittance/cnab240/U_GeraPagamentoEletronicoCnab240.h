@@ -29,14 +29,21 @@ QString SeuNumero(const ContextoCnab240& c);
 QString CodigoBarras(const ContextoCnab240& c);
 
 // Rules the files that vary this one share.
+// A boleto issued by Bradesco: the boleto's own bank (its code's first three
+// digits), whatever bank the supplier's account is at.
+bool BoletoBradesco(const TDataSet& Item);
 // A boleto's bar code read incompletely: its reference (NOSSO_NUMERO for a
-// payee bank "237", else CAMPO_LIVRE) under 5 characters, or no check digit or
-// index.
+// Bradesco boleto, else CAMPO_LIVRE) under 5 characters, or no check digit or
+// index, each part as stored or read from the whole code.
 bool CodigoBarrasIncompleto(const TDataSet& Item);
 // Its refusal: a Bradesco boleto without its nosso número lacks the bank's
 // bar-code layout, which alone cuts it out of the free field, and is told
 // which one; any other, that the code was read wrong.
 QString RecusaCodigoBarrasIncompleto(const TDataSet& Item);
+// The rules of a boleto (method 31): a Bradesco boleto's carteira and, with
+// ComNossoNumero, its nosso número; the code read completely; its due factor.
+// No account of the supplier is asked: the boleto is paid by its code.
+void RegrasBoleto(const TDataSet& Item, bool ComNossoNumero, const std::function<void(const QString&)>& Registra);
 // A title of method "01" and document type "01" or "03" whose number does not
 // read as a number.
 bool NumeroTituloInvalido(const TDataSet& Item);

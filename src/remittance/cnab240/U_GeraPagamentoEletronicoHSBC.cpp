@@ -160,7 +160,7 @@ RegistroCnab240 segmentoA()
     return ComInicio("segmento A", inicioDetalhe("A"), {
         F::Literal(15, 15, QStringLiteral("0")),
         F::Literal(16, 17, QStringLiteral("00")),
-        F::A(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), item("CODIGO_COMPENSACAO"), Nome),
+        F::A(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), [](const C& c) { return CamaraDoItem(c, u"399"); }, Nome),
         F::N(21, 23, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
         F::N(24, 28, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), agencia),
         F::Brancos(29, 29),
@@ -365,16 +365,19 @@ void TEscritorHSBC::ValidaItem(const TDataSet& item, const std::function<void(co
     const QString contaIncompleta =
         QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!");
 
-    if (cnab240_hsbc::ModalidadeAceita(m) && banco.isEmpty())
+    // A boleto is paid by its code (segment J carries no account of the
+    // supplier): its own bank decides, and no account of the supplier is asked.
+    if (cnab240_hsbc::ModalidadeAceita(m) && !boleto && banco.isEmpty())
         Registra(QStringLiteral("Código banco fornecedor incorreto!"));
-    if ((m == u"01" || boleto) && doHsbc && (agencia.isEmpty() || contaCorrente.isEmpty() || digito.isEmpty()))
+    if (m == u"01" && doHsbc && (agencia.isEmpty() || contaCorrente.isEmpty() || digito.isEmpty()))
         Registra(contaIncompleta);
     if (m == u"02" && agencia.trimmed().isEmpty())
         Registra(QStringLiteral("Verifique a Agencia e dígito da Agência!"));
     if (m == u"03" && (agencia.trimmed().isEmpty() || contaCorrente.isEmpty() || digito.isEmpty()))
         Registra(contaIncompleta);
-    if (boleto && doHsbc && texto(&item, "CARTEIRA").trimmed().isEmpty())
-        Registra(QStringLiteral("O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 30 ou 31!"));
+    if (boleto && codbar_item::BancoDoBoleto(item) == u"399" && codbar_item::ParteBoleto(item, "CARTEIRA").trimmed().isEmpty())
+        Registra(codbar_item::FaltaParteDoLayout(item, "CARTEIRA", QStringLiteral("a carteira"))
+                     .value_or(QStringLiteral("O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 30 ou 31!")));
 
     // An item outside every lote, of a method this bank has no record for, or
     // whose record the file could not carry whole would be left unpaid (or
@@ -383,19 +386,23 @@ void TEscritorHSBC::ValidaItem(const TDataSet& item, const std::function<void(co
         Registra(QStringLiteral("Serviço (finalidade) do pagamento não preenchido!"));
     if (!m.trimmed().isEmpty() && !cnab240_hsbc::ModalidadeAceita(m))
         Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do HSBC!").arg(m));
-    if (boleto && texto(&item, "DIGITO_CODIGO_BARRA").trimmed().isEmpty())
+    const QString digitoGeral = codbar_item::ParteBoleto(item, "DIGITO_CODIGO_BARRA").trimmed();
+    if (boleto && digitoGeral.isEmpty())
         Registra(QStringLiteral("Dígito verificador do código de barras do boleto não preenchido!"));
-    if (boleto && texto(&item, "CAMPO_LIVRE").size() > 25)
+    if (boleto && codbar_item::ParteBoleto(item, "CAMPO_LIVRE").size() > 25)
         Registra(QStringLiteral("Campo livre do código de barras do boleto com mais de 25 caracteres!"));
-    else if (boleto && !texto(&item, "DIGITO_CODIGO_BARRA").trimmed().isEmpty())
+    else if (boleto && !digitoGeral.isEmpty())
         if (const auto p = codbar_item::ProblemaBoleto(item, nullptr))
             Registra(*p);
     if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"01", 399, QStringLiteral("03 (TED, câmara 018)")))
         Registra(*p);
+    if (const auto p = codbar_item::ProblemaCamaraDoc(item, u"03", u"700", codbar_item::EscolhaTedNaCamara()))
+        Registra(*p);
     if (m == u"34") {
         const QString competencia = texto(&item, "EXERCICIO").trimmed();
+        // Month 13 is the 13th salary's competence.
         const int mes = competencia.left(2).toInt();
-        if (competencia.size() != 6 || SomenteNumeros(competencia) != competencia || mes < 1 || mes > 12)
+        if (competencia.size() != 6 || SomenteNumeros(competencia) != competencia || mes < 1 || mes > 13)
             Registra(QStringLiteral("Competência (mês e ano) do INSS não preenchida ou inválida!"));
     }
     if (cnab240_hsbc::ModalidadeAceita(m))

@@ -665,9 +665,15 @@ QStringList problemasDoItem(const TDataSet& item, const QString& metodo)
     if (metodo == u"13" || metodo == u"19" || metodo == u"28") {
         const QString linha = texto(&item, "LINHA_DIGITAVEL_BOLETO").trimmed();
         if (!linha.isEmpty()) {
-            if (!SoDigitos(linha) || (linha.size() != 47 && linha.size() != 48))
+            // A boleto's line (47 digits) is no bill's: the boleto is paid by
+            // method 31, with its bar code.
+            if (SoDigitos(linha) && linha.size() == 47)
+                p << QStringLiteral("Linha digitável %1 com 47 dígitos: a modalidade %2 paga conta ou tributo pela linha de "
+                                    "48 dígitos (a de 47 é de boleto, pago pela modalidade 31)!")
+                         .arg(linha, metodo);
+            else if (!SoDigitos(linha) || linha.size() != 48)
                 p << QStringLiteral("Linha digitável %1 deve conter 48 dígitos!").arg(linha);
-            else if (linha.size() == 48 && !ValidaLinhaDigitavelArrecadacao(linha))
+            else if (!ValidaLinhaDigitavelArrecadacao(linha))
                 p << QStringLiteral("Linha digitável %1 com dígito verificador incorreto!").arg(linha);
         }
     }
@@ -699,6 +705,9 @@ QStringList problemasDoItem(const TDataSet& item, const QString& metodo)
     }
     if (const auto problema = codbar_item::ProblemaCreditoOutroBanco(
             item, u"01", 341, QStringLiteral("41 (TED para outro titular) ou 43 (TED para o mesmo titular)")))
+        p << *problema;
+    // DOC C and DOC D.
+    if (const auto problema = codbar_item::ProblemaModalidadeDoc(item, {u"03", u"07"}, codbar_item::UseTed4143()))
         p << *problema;
     const TFormaTributo forma = FormaTributoCnab240(metodo);
     p << TributoSemIdentificacao(forma, item);

@@ -64,11 +64,15 @@ RegistroCnab240 trailerLote()
 RegistroCnab240 trailerArquivo() { return doReal(bb::Tabelas()[T::TrailerArquivo], "trailer de arquivo", {}); }
 
 // The payee's whole account for every method, and the clearing house as the
-// item stores it.
+// item stores it; the TED methods carry the TED's code whatever the part
+// stores.
 RegistroCnab240 segmentoA()
 {
     return doReal(bb::SegmentoA(QStringLiteral("01")), "segmento A", {
-        F::N(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), item("CODIGO_COMPENSACAO")),
+        F::N(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), [](const C& c) {
+            return em(texto(c.Lote, "MODALIDADE_PAGAMENTO"), {u"41", u"43"}) ? QStringLiteral("018")
+                                                                            : CamaraDoItem(c, u"356");
+        }),
     });
 }
 
@@ -302,6 +306,8 @@ void TEscritorReal::ValidaItem(const TDataSet& item, const std::function<void(co
         if (const auto p = cnab240_brasil::ProblemaCodigoBarras(item, metodo, "DATA_VENCIMENTO_SEM_FORMATO"))
             problemas << *p;
         if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"01", 356, QStringLiteral("03 (TED, câmara 018)")))
+            problemas << *p;
+        if (const auto p = codbar_item::ProblemaCamaraDoc(item, u"03", u"700", codbar_item::UseTed4143()))
             problemas << *p;
         if (TributoDeVeiculo(FormaTributoCnab240(metodo)))
             if (const auto p = RenavamQueNaoCabe(item, QStringLiteral("Banco Real"), 139, 147))

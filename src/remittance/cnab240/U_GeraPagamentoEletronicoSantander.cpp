@@ -146,7 +146,7 @@ Campos inicioDetalhe(const char* segmento)
 RegistroCnab240 segmentoA()
 {
     return ComInicio("segmento A", inicioDetalhe("A"), {
-        F::N(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), item("CODIGO_COMPENSACAO")),
+        F::N(18, 20, QStringLiteral("CODIGO_COMPENSACAO"), [](const C& c) { return CamaraDoItem(c, u"33"); }),
         F::N(21, 23, QStringLiteral("CODIGO_BANCO_FORNECEDOR"), item("CODIGO_BANCO_FORNECEDOR")),
         F::N(24, 28, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR")),
         F::Brancos(29, 29),
@@ -562,6 +562,10 @@ void TEscritorSantander::ValidaItem(const TDataSet& item, const std::function<vo
     if (const auto p = problemaCodigoBarras(item, metodo))
         problemas << *p;
     if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"01", 33, QStringLiteral("03 (TED, câmara 018)")))
+        problemas << *p;
+    if (const auto p = codbar_item::ProblemaCamaraDoc(
+            item, u"03", u"700",
+            QStringLiteral("escolha TED CIP (018), TED STR (810) ou TED CIP ou STR (888) na câmara de compensação")))
         problemas << *p;
     const TDataSet* parametro = validacao_.Base().Parametro;
     if (metodo == u"35" && parametro && !cnab240_santander::ConvenioSegmentoI(texto(parametro, "CODIGO_CONVENIO_SANTANDER")))

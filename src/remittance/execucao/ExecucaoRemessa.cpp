@@ -1,5 +1,7 @@
 #include "remittance/execucao/ExecucaoRemessa.h"
 
+#include "remittance/layout/CodigoBarrasItem.h"
+
 #include "framework/CheckCGC.h"
 #include "platform/app/Application.h"
 #include "platform/app/Cp1252.h"
@@ -121,8 +123,9 @@ void TArquivoRemessa::Fecha()
         falhou(erro);
 }
 
-// A full disk said as such (the system's text alone may read "unknown
-// error"), with what became of the batch and what to do, before that text.
+// A full disk said as such, with what became of the batch and what to do
+// (the system's own text, often "unknown error", would only blur it); any
+// other write error by the system's text, its only reason.
 void TArquivoRemessa::falhou(int erro)
 {
     const QString sistema = arquivo_.errorString();
@@ -132,7 +135,7 @@ void TArquivoRemessa::falhou(int erro)
     if (cheio)
         throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1: o disco está cheio. O lote não foi enviado "
                                          "nem registrado, e o arquivo incompleto foi apagado; libere espaço no disco e "
-                                         "envie o lote de novo.\n\n%2").arg(nome_, sistema));
+                                         "envie o lote de novo.").arg(nome_));
     throw EInOutError(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(nome_, sistema));
 }
 
@@ -274,6 +277,9 @@ void TExecucaoRemessa::executaEnvio()
 
 void TExecucaoRemessa::executaReivindicado(TLocalTransaction& unidade)
 {
+    // A boleto's part read from its whole code by its bank's layout: one
+    // reading of each bank's layout for the whole run.
+    const codbar_item::TLayoutsDaExecucao layouts;
     if (politica_.EsvaziaLog)
         servicos_.LimpaLog();
     ReabreItens();
@@ -318,21 +324,19 @@ bool TExecucaoRemessa::reivindica(TLocalTransaction& unidade)
     envio.q.Open();
     if (!envio.q.FieldByName(QStringLiteral("LIVRE"))->AsBoolean())
         para(QStringLiteral("O lote %1 já está sendo enviado por outro usuário!").arg(numero));
-    const QString emEdicao =
-        QStringLiteral("O lote %1 está sendo alterado por outro usuário (um item ou uma parcela de pagamento dele está em "
-                       "edição): nada foi gerado. Envie o lote quando a alteração terminar.").arg(numero);
     // The batch, its items and the payment parts they pay are held together
     // until the recording commits: the file is the batch as it is recorded.
-    // Without waiting: an edit in flight stops the run; an edit that comes
-    // later waits for it, and the database then refuses it if the batch was
-    // sent.
-    auto trava = [&](TQuery& q) {
+    // Without waiting: an edit in flight stops the run, which names what is
+    // held (the batch itself, or a part another batch's run is sending); an
+    // edit that comes later waits for it, and the database then refuses it
+    // if the batch was sent.
+    auto trava = [&](TQuery& q, const std::function<QString()>& emEdicao) {
         try {
             q.Open();
         } catch (const EDatabaseError& e) {
             if (e.SqlState() != u"55P03")  // lock_not_available
                 throw;
-            para(emEdicao);
+            para(emEdicao());
         }
     };
     Consulta lido(QStringLiteral("SELECT /*PRG #%1*/ COALESCE(SITUACAO, ' ') AS SITUACAO, NOME_ARQUIVO\n"
@@ -340,11 +344,35 @@ bool TExecucaoRemessa::reivindica(TLocalTransaction& unidade)
                                  " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento\n"
                                  "   FOR UPDATE NOWAIT").arg(politica_.Tag));
     lido.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
-    trava(lido.q);
+    trava(lido.q, [&] {
+        // An edit of an item or a part holds the batch row too, with a share
+        // lock, which lets another share lock through; an edit of the batch
+        // row itself does not.
+        Consulta linha(QStringLiteral("SELECT /*PRG #%1*/ 1 FROM ZORVA_FIN.PAGAMENTO_ELETRONICO\n"
+                                      " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento\n"
+                                      "   FOR SHARE NOWAIT").arg(politica_.Tag));
+        linha.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
+        try {
+            linha.q.Open();
+        } catch (const EDatabaseError& e) {
+            if (e.SqlState() != u"55P03")
+                throw;
+            return QStringLiteral("O lote %1 está sendo alterado por outro usuário: nada foi gerado. Envie o lote quando a "
+                                  "alteração terminar.").arg(numero);
+        }
+        return emEdicao(lote, numero);
+    });
     if (lido.q.IsEmpty())
         para(QStringLiteral("O lote %1 não existe mais!").arg(numero));
     if (campo(lido.q, "SITUACAO") == u"E")
         para(QStringLiteral("O lote %1 já foi enviado ao banco no arquivo %2!").arg(numero, campo(lido.q, "NOME_ARQUIVO")));
+    // Only the recording names a batch's file: one that names it without
+    // being sent was sent once and reopened.
+    if (!campo(lido.q, "NOME_ARQUIVO").trimmed().isEmpty())
+        para(QStringLiteral("O lote %1 já foi gerado no arquivo %2, mas não está registrado como enviado: nada foi gerado. "
+                            "Confira no banco se o arquivo %2 foi recebido; um pagamento que o banco não recebeu é "
+                            "cancelado pelo histórico do título e incluído em outro lote.")
+                 .arg(numero, campo(lido.q, "NOME_ARQUIVO").trimmed()));
     Consulta itens(QStringLiteral(
         "SELECT /*PRG #%1*/ COUNT(*) AS N FROM (\n"
         "  SELECT 1 FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO\n"
@@ -360,7 +388,7 @@ bool TExecucaoRemessa::reivindica(TLocalTransaction& unidade)
         "  SELECT 1 FROM ZORVA_FIN.ITEM_PAGAMENTO_TRANSFERENCIA\n"
         "   WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento FOR NO KEY UPDATE NOWAIT) T").arg(politica_.Tag));
     itens.q.ParamByName(QStringLiteral("sequencial_pagamento")).SetValue(lote);
-    trava(itens.q);
+    trava(itens.q, [&] { return emEdicao(lote, numero); });
     // A file of an earlier sending of the batch that may stand in the bank's
     // folder (a run of another workstation, or one this workstation could not
     // resolve): nothing is sent while it may still be there.
@@ -370,12 +398,41 @@ bool TExecucaoRemessa::reivindica(TLocalTransaction& unidade)
     return true;
 }
 
-// Resolved from here as its own workstation would where the file can be seen
-// at its path: moved aside when it stands there, silently dropped when it
-// never got past its temporary name. Where it cannot be seen, the clerk,
-// having asked the bank, records the batch as sent under the file's name (the
-// bank took it: its return settles it) or releases it (the bank did not, and
-// the file is out of that folder). Returns whether the run goes on.
+// What holds an item or a part of the batch: the run of another batch that
+// has the same part (its lock of a run, read from the server's locks), or
+// someone editing.
+QString TExecucaoRemessa::emEdicao(const Variant& lote, const QString& numero)
+{
+    Consulta outro(QStringLiteral(
+        "SELECT /*PRG #%1*/ CAST(MIN(O.SEQUENCIAL_PAGAMENTO) AS bigint) AS LOTE\n"
+        "  FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I\n"
+        "  JOIN ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO O\n"
+        "    ON O.ID_TITULO_PAGAR_MODALIDADE = I.ID_TITULO_PAGAR_MODALIDADE\n"
+        "   AND O.SEQUENCIAL_PAGAMENTO <> I.SEQUENCIAL_PAGAMENTO\n"
+        " WHERE I.SEQUENCIAL_PAGAMENTO = :lote\n"
+        "   AND EXISTS (SELECT 1 FROM pg_locks L\n"
+        "                WHERE L.LOCKTYPE = 'advisory' AND L.GRANTED AND L.PID <> pg_backend_pid()\n"
+        "                  AND L.CLASSID = 2102 AND L.OBJSUBID = 2\n"
+        "                  AND L.OBJID = CAST(MOD(CAST(O.SEQUENCIAL_PAGAMENTO AS bigint), 2147483647) AS oid))")
+                       .arg(politica_.Tag));
+    outro.q.ParamByName(QStringLiteral("lote")).SetValue(lote);
+    outro.q.Open();
+    const QString enviando = outro.q.IsEmpty() ? QString() : campo(outro.q, "LOTE");
+    if (!enviando.isEmpty())
+        return QStringLiteral("Uma parcela de pagamento do lote %1 também está no lote %2, que está sendo enviado por outro "
+                              "usuário: nada foi gerado. Envie o lote %1 quando o envio do lote %2 terminar.")
+            .arg(numero, enviando);
+    return QStringLiteral("O lote %1 está sendo alterado por outro usuário (um item ou uma parcela de pagamento dele está em "
+                          "edição): nada foi gerado. Envie o lote quando a alteração terminar.").arg(numero);
+}
+
+// A file of an interrupted run may be at the bank: the batch is held until a
+// clerk, having asked the bank, records it as sent under that file's name (the
+// bank took it: its return settles it) or releases it (the bank did not). The
+// file is first looked for at its path, from whichever workstation: one that
+// never got past its temporary name goes with its marker and the run sends;
+// one under its final name is moved out of the bank's folder before the
+// question. Returns whether the run goes on.
 bool TExecucaoRemessa::resolveAnterior(TLocalTransaction& unidade, const Variant& lote, const TMarcadorRemessa& m)
 {
     const QString numero = VarToStr(lote);
@@ -383,47 +440,70 @@ bool TExecucaoRemessa::resolveAnterior(TLocalTransaction& unidade, const Variant
         MessageDlg(texto, TMsgDlgType::Warning, mbOK);
         Abort();
     };
-    if (QFileInfo::exists(m.Caminho) && ResumoArquivo(m.Caminho) == m.Resumo) {
-        const QString aoLado = CaminhoAoLado(m.Caminho, QStringLiteral("interrompido"), agora_);
-        if (!QFile::rename(m.Caminho, aoLado))
-            para(MensagemRemessaPresa(numero, m.Caminho));
-        pendentes_->Resolvido(lote, QStringLiteral("RETIRADO"), aoLado);
-        para(MensagemRemessaRetirada(numero, m.Caminho, aoLado));
-    }
-    if (!QFileInfo::exists(m.Caminho) && QFileInfo::exists(m.Temporario)) {
-        // It never reached its final name.
+    const TArquivoInterrompido achado = ExaminaArquivoInterrompido(m.Caminho, m.Temporario, m.Resumo);
+    if (achado == TArquivoInterrompido::NuncaNoLugar) {
         QFile::remove(m.Temporario);
         pendentes_->Desmarca(lote);
         return true;
     }
-    const int escolha = MessageDlg(
+    QString destino = m.Destino;
+    if (achado == TArquivoInterrompido::NoLugar) {
+        destino = CaminhoAoLado(m.Caminho, QStringLiteral("interrompido"), agora_);
+        if (!QFile::rename(m.Caminho, destino))
+            para(MensagemRemessaPresa(numero, m.Caminho));
+        pendentes_->Anota(lote, QStringLiteral("RETIRADO"), destino);
+    } else if (achado == TArquivoInterrompido::Alterado) {
+        pendentes_->Anota(lote, QStringLiteral("ALTERADO"));
+    } else if (m.Estado.isEmpty() || m.Estado == u"ALTERADO") {
+        pendentes_->Anota(lote, QStringLiteral("AUSENTE"));
+    }
+    const bool daqui = m.Estacao == EstacaoRemessa();
+    const bool guardado = achado != TArquivoInterrompido::Alterado && !destino.isEmpty() && QFileInfo::exists(destino);
+    QString onde;
+    if (guardado)
+        onde = QStringLiteral("%1 chegou ao diretório do banco e foi retirado dele (está guardado como %2), mas o "
+                              "software do banco pode tê-lo recebido antes.").arg(m.Caminho, destino);
+    else if (achado == TArquivoInterrompido::Alterado)
+        onde = QStringLiteral("%1 está no diretório do banco, mas alterado depois de gravado: o software do banco ou outro "
+                              "programa pode tê-lo processado.").arg(m.Caminho);
+    else if (daqui)
+        onde = QStringLiteral("%1 não está mais no diretório: o software do banco pode tê-lo recebido.").arg(m.Caminho);
+    else
+        onde = QStringLiteral("%1 não foi encontrado por esta estação: ele pode estar no diretório da estação %2, ter sido "
+                              "recebido pelo banco ou nunca ter chegado ao seu nome.").arg(m.Caminho, m.Estacao);
+    const int escolha = MessageDlgPadrao(
         QStringLiteral("O envio anterior do lote %1, pela estação %2, foi interrompido antes de ser registrado, e o arquivo "
-                       "%3 não foi encontrado por esta estação: ele pode estar no diretório da estação %2 ou já ter sido "
-                       "recebido pelo banco. Nada é enviado enquanto isso não for resolvido.\n\n"
+                       "%3 Nada é enviado, e as parcelas do lote ficam retidas, enquanto isso não for resolvido.\n\n"
                        "Confira no banco se ele recebeu o arquivo %4:\n"
-                       "Sim: o banco recebeu o arquivo; o lote é registrado como enviado no arquivo %4, e o retorno do "
-                       "banco o liquida.\n"
-                       "Não: o banco não recebeu o arquivo, e ele não está mais no diretório da estação %2; o lote é "
+                       "Sim: o banco confirmou que recebeu o arquivo; o lote é registrado como enviado no arquivo %4, e o "
+                       "retorno do banco o liquida.\n"
+                       "Não: o banco não recebeu o arquivo; ele é retirado do diretório, se estiver lá, e o lote é "
                        "liberado para um novo envio.\n"
-                       "Cancelar: nada muda.")
-            .arg(numero, m.Estacao, m.Caminho, m.Nome),
-        TMsgDlgType::Warning, mbYesNoCancel);
+                       "Cancelar: nada muda; o lote continua retido.")
+            .arg(numero, m.Estacao, onde, m.Nome),
+        TMsgDlgType::Warning, mbYesNoCancel, mbCancel);
     if (escolha == mrYes) {
         if (MessageDlg(QStringLiteral("Confirma que o banco recebeu o arquivo %1 e que o lote %2 deve ser registrado como "
                                       "enviado nele?").arg(m.Nome, numero),
                        TMsgDlgType::Confirmation, mbYesNo) != mrYes)
             Abort();
-        registraAnterior(unidade, lote, m);
+        registraAnterior(unidade, lote, m, destino);
         mensagem(QStringLiteral("O lote %1 foi registrado como enviado no arquivo %2.").arg(numero, m.Nome));
         return false;
     }
     if (escolha == mrNo) {
-        if (MessageDlg(QStringLiteral("Confirma que o banco não recebeu o arquivo %1 e que ele não está mais no diretório "
-                                      "da estação %2? O lote %3 será liberado para um novo envio.")
-                           .arg(m.Nome, m.Estacao, numero),
+        if (MessageDlg(QStringLiteral("Confirma que o banco não recebeu o arquivo %1? O lote %2 será liberado para um novo "
+                                      "envio.").arg(m.Nome, numero),
                        TMsgDlgType::Confirmation, mbYesNo) != mrYes)
             Abort();
-        ResolveMarcadorRemessa(bancoDaBiblioteca(), lote, QStringLiteral("LIBERADO"));
+        // Never released while the file it sent stands where the bank's
+        // software takes it.
+        if (QFileInfo::exists(m.Caminho)) {
+            destino = CaminhoAoLado(m.Caminho, QStringLiteral("liberado"), agora_);
+            if (!QFile::rename(m.Caminho, destino))
+                para(MensagemRemessaPresa(numero, m.Caminho));
+        }
+        ResolveMarcadorRemessa(bancoDaBiblioteca(), lote, QStringLiteral("LIBERADO"), destino);
         unidade.Commit();
         mensagem(QStringLiteral("O lote %1 foi liberado: envie-o de novo.").arg(numero));
     }
@@ -432,12 +512,13 @@ bool TExecucaoRemessa::resolveAnterior(TLocalTransaction& unidade, const Variant
 
 // The batch recorded as sent under the interrupted run's file, in the run's
 // unit, as the run would have recorded it.
-void TExecucaoRemessa::registraAnterior(TLocalTransaction& unidade, const Variant& lote, const TMarcadorRemessa& m)
+void TExecucaoRemessa::registraAnterior(TLocalTransaction& unidade, const Variant& lote, const TMarcadorRemessa& m,
+                                        const QString& destino)
 {
     nome_ = m.Nome;
     caminho_ = m.Caminho;
     gravaRegistro(lote);
-    if (!ResolveMarcadorRemessa(bancoDaBiblioteca(), lote, QStringLiteral("ENVIADO")))
+    if (!ResolveMarcadorRemessa(bancoDaBiblioteca(), lote, QStringLiteral("ENVIADO"), destino))
         throw EDatabaseError(QStringLiteral("O marcador do envio do lote %1 não foi encontrado: o lote não foi registrado "
                                             "como enviado.").arg(VarToStr(lote)));
     unidade.Commit();
@@ -462,7 +543,8 @@ void TExecucaoRemessa::liberaReserva()
 void TExecucaoRemessa::resolvePendentes()
 {
     pendentes_ = std::make_unique<TRemessasPendentes>();
-    const QStringList avisos = pendentes_->Resolve(agora_);
+    const QStringList avisos =
+        pendentes_->Resolve(agora_, envio_.Q_Pagamento->FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value());
     for (const QString& aviso : avisos)
         MessageDlg(aviso, TMsgDlgType::Warning, mbOK);
     if (!avisos.isEmpty())
@@ -545,7 +627,15 @@ void TExecucaoRemessa::validaItens()
         const double chave = VarToFloat(chaveTitulo);
         const Variant codigoFornecedor = itens.FieldByStaticName("CODIGO_FORNECEDOR")->Value();
         const double fornecedor = VarToFloat(codigoFornecedor);
-        auto registra = [&](const QString& m) { servicos_.GravaLog(m, chave, fornecedor); };
+        // A transfer has no title (its key is 0): its messages name it by
+        // its number and item.
+        const QString transferencia =
+            titulo ? QString()
+                   : QStringLiteral("Transferência %1 (item %2): ")
+                         .arg(campo(itens, "NUMERO_TITULO").trimmed(), campo(itens, "SEQUENCIAL_ITEM_PAGAMENTO"));
+        auto registra = [&](const QString& m) {
+            servicos_.GravaLog(titulo || m.startsWith(u"Transferência ") ? m : transferencia + m, chave, fornecedor);
+        };
 
         if (titulo && !VarIsNull(chaveTitulo)) {
             const auto achado = liquidados.constFind(chaveNumerica(chaveTitulo));
@@ -668,7 +758,29 @@ QHash<QString, QList<TExecucaoRemessa::TNoBanco>> TExecucaoRemessa::jaNoBanco()
     for (q.q.First(); !q.q.Eof(); q.q.Next())
         achados[campo(q.q, "TIPO") + u'|' + campo(q.q, "ITEM")]
             << TNoBanco{campo(q.q, "MOTIVO"), campo(q.q, "LOTE"), campo(q.q, "ARQUIVO")};
+    pagosCancelados(achados);
     return achados;
+}
+
+// A cancelled item leaves the batch, but its history row keeps what the bank
+// had answered: a part whose cancelled item was paid ("O") was paid by the
+// bank, and cancelling the item undid nothing (the real host cancels through
+// the same database door). A payment the payee's bank sent back is paid again
+// through a new part.
+void TExecucaoRemessa::pagosCancelados(QHash<QString, QList<TNoBanco>>& achados)
+{
+    Consulta q(QStringLiteral(
+        "SELECT /*PRG #%1*/ DISTINCT CAST(I.SEQUENCIAL_ITEM_PAGAMENTO AS bigint) AS ITEM,\n"
+        "       CAST(H.SEQUENCIAL_PAGAMENTO AS bigint) AS LOTE, TO_CHAR(H.DATA_BAIXA, 'DD/MM/YYYY') AS DATA\n"
+        "  FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I\n"
+        "  JOIN ZORVA_FIN.HISTORICO_CANCELAMENTO_PAGFOR H\n"
+        "    ON H.ID_TITULO_PAGAR_MODALIDADE = I.ID_TITULO_PAGAR_MODALIDADE AND H.RETORNO = 'O'\n"
+        " WHERE I.SEQUENCIAL_PAGAMENTO = :lote\n"
+        " ORDER BY 1, 2, 3").arg(politica_.Tag));
+    q.q.ParamByName(QStringLiteral("lote")).SetValue(envio_.Q_Pagamento->FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value());
+    q.q.Open();
+    for (q.q.First(); !q.q.Eof(); q.q.Next())
+        achados[QStringLiteral("D|") + campo(q.q, "ITEM")] << TNoBanco{QStringLiteral("C"), campo(q.q, "LOTE"), QString(), campo(q.q, "DATA")};
 }
 
 QString TExecucaoRemessa::TNoBanco::Mensagem(bool transferencia, const QString& titulo) const
@@ -676,6 +788,10 @@ QString TExecucaoRemessa::TNoBanco::Mensagem(bool transferencia, const QString& 
     if (Motivo == u"R")
         return QStringLiteral("Título %1: a mesma parcela de pagamento está mais de uma vez no lote %2; o banco a pagaria "
                               "mais de uma vez!").arg(titulo, Lote);
+    if (Motivo == u"C")
+        return QStringLiteral("Título %1: a parcela de pagamento já foi paga pelo banco no lote %2%3; cancelar o item não "
+                              "desfaz o pagamento")
+            .arg(titulo, Lote, Data.isEmpty() ? QString() : QStringLiteral(" em ") + Data);
     if (Motivo == u"O" && transferencia)
         return QStringLiteral("Transferência %1 já foi paga pelo banco no lote %2!").arg(titulo, Lote);
     if (Motivo == u"O")
@@ -962,16 +1078,17 @@ void TExecucaoRemessa::registra(TLocalTransaction& unidade)
         const QString aoLado = poeDeLado(caminho_, QStringLiteral("interrompido"));
         if (aoLado.isEmpty())
             throw;  // still in place: the marker stays
-        // The file sat in the bank's folder until now: its return may still
-        // come, so the marker is kept as a file taken out, as the next run
-        // would have resolved it.
+        // The file sat in the bank's folder until now: the bank's software
+        // may have taken it, so its marker stands, holding the batch, until
+        // a clerk answers whether the bank received it.
         try {
-            pendentes_->Resolvido(lote, QStringLiteral("RETIRADO"), aoLado);
+            pendentes_->Anota(lote, QStringLiteral("RETIRADO"), aoLado);
         } catch (...) {
         }
         const auto* erro = dynamic_cast<const EDatabaseError*>(&e);
         throw EDatabaseError(QString::fromUtf8(e.what()) +
-                                 QStringLiteral("\nO envio não foi registrado; o arquivo foi retirado do diretório e guardado como %1.")
+                                 QStringLiteral("\nO envio não foi registrado; o arquivo foi retirado do diretório e guardado como %1. "
+                                                "O lote fica retido até que se confirme no banco se o arquivo foi recebido.")
                                      .arg(aoLado),
                              erro ? erro->SqlState() : QString());
     }

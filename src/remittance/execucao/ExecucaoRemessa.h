@@ -196,8 +196,10 @@ public:
     // ends its unit, which frees the batch; a recorded one leaves it locked
     // until the commit. Until then the file stands under its final name with
     // its marker (RemessaPendente.h) pending: a host that rolls back, or dies
-    // before it commits, leaves the batch unsent, and the next run on the
-    // workstation takes the file out of the bank's folder and says so.
+    // before it commits, leaves the batch unsent and held, and the next run on
+    // the workstation takes the file out of the bank's folder and says so; the
+    // batch goes again only once a clerk answered that the bank did not
+    // receive the file.
     void Executa();
 
     TF_Enviar_Pagamento_Banco& Envio() { return envio_; }
@@ -224,20 +226,25 @@ private:
     void executaEnvio();
     void resolvePendentes();
     bool reivindica(TLocalTransaction& unidade);
+    QString emEdicao(const Variant& lote, const QString& numero);
     bool resolveAnterior(TLocalTransaction& unidade, const Variant& lote, const TMarcadorRemessa& marcador);
-    void registraAnterior(TLocalTransaction& unidade, const Variant& lote, const TMarcadorRemessa& marcador);
+    void registraAnterior(TLocalTransaction& unidade, const Variant& lote, const TMarcadorRemessa& marcador,
+                          const QString& destino);
     void gravaRegistro(const Variant& lote);
     void executaReivindicado(TLocalTransaction& unidade);
     void liberaReserva();
     void validaItens();
     // An item that would pay what the bank has, or may have: why, and where.
     struct TNoBanco {
-        QString Motivo;   // "R" twice in this batch, "O" paid, "E" sent and unanswered, "I" in an interrupted run's file
+        QString Motivo;   // "R" twice in this batch, "O" paid, "E" sent and unanswered, "I" in an interrupted run's file,
+                          // "C" paid by an item cancelled since
         QString Lote;
         QString Arquivo;
+        QString Data = {};  // "C": the date the bank paid, DD/MM/YYYY (empty when the history has none)
         QString Mensagem(bool transferencia, const QString& titulo) const;
     };
     QHash<QString, QList<TNoBanco>> jaNoBanco();
+    void pagosCancelados(QHash<QString, QList<TNoBanco>>& achados);
     void verificaLog();
     qint64 primeiroNumero(const QString& prefixo, const QString& numeroHost);
     void nomeiaArquivo();

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <libpq-fe.h>
 #include <openssl/evp.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -47,7 +48,21 @@ struct MarcadorLido {
     QString caminho;
     QString temporario;
     QString resumo;
+    QString estado;
 };
+
+void anota(TDatabase& db, const Variant& Lote, const QString& Estado, const QString& Destino)
+{
+    executa(db,
+            QStringLiteral("UPDATE ZORVA_FIN.REMESSA_PENDENTE SET ESTADO_ARQUIVO = :estado,\n"
+                           "       DESTINO = COALESCE(NULLIF(:destino, ''), DESTINO)\n"
+                           " WHERE SEQUENCIAL_PAGAMENTO = :lote"),
+            [&](TQuery& q) {
+                q.ParamByName(QStringLiteral("lote")).SetValue(Lote);
+                q.ParamByName(QStringLiteral("estado")).SetAsString(Estado);
+                q.ParamByName(QStringLiteral("destino")).SetAsString(Destino);
+            });
+}
 
 // Opens a query of one batch's row.
 void abreDoLote(TQuery& q, TDatabase& db, const QString& sql, const Variant& lote)
@@ -74,24 +89,69 @@ Variant valorEm(TDatabase& db, const QString& sql, const std::function<void(TQue
 QString MensagemRemessaRetirada(const QString& Lote, const QString& Caminho, const QString& AoLado)
 {
     return QStringLiteral("O envio anterior do pagamento %1 foi interrompido antes de ser registrado. O arquivo %2 foi "
-                          "retirado do diretório e guardado como %3; o pagamento continua não enviado. Confira no banco "
-                          "se o arquivo já foi transmitido antes de enviar o pagamento de novo.")
+                          "retirado do diretório e guardado como %3, mas o software do banco pode tê-lo recebido antes. O "
+                          "pagamento fica retido até que se confirme no banco se o arquivo foi recebido.")
         .arg(Lote, Caminho, AoLado);
+}
+
+QString MensagemRemessaAlterada(const QString& Lote, const QString& Caminho)
+{
+    return QStringLiteral("O envio anterior do pagamento %1 foi interrompido antes de ser registrado, e o arquivo %2 está "
+                          "no diretório, mas alterado depois de gravado: o software do banco ou outro programa pode tê-lo "
+                          "processado. O pagamento fica retido até que se confirme no banco se o arquivo foi recebido.")
+        .arg(Lote, Caminho);
+}
+
+QString MensagemRemessaAusente(const QString& Lote, const QString& Caminho)
+{
+    return QStringLiteral("O envio anterior do pagamento %1 foi interrompido antes de ser registrado, e o arquivo %2 não "
+                          "está mais no diretório: o software do banco pode tê-lo recebido. O pagamento fica retido até "
+                          "que se confirme no banco se o arquivo foi recebido.")
+        .arg(Lote, Caminho);
+}
+
+TArquivoInterrompido ExaminaArquivoInterrompido(const QString& Caminho, const QString& Temporario, const QString& Resumo)
+{
+    if (Resumo.isEmpty())
+        return TArquivoInterrompido::NuncaNoLugar;
+    const bool noLugar = QFileInfo::exists(Caminho);
+    if (noLugar && ResumoArquivo(Caminho) == Resumo)
+        return TArquivoInterrompido::NoLugar;
+    // Moving it into place takes the temporary name away (and a run never
+    // moves it over a file that stands there).
+    if (QFileInfo::exists(Temporario))
+        return TArquivoInterrompido::NuncaNoLugar;
+    return noLugar ? TArquivoInterrompido::Alterado : TArquivoInterrompido::Ausente;
 }
 
 QString MensagemRemessaPresa(const QString& Lote, const QString& Caminho)
 {
     return QStringLiteral("O envio anterior do pagamento %1 foi interrompido antes de ser registrado, e o arquivo %2 "
-                          "ficou no diretório sem poder ser retirado. Retire-o antes que o software do banco o receba "
-                          "e confira no banco se ele já foi transmitido antes de enviar o pagamento de novo.")
+                          "ficou no diretório sem poder ser retirado. Retire-o antes que o software do banco o receba; "
+                          "o pagamento fica retido até que se confirme no banco se o arquivo foi recebido.")
         .arg(Lote, Caminho);
+}
+
+QString EstacaoRemessaDe(const QString& Host, const QString& Maquina)
+{
+    return Host + QStringLiteral(" #") + Maquina.trimmed().left(12);
+}
+
+QString EstacaoRemessa()
+{
+    char host[256] = {0};
+    if (gethostname(host, sizeof host - 1) != 0)
+        host[0] = 0;
+    QFile maquina(QStringLiteral("/etc/machine-id"));
+    const QString id = maquina.open(QIODevice::ReadOnly) ? QString::fromLatin1(maquina.readLine(64)) : QString();
+    return EstacaoRemessaDe(QString::fromLocal8Bit(host), id);
 }
 
 bool ResolveMarcadorRemessa(TDatabase& Db, const Variant& Lote, const QString& Resolucao, const QString& Destino)
 {
     auto liga = [&](TQuery& q) {
         q.ParamByName(QStringLiteral("lote")).SetValue(Lote);
-        q.ParamByName(QStringLiteral("estacao")).SetAsString(ComputerName());
+        q.ParamByName(QStringLiteral("estacao")).SetAsString(EstacaoRemessa());
         q.ParamByName(QStringLiteral("destino")).SetAsString(Destino);
         q.ParamByName(QStringLiteral("resolucao")).SetAsString(Resolucao);
     };
@@ -101,7 +161,7 @@ bool ResolveMarcadorRemessa(TDatabase& Db, const Variant& Lote, const QString& R
             QStringLiteral("INSERT INTO ZORVA_FIN.REMESSA_INTERROMPIDA (SEQUENCIAL_PAGAMENTO, NOME_ARQUIVO, CAMINHO, ESTACAO, RESUMO,\n"
                            "       DATA_INTERRUPCAO, ESTACAO_RESOLUCAO, DESTINO, RESOLUCAO)\n"
                            "SELECT SEQUENCIAL_PAGAMENTO, NOME_ARQUIVO, CAMINHO, ESTACAO, RESUMO, DATA_GRAVACAO, :estacao,\n"
-                           "       NULLIF(:destino, ''), :resolucao\n"
+                           "       COALESCE(NULLIF(:destino, ''), DESTINO), :resolucao\n"
                            "  FROM ZORVA_FIN.REMESSA_PENDENTE\n"
                            " WHERE SEQUENCIAL_PAGAMENTO = :lote AND COALESCE(RESUMO, '') <> ''"),
             liga);
@@ -173,7 +233,7 @@ TRemessasPendentes::~TRemessasPendentes()
         PQfinish(c);
 }
 
-QStringList TRemessasPendentes::Resolve(const QDateTime& Agora)
+QStringList TRemessasPendentes::Resolve(const QDateTime& Agora, const Variant& Lote)
 {
     QStringList mensagens;
     TLocalTransaction transacao(db_);
@@ -182,18 +242,19 @@ QStringList TRemessasPendentes::Resolve(const QDateTime& Agora)
         TQuery q;
         q.SetDatabase(&db_);
         q.SQL().SetText(QStringLiteral(
-            "SELECT SEQUENCIAL_PAGAMENTO, CAMINHO, TEMPORARIO, RESUMO\n"
+            "SELECT SEQUENCIAL_PAGAMENTO, CAMINHO, TEMPORARIO, RESUMO, COALESCE(ESTADO_ARQUIVO, '') AS ESTADO\n"
             "  FROM ZORVA_FIN.REMESSA_PENDENTE\n"
             " WHERE ESTACAO = :estacao\n"
             " ORDER BY SEQUENCIAL_PAGAMENTO\n"
             "   FOR UPDATE SKIP LOCKED"));
-        q.ParamByName(QStringLiteral("estacao")).SetAsString(ComputerName());
+        q.ParamByName(QStringLiteral("estacao")).SetAsString(EstacaoRemessa());
         q.Open();
         for (q.First(); !q.Eof(); q.Next())
             marcadores.push_back({q.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value(),
                                   q.FieldByName(QStringLiteral("CAMINHO"))->AsString(),
                                   q.FieldByName(QStringLiteral("TEMPORARIO"))->AsString(),
-                                  q.FieldByName(QStringLiteral("RESUMO"))->AsString()});
+                                  q.FieldByName(QStringLiteral("RESUMO"))->AsString(),
+                                  q.FieldByName(QStringLiteral("ESTADO"))->AsString()});
     }
     for (const MarcadorLido& m : marcadores) {
         // The batch is held while its marker is resolved; a batch that a run
@@ -211,29 +272,34 @@ QStringList TRemessasPendentes::Resolve(const QDateTime& Agora)
             continue;  // its run is still going
         const QString lote = VarToStr(m.lote);
         if (VarToStr(situacao) != u"E") {
-            if (m.resumo.isEmpty()) {
-                // Named, and perhaps written, but never checked: it never
-                // reached its final name.
+            const TArquivoInterrompido achado = ExaminaArquivoInterrompido(m.caminho, m.temporario, m.resumo);
+            if (achado == TArquivoInterrompido::NuncaNoLugar) {
                 QFile::remove(m.temporario);
-            } else if (QFileInfo::exists(m.caminho) && ResumoArquivo(m.caminho) == m.resumo) {
-                const QString aoLado = CaminhoAoLado(m.caminho, QStringLiteral("interrompido"), Agora);
-                if (!QFile::rename(m.caminho, aoLado)) {
-                    mensagens << MensagemRemessaPresa(lote, m.caminho);
-                    continue;  // the marker stays until the file is out
-                }
-                mensagens << MensagemRemessaRetirada(lote, m.caminho, aoLado);
-                ResolveMarcadorRemessa(db_, m.lote, QStringLiteral("RETIRADO"), aoLado);
-                continue;
-            } else if (QFileInfo::exists(m.temporario)) {
-                // It never reached its final name.
-                QFile::remove(m.temporario);
+            } else if (lote == VarToStr(Lote)) {
+                continue;  // its run asks the clerk
             } else {
-                mensagens << QStringLiteral("O envio anterior do pagamento %1 foi interrompido antes de ser registrado, "
-                                            "e o arquivo %2 não está mais no diretório: o software do banco pode tê-lo "
-                                            "recebido. O pagamento continua não enviado. Confira no banco se o arquivo "
-                                            "foi transmitido antes de enviar o pagamento de novo.")
-                                 .arg(lote, m.caminho);
-                ResolveMarcadorRemessa(db_, m.lote, QStringLiteral("AUSENTE"));
+                // It may be at the bank: the marker stands until the clerk answers.
+                QString estado, destino, mensagem;
+                if (achado == TArquivoInterrompido::NoLugar) {
+                    destino = CaminhoAoLado(m.caminho, QStringLiteral("interrompido"), Agora);
+                    if (!QFile::rename(m.caminho, destino)) {
+                        mensagens << MensagemRemessaPresa(lote, m.caminho);
+                        continue;
+                    }
+                    estado = QStringLiteral("RETIRADO");
+                    mensagem = MensagemRemessaRetirada(lote, m.caminho, destino);
+                } else if (achado == TArquivoInterrompido::Alterado) {
+                    estado = QStringLiteral("ALTERADO");
+                    mensagem = MensagemRemessaAlterada(lote, m.caminho);
+                } else if (m.estado != u"RETIRADO") {
+                    estado = QStringLiteral("AUSENTE");
+                    mensagem = MensagemRemessaAusente(lote, m.caminho);
+                }
+                if (!estado.isEmpty()) {
+                    anota(db_, m.lote, estado, destino);
+                    if (estado != m.estado || !destino.isEmpty())
+                        mensagens << mensagem;
+                }
                 continue;
             }
         }
@@ -248,7 +314,8 @@ std::optional<TMarcadorRemessa> TRemessasPendentes::Marcador(const Variant& Lote
 {
     TQuery q;
     abreDoLote(q, db_,
-               QStringLiteral("SELECT ESTACAO, CAMINHO, TEMPORARIO, NOME_ARQUIVO, RESUMO FROM ZORVA_FIN.REMESSA_PENDENTE\n"
+               QStringLiteral("SELECT ESTACAO, CAMINHO, TEMPORARIO, NOME_ARQUIVO, RESUMO, COALESCE(ESTADO_ARQUIVO, '') AS ESTADO,\n"
+                              "       COALESCE(DESTINO, '') AS DESTINO FROM ZORVA_FIN.REMESSA_PENDENTE\n"
                               " WHERE SEQUENCIAL_PAGAMENTO = :lote"),
                Lote);
     if (q.IsEmpty())
@@ -257,7 +324,9 @@ std::optional<TMarcadorRemessa> TRemessasPendentes::Marcador(const Variant& Lote
     return TMarcadorRemessa{q.FieldByName(QStringLiteral("ESTACAO"))->AsString(),
                             q.FieldByName(QStringLiteral("CAMINHO"))->AsString(),
                             q.FieldByName(QStringLiteral("TEMPORARIO"))->AsString(),
-                            q.FieldByName(QStringLiteral("NOME_ARQUIVO"))->AsString(), resumo, !resumo.isEmpty()};
+                            q.FieldByName(QStringLiteral("NOME_ARQUIVO"))->AsString(), resumo, !resumo.isEmpty(),
+                            q.FieldByName(QStringLiteral("ESTADO"))->AsString(),
+                            q.FieldByName(QStringLiteral("DESTINO"))->AsString()};
 }
 
 namespace {
@@ -270,10 +339,10 @@ void grava(TDatabase& db, const Variant& Lote, const QString& Caminho, const QSt
                            "VALUES (:lote, :estacao, :caminho, :temporario, :nome, :resumo)\n"
                            "ON CONFLICT (SEQUENCIAL_PAGAMENTO) DO UPDATE SET ESTACAO = EXCLUDED.ESTACAO,\n"
                            "  CAMINHO = EXCLUDED.CAMINHO, TEMPORARIO = EXCLUDED.TEMPORARIO, NOME_ARQUIVO = EXCLUDED.NOME_ARQUIVO,\n"
-                           "  RESUMO = EXCLUDED.RESUMO, DATA_GRAVACAO = clock_timestamp()"),
+                           "  RESUMO = EXCLUDED.RESUMO, DATA_GRAVACAO = clock_timestamp(), ESTADO_ARQUIVO = NULL, DESTINO = NULL"),
             [&](TQuery& q) {
                 q.ParamByName(QStringLiteral("lote")).SetValue(Lote);
-                q.ParamByName(QStringLiteral("estacao")).SetAsString(ComputerName());
+                q.ParamByName(QStringLiteral("estacao")).SetAsString(EstacaoRemessa());
                 q.ParamByName(QStringLiteral("caminho")).SetAsString(QFileInfo(Caminho).absoluteFilePath());
                 q.ParamByName(QStringLiteral("temporario"))
                     .SetAsString(QFileInfo(CaminhoTemporarioRemessa(Caminho)).absoluteFilePath());
@@ -339,11 +408,9 @@ void TRemessasPendentes::Desmarca(const Variant& Lote)
             [&](TQuery& q) { q.ParamByName(QStringLiteral("lote")).SetValue(Lote); });
 }
 
-void TRemessasPendentes::Resolvido(const Variant& Lote, const QString& Resolucao, const QString& Destino)
+void TRemessasPendentes::Anota(const Variant& Lote, const QString& Estado, const QString& Destino)
 {
-    TLocalTransaction transacao(db_);
-    ResolveMarcadorRemessa(db_, Lote, Resolucao, Destino);
-    transacao.Commit();
+    anota(db_, Lote, Estado, Destino);
 }
 
 std::optional<std::pair<QString, QString>> TRemessasPendentes::LoteEmNovaConexao(const Variant& Lote)

@@ -16,13 +16,14 @@
 // rolled back the transaction the run recorded in) is resolved by the next run
 // on that workstation, before it claims its batch:
 // - the batch was recorded after all: the marker goes;
-// - the file never reached its final name (no digest, or only the temporary
-//   file is there): the temporary file and the marker go, silently;
-// - the file is under its final name: it is taken out of the bank's folder
-//   (kept beside it under a name of its own) and the user is told to check
-//   with the bank before sending the batch again;
-// - neither is there: the bank's software may have taken the file; the user is
-//   told which file and what to check.
+// - the file never reached its final name (no digest, or the temporary file is
+//   still there): the temporary file and the marker go, silently;
+// - otherwise the file may be at the bank, and the marker stands, holding its
+//   batch as a sent one, until a clerk who asked the bank answers that it
+//   received the file (the batch is recorded as sent under that file's name)
+//   or that it did not (the batch is released). Meanwhile the run moves a file
+//   it finds under its final name out of the bank's folder, and tells once of
+//   a file it finds moved, changed or gone.
 // A marker whose batch a run still holds, or whose deletion an open
 // transaction holds (the host has not committed yet), is left alone.
 #include "platform/db/Database.h"
@@ -44,8 +45,15 @@ QString ResumoArquivo(const QString& Caminho);
 // The name beside Caminho under which its file is written: "~NAME.EXT.tmp".
 QString CaminhoTemporarioRemessa(const QString& Caminho);
 
-// A marker left on a batch: where its file went, and whether it may stand
-// under its final name (it has a digest).
+// The workstation as the markers name it: the whole host name and the id the
+// machine keeps (/etc/machine-id), so two workstations whose names share their
+// first characters are never one. A name never holds " #", so a marker written
+// with the cut name of ComputerName() is never taken for this workstation's.
+QString EstacaoRemessa();
+QString EstacaoRemessaDe(const QString& Host, const QString& Maquina);
+
+// A marker left on a batch: where its file went, whether it may stand under
+// its final name (it has a digest), and what its workstation found of it since.
 struct TMarcadorRemessa {
     QString Estacao;
     QString Caminho;
@@ -53,17 +61,30 @@ struct TMarcadorRemessa {
     QString Nome;
     QString Resumo;
     bool ComResumo = false;
+    QString Estado;   // "", "RETIRADO", "AUSENTE" or "ALTERADO"
+    QString Destino;  // where it was moved aside
 };
 
 // What the user is told of a file of an interrupted run moved out of the
 // bank's folder, or that could not be moved.
 QString MensagemRemessaRetirada(const QString& Lote, const QString& Caminho, const QString& AoLado);
 QString MensagemRemessaPresa(const QString& Lote, const QString& Caminho);
+QString MensagemRemessaAlterada(const QString& Lote, const QString& Caminho);
+QString MensagemRemessaAusente(const QString& Lote, const QString& Caminho);
 
-// Keeps the batch's marker, as resolved, in ZORVA_FIN.REMESSA_INTERROMPIDA
-// (Resolucao "RETIRADO", "AUSENTE", "LIBERADO" or "ENVIADO"; Destino where the
-// file was moved) and deletes it, in Db's transaction; false when the batch has
-// no marker.
+// What stands of an interrupted run's file, seen from this workstation.
+enum class TArquivoInterrompido {
+    NuncaNoLugar,  // no digest, or its temporary file is still there
+    NoLugar,       // under its final name, as it was written
+    Alterado,      // under its final name with another digest
+    Ausente,       // neither is there
+};
+TArquivoInterrompido ExaminaArquivoInterrompido(const QString& Caminho, const QString& Temporario, const QString& Resumo);
+
+// Keeps the batch's marker, as the clerk resolved it, in
+// ZORVA_FIN.REMESSA_INTERROMPIDA (Resolucao "LIBERADO" or "ENVIADO", with
+// where the file was moved aside) and deletes it, in Db's transaction; false
+// when the batch has no marker.
 bool ResolveMarcadorRemessa(TDatabase& Db, const Variant& Lote, const QString& Resolucao, const QString& Destino = {});
 
 class TRemessasPendentes {
@@ -74,9 +95,11 @@ public:
     TRemessasPendentes(const TRemessasPendentes&) = delete;
     TRemessasPendentes& operator=(const TRemessasPendentes&) = delete;
 
-    // Resolves this workstation's markers of ended runs as above and returns
-    // the messages for the user (none when nothing needs checking).
-    QStringList Resolve(const QDateTime& Agora);
+    // Resolves this workstation's markers of ended runs as above (a file of
+    // Lote's that may be at the bank is left to its run, which asks the
+    // clerk) and returns what the user is told (nothing when nothing new was
+    // found).
+    QStringList Resolve(const QDateTime& Agora, const Variant& Lote);
 
     // The batch's marker as committed, if there is one.
     std::optional<TMarcadorRemessa> Marcador(const Variant& Lote);
@@ -94,8 +117,9 @@ public:
     void Marca(const Variant& Lote, const QString& Caminho, const QString& Nome, const QString& Resumo);
     // Deletes the batch's marker (its file is not, or no longer, in the bank's folder).
     void Desmarca(const Variant& Lote);
-    // Resolves the batch's marker as above, committed at once.
-    void Resolvido(const Variant& Lote, const QString& Resolucao, const QString& Destino = {});
+    // Notes what was found of the marker's file (Estado as in
+    // TMarcadorRemessa; Destino where it was moved aside), committed at once.
+    void Anota(const Variant& Lote, const QString& Estado, const QString& Destino = {});
 
     // SITUACAO and NOME_ARQUIVO of the batch read on a new connection, so what
     // the server committed is known even when the session's reply was lost;

@@ -1,11 +1,14 @@
 #include "remittance/layout/CodigoBarrasItem.h"
 
 #include "framework/DigitosVerificadores.h"
+#include "framework/LayoutCodBar.h"
 #include "platform/app/Digitos.h"
 #include "platform/db/DataSet.h"
 #include "remittance/layout/FatorVencimento.h"
 #include "remittance/layout/EscritaRegistro.h"
 #include "remittance/layout/FormatacaoRemessa.h"
+
+#include <algorithm>
 
 namespace codbar_item {
 
@@ -169,6 +172,128 @@ std::optional<QString> ProblemaConta(const TDataSet& Item)
     return std::nullopt;
 }
 
+namespace {
+
+thread_local QHash<int, LayoutCodBarBanco>* layoutsDaExecucao = nullptr;
+
+LayoutCodBarBanco layoutDoBanco(int banco)
+{
+    if (!layoutsDaExecucao)
+        return LayoutCodBarDoBanco(banco);
+    auto it = layoutsDaExecucao->find(banco);
+    if (it == layoutsDaExecucao->end())
+        it = layoutsDaExecucao->insert(banco, LayoutCodBarDoBanco(banco));
+    return *it;
+}
+
+// The items query names some of the part's columns its own way.
+QString colunaDaParte(const char* coluna)
+{
+    const QLatin1String c(coluna);
+    if (c == QLatin1String("CONTA_CORRENTE"))
+        return QStringLiteral("CONTA_CORRENTE_FORNECEDOR");
+    if (c == QLatin1String("DIGITO_CONTA_CORRENTE"))
+        return QStringLiteral("DIGITO_CONTA_FORNECEDOR");
+    if (c == QLatin1String("CODIGO_BANCO_BOLETO"))
+        return QStringLiteral("CODIGO_BANCO");
+    return c;
+}
+
+bool numerica(const char* coluna)
+{
+    const QLatin1String c(coluna);
+    return c == QLatin1String("CODIGO_AGENCIA_FORNECEDOR") || c == QLatin1String("CONTA_CORRENTE");
+}
+
+// The part the code itself holds at its FEBRABAN positions; null for a part
+// only a bank's layout reads.
+std::optional<QString> parteFebraban(const QString& codigo, QLatin1String c)
+{
+    if (c == QLatin1String("CODIGO_BANCO_BOLETO") || c == QLatin1String("CODIGO_BANCO"))
+        return QString::number(codigo.left(3).toInt());
+    if (c == QLatin1String("MOEDA") || c == QLatin1String("CODIGO_INDICE") || c == QLatin1String("CODIGO_MOEDA"))
+        return codigo.mid(3, 1);
+    if (c == QLatin1String("DIGITO_CODIGO_BARRA"))
+        return codigo.mid(4, 1);
+    if (c == QLatin1String("FATOR_VENCIMENTO"))
+        return codigo.mid(5, 4);
+    if (c == QLatin1String("CAMPO_LIVRE"))
+        return codigo.mid(19, 25);
+    if (c == QLatin1String("LINHA_DIGITAVEL_BOLETO"))
+        return CodBarParaLinhaDigitavel(codigo);
+    if (c == QLatin1String("VALOR_DOCUMENTO"))
+        return QString::number(codigo.mid(9, 10).toLongLong());
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString CodigoInteiroQueConfere(const TDataSet& Item)
+{
+    const QString codigo = inteiro(Item);
+    if (codigo.size() != 44 || !SoDigitos(codigo) || codigo.startsWith(u'8') || !ValidaCodigoBarras(codigo))
+        return {};
+    return codigo;
+}
+
+QString ParteBoleto(const TDataSet& Item, const char* Coluna)
+{
+    const QString guardada = texto(Item, Coluna);
+    if (!guardada.trimmed().isEmpty())
+        return guardada;
+    const QString codigo = CodigoInteiroQueConfere(Item);
+    if (codigo.isEmpty())
+        return guardada;
+    if (const auto febraban = parteFebraban(codigo, QLatin1String(Coluna)))
+        return *febraban;
+    const LayoutCodBarBanco layout = layoutDoBanco(codigo.left(3).toInt());
+    QString parte = FatiasLayoutCodBar(layout.campos, codigo).value(colunaDaParte(Coluna));
+    if (numerica(Coluna) && !parte.isEmpty() && SoDigitos(parte))
+        parte = QString::number(parte.toLongLong());
+    return parte;
+}
+
+QString LinhaDigitavelBoleto(const TDataSet& Item)
+{
+    return semSeparadores(ParteBoleto(Item, "LINHA_DIGITAVEL_BOLETO").trimmed());
+}
+
+Currency ValorDocumentoBoleto(const TDataSet& Item)
+{
+    const Currency guardado = dinheiro(Item, "VALOR_DOCUMENTO");
+    if (!guardado.isZero())
+        return guardado;
+    const QString codigo = CodigoInteiroQueConfere(Item);
+    return codigo.isEmpty() ? guardado : Currency::fromCents(codigo.mid(9, 10).toLongLong());
+}
+
+std::optional<QString> FaltaParteDoLayout(const TDataSet& Item, const char* Coluna, const QString& Descricao)
+{
+    if (!vazio(Item, Coluna))
+        return std::nullopt;
+    const QString codigo = CodigoInteiroQueConfere(Item);
+    if (codigo.isEmpty() || parteFebraban(codigo, QLatin1String(Coluna)))
+        return std::nullopt;
+    const int banco = codigo.left(3).toInt();
+    const LayoutCodBarBanco layout = layoutDoBanco(banco);
+    if (layout.campos.empty())
+        return QStringLiteral("Boleto do banco %1 guardado só com o código de barras, sem %2 (%3): o banco %1 não tem lay-out "
+                              "de código de barras cadastrado (Cadastro de Bancos, aba \"Tipos de Códigos de Barra\") que o "
+                              "leia do campo livre. Cadastre o lay-out!")
+            .arg(QString::number(banco), Descricao, QLatin1String(Coluna));
+    if (ParteBoleto(Item, Coluna).trimmed().isEmpty())
+        return QStringLiteral("Boleto do banco %1 guardado só com o código de barras, sem %2 (%3): o lay-out de código de "
+                              "barras %4 do banco %1 (Cadastro de Bancos, aba \"Tipos de Códigos de Barra\") não tem o campo "
+                              "%5. Acrescente-o ao lay-out!")
+            .arg(QString::number(banco), Descricao, QLatin1String(Coluna), QString::number(qlonglong(layout.idTipoCodBar)),
+                 colunaDaParte(Coluna));
+    return std::nullopt;
+}
+
+TLayoutsDaExecucao::TLayoutsDaExecucao() : anterior_(layoutsDaExecucao) { layoutsDaExecucao = &layouts_; }
+
+TLayoutsDaExecucao::~TLayoutsDaExecucao() { layoutsDaExecucao = anterior_; }
+
 std::optional<QString> ProblemaCreditoOutroBanco(const TDataSet& Item, QStringView MetodoProprio, int BancoDoArquivo,
                                                  const QString& MetodosQueServem)
 {
@@ -181,6 +306,40 @@ std::optional<QString> ProblemaCreditoOutroBanco(const TDataSet& Item, QStringVi
     return QStringLiteral("Modalidade %1 (crédito em conta no banco %2) para favorecido com conta no banco %3: "
                           "para crédito em conta de outro banco use a modalidade %4!")
         .arg(MetodoProprio.toString(), QString::number(BancoDoArquivo), banco, MetodosQueServem);
+}
+
+namespace {
+
+QString recusaDoc(const QString& Oque, const QString& Substituto)
+{
+    return QStringLiteral("%1: o DOC não é mais compensado e o banco devolveria o pagamento; %2!").arg(Oque, Substituto);
+}
+
+}  // namespace
+
+std::optional<QString> ProblemaModalidadeDoc(const TDataSet& Item, std::initializer_list<QStringView> MetodosDoc,
+                                             const QString& Substituto)
+{
+    const QString metodo = texto(Item, "MODALIDADE_PAGAMENTO").trimmed();
+    if (std::find(MetodosDoc.begin(), MetodosDoc.end(), QStringView(metodo)) == MetodosDoc.end())
+        return std::nullopt;
+    return recusaDoc(QStringLiteral("Modalidade %1 (DOC)").arg(metodo), Substituto);
+}
+
+std::optional<QString> ProblemaCamaraDoc(const TDataSet& Item, QStringView Metodo, QStringView CamaraDoc,
+                                         const QString& Substituto)
+{
+    // A transfer has no part to store a code: it goes as a TED.
+    if (texto(Item, "MODALIDADE_PAGAMENTO").trimmed() != Metodo || texto(Item, "TIPO") == u"T")
+        return std::nullopt;
+    const QString camara = texto(Item, "CODIGO_COMPENSACAO").trimmed();
+    if (camara.isEmpty())
+        return QStringLiteral("Modalidade %1 sem câmara de compensação: o pagamento iria sem o código da TED e o banco o "
+                              "devolveria; %2!")
+            .arg(Metodo.toString(), Substituto);
+    if (camara != CamaraDoc && !(SoDigitos(camara) && camara.toLongLong() == CamaraDoc.toLongLong()))
+        return std::nullopt;
+    return recusaDoc(QStringLiteral("Modalidade %1 com câmara de compensação %2 (DOC)").arg(Metodo.toString(), camara), Substituto);
 }
 
 }  // namespace codbar_item

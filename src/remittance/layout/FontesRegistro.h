@@ -12,6 +12,7 @@
 #include "platform/db/DataSet.h"
 #include "remittance/layout/FormatacaoRemessa.h"
 #include "framework/RotinasTexto.h"
+#include "remittance/layout/CodigoBarrasItem.h"
 #include "remittance/layout/EscritaRegistro.h"
 #include "remittance/layout/LayoutRegistro.h"
 
@@ -294,6 +295,21 @@ typename layout::Campos<C>::Fonte primeiroDoItem(const char* coluna)
             QString spare;
             layout::Anexa(l, QStringView(textoRef(c.Item, col, spare)).left(1));
         },
+        coluna);
+}
+// A part of the item's boleto as codbar_item::ParteBoleto reads it (stored,
+// else from the whole code), whole or its first character.
+template <class C>
+typename layout::Campos<C>::Fonte parteBoleto(const char* coluna)
+{
+    return layout::FonteNaLinha<C>::De(
+        [](const C& c, QString& l, const char* col) { layout::Anexa(l, codbar_item::ParteBoleto(*c.Item, col)); }, coluna);
+}
+template <class C>
+typename layout::Campos<C>::Fonte primeiroDaParteBoleto(const char* coluna)
+{
+    return layout::FonteNaLinha<C>::De(
+        [](const C& c, QString& l, const char* col) { layout::Anexa(l, QStringView(codbar_item::ParteBoleto(*c.Item, col)).left(1)); },
         coluna);
 }
 // The I-th character (from 0) of the item's text; nothing past its end.

@@ -39,6 +39,9 @@ int codigoModalidade(const QString& modalidade)
 F::Fonte param(const char* coluna) { return fontes::param<C>(coluna); }
 F::Fonte item(const char* coluna) { return fontes::item<C>(coluna); }
 F::Fonte primeiroDe(const char* coluna) { return fontes::primeiroDoItem<C>(coluna); }
+// A boleto's part, stored or read from its whole code.
+F::Fonte parte(const char* coluna) { return fontes::parteBoleto<C>(coluna); }
+F::Fonte primeiroDaParte(const char* coluna) { return fontes::primeiroDaParteBoleto<C>(coluna); }
 F::Fonte aparado(const char* coluna) { return fontes::itemAparado<C>(coluna); }
 template <class Fn>
 F::Fonte L(Fn escreve)
@@ -127,12 +130,12 @@ Campos detalheBase()
         F::N(136, 138, QStringLiteral("CARTEIRA"),
              L([](const C& c, QString& l) {
                  if (boletoBradesco(c))
-                     fontes::AnexaAparadoDoItem(l, c.Item, "CARTEIRA");
+                     fontes::AnexaAparado(l, codbar_item::ParteBoleto(*c.Item, "CARTEIRA"));
              })),
         F::N(139, 150, QStringLiteral("NOSSO_NUMERO"),
              L([](const C& c, QString& l) {
                  if (boletoBradesco(c))
-                     fontes::AnexaAparadoDoItem(l, c.Item, "NOSSO_NUMERO");
+                     fontes::AnexaAparado(l, codbar_item::ParteBoleto(*c.Item, "NOSSO_NUMERO"));
              })),
         F::Brancos(151, 165),
         F::N(166, 173, QStringLiteral("DATA_VENCIMENTO"), item("DATA_VENCIMENTO")),
@@ -150,7 +153,7 @@ Campos detalheBase()
         F::N(191, 194, QStringLiteral("FATOR_VENCIMENTO"),
              L([](const C& c, QString& l) {
                  if (eh<31>(c))
-                     fontes::AnexaAparadoDoItem(l, c.Item, "FATOR_VENCIMENTO");
+                     fontes::AnexaAparado(l, codbar_item::ParteBoleto(*c.Item, "FATOR_VENCIMENTO"));
              })),
         F::N(195, 204, QStringLiteral("valor do documento"), L([](const C& c, QString& l) { AnexaCentavos(l, valorDocumento(c), 10); })),
         F::N(205, 219, QStringLiteral("VALOR_BRUTO"), L([](const C& c, QString& l) { AnexaCentavos(l, c.ValorBruto, 15); })),
@@ -231,6 +234,19 @@ Campos contaDoFavorecido()
         F::A(118, 119, QStringLiteral("DIGITO_CONTA_CORRENTE"), aparado("DIGITO_CONTA_CORRENTE"), Plano),
     };
 }
+// Rule C of a Bradesco boleto: the beneficiary's account, as the part
+// stores it or as the bank's layout reads it from the free field.
+Campos contaDoBoleto()
+{
+    return {
+        F::N(99, 103, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), parte("CODIGO_AGENCIA_FORNECEDOR")),
+        F::A(104, 104, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), parte("DIGITO_AGENCIA_FORNECEDOR"), Plano),
+        F::N(105, 117, QStringLiteral("CONTA_CORRENTE"), parte("CONTA_CORRENTE")),
+        F::A(118, 119, QStringLiteral("DIGITO_CONTA_CORRENTE"),
+             L([](const C& c, QString& l) { fontes::AnexaAparado(l, codbar_item::ParteBoleto(*c.Item, "DIGITO_CONTA_CORRENTE")); }),
+             Plano),
+    };
+}
 Campos agenciaDoCheque()
 {
     return {
@@ -269,9 +285,9 @@ Campos informacaoDocTed()
 Campos informacaoBoleto()
 {
     return {
-        F::A(374, 398, QStringLiteral("CAMPO_LIVRE"), item("CAMPO_LIVRE"), Nome),
-        F::A(399, 399, QStringLiteral("DIGITO_CODIGO_BARRA"), primeiroDe("DIGITO_CODIGO_BARRA"), Plano),
-        F::A(400, 400, QStringLiteral("CODIGO_INDICE"), primeiroDe("CODIGO_INDICE"), Plano),
+        F::A(374, 398, QStringLiteral("CAMPO_LIVRE"), parte("CAMPO_LIVRE"), Nome),
+        F::A(399, 399, QStringLiteral("DIGITO_CODIGO_BARRA"), primeiroDaParte("DIGITO_CODIGO_BARRA"), Plano),
+        F::A(400, 400, QStringLiteral("CODIGO_INDICE"), primeiroDaParte("CODIGO_INDICE"), Plano),
         F::Brancos(401, 413),
     };
 }
@@ -327,7 +343,7 @@ struct Detalhes {
     RegistroPagFor docTed = detalhe("detalhe 03, 07 e 08", {contaDoFavorecido(), informacaoDocTed()});
     RegistroPagFor ddaBradesco = detalhe("detalhe 30 do Bradesco", {semConta(), semInformacao(), rastreamento()});
     RegistroPagFor dda = detalhe("detalhe 30 de outro banco", {semConta(), informacaoDda(), rastreamento()});
-    RegistroPagFor boletoBradesco = detalhe("detalhe 31 do Bradesco", {contaDoFavorecido(), informacaoBoleto()});
+    RegistroPagFor boletoBradesco = detalhe("detalhe 31 do Bradesco", {contaDoBoleto(), informacaoBoleto()});
     RegistroPagFor boleto = detalhe("detalhe 31 de outro banco", {semConta(), informacaoBoleto()});
 };
 
@@ -395,7 +411,7 @@ void LeItem(ContextoPagFor& c)
     c.Valores = AcrescimosDeducoesA(valores, c.DataPagamento, c.Hoje);
     i.ValorDocumento = Currency();
     if (i.Titulo && i.Modalidade == 31) {
-        i.ValorDocumento = dinheiro(&item, "VALOR_DOCUMENTO");
+        i.ValorDocumento = codbar_item::ValorDocumentoBoleto(item);
         if (i.ValorDocumento.isZero()) {
             c.Valores.Acrescimos = Currency();
             c.Valores.Deducoes = Currency();

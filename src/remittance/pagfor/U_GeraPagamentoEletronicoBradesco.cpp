@@ -135,17 +135,40 @@ void TEscritorPagFor::ValidaItem(const TDataSet& item, const std::function<void(
     // A boleto is the issuing bank's, as the file writes it.
     const QString bancoBoleto = boleto && texto(item, "TIPO") != u"T" ? codbar_item::BancoDoBoleto(item) : QString();
     const bool bradesco = (bancoBoleto.isEmpty() ? banco : bancoBoleto) == u"237";
-    const bool semAgencia = vazio(item, "CODIGO_AGENCIA_FORNECEDOR");
-    const bool semDigitoAgencia = vazio(item, "DIGITO_AGENCIA_FORNECEDOR");
-    const bool semConta = vazio(item, "CONTA_CORRENTE");
-    const bool semDigitoConta = vazio(item, "DIGITO_CONTA_CORRENTE");
+    // A Bradesco boleto's detail carries the beneficiary's account and its
+    // parts, as stored or as the bank's layout reads them from a whole code.
+    const bool doBoleto = boleto && bradesco;
+    const auto semParte = [&](const char* coluna) {
+        return doBoleto ? codbar_item::ParteBoleto(item, coluna).trimmed().isEmpty() : vazio(item, coluna);
+    };
+    const bool semAgencia = semParte("CODIGO_AGENCIA_FORNECEDOR");
+    const bool semDigitoAgencia = semParte("DIGITO_AGENCIA_FORNECEDOR");
+    const bool semConta = semParte("CONTA_CORRENTE");
+    const bool semDigitoConta = semParte("DIGITO_CONTA_CORRENTE");
     const bool contaIncompleta = semAgencia || semDigitoAgencia || semConta || semDigitoConta;
     const QString verifiqueTudo =
         QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!");
+    // What only the bank's layout reads from a whole code is missing for
+    // want of it: said naming the layout, never blamed on the code.
+    const auto faltaNoLayout = [&](std::initializer_list<std::pair<const char*, const char*>> partes) {
+        QStringList faltas;
+        for (const auto& [coluna, descricao] : partes)
+            if (const auto f = codbar_item::FaltaParteDoLayout(item, coluna, QString::fromUtf8(descricao)))
+                faltas << *f;
+        faltas.removeDuplicates();
+        for (const QString& f : faltas)
+            Registra(f);
+        return !faltas.isEmpty();
+    };
 
-    if (fontes::em(m, {u"03", u"07", u"08", u"31"}) && banco.isEmpty())
+    // The file writes a boleto's own bank: the supplier's is not asked.
+    if ((fontes::em(m, {u"03", u"07", u"08"}) || (boleto && bancoBoleto.isEmpty())) && banco.isEmpty())
         Registra(QStringLiteral("Código banco fornecedor incorreto!"));
-    if (boleto && bradesco && contaIncompleta)
+    if (doBoleto && contaIncompleta &&
+        !faltaNoLayout({{"CODIGO_AGENCIA_FORNECEDOR", "a agência do beneficiário"},
+                        {"DIGITO_AGENCIA_FORNECEDOR", "o dígito da agência do beneficiário"},
+                        {"CONTA_CORRENTE", "a conta do beneficiário"},
+                        {"DIGITO_CONTA_CORRENTE", "o dígito da conta do beneficiário"}}))
         Registra(verifiqueTudo);
     if (m == u"02" && (semAgencia || semDigitoAgencia))
         Registra(QStringLiteral("Verifique a Agencia e dígito da Agência!"));
@@ -153,28 +176,32 @@ void TEscritorPagFor::ValidaItem(const TDataSet& item, const std::function<void(
         Registra(verifiqueTudo);
     if (fontes::em(m, {u"03", u"07", u"08"}) && (semAgencia || semConta || semDigitoConta))
         Registra(QStringLiteral("Verifique a Agencia, Conta corrente e dígito da Conta_Corrente!"));
-    if (boleto && bradesco && vazio(item, "CARTEIRA"))
+    if (doBoleto && semParte("CARTEIRA") && !faltaNoLayout({{"CARTEIRA", "a carteira"}}))
         Registra(QStringLiteral("O campo \"carteira") + terminoModalidade31());
-    if (boleto && bradesco && vazio(item, "NOSSO_NUMERO"))
+    const bool nossoNumeroNoLayout = doBoleto && semParte("NOSSO_NUMERO") && faltaNoLayout({{"NOSSO_NUMERO", "o nosso número"}});
+    if (doBoleto && semParte("NOSSO_NUMERO") && !nossoNumeroNoLayout)
         Registra(QStringLiteral("O campo \"Nosso Número") + terminoModalidade31());
     // Every title item whose detail carries the number (TIPO other than "T"),
     // checked on the ten characters written.
     if (texto(item, "TIPO") != u"T" && m == u"01" && fontes::em(texto(item, "TIPO_DOCUMENTO").trimmed(), {u"01", u"03"}) &&
         !SoDigitos(pagfor::NumeroDocumento(texto(item, "NUMERO_TITULO"))))
         Registra(QStringLiteral("Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"));
+    const auto parte = [&](const char* coluna) { return codbar_item::ParteBoleto(item, coluna).trimmed(); };
     bool lidoIncompleto = false;
     if (boleto) {
-        const QString dados = texto(item, bradesco ? "NOSSO_NUMERO" : "CAMPO_LIVRE").trimmed();
-        lidoIncompleto = dados.size() <= 4 || vazio(item, "DIGITO_CODIGO_BARRA") || vazio(item, "CODIGO_INDICE");
-        if (lidoIncompleto)
+        const QString dados = parte(bradesco ? "NOSSO_NUMERO" : "CAMPO_LIVRE");
+        lidoIncompleto = dados.size() <= 4 || parte("DIGITO_CODIGO_BARRA").isEmpty() || parte("CODIGO_INDICE").isEmpty();
+        if (lidoIncompleto && !nossoNumeroNoLayout)
             Registra(QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"));
     }
-    if (boleto && vazio(item, "FATOR_VENCIMENTO"))
+    if (boleto && parte("FATOR_VENCIMENTO").isEmpty())
         Registra(QStringLiteral("O campo \"Fator Vencimento") + terminoModalidade31());
     else if (boleto && !lidoIncompleto)
         if (const auto p = codbar_item::ProblemaBoleto(item, nullptr))
             Registra(*p);
     if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"01", 237, QStringLiteral("07 (TED CIP) ou 08 (TED STR)")))
+        Registra(*p);
+    if (const auto p = codbar_item::ProblemaModalidadeDoc(item, {u"03"}, QStringLiteral("use a modalidade 07 (TED CIP) ou 08 (TED STR)")))
         Registra(*p);
 
     // A modality without a record would leave its line short, and the file

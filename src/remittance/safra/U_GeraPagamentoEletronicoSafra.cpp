@@ -378,7 +378,7 @@ void ValoresDoItem(ContextoSafra& c)
     c.Modalidade = texto(c.Item, "MODALIDADE_PAGAMENTO");
     const QString& modalidade = c.Modalidade;
     if (so(valores.TIPO, u'D') && (modalidade == u"COB" || modalidade == u"CAB") &&
-        dinheiro(c.Item, "VALOR_DOCUMENTO").isZero())
+        codbar_item::ValorDocumentoBoleto(*c.Item).isZero())
         c.Valores = {Currency(), Currency(), c.ValorBruto};
     c.FamiliaDoItem = FamiliaDaModalidade(modalidade);
     // A code inside "CC, DOC, TED" or "CHQ" is inside "CC, DOC, TED, CHQ".
@@ -517,6 +517,12 @@ void TEscritorSafra::ValidaItem(const TDataSet& item, const std::function<void(c
         Registra(QStringLiteral("Modalidade de pagamento %1 não é aceita no arquivo do Safra!").arg(modalidade));
         return;
     }
+    // A DOC, or a credit in an account at Safra for a payee whose account
+    // is at another bank, would come back: both go as a TED.
+    if (const auto p = codbar_item::ProblemaModalidadeDoc(item, {u"DOC"}, QStringLiteral("use a modalidade TED")))
+        Registra(*p);
+    if (const auto p = codbar_item::ProblemaCreditoOutroBanco(item, u"CC", 422, QStringLiteral("TED")))
+        Registra(*p);
     // An amount of zero or less has its own message (the run's): the
     // fields are not refused again for it.
     if (fontes::dinheiro(&item, "VALOR_BRUTO") <= Currency())

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -49,6 +50,8 @@ bool transferencia(const ContextoUnibanco& c)
 
 F::Fonte param(const char* coluna) { return fontes::param<C>(coluna); }
 F::Fonte item(const char* coluna) { return fontes::item<C>(coluna); }
+// A boleto's part, stored or read from its whole code.
+F::Fonte parte(const char* coluna) { return fontes::parteBoleto<C>(coluna); }
 // A numeric column as its plain digits (null reads as 0).
 F::Fonte numeroItem(const char* coluna)
 {
@@ -405,17 +408,17 @@ RegistroUnibanco boleto31()
                   F::N(125, 127, QStringLiteral("banco do boleto"),
                        L([](const C& c, QString& l) { fontes::AnexaNumero(l, codbar_item::BancoDoBoleto(*c.Item)); })),
                   F::Literal(128, 128, QStringLiteral("9")),
-                  F::N(129, 129, QStringLiteral("DIGITO_CODIGO_BARRA"), item("DIGITO_CODIGO_BARRA"), Inteiro),
-                  F::N(130, 133, QStringLiteral("FATOR_VENCIMENTO"), item("FATOR_VENCIMENTO")),
+                  F::N(129, 129, QStringLiteral("DIGITO_CODIGO_BARRA"), parte("DIGITO_CODIGO_BARRA"), Inteiro),
+                  F::N(130, 133, QStringLiteral("FATOR_VENCIMENTO"), parte("FATOR_VENCIMENTO")),
                   F::N(134, 143, QStringLiteral("VALOR_DOCUMENTO"),
-                       L([](const C& c, QString& l) { AnexaCentavos(l, dinheiro(c.Item, "VALOR_DOCUMENTO"), 10); })),
-                  F::A(144, 168, QStringLiteral("CAMPO_LIVRE"), item("CAMPO_LIVRE"), Maiusculas), F::Brancos(169, 196),
-                  F::A(197, 216, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO")), F::Brancos(217, 219),
+                       L([](const C& c, QString& l) { AnexaCentavos(l, codbar_item::ValorDocumentoBoleto(*c.Item), 10); })),
+                  F::A(144, 168, QStringLiteral("CAMPO_LIVRE"), parte("CAMPO_LIVRE"), Maiusculas), F::Brancos(169, 196),
+                  F::A(197, 216, QStringLiteral("NOSSO_NUMERO"), parte("NOSSO_NUMERO")), F::Brancos(217, 219),
                   numeroTitulo(), F::Brancos(237, 241),
                   F::N(242, 247, QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"), dataItem("DATA_VENCIMENTO_SEM_FORMATO")),
                   F::Literal(248, 258, QStringLiteral("00000000000")), F::Brancos(261, 262),
-                  F::N(281, 285, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), item("CODIGO_AGENCIA_FORNECEDOR"), Inteiro),
-                  F::N(286, 300, QStringLiteral("CONTA_CORRENTE"), item("CONTA_CORRENTE"), Inteiro), F::Brancos(301, 314)},
+                  F::N(281, 285, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), parte("CODIGO_AGENCIA_FORNECEDOR"), Inteiro),
+                  F::N(286, 300, QStringLiteral("CONTA_CORRENTE"), parte("CONTA_CORRENTE"), Inteiro), F::Brancos(301, 314)},
                  finalidade());
 }
 
@@ -429,7 +432,7 @@ RegistroUnibanco titulo30()
          {F::Literal(35, 36, QStringLiteral("01")), F::Brancos(37, 43),
           F::N(44, 68, QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"), numeroItem("SEQUENCIAL_ITEM_PAGAMENTO")),
           F::Literal(69, 70, QStringLiteral("14")), F::Literal(71, 72, QStringLiteral("01")),
-          F::N(73, 83, QStringLiteral("NOSSO_NUMERO"), item("NOSSO_NUMERO"), Inteiro),
+          F::N(73, 83, QStringLiteral("NOSSO_NUMERO"), parte("NOSSO_NUMERO"), Inteiro),
           F::N(84, 89, QStringLiteral("DATA_PAGAMENTO"), dataPagamento()),
           // Never cut: an amount that does not fit is refused, not shortened.
           F::N(90, 102, QStringLiteral("VALOR_DOCUMENTO"), centavosItem("VALOR_DOCUMENTO")),
@@ -839,10 +842,28 @@ void TEscritorUnibanco::Lote(TDataSet& Itens)
 {
     totalDoLote_ = fontes::SomaDaColuna(Itens, "VALOR_BRUTO");
     quantosNoLote_ = Itens.IsEmpty() ? QString() : texto(&Itens, "QTD_PAGAMENTOS");
+    trailerConferido_ = false;
 }
 
 void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra)
 {
+    // The trailer's count and total are the batch's: said once, with the
+    // first item, the total named.
+    if (!std::exchange(trailerConferido_, true)) {
+        ContextoUnibanco t;
+        t.ValorGerado = totalDoLote_;
+        t.QtdPagamentos = quantosNoLote_;
+        for (const QString& m : fontes::ValoresQueNaoCabem(
+                 TrailerUnibanco(), t, [&](const layout::Campo<ContextoUnibanco>& campo, qsizetype) {
+                     if (campo.Descricao == u"valor total")
+                         return fontes::TotalDoLoteQueNaoCabe(totalDoLote_, QStringLiteral("8 a 20"), QStringLiteral("Unibanco"));
+                     return QStringLiteral("O conteúdo de %1 do lote não cabe nas posições %2 a %3 do arquivo do Unibanco!")
+                         .arg(campo.Descricao)
+                         .arg(campo.Inicio)
+                         .arg(campo.Fim);
+                 }))
+            Registra(m);
+    }
     const QString modalidade = texto(&item, "MODALIDADE_PAGAMENTO");
     const QString descricao = texto(&item, "DESCRICAO_MODALIDADE");
     const QString bancoFavorecido = texto(&item, "CODIGO_BANCO_FORNECEDOR");
@@ -853,7 +874,8 @@ void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<voi
     auto naoUnibanco = [&] { return fontes::numero(bancoFavorecido) != u"409"; };
 
     if (texto(&item, "TIPO") == u"D") {
-        const QString campoLivre = texto(&item, "CAMPO_LIVRE");
+        const auto parte = [&](const char* coluna) { return codbar_item::ParteBoleto(item, coluna); };
+        const QString campoLivre = parte("CAMPO_LIVRE");
         if (modalidade == u"02") {
             if (naoUnibanco())
                 Registra(doBanco);
@@ -863,6 +885,8 @@ void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<voi
                 Registra(QStringLiteral("Para esta modalidade ") + descricao +
                          QStringLiteral(" deve ser informado no campo \"Câmaras de Compensação\" a opção DOC ou TED!"));
         }
+        if (const auto p = codbar_item::ProblemaCamaraDoc(item, u"01", u"5", QStringLiteral("escolha TED (7) na câmara de compensação")))
+            Registra(*p);
         if (modalidade == u"03") {
             if (naoUnibanco())
                 Registra(doBanco);
@@ -871,8 +895,11 @@ void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<voi
         }
         if (modalidade == u"04" && naoUnibanco())
             Registra(doBanco);
-        if ((modalidade == u"30" || modalidade == u"31") && vazioOuPonto(texto(&item, "NOSSO_NUMERO")))
-            Registra(QStringLiteral("É necessário informar o \"Nosso Número\" na modalidade de pagamento!"));
+        // Read from a whole code where the bank's layout cuts it; where it
+        // cannot, the message says which layout lacks it.
+        if ((modalidade == u"30" || modalidade == u"31") && vazioOuPonto(parte("NOSSO_NUMERO")))
+            Registra(codbar_item::FaltaParteDoLayout(item, "NOSSO_NUMERO", QStringLiteral("o \"Nosso Número\""))
+                         .value_or(QStringLiteral("É necessário informar o \"Nosso Número\" na modalidade de pagamento!")));
         if (modalidade == u"30") {
             if (campoLivre.isEmpty())
                 Registra(QStringLiteral("É necessário informar o \"Campo Livre\"(25 posições) na modalidade de pagamento!"));
@@ -882,15 +909,15 @@ void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<voi
         if (modalidade == u"31") {
             if (vazio(bancoFavorecido))
                 Registra(QStringLiteral("É necessário informar o \"Código Banco Favorecido\" na modalidade de pagamento!"));
-            if (vazio(texto(&item, "DIGITO_CODIGO_BARRA")))
+            if (vazio(parte("DIGITO_CODIGO_BARRA")))
                 Registra(QStringLiteral("É necessário informar o \"Dígito do Código de Barra\" na modalidade de pagamento!"));
-            if (vazio(texto(&item, "FATOR_VENCIMENTO")))
+            if (vazio(parte("FATOR_VENCIMENTO")))
                 Registra(QStringLiteral("É necessário informar o \"Fator de Vencimento\" na modalidade de pagamento!"));
             if (vazio(campoLivre))
                 Registra(QStringLiteral("É necessário informar o \"Campo Livre\" na modalidade de pagamento!"));
-            if (item.FieldByStaticName("VALOR_DOCUMENTO")->IsNull())
+            if (item.FieldByStaticName("VALOR_DOCUMENTO")->IsNull() && codbar_item::CodigoInteiroQueConfere(item).isEmpty())
                 Registra(QStringLiteral("É necessário informar o \"Valor Documento\" na modalidade de pagamento!"));
-            else if (!vazio(texto(&item, "DIGITO_CODIGO_BARRA")) && !vazio(texto(&item, "FATOR_VENCIMENTO")))
+            else if (!vazio(parte("DIGITO_CODIGO_BARRA")) && !vazio(parte("FATOR_VENCIMENTO")))
                 if (const auto p = codbar_item::ProblemaBoleto(item, nullptr))
                     Registra(*p);
         }
@@ -926,13 +953,6 @@ void TEscritorUnibanco::ValidaItem(const TDataSet& item, const std::function<voi
     }
     for (const QString& problema : ProblemasDoDetalheUnibanco(c))
         Registra(problema);
-    // The trailer's count and total are the batch's: a batch they do not fit
-    // is refused in every item.
-    c.ValorGerado = totalDoLote_;
-    c.QtdPagamentos = quantosNoLote_;
-    for (const QString& m : fontes::ValoresQueNaoCabem(
-             TrailerUnibanco(), c, QStringLiteral("O conteúdo de %1 do lote não cabe nas posições %2 a %3 do arquivo do Unibanco!")))
-        Registra(m);
 }
 
 QString TEscritorUnibanco::DocumentoDoFavorecido(const TDataSet& item)

@@ -117,6 +117,7 @@ public:
 private:
     Currency totalDoLote_;
     QString quantosNoLote_;
+    bool trailerConferido_ = false;  // the batch's trailer, checked once a run
     const TDataSet* parametro_ = nullptr;
     const TDataSet* pagamento_ = nullptr;
     QDateTime agora_;

@@ -6,6 +6,7 @@
 
 #include <zorva/TF_Processar_Retorno.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -58,34 +59,23 @@ Segmento com(Segmento s, F&& mudanca)
 
 enum class Banco { Brasil, Generico, Bradesco, Real, Hsbc, Itau, Santander };
 // Which J records are J-52 (payer and assignor data, never a payment).
-enum class RegraJ52 { ColunaQuinzeEmBranco, SoColunas18a19, TodosTomados };
+// ForaDoCodigoDeBarras: "52" in 18-19 unless column 21 holds the currency
+// "9" of a bar code (a boleto of a bank whose code begins with 52).
+enum class RegraJ52 { ColunaQuinzeEmBranco, SoColunas18a19, ForaDoCodigoDeBarras, TodosTomados };
 enum class ConversaoItem { SomenteNumeros, SomenteNumerosValor, Direta };
 
 // The screen's mode when the reading starts: confirmation of payments, of
 // scheduling (caption left as it was), or what the file header says in
 // column 181 (1 = the file's consistency).
 enum class ModoInicial { Pagamentos, Agendamento, DoCabecalho };
-// How the detail's occurrence codes settle its row.
-enum class Julgamento {
-    // IR1 "00" accepts, "BD" accepts as a scheduling, anything else refuses;
-    // AGENDAMENTO says which.
-    PrimeiraComAgendamento,
-    // In mode 1 "BD" accepts and anything else is a refusal the button
-    // counts; otherwise "00" accepts. Primeira: IR1 only; Alguma: any of IR1-IR5.
-    PrimeiraPorModo,
-    AlgumaPorModo,
-    // "00" in any of IR1-IR5 accepts.
-    AlgumaZero,
-};
 // When the process button is enabled at the end of the reading.
 enum class RegraBotao {
     Sempre,
     // Unless the file was read in mode 1 without a refusal.
     SalvoModoUmSemRejeicao,
-    // When a payment or a refusal was seen.
+    // When a payment or a refusal was seen: a file of schedulings alone
+    // leaves nothing to process.
     PagamentoOuRejeicao,
-    // When a payment was seen.
-    Pagamento,
 };
 
 // A bank's reading, whole: its segments, how a detail's item number is read,
@@ -106,7 +96,9 @@ struct Perfil {
     bool agendamentoSemZero;
     // At the end the mode is 0 when a payment was seen, else 1.
     bool modoFinalPorPagamento;
-    Julgamento julgamento;
+    // AGENDAMENTO 0 is written on a payment made and on a refusal too (a
+    // scheduling is AGENDAMENTO 1 in every profile).
+    bool escreveAgendamento;
     RegraBotao botao;
     // Occurrence codes the detail carries (IR1 onwards).
     int ocorrencias;
@@ -133,9 +125,6 @@ struct Perfil {
     // followed by a J of the same item whose bar code is zeros: the J repeats
     // the A and gives no row of its own.
     bool pixQrCodeEmJ = false;
-    // In mode 1 an accepted "BD" is written as a scheduling (AGENDAMENTO 1),
-    // which settles nothing.
-    bool agendamentoEmBD = false;
 };
 
 // Itaú's segment N, form by form, at the columns its remittance writes:
@@ -172,7 +161,7 @@ const Perfil& perfil(Banco b)
         .j52 = RegraJ52::ColunaQuinzeEmBranco, .item = ConversaoItem::SomenteNumeros,
         .bancoCodigoBarras = QStringLiteral("356"), .cabecalhoApartado = false,
         .modoInicial = ModoInicial::Pagamentos, .modoPorDetalhe = false, .agendamentoSemZero = false,
-        .modoFinalPorPagamento = false, .julgamento = Julgamento::PrimeiraComAgendamento,
+        .modoFinalPorPagamento = false, .escreveAgendamento = true,
         .botao = RegraBotao::Sempre, .ocorrencias = 5, .servicoTransferencia = "", .transferenciaMarcada = true};
     static const Perfil generico = [] {
         Perfil p = brasil;
@@ -199,7 +188,7 @@ const Perfil& perfil(Banco b)
                       kJ, kO, kN},
         .j52 = RegraJ52::TodosTomados, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("356"),
         .cabecalhoApartado = true, .modoInicial = ModoInicial::Pagamentos, .modoPorDetalhe = false,
-        .agendamentoSemZero = false, .modoFinalPorPagamento = false, .julgamento = Julgamento::PrimeiraComAgendamento,
+        .agendamentoSemZero = false, .modoFinalPorPagamento = false, .escreveAgendamento = true,
         .botao = RegraBotao::Sempre, .ocorrencias = 5, .servicoTransferencia = "", .transferenciaMarcada = true};
     static const Perfil hsbc{
         .programa = 7973, .codigo = "399",
@@ -218,7 +207,7 @@ const Perfil& perfil(Banco b)
                           })},
         .j52 = RegraJ52::TodosTomados, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("356"),
         .cabecalhoApartado = true, .modoInicial = ModoInicial::DoCabecalho, .modoPorDetalhe = false,
-        .agendamentoSemZero = false, .modoFinalPorPagamento = false, .julgamento = Julgamento::PrimeiraPorModo,
+        .agendamentoSemZero = false, .modoFinalPorPagamento = false, .escreveAgendamento = false,
         .botao = RegraBotao::SalvoModoUmSemRejeicao, .ocorrencias = 1, .servicoTransferencia = "50",
         .transferenciaMarcada = true};
     static const Perfil itau{
@@ -238,11 +227,13 @@ const Perfil& perfil(Banco b)
                               s.pagamento = {137, 144};
                           }),
                       kN},
-        .j52 = RegraJ52::TodosTomados, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("341"),
+        // A J with "52" in 18-19 is payer and assignor data whatever its
+        // movement code: the Itaú writer puts "0" in column 15 of its own.
+        .j52 = RegraJ52::ForaDoCodigoDeBarras, .item = ConversaoItem::Direta, .bancoCodigoBarras = QStringLiteral("341"),
         .cabecalhoApartado = true, .modoInicial = ModoInicial::Agendamento, .modoPorDetalhe = true,
-        .agendamentoSemZero = true, .modoFinalPorPagamento = true, .julgamento = Julgamento::AlgumaPorModo,
+        .agendamentoSemZero = true, .modoFinalPorPagamento = true, .escreveAgendamento = false,
         .botao = RegraBotao::PagamentoOuRejeicao, .ocorrencias = 5, .servicoTransferencia = "",
-        .transferenciaMarcada = true, .formasN = formasNItau(), .pixQrCodeEmJ = true, .agendamentoEmBD = true};
+        .transferenciaMarcada = true, .formasN = formasNItau(), .pixQrCodeEmJ = true};
     static const Perfil santander{
         .programa = 0, .codigo = "033",
         .segmentos = {com(kA, [](Segmento& s) { s.valorDocumento = {120, 134}; }), kI,
@@ -261,8 +252,8 @@ const Perfil& perfil(Banco b)
                           })},
         .j52 = RegraJ52::ColunaQuinzeEmBranco, .item = ConversaoItem::SomenteNumeros, .bancoCodigoBarras = QString(),
         .cabecalhoApartado = true, .modoInicial = ModoInicial::Agendamento, .modoPorDetalhe = true,
-        .agendamentoSemZero = false, .modoFinalPorPagamento = true, .julgamento = Julgamento::AlgumaZero,
-        .botao = RegraBotao::Pagamento, .ocorrencias = 5, .servicoTransferencia = "", .colunaRemessa = 143,
+        .agendamentoSemZero = false, .modoFinalPorPagamento = true, .escreveAgendamento = false,
+        .botao = RegraBotao::PagamentoOuRejeicao, .ocorrencias = 5, .servicoTransferencia = "", .colunaRemessa = 143,
         .marcaRemessa = "1", .transferenciaMarcada = true};
     switch (b) {
     case Banco::Brasil: return brasil;
@@ -296,6 +287,8 @@ const Segmento* segmentoTomado(const Perfil& p, const LinhaRetorno& linha)
             if (p.j52 == RegraJ52::ColunaQuinzeEmBranco && colunas52 && Fatia(linha, 15, 15).isEmpty())
                 return nullptr;
             if (p.j52 == RegraJ52::SoColunas18a19 && colunas52)
+                return nullptr;
+            if (p.j52 == RegraJ52::ForaDoCodigoDeBarras && colunas52 && Trecho(linha, 21, 21) != QLatin1StringView("9"))
                 return nullptr;
         }
         if (s.letra == 'N' && !p.formasN.empty()) {
@@ -344,7 +337,7 @@ FormatoArquivo formato(const Perfil& p)
 class LeitorCnab240 {
 public:
     LeitorCnab240(TF_Processar_Retorno& form, Banco banco)
-        : p_(perfil(banco)), form_(form), l_(form, p_.programa, formato(p_))
+        : p_(perfil(banco)), chave_(chave(banco)), tabela_(*BancoDeRetorno(chave_)->ocorrencias), form_(form), l_(form, p_.programa, formato(p_))
     {
     }
 
@@ -463,10 +456,22 @@ private:
         const bool semMarca = !transferencia && p_.transferenciaMarcada;
         if (marcada)
             texto = texto.sliced(1);
+        // The generic file's title numbers carry their kind ("D") as its
+        // transfers carry theirs.
+        if (p_.tipoNoNumero && !marcada && texto.startsWith(u'D'))
+            texto = texto.sliced(1);
         QString numero;
+        // Blanks are dropped with the digits kept; any other sign ("+01",
+        // "NR-101") is a damaged number, named by the lookup, never read as
+        // its digits alone (an open item 1 would take the line of 101).
+        const bool digitosEBrancos = std::all_of(texto.begin(), texto.end(), [](char c) {
+            return (c >= '0' && c <= '9') || c == ' ';
+        });
         switch (p_.item) {
-        case ConversaoItem::SomenteNumeros: numero = Digitos(texto); break;
-        case ConversaoItem::SomenteNumerosValor: numero = SomenteNumerosValor(Texto(texto)); break;
+        case ConversaoItem::SomenteNumeros: numero = digitosEBrancos ? Digitos(texto) : Texto(texto); break;
+        case ConversaoItem::SomenteNumerosValor:
+            numero = digitosEBrancos ? SomenteNumerosValor(Texto(texto)) : Texto(texto);
+            break;
         case ConversaoItem::Direta: numero = Texto(texto); break;
         }
         const bool j52 = s->letra == 'J' && Fatia(linha, 15, 15).isEmpty() && Trecho(linha, 18, 19) == u"52";
@@ -508,16 +513,16 @@ private:
         }
     }
 
-    // Banks that decide the mode detail by detail do it before the lookup.
+    // Banks that decide the mode detail by detail do it before the lookup: a
+    // code of a payment made among the detail's makes it a payment.
     void modoDoDetalhe(const LinhaRetorno& linha)
     {
         if (!p_.modoPorDetalhe)
             return;
-        bool algumZero = false;
-        for (int c = 231; c <= 239; c += 2)
-            if (Fatia(linha, c, c + 1) == QLatin1StringView("00"))
-                algumZero = true;
-        if (algumZero) {
+        const RespostaBanco resposta = RespostaDasOcorrencias(
+            tabela_, 0,
+            [&](int i) { return Texto(Fatia(linha, 231 + 2 * i, 232 + 2 * i)); });
+        if (resposta == RespostaBanco::Paga) {
             l_.Modo(0);
             l_.Legenda(kLegendaPagamentos);
             pagamentoNotado_ = true;
@@ -594,77 +599,54 @@ private:
             // Never settled: the clerk is told which item it may be.
             l_.Escreve(SITUACAO, QString::fromUtf8(kSituacaoAmbigua));
             l_.NotaAmbigua(numero);
-        } else if (l_.Identifica(*item, numero) && dataPagamento != QLatin1StringView("00000000")) {
+        } else if (l_.Identifica(*item, numero)) {
             situacao(dataPagamento);
         }
         l_.Grava();
     }
 
-    void aceita(QLatin1StringView dataPagamento, std::optional<int> agendamento = std::nullopt)
-    {
-        if (agendamento)
-            l_.Escreve(AGENDAMENTO, QLatin1StringView(*agendamento ? "1" : "0"));
-        l_.Aceita(dataPagamento, FormatoData::DDMMAAAA);
-    }
-
-    void rejeita(std::optional<int> agendamento = std::nullopt)
-    {
-        if (agendamento)
-            l_.Escreve(AGENDAMENTO, QLatin1StringView(*agendamento ? "1" : "0"));
-        l_.Rejeita();
-    }
-
-    // The row's outcome by the bank's rule for its occurrence codes.
+    // The row's outcome by the bank's table; a refusal is one whatever its
+    // payment date.
     void situacao(QLatin1StringView dataPagamento)
     {
-        const QString ir1 = l_.Le(IR1);
-        const auto tem = [&](const char* codigo) {
-            return p_.julgamento == Julgamento::PrimeiraPorModo ? ir1 == QLatin1String(codigo)
-                                                                : l_.AlgumaOcorrencia({codigo});
-        };
-        switch (p_.julgamento) {
-        case Julgamento::PrimeiraComAgendamento:
-            if (ir1 == u"00")
-                aceita(dataPagamento, 0);
-            else if (ir1 == u"BD")
-                aceita(dataPagamento, 1);
-            else
-                rejeita(0);
-            break;
-        case Julgamento::PrimeiraPorModo:
-        case Julgamento::AlgumaPorModo:
-            if (form_.ModoRetorno == 1) {
-                if (tem("BD")) {
-                    aceita(dataPagamento, p_.agendamentoEmBD ? std::optional(1) : std::nullopt);
-                } else {
-                    rejeita();
-                    rejeicaoNotada_ = true;
-                }
-            } else {
-                tem("00") ? aceita(dataPagamento) : rejeita();
-            }
-            break;
-        case Julgamento::AlgumaZero: tem("00") ? aceita(dataPagamento) : rejeita(); break;
-        }
+        l_.Situacao(l_.Resposta(chave_), dataPagamento == QLatin1StringView("00000000")
+                                             ? std::nullopt : std::optional(dataPagamento),
+                    FormatoData::DDMMAAAA, p_.escreveAgendamento);
     }
 
     void termina()
     {
         if (p_.modoFinalPorPagamento)
             l_.Modo(pagamentoNotado_ ? 0 : 1);
+        const bool recusa = l_.RecusaMostrada();
         switch (p_.botao) {
         case RegraBotao::Sempre: l_.Termina(true); break;
-        case RegraBotao::SalvoModoUmSemRejeicao: l_.Termina(!(form_.ModoRetorno == 1 && !rejeicaoNotada_)); break;
-        case RegraBotao::PagamentoOuRejeicao: l_.Termina(pagamentoNotado_ || rejeicaoNotada_); break;
-        case RegraBotao::Pagamento: l_.Termina(pagamentoNotado_); break;
+        case RegraBotao::SalvoModoUmSemRejeicao: l_.Termina(!(form_.ModoRetorno == 1 && !recusa)); break;
+        case RegraBotao::PagamentoOuRejeicao: l_.Termina(pagamentoNotado_ || recusa); break;
         }
     }
 
+    // The bank's export name, whose descriptor holds its occurrence table.
+    static const char* chave(Banco b)
+    {
+        switch (b) {
+        case Banco::Brasil: return "brasil";
+        case Banco::Generico: return "cnab240";
+        case Banco::Bradesco: return "bradescocnab240";
+        case Banco::Real: return "real";
+        case Banco::Hsbc: return "hsbc";
+        case Banco::Itau: return "itau";
+        case Banco::Santander: break;
+        }
+        return "santander";
+    }
+
     const Perfil& p_;
+    QLatin1StringView chave_;
+    const OcorrenciasDoBanco& tabela_;
     TF_Processar_Retorno& form_;
     LeituraRetorno l_;
     bool pagamentoNotado_ = false;
-    bool rejeicaoNotada_ = false;
     // Some detail carries the transfer mark: the file was written with it.
     bool marcado_ = false;
 };

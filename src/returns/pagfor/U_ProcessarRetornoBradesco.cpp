@@ -10,21 +10,6 @@ using namespace retorno;
 
 namespace {
 
-// The host's query gives the item number of a payment part found by its
-// tracking code; "0" when the part has no item.
-QString itemDaModalidade(TF_Processar_Retorno& form, const QString& modalidade)
-{
-    TQuery& q = *form.Q_LocalizaPagamento;
-    q.Close();
-    TParam& p = q.ParamByName(QStringLiteral("id_titulo_pagar_modalidade"));
-    p.SetDataType(TFieldType::FMTBcd);
-    p.SetValue(modalidade);
-    q.Open();
-    if (q.IsEmpty())
-        return QStringLiteral("0");
-    return q.FieldByName(QStringLiteral("sequencial_item_pagamento"))->AsString();
-}
-
 // The kind letter, the item number (or tracking code) and the payment modality.
 struct Chave {
     QString tipo;
@@ -51,7 +36,7 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
     // carries; the last line (the trailer, and nothing after it) is never read.
     LeituraRetorno l(form, 7327,
                      {.largura = 500, .colunaRemessa = 106, .marcaRemessa = "0", .banco = "237",
-                      .nome = "Bradesco (PAG-FOR)", .colunaModo = 68, .colunaTrailer = 1,
+                      .nome = "Bradesco (PAG-FOR)", .colunaModo = 68, .colunaTrailer = 1, .empresa = {2, 9},
                       .colunasExigidas = [&](int indice, const LinhaRetorno&) {
                           return indice > 0 && indice < l.NumeroLinhas() - 1 ? 280 : 0;
                       }});
@@ -72,7 +57,6 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
         return {};
     });
 
-    bool rejeicaoNotada = false;
     int tomadas = 0;
     while (!l.Fim() && tomadas < l.NumeroLinhas() - 2) {
         const LinhaRetorno linha = l.LeLinha();
@@ -107,9 +91,13 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
             l.EscreveConta(linha, {96, 98}, {99, 103}, {104, 104}, {105, 117}, {118, 119});
             l.ResumoConta();
             l.Escreve(TIPO, comLetra ? tipo : QStringLiteral("X"));
-            const QString numeroDoItem = porRastreamento ? itemDaModalidade(form, modalidade) : numero;
+            // A tracking code names the part, not the batch: the line answers
+            // the part's item still unanswered in a batch sent.
+            LeituraRetorno::ItemDaParcela daParcela;
+            if (porRastreamento)
+                daParcela = l.ItemSemRespostaDaParcela(modalidade);
+            const QString numeroDoItem = porRastreamento ? daParcela.numero : numero;
             l.Escreve(NUMERO_PAGAMENTO, numeroDoItem);
-            // The part's item is the one whose batch must have been sent.
             if (porRastreamento)
                 item = l.ItemTitulo(numeroDoItem, false);
             l.Vencimento(Fatia(linha, 166, 173), FormatoData::AAAAMMDD);
@@ -122,22 +110,22 @@ void ProcessarRetornoBradesco(TF_Processar_Retorno& form)
             l.Escreve(NUMERO_TITULO, Fatia(linha, 416, 450));
             l.Escreve(ID_TITULO_PAGAR_MODALIDADE, modalidade);
 
+            // "BW" and "HF" are payments made and "BD" and "HA" schedulings
+            // in every mode; a refusal is one whatever its date.
             const QLatin1StringView dataPagamento = Fatia(linha, 266, 273);
-            if (l.Identifica(item.value_or(ItemEncontrado{}), numeroDoItem) && dataPagamento != u"00000000") {
-                bool aceito;
-                if (l.AlgumaOcorrencia({"HF"}) || form.ModoRetorno != 1) {
-                    aceito = l.AlgumaOcorrencia({"BW", "HF"});
-                } else {
-                    aceito = l.AlgumaOcorrencia({"BD", "HA"});
-                    if (!aceito)
-                        rejeicaoNotada = true;
-                    else
-                        l.Escreve(AGENDAMENTO, QStringLiteral("1"));  // a scheduling settles nothing
-                }
-                aceito ? l.Aceita(dataPagamento, FormatoData::AAAAMMDD) : l.Rejeita();
+            if (l.Identifica(item.value_or(ItemEncontrado{}), numeroDoItem))
+                l.Situacao(l.Resposta(QLatin1StringView("bradesco")),
+                           dataPagamento == u"00000000" ? std::nullopt : std::optional(dataPagamento),
+                           FormatoData::AAAAMMDD);
+            // The refusal may be the bank's answer to the batch refused
+            // before: it must not free the part sent again.
+            if (porRastreamento && !daParcela.anterior.isEmpty() && l.Le(SITUACAO) == u"REJEITADO") {
+                l.Limpa(SITUACAO);
+                l.RecusaDeLoteAnterior(numero, daParcela.anterior);
             }
             l.Grava();
         });
     }
-    l.Termina(!(form.ModoRetorno == 1 && !rejeicaoNotada));
+    // A file of schedulings alone leaves nothing to process.
+    l.Termina(form.ModoRetorno != 1 || l.PagamentoMostrado() || l.RecusaMostrada());
 }

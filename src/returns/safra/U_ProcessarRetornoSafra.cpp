@@ -13,9 +13,10 @@ namespace {
 // An empty amount is 0; any other text must be centavos.
 Currency valorSafra(QLatin1StringView texto) { return texto.isEmpty() ? Currency() : ValorCentavos(texto); }
 
+// A code of Safra's refusals (its table, in the bank's descriptor).
 bool codigoDeRejeicao(const QString& codigo)
 {
-    return !codigo.isEmpty() && QStringLiteral("11,12,13,14,15,16,19,20,21").contains(codigo);
+    return SignificadoDoCodigo(kOcorrenciasSafra, codigo) == RespostaBanco::Recusada;
 }
 
 // The kind letter, the item number, the layout letter and the code of a detail.
@@ -156,8 +157,11 @@ void ProcessarRetornoSafra(TF_Processar_Retorno& form)
                     l.Escreve(Coluna(c), QStringLiteral("00"));
             }
 
-            if (l.Identifica(*item, numero) && dataPagamento && *dataPagamento != u"000000")
-                l.AlgumaOcorrencia({"00"}) ? l.Aceita(*dataPagamento, FormatoData::DDMMAA2000) : l.Rejeita();
+            // A refusal is one with or without a payment date ("C" has none).
+            if (l.Identifica(*item, numero))
+                l.Situacao(l.Resposta(QLatin1StringView("safra")),
+                           dataPagamento && *dataPagamento != u"000000" ? dataPagamento : std::nullopt,
+                           FormatoData::DDMMAA2000);
             l.Grava();
         });
     }

@@ -77,7 +77,8 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
 {
     // Type "1" reaches its amount paid (500), type "2" its status (377).
     LeituraRetorno l(form, 7328,
-                     {.largura = 500, .banco = "409", .nome = "Unibanco", .cabecalhoComRetorno = true,
+                     {.largura = 500, .banco = "409", .nome = "Unibanco", .colunaTrailer = 1,
+                      .registrosDepoisDoTrailer = true, .cabecalhoComRetorno = true,
                       .colunasExigidas = [](int indice, const LinhaRetorno& linha) {
                           const QLatin1StringView tipo = Trecho(linha, 1, 1);
                           return indice == 0 ? 0 : tipo == u"1" ? 500 : tipo == u"2" ? 377 : 0;
@@ -210,11 +211,14 @@ void ProcessarRetornoUnibanco(TF_Processar_Retorno& form)
                 // Never settled: the clerk is told which item it may be.
                 l.Escreve(SITUACAO, QString::fromUtf8(kSituacaoAmbigua));
                 l.NotaAmbigua(numero);
-            } else if (l.Identifica(item, numero) && dataPagamento != u"000000") {
-                if (!l.Le(IR1).isEmpty())
-                    l.Rejeita();
-                else if (processar)
-                    l.Aceita(dataPagamento, formatoPagamento);
+            } else if (l.Identifica(item, numero)) {
+                // A code in IR1 other than "00" is none of Unibanco's known
+                // answers; a line without one is paid once its status says
+                // it was processed.
+                const RespostaBanco resposta = l.Resposta(QLatin1StringView("unibanco"));
+                if (resposta != RespostaBanco::Paga || processar)
+                    l.Situacao(resposta, dataPagamento == u"000000" ? std::nullopt : std::optional(dataPagamento),
+                               formatoPagamento);
             }
             l.Grava();
         });

@@ -8,8 +8,12 @@
 #include "Screenshot.h"
 #include "framework/U_Preview.h"
 #include "payables/recibos/U_Titulo_Pagar_DataPagamento.h"
+#include "platform/ui/WaitPanel.h"
+
+#include <zorva/errors.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -335,4 +339,77 @@ TEST(FormatoRecibo, ValueAndDateTextsAreBuiltWhateverTheLocale)
         EXPECT_EQ(FormataValorRecibo(c.valor), QString::fromLatin1(c.texto)) << c.texto;
     EXPECT_EQ(DataPorExtensoRecibo(QDate(2026, 3, 5)), QStringLiteral("05 de MARÇO de 2026"));
     EXPECT_EQ(DataPorExtensoRecibo(QDate(2026, 5, 1), true), QStringLiteral("01 de MAIO      de 2026"));
+}
+
+// A receipt over more than a few hundred titles says how many titles and
+// payees it would cover and asks first; while its statements run, its
+// Cancelar has the server cancel the one on its way and gives the window back,
+// the session still usable.
+TEST_F(RecibosTest, AReceiptOverManyTitlesAsksFirstAndItsStatementCanBeCancelled)
+{
+    insere(3000, "MUITOS-0", 501);
+    exec("INSERT INTO zorva_fin.titulo_pagar SELECT (json_populate_record(t, json_build_object("
+         "'sequencial_titulo_pagar', 3000 + g, 'numero_titulo', 'MUITOS-' || g))).*"
+         " FROM zorva_fin.titulo_pagar t, generate_series(1, 349) g WHERE t.sequencial_titulo_pagar = 3000");
+    abreLista();
+    exec("UPDATE zorva.config_zorva SET imprime_recibo_pagar = 'LAYOUT_B'");
+    TQuery* q = f->Q_TituloPagar;
+    f->DBGrid1->ClearSelectedRows();
+    for (q->First(); !q->Eof(); q->Next())
+        if (q->FieldByName(QStringLiteral("NUMERO_TITULO"))->AsString().startsWith(u"MUITOS-"))
+            f->DBGrid1->SetCurrentRowSelected(true);
+    ASSERT_TRUE(q->Locate(QStringLiteral("NUMERO_TITULO"), Variant(QStringLiteral("MUITOS-0"))));
+    mensagens();
+    const QString pergunta = QStringLiteral("Foram selecionados 350 títulos de 1 favorecido. Compor os recibos de tantos "
+                                            "títulos pode demorar. Deseja continuar?");
+
+    // Não: nothing is read.
+    dialogs.messageAnswers = {mrNo};
+    dialogs.modalScripts.clear();
+    f->B_ReciboClick(nullptr);
+    EXPECT_EQ(mensagens(), QStringList{pergunta});
+    EXPECT_TRUE(dialogs.modalScripts.empty());
+
+    // Sim, then Cancelar while a statement waits at the server (another
+    // session holds the receipts' selection table).
+    PGconn* outra = testdb::connect();
+    testdb::exec(outra, "BEGIN; LOCK TABLE zorva.clausula_in_dados IN ACCESS EXCLUSIVE MODE");
+    PGconn* observa = testdb::connect();
+    const std::string esperando = "SELECT count(*) FROM pg_locks WHERE NOT granted AND pid = " + std::to_string(PQbackendPID(conn));
+    dialogs.messageAnswers = {mrYes};
+    bool preview = false;
+    dialogs.modalScripts.push_back([&](QWidget*) {
+        preview = true;
+        return int(mrCancel);
+    });
+    QString texto;
+    bool soCancelar = false;
+    TWaitInEventLoop::OnWaiting() = [&] {
+        TWaitPanel* p = TWaitPanel::Current();
+        if (!p || !p->CancelButton() || !p->CancelButton()->isEnabled())
+            return;
+        while (testdb::scalar(observa, esperando.c_str()) == u"0") {
+        }
+        texto = p->Label()->text();
+        soCancelar = !f->DBGrid1->isEnabled() && !f->Panel1->isEnabled() && p->CancelButton()->isVisible();
+        p->CancelButton()->Click();
+    };
+    EXPECT_THROW(f->B_ReciboClick(nullptr), EAbort);
+    TWaitInEventLoop::OnWaiting() = nullptr;
+    testdb::exec(outra, "ROLLBACK");
+    PQfinish(outra);
+    PQfinish(observa);
+    EXPECT_EQ(mensagens(), QStringList{pergunta});
+    EXPECT_EQ(texto, QStringLiteral("Lendo os recibos de 350 títulos…"));
+    EXPECT_TRUE(soCancelar) << "the window took more than the Cancelar while the statement ran";
+    EXPECT_FALSE(preview);
+    EXPECT_EQ(TWaitPanel::Current(), nullptr);
+    EXPECT_TRUE(f->DBGrid1->isEnabled());
+    EXPECT_TRUE(f->Panel1->isEnabled());
+    // The session goes on: the same receipt, asked again, reads its rows (and
+    // finds that its titles have no payment).
+    dialogs.messageAnswers = {mrYes};
+    f->B_ReciboClick(nullptr);
+    EXPECT_EQ(mensagens(), (QStringList{pergunta, QStringLiteral("Não existe pagamento para o título MUITOS-0!")}));
+    EXPECT_FALSE(preview);
 }

@@ -298,3 +298,61 @@ TEST_F(ModalidadeTest, EditorOpenedFromTheDetailForm)
             EXPECT_FALSE(e->Modalidades->Q_Titulo_Modalidade->UpdatesPending()) << c.nome;
         });
 }
+
+// "Sair › Sim" saves what Grava saves, or refuses as Grava does: the PIX key
+// in the memo that still has the focus is checked and stored in its stored
+// form; a refused key keeps the editor open with the typing and stores nothing.
+TEST_F(ModalidadeTest, TheClosesYesSavesAsGravaDoes)
+{
+    struct Caso {
+        const char* nome;
+        const char* digitada;
+        const char* gravada;  // nullptr: refused
+    };
+    const Caso casos[] = {
+        {"mixed case stored in lower case", "Contas.Pagar@Fornecedor.Com.Br", "contas.pagar@fornecedor.com.br"},
+        {"a label ending in a hyphen refused", "Fulano@Empresa-.COM", nullptr},
+    };
+    for (const Caso& c : casos) {
+        exec("DELETE FROM zorva_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = 4003");
+        noDetalhe(4003, [&](TF_Titulo_Pagar_Detalhe* e) {
+            QString naCaixa;
+            naProximaEdicao(
+                [&](TQuery* q, TF_Titulo_Pagar_Detalhe_Modalidade* ed) {
+                    parte(341, QStringLiteral("45"), QStringLiteral("PIX"), "10")(q, ed);
+                    campo(q, "TIPO_CHAVE")->SetAsString(QStringLiteral("02"));
+                    auto* memo = ed->Controle<TDBMemo>(QStringLiteral("memoChave"));
+                    ASSERT_NE(memo, nullptr);
+                    // On the screen (the scripted modal shows nothing), with the
+                    // bank's tab and the PIX panel the screen rules show.
+                    ed->QWidget::show();
+                    ed->MostraTabBanco();
+                    ed->AjustaTelaModalidade();
+                    for (QWidget* w = memo->parentWidget(); w; w = w->parentWidget())
+                        if (auto* a = dynamic_cast<TTabSheet*>(w); a && a->PageControl()) {
+                            a->SetTabVisible(true);
+                            a->PageControl()->SetActivePage(a);
+                        }
+                    ASSERT_TRUE(memo->isVisible()) << c.nome;
+                    ControlOf(memo)->SetFocus();
+                    ASSERT_EQ(ed->ActiveControl(), ControlOf(memo)) << c.nome;
+                    memo->SetText(QString::fromUtf8(c.digitada));
+                    dialogs.messageAnswers.push_back(mrYes);
+                    ed->B_Sair->Click();
+                    naCaixa = memo->Text();
+                    ed->hide();
+                },
+                false);
+            e->SpeedButton1->Click();
+            const QString gravada =
+                scalar("SELECT coalesce(string_agg(chave_pix, '|'), '') FROM zorva_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = 4003");
+            if (c.gravada) {
+                EXPECT_EQ(gravada, QString::fromUtf8(c.gravada)) << c.nome << mensagens().join(u'|').toStdString();
+            } else {
+                EXPECT_EQ(gravada, QString()) << c.nome;
+                EXPECT_EQ(naCaixa, QString::fromUtf8(c.digitada)) << c.nome;
+                EXPECT_TRUE(mensagens().join(u'|').contains(QStringLiteral("O padrão do Tipo Chave E-mail está incorreto"))) << c.nome;
+            }
+        });
+    }
+}

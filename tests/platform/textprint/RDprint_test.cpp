@@ -7,6 +7,8 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QDir>
+#include <algorithm>
+#include <string_view>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -175,8 +177,8 @@ TEST_F(TextPrinter, TheQueueGetsTheJobThroughLpAndARefusalKeepsTheFile)
     EXPECT_EQ(QString::fromUtf8(readAll(dir.filePath(QStringLiteral("args")))).split(u'\n', Qt::SkipEmptyParts).mid(0, 4),
               (QStringList{"-d", "matricial", "-o", "raw"}));
     EXPECT_EQ(QString::fromUtf8(readAll(dir.filePath(QStringLiteral("perguntas")))).split(u'\n', Qt::SkipEmptyParts),
-              (QStringList{"C -p matricial -c matricial", "C -l -o matricial", "C -d", "C -p matricial -c matricial",
-                           "C -l -o matricial"}));
+              (QStringList{"C -p matricial -c matricial", "C -l -o matricial", "C -W completed -l -o matricial", "C -d",
+                           "C -p matricial -c matricial", "C -l -o matricial", "C -W completed -l -o matricial"}));
     for (const char* bad : {"-oraw", "fila com espaço", "a/b", "x;rm -rf ~", "linha\nnova"}) {
         p.Destino.queue = QString::fromUtf8(bad);
         p.Abrir();
@@ -655,9 +657,34 @@ TEST_F(TextPrinter, AQueueThatHoldsItsJobsOrCannotPrintThemNumbersNothing)
         {"print service stopped, default queue", {"sem-servico"}, QString(),
          "o serviço de impressão (CUPS) não está em execução (mensagem do lpstat: no system default destination)", false, nullptr},
         {"queue named in another letter case", {}, QStringLiteral("MATRICIAL"), "", true, nullptr},
+        // After lp: the job followed until it ends.
+        {"job the queue aborted (the device failed)", {"aborta"}, QStringLiteral("matricial"),
+         "a fila de impressão matricial não imprimiu o trabalho teste-1: ele foi interrompido ou cancelado (aborted-by-system). "
+         "Confira a impressora e imprima de novo.",
+         true, nullptr},
+        {"job cancelled in the queue", {"cancelada"}, QStringLiteral("matricial"),
+         "a fila de impressão matricial não imprimiu o trabalho teste-1: ele foi interrompido ou cancelado (job-canceled-by-user).",
+         true, nullptr},
+        {"queue stopped between the check and lp", {"para-depois"}, QStringLiteral("matricial"),
+         "a fila de impressão matricial foi parada (desabilitada) e o trabalho ficou esperando nela (trabalho teste-1); o trabalho "
+         "foi cancelado. Habilite a fila e imprima de novo.",
+         true, "teste-1"},
+        {"queue no longer accepting while the job waits", {"recusa-depois"}, QStringLiteral("matricial"),
+         "a fila de impressão matricial deixou de aceitar trabalhos e o trabalho ficou esperando nela (trabalho teste-1); o "
+         "trabalho foi cancelado.",
+         true, "teste-1"},
+        {"stopped queue and the cancel refused", {"para-depois", "nao-cancela"}, QStringLiteral("matricial"),
+         "a fila de impressão matricial foi parada (desabilitada) e o trabalho ficou esperando nela (trabalho teste-1) e não pôde "
+         "ser cancelado (mensagem do cancel: cancel: Job #1 is already completed - can't cancel). Cancele o trabalho teste-1, não "
+         "o libere, e habilite a fila e imprima de novo.",
+         true, nullptr},
+        {"job still printing when the following ends", {"imprimindo"}, QStringLiteral("matricial"), "", true, nullptr},
     };
+    // Followed for a short while only.
+    qputenv("ZORVA_FIN_ESPERA_IMPRESSAO", "0.3");
     for (const Case& c : cases) {
-        for (const char* m : {"retem", "nao-cancela", "parada-membro1", "parada-membro2", "sem-servico", "job", "canceladas"})
+        for (const char* m : {"retem", "nao-cancela", "parada-membro1", "parada-membro2", "sem-servico", "job", "canceladas", "aborta",
+                              "cancelada", "para-depois", "recusa-depois", "imprimindo"})
             QFile::remove(dir.filePath(QString::fromLatin1(m)));
         for (const char* m : c.markers)
             touch(m);
@@ -670,6 +697,13 @@ TEST_F(TextPrinter, AQueueThatHoldsItsJobsOrCannotPrintThemNumbersNothing)
             EXPECT_TRUE(p.Fechar()) << c.name;
             EXPECT_STREQ(c.message, "") << c.name << ": taken";
             EXPECT_EQ(p.UltimoEnvio().queue, c.queue) << c.name;
+            const bool imprimindo = std::find(c.markers.begin(), c.markers.end(), std::string_view("imprimindo")) != c.markers.end();
+            EXPECT_EQ(p.UltimoEnvio().stillPrinting, imprimindo) << c.name;
+            if (imprimindo)
+                EXPECT_EQ(p.AvisoDeEnvio(QStringLiteral("O cheque 737 foi numerado")),
+                          QStringLiteral("A fila de impressão matricial aceitou o trabalho teste-1, que ainda não tinha terminado de "
+                                         "imprimir. O cheque 737 foi numerado, mas só valem se o trabalho teste-1 for impresso: "
+                                         "confira a impressora; se o trabalho não sair, inutilize o que foi numerado por ele."));
         } catch (const Exception& e) {
             EXPECT_TRUE(*c.message && e.Message().startsWith(QStringLiteral("Impressão não enviada: ") + QString::fromUtf8(c.message)))
                 << c.name << ": " << e.Message().toStdString();
@@ -680,6 +714,7 @@ TEST_F(TextPrinter, AQueueThatHoldsItsJobsOrCannotPrintThemNumbersNothing)
         EXPECT_EQ(readAll(dir.filePath(QStringLiteral("canceladas"))).trimmed(), QByteArray(c.cancelled ? c.cancelled : ""))
             << c.name;
     }
+    qunsetenv("ZORVA_FIN_ESPERA_IMPRESSAO");
 }
 
 TEST_F(TextPrinter, APdfTheDiskCutsShortIsNotReportedAsWritten)

@@ -15,6 +15,7 @@
 #include "TestDatabase.h"
 #include "platform/app/Application.h"
 #include "platform/db/Database.h"
+#include "platform/textprint/TextPreview.h"
 #include "platform/ui/Dialogs.h"
 
 #include <zorva/errors.h>
@@ -23,6 +24,8 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -233,9 +236,12 @@ TEST_F(ChequeTest, PrintsTheRangeAndNumbersWhatThePrinterTook)
     EXPECT_EQ(form->L_ValorTotal->Caption(), QStringLiteral("502,50"));
     form->E_Inicial->SetValue(10);
     form->E_Final->SetValue(12);
-    dialogs.messageAnswers = {mrYes, mrNo, mrNo, mrNo};
+    dialogs.messageAnswers = {mrYes, mrOk, mrNo, mrNo, mrNo};
     form->B_PrintClick(form->B_Print);
+    // A job written to a file says where, and what was numbered.
     EXPECT_EQ(mensagens(), (QStringList{QStringLiteral("Deseja imprimir o(s) cheque(s) ?"),
+                                        QStringLiteral("Trabalho gravado no arquivo %1; os cheques 10 a 12 foram numerados.")
+                                            .arg(trabalhos.value(0)),
                                         QStringLiteral("Deseja imprimir o(s) verso(s) do(s) cheque(s) ?"),
                                         QStringLiteral("Deseja imprimir a(s) cópia(s) de cheque(s) ?"),
                                         QStringLiteral("Deseja imprimir a relação de cheques emitidos ?")}));
@@ -270,7 +276,7 @@ TEST_F(ChequeTest, EveryPartOfAJobTakesEachChequesOwnTitlesAndSetting)
         abre();
         imprimeEmArquivos();
         form->E_Inicial->SetValue(20);
-        dialogs.messageAnswers = {mrYes, mrYes, mrYes, mrNo};
+        dialogs.messageAnswers = {mrYes, mrOk, mrYes, mrYes, mrNo};
         dialogs.modalScripts.push_back([](QWidget*) { return int(mrOk); });
         form->B_PrintClick(form->B_Print);
         ASSERT_EQ(trabalhos.size(), 3) << mensagens().join(u'|').toStdString();
@@ -377,7 +383,8 @@ TEST_F(ChequeTest, APreviewOrAJobRefusedPartWayNumbersNothingAndAnApostrophePrin
         if (c.visualiza)
             dialogs.modalScripts.push_back([](QWidget*) { return int(mrOk); });
         form->E_Inicial->SetValue(10);
-        dialogs.messageAnswers = {mrYes, mrYes, mrNo, mrNo};
+        // The numbered job's file is told (an information box) before the backs are asked.
+        dialogs.messageAnswers = c.numera ? std::deque<int>{mrYes, mrOk, mrYes, mrNo, mrNo} : std::deque<int>{mrYes, mrYes, mrNo, mrNo};
         const QString erro = erroDaImpressao();
         const QStringList vistas = mensagens();
         if (c.mensagem && !c.visualiza)
@@ -763,3 +770,58 @@ TEST_F(ChequeTest, PicturesOfTheWindows)
 }
 
 }  // namespace
+
+// The copies saved to a file are not what the next cheque print proposes; a
+// file that exists is replaced only after a question; a job to a file says
+// where it went and what was numbered.
+TEST_F(ChequeTest, EachDocumentKeepsItsOwnDestinationAndAFileIsReplacedOnlyWhenAsked)
+{
+    cheque(1, "100.50", "FAVORECIDO 1");
+    titulo(11, 1, 501, "NF 1", "100.50");
+    abre();
+    const QString copias = dir.filePath(QStringLiteral("copias.txt"));
+    auto paraArquivo = [&](textprint::Destination* proposto) {
+        return [&, proposto](QWidget* w) {
+            auto* s = dynamic_cast<textprint::TextPrinterSetup*>(w);
+            EXPECT_NE(s, nullptr);
+            if (!s)
+                return int(mrCancel);
+            if (proposto)
+                *proposto = s->chosen();
+            s->Arquivo->setChecked(true);
+            s->NomeArquivo->setText(copias);
+            return int(mrOk);
+        };
+    };
+    dialogs.modalScripts.push_back([](QWidget*) { return int(mrOk); });  // the copies' first number
+    dialogs.modalScripts.push_back(paraArquivo(nullptr));
+    form->SpeedButton1Click(form->SpeedButton1);
+    ASSERT_TRUE(QFile::exists(copias));
+    QFile f(copias);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray dasCopias = f.readAll();
+    f.close();
+
+    form->E_Inicial->SetValue(737);
+    form->E_Final->SetValue(737);
+    for (const bool substitui : {false, true}) {
+        textprint::Destination proposto;
+        proposto.file = QStringLiteral("(não perguntado)");
+        dialogs.modalScripts.push_back(paraArquivo(&proposto));
+        dialogs.messageAnswers = {mrYes, substitui ? mrYes : mrNo, mrNo, mrNo, mrNo};
+        mensagens();
+        const QString erro = erroDaImpressao();
+        EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+        const QStringList vistas = mensagens();
+        EXPECT_EQ(proposto.kind, textprint::DestinationKind::Queue) << substitui;
+        EXPECT_NE(proposto.file, copias) << substitui;
+        EXPECT_EQ(vistas.value(1), QStringLiteral("O arquivo %1 já existe. Substituí-lo pela nova impressão?").arg(copias)) << substitui;
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll() == dasCopias, !substitui) << substitui;
+        f.close();
+        EXPECT_EQ(documento(1), substitui ? QStringLiteral("737") : QStringLiteral("-")) << substitui;
+        if (substitui)
+            EXPECT_EQ(vistas.value(2), QStringLiteral("Trabalho gravado no arquivo %1; o cheque 737 foi numerado.").arg(copias));
+    }
+    EXPECT_TRUE(dialogs.modalScripts.empty());
+}

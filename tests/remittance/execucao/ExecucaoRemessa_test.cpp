@@ -72,6 +72,15 @@ QString valor(const QString& sql)
 
 void sql(const QString& comando) { testdb::exec(g_conn, comando.toStdString()); }
 
+// A sent batch put back as unsent for the next case, past the database's
+// guard of what was sent (the test's session is the owner's).
+void reabre(const QString& comandos)
+{
+    sql(QStringLiteral("SET session_replication_role = replica"));
+    sql(comandos);
+    sql(QStringLiteral("SET session_replication_role = DEFAULT"));
+}
+
 // What the batch and its account are after a run.
 QString estadoDoLote(int lote)
 {
@@ -209,7 +218,8 @@ TEST_F(ExecucaoRemessa, ProblemsGoToTheLogAndCancelTheFile)
         "11|12|Na Modalidade (pagamento título BB/Outros) deve ser informado os dados do Boleto (Campo Livre)!",
         "12|17|Serviço (finalidade) do pagamento não preenchido!",
         "13|17|Modalidade de pagamento 45 não é aceita no arquivo do Banco do Brasil!",
-        "0|1|Modalidade de pagamento inválida ou não preenchida!",
+        // The transfer, which has no title, is named by its number and item.
+        "0|1|Transferência TRF-0318/1 (item 502): Modalidade de pagamento inválida ou não preenchida!",
     };
     const Caso casos[] = {
         {"documentos conferidos", 1,
@@ -578,6 +588,37 @@ TEST_F(ExecucaoRemessa, ADiskThatFillsWhileTheItemsAreReadStopsTheRunCleanly)
     }
 }
 
+// A full disk is said in Portuguese alone (the system's own text for it
+// reads "unknown error" as often as not); any other write error keeps the
+// system's text, its only reason.
+TEST(ArquivoRemessa, AWriteErrorGivesItsReasonOnce)
+{
+    QTemporaryDir d;
+    const QString nome = QStringLiteral("PG140300.REM");
+    const auto grava = [&](const QString& caminho, DiscoCheio* disco) -> QString {
+        try {
+            TArquivoRemessa a(caminho, nome);
+            if (disco)
+                disco->Enche();
+            a.Grava(QString(240, u'0'));
+            a.Fecha();
+        } catch (const EInOutError& e) {
+            return e.Message();
+        }
+        return {};
+    };
+    EXPECT_EQ(grava(QStringLiteral("/dev/full"), nullptr),
+              QStringLiteral("Não foi possível gravar o arquivo PG140300.REM: o disco está cheio. O lote não foi enviado nem "
+                             "registrado, e o arquivo incompleto foi apagado; libere espaço no disco e envie o lote de novo."));
+    QString outro;
+    {
+        DiscoCheio disco;
+        outro = grava(d.filePath(nome), &disco);
+    }
+    const QString prefixo = QStringLiteral("Erro ao gravar o arquivo PG140300.REM: ");
+    EXPECT_TRUE(outro.startsWith(prefixo) && outro.size() > prefixo.size()) << outro.toStdString();
+}
+
 TEST_F(ExecucaoRemessa, ADirectoryThatCannotTakeTheFileIsNamedWithTheFile)
 {
     struct Caso {
@@ -780,9 +821,24 @@ TEST_F(ExecucaoRemessa, WithoutAHostTransactionTheRecordingIsCommittedWhole)
     EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1"));
     // Put the sample back for the other tests.
     diretorio(QStringLiteral("var/remessa/"));
-    sql(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL WHERE sequencial_pagamento = 1"));
+    reabre(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL WHERE sequencial_pagamento = 1"));
     sql(QStringLiteral("UPDATE zorva_fin.parametro_pagamento_eletronico SET sequencial_paga_eletronico = 0"));
     sql(QStringLiteral("BEGIN"));
+}
+
+// Only the recording names a batch's file: a batch that names one without
+// being sent (reopened by hand) is not written again.
+TEST_F(ExecucaoRemessa, ABatchThatNamesAFileWithoutBeingSentIsNotSentAgain)
+{
+    sql(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET nome_arquivo = 'PG130300' WHERE sequencial_pagamento = 1"));
+    Tela tela(1);
+    EXPECT_THROW(executa(tela), EAbort);
+    EXPECT_EQ(dialogos.messages(),
+              QStringList{QStringLiteral("O lote 1 já foi gerado no arquivo PG130300, mas não está registrado como enviado: nada "
+                                         "foi gerado. Confira no banco se o arquivo PG130300 foi recebido; um pagamento que o "
+                                         "banco não recebeu é cancelado pelo histórico do título e incluído em outro lote.")});
+    EXPECT_TRUE(arquivos().isEmpty());
+    EXPECT_EQ(estadoDoLote(1), QStringLiteral("A|PG130300|0"));
 }
 
 // Crashes and failures at each step of the recording, and what the next run
@@ -805,7 +861,7 @@ protected:
     }
     void reinicia()
     {
-        sql(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL WHERE sequencial_pagamento = 1"));
+        reabre(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL WHERE sequencial_pagamento = 1"));
         sql(QStringLiteral("UPDATE zorva_fin.parametro_pagamento_eletronico SET sequencial_paga_eletronico = 0"));
         sql(QStringLiteral("DELETE FROM zorva_fin.remessa_pendente"));
         sql(QStringLiteral("DELETE FROM zorva_fin.remessa_interrompida"));
@@ -861,45 +917,59 @@ protected:
     }
 };
 
+// A file that may have reached the bank holds its batch until the clerk
+// answers: the next runs on the workstation ask, Cancelar leaves it held (a new
+// batch with the same part is refused meanwhile), Sim records it as sent under
+// that file, Não releases it and the run after that sends.
 TEST_F(CrashRemessa, TheNextRunTellsTheTruthAfterACrashAtEachStep)
 {
     using E = TEtapaRemessa;
     const QString final = QStringLiteral("PG140300.REM");
     const QString interrompido = QStringLiteral("~PG140300.REM.20250314-103005.interrompido");
-    const QString retirado = QStringLiteral("O envio anterior do pagamento 1 foi interrompido antes de ser registrado. O arquivo %1 "
-                                            "foi retirado do diretório e guardado como %2; o pagamento continua não enviado. "
-                                            "Confira no banco se o arquivo já foi transmitido antes de enviar o pagamento de novo.");
-    const QString levado = QStringLiteral("O envio anterior do pagamento 1 foi interrompido antes de ser registrado, e o arquivo %1 "
-                                          "não está mais no diretório: o software do banco pode tê-lo recebido. O pagamento "
-                                          "continua não enviado. Confira no banco se o arquivo foi transmitido antes de enviar "
-                                          "o pagamento de novo.");
+    const QString liberado = QStringLiteral("~PG140300.REM.20250314-103005.liberado");
+    const QString pergunta = QStringLiteral("O envio anterior do lote 1, pela estação %1, foi interrompido antes de ser "
+                                            "registrado, e o arquivo %2 ").arg(EstacaoRemessa(), dir.filePath(final));
+    const QString retirado = QStringLiteral("chegou ao diretório do banco e foi retirado dele (está guardado como %1)")
+                                 .arg(dir.filePath(interrompido));
+    enum Arquivo { Fica, Levado, Alterado };
     struct Caso {
         const char* nome;
         std::optional<E> etapa;  // none: inside the host's transaction, before its COMMIT
-        bool bancoLevou;         // the bank's software took the file meanwhile
+        Arquivo arquivo;         // what became of the file in the bank's folder meanwhile
         QString depoisDaQueda;   // the batch right after the crash
-        QString aviso;           // what the next run says (it then stops); empty: it sends
-        QStringList arquivos;    // the folder after the next run
+        QString pergunta;        // in the question the next run asks; empty: it sends
+        bool sim;                // the clerk answers Sim (else Não)
+        QStringList arquivos;    // the folder once the clerk answered
     };
     const Caso casos[] = {
-        {"gravando o temporário", E::Gravando, false, "A||0", {}, {final}},
-        {"arquivo verificado", E::Verificado, false, "A||0", {}, {final}},
-        {"marcador gravado", E::Marcado, false, "A||0", {}, {final}},
-        {"lote atualizado, arquivo fora do lugar", E::Registrado, false, "A||0", {}, {final}},
-        {"arquivo no lugar, sem commit", E::NoLugar, false, "A||0", retirado.arg(dir.filePath(final), dir.filePath(interrompido)),
-         {interrompido}},
-        {"no commit", E::Confirmando, false, "A||0", retirado.arg(dir.filePath(final), dir.filePath(interrompido)), {interrompido}},
-        {"arquivo levado pelo banco", E::NoLugar, true, "A||0", levado.arg(dir.filePath(final)), {}},
-        {"transação do host sem commit", std::nullopt, false, "A||0",
-         retirado.arg(dir.filePath(final), dir.filePath(interrompido)), {interrompido}},
-        {"depois do commit", E::Confirmado, false, "E|PG140300|1", {}, {final}},
+        {"gravando o temporário", E::Gravando, Fica, "A||0", {}, false, {final}},
+        {"arquivo verificado", E::Verificado, Fica, "A||0", {}, false, {final}},
+        {"marcador gravado", E::Marcado, Fica, "A||0", {}, false, {final}},
+        {"lote atualizado, arquivo fora do lugar", E::Registrado, Fica, "A||0", {}, false, {final}},
+        {"arquivo no lugar, sem commit", E::NoLugar, Fica, "A||0", retirado, false, {interrompido}},
+        {"no commit", E::Confirmando, Fica, "A||0", retirado, false, {interrompido}},
+        {"arquivo levado pelo banco", E::NoLugar, Levado, "A||0",
+         QStringLiteral("não está mais no diretório: o software do banco pode tê-lo recebido."), true, {}},
+        {"arquivo levado, o banco não recebeu", E::NoLugar, Levado, "A||0",
+         QStringLiteral("não está mais no diretório"), false, {}},
+        {"arquivo alterado no lugar", E::NoLugar, Alterado, "A||0",
+         QStringLiteral("está no diretório do banco, mas alterado depois de gravado"), false, {liberado}},
+        {"arquivo alterado, o banco recebeu", E::NoLugar, Alterado, "A||0", QStringLiteral("está no diretório do banco, mas alterado"),
+         true, {final}},
+        {"transação do host sem commit", std::nullopt, Fica, "A||0", retirado, false, {interrompido}},
+        {"depois do commit", E::Confirmado, Fica, "E|PG140300|1", {}, false, {final}},
     };
     for (const Caso& c : casos) {
         reinicia();
         ASSERT_EQ(morreEm(c.etapa), 3) << c.nome << ": the child did not die where it should";
         EXPECT_EQ(estadoDoLote(1), c.depoisDaQueda) << c.nome;
-        if (c.bancoLevou)
+        if (c.arquivo == Levado)
             QFile::remove(dir.filePath(final));
+        if (c.arquivo == Alterado) {
+            QFile f(dir.filePath(final));
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write("\r\n");
+        }
         dialogos.records.clear();
         if (c.depoisDaQueda.startsWith(u'E')) {
             // Sent: the screen no longer offers it, and its file is in place.
@@ -907,23 +977,72 @@ TEST_F(CrashRemessa, TheNextRunTellsTheTruthAfterACrashAtEachStep)
             EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("0")) << c.nome;
             continue;
         }
-        Tela tela(1);
-        if (c.aviso.isEmpty()) {
+        if (c.pergunta.isEmpty()) {
+            Tela tela(1);
             executa(tela);
             EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1")) << c.nome;
-        } else {
+            EXPECT_EQ(arquivos(), c.arquivos) << c.nome;
+            EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("0")) << c.nome;
+            continue;
+        }
+        // Asked by every run until answered; Cancelar, the default, changes nothing.
+        for (int vez = 0; vez < 2; ++vez) {
+            dialogos.records.clear();
+            dialogos.messageAnswers = {mrCancel};
+            Tela tela(1);
             EXPECT_THROW(executa(tela), EAbort) << c.nome;
-            EXPECT_EQ(dialogos.messages(), QStringList{c.aviso}) << c.nome;
+            ASSERT_EQ(dialogos.records.size(), 1u) << c.nome;
+            EXPECT_TRUE(dialogos.records[0].text.startsWith(pergunta + c.pergunta)) << c.nome << ": "
+                                                                                      << dialogos.records[0].text.toStdString();
+            EXPECT_EQ(dialogos.records[0].defaultButton, unsigned(mbCancel)) << c.nome;
             EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0")) << c.nome;
+            EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("1")) << c.nome;
+        }
+        // Held: its part is refused in another batch, its items stay as sent.
+        sql(QStringLiteral("BEGIN"));
+        sql(QStringLiteral("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
+                           "sequencial_conta_corrente, data_pagamento) VALUES (3, 3, 1, 1, '2025-03-17')"));
+        sql(QStringLiteral("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
+                           "sequencial_titulo_pagar, id_titulo_pagar_modalidade) VALUES (301, 3, 1, 1)"));
+        {
+            dialogos.records.clear();
+            relatorio.clear();
+            Tela outro(3);
+            EXPECT_THROW(executa(outro), EAbort) << c.nome;
+            EXPECT_EQ(estadoDoLote(3), QStringLiteral("A||0")) << c.nome;
+            EXPECT_TRUE(relatorio.contains(QStringLiteral("3"))) << c.nome;
+        }
+        sql(QStringLiteral("ROLLBACK"));
+        sql(QStringLiteral("DELETE FROM zorva_fin.log_remessa_pagfor"));
+        PGresult* r = PQexec(g_conn, "DELETE FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 101");
+        EXPECT_TRUE(QString::fromUtf8(PQresultErrorMessage(r)).contains(QStringLiteral("teve o envio interrompido"))) << c.nome;
+        PQclear(r);
+
+        dialogos.records.clear();
+        dialogos.messageAnswers = {c.sim ? mrYes : mrNo, mrYes};
+        {
+            Tela tela(1);
+            if (c.sim)
+                executa(tela);
+            else
+                EXPECT_THROW(executa(tela), EAbort) << c.nome;
         }
         EXPECT_EQ(arquivos(), c.arquivos) << c.nome;
         EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("0")) << c.nome;
-        if (!c.aviso.isEmpty()) {
-            // Told once: the run after it sends.
-            Tela outra(1);
-            executa(outra);
+        EXPECT_EQ(valor(QStringLiteral("SELECT resolucao FROM zorva_fin.remessa_interrompida")),
+                  c.sim ? QStringLiteral("ENVIADO") : QStringLiteral("LIBERADO"))
+            << c.nome;
+        if (c.sim) {
             EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1")) << c.nome;
+            continue;
         }
+        EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0")) << c.nome;
+        // Released: the next run sends, under the next name (the first one
+        // stays in the folder aside).
+        dialogos.records.clear();
+        Tela outra(1);
+        executa(outra);
+        EXPECT_EQ(estadoDoLote(1).left(2), QStringLiteral("E|")) << c.nome;
     }
 }
 
@@ -958,17 +1077,18 @@ TEST_F(CrashRemessa, ACommitWithoutItsReplyIsSettledByTheBatchReadAfresh)
                 executa(tela, TLeiauteRemessa::BancoDoBrasil, semLog(falha));
                 ADD_FAILURE() << c.nome << ": no error";
             } catch (const EDatabaseError& e) {
-                EXPECT_TRUE(e.Message().endsWith(dir.filePath(c.arquivos.first()) + u'.')) << e.what();
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("guardado como ") + dir.filePath(c.arquivos.first()) + u'.'))
+                    << e.what();
             }
         }
         EXPECT_EQ(estadoDoLote(1), c.estado) << c.nome;
         EXPECT_EQ(arquivos(), c.arquivos) << c.nome;
-        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("0")) << c.nome;
-        // A file that was in the bank's folder is kept as taken out, so its
-        // return still settles the batch.
-        EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(resolucao || '|' || destino, ',') FROM zorva_fin.remessa_interrompida")),
+        // A file that was in the bank's folder is taken out, and its marker
+        // holds the batch (its return still settles it) until the clerk answers.
+        EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(estado_arquivo || '|' || destino, ',') FROM zorva_fin.remessa_pendente")),
                   c.estado.startsWith(u'E') ? QString() : QStringLiteral("RETIRADO|") + dir.filePath(c.arquivos.first()))
             << c.nome;
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_interrompida")), QStringLiteral("0")) << c.nome;
     }
 }
 
@@ -999,29 +1119,37 @@ TEST_F(CrashRemessa, TheHostsCommitOrRollbackDecides)
             EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("0"));
             continue;
         }
-        // Rolled back: the next run takes the file out of the bank's folder.
+        // Rolled back: the next run takes the file out of the bank's folder
+        // and asks whether the bank received it.
         dialogos.records.clear();
+        dialogos.messageAnswers = {mrCancel};
         Tela tela(1);
         EXPECT_THROW(executa(tela), EAbort);
         ASSERT_EQ(dialogos.messages().size(), 1);
-        EXPECT_TRUE(dialogos.messages().first().contains(QStringLiteral("foi retirado do diretório")));
+        EXPECT_TRUE(dialogos.messages().first().contains(QStringLiteral("foi retirado dele (está guardado como")));
         EXPECT_EQ(arquivos(), QStringList{QStringLiteral("~PG140300.REM.20250314-103005.interrompido")});
     }
 }
 
 // A run of another workstation interrupted once its file was checked: this
 // workstation resolves it as that one would where it sees the file at the
-// marker's path, and otherwise the clerk, having asked the bank, records the
-// batch as sent under that file or releases it. What was resolved stays.
+// marker's path (a file that never got past its temporary name goes; one in
+// place is moved out of the folder), and the clerk, having asked the bank,
+// records the batch as sent under that file or releases it. A marker written
+// with the workstation's name cut to 15 characters, as before workstations
+// had an identity of their own, is another workstation's. What was resolved
+// stays.
 TEST_F(CrashRemessa, AnInterruptedRunOfAnotherWorkstationIsResolvedFromThisOne)
 {
     using E = TEtapaRemessa;
     const QString final = dir.filePath(QStringLiteral("PG140300.REM"));
     const QString aoLado = dir.filePath(QStringLiteral("~PG140300.REM.20250314-103005.interrompido"));
     const QString liberado = QStringLiteral("O lote 1 foi liberado: envie-o de novo.");
+    const QString recebido = QStringLiteral("O lote 1 foi registrado como enviado no arquivo PG140300.");
     struct Caso {
         const char* nome;
         E etapa;                  // where the other workstation's run died
+        QString estacao;          // the marker's workstation
         bool foraDeAlcance;       // its file cannot be seen from here
         std::vector<int> respostas;
         bool abandona;
@@ -1031,23 +1159,27 @@ TEST_F(CrashRemessa, AnInterruptedRunOfAnotherWorkstationIsResolvedFromThisOne)
         QStringList arquivosDepois;
         bool enviaDepois;         // the next run sends the batch
     };
+    const QString caixa = QStringLiteral("CAIXA-2");
     const Caso casos[] = {
-        {"arquivo visível no lugar", E::NoLugar, false, {}, true,
-         {MensagemRemessaRetirada(QStringLiteral("1"), final, aoLado)}, "A||0",
-         "RETIRADO|PG140300|" + aoLado, {QFileInfo(aoLado).fileName()}, true},
-        {"só o temporário", E::Marcado, false, {}, false, {QStringLiteral("Arquivo ") + final + QStringLiteral(" gerado !")}, "E|PG140300|1", "",
-         {QStringLiteral("PG140300.REM")}, false},
-        {"o banco recebeu", E::NoLugar, true, {mrYes, mrYes}, false,
-         {QStringLiteral("O lote 1 foi registrado como enviado no arquivo PG140300.")}, "E|PG140300|1", "ENVIADO|PG140300|", {},
+        {"arquivo visível no lugar", E::NoLugar, caixa, false, {mrCancel}, true, {}, "A||0", "", {QFileInfo(aoLado).fileName()},
          false},
-        {"o banco não recebeu", E::NoLugar, true, {mrNo, mrYes}, true, {liberado}, "A||0", "LIBERADO|PG140300|", {}, true},
-        {"cancelado", E::NoLugar, true, {mrCancel}, true, {}, "A||0", "", {}, false},
-        {"confirmação recusada", E::NoLugar, true, {mrYes, mrNo}, true, {}, "A||0", "", {}, false},
+        {"arquivo visível, o banco não recebeu", E::NoLugar, caixa, false, {mrNo, mrYes}, true, {liberado}, "A||0",
+         "LIBERADO|PG140300|" + aoLado, {QFileInfo(aoLado).fileName()}, true},
+        {"só o temporário", E::Marcado, caixa, false, {}, false, {QStringLiteral("Arquivo ") + final + QStringLiteral(" gerado !")},
+         "E|PG140300|1", "", {QStringLiteral("PG140300.REM")}, false},
+        {"o banco recebeu", E::NoLugar, caixa, true, {mrYes, mrYes}, false, {recebido}, "E|PG140300|1", "ENVIADO|PG140300|", {},
+         false},
+        {"o banco não recebeu", E::NoLugar, caixa, true, {mrNo, mrYes}, true, {liberado}, "A||0", "LIBERADO|PG140300|", {}, true},
+        {"cancelado", E::NoLugar, caixa, true, {mrCancel}, true, {}, "A||0", "", {}, false},
+        {"confirmação recusada", E::NoLugar, caixa, true, {mrYes, mrNo}, true, {}, "A||0", "", {}, false},
+        {"marcador antigo com o nome cortado", E::NoLugar, ComputerName(), true, {mrCancel}, true, {}, "A||0", "", {}, false},
     };
     for (const Caso& c : casos) {
         reinicia();
         ASSERT_EQ(morreEm(c.etapa), 3) << c.nome;
-        sql(QStringLiteral("UPDATE zorva_fin.remessa_pendente SET estacao = 'CAIXA-2'"));
+        PGresult* muda = PQexecParams(g_conn, "UPDATE zorva_fin.remessa_pendente SET estacao = $1", 1, nullptr,
+                                      std::vector<const char*>{c.estacao.toUtf8().constData()}.data(), nullptr, nullptr, 0);
+        PQclear(muda);
         if (c.foraDeAlcance)
             QFile::remove(final);
         dialogos.records.clear();
@@ -1061,12 +1193,14 @@ TEST_F(CrashRemessa, AnInterruptedRunOfAnotherWorkstationIsResolvedFromThisOne)
         }
         EXPECT_EQ(abandonou, c.abandona) << c.nome;
         QStringList mensagens = dialogos.messages();
-        if (c.foraDeAlcance) {
+        if (!c.respostas.empty()) {
             ASSERT_FALSE(mensagens.isEmpty()) << c.nome;
             const QString pergunta = mensagens.takeFirst();
-            EXPECT_TRUE(pergunta.startsWith(QStringLiteral("O envio anterior do lote 1, pela estação CAIXA-2, foi interrompido "
-                                                           "antes de ser registrado, e o arquivo ") + final))
+            EXPECT_TRUE(pergunta.startsWith(QStringLiteral("O envio anterior do lote 1, pela estação %1, foi interrompido "
+                                                           "antes de ser registrado, e o arquivo ").arg(c.estacao) + final))
                 << c.nome << ": " << pergunta.toStdString();
+            EXPECT_EQ(pergunta.contains(QStringLiteral("não foi encontrado por esta estação")), c.foraDeAlcance) << c.nome;
+            EXPECT_EQ(dialogos.records[0].defaultButton, unsigned(mbCancel)) << c.nome;
             if (c.respostas.size() > 1)
                 mensagens.takeFirst();  // the confirmation
         }
@@ -1122,11 +1256,23 @@ protected:
         sql(QStringLiteral("DELETE FROM zorva_fin.pagamento_eletronico WHERE sequencial_pagamento = 3"));
         CrashRemessa::TearDown();
     }
+    // Both sessions went with a restarted server: new ones in their places.
+    void reconectaAposReinicio()
+    {
+        g_biblioteca->SetHandle(nullptr);
+        PQfinish(g_conn);
+        PQfinish(outra);
+        g_conn = testdb::connect();
+        g_biblioteca->SetHandle(g_conn);
+        outra = testdb::connect();
+        testdb::exec(outra, "SET lock_timeout = '20s'");
+        testdb::exec(g_conn, "SET lock_timeout = '20s'");
+    }
     // Both batches unsent, nothing in the folder.
     void reiniciaLotes()
     {
         reinicia();
-        sql(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL WHERE sequencial_pagamento = 3"));
+        reabre(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL WHERE sequencial_pagamento = 3"));
         dialogos.records.clear();
     }
     // Batch 3: item 101 of batch 1, of the same account and payment day.
@@ -1340,6 +1486,25 @@ TEST_F(DuasEstacoes, ANameAnotherRunReservedIsAskedAgain)
     EXPECT_EQ(marcadores(), QStringLiteral("0"));
 }
 
+// A part in two batches: the run of one holds it, and the run of the other
+// says which batch is being sent instead of an edit.
+TEST_F(DuasEstacoes, ARunHoldingAPartNamesItsBatchToTheOtherRun)
+{
+    sql(QStringLiteral("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
+                       "sequencial_conta_corrente, data_pagamento) VALUES (3, 3, 1, 1, '2025-03-17')"));
+    sql(QStringLiteral("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
+                       "sequencial_titulo_pagar, id_titulo_pagar_modalidade) VALUES (301, 3, 1, 1)"));
+    reiniciaLotes();
+    Envio segunda;
+    const Envio primeira = envia(g_conn, 1, TEtapaRemessa::Reivindicado, [&] { segunda = envia(outra, 3); });
+    EXPECT_TRUE(segunda.abandonado);
+    EXPECT_EQ(segunda.mensagens,
+              QStringList{QStringLiteral("Uma parcela de pagamento do lote 3 também está no lote 1, que está sendo enviado por "
+                                         "outro usuário: nada foi gerado. Envie o lote 3 quando o envio do lote 1 terminar.")});
+    EXPECT_EQ(primeira.mensagens, QStringList{gerado(QStringLiteral("PG140300"))});
+    sql(QStringLiteral("DELETE FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 301"));
+}
+
 // Another workstation edits batch 1 while it is sent: an item added (a new
 // payment part of title 1), an item taken out, a payment part's amount
 // changed. An edit in flight when the run starts stops the run, which says
@@ -1372,6 +1537,8 @@ protected:
                            "sequencial_titulo_pagar, id_titulo_pagar_modalidade) VALUES (108, 1, 8, 8) ON CONFLICT DO NOTHING"));
         sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET valor = 1500.00, finalidade_doc = '20' "
                            "WHERE id_titulo_pagar_modalidade = 1"));
+        sql(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET observacao = 'Fornecedores, boletos e tributos da semana' "
+                           "WHERE sequencial_pagamento = 1"));
     }
     // What batch 1's items pay, as recorded.
     Currency valorDoLote()
@@ -1422,21 +1589,29 @@ protected:
         {"item retirado", "DELETE FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 108",
          "O lote 1 já foi enviado ao banco no arquivo PG140300: nenhum item pode ser retirado dele."},
         {"valor alterado", "UPDATE zorva_fin.titulo_pagar_modalidade SET valor = 1234.56 WHERE id_titulo_pagar_modalidade = 1",
-         "A parcela de pagamento 1 do título 1 está no lote 1, que já foi enviado ao banco no arquivo PG140300: o valor e o "
-         "favorecido não podem ser alterados."},
-        // Neither amount nor payee: held until the recording commits, then
-        // allowed, after the file was written as the batch was.
+         "A parcela de pagamento 1 do título 1 está no lote 1, que já foi enviado ao banco no arquivo PG140300: ela não pode "
+         "ser alterada."},
         {"finalidade alterada", "UPDATE zorva_fin.titulo_pagar_modalidade SET finalidade_doc = '10' WHERE id_titulo_pagar_modalidade = 1",
+         "A parcela de pagamento 1 do título 1 está no lote 1, que já foi enviado ao banco no arquivo PG140300: ela não pode "
+         "ser alterada."},
+        // The batch row itself: held until the recording commits, then its
+        // note is allowed, after the file was written as the batch was.
+        {"observação do lote", "UPDATE zorva_fin.pagamento_eletronico SET observacao = 'conferido' WHERE sequencial_pagamento = 1",
          ""},
     };
 };
 
 TEST_F(EdicaoDoLote, AnEditInFlightStopsTheRunAndTheNextFilePaysTheBatchAsEdited)
 {
-    const QString emEdicao = QStringLiteral("O lote 1 está sendo alterado por outro usuário (um item ou uma parcela de pagamento "
-                                            "dele está em edição): nada foi gerado. Envie o lote quando a alteração terminar.");
+    const QString itemEmEdicao = QStringLiteral("O lote 1 está sendo alterado por outro usuário (um item ou uma parcela de "
+                                                "pagamento dele está em edição): nada foi gerado. Envie o lote quando a "
+                                                "alteração terminar.");
+    const QString loteEmEdicao = QStringLiteral("O lote 1 está sendo alterado por outro usuário: nada foi gerado. Envie o lote "
+                                                "quando a alteração terminar.");
     const Currency antes = valorDoLote();
     for (const Edicao& e : edicoes) {
+        const bool doLote = std::strstr(e.sql, "pagamento_eletronico SET") != nullptr;
+        const QString emEdicao = doLote ? loteEmEdicao : itemEmEdicao;
         for (const bool edicaoNoTeste : {false, true}) {
             const std::string nome = std::string(e.nome) + (edicaoNoTeste ? " (edição na sessão do teste)" : " (edição na outra)");
             reiniciaLotes();
@@ -1452,14 +1627,14 @@ TEST_F(EdicaoDoLote, AnEditInFlightStopsTheRunAndTheNextFilePaysTheBatchAsEdited
             EXPECT_EQ(marcadores(), QStringLiteral("0")) << nome;
             testdb::exec(edita, "COMMIT");
             EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0")) << nome;
-            // The edit took: the amount moved with every edit but the purpose's.
-            EXPECT_EQ(valorDoLote() != antes, std::strcmp(e.nome, "finalidade alterada") != 0) << nome;
+            // The edit took: the amount moved with every edit of an item or an amount.
+            EXPECT_EQ(valorDoLote() != antes, !doLote && std::strcmp(e.nome, "finalidade alterada") != 0) << nome;
 
             const Envio enviou = envia(envio, 1);
             EXPECT_EQ(enviou.mensagens, QStringList{gerado(QStringLiteral("PG140300"))}) << nome;
             EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1")) << nome;
             EXPECT_EQ(enviou.valorGerado, valorDoLote()) << nome;
-            EXPECT_FALSE(conteudo(QStringLiteral("PG140300")) == lerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM")) << nome;
+            EXPECT_EQ(conteudo(QStringLiteral("PG140300")) == lerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM"), doLote) << nome;
         }
     }
 }
@@ -1547,6 +1722,63 @@ TEST_F(DuasEstacoes, AFaultOfTheDatabaseIsSaidInPortugueseFirst)
     }
 }
 
+// The server stopped at once and started again at each stage of a run: the
+// clerk reads in Portuguese first what became of the batch, nothing of the
+// libpq session is printed before it, and the batch is sent with its file in
+// the bank's folder, or not sent with none there.
+TEST_F(DuasEstacoes, AServerRestartAtEveryStageIsSaidInPortugueseAndLeavesNothingHalfRecorded)
+{
+    const QString parado = QStringLiteral("O servidor do banco de dados foi parado, ou encerrou a sessão, durante o envio do lote 1.");
+    const QString perdida = QStringLiteral("A conexão com o banco de dados foi perdida durante o envio do lote 1.");
+    using E = TEtapaRemessa;
+    for (const E etapa : {E::Reivindicado, E::Nomeado, E::Gravando, E::Verificado, E::Marcado, E::Registrado, E::NoLugar,
+                          E::Confirmando, E::Confirmado}) {
+        const std::string nome = "etapa " + std::to_string(int(etapa));
+        reiniciaLotes();
+        QString mensagem;
+        Envio enviou;
+        testing::internal::CaptureStderr();
+        try {
+            enviou = envia(outra, 1, etapa, [] { testdb::restartServer(); });
+        } catch (const EDatabaseError& e) {
+            mensagem = e.Message();
+        }
+        const std::string impresso = testing::internal::GetCapturedStderr();
+        reconectaAposReinicio();
+
+        EXPECT_EQ(impresso, "") << nome;
+        const bool enviado = etapa == E::Confirmado;
+        if (enviado) {
+            EXPECT_EQ(mensagem, QString()) << nome;
+            EXPECT_EQ(enviou.mensagens, QStringList{gerado(QStringLiteral("PG140300"))}) << nome;
+        } else {
+            EXPECT_TRUE(mensagem.startsWith(parado) || mensagem.startsWith(perdida)) << nome << ": " << mensagem.toStdString();
+            EXPECT_TRUE(mensagem.contains(QStringLiteral("\n\n"))) << nome << ": the server's text follows";
+        }
+        EXPECT_EQ(estadoDoLote(1), enviado ? QStringLiteral("E|PG140300|1") : QStringLiteral("A||0")) << nome;
+        EXPECT_EQ(arquivos().contains(QStringLiteral("PG140300.REM")), enviado) << nome;
+    }
+}
+
+// The host's read of the batch once the export returned, on a session the
+// server lost meanwhile, says first in Portuguese what to do.
+TEST_F(DuasEstacoes, TheHostsReadAfterTheExportOnALostSessionIsSaidInPortugueseFirst)
+{
+    reiniciaLotes();
+    QString mensagem;
+    try {
+        EnviaPagamentoBanco(outra, 1, [](TF_Enviar_Pagamento_Banco**, TF_Enviar_Pagamento_Banco_Senha*) { testdb::restartServer(); });
+        ADD_FAILURE() << "the batch was read";
+    } catch (const EDatabaseError& e) {
+        mensagem = e.Message();
+    }
+    reconectaAposReinicio();
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu depois do envio do lote 1, e a situação "
+                                                   "do lote não pôde ser lida.")))
+        << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("\n\n"))) << "the server's text follows";
+}
+
 // A file that fills the disk says so, with what became of the batch, before
 // the system's own text.
 TEST(ArquivoRemessaTeste, AFullDiskIsSaidAsSuch)
@@ -1566,6 +1798,20 @@ TEST(ArquivoRemessaTeste, AFullDiskIsSaidAsSuch)
 
 // The digest that marks a file as the run's own is SHA-256 in lower-case hex,
 // the form markers already stored hold, for any size of file.
+// The markers' workstation: the whole host name and the machine's id, never
+// the name cut to 15 characters that ComputerName() gives.
+TEST(EstacaoRemessaTeste, TwoHostsSharingTheirFirstCharactersAreTwoWorkstations)
+{
+    const QString id = QStringLiteral("3f2a9c1b0d4e5f60718293a4b5c6d7e8");
+    const QString um = EstacaoRemessaDe(QStringLiteral("financeiro-pc-01"), id);
+    EXPECT_EQ(um, QStringLiteral("financeiro-pc-01 #3f2a9c1b0d4e"));
+    EXPECT_NE(um, EstacaoRemessaDe(QStringLiteral("financeiro-pc-02"), id));
+    EXPECT_NE(EstacaoRemessaDe(QStringLiteral("caixa"), id), EstacaoRemessaDe(QStringLiteral("caixa"), QStringLiteral("99")));
+    // A name of the old form is never this workstation's.
+    EXPECT_NE(EstacaoRemessa(), ComputerName());
+    EXPECT_TRUE(EstacaoRemessa().startsWith(ComputerName()));
+}
+
 TEST(ResumoArquivoTeste, Sha256EmHexadecimal)
 {
     QTemporaryDir dir;

@@ -275,16 +275,23 @@ TEST(RegistrosPagFor, ValidationRulesInTheirOrder)
     };
     const C casos[] = {
         {"crédito completo", credito(), {}},
-        {"DOC sem banco", Com(credito(), {{"MODALIDADE_PAGAMENTO", "03"}, {"CODIGO_BANCO_FORNECEDOR", QVariant()}}),
+        {"TED sem banco", Com(credito(), {{"MODALIDADE_PAGAMENTO", "08"}, {"CODIGO_BANCO_FORNECEDOR", QVariant()}}),
          {"Código banco fornecedor incorreto!"}},
+        // The DOC no longer runs.
+        {"DOC", Com(credito(), {{"MODALIDADE_PAGAMENTO", "03"}, {"CODIGO_BANCO_FORNECEDOR", 341}}),
+         {"Modalidade 03 (DOC): o DOC não é mais compensado e o banco devolveria o pagamento; use a modalidade 07 (TED "
+          "CIP) ou 08 (TED STR)!"}},
         {"boleto do Bradesco sem conta, carteira, nosso número nem fator",
          Com(boletoBradesco, {{"CONTA_CORRENTE", " "}, {"CARTEIRA", ""}, {"NOSSO_NUMERO", ""}, {"FATOR_VENCIMENTO", ""}}),
          {tudo, "O campo \"carteira" + fim, "O campo \"Nosso Número" + fim, barras, "O campo \"Fator Vencimento" + fim}},
         {"boleto de outro banco sem conta", Com(boletoOutro, {{"CONTA_CORRENTE", ""}, {"CARTEIRA", ""}}), {}},
         {"boleto de outro banco com campo livre curto", Com(boletoOutro, {{"CAMPO_LIVRE", " 1234 "}}), {barras}},
         {"boleto sem dígito do código de barras", Com(boletoOutro, {{"DIGITO_CODIGO_BARRA", ""}}), {barras}},
-        {"boleto sem banco", Com(boletoOutro, {{"CODIGO_BANCO_FORNECEDOR", QVariant()}}),
-         {"Código banco fornecedor incorreto!"}},
+        // The file writes the boleto's own bank: the supplier's is not asked.
+        {"boleto de fornecedor sem banco", Com(boletoOutro, {{"CODIGO_BANCO_FORNECEDOR", QVariant()}}), {}},
+        {"boleto sem banco", Com(boletoOutro, {{"CODIGO_BANCO_FORNECEDOR", QVariant()}, {"CODIGO_BANCO_BOLETO", QVariant()}}),
+         {"Código banco fornecedor incorreto!",
+          "Código de barras do boleto sem o banco do boleto (CODIGO_BANCO): capture de novo o código de barras!"}},
         {"cheque sem dígito da agência", Com(credito(), {{"MODALIDADE_PAGAMENTO", "02"}, {"DIGITO_AGENCIA_FORNECEDOR", ""}}),
          {"Verifique a Agencia e dígito da Agência!"}},
         {"cheque sem conta", Com(credito(), {{"MODALIDADE_PAGAMENTO", "02"}, {"CONTA_CORRENTE", ""}}), {}},

@@ -3,6 +3,7 @@
 // its CPF or CNPJ. Each goes to the inconsistency log under its title, the
 // run is cancelled, and nothing is written or recorded. And the document
 // check gives an item the same answer wherever it stands in the batch.
+#include "framework/DigitosVerificadores.h"
 #include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBradescoCnab240.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoBrasil.h"
@@ -17,6 +18,7 @@
 #include "remittance/support/ExecucaoBanco.h"
 #include "remittance/unibanco/U_GeraPagamentoEletronicoUnibanco.h"
 
+#include <zorva/CancelamentoPagamentoHost.h>
 #include <zorva/errors.h>
 
 #include <QFile>
@@ -98,11 +100,35 @@ protected:
                 .arg(documento, tipoFornecedor));
     }
 
+    static const Escritor& escritor(const char* nome)
+    {
+        return *std::find_if(escritores().begin(), escritores().end(),
+                             [&](const Escritor& x) { return x.nome == std::string_view(nome); });
+    }
+    // The payment part and title of the writer's first title item of the
+    // method on its sample batch; empty when it has none.
+    QStringList parteDoMetodo(const Escritor& e, const char* metodo)
+    {
+        return Valor(QStringLiteral("SELECT m.id_titulo_pagar_modalidade || ':' || i.sequencial_titulo_pagar "
+                                    "FROM zorva_fin.item_pagamento_eletronico i JOIN zorva_fin.titulo_pagar_modalidade m "
+                                    "ON m.id_titulo_pagar_modalidade = i.id_titulo_pagar_modalidade "
+                                    "WHERE i.sequencial_pagamento = %1 AND m.modalidade_pagamento = '%2' "
+                                    "ORDER BY i.sequencial_item_pagamento LIMIT 1")
+                         .arg(e.lote)
+                         .arg(QLatin1String(metodo)))
+            .split(u':', Qt::SkipEmptyParts);
+    }
+
     // The case's savepoint rolled back, and what a run that sent the batch
     // left outside it.
     void desfazCaso()
     {
         Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        limpaEnvio();
+    }
+    // What a run that sent the batch left outside the test's transaction.
+    void limpaEnvio()
+    {
         // On the log's own connection: rows the test's transaction
         // touched would hold the next run's emptying of the log.
         ServicosRemessaPadrao().LimpaLog();
@@ -319,6 +345,13 @@ TEST_F(RecusasComuns, APartTheBankHasIsRefusedWithItsTitleAndBatch)
     const QString interrompido = QStringLiteral(
         "INSERT INTO zorva_fin.remessa_pendente (sequencial_pagamento, estacao, caminho, temporario, nome_arquivo, resumo) "
         "VALUES (99801, 'OUTRA', '/bancos/PG99801.REM', '/bancos/~PG99801.REM.tmp', 'PG99801', 'ab12');");
+    const QString cancelado = QStringLiteral(
+        "INSERT INTO zorva_fin.historico_cancelamento_pagfor (sequencial_titulo_pagar, sequencial_pagamento, "
+        "id_titulo_pagar_modalidade, retorno, data_baixa, usuario_cancelamento, data_cancelamento) "
+        "SELECT sequencial_titulo_pagar, sequencial_pagamento, id_titulo_pagar_modalidade, retorno, "
+        "CASE WHEN retorno = 'O' THEN DATE '2025-03-17' END, 'host', LOCALTIMESTAMP "
+        "FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 998011;"
+        "DELETE FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 998011;");
     const auto outro = [&](const char* retorno) { return QString::fromUtf8(outroLote).arg(QStringLiteral("%1"), QStringLiteral("%2"), QLatin1String(retorno)); };
     const QString repetida = QStringLiteral(
         "INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
@@ -351,7 +384,15 @@ TEST_F(RecusasComuns, APartTheBankHasIsRefusedWithItsTitleAndBatch)
         {"transferência paga neste lote", QStringLiteral("UPDATE zorva_fin.item_pagamento_transferencia SET retorno = 'O' "
                                                          "WHERE sequencial_pagamento = %1;"),
          1, "Transferência %1 já foi paga pelo banco no lote %2!", true},
-        // What may go: the bank rejected it, or the other batch is not sent.
+        // The item cancelled since, through the database's door as the host
+        // cancels: its history row keeps what the bank had answered.
+        {"paga em outro lote e cancelada", outro("'O'") + enviado + cancelado, 1,
+         "Título %1: a parcela de pagamento já foi paga pelo banco no lote 99801 em 17/03/2025; cancelar o item não "
+         "desfaz o pagamento",
+         false},
+        // What may go: the bank rejected it, or the other batch is not sent,
+        // or its item was cancelled before the bank answered.
+        {"cancelada sem retorno em outro lote enviado", outro("NULL") + enviado + cancelado, 0, {}, false},
         {"rejeitada em outro lote enviado", outro("'R'") + enviado, 0, {}, false},
         {"em outro lote não enviado", outro("NULL"), 0, {}, false},
         {"rejeitada neste lote", QStringLiteral("UPDATE zorva_fin.item_pagamento_eletronico SET retorno = 'R' "
@@ -392,6 +433,123 @@ TEST_F(RecusasComuns, APartTheBankHasIsRefusedWithItsTitleAndBatch)
             desfazCaso();
         }
     }
+}
+
+// The stand-in host's cancellation of a sent payment: the clerk is asked
+// with the batch and file named and the bank's answer said, a "no" changes
+// nothing, a yes writes the history row the database's door takes (with the
+// item's RETORNO and return date) and deletes the item; a transfer, an item of
+// a batch not sent, or an item the bank answered meanwhile is refused with
+// nothing done. The door takes a paid item only with a history that says so,
+// and the run then refuses the part as paid whoever cancelled it.
+TEST_F(RecusasComuns, TheHostsCancellationOfASentPaymentAndTheRunAfterIt)
+{
+    const Escritor& bb = escritores()[2];
+    const QString primeiro = Valor(QStringLiteral("SELECT min(sequencial_item_pagamento) FROM zorva_fin.item_pagamento_eletronico "
+                                                  "WHERE sequencial_pagamento = %1").arg(bb.lote));
+    // Batch 99801, sent in file PG99801, paid item 998011 of the same part.
+    Sql(QStringLiteral(
+            "INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
+            "sequencial_conta_corrente, data_pagamento, situacao, nome_arquivo) SELECT 99801, 99801, codigo_empresa, "
+            "sequencial_conta_corrente, data_pagamento, NULL, NULL FROM zorva_fin.pagamento_eletronico "
+            "WHERE sequencial_pagamento = %1;"
+            "INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
+            "sequencial_titulo_pagar, id_titulo_pagar_modalidade, retorno, data_retorno) SELECT 998011, 99801, "
+            "sequencial_titulo_pagar, id_titulo_pagar_modalidade, 'O', DATE '2025-03-17' "
+            "FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = %2;"
+            "UPDATE zorva_fin.pagamento_eletronico SET situacao = 'E', nome_arquivo = 'PG99801' "
+            "WHERE sequencial_pagamento = 99801;")
+            .arg(bb.lote)
+            .arg(primeiro));
+    const QString titulo = Valor(QStringLiteral("SELECT trim(t.numero_titulo) FROM zorva_fin.titulo_pagar t JOIN "
+                                                "zorva_fin.item_pagamento_eletronico i USING (sequencial_titulo_pagar) "
+                                                "WHERE i.sequencial_item_pagamento = 998011"));
+    const QString estado = QStringLiteral(
+        "SELECT COALESCE((SELECT string_agg(sequencial_item_pagamento || '=' || COALESCE(retorno, '-'), ' ') FROM "
+        "zorva_fin.item_pagamento_eletronico WHERE sequencial_pagamento = 99801), '') || '|' || COALESCE((SELECT "
+        "string_agg(sequencial_pagamento || ':' || COALESCE(retorno, '-') || ':' || COALESCE(to_char(data_baixa, "
+        "'DD/MM/YYYY'), '-') || ':' || (usuario_cancelamento = session_user), ' ') FROM "
+        "zorva_fin.historico_cancelamento_pagfor WHERE sequencial_pagamento = 99801), '')");
+    const QString antes = Valor(estado);
+    ASSERT_EQ(antes, "998011=O|");
+
+    // The door, as plain SQL: a paid item goes only with a history of "O".
+    Sql(QStringLiteral("SAVEPOINT porta"));
+    Sql(QStringLiteral("INSERT INTO zorva_fin.historico_cancelamento_pagfor (sequencial_titulo_pagar, sequencial_pagamento, "
+                       "id_titulo_pagar_modalidade) SELECT sequencial_titulo_pagar, sequencial_pagamento, "
+                       "id_titulo_pagar_modalidade FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 998011"));
+    PGresult* r = PQexec(Conexao(), "DELETE FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 998011");
+    EXPECT_EQ(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)),
+              "O lote 99801 já foi enviado ao banco no arquivo PG99801: nenhum item pode ser retirado dele.");
+    PQclear(r);
+    Sql(QStringLiteral("ROLLBACK TO SAVEPOINT porta"));
+
+    // What is refused, with nothing asked or done.
+    struct Recusa {
+        const char* nome;
+        QString digitado;
+        QString inicio;
+    };
+    const Recusa recusas[] = {
+        {"transferência", QStringLiteral("T998011"), QStringLiteral("A transferência 998011 não pode ser cancelada por aqui")},
+        {"lote não enviado", primeiro, QStringLiteral("O lote %1 do item %2 não foi enviado ao banco").arg(bb.lote).arg(primeiro)},
+        {"item que não existe", QStringLiteral("998999"), QStringLiteral("O item de pagamento 998999 não existe")},
+        {"texto", QStringLiteral("12a"), QStringLiteral("\"12a\" não é o número de um item de pagamento.")},
+    };
+    for (const Recusa& c : recusas) {
+        bool perguntou = false;
+        try {
+            CancelaPagamentoEnviado(Conexao(), c.digitado, [&](const QString&) { return perguntou = true; });
+            ADD_FAILURE() << c.nome << ": not refused";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().startsWith(c.inicio)) << c.nome << ": " << e.Message().toStdString();
+        }
+        EXPECT_FALSE(perguntou) << c.nome;
+        EXPECT_EQ(Valor(estado), antes) << c.nome;
+    }
+
+    // The question, answered no: nothing changes.
+    QString pergunta;
+    EXPECT_EQ(CancelaPagamentoEnviado(Conexao(), QStringLiteral("998011"), [&](const QString& p) {
+                  pergunta = p;
+                  return false;
+              }),
+              QString());
+    EXPECT_EQ(Valor(estado), antes);
+    for (const QString& trecho : {QStringLiteral("do lote 99801, enviado ao banco no arquivo PG99801?"),
+                                  QStringLiteral("O banco ainda paga este item, a menos que o pagamento tenha sido "
+                                                 "cancelado no banco."),
+                                  QStringLiteral("O banco já respondeu que pagou este item em 17/03/2025: cancelá-lo "
+                                                 "aqui não desfaz o pagamento")})
+        EXPECT_TRUE(pergunta.contains(trecho)) << pergunta.toStdString();
+
+    // Answered meanwhile (the bank's return read between the question and
+    // the yes): refused, nothing done.
+    try {
+        CancelaPagamentoEnviado(Conexao(), QStringLiteral("998011"), [&](const QString&) {
+            Sql(QStringLiteral("UPDATE zorva_fin.item_pagamento_eletronico SET retorno = 'R' WHERE sequencial_item_pagamento = 998011"));
+            return true;
+        });
+        ADD_FAILURE() << "a change meanwhile was not refused";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith("O item 998011 mudou enquanto o cancelamento era confirmado")) << e.Message().toStdString();
+    }
+    EXPECT_EQ(Valor(estado), "998011=R|");
+    Sql(QStringLiteral("UPDATE zorva_fin.item_pagamento_eletronico SET retorno = 'O' WHERE sequencial_item_pagamento = 998011"));
+
+    // Yes: the history row with what the bank answered, the item gone.
+    EXPECT_EQ(CancelaPagamentoEnviado(Conexao(), QStringLiteral(" 998011 "), [](const QString&) { return true; }),
+              QStringLiteral("Pagamento do item 998011 do lote 99801 cancelado; o cancelamento está no histórico do título %1.")
+                  .arg(titulo));
+    EXPECT_EQ(Valor(estado), "|99801:O:17/03/2025:true");
+
+    // The part is paid: the run refuses it again, cancellation or not.
+    EXPECT_TRUE(recusado(bb).contains(
+        Valor(QStringLiteral("SELECT sequencial_titulo_pagar FROM zorva_fin.item_pagamento_eletronico WHERE "
+                             "sequencial_item_pagamento = %1").arg(primeiro))
+        + QStringLiteral("|Título %1: a parcela de pagamento já foi paga pelo banco no lote 99801 em 17/03/2025; cancelar o "
+                         "item não desfaz o pagamento").arg(titulo)))
+        << Log().join(u'\n').toStdString();
 }
 
 // A boleto's or bill's code with one digit changed is a payment the bank
@@ -455,17 +613,9 @@ TEST_F(RecusasComuns, ACreditInAnAccountAtThePayingBankToAnotherBanksPayeeIsRefu
         {"Citibank", "072", 745, "083 (TED)"},
     };
     for (const auto& caso : casos) {
-        const Escritor& e = *std::find_if(escritores().begin(), escritores().end(),
-                                          [&](const Escritor& x) { return x.nome == std::string_view(caso.escritor); });
-        const QString item = Valor(QStringLiteral("SELECT m.id_titulo_pagar_modalidade || ':' || i.sequencial_titulo_pagar "
-                                                  "FROM zorva_fin.item_pagamento_eletronico i JOIN zorva_fin.titulo_pagar_modalidade m "
-                                                  "ON m.id_titulo_pagar_modalidade = i.id_titulo_pagar_modalidade "
-                                                  "WHERE i.sequencial_pagamento = %1 AND m.modalidade_pagamento = '%2' "
-                                                  "ORDER BY i.sequencial_item_pagamento LIMIT 1")
-                                       .arg(e.lote)
-                                       .arg(QLatin1String(caso.metodo)));
-        ASSERT_FALSE(item.isEmpty()) << caso.escritor;
-        const QStringList c = item.split(u':');
+        const Escritor& e = escritor(caso.escritor);
+        const QStringList c = parteDoMetodo(e, caso.metodo);
+        ASSERT_EQ(c.size(), 2) << caso.escritor;
         Sql(QStringLiteral("SAVEPOINT caso"));
         Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET codigo_banco_fornecedor = 104 "
                            "WHERE id_titulo_pagar_modalidade = %1")
@@ -476,6 +626,106 @@ TEST_F(RecusasComuns, ACreditInAnAccountAtThePayingBankToAnotherBanksPayeeIsRefu
                                             .arg(QLatin1String(caso.metodo))
                                             .arg(caso.banco)
                                             .arg(QString::fromUtf8(caso.servem));
+        EXPECT_TRUE(linhas.contains(esperada)) << caso.escritor << ": " << linhas.join(u'\n').toStdString();
+        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+    }
+}
+
+// The DOC clearing no longer runs: a DOC method, or a method that is DOC or
+// TED by its clearing code stored as the DOC's or not at all, is refused
+// before a byte is written, with its title, naming what replaces it. Each
+// case changes one item of the writer's sample batch (the first of the
+// method), which goes as a TED as it stands.
+TEST_F(RecusasComuns, NoWriterSendsADoc)
+{
+    const QString semDoc = QStringLiteral(": o DOC não é mais compensado e o banco devolveria o pagamento; ");
+    const auto modalidade = [&](const char* m, const char* use) {
+        return QStringLiteral("Modalidade %1 (DOC)").arg(QLatin1String(m)) + semDoc + QString::fromUtf8(use) + u'!';
+    };
+    const auto camara = [&](const char* m, const char* c, const char* escolha) {
+        return QStringLiteral("Modalidade %1 com câmara de compensação %2 (DOC)").arg(QLatin1String(m), QLatin1String(c)) +
+               semDoc + QString::fromUtf8(escolha) + u'!';
+    };
+    const auto semCamara = [](const char* m, const char* escolha) {
+        return QStringLiteral("Modalidade %1 sem câmara de compensação: o pagamento iria sem o código da TED e o banco o "
+                              "devolveria; %2!")
+            .arg(QLatin1String(m), QString::fromUtf8(escolha));
+    };
+    const char* escolhaTed = "escolha TED na câmara de compensação";
+    const char* ted4143 = "use a modalidade 41 (TED para outro titular) ou 43 (TED para o mesmo titular)";
+    const char* tedSantander = "escolha TED CIP (018), TED STR (810) ou TED CIP ou STR (888) na câmara de compensação";
+    const char* tedUnibanco = "escolha TED (7) na câmara de compensação";
+    const struct {
+        const char* escritor;
+        const char* metodo;  // of the item changed
+        const char* muda;    // SET clause
+        QString mensagem;
+    } casos[] = {
+        {"Banco do Brasil", "03", "codigo_compensacao = '700', valor = 1000", camara("03", "700", escolhaTed)},
+        {"Banco do Brasil", "03", "codigo_compensacao = NULL", semCamara("03", escolhaTed)},
+        {"Real", "03", "codigo_compensacao = '700'", camara("03", "700", ted4143)},
+        {"Real", "03", "codigo_compensacao = NULL", semCamara("03", ted4143)},
+        {"CNAB 240", "03", "codigo_compensacao = '700'", camara("03", "700", ted4143)},
+        {"CNAB 240", "03", "codigo_compensacao = '  '", semCamara("03", ted4143)},
+        {"Bradesco CNAB 240", "41", "modalidade_pagamento = '03'", modalidade("03", ted4143)},
+        {"Itaú", "41", "modalidade_pagamento = '03'", modalidade("03", ted4143)},
+        {"Itaú", "41", "modalidade_pagamento = '07'", modalidade("07", ted4143)},
+        {"Santander", "03", "codigo_compensacao = '700'", camara("03", "700", tedSantander)},
+        {"Santander", "03", "codigo_compensacao = NULL", semCamara("03", tedSantander)},
+        {"HSBC", "03", "codigo_compensacao = '700'", camara("03", "700", escolhaTed)},
+        {"HSBC", "03", "codigo_compensacao = NULL", semCamara("03", escolhaTed)},
+        {"Bradesco PAG-FOR", "07", "modalidade_pagamento = '03'", modalidade("03", "use a modalidade 07 (TED CIP) ou 08 (TED STR)")},
+        {"Safra", "TED", "modalidade_pagamento = 'DOC'", modalidade("DOC", "use a modalidade TED")},
+        // A credit in an account at Safra, to a payee at another bank.
+        {"Safra", "TED", "modalidade_pagamento = 'CC'",
+         QStringLiteral("Modalidade CC (crédito em conta no banco 422) para favorecido com conta no banco 341: para crédito em "
+                        "conta de outro banco use a modalidade TED!")},
+        {"Citibank", "083", "modalidade_pagamento = '071'", modalidade("071", "use a modalidade 083 (TED)")},
+        {"Unibanco", "01", "codigo_compensacao = '5'", camara("01", "5", tedUnibanco)},
+        {"Unibanco", "01", "codigo_compensacao = NULL", semCamara("01", tedUnibanco)},
+    };
+    for (const auto& caso : casos) {
+        const Escritor& e = escritor(caso.escritor);
+        const QStringList c = parteDoMetodo(e, caso.metodo);
+        ASSERT_EQ(c.size(), 2) << caso.escritor << " " << caso.metodo;
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET %1 WHERE id_titulo_pagar_modalidade = %2")
+                .arg(QLatin1String(caso.muda), c[0]));
+        const QStringList linhas = recusado(e);
+        EXPECT_TRUE(linhas.contains(c[1] + u'|' + caso.mensagem))
+            << caso.escritor << ", " << caso.muda << ": " << linhas.join(u'\n').toStdString();
+        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+    }
+}
+
+// A transfer has no title: what refuses it names the transfer by its number
+// and item, the log's key staying 0.
+TEST_F(RecusasComuns, ARefusedTransferIsNamedByItsNumber)
+{
+    const struct {
+        const char* escritor;
+        const char* numero;
+        int banco;
+        const char* servem;
+    } casos[] = {
+        {"CNAB 240", "TRF-0326/1", 756, "41 (TED para outro titular) ou 43 (TED para o mesmo titular)"},
+        {"HSBC", "TRF-0324/1", 399, "03 (TED, câmara 018)"},
+    };
+    for (const auto& caso : casos) {
+        const Escritor& e = escritor(caso.escritor);
+        const QString item = Valor(QStringLiteral("SELECT id_item_pagamento_transf FROM zorva_fin.item_pagamento_transferencia "
+                                                  "WHERE sequencial_pagamento = %1").arg(e.lote));
+        ASSERT_FALSE(item.isEmpty()) << caso.escritor;
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        Sql(QStringLiteral("UPDATE zorva_fin.item_pagamento_transferencia SET modalidade_pagamento = '01' "
+                           "WHERE id_item_pagamento_transf = %1").arg(item));
+        const QString esperada = QStringLiteral("0|Transferência %1 (item %2): Modalidade 01 (crédito em conta no banco %3) para "
+                                                "favorecido com conta no banco 1: para crédito em conta de outro banco use a "
+                                                "modalidade %4!")
+                                     .arg(QLatin1String(caso.numero), item)
+                                     .arg(caso.banco)
+                                     .arg(QString::fromUtf8(caso.servem));
+        const QStringList linhas = recusado(e);
         EXPECT_TRUE(linhas.contains(esperada)) << caso.escritor << ": " << linhas.join(u'\n').toStdString();
         Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
     }
@@ -629,6 +879,259 @@ TEST_F(RecusasComuns, PastedSignsReachEveryFileAsPlainCharacters)
                                                << linha;
         }
         desfazCaso();
+    }
+}
+
+// A boleto stored as its whole code with none of its parts (saved before the
+// editor stored both, or imported): each writer takes every part from the
+// code, the typed line formed from it, and a Bradesco boleto's carteira and
+// nosso número from the bank's bar-code layout, and writes the same file as
+// with the parts stored; the part keeps what it stored. Each boleto of the
+// samples is first stored as the editor stores it now: its whole code (as
+// stored, from its typed line, or from its parts with their general digit)
+// beside its parts.
+class BoletoSoComOCodigo : public RecusasComuns {
+protected:
+    struct Boleto {
+        QString parte, titulo, codigo;
+    };
+
+    // Bradesco's layout of the free field: agency, carteira, nosso número,
+    // account.
+    static void layoutBradesco()
+    {
+        Sql(QStringLiteral(
+            "INSERT INTO zorva_fin.tipo_codbar (id_tipo_codbar, codigo_banco, descricao, codigo_barra_padrao) "
+            "VALUES (9237, 237, 'BRADESCO', 1);"
+            "INSERT INTO zorva_fin.config_boleto (sequencial_config_boleto, id_tipo_codbar, codigo_banco, tipo, ordem, "
+            "descricao, nome_campo, posicao, tamanho) VALUES "
+            "(92371, 9237, 237, 0, 1, 'Agência', 'CODIGO_AGENCIA_FORNECEDOR', 20, 4),"
+            "(92372, 9237, 237, 0, 2, 'Carteira', 'CARTEIRA', 24, 2),"
+            "(92373, 9237, 237, 0, 3, 'Nosso número', 'NOSSO_NUMERO', 26, 11),"
+            "(92374, 9237, 237, 0, 4, 'Conta', 'CONTA_CORRENTE_FORNECEDOR', 37, 7)"));
+    }
+
+    // The batch's boletos, each stored with its whole code and its parts.
+    static std::vector<Boleto> comCodigoEPartes(int lote)
+    {
+        const QString linhas = Valor(
+            QStringLiteral("SELECT string_agg(concat_ws('|', m.id_titulo_pagar_modalidade, i.sequencial_titulo_pagar, "
+                           "coalesce(trim(m.codigo_barra_boleto), ''), coalesce(regexp_replace(m.linha_digitavel_boleto, "
+                           "'[ .-]', '', 'g'), ''), coalesce(m.codigo_banco::text, ''), coalesce(trim(m.fator_vencimento), ''), "
+                           "coalesce((m.valor_documento * 100)::bigint::text, '0'), coalesce(upper(m.campo_livre), '')), ';' "
+                           "ORDER BY i.sequencial_item_pagamento) "
+                           "FROM zorva_fin.item_pagamento_eletronico i JOIN zorva_fin.titulo_pagar_modalidade m "
+                           "ON m.id_titulo_pagar_modalidade = i.id_titulo_pagar_modalidade WHERE i.sequencial_pagamento = %1 "
+                           "AND trim(m.modalidade_pagamento) IN ('31', '081', 'COB', 'CAB')")
+                .arg(lote));
+        std::vector<Boleto> boletos;
+        for (const QString& l : linhas.split(u';', Qt::SkipEmptyParts)) {
+            const QStringList c = l.split(u'|');
+            QString codigo = c[2];
+            if (codigo.size() != 44 && c[3].size() == 47)
+                codigo = LinhaDigitavelParaCodBarra(c[3]);
+            if (codigo.size() != 44) {
+                codigo = c[4].rightJustified(3, u'0') + QStringLiteral("90") + c[5].rightJustified(4, u'0') +
+                         c[6].rightJustified(10, u'0') + c[7].leftJustified(25, u' ');
+                codigo.replace(4, 1, QString::number(DigitoCodigoBarras(codigo)));
+            }
+            if (codigo.size() != 44 || codigo.startsWith(u'8') || !std::all_of(codigo.begin(), codigo.end(), [](QChar d) {
+                    return d.isDigit();
+                }))
+                continue;
+            const bool bradesco = codigo.startsWith(QStringLiteral("237"));
+            Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET codigo_barra_boleto = '%1', codigo_banco = %2, "
+                               "moeda = '%3', digito_codigo_barra = '%4', fator_vencimento = '%5', valor_documento = %6 / 100.0, "
+                               "campo_livre = '%7', linha_digitavel_boleto = '%8'%9 WHERE id_titulo_pagar_modalidade = %10")
+                    .arg(codigo, QString::number(codigo.left(3).toInt()), codigo.mid(3, 1), codigo.mid(4, 1), codigo.mid(5, 4),
+                         QString::number(codigo.mid(9, 10).toLongLong()), codigo.mid(19), CodBarParaLinhaDigitavel(codigo),
+                         bradesco ? QStringLiteral(", carteira = '%1', nosso_numero = '%2'").arg(codigo.mid(23, 2), codigo.mid(25, 11))
+                                  : QString())
+                    .arg(c[0]));
+            boletos.push_back({c[0], c[1], codigo});
+        }
+        return boletos;
+    }
+
+    // The parts as a run leaves them.
+    static QString partes(const std::vector<Boleto>& boletos)
+    {
+        QStringList ids;
+        for (const Boleto& b : boletos)
+            ids << b.parte;
+        return Valor(QStringLiteral("SELECT string_agg(m::text, ';' ORDER BY id_titulo_pagar_modalidade) FROM "
+                                    "zorva_fin.titulo_pagar_modalidade m WHERE id_titulo_pagar_modalidade IN (%1)")
+                         .arg(ids.join(u',')));
+    }
+
+    // The writer's file of its batch, sent, and the file removed; empty (and
+    // the case failed) when the run refused it. The case is undone after it.
+    QByteArray enviado(const Escritor& e)
+    {
+        dialogos.records.clear();
+        Tela tela(e.lote);
+        auto escritor = e.cria();
+        EXPECT_NO_THROW(Executa(tela, *escritor)) << e.nome << ": " << Log().join(u'\n').toStdString();
+        const QStringList arquivos = Arquivos();
+        QByteArray bytes;
+        if (arquivos.size() == 1) {
+            QFile f(dir.filePath(arquivos.front()));
+            if (f.open(QIODevice::ReadOnly))
+                bytes = f.readAll();
+        }
+        EXPECT_FALSE(bytes.isEmpty()) << e.nome;
+        for (const QString& f : arquivos)
+            QFile::remove(dir.filePath(f));
+        return bytes;
+    }
+};
+
+TEST_F(BoletoSoComOCodigo, EveryWriterWritesTheSameFileAsWithItsParts)
+{
+    const std::set<std::string_view> pagamBoletos{"Bradesco PAG-FOR", "Banco do Brasil", "CNAB 240", "Bradesco CNAB 240",
+                                                   "HSBC", "Citibank", "Unibanco"};
+    for (const Escritor& e : escritores()) {
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        layoutBradesco();
+        const std::vector<Boleto> boletos = comCodigoEPartes(e.lote);
+        EXPECT_TRUE(!boletos.empty() || !pagamBoletos.count(e.nome)) << e.nome << " has no boleto in its sample batch";
+        if (boletos.empty()) {
+            Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+            continue;
+        }
+        const QByteArray comPartes = enviado(e);
+        desfazCaso();
+
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        layoutBradesco();
+        comCodigoEPartes(e.lote);
+        for (const Boleto& b : boletos)
+            Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET codigo_banco = NULL, moeda = NULL, "
+                               "digito_codigo_barra = NULL, fator_vencimento = NULL, valor_documento = 0, campo_livre = NULL, "
+                               "linha_digitavel_boleto = NULL%1 WHERE id_titulo_pagar_modalidade = %2")
+                    .arg(b.codigo.startsWith(QStringLiteral("237")) ? QStringLiteral(", carteira = NULL, nosso_numero = NULL")
+                                                                   : QString(),
+                         b.parte));
+        const QString antes = partes(boletos);
+        const QByteArray soCodigo = enviado(e);
+        EXPECT_TRUE(soCodigo == comPartes) << e.nome << ":\n" << soCodigo.toStdString() << "\n" << comPartes.toStdString();
+        EXPECT_EQ(partes(boletos), antes) << e.nome << ": the run wrote into the payment part";
+        desfazCaso();
+    }
+}
+
+// Where the issuing bank has no bar-code layout, or its layout does not cut
+// the part the file needs, the refusal names the layout, never the code.
+TEST_F(BoletoSoComOCodigo, APartNoLayoutCutsIsRefusedNamingTheLayout)
+{
+    // A Bradesco boleto and a Banco do Brasil one, each as its whole code alone.
+    const QString bradesco = QStringLiteral("23791103700000845903381090001234567800012340");
+    const QString semLayout = QStringLiteral("o banco 237 não tem lay-out de código de barras cadastrado");
+    const QString semCampo = QStringLiteral("o lay-out de código de barras 1 do banco 1 (Cadastro de Bancos, aba \"Tipos de Códigos "
+                                            "de Barra\") não tem o campo NOSSO_NUMERO");
+    const struct {
+        int escritor;  // in escritores()
+        QString codigo;
+        QString mensagem;
+    } casos[] = {
+        {0, bradesco, semLayout},
+        {4, bradesco, semLayout},
+        {5, bradesco, semLayout},
+        {10, bradesco, semLayout},
+        // Unibanco asks the nosso número of every boleto.
+        {10, QStringLiteral("00196103700000845900000001234567800012340017"), semCampo},
+    };
+    for (const auto& c : casos) {
+        const Escritor& e = escritores()[c.escritor];
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        const QString titulo = Valor(QStringLiteral(
+            "SELECT i.sequencial_titulo_pagar || '|' || m.id_titulo_pagar_modalidade FROM zorva_fin.item_pagamento_eletronico i "
+            "JOIN zorva_fin.titulo_pagar_modalidade m ON m.id_titulo_pagar_modalidade = i.id_titulo_pagar_modalidade "
+            "WHERE i.sequencial_pagamento = %1 AND trim(m.modalidade_pagamento) = '31' ORDER BY i.sequencial_item_pagamento LIMIT 1")
+                                         .arg(e.lote));
+        ASSERT_FALSE(titulo.isEmpty()) << e.nome;
+        const QStringList t = titulo.split(u'|');
+        Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET codigo_barra_boleto = '%1', codigo_banco = NULL, "
+                           "moeda = NULL, digito_codigo_barra = NULL, fator_vencimento = NULL, valor_documento = 0, "
+                           "campo_livre = NULL, linha_digitavel_boleto = NULL, carteira = NULL, nosso_numero = NULL "
+                           "WHERE id_titulo_pagar_modalidade = %2")
+                .arg(c.codigo, t[1]));
+        const QStringList antes = Log();
+        QStringList linhas = recusado(e);
+        linhas.removeIf([&](const QString& l) { return antes.contains(l) || !l.startsWith(t[0] + u'|'); });
+        ASSERT_FALSE(linhas.isEmpty()) << e.nome << " " << c.codigo.toStdString();
+        for (const QString& l : linhas) {
+            EXPECT_TRUE(l.contains(u"lay-out de código de barras")) << e.nome << ": " << l.toStdString();
+            EXPECT_FALSE(l.contains(u"dígito verificador") || l.contains(u"leitura do código")) << e.nome << ": " << l.toStdString();
+        }
+        EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) { return l.contains(c.mensagem); }))
+            << e.nome << ": " << linhas.join(u'\n').toStdString();
+        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+    }
+}
+
+// A typed line pasted as printed (with a dot) is written as the digits its
+// check read: Citibank's file is the same as with the digits stored.
+TEST_F(BoletoSoComOCodigo, APastedTypedLineIsWrittenAsItsDigits)
+{
+    const Escritor& e = escritores()[9];
+    const QString parte = Valor(QStringLiteral(
+        "SELECT m.id_titulo_pagar_modalidade FROM zorva_fin.item_pagamento_eletronico i JOIN zorva_fin.titulo_pagar_modalidade m "
+        "ON m.id_titulo_pagar_modalidade = i.id_titulo_pagar_modalidade WHERE i.sequencial_pagamento = %1 "
+        "AND trim(m.modalidade_pagamento) = '081' ORDER BY i.sequencial_item_pagamento LIMIT 1")
+                                    .arg(e.lote));
+    ASSERT_FALSE(parte.isEmpty());
+    const QString linha = Valor(QStringLiteral("SELECT regexp_replace(linha_digitavel_boleto, '[ .-]', '', 'g') FROM "
+                                               "zorva_fin.titulo_pagar_modalidade WHERE id_titulo_pagar_modalidade = %1")
+                                    .arg(parte));
+    ASSERT_EQ(linha.size(), 47);
+    // As pasted from a printed boleto: its column holds one separator more.
+    const QString impressa = linha.left(5) + u'.' + linha.mid(5);
+    QByteArray arquivos[2];
+    for (int i = 0; i < 2; ++i) {
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET linha_digitavel_boleto = '%1' "
+                           "WHERE id_titulo_pagar_modalidade = %2")
+                .arg(i ? impressa : linha, parte));
+        arquivos[i] = enviado(e);
+        desfazCaso();
+    }
+    EXPECT_TRUE(arquivos[0].contains(("000" + linha).toLatin1()));
+    EXPECT_TRUE(arquivos[1] == arquivos[0]) << arquivos[1].toStdString();
+}
+
+// Itaú pays a bill by its 48-digit line (methods 13, 19, 28): a boleto's
+// 47-digit line there is refused under its title before the file is written.
+TEST_F(RecusasComuns, ItausBillMethodRefusesABoletosTypedLine)
+{
+    const Escritor& e = escritores()[6];
+    const QString contas = Valor(QStringLiteral(
+        "SELECT string_agg(m.id_titulo_pagar_modalidade || ':' || i.sequencial_titulo_pagar || ':' || trim(m.modalidade_pagamento), "
+        "',' ORDER BY i.sequencial_item_pagamento) FROM zorva_fin.item_pagamento_eletronico i JOIN "
+        "zorva_fin.titulo_pagar_modalidade m ON m.id_titulo_pagar_modalidade = i.id_titulo_pagar_modalidade "
+        "WHERE i.sequencial_pagamento = %1 AND trim(m.modalidade_pagamento) IN ('13', '19', '28')")
+                                     .arg(e.lote));
+    ASSERT_FALSE(contas.isEmpty());
+    const QString linha = QStringLiteral("34191090080000123456678901234563710370000084590");
+    for (const QString& conta : contas.split(u',')) {
+        const QStringList c = conta.split(u':');
+        for (const QString& forma : {linha, linha.left(5) + u'.' + linha.mid(5)}) {
+            Sql(QStringLiteral("SAVEPOINT caso"));
+            Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET linha_digitavel_boleto = '%1' "
+                               "WHERE id_titulo_pagar_modalidade = %2")
+                    .arg(forma, c[0]));
+            const QStringList antes = Log();
+            QStringList linhas = recusado(e);
+            linhas.removeIf([&](const QString& l) { return antes.contains(l); });
+            const QString esperada = forma == linha
+                                         ? QStringLiteral("%1|Linha digitável %2 com 47 dígitos: a modalidade %3 paga conta ou "
+                                                          "tributo pela linha de 48 dígitos (a de 47 é de boleto, pago pela "
+                                                          "modalidade 31)!")
+                                               .arg(c[1], linha, c[2])
+                                         : QStringLiteral("%1|Linha digitável %2 deve conter 48 dígitos!").arg(c[1], forma);
+            EXPECT_EQ(linhas, QStringList{esperada}) << conta.toStdString();
+            Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        }
     }
 }
 

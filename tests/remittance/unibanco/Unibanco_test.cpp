@@ -234,6 +234,17 @@ TEST(Unibanco, ValidationRulesOfTheWriter)
          Com(titulo, {{"MODALIDADE_PAGAMENTO", "02"}, {"CODIGO_BANCO_FORNECEDOR", 409}, {"CODIGO_COMPENSACAO", "07"}}),
          {}},
         {"02 sem câmara", Com(titulo, {{"MODALIDADE_PAGAMENTO", "02"}, {"CODIGO_BANCO_FORNECEDOR", 409}}), {camara}},
+        // The DOC no longer runs: a credit at another bank goes as a TED.
+        {"01 por TED", Com(titulo, {{"MODALIDADE_PAGAMENTO", "01"}, {"CODIGO_BANCO_FORNECEDOR", 341}, {"CODIGO_COMPENSACAO", "7"}}),
+         {}},
+        {"01 por TED especial",
+         Com(titulo, {{"MODALIDADE_PAGAMENTO", "01"}, {"CODIGO_BANCO_FORNECEDOR", 341}, {"CODIGO_COMPENSACAO", "8"}}), {}},
+        {"01 por DOC", Com(titulo, {{"MODALIDADE_PAGAMENTO", "01"}, {"CODIGO_BANCO_FORNECEDOR", 341}, {"CODIGO_COMPENSACAO", "5"}}),
+         {"Modalidade 01 com câmara de compensação 5 (DOC): o DOC não é mais compensado e o banco devolveria o pagamento; "
+          "escolha TED (7) na câmara de compensação!"}},
+        {"01 sem câmara", Com(titulo, {{"MODALIDADE_PAGAMENTO", "01"}, {"CODIGO_BANCO_FORNECEDOR", 341}}),
+         {"Modalidade 01 sem câmara de compensação: o pagamento iria sem o código da TED e o banco o devolveria; escolha "
+          "TED (7) na câmara de compensação!"}},
         {"03 sem banco nem OC", Com(titulo, {{"MODALIDADE_PAGAMENTO", "03"}, {"NUMERO_TITULO_BANCO", " . "}}),
          {banco, "É necessário informar o N° da OC no campo \"N° titulo banco\" no cadastro de titulos à pagar!"}},
         {"04 de outro banco", Com(titulo, {{"MODALIDADE_PAGAMENTO", "04"}, {"CODIGO_BANCO_FORNECEDOR", 1}}), {banco}},
@@ -311,22 +322,28 @@ TEST(Unibanco, ValidationRulesOfTheWriter)
     recusas::Confere(escritor, casos, [](const auto& c) { return fixture::conjunto(colunas(), {c.item}); });
 }
 
-TEST(Unibanco, ABatchWhoseTotalPassesThirteenDigitsIsRefusedInEveryItem)
+// The batch's total is refused once, with the first item, by its amount.
+TEST(Unibanco, ABatchWhoseTotalPassesThirteenDigitsIsRefusedOnce)
 {
     // Each amount fits its 13 digits; their sum does not fit the trailer's.
-    const QVariantMap grande = Com(ted, {{"VALOR_BRUTO", "60000000000.00"}, {"QTD_PAGAMENTOS", 2}});
+    const QVariantMap grande = Com(ted, {{"VALOR_BRUTO", "60000000000.00"}, {"QTD_PAGAMENTOS", 3}});
     auto param = parametro();
     auto pagamento = fixture::pagamento();
     for (const auto& [nome, segundo, mensagens] :
          {std::tuple{"soma que cabe", Com(grande, {{"VALOR_BRUTO", "10.00"}}), QStringList()},
           std::tuple{"soma de 14 dígitos", grande,
-                     QStringList{"O conteúdo de valor total do lote não cabe nas posições 8 a 20 do arquivo do Unibanco!"}}}) {
-        auto itens = fixture::conjunto(colunas(), {grande, segundo});
+                     QStringList{"O total do lote, 120000000010,00, não cabe nas posições 8 a 20 do trailer do arquivo do "
+                                 "Unibanco: divida o lote!"}}}) {
+        auto itens = fixture::conjunto(colunas(), {grande, segundo, Com(grande, {{"VALOR_BRUTO", "10.00"}})});
         TEscritorUnibanco escritor;
         escritor.Fontes(param.get(), pagamento.get(), fixture::agora());
-        escritor.Lote(*itens);
-        for (itens->First(); !itens->Eof(); itens->Next()) {
-            EXPECT_EQ(recusas::Registradas(escritor, *itens), mensagens) << nome;
+        for (int vez = 0; vez < 2; ++vez) {
+            // A run after the reload checks it again.
+            escritor.Lote(*itens);
+            QStringList registradas;
+            for (itens->First(); !itens->Eof(); itens->Next())
+                registradas << recusas::Registradas(escritor, *itens);
+            EXPECT_EQ(registradas, mensagens) << nome << " " << vez;
         }
     }
 }

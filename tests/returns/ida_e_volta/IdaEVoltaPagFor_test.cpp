@@ -57,16 +57,18 @@ TEST(IdaEVoltaPagFor, RetornoDaRemessaVoltaAosItensCertos)
     const QStringList linhas = QString::fromLatin1(remessa.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(linhas.size(), 13);
 
-    // What the bank answers per payment number, and what the screen shows.
+    // What the bank answers per payment number, and what the screen shows
+    // ("" no row; "-" a row without a situation: a code PAG-FOR's table
+    // does not name).
     struct Resposta {
         QString ocorrencias;
         QString situacao;
     };
     const std::map<QString, Resposta> respostas = {
-        {"D2101", {"BW", "OK"}},       {"D2102", {"BW", ""}},           {"D2103", {"AB", "REJEITADO"}},
+        {"D2101", {"BW", "OK"}},       {"D2102", {"BW", ""}},           {"D2103", {"AB", "-"}},
         {"D2104", {"00BW", "OK"}},     {"D2105", {"HF", "OK"}},         {"D2106", {"BW", "OK"}},
         {"2370000410000107", {"BW", ""}}, {"3410000655000108", {"BW", "OK"}}, {"D2109", {"BW", "OK"}},
-        {"D2110", {"AJ", "REJEITADO"}}, {"T2151", {"BW", "OK"}},
+        {"D2110", {"AJ", "-"}}, {"T2151", {"BW", "OK"}},
     };
     // Settled before the file came back: a title and the DDA title of Bradesco.
     testdb::exec(conn, "UPDATE zorva_fin.item_pagamento_eletronico SET retorno = 'O' "
@@ -114,8 +116,9 @@ TEST(IdaEVoltaPagFor, RetornoDaRemessaVoltaAosItensCertos)
                                     : valor(conn, "select id_titulo_pagar_modalidade from zorva_fin.item_pagamento_eletronico"
                                                      " where sequencial_item_pagamento = " + item(numero));
         EXPECT_EQ(q.FieldByName("ID_TITULO_PAGAR_MODALIDADE")->AsString(), modalidade) << caso;
-        EXPECT_EQ(q.FieldByName("SITUACAO")->AsString(), respostas.at(numero).situacao) << caso;
-        EXPECT_EQ(q.FieldByName("DATA_PAGAMENTO")->IsNull(), respostas.at(numero).situacao == u"REJEITADO") << caso;
+        const QString situacao = respostas.at(numero).situacao;
+        EXPECT_EQ(q.FieldByName("SITUACAO")->AsString(), situacao == u"-" ? QString() : situacao) << caso;
+        EXPECT_EQ(q.FieldByName("DATA_PAGAMENTO")->IsNull(), situacao != u"OK") << caso;
     }
     db.SetHandle(nullptr);
 }

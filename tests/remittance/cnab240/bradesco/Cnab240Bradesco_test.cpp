@@ -323,16 +323,26 @@ TEST(Cnab240Bradesco, TheTenRulesInTheirOrder)
     const QString semLayout = QStringLiteral("Boleto do banco 237 sem nosso número: só o lay-out de código de barras do banco 237 (Cadastro de "
                                              "Bancos, \"Tipos de Códigos de Barra\") o preenche, e ele falta ou não o preencheu. Cadastre o "
                                              "lay-out e capture o boleto de novo!");
+    // A Bradesco boleto (its free field: agency 3381, carteira 09, nosso
+    // número 00012345678, account 0001234).
     const QVariantMap boleto = com(credito, {{"MODALIDADE_PAGAMENTO", "31"},
                                              {"FINALIDADE_DOC", "98"},
-                                             {"CAMPO_LIVRE", "1090000001234567890123456"},
+                                             {"CAMPO_LIVRE", "3381090001234567800012340"},
                                              {"NOSSO_NUMERO", "00012345678"},
                                              {"CARTEIRA", "09"},
-                                             {"DIGITO_CODIGO_BARRA", "7"},
+                                             {"DIGITO_CODIGO_BARRA", "1"},
                                              {"FATOR_VENCIMENTO", "1037"},
                                              {"VALOR_DOCUMENTO", "845.90"},
-                                             // An Itaú boleto for a supplier at Bradesco.
-                                             {"CODIGO_BANCO_BOLETO", 341}});
+                                             {"CODIGO_BANCO_BOLETO", 237}});
+    // An Itaú boleto for a supplier at Bradesco: the ordinary case.
+    const QVariantMap boletoItau = com(boleto, {{"CAMPO_LIVRE", "1090000001234567890123456"},
+                                                {"DIGITO_CODIGO_BARRA", "7"},
+                                                {"CODIGO_BANCO_BOLETO", 341},
+                                                {"NOSSO_NUMERO", QVariant()},
+                                                {"CARTEIRA", QVariant()}});
+    const QVariantMap semConta = {{"CODIGO_BANCO_FORNECEDOR", QVariant()}, {"CODIGO_AGENCIA_FORNECEDOR", QVariant()},
+                                  {"DIGITO_AGENCIA_FORNECEDOR", QVariant()}, {"CONTA_CORRENTE", QVariant()},
+                                  {"DIGITO_CONTA_CORRENTE", QVariant()}};
     const QVariantMap fgtsDatado =
         com(fgts, {{"DATA_VENCIMENTO_BOLETO", "2025-03-27"}, {"DATA_PAGAMENTO_BOLETO", "2025-03-27"},
                    {"CODIGO_BARRA_BOLETO", "85800000035204101790011222333000181202503003"}});
@@ -343,7 +353,11 @@ TEST(Cnab240Bradesco, TheTenRulesInTheirOrder)
     };
     const std::vector<R> tabela{
         {"crédito completo", credito, {}},
-        {"DOC sem dígito da agência", doc, {}},
+        // The DOC no longer runs: method 03 is refused, naming the TEDs.
+        {"DOC", doc,
+         {"Modalidade 03 (DOC): o DOC não é mais compensado e o banco devolveria o pagamento; use a modalidade 41 (TED "
+          "para outro titular) ou 43 (TED para o mesmo titular)!"}},
+        {"TED sem dígito da agência", com(doc, {{"MODALIDADE_PAGAMENTO", "41"}}), {}},
         {"crédito sem dígito da agência", com(credito, {{"DIGITO_AGENCIA_FORNECEDOR", QVariant()}}), {conta4}},
         {"TED sem banco", com(ted, {{"CODIGO_BANCO_FORNECEDOR", QVariant()}}), {"Código banco fornecedor incorreto!"}},
         {"TED sem conta", com(ted, {{"CONTA_CORRENTE", " "}}),
@@ -352,10 +366,18 @@ TEST(Cnab240Bradesco, TheTenRulesInTheirOrder)
          {"Verifique a Agencia e dígito da Agência!"}},
         {"boleto completo", boleto, {}},
         {"boleto do Bradesco sem nosso número", com(boleto, {{"NOSSO_NUMERO", QVariant()}}), {nosso, semLayout}},
+        // Segment J carries no account of the supplier: none is asked of a boleto.
         {"boleto do Bradesco sem conta nem carteira", com(boleto, {{"CONTA_CORRENTE", QVariant()}, {"CARTEIRA", ""}}),
-         {conta4, "O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"}},
+         {"O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"}},
+        {"boleto do Bradesco de fornecedor sem conta", com(boleto, semConta), {}},
+        // The boleto's own bank decides, whatever bank the supplier's account is at.
+        {"boleto do Itaú de fornecedor no Bradesco", boletoItau, {}},
+        {"boleto do Itaú de fornecedor sem conta", com(boletoItau, semConta), {}},
         {"boleto de outro banco sem nosso número nem conta",
-         com(boleto, {{"CODIGO_BANCO_FORNECEDOR", 341}, {"NOSSO_NUMERO", QVariant()}, {"CONTA_CORRENTE", QVariant()}}), {}},
+         com(boleto, {{"CODIGO_BANCO_FORNECEDOR", 341}, {"CODIGO_BANCO_BOLETO", 341}, {"DIGITO_CODIGO_BARRA", "7"},
+                      {"CAMPO_LIVRE", "1090000001234567890123456"}, {"NOSSO_NUMERO", QVariant()},
+                      {"CONTA_CORRENTE", QVariant()}}),
+         {}},
         {"boleto sem fator nem dígito", com(boleto, {{"FATOR_VENCIMENTO", ""}, {"DIGITO_CODIGO_BARRA", ""}}),
          {barras, "O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"}},
         {"número de título inválido", com(credito, {{"TIPO_DOCUMENTO", "01"}, {"NUMERO_TITULO", "12A-4/5"}}),

@@ -56,8 +56,8 @@ TEST_F(ExecucaoBradesco, SampleBatchGivesTheHandBuiltFileAndIsRecordedAsSent)
     EXPECT_EQ(valor(QStringLiteral("SELECT situacao || '|' || nome_arquivo FROM zorva_fin.pagamento_eletronico "
                                    "WHERE sequencial_pagamento = %1").arg(loteBradesco)),
               QStringLiteral("E|PG270300"));
-    EXPECT_EQ(tela.senha.QtdeRegistrosRemessa, 84);
-    EXPECT_EQ(tela.senha.QtdeRegistrosControleRemessa, 36);
+    EXPECT_EQ(tela.senha.QtdeRegistrosRemessa, 82);
+    EXPECT_EQ(tela.senha.QtdeRegistrosControleRemessa, 34);
     EXPECT_EQ(tela.senha.ValorTotalRemessa, Currency::fromString(QStringLiteral("33671.45")));
     EXPECT_EQ(tela.senha.ValorGeradoRemessa, tela.senha.ValorTotalRemessa);
 }
@@ -73,7 +73,7 @@ TEST_F(ExecucaoBradesco, TrailersAgreeWithTheRecordsAndAChangedFileDoesNot)
     };
     EXPECT_EQ(verifica(caminho()).value_or(QString()), QString());
     const QStringList linhas = linhasDoArquivo(caminho());
-    const qsizetype trailerPix = linhas.indexOf(linhas.filter(QRegularExpression(QStringLiteral("^23700075"))).value(0));
+    const qsizetype trailerPix = linhas.indexOf(linhas.filter(QRegularExpression(QStringLiteral("^23700065"))).value(0));
     ASSERT_GT(trailerPix, 0);
     QStringList alterado = linhas;
     alterado[trailerPix].replace(40, 1, QStringLiteral("1"));

@@ -179,6 +179,16 @@ const std::vector<Caso>& casos()
         {"segmento_a_ted_corrente", tabela<TabelaCnab240::SegmentoA>, com(credito, {{"TIPO_CONTA_TITULO_PAGAR", "01"}}), "43"},
         {"segmento_a_transferencia", tabela<TabelaCnab240::SegmentoA>,
          com(credito, {{"TIPO", "T"}, {"SEQUENCIAL_ITEM_PAGAMENTO", 42}, {"CODIGO_COMPENSACAO", QVariant()}})},
+        // A TED's clearing code comes from its method and the payee's bank,
+        // not from what the part stores.
+        {"segmento_a_ted_camara_000", tabela<TabelaCnab240::SegmentoA>, com(credito, {{"CODIGO_COMPENSACAO", "000"}}), "43"},
+        {"segmento_a_ted_sem_camara", tabela<TabelaCnab240::SegmentoA>, com(credito, {{"CODIGO_COMPENSACAO", QVariant()}}), "41"},
+        {"segmento_a_ted_mesmo_banco", tabela<TabelaCnab240::SegmentoA>,
+         com(credito, {{"CODIGO_BANCO_FORNECEDOR", 756}, {"CODIGO_COMPENSACAO", "018"}}), "41"},
+        {"segmento_a_transferencia_ted", tabela<TabelaCnab240::SegmentoA>,
+         com(credito, {{"TIPO", "T"}, {"SEQUENCIAL_ITEM_PAGAMENTO", 42}, {"CODIGO_COMPENSACAO", QVariant()}}), "43"},
+        {"segmento_a_transferencia_03", tabela<TabelaCnab240::SegmentoA>,
+         com(credito, {{"TIPO", "T"}, {"SEQUENCIAL_ITEM_PAGAMENTO", 42}, {"CODIGO_COMPENSACAO", QVariant()}}), "03"},
         {"segmento_b", tabela<TabelaCnab240::SegmentoB>, credito, "01", {}, 1, segundo},
         {"segmento_j", tabela<TabelaCnab240::SegmentoJ>, boleto, "31"},
         {"segmento_j_valor_documento", tabela<TabelaCnab240::SegmentoJ>, com(boleto, {{"VALOR_DOCUMENTO", "100.00"}}), "31"},
@@ -304,8 +314,18 @@ TEST(Cnab240Generico, ItemsTheFileCannotCarryAreRefusedBeforeWriting)
         {"boleto sem código de barras", com(boleto, {{"CAMPO_LIVRE", "123"}, {"FATOR_VENCIMENTO", ""}}), {},
          {"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!",
           "O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"}},
+        // The boleto's own bank decides, not the supplier's: an Itaú boleto
+        // for a supplier at Bradesco, or with no account on file, goes.
+        {"boleto do Itaú de fornecedor no Bradesco", com(boleto, {{"CODIGO_BANCO_FORNECEDOR", 237}}), {}, {}},
+        {"boleto de fornecedor sem conta",
+         com(boleto, {{"CODIGO_BANCO_FORNECEDOR", QVariant()}, {"CODIGO_AGENCIA_FORNECEDOR", QVariant()},
+                      {"DIGITO_AGENCIA_FORNECEDOR", QVariant()}, {"CONTA_CORRENTE", QVariant()},
+                      {"DIGITO_CONTA_CORRENTE", QVariant()}}),
+         {}, {}},
+        {"boleto do Bradesco sem carteira", com(boleto, {{"CODIGO_BANCO_BOLETO", 237}, {"NOSSO_NUMERO", "00012345678"}}), {},
+         {"O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"}},
         // Only the bank's bar-code layout fills a Bradesco boleto's nosso número: the refusal names it.
-        {"boleto do Bradesco sem nosso número", com(boleto, {{"CODIGO_BANCO_FORNECEDOR", 237}, {"CARTEIRA", "09"}}), {},
+        {"boleto do Bradesco sem nosso número", com(boleto, {{"CODIGO_BANCO_BOLETO", 237}, {"CARTEIRA", "09"}}), {},
          {"Boleto do banco 237 sem nosso número: só o lay-out de código de barras do banco 237 (Cadastro de "
           "Bancos, \"Tipos de Códigos de Barra\") o preenche, e ele falta ou não o preencheu. Cadastre o "
           "lay-out e capture o boleto de novo!"}},

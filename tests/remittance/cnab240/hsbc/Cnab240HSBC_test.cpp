@@ -143,14 +143,28 @@ TEST(Cnab240HSBC, ItemsTheFileCannotCarryGoToTheLog)
          com(credito, {{"CODIGO_BANCO_FORNECEDOR", 341}, {"DIGITO_CONTA_CORRENTE", ""}}),
          {"Modalidade 01 (crédito em conta no banco 399) para favorecido com conta no banco 341: para crédito em conta "
           "de outro banco use a modalidade 03 (TED, câmara 018)!"}},
-        {"DOC sem conta", com(credito, {{"MODALIDADE_PAGAMENTO", "03"}, {"CONTA_CORRENTE", " "}}), {contaIncompleta}},
+        {"TED sem conta", com(credito, {{"MODALIDADE_PAGAMENTO", "03"}, {"CODIGO_COMPENSACAO", "018"}, {"CONTA_CORRENTE", " "}}),
+         {contaIncompleta}},
+        // The DOC no longer runs: method 03 goes only as a TED.
+        {"TED pela câmara 018", com(credito, {{"MODALIDADE_PAGAMENTO", "03"}, {"CODIGO_BANCO_FORNECEDOR", 341}, {"CODIGO_COMPENSACAO", "018"}}),
+         {}},
+        {"DOC pela câmara 700", com(credito, {{"MODALIDADE_PAGAMENTO", "03"}, {"CODIGO_BANCO_FORNECEDOR", 341}, {"CODIGO_COMPENSACAO", "700"}}),
+         {"Modalidade 03 com câmara de compensação 700 (DOC): o DOC não é mais compensado e o banco devolveria o "
+          "pagamento; escolha TED na câmara de compensação!"}},
+        {"03 sem câmara", com(credito, {{"MODALIDADE_PAGAMENTO", "03"}, {"CODIGO_BANCO_FORNECEDOR", 341}}),
+         {"Modalidade 03 sem câmara de compensação: o pagamento iria sem o código da TED e o banco o devolveria; "
+          "escolha TED na câmara de compensação!"}},
+        {"transferência pela 03, sem câmara: vai como TED",
+         com(credito, {{"TIPO", "T"}, {"MODALIDADE_PAGAMENTO", "03"}, {"CODIGO_BANCO_FORNECEDOR", 341}}), {}},
         {"crédito administrativo sem agência",
          com(credito, {{"MODALIDADE_PAGAMENTO", "02"}, {"CODIGO_AGENCIA_FORNECEDOR", " "}}),
          {"Verifique a Agencia e dígito da Agência!"}},
-        {"boleto do HSBC sem carteira",
-         com(boleto, {{"CODIGO_BANCO_FORNECEDOR", 399}, {"CODIGO_AGENCIA_FORNECEDOR", "789"},
-                      {"CONTA_CORRENTE", "1"}, {"DIGITO_CONTA_CORRENTE", "2"}}),
+        // The boleto's own bank decides, and segment J carries no account of
+        // the supplier: none is asked of a boleto.
+        {"boleto do HSBC sem carteira", com(boleto, {{"CODIGO_BANCO_BOLETO", 399}, {"DIGITO_CODIGO_BARRA", "1"}}),
          {"O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 30 ou 31!"}},
+        {"boleto de outro banco de fornecedor no HSBC sem conta", com(boleto, {{"CODIGO_BANCO_FORNECEDOR", 399}}), {}},
+        {"boleto de fornecedor sem banco nem conta", com(boleto, {{"CODIGO_BANCO_FORNECEDOR", QVariant()}}), {}},
         {"sem serviço", com(credito, {{"FINALIDADE_DOC", QVariant()}}),
          {"Serviço (finalidade) do pagamento não preenchido!"}},
         {"PIX, que o HSBC não recebe", com(credito, {{"MODALIDADE_PAGAMENTO", "45"}}),
@@ -161,7 +175,11 @@ TEST(Cnab240HSBC, ItemsTheFileCannotCarryGoToTheLog)
          {"Campo livre do código de barras do boleto com mais de 25 caracteres!"}},
         {"INSS sem competência", com(inss, {{"EXERCICIO", QVariant()}}),
          {"Competência (mês e ano) do INSS não preenchida ou inválida!"}},
-        {"INSS com mês 13", com(inss, {{"EXERCICIO", "132025"}}),
+        // The 13th salary's competence.
+        {"INSS com mês 13", com(inss, {{"EXERCICIO", "132025"}}), {}},
+        {"INSS com mês 14", com(inss, {{"EXERCICIO", "142025"}}),
+         {"Competência (mês e ano) do INSS não preenchida ou inválida!"}},
+        {"INSS com mês 00", com(inss, {{"EXERCICIO", "002025"}}),
          {"Competência (mês e ano) do INSS não preenchida ou inválida!"}},
     };
     TEscritorHSBC escritor;
@@ -324,7 +342,7 @@ TEST_F(ExecucaoHSBC, TheBanksReturnComesBackOntoTheItemsOfTheFile)
     // The bank's answer per item: its occurrence code and what the screen shows.
     const std::map<QString, std::pair<QString, QString>> respostas = {
         {"39901", {"00", "OK"}}, {"39902", {"AB", "REJEITADO"}}, {"39903", {"00", "OK"}}, {"39904", {"00", "OK"}},
-        {"T39951", {"00", "OK"}}, {"39905", {"00", "OK"}},       {"39906", {"BD", "REJEITADO"}},
+        {"T39951", {"00", "OK"}}, {"39905", {"00", "OK"}},       {"39906", {"BD", "OK"}},
     };
     QStringList retorno, esperados;
     for (QString linha : linhas) {

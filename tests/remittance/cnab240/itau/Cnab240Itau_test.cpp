@@ -335,7 +335,11 @@ TEST(Cnab240Itau, ValidationRulesInTheirOrder)
         {"modalidade sem registro neste arquivo", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "04"}, {"FINALIDADE_DOC", "20"}},
          {"Modalidade de pagamento 04 não é aceita no arquivo do Itaú!"}},
         {"conta com 48 dígitos", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "13"}, {"FINALIDADE_DOC", "98"}, {"LINHA_DIGITAVEL_BOLETO", fgts}}, {}},
-        {"conta com 47 dígitos", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "13"}, {"FINALIDADE_DOC", "98"}, {"LINHA_DIGITAVEL_BOLETO", fgts.left(47)}}, {}},
+        // A line of 47 digits (a boleto's) is no bill's: refused here, under
+        // its title, not by the file's check.
+        {"conta com 47 dígitos", {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "13"}, {"FINALIDADE_DOC", "98"}, {"LINHA_DIGITAVEL_BOLETO", fgts.left(47)}},
+         {"Linha digitável " + fgts.left(47) + " com 47 dígitos: a modalidade 13 paga conta ou tributo pela linha de 48 dígitos "
+          "(a de 47 é de boleto, pago pela modalidade 31)!"}},
         {"conta com dígito errado",
          {{"TIPO", "D"}, {"MODALIDADE_PAGAMENTO", "28"}, {"FINALIDADE_DOC", "98"}, {"LINHA_DIGITAVEL_BOLETO", fgts.left(47) + u'4'}},
          {"Linha digitável " + fgts.left(47) + "4 com dígito verificador incorreto!"}},

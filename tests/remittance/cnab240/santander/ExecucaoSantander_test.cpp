@@ -9,6 +9,7 @@
 #include "remittance/support/ExecucaoBanco.h"
 #include "returns/ProcessarRetorno.h"
 
+#include <zorva/ProcessarRetornoHost.h>
 #include <zorva/TF_Processar_Retorno.h>
 #include <zorva/errors.h>
 
@@ -108,7 +109,8 @@ QString itemDoDetalhe(const QString& linha)
     }
 }
 
-// A return in which the bank has paid some items ("00") and refused others:
+// A return in which the bank has paid some items ("00"), scheduled one ("BD")
+// and refused another:
 // the reader puts each row on the item, title and payment part it was written
 // from.
 TEST_F(ExecucaoSantander, ReturnOfTheFileComesBackOntoTheRightItems)
@@ -158,11 +160,20 @@ TEST_F(ExecucaoSantander, ReturnOfTheFileComesBackOntoTheRightItems)
     }
     const std::map<QString, QString> esperadas = {
         {"3301", "OK"}, {"3302", "REJEITADO"}, {"3303", "OK"}, {"3304", "OK"},
-        {"3305", "REJEITADO"}, {"3306", "OK"}, {"3307", "OK"}, {"3308", "OK"},
+        {"3305", "OK"}, {"3306", "OK"}, {"3307", "OK"}, {"3308", "OK"},
     };
     EXPECT_EQ(situacoes, esperadas);
     EXPECT_EQ(tela.ModoRetorno, 0);
     EXPECT_TRUE(tela.b_processa->isEnabled());
+
+    // The scheduled item stays with the bank, sent and unanswered: it is
+    // neither settled nor free to go again; the refused one is.
+    tela.MostraLeitura(QStringLiteral("santander"));
+    ProcessaRetorno(tela);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT string_agg(sequencial_item_pagamento || '=' || COALESCE(retorno, '-'), ' ' "
+                                   "ORDER BY sequencial_item_pagamento) FROM zorva_fin.item_pagamento_eletronico "
+                                   "WHERE sequencial_pagamento = %1").arg(LoteSantander)),
+              QStringLiteral("3301=O 3302=R 3303=O 3304=O 3305=- 3306=O 3307=O 3308=O"));
 }
 
 }  // namespace
