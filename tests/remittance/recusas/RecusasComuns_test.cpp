@@ -1240,7 +1240,9 @@ TEST_F(NomesDoFavorecido, ANameBlankOnceCleanedIsRefusedWithItsTitle)
             EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) {
                 return l.endsWith(mensagem) && !l.startsWith(u"0|");
             })) << e.nome << ": " << linhas.join(u'\n').toStdString();
-            EXPECT_FALSE(linhas.contains(u'0' + mensagem)) << e.nome << ": the transfer's payee is the company";
+            EXPECT_FALSE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) {
+                return l.startsWith(u"0|") && l.endsWith(mensagem.mid(1));
+            })) << e.nome << ": the transfer's payee is the company";
             desfazCaso();
         }
     }
@@ -1254,7 +1256,10 @@ TEST_F(NomesDoFavorecido, ANameBlankOnceCleanedIsRefusedWithItsTitle)
         Sql(QStringLiteral("SAVEPOINT caso"));
         Sql(QStringLiteral("UPDATE zorva_fis.empresa SET razao_social = '\u201C\u201D' WHERE codigo_empresa = %1").arg(empresa));
         const QStringList linhas = recusado(e);
-        EXPECT_TRUE(linhas.contains(u'0' + mensagem)) << e.nome << ": " << linhas.join(u'\n').toStdString();
+        // (under the transfer, named by its number)
+        EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) {
+            return l.startsWith(u"0|Transferência ") && l.endsWith(mensagem.mid(1));
+        })) << e.nome << ": " << linhas.join(u'\n').toStdString();
         desfazCaso();
     }
 }
