@@ -120,6 +120,13 @@ public:
 
     void Novapagina() { job_.newPage(); }
 
+    // A text as the job's table prints it (textprint::CodePage::plain: its
+    // letters composed, what shows nothing dropped, the signs the table
+    // lacks as their look-alikes). A document lays out this text, so that
+    // its fills, alignments and cuts count what prints; Imp gives it again
+    // unchanged. The table is the deployment's from Abrir on.
+    QString Impresso(const QString& Texto) const { return codigo_.plain(Texto); }
+
     // Ends the job and sends it. True ("printed") only once the destination
     // took it (every byte in its file, or taken by a queue that was enabled
     // and printed it or was still printing it after a bounded wait, never

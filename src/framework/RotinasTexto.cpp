@@ -1,6 +1,7 @@
 #include "framework/RotinasTexto.h"
 
 #include "platform/app/EscritaNaLinha.h"
+#include "platform/app/TextoComposto.h"
 
 #include <algorithm>
 #include <array>
@@ -206,10 +207,7 @@ QChar SemAcento(QChar c)
     return letraBase(c);
 }
 
-bool CaractereInvisivel(QChar c)
-{
-    return c.unicode() >= 0xAD && c.category() == QChar::Other_Format;
-}
+bool CaractereInvisivel(QChar c) { return texto::Invisivel(c.unicode()); }
 
 QString RemoveAcentos(const QString& Texto)
 {

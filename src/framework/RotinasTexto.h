@@ -40,7 +40,7 @@ QString RemoveAcentos(const QString& Texto);
 
 // A character that shows nothing and takes no place (a zero-width space, a
 // byte-order mark, a soft hyphen, a direction mark): dropped from a text a
-// bank reads, before the text is cut to its field.
+// bank reads, before the text is cut to its field (texto::Invisivel).
 bool CaractereInvisivel(QChar c);
 // The replacement of one character by RemoveAcentos (itself when it has none).
 QChar SemAcento(QChar c);

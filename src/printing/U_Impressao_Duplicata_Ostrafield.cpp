@@ -53,14 +53,21 @@ QByteArray Arquivo(const std::vector<Duplicata>& duplicatas, const textprint::Co
     // accents.
     QByteArray bytes = pagina.selection();
     auto escreve = [&bytes, &pagina](const QString& linha) {
-        if (pagina.firstUnprintable(linha.startsWith(QChar(27)) ? linha.mid(2) : linha) >= 0)
-            throw Exception(QStringLiteral("A duplicata tem um caractere que a impressora não imprime: \"%1\".").arg(linha.trimmed()));
+        textprint::checkPrintable((linha.startsWith(QChar(27)) ? linha.mid(2) : linha).trimmed(), pagina);
         bytes += pagina.encode(linha);
         bytes += "\r\n";
     };
-    for (const Duplicata& d : duplicatas)
+    for (Duplicata d : duplicatas) {
+        // Each text as the printer prints it, before the lines are laid out;
+        // one it cannot print is refused by itself, naming the sign.
+        for (QString* t : {&d.DataEmissao, &d.Valor, &d.NumeroTitulo, &d.DataVencimento, &d.RazaoSocial, &d.Endereco,
+                           &d.Descricao, &d.Uf, &d.Cep, &d.Cgc, &d.InscricaoEstadual, &d.Extenso}) {
+            *t = pagina.plain(*t);
+            textprint::checkPrintable(*t, pagina);
+        }
         for (const QString& linha : LinhasDaDuplicata(d))
             escreve(linha);
+    }
     escreve(kFimCondensado);
     return bytes;
 }

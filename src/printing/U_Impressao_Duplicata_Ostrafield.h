@@ -36,7 +36,9 @@ struct Duplicata {
 std::vector<QString> LinhasDaDuplicata(const Duplicata& d);
 // The whole file: the selection of the printer's character table, the bills,
 // then the closing ESC DC2 line; every line ended by CR LF, in the code page.
-// Throws Exception for a character the code page cannot carry.
+// Each text is laid out as the code page prints it (CodePage::plain); one with
+// a character the code page cannot carry throws Exception naming the text, the
+// character and the table.
 QByteArray Arquivo(const std::vector<Duplicata>& duplicatas, const textprint::CodePage& pagina);
 
 }  // namespace ostrafield

@@ -139,11 +139,12 @@ void ComporDuplicata(TF_Nota_Faturada& Nota, TQuery& q, TQuery& propriedade, con
 {
     Pagina pg(*Nota.RDprint1);
     auto campo = [&q](const char* c) { return q.FieldByName(QLatin1String(c)); };
-    auto texto = [&](const char* c) { return impressao::Texto(campo(c)); };
+    // Each text as the printer prints it, before it is cut or aligned.
+    auto texto = [&](const char* c) { return Nota.RDprint1->Impresso(impressao::Texto(campo(c))); };
     // The property's column when it has one, else the row's.
     auto daPropriedade = [&](const char* coluna, const char* senao) {
         const QString p = propriedade.Eof() ? QString() : propriedade.FieldByName(QLatin1String(coluna))->AsString();
-        return p.trimmed().isEmpty() ? texto(senao) : p;
+        return p.trimmed().isEmpty() ? texto(senao) : Nota.RDprint1->Impresso(p);
     };
 
     const QDate emissao = campo("data_emissao")->AsDateTime().date();

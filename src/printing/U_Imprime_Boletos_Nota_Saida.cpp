@@ -231,9 +231,15 @@ void Imprime(TRDprint& Impressora, int Linha, int Coluna, const QString& Texto, 
 // One boleto on the page of the current row.
 void ComporBoleto(const Leiaute& l, const TDataSet& Dados, TRDprint& Impressora, qint64 Numero, bool ComNota)
 {
+    // Each text laid out as the printer prints it: a right-aligned field
+    // and the note's cut count what prints.
     std::vector<QString> nota;
-    if (ComNota)
-        nota = boletos::LinhasDaNota(ObservacoesDoTitulo(Dados.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"))->Value()));
+    if (ComNota) {
+        QStringList observacoes = ObservacoesDoTitulo(Dados.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"))->Value());
+        for (QString& o : observacoes)
+            o = Impressora.Impresso(o);
+        nota = boletos::LinhasDaNota(observacoes);
+    }
     for (const Campo& c : l.campos) {
         QString texto;
         switch (c.especial) {
@@ -260,6 +266,7 @@ void ComporBoleto(const Leiaute& l, const TDataSet& Dados, TRDprint& Impressora,
             break;
         }
         }
+        texto = Impressora.Impresso(texto);
         if (texto.isEmpty())
             continue;
         const int coluna = c.limite > 0 ? c.limite - int(texto.size()) : c.coluna;

@@ -302,7 +302,8 @@ TEST_F(DuplicatasTest, OstrafieldACharacterOutsideTheCodePageSendsAndMarksNothin
         U_Impressao_Duplicata_Ostrafield(*nota);
         ADD_FAILURE() << "o caractere foi aceito";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("A duplicata tem um caractere que a impressora não imprime: \"Mercado Ωmega Ltda\"."));
+        EXPECT_EQ(e.Message(), QStringLiteral("O texto \"Mercado Ωmega Ltda\" tem um caractere que a impressora não imprime "
+                                              "(U+03a9, página de código IBM850)."));
     }
     EXPECT_FALSE(QFile::exists(arquivo(QStringLiteral("job"))));
     EXPECT_EQ(situacao(3002), QStringLiteral("G"));

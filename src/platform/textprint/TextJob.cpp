@@ -1,5 +1,7 @@
 #include "platform/textprint/TextJob.h"
 
+#include "platform/app/TextoComposto.h"
+
 #include <zorva/errors.h>
 
 #include <QStringDecoder>
@@ -87,6 +89,17 @@ CodePage::CodePage(const QString& name) : name_(name.trimmed())
     QStringEncoder probe(converterName_.constData());
     if (!probe.isValid())
         throw Exception(QStringLiteral("Página de código sem conversor neste computador: \"%1\".").arg(name_));
+    static const LookAlike signs[] = {
+        {u'\u2019', u'\''}, {u'\u2018', u'\''}, {u'\u201A', u'\''}, {u'\u2032', u'\''}, {u'\u201C', u'"'},
+        {u'\u201D', u'"'},  {u'\u201E', u'"'},  {u'\u2013', u'-'},  {u'\u2014', u'-'},  {u'\u2010', u'-'},
+        {u'\u2011', u'-'},  {u'\u2212', u'-'},  {u'\u2026', u'.'},  {u'\u2022', u'*'},  {u'\u20AC', u'E'},
+    };
+    QStringDecoder back(converterName_.constData());
+    for (const LookAlike& l : signs) {
+        const QString one{QChar(l.sign)};
+        if (back.decode(probe.encode(one)) != one)
+            lookAlikes_.push_back(l);
+    }
 }
 
 const CodePage* CodePage::ofTable(unsigned char d2, unsigned char d3)
@@ -119,23 +132,33 @@ QByteArray CodePage::selection() const
     return b;
 }
 
-QString CodePage::plain(const QString& text) const
+QString CodePage::plain(const QString& original) const
 {
-    static const struct {
-        char16_t typographic, plain;
-    } lookAlikes[] = {{u'\u2019', u'\''}, {u'\u2018', u'\''}, {u'\u201C', u'"'}, {u'\u201D', u'"'},
-                      {u'\u2013', u'-'},  {u'\u2014', u'-'},  {u'\u2026', u'.'}};
-    QString t = text;
-    for (QChar& c : t)
-        for (const auto& l : lookAlikes)
-            if (c.unicode() == l.typographic) {
-                QStringEncoder e(converterName_.constData());
-                const QString one{c};
-                if (decode(e.encode(one)) != one)
-                    c = QChar(l.plain);
-                break;
-            }
-    return t;
+    QString text = texto::Composto(original);
+    // Nearly every text has none of the signs: it is looked at once and given
+    // back without a copy.
+    const auto lookAlike = [this](char16_t c) -> char16_t {
+        if (c == u'\t')
+            return u' ';
+        if (c < 0x2000)
+            return 0;
+        for (const LookAlike& l : lookAlikes_)
+            if (l.sign == c)
+                return l.plain;
+        return 0;
+    };
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && !lookAlike(p[i].unicode()))
+        ++i;
+    if (i == n)
+        return text;
+    QChar* d = text.data();
+    for (; i < n; ++i)
+        if (const char16_t c = lookAlike(d[i].unicode()))
+            d[i] = QChar(c);
+    return text;
 }
 
 qsizetype CodePage::firstUnprintable(const QString& original) const
@@ -192,12 +215,21 @@ void checkRun(const PageFormat& f, const Run& run, const CodePage& codePage)
                             .arg(run.column)
                             .arg(f.lines)
                             .arg(f.columns));
-    const qsizetype bad = codePage.firstUnprintable(run.text);
-    if (bad >= 0)
-        throw Exception(QStringLiteral("O texto \"%1\" tem um caractere que a impressora não imprime (U+%2, página de código %3).")
-                            .arg(shown(run.text))
-                            .arg(uint(run.text[bad].unicode()), 4, 16, QChar(u'0'))
-                            .arg(codePage.name()));
+    checkPrintable(run.text, codePage);
+}
+
+void checkPrintable(const QString& text, const CodePage& codePage)
+{
+    const qsizetype bad = codePage.firstUnprintable(text);
+    if (bad < 0)
+        return;
+    const char16_t c = text[bad].unicode();
+    const bool pair = QChar::isHighSurrogate(c) && bad + 1 < text.size() && text[bad + 1].isLowSurrogate();
+    const char32_t sign = pair ? QChar::surrogateToUcs4(c, text[bad + 1].unicode()) : c;
+    throw Exception(QStringLiteral("O texto \"%1\" tem um caractere que a impressora não imprime (U+%2, página de código %3).")
+                        .arg(shown(text))
+                        .arg(uint(sign), 4, 16, QChar(u'0'))
+                        .arg(codePage.name()));
 }
 
 QString fittingText(const PageFormat& f, const Run& run)
@@ -217,6 +249,8 @@ void JobBuilder::put(const PageFormat& format, const CodePage& codePage, Run run
 {
     if (!open_)
         throw Exception(QStringLiteral("A impressão não foi aberta."));
+    // The run holds what prints, so that its cut at the page's edge counts it.
+    run.text = codePage.plain(run.text);
     checkRun(format, run, codePage);
     pages_.back().runs.push_back(std::move(run));
 }

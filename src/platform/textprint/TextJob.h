@@ -57,9 +57,14 @@ public:
     // for (or that no converter knows).
     explicit CodePage(const QString& name = QStringLiteral("IBM850"));
     const QString& name() const { return name_; }
-    // The text as this table prints it: a typographic sign it lacks, of those
-    // names carry (’ ‘ “ ” – — …), as its plain look-alike (' " - .), one
-    // character for one, so that fixed columns stay where they were.
+    // The text as this table prints it, the printer's one look-alike pass: its
+    // letters composed and what shows nothing dropped (platform/app's
+    // TextoComposto.h, which the banks' files share), then a sign it lacks, of
+    // those names and pasted texts carry, as its plain look-alike, one for
+    // one: ’ ‘ ‚ ′ as ', “ ” „ as ", – — ‐ ‑ − as -, … as ., • as *, € as E,
+    // and a tab as a blank. Composing and dropping change the length, so a
+    // document lays out the text this gives (its fills and slices count what
+    // prints); the same text passed again comes back unchanged.
     QString plain(const QString& text) const;
     // The position of the first character that the printer cannot print in
     // this code page, even as its plain look-alike (control characters
@@ -76,10 +81,19 @@ public:
     static const CodePage* ofTable(unsigned char d2, unsigned char d3);
 
 private:
+    struct LookAlike {
+        char16_t sign, plain;
+    };
     QString name_;
     QByteArray converterName_;
     unsigned char d2_ = 0, d3_ = 0;
+    // The signs this table lacks, with what prints for each.
+    std::vector<LookAlike> lookAlikes_;
 };
+
+// Throws the refusal of a text with a character the code page cannot print,
+// naming the text, the character and the table; nothing when it prints.
+void checkPrintable(const QString& text, const CodePage& codePage);
 
 // Throws Exception when the format cannot be printed (lines, columns, spacing
 // or base pitch out of range).
@@ -91,8 +105,9 @@ void checkRun(const PageFormat& format, const Run& run, const CodePage& codePage
 // and runs past its last column is printed up to the edge.
 QString fittingText(const PageFormat& format, const Run& run);
 
-// Collects the pages of a job as the printer's calls come: every run is
-// checked as it is put, so bad input stops the job before anything is sent.
+// Collects the pages of a job as the printer's calls come: every run is kept
+// as its table prints it (CodePage::plain) and checked as it is put, so bad
+// input stops the job before anything is sent.
 class JobBuilder {
 public:
     void open();

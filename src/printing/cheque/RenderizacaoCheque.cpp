@@ -103,7 +103,7 @@ LinhasExtenso ExtensoDoCheque(const QString& W, const QString& valorFormatado, b
     return r;
 }
 
-std::vector<Trecho> FaceDoCheque(const Leiaute& l, const DadosFace& d)
+std::vector<Trecho> FaceDoCheque(const Leiaute& l, const DadosFace& d, const textprint::CodePage& pagina)
 {
     if (d.valor.roundedCents() <= 0)
         throw Exception(QStringLiteral("Cheque %1 sem valor!").arg(d.numero));
@@ -121,15 +121,15 @@ std::vector<Trecho> FaceDoCheque(const Leiaute& l, const DadosFace& d)
 
     // A cheque without payee would carry a band of "*" where the payee
     // belongs; a payee cut at the band's edge pays someone else.
-    if (d.nominal.trimmed().isEmpty())
+    QString nominal = pagina.plain(d.nominal);
+    if (nominal.trimmed().isEmpty())
         throw Exception(QStringLiteral("Cheque %1 sem nominal!").arg(d.numero));
-    if (l.colunaNominal + d.nominal.size() - 1 > ultima)
+    if (l.colunaNominal + nominal.size() - 1 > ultima)
         throw Exception(QStringLiteral("Nominal do cheque %1 não cabe no layout do banco: \"%2\" tem %3 letras e cabem %4!")
                             .arg(d.numero)
-                            .arg(d.nominal)
-                            .arg(d.nominal.size())
+                            .arg(nominal)
+                            .arg(nominal.size())
                             .arg(qMax(0, ultima - l.colunaNominal + 1)));
-    QString nominal = d.nominal;
     if (nominal.size() < 55)
         nominal += QString(55 - nominal.size(), u'*');
     const QString data = d.cidade + QStringLiteral(", ") + d.data.toString(QStringLiteral("dd")) + QStringLiteral("    ")
@@ -158,8 +158,9 @@ QString ListaDoVerso(const std::vector<TituloVerso>& titulos)
     return itens.join(QStringLiteral(", "));
 }
 
-std::vector<Trecho> VersoDoCheque(const Leiaute& l, const QString& lista)
+std::vector<Trecho> VersoDoCheque(const Leiaute& l, const QString& original, const textprint::CodePage& pagina)
 {
+    const QString lista = pagina.plain(original);
     std::vector<Trecho> r;
     r.push_back({l.linhaExtenso1, 5, QStringLiteral("Este cheque destina-se ao pagamento de: ")});
     r.push_back({l.linhaExtenso1, 46, lista.left(20)});

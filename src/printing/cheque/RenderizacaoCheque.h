@@ -80,8 +80,10 @@ struct DadosFace {
 // ("Cheque N sem valor!"), a cheque without payee ("Cheque N sem nominal!"), a
 // payee longer than the cheque's band, and words that do not fit ("Valor por extenso do
 // cheque N não cabe no layout do banco!"), also when the words of a line would
-// run past the cheque's own band of columns.
-std::vector<Trecho> FaceDoCheque(const Leiaute& l, const DadosFace& d);
+// run past the cheque's own band of columns. The payee is laid out as the
+// printer's table prints it (CodePage::plain), so its length and the fill
+// after it count what prints.
+std::vector<Trecho> FaceDoCheque(const Leiaute& l, const DadosFace& d, const textprint::CodePage& pagina);
 
 // The titles a back lists: kind, "-" and the bank's number of the title (its
 // own number when the bank's is "." or "-"), separated by ", ".
@@ -91,8 +93,9 @@ struct TituloVerso {
     QString numeroBanco;
 };
 QString ListaDoVerso(const std::vector<TituloVerso>& titulos);
-// The back of one cheque (columns of the first cheque of the page).
-std::vector<Trecho> VersoDoCheque(const Leiaute& l, const QString& lista);
+// The back of one cheque (columns of the first cheque of the page), the list
+// cut into its lines as the printer's table prints it.
+std::vector<Trecho> VersoDoCheque(const Leiaute& l, const QString& lista, const textprint::CodePage& pagina);
 
 // Puts the cheques on the printer's open job, QUANTIDADE_CHEQUES side by side
 // per page.

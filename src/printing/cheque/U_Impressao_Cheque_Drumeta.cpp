@@ -600,6 +600,7 @@ bool TF_Impressao_Cheque_Drumeta::Imprime_Cheque(std::vector<LinhaWorkCheque>& c
             extenso.emplace(p->Field(0)->AsInteger(), p->Field(1)->AsInteger() != 0);
     }
     const QString cidade = cidadeEmpresa();
+    const textprint::CodePage pagina = TRDprint::CodigoDePagina();
     std::vector<std::vector<cheque::Trecho>> faces;
     qint64 numero = inicial;
     for (const LinhaWorkCheque& c : cheques) {
@@ -611,7 +612,7 @@ bool TF_Impressao_Cheque_Drumeta::Imprime_Cheque(std::vector<LinhaWorkCheque>& c
         d.cidade = cidade;
         const auto e = extenso.find(c.movimento);
         d.imprimeValorExtenso = e != extenso.end() && e->second;
-        faces.push_back(cheque::FaceDoCheque(l, d));
+        faces.push_back(cheque::FaceDoCheque(l, d, pagina));
     }
 
     if (!ComporEConfirmar(l, faces, true))
@@ -681,10 +682,11 @@ void TF_Impressao_Cheque_Drumeta::Impressao_Verso(const std::vector<LinhaWorkChe
         titulos[q->Field(0)->AsInteger()].push_back({q->Field(3)->AsString(), q->Field(1)->AsString(), q->Field(2)->AsString()});
     q.reset();
     std::vector<std::vector<cheque::Trecho>> versos;
+    const textprint::CodePage pagina = TRDprint::CodigoDePagina();
     for (const LinhaWorkCheque& c : cheques) {
         const auto t = titulos.find(c.movimento);
         if (t != titulos.end())
-            versos.push_back(cheque::VersoDoCheque(l, cheque::ListaDoVerso(t->second)));
+            versos.push_back(cheque::VersoDoCheque(l, cheque::ListaDoVerso(t->second), pagina));
     }
     if (ComporEConfirmar(l, versos, false))
         RDprint1->Fechar();

@@ -463,27 +463,6 @@ std::optional<TPosicoes> ValorDoDetalhe(QStringView r)
     }
 }
 
-QStringList CamposQueNaoCabem(const TRegistrosDoItem& registros, const C& c)
-{
-    QStringList p;
-    for (int i = 0; i < registros.Quantidade; ++i) {
-        const RegistroCnab240& r = *registros.Registros[i];
-        for (const auto& campo : r.Campos) {
-            QString valor;
-            layout::RenderizaCampo(campo, c, valor);
-            if (valor.size() != campo.Largura())
-                p << QStringLiteral("%1 não cabe nas posições %2 a %3 do %4 (%5 caracteres para %6)!")
-                         .arg(campo.Descricao)
-                         .arg(campo.Inicio)
-                         .arg(campo.Fim)
-                         .arg(r.Nome)
-                         .arg(valor.size())
-                         .arg(campo.Largura());
-        }
-    }
-    return p;
-}
-
 Currency pagamento(const C& c) { return c.ValorPagamento; }
 Currency acrescimos(const C& c) { return c.Valores.Acrescimos; }
 Currency deducoes(const C& c) { return c.Valores.Deducoes; }

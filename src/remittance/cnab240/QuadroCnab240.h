@@ -364,7 +364,8 @@ Currency valorDocumento(const C& c);
 
 // Each field of an item's records that its values would widen, as the
 // message that refuses the item: the field, its positions and record, and
-// how many characters it got for how many.
+// how many characters it got for how many; and each whose text has a
+// character the file's code page lacks, naming it.
 QStringList CamposQueNaoCabem(const TRegistrosDoItem& registros, const C& c);
 // Those of one record with one text for every field ("%1" the field, "%2"
 // and "%3" its positions), and the values the file's code page cannot carry,

@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "remittance/layout/EscritaRegistro.h"
 #include "remittance/layout/FormatacaoRemessa.h"
 #include "remittance/execucao/RemessaPendente.h"
 #include "remittance/verificacao/VerificaArquivoRemessa.h"
@@ -56,6 +57,24 @@ QString chaveNumerica(const Variant& v)
     case VarKind::Int64: return QString::number(v.toLongLong());
     default: return VarToCurrency(v).toPlainString();
     }
+}
+
+// The column of the items query that holds the name of the payee whose
+// document is in the given one; null for a column of no payee.
+const char* nomeAoLadoDe(const QString& documento)
+{
+    if (documento == u"CNPJ_FAVORECIDO")
+        return "RAZAO_SOCIAL_FAVORECIDO";
+    if (documento == u"CGC_FORNECEDOR")
+        return "RAZAO_SOCIAL_FORNECEDOR";
+    return nullptr;
+}
+
+// A name that the files' treatment of a text the bank reads leaves blank.
+bool semNome(const QString& nome)
+{
+    static const layout::Tratamentos comoNoArquivo{layout::Tratamento::SemAcentos, layout::Tratamento::Maiusculas};
+    return layout::Trata(nome, comoNoArquivo, 0).trimmed().isEmpty();
 }
 
 }  // namespace
@@ -657,10 +676,23 @@ void TExecucaoRemessa::validaItens()
             if (!std::any_of(documento.begin(), documento.end(), [](QChar ch) { return ch > u'0' && ch <= u'9'; }))
                 registra(QStringLiteral("Favorecido sem CPF/CNPJ: o banco não paga o item sem o documento do favorecido!"));
             // Every layout holds the payee's document in a field of digits:
-            // its letters would be dropped and another number sent.
-            else if (TCheckCGC::ComLetras(documento.trimmed()))
-                registra(QStringLiteral("CNPJ %1 do favorecido com letras: o arquivo do %2 ainda não aceita CNPJ com letras!")
-                             .arg(documento.trimmed(), politica_.Nome));
+            // a letter would be dropped and another number sent, whatever its
+            // case. The Receita writes a CNPJ's letters in capitals, so one
+            // typed in lower case is checked and named in capitals.
+            else if (std::any_of(documento.begin(), documento.end(), [](QChar ch) { return ch.isLetter(); })) {
+                const QString maiusculo = documento.trimmed().toUpper();
+                if (TCheckCGC::ComLetras(maiusculo))
+                    registra(QStringLiteral("CNPJ %1 do favorecido com letras: o arquivo do %2 ainda não aceita CNPJ com letras!")
+                                 .arg(maiusculo, politica_.Nome));
+                else
+                    registra(QStringLiteral("CNPJ %1 do favorecido inválido: o banco não paga o item!").arg(documento.trimmed()));
+            }
+            // The payee's name stands beside its document in the items
+            // query (a transfer's is the company's); a name of only signs or
+            // of what shows nothing would be written as blanks.
+            if (const char* nome = nomeAoLadoDe(coluna); nome && semNome(itens.FieldByStaticName(nome)->AsString()))
+                registra(QStringLiteral("Nome do favorecido em branco ou só com sinais e caracteres invisíveis: o banco não "
+                                        "paga o item sem o nome do favorecido!"));
         }
         const bool regraModalidade = politica_.Modalidade != TRegraModalidade::SomenteTitulos || titulo;
         auto modalidade = [&] {

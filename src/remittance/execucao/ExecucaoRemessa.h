@@ -163,7 +163,9 @@ public:
     virtual void ValidaItem(const TDataSet& item, const std::function<void(const QString&)>& Registra) = 0;
     // The column whose number the item's records carry as the payee's CPF or
     // CNPJ; empty when they carry none (tax forms, bills). The run refuses an
-    // item whose column holds no number.
+    // item whose column holds no number or holds a letter, and one whose
+    // payee's name, beside the document in the items query, is blank once
+    // treated as the files treat a text the bank reads.
     virtual QString DocumentoDoFavorecido(const TDataSet& item) { return {}; }
     // Right after the items are reloaded: the starting numbers of the writer.
     virtual void AposRecarga(TExecucaoRemessa& execucao) {}

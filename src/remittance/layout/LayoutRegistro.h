@@ -32,8 +32,10 @@ enum class Formato {
 enum class Tratamento : unsigned char {
     Corta,       // first characters up to the field's width
     // Every letter upper case without its accent (keeps the length). With
-    // SemAcentos it marks a text the bank reads: what shows nothing (a
-    // zero-width space, a byte-order mark) is dropped first, before any cut.
+    // SemAcentos it marks a text the bank reads: first, before any cut, its
+    // letters are composed (a letter pasted with a separate accent) and what
+    // shows nothing (a zero-width space, a byte-order mark) is dropped, with
+    // any accent no letter took (platform/app/TextoComposto.h).
     Maiusculas,
     SemAcentos,  // accents, symbols and control characters replaced one for one
     Digitos,     // only "0" to "9"

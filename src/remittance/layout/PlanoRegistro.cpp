@@ -1,6 +1,7 @@
 #include "remittance/layout/PlanoRegistro.h"
 
 #include "framework/RotinasTexto.h"
+#include "platform/app/TextoComposto.h"
 
 #include <algorithm>
 #include <array>
@@ -113,37 +114,15 @@ void trocaDesde(QString& linha, qsizetype inicio, bool comAOutra)
 
 }  // namespace
 
-namespace {
-
-// What shows nothing (CaractereInvisivel) taken out of the line from Inicio
-// on; nothing moves when there is none.
-void retiraInvisiveis(QString& linha, qsizetype inicio)
-{
-    const QChar* p = linha.constData();
-    const qsizetype n = linha.size();
-    qsizetype i = inicio;
-    while (i < n && (p[i].unicode() < 0xAD || !CaractereInvisivel(p[i])))
-        ++i;
-    if (i == n)
-        return;
-    QChar* d = linha.data();
-    qsizetype escrito = i;
-    for (++i; i < n; ++i)
-        if (!CaractereInvisivel(d[i]))
-            d[escrito++] = d[i];
-    EncurtaLinha(linha, escrito);
-}
-
-}  // namespace
-
 void TrataNaLinha(QString& linha, qsizetype inicio, const Tratamentos& tratamentos, int largura)
 {
     const Tratamento* const fim = tratamentos.end();
-    // A text the bank reads (upper-cased or without accents) loses what
-    // shows nothing before anything else, so a cut keeps visible characters.
+    // A text the bank reads (upper-cased or without accents) is composed and
+    // loses what shows nothing, and the marks no letter took, before anything
+    // else, so that a cut counts the characters written.
     if (std::any_of(tratamentos.begin(), fim,
                     [](Tratamento t) { return t == Tratamento::Maiusculas || t == Tratamento::SemAcentos; }))
-        retiraInvisiveis(linha, inicio);
+        texto::CompoeNaLinha(linha, inicio, texto::MarcasSoltas::Retira);
     // Whether the step after this one is the given one.
     const auto seguidoDe = [fim](const Tratamento* passo, Tratamento outro) { return passo + 1 != fim && passo[1] == outro; };
     for (const Tratamento* passo = tratamentos.begin(); passo != fim; ++passo) {

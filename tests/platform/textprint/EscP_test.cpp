@@ -236,15 +236,15 @@ TEST(EscP, EachJobSelectsTheTableOfItsCodePageAndPrintsAccentsOnAnyDefaultTable)
     }
     const CodePage cp850(QStringLiteral("IBM850"));
     EXPECT_EQ(cp850.encode(QStringLiteral("Ç")), QByteArray("\x80"));
-    EXPECT_EQ(cp850.firstUnprintable(QStringLiteral("Ação €")), 5);
+    EXPECT_EQ(cp850.firstUnprintable(QStringLiteral("Ação ✓")), 5);
     EXPECT_EQ(CodePage(QStringLiteral("IBM437")).firstUnprintable(QStringLiteral("Ação")), 2);
 }
 
 TEST(EscP, TypographicPunctuationPrintsAsItsPlainLookAlikeInEveryTable)
 {
-    // Names carry typographic apostrophes, quotes and dashes that no printer
-    // table has: each prints as one plain character, so columns stay put; a
-    // letter the table lacks is still refused.
+    // Names carry typographic apostrophes, quotes, dashes and signs that no
+    // printer table has: each prints as one plain character, so columns stay
+    // put; a letter or sign the table lacks is still refused.
     struct Case {
         const char* name;
         const char* codePage;
@@ -257,8 +257,11 @@ TEST(EscP, TypographicPunctuationPrintsAsItsPlainLookAlikeInEveryTable)
         {"double quotes", "ISO-8859-1", QStringLiteral("“Boa Vista”"), QStringLiteral("\"Boa Vista\"")},
         {"dashes in a bank number", "IBM437", QStringLiteral("BB–55004 — 1"), QStringLiteral("BB-55004 - 1")},
         {"ellipsis", "IBM850", QStringLiteral("Ribeirão…"), QStringLiteral("Ribeirão.")},
+        {"hyphens and minus", "IBM860", QStringLiteral("12‐34‑56 −7"), QStringLiteral("12-34-56 -7")},
+        {"low quotes, prime and bullet", "ISO-8859-1", QStringLiteral("„Boa“ ‚um’ 5′ •"), QStringLiteral("\"Boa\" 'um' 5' *")},
+        {"euro and tab", "IBM437", QStringLiteral("€ 10,00\tpago"), QStringLiteral("E 10,00 pago")},
         {"letter outside the table", "IBM437", QStringLiteral("São Paulo"), QString()},
-        {"symbol outside the table", "IBM850", QStringLiteral("Total €"), QString()},
+        {"symbol outside the table", "IBM850", QStringLiteral("Total ✓"), QString()},
     };
     for (const Case& c : cases) {
         const CodePage page{QString::fromLatin1(c.codePage)};

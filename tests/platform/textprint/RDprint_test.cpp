@@ -309,6 +309,70 @@ TEST_F(TextPrinter, BadInputStopsTheJobWithNothingSent)
     EXPECT_FALSE(p.Fechar());
 }
 
+// Signs pasted with a name: composed, the invisible ones dropped and the
+// others as their look-alikes, in the printer's one pass, so that the text
+// after a run and the edge of the page count what prints. A letter the
+// table lacks still stops the job before anything is sent, naming it.
+TEST_F(TextPrinter, PastedSignsPrintAsTheirLookAlikesAndALetterTheTableLacksStopsTheJob)
+{
+    const struct {
+        const char* name;
+        QString text;
+        QString printed;  // empty: refused, naming the sign
+        const char* sign;
+    } cases[] = {
+        {"decomposed accent", QStringLiteral("Sa\u0303o Paulo"), QStringLiteral("São Paulo"), nullptr},
+        {"zero-width space, BOM, soft hyphen, word joiner", QStringLiteral("\uFEFFJOSE\u200B DA\u00AD SIL\u2060VA"),
+         QStringLiteral("JOSE DA SILVA"), nullptr},
+        {"hyphens and minus", QStringLiteral("12\u201034\u201156 \u22127"), QStringLiteral("12-34-56 -7"), nullptr},
+        {"low quotes and prime", QStringLiteral("\u201EBoa\u201C \u201Aum\u2019 5\u2032"), QStringLiteral("\"Boa\" 'um' 5'"),
+         nullptr},
+        {"bullet, euro, tab", QStringLiteral("\u2022 \u20AC 10,00\tpago"), QStringLiteral("* E 10,00 pago"), nullptr},
+        {"letter the table lacks", QStringLiteral("\u0141\u00F3d\u017A"), QString(), "U+0141"},
+        {"accent no letter takes", QStringLiteral("X\u0301"), QString(), "U+0301"},
+        {"emoji", QStringLiteral("Ferragens \U0001F529"), QString(), "U+1f529"},
+    };
+    const QString out = dir.filePath(QStringLiteral("sinais.prn"));
+    for (const auto& c : cases) {
+        QFile::remove(out);
+        TRDprint p;
+        p.TamanhoQteLinhas = 3;
+        p.TamanhoQteColunas = 40;
+        p.FonteTamanhoPadrao = S10cpp;
+        p.Destino.kind = DestinationKind::File;
+        p.Destino.file = out;
+        p.Abrir();
+        if (c.printed.isEmpty()) {
+            try {
+                p.Imp(1, 3, c.text);
+                ADD_FAILURE() << c.name << ": printed";
+            } catch (const Exception& e) {
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("(%1, página de código IBM850)").arg(QLatin1String(c.sign))))
+                    << c.name << ": " << e.Message().toStdString();
+            }
+            EXPECT_FALSE(p.Fechar()) << c.name;
+            EXPECT_FALSE(QFile::exists(out)) << c.name;
+            continue;
+        }
+        const QString impresso = p.Impresso(c.text);
+        EXPECT_EQ(impresso, c.printed) << c.name;
+        EXPECT_EQ(p.Impresso(impresso), impresso) << c.name;
+        // Laid out on what prints, as the documents do: the next run right
+        // after it, and the same text at the edge cut at the last column.
+        p.Imp(1, 3, c.text);
+        p.Imp(1, 3 + int(impresso.size()), QStringLiteral("|"));
+        p.Imp(2, 41 - int(impresso.size()) + 1, c.text);
+        ASSERT_TRUE(p.Fechar()) << c.name;
+        const auto pages = readEscP(readAll(out), CodePage(), PaperSize::of(p.Formato()));
+        ASSERT_EQ(pages.size(), 1u) << c.name;
+        const auto runs = runsOf(pages[0]);
+        ASSERT_EQ(runs.size(), 2u) << c.name;
+        EXPECT_EQ(runs[0].text, c.printed + u'|') << c.name;
+        EXPECT_EQ(runs[1].text, c.printed.chopped(1)) << c.name;
+        EXPECT_EQ(runs[1].x, (40 - int(impresso.size()) + 1) * charWidth(Pitch::Cpi10)) << c.name;
+    }
+}
+
 TEST_F(TextPrinter, SettingsComeFromTheEnvironmentOrTheOwnersFile)
 {
     const QString conf = dir.filePath(QStringLiteral("zorvafin.conf"));

@@ -365,7 +365,7 @@ TEST_F(ChequeTest, APreviewOrAJobRefusedPartWayNumbersNothingAndAnApostrophePrin
     const Caso casos[] = {
         {"preview", "IBM850", true, "Os cheques foram apenas visualizados na tela: nenhum cheque foi numerado.", false},
         {"a letter the table lacks on the last cheque", "IBM437", false,
-         "O texto \"TRANSPORTES D’ÁVILA LTDA*******************************\" tem um caractere que a impressora não imprime (U+00c1, página de código IBM437).",
+         "O texto \"TRANSPORTES D'ÁVILA LTDA*******************************\" tem um caractere que a impressora não imprime (U+00c1, página de código IBM437).",
          false},
         {"apostrophe and dash printed as plain ones", "IBM850", false, nullptr, true},
     };

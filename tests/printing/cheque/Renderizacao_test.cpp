@@ -28,6 +28,9 @@ QString letras(int n)
 
 QString estrelas(int n) { return QString(n, u'*'); }
 
+// The printer's default table.
+const CodePage pagina;
+
 struct CasoSegmento {
     const char* nome;
     int tamanho;  // of W
@@ -168,8 +171,8 @@ protected:
 TEST_F(PaginaCheque, ThreeChequesTwoPerPage)
 {
     const Leiaute l = leiauteDuasPorPagina();
-    const QByteArray bytes = imprime(l, {FaceDoCheque(l, face(7, 100, "ANA")), FaceDoCheque(l, face(8, 250, "BRUNO")),
-                                         FaceDoCheque(l, face(9, 1000, "CARLA"))});
+    const QByteArray bytes = imprime(l, {FaceDoCheque(l, face(7, 100, "ANA"), pagina), FaceDoCheque(l, face(8, 250, "BRUNO"), pagina),
+                                         FaceDoCheque(l, face(9, 1000, "CARLA"), pagina)});
     const auto paginas = grade(bytes, rd.Formato());
     ASSERT_EQ(paginas.size(), 2u);
     // The paper: each cheque's texts are cut at the end of its band of 40
@@ -215,7 +218,7 @@ TEST_F(PaginaCheque, YearOfFourDigitsEvenWhenTheLayoutSaysTwo)
 {
     Leiaute l = leiauteDuasPorPagina();
     l.anoQuantidadeCasas = 2;
-    const auto trechos = FaceDoCheque(l, face(1, 100, "ANA"));
+    const auto trechos = FaceDoCheque(l, face(1, 100, "ANA"), pagina);
     EXPECT_EQ(trechos.back(), (Trecho{8, 35, QStringLiteral("2026")}));
 }
 
@@ -261,7 +264,7 @@ TEST(FaceCheque, RefusesWhatWouldPrintAPartialCheque)
     for (const CasoRecusa& c : casos) {
         try {
             ConfereLeiaute(c.leiaute);
-            FaceDoCheque(c.leiaute, face(5, c.centavos, c.nominal.toUtf8().constData()));
+            FaceDoCheque(c.leiaute, face(5, c.centavos, c.nominal.toUtf8().constData()), pagina);
             ADD_FAILURE() << c.nome << ": not refused";
         } catch (const Exception& e) {
             EXPECT_EQ(e.Message(), c.mensagem) << c.nome;
@@ -275,8 +278,45 @@ TEST(FaceCheque, PayeeOfSixtyCharactersWhole)
     l.largura = 80;
     l.quantidadeCheques = 1;
     const QString nominal = letras(60);
-    const auto trechos = FaceDoCheque(l, face(1, 100, nominal.toUtf8().constData()));
+    const auto trechos = FaceDoCheque(l, face(1, 100, nominal.toUtf8().constData()), pagina);
     EXPECT_EQ(trechos[3].texto, nominal);
+}
+
+// A payee and a list pasted with signs are laid out as they print: the fill
+// to 55 after the payee and the back's slices of 60 count the characters
+// printed, the same as for the text typed plainly.
+TEST_F(PaginaCheque, APastedPayeeAndListAreLaidOutOnWhatPrints)
+{
+    Leiaute l = leiauteDuasPorPagina();
+    l.largura = 80;
+    l.quantidadeCheques = 1;
+    const struct {
+        const char* colado;
+        const char* digitado;
+    } nominais[] = {
+        {"JOSE\u200B DA SILVA\uFEFF", "JOSE DA SILVA"},
+        {"JOA\u0303O \u201EZE\u201C \u2022 FERRAGENS\u2011PECAS", "JOÃO \"ZE\" * FERRAGENS-PECAS"},
+    };
+    for (const auto& n : nominais) {
+        const auto colado = FaceDoCheque(l, face(1, 100, n.colado), pagina);
+        const auto digitado = FaceDoCheque(l, face(1, 100, n.digitado), pagina);
+        EXPECT_EQ(colado, digitado) << n.digitado;
+        const QString d = QString::fromUtf8(n.digitado);
+        EXPECT_EQ(colado[3].texto, d + estrelas(55 - int(d.size()))) << n.digitado;
+    }
+    // Every title's number pasted with a zero-width space: the slices are
+    // those of the list without them.
+    std::vector<TituloVerso> colados, digitados;
+    for (int i = 0; i < 30; ++i) {
+        colados.push_back({QStringLiteral("DUP"), QStringLiteral("NF\u200B%1").arg(i), QStringLiteral("B\u2010%1").arg(1000 + i)});
+        digitados.push_back({QStringLiteral("DUP"), QStringLiteral("NF%1").arg(i), QStringLiteral("B-%1").arg(1000 + i)});
+    }
+    EXPECT_EQ(VersoDoCheque(l, ListaDoVerso(colados), pagina), VersoDoCheque(l, ListaDoVerso(digitados), pagina));
+    // And on the page, as the printer got them.
+    const auto paginas = grade(imprime(l, {FaceDoCheque(l, face(1, 100, nominais[0].colado), pagina)}), rd.Formato());
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_TRUE(paginas[0][size_t(l.linhaNominal - 1)].endsWith(QStringLiteral("JOSE DA SILVA") + estrelas(42)))
+        << paginas[0][size_t(l.linhaNominal - 1)].toStdString();
 }
 
 TEST_F(PaginaCheque, BacksListTitlesCutAt20And320)
@@ -293,20 +333,20 @@ TEST_F(PaginaCheque, BacksListTitlesCutAt20And320)
                                         {QStringLiteral("DUP"), QStringLiteral("NF2"), QStringLiteral("BB123")}});
     EXPECT_EQ(curta, QStringLiteral("DUP-NF1, NF-77, TIT-, DUP-BB123"));
 
-    const std::vector<Trecho> verso = VersoDoCheque(l, longa);
+    const std::vector<Trecho> verso = VersoDoCheque(l, longa, pagina);
     ASSERT_EQ(verso.size(), 7u);
     EXPECT_EQ(verso[1], (Trecho{3, 46, longa.left(20)}));
     EXPECT_EQ(verso[2], (Trecho{4, 5, longa.mid(20, 60)}));
     EXPECT_EQ(verso[6], (Trecho{8, 5, longa.mid(260, 60)}));
     // A list of 20 characters has one line.
-    EXPECT_EQ(VersoDoCheque(l, letras(20)).size(), 2u);
-    EXPECT_EQ(VersoDoCheque(l, letras(21)).size(), 3u);
+    EXPECT_EQ(VersoDoCheque(l, letras(20), pagina).size(), 2u);
+    EXPECT_EQ(VersoDoCheque(l, letras(21), pagina).size(), 3u);
 
     // On the page: the list's head beside the text, cut at the page's edge.
     Leiaute largo = l;
     largo.largura = 80;
     largo.quantidadeCheques = 1;
-    const auto paginas = grade(imprime(largo, {VersoDoCheque(largo, curta)}), rd.Formato());
+    const auto paginas = grade(imprime(largo, {VersoDoCheque(largo, curta, pagina)}), rd.Formato());
     ASSERT_EQ(paginas.size(), 1u);
     EXPECT_EQ(paginas[0][2], QStringLiteral("    Este cheque destina-se ao pagamento de:  DUP-NF1, NF-77, TIT-"));
     EXPECT_EQ(paginas[0][3], QStringLiteral("    , DUP-BB123"));

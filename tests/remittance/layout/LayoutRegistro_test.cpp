@@ -95,6 +95,14 @@ TEST(LayoutRegistro, TreatmentsRunInTheTableOrderAndUpperCaseIsWhole)
          "NOME DO FORNECEDOR  "},
         {"travessão e aspas tipográficas", "“Aço—Ferro”", {Tratamento::Maiusculas, Tratamento::SemAcentos}, 30, " ACO-FERRO "},
         {"código sem tratamento de texto fica", "A\u200BB", {Tratamento::BrancosAMais}, 5, "A\u200BB"},
+        // A name pasted with its accents apart from their letters is composed
+        // before the cut; an accent no letter takes goes.
+        {"acento separado da letra", "PARANA\u0301", {Tratamento::SemAcentos, Tratamento::Maiusculas}, 30, "PARANA"},
+        {"composto antes do corte", "A\u0301B\u0303C\u0327D", {Tratamento::Corta, Tratamento::Maiusculas}, 3, "ABC"},
+        {"acento que nenhuma letra leva sai", "X\u0301Y\u20DD", {Tratamento::Corta, Tratamento::Maiusculas}, 2, "XY"},
+        {"acento separado e invisíveis", "\uFEFFJose\u0301\u200B da Silva", {Tratamento::SemAcentos}, 30, "Jose da Silva"},
+        {"composto só num texto do banco", "A\u0301", {}, 30, "A\u0301"},
+        {"letra fora do alfabeto fica para a validação", "北京", {Tratamento::Maiusculas, Tratamento::SemAcentos}, 30, "北京"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(layout::Trata(QString::fromUtf8(c.valor), c.passos, c.largura), QString::fromUtf8(c.esperado)) << c.nome;
@@ -119,19 +127,31 @@ TEST(LayoutRegistro, TwoCharacterTreatmentsInOnePassMatchTwoPasses)
 
 // A text long enough to be treated eight characters at a time, the last
 // eight again over the ones before them, gives for every character, wherever
-// it stands, what that character treated alone gives.
+// it stands, what that character treated alone gives. (A combining mark
+// joins the letter before it, or goes, and a character composition changes
+// is another: the composition's own table covers those.)
 TEST(LayoutRegistro, TreatmentsOfALongTextMatchEachCharacterAlone)
 {
     using T = Tratamento;
     const QString base = QString::fromUtf8("az\"'`{@[AZ~ q");  // 13 characters: two runs of eight overlap
+    const auto marca = [](char16_t u) {
+        const QChar::Category c = QChar(u).category();
+        return c == QChar::Mark_NonSpacing || c == QChar::Mark_SpacingCombining || c == QChar::Mark_Enclosing;
+    };
+    const auto composto = [](char16_t u) {
+        const QString um{QChar(u)};
+        return QChar::isSurrogate(u) || um.normalized(QString::NormalizationForm_C) == um;
+    };
     for (const layout::Tratamentos& passos :
          {layout::Tratamentos{T::Maiusculas}, layout::Tratamentos{T::SemAcentos},
           layout::Tratamentos{T::Maiusculas, T::SemAcentos}, layout::Tratamentos{T::SemAcentos, T::Maiusculas}}) {
-        // (what shows nothing alone gives nothing)
+        // (what shows nothing alone gives nothing, and so does a mark)
         std::vector<QString> sozinho(0x10000);
         for (int u = 0; u <= 0xFFFF; ++u) {
+            if (!composto(char16_t(u)))
+                continue;
             const QString um = layout::Trata(QString(QChar(char16_t(u))), passos, 1);
-            ASSERT_EQ(um.size(), CaractereInvisivel(QChar(char16_t(u))) ? 0 : 1) << std::hex << u;
+            ASSERT_EQ(um.size(), CaractereInvisivel(QChar(char16_t(u))) || marca(char16_t(u)) ? 0 : 1) << std::hex << u;
             sozinho[size_t(u)] = um;
         }
         // (one character in each run and in the part of the last run that
@@ -139,6 +159,8 @@ TEST(LayoutRegistro, TreatmentsOfALongTextMatchEachCharacterAlone)
         const std::vector<qsizetype> lugares[] = {{0}, {7}, {12}, {3, 5}};
         for (int u = 1; u <= 0xFFFF; ++u)
             for (const std::vector<qsizetype>& onde : lugares) {
+                if (marca(char16_t(u)) || !composto(char16_t(u)))
+                    continue;
                 QString texto = base;
                 for (qsizetype i : onde)
                     texto[i] = QChar(char16_t(u));

@@ -193,24 +193,50 @@ TEST_F(RecusasComuns, APayeeWithoutDocumentIsRefusedWhereTheRecordCarriesIt)
     }
 }
 
-// A CNPJ with letters passes its check digits, but every layout holds the
-// payee's document in a field of digits: the run refuses it by name rather
-// than send the digits that are left.
-TEST_F(RecusasComuns, APayeesCnpjWithLettersIsRefusedWhereTheFieldHoldsDigits)
+// Every layout holds the payee's document in a field of digits: a document
+// with a letter is refused by name rather than sent as the digits that are
+// left, whatever the case of its letters or its check digits. One whose
+// check digits hold (its letters read as the capitals the Receita writes) is
+// told apart from one whose digits are wrong.
+TEST_F(RecusasComuns, APayeesDocumentWithLettersIsRefusedWhereTheFieldHoldsDigits)
 {
-    const QString cnpj = QStringLiteral("12.ABC.345/01DE-35");
-    for (const Escritor& e : escritores()) {
-        Sql(QStringLiteral("SAVEPOINT caso"));
-        documentoDoFavorecido(e.lote, u'\'' + cnpj + u'\'', QStringLiteral("'J'"));
-        const QString mensagem = QStringLiteral("|CNPJ %1 do favorecido com letras: o arquivo do %2 ainda não aceita CNPJ com letras!")
-                                     .arg(cnpj, QString::fromUtf8(e.nome));
-        const QStringList linhas = recusado(e);
-        EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) { return l.endsWith(mensagem); }))
-            << e.nome << ": " << linhas.join(u'\n').toStdString();
-        // Its check digits are right: no line calls it invalid.
-        EXPECT_FALSE(std::any_of(linhas.begin(), linhas.end(), [](const QString& l) { return l.contains(u"inválido"); }))
-            << e.nome << ": " << linhas.join(u'\n').toStdString();
-        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+    const QString comLetras = QStringLiteral("|CNPJ %1 do favorecido com letras: o arquivo do %2 ainda não aceita CNPJ com letras!");
+    const QString invalido = QStringLiteral("|CNPJ %1 do favorecido inválido: o banco não paga o item!");
+    const struct {
+        const char* documento;
+        const char* pessoa;
+        const QString& mensagem;
+        const char* nomeado;  // as the message names it
+    } casos[] = {
+        {"12.ABC.345/01DE-35", "'J'", comLetras, "12.ABC.345/01DE-35"},
+        {"12.abc.345/01de-35", "'J'", comLetras, "12.ABC.345/01DE-35"},
+        {"12aBc34501dE35", "'J'", comLetras, "12ABC34501DE35"},
+        {"12ABC34501DE36", "'J'", invalido, "12ABC34501DE36"},
+        {"12abc34501de36", "'J'", invalido, "12abc34501de36"},
+        // letters where a CNPJ has none, and a CPF with a letter
+        {"1234567800019A", "'J'", invalido, "1234567800019A"},
+        {"123.456.789-0a", "'F'", invalido, "123.456.789-0a"},
+    };
+    for (const auto& c : casos) {
+        for (const Escritor& e : escritores()) {
+            Sql(QStringLiteral("SAVEPOINT caso"));
+            documentoDoFavorecido(e.lote, u'\'' + QString::fromUtf8(c.documento) + u'\'', QString::fromLatin1(c.pessoa));
+            const QString mensagem = QString(c.mensagem)
+                                         .replace(QStringLiteral("%1"), QString::fromUtf8(c.nomeado))
+                                         .replace(QStringLiteral("%2"), QString::fromUtf8(e.nome));
+            // The log keeps the cases before: only this run's lines count.
+            const QStringList antes = Log();
+            QStringList linhas = recusado(e);
+            linhas.removeIf([&](const QString& l) { return antes.contains(l); });
+            EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) { return l.endsWith(mensagem); }))
+                << e.nome << " " << c.documento << ": " << linhas.join(u'\n').toStdString();
+            // A valid one is never called invalid, an invalid one never valid.
+            const QString outra = &c.mensagem == &comLetras ? QStringLiteral("do favorecido inválido")
+                                                            : QStringLiteral("do favorecido com letras");
+            EXPECT_FALSE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) { return l.contains(outra); }))
+                << e.nome << " " << c.documento << ": " << linhas.join(u'\n').toStdString();
+            Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        }
     }
 }
 
@@ -1110,6 +1136,135 @@ TEST_F(RecusasComuns, ItausBillMethodRefusesABoletosTypedLine)
             EXPECT_EQ(linhas, QStringList{esperada}) << conta.toStdString();
             Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
         }
+    }
+}
+
+// The payee's names of a batch's title items, as pasted from elsewhere: on
+// the payment parts that name one and on the suppliers (a text of SQL).
+class NomesDoFavorecido : public RecusasComuns {
+protected:
+    static QString literal(const QString& t) { return u'\'' + QString(t).replace(u'\'', QStringLiteral("''")) + u'\''; }
+    void nomeDoFavorecido(int lote, const QString& nome)
+    {
+        Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade m SET razao_social_favorecido = %2 "
+                           "FROM zorva_fin.item_pagamento_eletronico i WHERE i.id_titulo_pagar_modalidade = "
+                           "m.id_titulo_pagar_modalidade AND i.sequencial_pagamento = %1 AND m.razao_social_favorecido IS NOT NULL")
+                .arg(lote)
+                .arg(literal(nome)));
+        Sql(QStringLiteral("UPDATE zorva_mat.fornecedor f SET razao_social = %2 FROM zorva_fin.item_pagamento_eletronico i "
+                           "JOIN zorva_fin.titulo_pagar t ON t.sequencial_titulo_pagar = i.sequencial_titulo_pagar "
+                           "WHERE t.codigo_fornecedor = f.codigo_fornecedor AND i.sequencial_pagamento = %1")
+                .arg(lote)
+                .arg(literal(nome)));
+    }
+    // The bytes of the writer's file for its batch, the run sent.
+    std::string arquivo(const Escritor& e)
+    {
+        dialogos.records.clear();
+        Tela tela(e.lote);
+        auto escritor = e.cria();
+        EXPECT_NO_THROW(Executa(tela, *escritor)) << e.nome << ": " << dialogos.messages().join(u'\n').toStdString()
+                                                  << Log().join(u'\n').toStdString();
+        const QStringList escritos = Arquivos();
+        EXPECT_EQ(escritos.size(), 1) << e.nome;
+        return escritos.isEmpty() ? std::string() : execucao_banco::LerArquivo(dir.filePath(escritos.first()));
+    }
+};
+
+// A name pasted with its accents apart from their letters, with what shows
+// nothing and with an accent no letter takes is written as its letters typed
+// whole: the same file, byte for byte, cut at the same place.
+TEST_F(NomesDoFavorecido, APastedNameIsWrittenAsItsComposedLettersByEveryWriter)
+{
+    const struct {
+        const char16_t* colado;
+        const char16_t* digitado;
+        const char* escrito;  // what the file holds of it
+    } casos[] = {
+        {u"PARANA\u0301 COME\u0301RCIO DE FERRAGENS E FERRAMENTAS LTDA", u"PARANÁ COMÉRCIO DE FERRAGENS E FERRAMENTAS LTDA",
+         "PARANA COMERCIO DE FERRAGENS E"},
+        {u"\uFEFFJose\u0301\u200B da Silva\u00AD Ferraga\u0303o X\u0301\u2060", u"José da Silva Ferragão X", "JOSE DA SILVA FERRAGAO X"},
+    };
+    for (const auto& c : casos) {
+        for (const Escritor& e : escritores()) {
+            Sql(QStringLiteral("SAVEPOINT caso"));
+            nomeDoFavorecido(e.lote, QString::fromUtf16(c.digitado));
+            const std::string digitado = arquivo(e);
+            desfazCaso();
+            Sql(QStringLiteral("SAVEPOINT caso"));
+            nomeDoFavorecido(e.lote, QString::fromUtf16(c.colado));
+            const std::string colado = arquivo(e);
+            desfazCaso();
+            EXPECT_NE(digitado.find(c.escrito), std::string::npos) << e.nome;
+            EXPECT_TRUE(colado == digitado) << e.nome << " " << c.escrito;
+        }
+    }
+}
+
+// A letter outside the files' code page, past what the accent map writes, is
+// refused before a byte is written, with the title and the field named.
+TEST_F(NomesDoFavorecido, ACharacterTheFileCannotCarryIsRefusedWithTheTitleAndTheField)
+{
+    const struct {
+        const char16_t* nome;
+        const char16_t* caractere;
+    } casos[] = {
+        {u"北京贸易有限公司", u"北"},
+        {u"FERRAGENS \U0001F529 LTDA", u"\U0001F529"},
+    };
+    for (const auto& c : casos) {
+        for (const Escritor& e : escritores()) {
+            Sql(QStringLiteral("SAVEPOINT caso"));
+            nomeDoFavorecido(e.lote, QString::fromUtf16(c.nome));
+            const QStringList linhas = recusado(e);
+            const QString caractere = QString::fromUtf16(c.caractere);
+            EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) {
+                return !l.startsWith(u"0|") && l.contains(u"favorecido", Qt::CaseInsensitive) &&
+                       l.contains(u'"' + caractere + u'"') && l.contains(u"que o arquivo do banco não aceita");
+            })) << e.nome << ": " << linhas.join(u'\n').toStdString();
+            desfazCaso();
+        }
+    }
+}
+
+// A name made only of signs the files write as blanks, or of what shows
+// nothing, would reach the bank blank: refused under its title. A transfer's
+// payee is the company, read by its own branch of the items query, and is
+// checked the same way; an ordinary transfer still goes.
+TEST_F(NomesDoFavorecido, ANameBlankOnceCleanedIsRefusedWithItsTitle)
+{
+    const QString mensagem = QStringLiteral("|Nome do favorecido em branco ou só com sinais e caracteres invisíveis: o banco "
+                                            "não paga o item sem o nome do favorecido!");
+    const char16_t* nomes[] = {u"“”‘’\"'", u"£¤©¬±¶¼½¾¿", u"\u200B\uFEFF", u" \t "};
+    for (const char16_t* nome : nomes) {
+        for (const Escritor& e : escritores()) {
+            Sql(QStringLiteral("SAVEPOINT caso"));
+            nomeDoFavorecido(e.lote, QString::fromUtf16(nome));
+            const QStringList linhas = recusado(e);
+            EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) {
+                return l.endsWith(mensagem) && !l.startsWith(u"0|");
+            })) << e.nome << ": " << linhas.join(u'\n').toStdString();
+            EXPECT_FALSE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) {
+                return l.startsWith(u"0|") && l.endsWith(mensagem.mid(1));
+            })) << e.nome << ": the transfer's payee is the company";
+            desfazCaso();
+        }
+    }
+    for (const Escritor& e : escritores()) {
+        const QString empresa = Valor(QStringLiteral("SELECT min(cd.codigo_empresa) FROM zorva_fin.item_pagamento_transferencia t "
+                                                     "JOIN zorva_fin.conta_corrente cd ON cd.sequencial_conta_corrente = "
+                                                     "t.sequencial_conta_destino WHERE t.sequencial_pagamento = %1")
+                                          .arg(e.lote));
+        if (empresa.isEmpty())
+            continue;
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        Sql(QStringLiteral("UPDATE zorva_fis.empresa SET razao_social = '\u201C\u201D' WHERE codigo_empresa = %1").arg(empresa));
+        const QStringList linhas = recusado(e);
+        // (under the transfer, named by its number)
+        EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) {
+            return l.startsWith(u"0|Transferência ") && l.endsWith(mensagem.mid(1));
+        })) << e.nome << ": " << linhas.join(u'\n').toStdString();
+        desfazCaso();
     }
 }
 
