@@ -32,7 +32,7 @@ start)
   want_fsync=on
   case ${3:-} in
     '') ;;
-    --volatile) durability="-c fsync=off -c full_page_writes=off -c synchronous_commit=off"; want_fsync=off ;;
+    --volatile) durability="-c fsync=off -c full_page_writes=off -c synchronous_commit=on"; want_fsync=off ;;
     *) echo "unknown option $3" >&2; exit 2 ;;
   esac
   if [ "$(id -u)" = 0 ]; then chown postgres: "$dir"; fi

@@ -180,8 +180,7 @@ TEST_F(PagForTeste, ArquivoVazioDeOutroBancoOuCortadoRecusado)
 
 // A tracking code names the part, not the batch: after a re-send its line
 // answers the part's item still unanswered in a batch sent, never the old
-// refused one; a refusal that may be the old batch's answer marks nothing
-// and is named. Settled through the screen, the database compared after.
+// refused one. Settled through the screen, the database compared after.
 TEST_F(PagForTeste, ModalidadeTrintaRespondeOItemSemRespostaDoLoteEnviado)
 {
     novoLote("21", "E", "PG210301.REM");
@@ -203,11 +202,12 @@ TEST_F(PagForTeste, ModalidadeTrintaRespondeOItemSemRespostaDoLoteEnviado)
     const std::vector<Caso> casos = {
         {"pagamento depois do reenvio baixa o item do lote 23", "RASTRO30", "BW",
          {{"NUMERO_PAGAMENTO", "2307"}, {"SITUACAO", "OK"}}, "2107=R 2307=O", ""},
-        {"recusa depois do reenvio não marca nada", "RASTRO30", "AB",
-         {{"NUMERO_PAGAMENTO", "2307"}, {"SITUACAO", ""}}, "2107=R",
-         "linha 2 (rastreamento RASTRO30: pode ser a resposta do lote 21 (arquivo PG210301.REM) já recusado)"},
-        {"recusa de parte enviada uma vez marca o item", "RASTRO31", "AB",
-         {{"NUMERO_PAGAMENTO", "2108"}, {"SITUACAO", "REJEITADO"}}, "2107=R 2108=R", ""},
+        // PAG-FOR has no table of refusals: any other code leaves the item
+        // sent and unanswered, named for the clerk to ask the bank.
+        {"código sem significado depois do reenvio não marca nada", "RASTRO30", "AB",
+         {{"NUMERO_PAGAMENTO", "2307"}, {"SITUACAO", ""}}, "2107=R", "linha 2 (código \"AB\")"},
+        {"código sem significado de parte enviada uma vez não marca nada", "RASTRO31", "AB",
+         {{"NUMERO_PAGAMENTO", "2108"}, {"SITUACAO", ""}}, "2107=R", "linha 2 (código \"AB\")"},
     };
     for (const Caso& c : casos) {
         sql("update zorva_fin.item_pagamento_eletronico set retorno = null where sequencial_item_pagamento in "
