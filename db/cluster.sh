@@ -4,7 +4,9 @@
 #                               initdb on first use, start the server (Unix socket in DIR only).
 #                               The server keeps what it commits (the remittance run's recovery
 #                               relies on it); --volatile, for the clusters the tests and
-#                               benchmarks make and throw away, trades that for speed.
+#                               benchmarks make and throw away, trades that for speed (no
+#                               fsync: a machine's crash loses them; a commit is still written
+#                               before it is answered, so a server stopped at once keeps it).
 #   cluster.sh stop DIR         stop it
 #   cluster.sh restart DIR      stop it at once (immediate shutdown) and start it again, for the
 #                               tests of a server lost under a session

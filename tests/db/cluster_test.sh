@@ -26,7 +26,7 @@ as_owner "$pgbin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null
 # A server already running without durability is restarted durable, and the
 # other way round only when asked.
 "$cluster" start "$dir" --volatile
-[ "$(settings)" = offoffoff ] || fail "--volatile start: $(settings)"
+[ "$(settings)" = offoffon ] || fail "--volatile start: $(settings)"
 "$cluster" start "$dir"
 [ "$(settings)" = ononon ] || fail "a volatile server left running: $(settings)"
 echo ok
