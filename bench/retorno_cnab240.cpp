@@ -404,10 +404,31 @@ void LeituraSemBanco(benchmark::State& state)
 }
 BENCHMARK(LeituraSemBanco)->ArgName("linhas")->Arg(Menor)->Arg(Maior)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A plain set-based form of the settlement's marking of title items, the
+// ceiling of how well its statement is written: the same work (the part,
+// the re-mark of a refused item, a batch sent or whose run was interrupted
+// after its file was written, the bank, the transfer check), an UPDATE that
+// joins the items on their number and keeps every other condition as a
+// plain filter.
+const char* const kMarcaPlana =
+    "update zorva_fin.item_pagamento_eletronico i\n"
+    "   set retorno = $5, data_retorno = v.data\n"
+    "  from unnest(cast($1 as numeric[]), cast($2 as numeric[]), cast($3 as date[]), cast($4 as boolean[]))\n"
+    "       as v (numero, parcela, data, so_sem_outro)\n"
+    " where i.sequencial_item_pagamento = v.numero\n"
+    "   and i.sequencial_pagamento in (select l.sequencial_pagamento from zorva_fin.v_lote_retorno l\n"
+    "                                   where (l.enviado or l.arquivo_interrompido is not null)\n"
+    "                                     and (cast($6 as numeric) is null or l.codigo_banco = cast($6 as numeric)))\n"
+    "   and coalesce(i.id_titulo_pagar_modalidade, 0) = v.parcela\n"
+    "   and (i.retorno is null or (i.retorno <> 'O' and i.retorno <> $5))\n"
+    "   and (not v.so_sem_outro\n"
+    "        or v.numero not in (select t.id_item_pagamento_transf from zorva_fin.item_pagamento_transferencia t\n"
+    "                             where t.retorno <> 'O' or t.retorno is null))";
+
 // The settlement's statements sent bare through libpq, their arrays made
 // before: one transaction, the rows locked, the payments settled and the
-// refusals marked.
-double TetoDaBaixa(const retorno_host::ItensDoRetorno& itens)
+// refusals marked; with marca, the marking by that statement instead.
+double TetoDaBaixa(const retorno_host::ItensDoRetorno& itens, const char* marca = retorno_host::kMarcaTitulos)
 {
     using namespace retorno_host;
     auto envia = [](const char* sql, std::initializer_list<std::string> valores) {
@@ -415,6 +436,8 @@ double TetoDaBaixa(const retorno_host::ItensDoRetorno& itens)
         for (const std::string& t : valores)
             v.push_back(t.c_str());
         PGresult* r = PQexecParams(g_conn, sql, int(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+            std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
         PQclear(r);
     };
     const ItensDeUmTipo &o = itens.titulos, &r = itens.titulosRejeitados;
@@ -426,14 +449,15 @@ double TetoDaBaixa(const retorno_host::ItensDoRetorno& itens)
     return bench_tetos::Tempo([&] {
         envia("begin", {});
         envia(kTravaTitulos, {travados});
-        envia(kMarcaTitulos, {numeros, parcelas, datas, so, "O", "1"});
-        envia(kMarcaTitulos, {numerosR, parcelasR, datasR, soR, "R", "1"});
+        envia(marca, {numeros, parcelas, datas, so, "O", "1"});
+        envia(marca, {numerosR, parcelasR, datasR, soR, "R", "1"});
         envia("commit", {});
     });
 }
 
 // "Processa Retorno" on the rows of a return read before (untimed), beside
-// its statements sent bare; the items are opened again before each.
+// its statements sent bare and beside the plain set-based ceiling, the three
+// timed in turn; the items are opened again before each.
 void LiquidacaoCnab240(benchmark::State& state)
 {
     if (!g_conn) {
@@ -460,7 +484,7 @@ void LiquidacaoCnab240(benchmark::State& state)
                                " data_retorno = null where sequencial_item_pagamento <= "
                                + std::to_string(Detalhes(linhas)) + " and retorno is distinct from"
                                " case when sequencial_item_pagamento % 10 = 0 then 'O' end";
-    double segundos = 0, segundosTeto = 0;
+    double segundos = 0, segundosTeto = 0, segundosPlano = 0;
     retorno_host::ResultadoBaixa r;
     for (auto _ : state) {
         exec(reabre);
@@ -469,6 +493,8 @@ void LiquidacaoCnab240(benchmark::State& state)
         segundos += s;
         exec(reabre);
         segundosTeto += TetoDaBaixa(itens);
+        exec(reabre);
+        segundosPlano += TetoDaBaixa(itens, kMarcaPlana);
     }
     exec(reabre);
     db.SetHandle(nullptr);
@@ -478,6 +504,9 @@ void LiquidacaoCnab240(benchmark::State& state)
     state.counters["s por baixa"] = media;
     state.counters["teto s"] = mediaTeto;
     state.counters["x do teto"] = mediaTeto > 0 ? media / mediaTeto : 0;
+    const double mediaPlano = segundosPlano / double(state.iterations());
+    state.counters["teto plano s"] = mediaPlano;
+    state.counters["x do teto plano"] = mediaPlano > 0 ? media / mediaPlano : 0;
     state.counters["liquidados"] = r.liquidados;
     state.counters["rejeitados"] = r.rejeitados;
 }

@@ -293,12 +293,16 @@ inline const char* const kTravaTransferencias =
 // has no answer, so a payment confirmed by another return stays paid. As the
 // readers match them, only items of a batch recorded as sent (or whose run
 // was interrupted after its file was written), through the file's bank.
+// The items are picked by their numbers first (the list of numbers beside
+// the rows), and then matched to their rows: joined by number and part at
+// once, the server would hash every open item of the table.
 inline const char* const kMarcaTitulos =
     "update zorva_fin.item_pagamento_eletronico i /*PRG #3756*/\n"
     "   set retorno = $5, data_retorno = v.data\n"
     "  from unnest(cast($1 as numeric[]), cast($2 as numeric[]), cast($3 as date[]), cast($4 as boolean[]))\n"
     "       as v (numero, parcela, data, so_sem_outro)\n"
-    " where i.sequencial_item_pagamento = v.numero\n"
+    " where i.sequencial_item_pagamento = any (cast($1 as numeric[]))\n"
+    "   and i.sequencial_item_pagamento = v.numero\n"
     "   and coalesce(i.id_titulo_pagar_modalidade, 0) = v.parcela\n"
     "   and (i.retorno is null or (i.retorno <> 'O' and i.retorno <> $5))\n"
     "   and exists (select 1 from zorva_fin.v_lote_retorno l\n"
@@ -328,13 +332,14 @@ inline const char* const kMarcaTransferencias =
     "                          and (i.retorno <> 'O' or i.retorno is null)))";
 
 // The items the file pays, locked, that another session settled after the
-// file was read (the reading shows only open items).
+// file was read (the reading shows only open items); picked by their numbers
+// first, as kMarcaTitulos does.
 inline const char* const kJaBaixados =
     "select (select count(*) from zorva_fin.item_pagamento_eletronico i /*PRG #3756*/\n"
     "          join unnest(cast($1 as numeric[]), cast($2 as numeric[])) as v (numero, parcela)\n"
     "            on i.sequencial_item_pagamento = v.numero\n"
     "           and coalesce(i.id_titulo_pagar_modalidade, 0) = v.parcela\n"
-    "         where i.retorno = 'O')\n"
+    "         where i.sequencial_item_pagamento = any (cast($1 as numeric[])) and i.retorno = 'O')\n"
     "     + (select count(*) from zorva_fin.item_pagamento_transferencia t\n"
     "         where t.id_item_pagamento_transf = any (cast($3 as numeric[]))\n"
     "           and t.retorno = 'O')";
@@ -351,7 +356,8 @@ inline const char* const kRejeitadosEmOutroLote =
     "   and o.sequencial_pagamento <> i.sequencial_pagamento\n"
     "  left join zorva_fin.pagamento_eletronico pe on pe.sequencial_pagamento = o.sequencial_pagamento\n"
     "  left join zorva_fin.v_lote_retorno l on l.sequencial_pagamento = o.sequencial_pagamento\n"
-    " where i.retorno = 'R' and coalesce(i.id_titulo_pagar_modalidade, 0) <> 0\n"
+    " where i.sequencial_item_pagamento = any (cast($1 as numeric[]))\n"
+    "   and i.retorno = 'R' and coalesce(i.id_titulo_pagar_modalidade, 0) <> 0\n"
     " order by i.sequencial_item_pagamento, o.sequencial_pagamento";
 
 // Runs between the settlement's steps ("travados": the rows are locked, none
