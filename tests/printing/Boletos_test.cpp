@@ -7,6 +7,7 @@
 
 #include <zorva/RDprint.h>
 #include <zorva/errors.h>
+#include <zorva/exports.h>
 
 #include <QDate>
 #include <QDir>
@@ -357,6 +358,61 @@ TEST_F(BoletosTest, TitlesAreNumberedFromTheFirstRowOnlyOnceThePrinterTookTheJob
         EXPECT_EQ(banco(3002), QLatin1String(c.esperado[1])) << c.nome;
         EXPECT_EQ(banco(3003), QLatin1String(c.esperado[2])) << c.nome;
     }
+}
+
+// A refused job's file is kept for the clerk only until told. Through the
+// export, whose error the host shows once it returned, no folder is left and
+// the refusal no longer names one; where the library shows the refusal
+// itself, the folder goes once its message was closed.
+TEST_F(BoletosTest, ARefusedJobLeavesNoFolderOnceTheClerkWasTold)
+{
+    QTemporaryDir temporaria;
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporaria.path()));
+    const auto pastas = [&] {
+        return QDir(temporaria.path()).entryList({QStringLiteral("zorva-impressao-*")}, QDir::Dirs | QDir::Hidden).join(u' ');
+    };
+    usaLp(false);
+    TMemDataSet dados;
+    Preenche(dados, {{3001, 500, "10"}});
+    TRDprint p;
+    p.Destino.kind = DestinationKind::Queue;
+    p.PerguntaDestino = false;
+    TDataSet* d = &dados;
+    TRDprint* i = &p;
+    try {
+        ex_imprime_boletos_nota_saida_banco_do_brasil(&d, &i);
+        ADD_FAILURE() << "a refused job was reported as printed";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message().toStdString(), "Impressão não enviada: a fila de impressão não existe (mensagem do lp-recusa: lp: "
+                                             "The printer or class does not exist).");
+    }
+    EXPECT_EQ(pastas().toStdString(), "");
+
+    // The message, as the clerk sees it: the folder is there while it shows.
+    struct AoMostrar : ScriptedDialogs {
+        std::function<void()> olha;
+        int MessageDlg(const QString& m, TMsgDlgType t, TMsgDlgButtons b) override
+        {
+            olha();
+            return ScriptedDialogs::MessageDlg(m, t, b);
+        }
+        int ShowModal(QWidget* w) override
+        {
+            olha();
+            return ScriptedDialogs::ShowModal(w);
+        }
+    } mensagem;
+    QString vista;
+    mensagem.olha = [&] { vista = pastas(); };
+    TApplication::instance().RunGuarded([&] { U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, p); });
+    EXPECT_TRUE(vista.startsWith(QStringLiteral("zorva-impressao-"))) << "no folder while the message showed";
+    EXPECT_EQ(pastas().toStdString(), "");
+    EXPECT_EQ(banco(3001), QStringLiteral("-/-"));
+    if (tmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
 }
 
 TEST_F(BoletosTest, AnEmptyDataSetSendsAnEmptyJobAndWritesNothing)
@@ -744,3 +800,4 @@ TEST_F(BoletosTest, APrintedBoletoIsPrintedAgainWithItsOwnNumberOnlyWhenAsked)
     PQfinish(outra);
     exec("BEGIN");
 }
+
