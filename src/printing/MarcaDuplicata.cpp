@@ -118,8 +118,6 @@ FolhaImpressa FolhaDoTitulo(const TDataSet& Dados, qint64 Titulo)
 std::map<qint64, FolhaImpressa> LePrimeirasFolhas(DocumentoImpresso Documento, const std::vector<qint64>& Titulos)
 {
     std::map<qint64, FolhaImpressa> folhas;
-    if (Titulos.empty())
-        return folhas;
     TQuery q;
     q.SetDatabaseName(QStringLiteral("Data_Base"));
     q.SQL().SetText(QStringLiteral("SELECT sequencial_titulo_receber, CAST(valor AS varchar), data_vencimento\n"

@@ -60,7 +60,9 @@ enum class DocumentoImpresso : char { Boleto = 'B', Duplicata = 'D' };
 // DATA_VENCIMENTO.
 FolhaImpressa FolhaDoTitulo(const TDataSet& Dados, qint64 Titulo);
 // The first sheets recorded of the titles (none for a title first printed
-// before they were recorded).
+// before they were recorded). Read under the claim before a job is sent,
+// for every title of the print: a database without the record stops it
+// there, before a sheet is printed that could not be numbered or marked.
 std::map<qint64, FolhaImpressa> LePrimeirasFolhas(DocumentoImpresso Documento, const std::vector<qint64>& Titulos);
 // What the question of a reprint adds about the first sheet: nothing when
 // the amount and due date are as they were; what changed, from what to

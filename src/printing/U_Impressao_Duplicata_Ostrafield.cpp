@@ -147,7 +147,7 @@ void U_Impressao_Duplicata_Ostrafield(TF_Nota_Faturada& Nota)
     // An invoice's bills printed already are printed again only when asked;
     // the others of the invoice print as a first print.
     const DuplicatasLidas lidas = LeDuplicatas(titulos);
-    const std::map<qint64, FolhaImpressa> primeiras = LePrimeirasFolhas(DocumentoImpresso::Duplicata, lidas.impressas);
+    const std::map<qint64, FolhaImpressa> primeiras = LePrimeirasFolhas(DocumentoImpresso::Duplicata, titulos);
     std::vector<DuplicataImpressa> impressas;
     std::vector<FolhaImpressa> aMarcar;
     for (size_t i = 0; i < titulos.size(); ++i) {

@@ -236,7 +236,7 @@ void U_Impressao_Duplicata_Velmorani(TF_Nota_Faturada& Nota)
     // A bill printed already is printed again only when asked, and not
     // marked again.
     const DuplicatasLidas lidas = LeDuplicatas(titulos);
-    const std::map<qint64, FolhaImpressa> primeiras = LePrimeirasFolhas(DocumentoImpresso::Duplicata, lidas.impressas);
+    const std::map<qint64, FolhaImpressa> primeiras = LePrimeirasFolhas(DocumentoImpresso::Duplicata, titulos);
     std::vector<DuplicataImpressa> impressas;
     for (q.First(); !q.Eof(); q.Next()) {
         const qint64 t = q.FieldByName(QStringLiteral("sequencial_titulo_receber"))->AsInteger();

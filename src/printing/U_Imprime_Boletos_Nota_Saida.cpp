@@ -341,6 +341,9 @@ void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
     for (Dados.First(); !Dados.Eof(); Dados.Next())
         titulos.push_back(Dados.FieldByName(sequencial)->AsInteger());
     const std::map<qint64, Lido> lidos = LeTitulos(titulos);
+    // Read for every title, so that a database without the record of first
+    // sheets stops the run before a sheet is sent, not after.
+    const std::map<qint64, FolhaImpressa> primeiras = LePrimeirasFolhas(DocumentoImpresso::Boleto, titulos);
     std::map<qint64, qint64> jaImpressos;  // title -> its bank number
     QStringList impressos;
     for (qint64 t : titulos) {
@@ -365,10 +368,6 @@ void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
     if (!impressos.isEmpty()) {
         if (jaImpressos.size() != size_t(impressos.size()))
             throw recusa();
-        std::vector<qint64> reimpressao;
-        for (const auto& [titulo, n] : jaImpressos)
-            reimpressao.push_back(titulo);
-        const std::map<qint64, FolhaImpressa> primeiras = LePrimeirasFolhas(DocumentoImpresso::Boleto, reimpressao);
         for (Dados.First(); !Dados.Eof(); Dados.Next()) {
             const auto ja = jaImpressos.find(Dados.FieldByName(sequencial)->AsInteger());
             if (ja == jaImpressos.end())

@@ -868,4 +868,15 @@ TEST_F(BoletosTest, AReprintSaysWhetherTheAmountOrTheDueDateChangedSinceTheFirst
         EXPECT_EQ(primeira(), c.registrada ? QStringLiteral("10.00 2027-01-15") : QStringLiteral("-")) << c.nome;
         EXPECT_EQ(banco(3001), QStringLiteral("2/I")) << c.nome;
     }
+
+    // A database without the record stops the run before a sheet is sent
+    // (this test's transaction is rolled back at its end).
+    novosTitulos();
+    exec("DROP TABLE zorva_fin.primeira_impressao");
+    TMemDataSet dados;
+    Preenche(dados, {{3001, 2, "10"}});
+    TRDprint p;
+    paraArquivo(p);
+    EXPECT_THROW(U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, p), Exception);
+    EXPECT_FALSE(QFile::exists(saida()));
 }
