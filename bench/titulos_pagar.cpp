@@ -4,10 +4,15 @@
 // own, and the same statement sent bare through libpq, its rows read as text,
 // as its ceiling. Goal: the search within 1 s.
 //
-// The same at 50,000 rows, the titles open and overdue ("Vencidos" alone):
-// the list's search timed in turn with its bare statement, whose time it
-// must stay within three times of (the columns fitted to their widest value,
-// the grid's rows counted and painted, all of it linear in the rows).
+// The same at 50,000 rows, the titles open and overdue ("Vencidos" alone),
+// timed in turn: the list's search (the columns fitted to their widest value,
+// the grid's rows counted and painted), its statement sent bare through
+// libpq as the list sends it (in a transaction of its own, without the
+// server's compiler), and a plain SELECT of the same rows and joins that
+// calls the host's amount functions once per row. Goals: the list within
+// 1.5x its statement through libpq; the statement within 2x the plain
+// SELECT; the list's own memory (what the process holds after the search
+// beyond what it held before it) at most 2 KB a row.
 #include "framework/U_Rotinas_Banco.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "platform/app/Application.h"
@@ -26,6 +31,7 @@
 
 #include "BancoDeBenchmark.h"
 #include "BibliotecaDeBenchmark.h"
+#include "Tetos.h"
 
 namespace {
 
@@ -115,6 +121,13 @@ struct Declaracao {
     QString texto;
     std::vector<TParam> valores;
 };
+Declaracao DeclaracaoDe(TF_Titulo_Pagar* f)
+{
+    Declaracao d{f->Q_TituloPagar->SQL().Text(), {}};
+    for (const QString& nome : parseSqlParameters(d.texto).names)
+        d.valores.push_back(f->Q_TituloPagar->ParamByName(nome));
+    return d;
+}
 std::optional<Declaracao> DeclaracaoDaPesquisa(benchmark::State& state, Pesquisa p = Pesquisa::Padrao)
 {
     TF_Titulo_Pagar* f = lista(state);
@@ -122,9 +135,7 @@ std::optional<Declaracao> DeclaracaoDaPesquisa(benchmark::State& state, Pesquisa
         return std::nullopt;
     Marca(f, p);
     f->B_PesquisaClick(nullptr);
-    Declaracao d{f->Q_TituloPagar->SQL().Text(), {}};
-    for (const QString& nome : parseSqlParameters(d.texto).names)
-        d.valores.push_back(f->Q_TituloPagar->ParamByName(nome));
+    Declaracao d = DeclaracaoDe(f);
     f->Free();
     return d;
 }
@@ -159,71 +170,151 @@ void DeclaracaoNua(benchmark::State& state)
     state.counters["linhas"] = linhas;
 }
 
+// A statement sent bare through libpq as the list sends its own: in a
+// transaction of its own without the server's compiler, every cell of the
+// result read once; its seconds, and its rows in Linhas.
+double SemJitNaLibpq(const QByteArray& texto, const PgBoundParams& params, int n, int& Linhas)
+{
+    return bench_tetos::Tempo([&] {
+        PQclear(PQexec(banco().conn, "BEGIN"));
+        PQclear(PQexec(banco().conn, "SET LOCAL jit = off"));
+        PGresult* r = PQexecParams(banco().conn, texto.constData(), n, params.types(), params.values(), params.lengths(),
+                                   params.formats(), 0);
+        Linhas = PQntuples(r);
+        size_t bytes = 0;
+        for (int i = 0; i < Linhas; ++i)
+            for (int c = 0; c < PQnfields(r); ++c)
+                bytes += size_t(PQgetlength(r, i, c));
+        benchmark::DoNotOptimize(bytes);
+        PQclear(r);
+        PQclear(PQexec(banco().conn, "COMMIT"));
+    });
+}
+
+// A search's statement and values as libpq takes them.
+struct NaLibpq {
+    explicit NaLibpq(const Declaracao& d)
+        : ponteiros(Ponteiros(d)), params(ponteiros), texto(parseSqlParameters(d.texto).text.toUtf8())
+    {
+    }
+    static std::vector<const TParam*> Ponteiros(const Declaracao& d)
+    {
+        std::vector<const TParam*> p;
+        for (const TParam& v : d.valores)
+            p.push_back(&v);
+        return p;
+    }
+    double Tempo(int& Linhas) const { return SemJitNaLibpq(texto, params, int(ponteiros.size()), Linhas); }
+    std::vector<const TParam*> ponteiros;
+    PgBoundParams params;
+    QByteArray texto;
+};
+
+// The rows of the "Vencidos" search with the same joins, and the host's
+// amount functions called once per row, nothing aggregated: $1 is the
+// list's date, $2 its user.
+const char* const kSelectSimples =
+    "SELECT T.*, I.MASCARA, I.CIFRA, I.DESCRICAO, E.CODIGO_ESPECIE, E.DESCRICAO, F.RAZAO_SOCIAL, F.CGC, F.NOME_FANTASIA,"
+    "  CLI.RAZAO_SOCIAL, CLI.CGC, FAV.RAZAO_SOCIAL, EMP.RAZAO_SOCIAL, LOC.RAZAO_SOCIAL, B.NOME, CCE.CNPJ_CPF, BF.NOME,"
+    "  ZORVA_FIN.VALOR_INDICE(T.CODIGO_INDICE, CAST($1 AS DATE)),"
+    "  ZORVA_FIN.PKG_TITULO_PAGAR__VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR, CAST($1 AS DATE), T.CODIGO_INDICE),"
+    "  ZORVA_FIN.PKG_TITULO_PAGAR__VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, CAST($1 AS DATE)),"
+    "  ZORVA_FIN.PKG_TITULO_PAGAR__VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR, CAST($1 AS DATE))"
+    "  FROM ZORVA_FIN.TITULO_PAGAR T"
+    "  JOIN ZORVA_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE"
+    "  JOIN ZORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO"
+    "  JOIN ZORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = T.CODIGO_EMPRESA"
+    "  JOIN ZORVA_FIS.EMPRESA LOC ON LOC.CODIGO_EMPRESA = T.CODIGO_EMPRESA_LOCAL"
+    "  LEFT JOIN ZORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR"
+    "  LEFT JOIN ZORVA_FIN.CLIENTE CLI ON CLI.CODIGO_CLIENTE = T.CODIGO_CLIENTE"
+    "  LEFT JOIN ZORVA_MAT.FORNECEDOR FAV ON FAV.CODIGO_FORNECEDOR = T.CODIGO_FAVORECIDO"
+    "  LEFT JOIN ZORVA_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO"
+    "  LEFT JOIN ZORVA_FIN.CONTA_CORRENTE_ENTIDADE CCE ON CCE.ID_CONTA_CORRENTE_ENTIDADE = T.ID_CONTA_CORRENTE_ENTIDADE"
+    "  LEFT JOIN ZORVA_FIN.BANCO BF ON BF.CODIGO_BANCO = COALESCE(CCE.CODIGO_BANCO, FAV.CODIGO_BANCO)"
+    " WHERE T.CODIGO_EMPRESA IN (SELECT EP.CODIGO_EMPRESA FROM ZORVA.EMPRESAS_PERMITIDAS EP)"
+    "   AND T.CODIGO_EMPRESA_LOCAL IN (SELECT EP.CODIGO_EMPRESA FROM ZORVA.EMPRESAS_PERMITIDAS EP)"
+    "   AND T.DATA_BAIXA IS NULL"
+    "   AND T.DATA_VENCIMENTO < CAST($1 AS DATE)"
+    "   AND EXISTS (SELECT 1 FROM ZORVA_FIN.ESPECIE_TITULO_USUARIO EU"
+    "     WHERE EU.ID_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO AND EU.USUARIO = $2)"
+    " ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_PAGAR";
+
 // The list's search at 50,000 rows, each timed in turn with its statement
-// bare on a query of its own (the time reported is the list's).
+// through libpq and with the plain SELECT (the time reported is the list's);
+// beside them the list's own memory on the first search, the process's first
+// of that size (memory a larger search gave back would be taken again
+// unseen).
 void ListaDe50Mil(benchmark::State& state)
 {
     Biblioteca biblioteca;
-    const std::optional<Declaracao> d = DeclaracaoDaPesquisa(state, Pesquisa::Vencidos);
-    if (!d)
-        return;
     // Shown, so that the grid paints what the clerk would see.
     TF_Titulo_Pagar* f = lista(state);
+    if (!f)
+        return;
     f->Show();
     Marca(f, Pesquisa::Vencidos);
-    TQuery q;
-    PreparaNua(q, *d);
+    // The statement and values of the first search.
+    std::optional<Declaracao> d;
+    std::optional<NaLibpq> declaracao;
+    TParam pHoje(QStringLiteral("HOJE"), TFieldType::String), pUsuario(QStringLiteral("USUARIO"), TFieldType::String);
+    std::optional<PgBoundParams> simples;
     using Relogio = std::chrono::steady_clock;
-    int linhas = 0, nuas = 0;
-    double lista = 0, nua = 0;
+    int linhas = 0, naLibpq = 0, nasSimples = 0;
+    double lista = 0, libpq = 0, select = 0, memoria = 0;
     for (auto _ : state) {
+        f->Q_TituloPagar->Close();
+        bench_tetos::ZeraPico();
+        const double antes = bench_tetos::MemoriaMB("VmRSS:");
         const auto inicio = Relogio::now();
         f->B_PesquisaClick(nullptr);
         QApplication::processEvents();
         linhas = f->DBGrid1->model()->rowCount();
         const double s = std::chrono::duration<double>(Relogio::now() - inicio).count();
+        if (!d) {
+            memoria = bench_tetos::MemoriaMB("VmRSS:") - antes;
+            d = DeclaracaoDe(f);
+            declaracao.emplace(*d);
+            for (const TParam& p : d->valores) {
+                if (p.Name() == u"HOJE")
+                    pHoje.SetValue(VarToDateTime(p.Value()).date().toString(Qt::ISODate));
+                else if (p.Name() == u"USUARIO")
+                    pUsuario.SetValue(VarToStr(p.Value()));
+            }
+            simples.emplace(std::vector<const TParam*>{&pHoje, &pUsuario});
+        }
         state.SetIterationTime(s);
         lista += s;
-        const auto inicioNua = Relogio::now();
-        q.Close();
-        q.Open();
-        nuas = q.RecordCount();
-        nua += std::chrono::duration<double>(Relogio::now() - inicioNua).count();
+        libpq += declaracao->Tempo(naLibpq);
+        select += SemJitNaLibpq(kSelectSimples, *simples, 2, nasSimples);
     }
     // The sample's own overdue titles come with the benchmark's.
-    if (linhas < Vencidos || linhas != nuas)
-        state.SkipWithError("the search did not list the overdue titles");
+    if (linhas < Vencidos || linhas != naLibpq || linhas != nasSimples)
+        state.SkipWithError(("the search did not list the overdue titles: " + std::to_string(linhas) + " listed, " +
+                             std::to_string(naLibpq) + " by its statement, " + std::to_string(nasSimples) + " by the plain SELECT")
+                                .c_str());
+    const double vezes = double(state.iterations());
     state.counters["linhas"] = linhas;
-    state.counters["s da declaracao nua"] = nua / double(state.iterations());
-    state.counters["x da declaracao nua"] = lista / nua;
+    state.counters["s da declaracao na libpq"] = libpq / vezes;
+    state.counters["x da declaracao na libpq"] = lista / libpq;
+    state.counters["s do select simples"] = select / vezes;
+    state.counters["declaracao x select simples"] = libpq / select;
+    state.counters["memoria da lista MB"] = memoria;
+    state.counters["KB por linha"] = memoria * 1024 / double(linhas);
     f->Free();
 }
 
-// The same statement and values through libpq alone: its parameters bound
-// as the data layer binds them, every cell of the result read once.
+// The default search's statement and values through libpq alone, as the
+// list sends it: its parameters bound as the data layer binds them.
 void DeclaracaoNaLibpq(benchmark::State& state)
 {
     Biblioteca biblioteca;
     const std::optional<Declaracao> d = DeclaracaoDaPesquisa(state);
     if (!d)
         return;
-    std::vector<const TParam*> ponteiros;
-    for (const TParam& p : d->valores)
-        ponteiros.push_back(&p);
-    const PgBoundParams params(ponteiros);
-    const QByteArray texto = parseSqlParameters(d->texto).text.toUtf8();
+    const NaLibpq declaracao(*d);
     int linhas = 0;
-    for (auto _ : state) {
-        PGresult* r = PQexecParams(banco().conn, texto.constData(), int(ponteiros.size()), params.types(), params.values(),
-                                   params.lengths(), params.formats(), 0);
-        linhas = PQntuples(r);
-        size_t bytes = 0;
-        for (int i = 0; i < linhas; ++i)
-            for (int c = 0; c < PQnfields(r); ++c)
-                bytes += size_t(PQgetlength(r, i, c));
-        benchmark::DoNotOptimize(bytes);
-        PQclear(r);
-    }
+    for (auto _ : state)
+        declaracao.Tempo(linhas);
     state.counters["linhas"] = linhas;
 }
 

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 TF_Titulo_Pagar* F_Titulo_Pagar = nullptr;
 
@@ -230,8 +231,7 @@ void TF_Titulo_Pagar::montaConsulta()
         QStringLiteral("       CASE T.TIPO_DESCONTO WHEN 'P' THEN '%' WHEN 'V' THEN '$' END AS DESC_TIPO_DESCONTO,"),
         QStringLiteral("       MP.DESCRICAO_MODALIDADE_PAGAMENTO, PG.CODIGO_BANCO_PAGAMENTO, PG.CODIGO_AGENCIA_PAGAMENTO,"),
         QStringLiteral("       PG.NUMERO_CONTA_PAGAMENTO, PG.DOCUMENTO_PAGAMENTO,"),
-        QStringLiteral("       (SELECT COUNT(*) FROM ZORVA_FIN.CONTRATO_CAMBIO CC"),
-        QStringLiteral("         WHERE CC.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) AS CONTRATO_CAMBIO,"),
+        QStringLiteral("       COALESCE(CCS.CONTRATOS, 0) AS CONTRATO_CAMBIO,"),
         QStringLiteral("       V.CAMBIO AS VALOR_CAMBIO, M.COTACAO AS COTACAO_HOJE, T.VALOR AS VALOR_TOTAL,"),
         QStringLiteral("       CAST(:ABERTO AS VARCHAR(1)) AS P_ABERTO, CAST(:VENCIDO AS VARCHAR(1)) AS P_VENCIDO,"),
         QStringLiteral("       CAST(:LIQUIDADO AS VARCHAR(1)) AS P_LIQUIDADO, CAST(:CHAVE AS NUMERIC) AS P_CHAVE,"),
@@ -268,29 +268,38 @@ void TF_Titulo_Pagar::montaConsulta()
         QStringLiteral("  LEFT JOIN ZORVA_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO"),
         QStringLiteral("  LEFT JOIN ZORVA_FIN.CONTA_CORRENTE_ENTIDADE CCE ON CCE.ID_CONTA_CORRENTE_ENTIDADE = T.ID_CONTA_CORRENTE_ENTIDADE"),
         QStringLiteral("  LEFT JOIN ZORVA_FIN.BANCO BF ON BF.CODIGO_BANCO = COALESCE(CCE.CODIGO_BANCO, FAV.CODIGO_BANCO)"),
+        // What a title has in the tables beside it (exchange contracts, approvals,
+        // payment parts, payments, sale orders) is grouped once per table and
+        // joined by the title, not aggregated again for every row listed.
         // One rate per title: the contract the title names when it is among its
         // contracts, else the lowest; the title stays one row.
-        QStringLiteral("  LEFT JOIN LATERAL (SELECT CC.VALOR_CAMBIO FROM ZORVA_FIN.CONTRATO_CAMBIO CC"),
-        QStringLiteral("        WHERE CC.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR"),
-        QStringLiteral("        ORDER BY CASE WHEN CC.ID_CONTRATO_CAMBIO = T.ID_CONTRATO_CAMBIO THEN 0 ELSE 1 END, CC.ID_CONTRATO_CAMBIO"),
-        QStringLiteral("        LIMIT 1) CAM ON TRUE"),
+        QStringLiteral("  LEFT JOIN (SELECT CC.SEQUENCIAL_TITULO_PAGAR, COUNT(*) AS CONTRATOS,"),
+        QStringLiteral("        (ARRAY_AGG(CC.VALOR_CAMBIO ORDER BY CC.ID_CONTRATO_CAMBIO))[1] AS MENOR_CAMBIO"),
+        QStringLiteral("        FROM ZORVA_FIN.CONTRATO_CAMBIO CC GROUP BY CC.SEQUENCIAL_TITULO_PAGAR) CCS"),
+        QStringLiteral("        ON CCS.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR"),
+        QStringLiteral("  LEFT JOIN ZORVA_FIN.CONTRATO_CAMBIO CCT ON CCT.ID_CONTRATO_CAMBIO = T.ID_CONTRATO_CAMBIO"),
+        QStringLiteral("        AND CCT.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR"),
         QStringLiteral("  CROSS JOIN LATERAL (SELECT (SELECT CZ.MOEDA_NACIONAL FROM ZORVA.CONFIG_ZORVA CZ LIMIT 1) AS MOEDA_NACIONAL,"),
         // OFFSET 0 keeps each amount computed once per row, however often the list names it.
         QStringLiteral("        ZORVA_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE) AS COTACAO OFFSET 0) M"),
         QStringLiteral("  CROSS JOIN LATERAL (SELECT ROUND(ZORVA_FIN.PKG_TITULO_PAGAR__VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE, T.CODIGO_INDICE), 2) AS LIQUIDADO,"),
         QStringLiteral("        ZORVA_FIN.PKG_TITULO_PAGAR__VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE) AS ATUALIZADO,"),
-        QStringLiteral("        CASE WHEN T.ORIGEM = 'T' AND CAM.VALOR_CAMBIO IS NOT NULL THEN CAM.VALOR_CAMBIO ELSE M.COTACAO END AS CAMBIO OFFSET 0) V"),
-        QStringLiteral("  LEFT JOIN LATERAL (SELECT COUNT(*) FILTER (WHERE A.TIPO = 'A') AS EXISTE_APROVACAO,"),
+        QStringLiteral("        CASE WHEN T.ORIGEM = 'T' AND CCT.ID_CONTRATO_CAMBIO IS NOT NULL AND CCT.VALOR_CAMBIO IS NOT NULL THEN CCT.VALOR_CAMBIO"),
+        QStringLiteral("             WHEN T.ORIGEM = 'T' AND CCT.ID_CONTRATO_CAMBIO IS NULL AND CCS.MENOR_CAMBIO IS NOT NULL THEN CCS.MENOR_CAMBIO"),
+        QStringLiteral("             ELSE M.COTACAO END AS CAMBIO OFFSET 0) V"),
+        QStringLiteral("  LEFT JOIN (SELECT A.SEQUENCIAL_TITULO_PAGAR, COUNT(*) FILTER (WHERE A.TIPO = 'A') AS EXISTE_APROVACAO,"),
         QStringLiteral("        COUNT(*) FILTER (WHERE A.TIPO = 'V') AS EXISTE_VISTO,"),
         QStringLiteral("        (ARRAY_AGG(A.USUARIO ORDER BY A.DATA DESC) FILTER (WHERE A.TIPO = 'V'))[1] AS USUARIO_VISTO,"),
         QStringLiteral("        MAX(A.DATA) FILTER (WHERE A.TIPO = 'V') AS DATA_VISTO,"),
         QStringLiteral("        (ARRAY_AGG(A.USUARIO ORDER BY A.DATA DESC) FILTER (WHERE A.TIPO = 'A'))[1] AS USUARIO_APROVACAO,"),
         QStringLiteral("        MAX(A.DATA) FILTER (WHERE A.TIPO = 'A') AS DATA_APROVACAO"),
-        QStringLiteral("        FROM ZORVA_FIN.TITULO_PAGAR_APROVACAO A WHERE A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) AP ON TRUE"),
-        QStringLiteral("  LEFT JOIN LATERAL (SELECT CASE WHEN COUNT(DISTINCT TM.DESCRICAO_MODALIDADE) > 1 THEN 'DIVERSAS'"),
+        QStringLiteral("        FROM ZORVA_FIN.TITULO_PAGAR_APROVACAO A GROUP BY A.SEQUENCIAL_TITULO_PAGAR) AP"),
+        QStringLiteral("        ON AP.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR"),
+        QStringLiteral("  LEFT JOIN (SELECT TM.SEQUENCIAL_TITULO_PAGAR, CASE WHEN COUNT(DISTINCT TM.DESCRICAO_MODALIDADE) > 1 THEN 'DIVERSAS'"),
         QStringLiteral("        ELSE MAX(TM.DESCRICAO_MODALIDADE) END AS DESCRICAO_MODALIDADE_PAGAMENTO"),
-        QStringLiteral("        FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE TM WHERE TM.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) MP ON TRUE"),
-        QStringLiteral("  LEFT JOIN LATERAL (SELECT"),
+        QStringLiteral("        FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE TM GROUP BY TM.SEQUENCIAL_TITULO_PAGAR) MP"),
+        QStringLiteral("        ON MP.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR"),
+        QStringLiteral("  LEFT JOIN (SELECT P.SEQUENCIAL_TITULO_PAGAR,"),
         QStringLiteral("        CASE WHEN COUNT(DISTINCT COALESCE(AG.CODIGO_BANCO, 0)) > 1 THEN 'DIVERSOS'"),
         QStringLiteral("             ELSE CAST(MAX(COALESCE(AG.CODIGO_BANCO, 0)) AS VARCHAR) END AS CODIGO_BANCO_PAGAMENTO,"),
         QStringLiteral("        CASE WHEN COUNT(DISTINCT COALESCE(AG.CODIGO_AGENCIA, '0')) > 1 THEN 'DIVERSAS'"),
@@ -304,16 +313,19 @@ void TF_Titulo_Pagar::montaConsulta()
         QStringLiteral("        LEFT JOIN ZORVA_FIN.MOVIMENTO_BANCARIO MB ON MB.SEQUENCIAL_MOVIMENTO_BANCARIO = P.SEQUENCIAL_MOVIMENTO_BANCARIO"),
         QStringLiteral("        LEFT JOIN ZORVA_FIN.CONTA_CORRENTE CT ON CT.SEQUENCIAL_CONTA_CORRENTE = MB.SEQUENCIAL_CONTA_CORRENTE"),
         QStringLiteral("        LEFT JOIN ZORVA_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = CT.SEQUENCIAL_AGENCIA"),
-        QStringLiteral("        WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) PG ON TRUE"),
-        QStringLiteral("  LEFT JOIN LATERAL (SELECT SUBSTR(STRING_AGG(DISTINCT CAST(OVE.ID_ORDEM_VENDA AS VARCHAR), ', '), 1, 100) AS NUMERO_ORDEM_VENDA,"),
+        QStringLiteral("        GROUP BY P.SEQUENCIAL_TITULO_PAGAR) PG ON PG.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR"),
+        // A title's entry notes: its own and those of its note due dates.
+        QStringLiteral("  LEFT JOIN (SELECT NT.SEQUENCIAL_TITULO_PAGAR,"),
+        QStringLiteral("        SUBSTR(STRING_AGG(DISTINCT CAST(OVE.ID_ORDEM_VENDA AS VARCHAR), ', '), 1, 100) AS NUMERO_ORDEM_VENDA,"),
         QStringLiteral("        SUBSTR(STRING_AGG(DISTINCT OVE.NUMERO_REFERENCIA_FRIGORIFICO, ', '), 1, 100) AS NUMERO_REFERENCIA_FRIGORIFICO,"),
         QStringLiteral("        SUBSTR(STRING_AGG(DISTINCT OVE.NUMERO_REFERENCIA_CLIENTE, ', '), 1, 100) AS NUMERO_REFERENCIA_CLIENTE"),
-        QStringLiteral("        FROM ZORVA_MAT.NOTA_ENTRADA_INVOICE NI"),
+        QStringLiteral("        FROM (SELECT TN.SEQUENCIAL_TITULO_PAGAR, TN.SEQUENCIAL_NOTA_ENTRADA FROM ZORVA_FIN.TITULO_PAGAR TN"),
+        QStringLiteral("               WHERE TN.SEQUENCIAL_NOTA_ENTRADA IS NOT NULL"),
+        QStringLiteral("              UNION ALL SELECT VN.SEQUENCIAL_TITULO_PAGAR, VN.SEQUENCIAL_NOTA_ENTRADA FROM ZORVA_MAT.VENCIMENTOS_NOTA VN) NT"),
+        QStringLiteral("        JOIN ZORVA_MAT.NOTA_ENTRADA_INVOICE NI ON NI.SEQUENCIAL_NOTA_ENTRADA = NT.SEQUENCIAL_NOTA_ENTRADA"),
         QStringLiteral("        JOIN ZORVA_VEN.INVOICE IV ON IV.ID_INVOICE = NI.ID_INVOICE"),
         QStringLiteral("        JOIN ZORVA_VEN.ORDEM_VENDA OVE ON OVE.ID_ORDEM_VENDA = IV.ID_ORDEM_VENDA"),
-        QStringLiteral("        WHERE NI.SEQUENCIAL_NOTA_ENTRADA = T.SEQUENCIAL_NOTA_ENTRADA"),
-        QStringLiteral("           OR NI.SEQUENCIAL_NOTA_ENTRADA IN (SELECT VN.SEQUENCIAL_NOTA_ENTRADA FROM ZORVA_MAT.VENCIMENTOS_NOTA VN"),
-        QStringLiteral("                WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)) OV ON TRUE"),
+        QStringLiteral("        GROUP BY NT.SEQUENCIAL_TITULO_PAGAR) OV ON OV.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR"),
         QStringLiteral(" WHERE T.CODIGO_EMPRESA IN (SELECT EP.CODIGO_EMPRESA FROM ZORVA.EMPRESAS_PERMITIDAS EP)"),
         QStringLiteral("   AND T.CODIGO_EMPRESA_LOCAL IN (SELECT EP.CODIGO_EMPRESA FROM ZORVA.EMPRESAS_PERMITIDAS EP)"),
         QStringLiteral("/*CRITERIO-A(I)*/ AND T.DATA_BAIXA IS NULL /*CRITERIO-A(F)*/"),
@@ -426,6 +438,11 @@ void TF_Titulo_Pagar::montaConsulta()
         "DELETE FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR"));
     Q_TituloPagar->SetUpdateObject(UpdateSQL1);
     Q_TituloPagar->SetCachedUpdates(true);
+    // Tens of thousands of rows of 173 columns: read a block at a time and
+    // kept by column, never the whole result at once. The server's compiler
+    // costs such a statement seconds and saves it nothing.
+    Q_TituloPagar->SetRowsPerFetch(1000);
+    Q_TituloPagar->SetReadUnit(true, {QStringLiteral("jit = off")});
     Q_TituloPagar->BeforeOpen = [this](TDataSet* d) { Q_TituloPagarBeforeOpen(d); };
     Q_TituloPagar->AfterOpen = [this](TDataSet* d) { Q_TituloPagarAfterOpen(d); };
     DS_TituloPagar = new TDataSource(this, Q_TituloPagar);
@@ -817,22 +834,30 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterOpen(TDataSet* ds)
         ds->FieldAttributes(QString::fromLatin1(nome)).DisplayFormat = QStringLiteral(",0.00");
     for (const char* nome : {"VALOR_FECHAMENTO_CAMBIO", "VALOR_CAMBIO", "COTACAO_HOJE"})
         ds->FieldAttributes(QString::fromLatin1(nome)).DisplayFormat = QStringLiteral(",0.0000");
-    // Each column that holds numbers as wide as its widest text, at least as designed.
+    // Each column that holds numbers as wide as its widest text, at least as
+    // designed (read row by row: a row's values are decoded once for all of them).
     const QFontMetrics medida = DBGrid1->fontMetrics();
+    struct Ajuste {
+        TField* campo;
+        TGridColumn* coluna;
+        int largura;
+    };
+    std::vector<Ajuste> ajustes;
     for (const Coluna& c : kColunas) {
         if (std::find_if(std::begin(kColunasAjustadas), std::end(kColunasAjustadas),
                          [&](const char* n) { return qstrcmp(n, c.campo) == 0; }) == std::end(kColunasAjustadas))
             continue;
         TField* f = ds->FindField(QString::fromLatin1(c.campo));
         TGridColumn* col = DBGrid1->ColumnByFieldName(QString::fromLatin1(c.campo));
-        if (!f || !col)
-            continue;
-        int largura = c.largura;
-        for (int r = 1; r <= ds->RecordCount(); ++r)
-            largura = std::max(largura, medida.horizontalAdvance(f->DisplayTextOf(ds->RecordValue(r, f->Index()))) + 14);
-        if (col->Width() != largura)
-            col->SetWidth(largura);
+        if (f && col)
+            ajustes.push_back({f, col, c.largura});
     }
+    for (int r = 1; r <= ds->RecordCount(); ++r)
+        for (Ajuste& a : ajustes)
+            a.largura = std::max(a.largura, medida.horizontalAdvance(a.campo->DisplayTextOf(ds->RecordValue(r, a.campo->Index()))) + 14);
+    for (const Ajuste& a : ajustes)
+        if (a.coluna->Width() != a.largura)
+            a.coluna->SetWidth(a.largura);
 }
 
 void TF_Titulo_Pagar::DBGrid1DrawColumnCell(QObject*, TGridDrawArgs& a)

@@ -308,6 +308,117 @@ TEST_F(ListaTest, ReportListsTheTitlesWithTotals)
         QFile::copy(pdf, QString::fromLocal8Bit(fotos) + QStringLiteral("/titulos_pagar_relatorio.pdf"));
 }
 
+// What a title has beside it, several rows of each (approvals, payment
+// parts, payments through different accounts, exchange contracts, sale
+// orders through its note and its note due dates), comes to the list as each
+// title's own rows give it, row by row.
+TEST_F(ListaTest, WhatEachTitleHasBesideItAsItsOwnRowsGiveIt)
+{
+    exec("UPDATE zorva_fin.titulo_pagar SET origem = 'T', id_contrato_cambio = 82, sequencial_nota_entrada = 8101"
+         " WHERE sequencial_titulo_pagar = 7501");
+    exec("UPDATE zorva_fin.titulo_pagar SET origem = 'T', id_contrato_cambio = 99 WHERE sequencial_titulo_pagar = 7502");
+    exec("INSERT INTO zorva_fin.contrato_cambio (id_contrato_cambio, sequencial_titulo_pagar, valor_cambio) VALUES"
+         " (81, 7501, 5.1), (82, 7501, 5.2), (83, 7501, 4.9), (84, 7502, 5.3), (85, 7502, 5.6), (86, 7503, 5.7)");
+    exec("INSERT INTO zorva_fin.titulo_pagar_aprovacao (sequencial_titulo_pagar, tipo, usuario, data) VALUES"
+         " (7501, 'V', 'ANA', '2026-06-02 10:00'), (7501, 'V', 'BETO', '2026-06-03 11:30'), (7501, 'A', 'CARLA', '2026-06-04 09:15'),"
+         " (7502, 'A', 'DANI', '2026-06-05 08:00'), (7502, 'A', 'ELIS', '2026-06-01 08:00'), (7503, 'V', 'FABIO', NULL)");
+    exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, descricao_modalidade) VALUES"
+         " (8201, 7501, 'Boleto'), (8202, 7501, 'PIX'), (8203, 7502, 'Boleto'), (8204, 7502, 'Boleto'), (8205, 7503, NULL)");
+    exec("INSERT INTO zorva_fin.banco (codigo_banco, nome) VALUES (998, 'Banco da Lista')");
+    exec("INSERT INTO zorva_fin.agencia (sequencial_agencia, codigo_banco, codigo_agencia) VALUES (8701, 998, '1234'), (8702, 998, '5678')");
+    exec("INSERT INTO zorva_fin.conta_corrente (sequencial_conta_corrente, sequencial_agencia, codigo_empresa, numero_conta)"
+         " VALUES (8701, 8701, 4, '111'), (8702, 8702, 4, '222')");
+    exec("INSERT INTO zorva_fin.movimento_bancario (sequencial_movimento_bancario, sequencial_conta_corrente, codigo_especie_movimento,"
+         " documento) VALUES (8301, 8701, 'CHQ', '1001'), (8302, 8702, 'TED', NULL), (8303, 8701, 'CHQ', '1001')");
+    exec("INSERT INTO zorva_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar, sequencial_movimento_bancario, data,"
+         " valor_liquido) VALUES (8401, 7504, 8301, '2026-06-01', 100), (8402, 7504, 8302, '2026-06-01', 100),"
+         " (8403, 7505, 8301, '2026-06-04', 125), (8404, 7505, 8303, '2026-06-04', 125), (8405, 7503, NULL, '2026-06-10', 10)");
+    exec("INSERT INTO zorva_ven.ordem_venda (id_ordem_venda, numero_referencia_frigorifico, numero_referencia_cliente) VALUES"
+         " (8501, 'FRI-1', 'CLI-1'), (8502, 'FRI-2', NULL), (8503, 'FRI-1', 'CLI-3')");
+    exec("INSERT INTO zorva_ven.invoice (id_invoice, id_ordem_venda) VALUES (8601, 8501), (8602, 8502), (8603, 8503)");
+    exec("INSERT INTO zorva_mat.nota_entrada_invoice (sequencial_nota_entrada, id_invoice) VALUES"
+         " (8101, 8601), (8102, 8602), (8102, 8601), (8103, 8603)");
+    exec("INSERT INTO zorva_mat.vencimentos_nota (sequencial_nota_entrada, sequencial_titulo_pagar) VALUES"
+         " (8102, 7501), (8101, 7501), (8103, 7503), (8103, NULL)");
+
+    // Each title's own rows, aggregated for that title alone.
+    const char* const kColunas[] = {"SEQUENCIAL_TITULO_PAGAR", "CONTRATO_CAMBIO", "VALOR_CAMBIO", "EXISTE_APROVACAO", "EXISTE_VISTO",
+                                    "USUARIO_VISTO", "DATA_VISTO", "USUARIO_APROVACAO", "DATA_APROVACAO",
+                                    "DESCRICAO_MODALIDADE_PAGAMENTO", "CODIGO_BANCO_PAGAMENTO", "CODIGO_AGENCIA_PAGAMENTO",
+                                    "NUMERO_CONTA_PAGAMENTO", "DOCUMENTO_PAGAMENTO", "NUMERO_ORDEM_VENDA",
+                                    "NUMERO_REFERENCIA_FRIGORIFICO", "NUMERO_REFERENCIA_CLIENTE"};
+    const QString porTitulo = scalar(
+        "SELECT string_agg(concat_ws('|', T.sequencial_titulo_pagar,"
+        "   (SELECT count(*) FROM zorva_fin.contrato_cambio CC WHERE CC.sequencial_titulo_pagar = T.sequencial_titulo_pagar),"
+        "   to_char(CASE WHEN T.origem = 'T' AND CAM.valor_cambio IS NOT NULL THEN CAM.valor_cambio ELSE 1 END, 'FM9990.0000'),"
+        "   AP.existe_aprovacao, AP.existe_visto, coalesce(AP.usuario_visto, ''),"
+        "   coalesce(to_char(AP.data_visto, 'DD/MM/YYYY HH24:MI:SS'), ''), coalesce(AP.usuario_aprovacao, ''),"
+        "   coalesce(to_char(AP.data_aprovacao, 'DD/MM/YYYY HH24:MI:SS'), ''), coalesce(MP.descricao, ''),"
+        "   coalesce(PG.banco, ''), coalesce(PG.agencia, ''), coalesce(PG.conta, ''), coalesce(PG.documento, ''),"
+        "   coalesce(OV.ordens, ''), coalesce(OV.frigorifico, ''), coalesce(OV.cliente, '')), E'\\n' ORDER BY T.sequencial_titulo_pagar)"
+        "  FROM zorva_fin.titulo_pagar T"
+        "  LEFT JOIN LATERAL (SELECT CC.valor_cambio FROM zorva_fin.contrato_cambio CC"
+        "        WHERE CC.sequencial_titulo_pagar = T.sequencial_titulo_pagar"
+        "        ORDER BY CASE WHEN CC.id_contrato_cambio = T.id_contrato_cambio THEN 0 ELSE 1 END, CC.id_contrato_cambio"
+        "        LIMIT 1) CAM ON TRUE"
+        "  LEFT JOIN LATERAL (SELECT count(*) FILTER (WHERE A.tipo = 'A') AS existe_aprovacao,"
+        "        count(*) FILTER (WHERE A.tipo = 'V') AS existe_visto,"
+        "        (array_agg(A.usuario ORDER BY A.data DESC) FILTER (WHERE A.tipo = 'V'))[1] AS usuario_visto,"
+        "        max(A.data) FILTER (WHERE A.tipo = 'V') AS data_visto,"
+        "        (array_agg(A.usuario ORDER BY A.data DESC) FILTER (WHERE A.tipo = 'A'))[1] AS usuario_aprovacao,"
+        "        max(A.data) FILTER (WHERE A.tipo = 'A') AS data_aprovacao"
+        "        FROM zorva_fin.titulo_pagar_aprovacao A WHERE A.sequencial_titulo_pagar = T.sequencial_titulo_pagar) AP ON TRUE"
+        "  LEFT JOIN LATERAL (SELECT CASE WHEN count(DISTINCT TM.descricao_modalidade) > 1 THEN 'DIVERSAS'"
+        "        ELSE max(TM.descricao_modalidade) END AS descricao"
+        "        FROM zorva_fin.titulo_pagar_modalidade TM WHERE TM.sequencial_titulo_pagar = T.sequencial_titulo_pagar) MP ON TRUE"
+        "  LEFT JOIN LATERAL (SELECT"
+        "        CASE WHEN count(DISTINCT coalesce(AG.codigo_banco, 0)) > 1 THEN 'DIVERSOS'"
+        "             ELSE CAST(max(coalesce(AG.codigo_banco, 0)) AS varchar) END AS banco,"
+        "        CASE WHEN count(DISTINCT coalesce(AG.codigo_agencia, '0')) > 1 THEN 'DIVERSAS'"
+        "             ELSE max(coalesce(AG.codigo_agencia, '0')) END AS agencia,"
+        "        CASE WHEN count(DISTINCT coalesce(CT.numero_conta, '0')) > 1 THEN 'DIVERSAS'"
+        "             ELSE max(coalesce(CT.numero_conta, '0')) END AS conta,"
+        "        CASE WHEN count(DISTINCT concat('(', coalesce(MB.codigo_especie_movimento, '0'), ') ', coalesce(MB.documento, '0'))) > 1"
+        "             THEN 'DIVERSOS' ELSE max(concat('(', coalesce(MB.codigo_especie_movimento, '0'), ') ', coalesce(MB.documento, '0')))"
+        "             END AS documento"
+        "        FROM zorva_fin.pagamento_titulo P"
+        "        LEFT JOIN zorva_fin.movimento_bancario MB ON MB.sequencial_movimento_bancario = P.sequencial_movimento_bancario"
+        "        LEFT JOIN zorva_fin.conta_corrente CT ON CT.sequencial_conta_corrente = MB.sequencial_conta_corrente"
+        "        LEFT JOIN zorva_fin.agencia AG ON AG.sequencial_agencia = CT.sequencial_agencia"
+        "        WHERE P.sequencial_titulo_pagar = T.sequencial_titulo_pagar) PG ON TRUE"
+        "  LEFT JOIN LATERAL (SELECT substr(string_agg(DISTINCT CAST(OVE.id_ordem_venda AS varchar), ', '), 1, 100) AS ordens,"
+        "        substr(string_agg(DISTINCT OVE.numero_referencia_frigorifico, ', '), 1, 100) AS frigorifico,"
+        "        substr(string_agg(DISTINCT OVE.numero_referencia_cliente, ', '), 1, 100) AS cliente"
+        "        FROM zorva_mat.nota_entrada_invoice NI"
+        "        JOIN zorva_ven.invoice IV ON IV.id_invoice = NI.id_invoice"
+        "        JOIN zorva_ven.ordem_venda OVE ON OVE.id_ordem_venda = IV.id_ordem_venda"
+        "        WHERE NI.sequencial_nota_entrada = T.sequencial_nota_entrada"
+        "           OR NI.sequencial_nota_entrada IN (SELECT VN.sequencial_nota_entrada FROM zorva_mat.vencimentos_nota VN"
+        "                WHERE VN.sequencial_titulo_pagar = T.sequencial_titulo_pagar)) OV ON TRUE"
+        " WHERE T.sequencial_titulo_pagar BETWEEN 7501 AND 7505");
+
+    pesquisa(true, true, true);
+    QStringList linhas;
+    TQuery* q = f->Q_TituloPagar;
+    for (q->First(); !q->Eof(); q->Next()) {
+        QStringList valores;
+        for (const char* c : kColunas) {
+            TField* campo = q->FieldByName(QString::fromLatin1(c));
+            valores << (qstrcmp(c, "VALOR_CAMBIO") == 0 ? campo->AsCurrency().toString(4) : campo->AsString());
+        }
+        linhas << valores.join(u'|');
+    }
+    linhas.sort();
+    EXPECT_EQ(linhas.join(u'\n'), porTitulo);
+    // The rows that show each rule at work.
+    for (const char* esperado : {"7501|3|5.2000|1|2|BETO|03/06/2026 11:30:00|CARLA|04/06/2026 09:15:00|DIVERSAS||||"
+                                 "|8501, 8502|FRI-1, FRI-2|CLI-1",
+                                 "7502|2|5.3000|2|0|||DANI|05/06/2026 08:00:00|Boleto|||||||",
+                                 "7504|0|1.0000|0|0||||||998|DIVERSAS|DIVERSAS|DIVERSOS|||",
+                                 "7505|0|1.0000|0|0||||||998|1234|111|(CHQ) 1001|||"})
+        EXPECT_TRUE(linhas.contains(QString::fromUtf8(esperado))) << esperado << "\n" << linhas.join(u'\n').toStdString();
+}
+
 // Amounts of a million and more, long numbers and situations are never cut:
 // their columns widen to their widest text, and no column is narrower than designed.
 TEST_F(ListaTest, ColumnsWidenToTheirWidestValue)

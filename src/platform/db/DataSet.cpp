@@ -403,7 +403,7 @@ void TDataSet::appendLazyRow(int source)
 
 void TDataSet::appendReadRow(Variant* values)
 {
-    rows_.AppendRead(nextRowId_++, values, fields_, cachedUpdates_);
+    rows_.AppendRead(nextRowId_++, values, fields_);
     shownAppended();
 }
 

@@ -480,7 +480,7 @@ private:
     size_t cellCount(const Row& r) const { return rows_.CellCount(r, fields_.size()); }
     // The columns for the next record appended whole, or null when records
     // are kept as cells.
-    CompactRows* compactStore() { return rows_.Compact(fields_, cachedUpdates_); }
+    CompactRows* compactStore() { return rows_.Compact(fields_); }
     // Reading by windows: the filter of FilterRowsAt, applied to each window
     // as it comes, and whether a window before the current one in this pass
     // showed a record.

@@ -225,6 +225,19 @@ void TQuery::doOpen()
     chunked_ = false;
     emptyTexts_.clear();
     window_.reset();
+    if (rowsPerFetch_ > 0 && readUnit_ && !windowed_) {
+        TLocalTransaction unidade(*Database());
+        for (const QString& s : localSettings_)
+            run(QStringLiteral("SET LOCAL ") + s, {});
+        openInChunks(p.text, bound);
+        // Nothing to keep: inside the session's transaction the savepoint
+        // goes back, and the settings with it.
+        if (unidade.OwnsTransaction())
+            unidade.Commit();
+        else
+            unidade.Rollback();
+        return;
+    }
     if (rowsPerFetch_ > 0 && Database()->InTransaction()) {
         if (windowed_)
             openWindowed(p.text, bound);

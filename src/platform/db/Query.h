@@ -65,6 +65,17 @@ public:
     // any size in bounded memory.
     void SetWindowed(bool on) { windowed_ = on; }
     bool Windowed() const { return windowed_; }
+    // With SetRowsPerFetch (not windowed), the next openings read through the
+    // cursor outside a transaction too: the read runs in a unit of work of
+    // its own (TLocalTransaction: a transaction, or a savepoint inside the
+    // session's), which ends once the last block came. Each setting given
+    // ("jit = off") holds for that unit's statements only and ends with it.
+    // For a query that only reads.
+    void SetReadUnit(bool on, const QStringList& localSettings = {})
+    {
+        readUnit_ = on;
+        localSettings_ = localSettings;
+    }
 
     TUpdateSQL* UpdateObject() const { return updateObject_; }
     void SetUpdateObject(TUpdateSQL* u) { updateObject_ = u; }
@@ -149,6 +160,8 @@ private:
     bool chunked_ = false;
     std::unordered_set<quint64> emptyTexts_;
     bool windowed_ = false;
+    bool readUnit_ = false;
+    QStringList localSettings_;
     struct Window;
     std::unique_ptr<Window> window_;
 };

@@ -42,10 +42,10 @@ void RowStore::AppendLazy(qint64 id, int source, size_t fields)
     r.lazy = true;
 }
 
-void RowStore::AppendRead(qint64 id, Variant* values, const Fields& fields, bool cachedUpdates)
+void RowStore::AppendRead(qint64 id, Variant* values, const Fields& fields)
 {
     const int source = int(rows_.size());
-    if (Compact(fields, cachedUpdates)) {
+    if (Compact(fields)) {
         rows_.push_back(CompactRow(id, values));
         return;
     }
@@ -75,9 +75,9 @@ RowStore::Row RowStore::CellsRow(qint64 id, Variant* values, size_t n, size_t fi
     return Row(id, std::move(cells));
 }
 
-CompactRows* RowStore::Compact(const Fields& fields, bool cachedUpdates)
+CompactRows* RowStore::Compact(const Fields& fields)
 {
-    if (!compactOn_ || cachedUpdates || fields.empty())
+    if (!compactOn_ || fields.empty())
         return nullptr;
     if (!compact_)
         compact_ = std::make_unique<CompactRows>();

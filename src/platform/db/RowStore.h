@@ -23,13 +23,14 @@ enum class TUpdateStatus { Unmodified, Modified, Inserted, Deleted };
 //   the result (Owner::convertCell) when it is first read, and every cell
 //   before the record changes or is copied whole (Materialize).
 // - By column (`compact`): while compact rows are on (UseCompact: a query
-//   read through a cursor in chunks, not by windows), no updates are cached
-//   and every field is of a type CompactRows::Holds, a record read from the
-//   cursor (AppendRead) or appended whole by TNewRecord, no field being
-//   required, keeps its values in CompactRows, at `source` (Compact gives the
-//   columns, or null when a record may not go there). The last few records
-//   read keep their values decoded; a record that changes takes them as
-//   cells first.
+//   read through a cursor in chunks, not by windows) and every field is of a
+//   type CompactRows::Holds, a record read from the cursor (AppendRead) or
+//   appended whole by TNewRecord, no field being required, keeps its values
+//   in CompactRows, at `source` (Compact gives the columns, or null when a
+//   record may not go there). The last few records read keep their values
+//   decoded. A record that changes (an edit, a delete, a refresh, with
+//   updates cached or not) takes them as cells first, and from then on keeps
+//   its values as read apart as any record of cells does.
 // - As cells: every other record (a memory data set's, one inserted or
 //   appended through the data set, one read or appended when the columns may
 //   not hold it, and a lazy or compact record once it changes) holds a
@@ -149,7 +150,7 @@ public:
     // A record at the end whose values (one per field) move in, each leaving
     // a Null: by column when Compact gives the columns, else as cells whose
     // row source is the record's place.
-    void AppendRead(qint64 id, Variant* values, const Fields& fields, bool cachedUpdates);
+    void AppendRead(qint64 id, Variant* values, const Fields& fields);
     // A record of the values given (moved in), to be placed by the data set:
     // by column (Compact gave the columns), or as cells, the first n values
     // and Nulls up to the field count.
@@ -160,7 +161,7 @@ public:
     void UseCompact(bool on) { compactOn_ = on; }
     // The columns for the next record appended whole, or null when records
     // are kept as cells.
-    CompactRows* Compact(const Fields& fields, bool cachedUpdates);
+    CompactRows* Compact(const Fields& fields);
 
     // A record's cell, converted first when the record is lazy; current is
     // the data set's current record, whose decoded values a read of another

@@ -512,6 +512,69 @@ TEST_F(QueryTest, ResultReadInBlocksReadsAsTheWholeResult)
     exec("ROLLBACK");
 }
 
+// Read in a unit of its own, outside a transaction as inside the host's, a
+// query of cached updates reads as the whole result, leaves no transaction,
+// cursor or setting behind, and its rows take changes as any row does: the
+// edited and deleted ones are written by what they were read with, a
+// reverted one reads as read, the others as they came.
+TEST_F(QueryTest, ResultReadInAUnitOfItsOwnTakesCachedUpdates)
+{
+    const char* sql = "select id, nome, valor, quando, obs, current_setting('jit') as jit from qt_item order by id";
+    const QString jit = scalar("show jit");
+    for (const bool naDoHost : {false, true}) {
+        exec("DELETE FROM qt_item WHERE id > 2");
+        exec("UPDATE qt_item SET nome = 'dois' WHERE id = 2");
+        insereItensVariados();
+        TQuery* inteira = query(sql);
+        inteira->Open();
+        if (naDoHost)
+            exec("BEGIN");
+        TQuery* q = query(sql);
+        TUpdateSQL upd;
+        upd.ModifySQL.Add("update qt_item set nome = :nome where id = :OLD_id and nome is not distinct from :OLD_nome");
+        upd.DeleteSQL.Add("delete from qt_item where id = :OLD_id");
+        q->SetUpdateObject(&upd);
+        q->SetCachedUpdates(true);
+        q->SetRowsPerFetch(7);
+        q->SetReadUnit(true, {QStringLiteral("jit = off")});
+        q->Open();
+        EXPECT_EQ(PQtransactionStatus(conn), naDoHost ? PQTRANS_INTRANS : PQTRANS_IDLE);
+        EXPECT_EQ(scalar("show jit"), jit);
+        EXPECT_EQ(scalar("select count(*) from pg_cursors"), "0");
+        ASSERT_EQ(q->RecordCount(), 40);
+        const int jitCampo = q->FieldByName("JIT")->Index();
+        for (int r = 0; r < 40; ++r) {
+            EXPECT_EQ(VarToStr(q->StoredCell(r, jitCampo)), "off");
+            for (int c = 0; c < jitCampo; ++c) {
+                ASSERT_EQ(q->StoredCell(r, c), inteira->StoredCell(r, c)) << naDoHost << ": " << r << "/" << c;
+                ASSERT_EQ(q->ReadAsEmptyText(r, c), inteira->ReadAsEmptyText(r, c)) << naDoHost << ": " << r << "/" << c;
+            }
+        }
+        q->SetRecNo(2);
+        q->Edit();
+        q->FieldByName("NOME")->SetAsString("novo");
+        q->Post();
+        EXPECT_EQ(q->FieldByName("NOME")->OldValue(), Variant(QStringLiteral("dois")));
+        q->SetRecNo(3);
+        q->Delete();
+        ASSERT_TRUE(q->Locate("ID", Variant(6)));
+        q->Edit();
+        q->FieldByName("NOME")->SetAsString("desfeito");
+        q->Post();
+        EXPECT_TRUE(q->RevertUpdate(q->GetBookmark()));
+        EXPECT_EQ(q->FieldByName("NOME")->AsString(), "n2");
+        q->ApplyUpdates();
+        q->CommitUpdates();
+        EXPECT_EQ(scalar("select string_agg(coalesce(nome, '-'), ',' order by id) from qt_item where id <= 6"), "um,novo,,-,n2");
+        EXPECT_EQ(q->RecordCount(), 39);
+        for (int r = 2; r < 39; ++r)
+            for (int c = 0; c < jitCampo; ++c)
+                ASSERT_EQ(q->StoredCell(r, c), inteira->StoredCell(r + 1, c)) << naDoHost << ": " << r << "/" << c;
+        if (naDoHost)
+            exec("COMMIT");
+    }
+}
+
 // Read by windows, a result holds one block at a time and reads as the
 // whole result, pass after pass (the later passes from the spool, after the
 // cursor is gone), with a filter by row kept across the blocks (blocks that
