@@ -31,6 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "RetornoDeBenchmark.h"
 #include "Tetos.h"
 
 namespace {
@@ -38,7 +39,8 @@ namespace {
 // The sizes read (the database holds the items of the largest).
 constexpr int Menor = 100'000;
 constexpr int Maior = 1'000'000;
-int Detalhes(int linhas) { return linhas - 4; }
+using bench_retorno::Detalhes;
+using bench_retorno::EscreveArquivo;
 
 PGconn* g_conn = nullptr;
 QString g_cluster;
@@ -74,119 +76,10 @@ bool conecta()
         std::fprintf(stderr, "%s\n", PQerrorMessage(g_conn));
         return false;
     }
-    // One item per detail, without its title, in one Banco do Brasil batch
-    // recorded as sent from the account the file's header names; every tenth
-    // already settled. The items are old when their return comes: vacuumed
-    // and checkpointed first, so that no reading (the first least of all)
-    // sets their rows' hint bits or meets the checkpoint of the load.
-    QFile semPais(QStringLiteral(ZORVA_SOURCE_DIR "/db/test/itens_sem_pais.sql"));
-    if (!semPais.open(QIODevice::ReadOnly))
-        return false;
-    return exec("set session_replication_role = replica") && exec(semPais.readAll().toStdString())
-           && exec("delete from zorva_fin.item_pagamento_eletronico")
-           && exec("insert into zorva_fin.banco (codigo_banco, nome) values (1, 'BANCO DO BRASIL S.A.')")
-           && exec("insert into zorva_fin.agencia (sequencial_agencia, codigo_banco, codigo_agencia)"
-                   " values (1, 1, '1234')")
-           && exec("insert into zorva_fin.conta_corrente (sequencial_conta_corrente, sequencial_agencia,"
-                   " codigo_empresa, numero_conta) values (1, 1, 1, '56789')")
-           && exec("insert into zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento,"
-                   " codigo_empresa, sequencial_conta_corrente, data_pagamento, situacao, nome_arquivo)"
-                   " values (1, 1, 1, 1, '2025-03-14', 'E', 'PG140301.REM')")
-           && exec("insert into zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento,"
-                   " sequencial_titulo_pagar, id_titulo_pagar_modalidade, retorno)"
-                   " select n, 1, 500000 + n, 900000 + n, case when n % 10 = 0 then 'O' end"
-                   " from generate_series(1, " + std::to_string(Detalhes(Maior)) + ") n")
-           && exec("vacuum (freeze, analyze) zorva_fin.item_pagamento_eletronico") && exec("checkpoint");
-}
-
-// A number of field k of detail i, the same in the peer's script
-// (bench/pares/retorno_nodenab.js): every field changes from line to line, as
-// in a bank's file, so no reading is flattered by a line like the one before.
-std::uint32_t sorteio(std::uint32_t i, std::uint32_t k)
-{
-    std::uint32_t x = i * 0x9E3779B1u + k * 0x85EBCA77u;
-    x ^= x >> 16;
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    x *= 0x846CA68Bu;
-    x ^= x >> 16;
-    return x;
-}
-
-QByteArray linha(QByteArray l)
-{
-    l.resize(240, ' ');
-    return l + "\r\n";
-}
-
-QByteArray detalheA(int item)
-{
-    const auto i = std::uint32_t(item);
-    QByteArray l(240, ' ');
-    auto em = [&](int coluna, const QByteArray& t) { l.replace(coluna - 1, t.size(), t); };
-    auto numero = [&](std::uint32_t n, int digitos) { return QByteArray::number(n).rightJustified(digitos, '0', true); };
-    auto de = [&](std::initializer_list<const char*> opcoes, std::uint32_t k) {
-        return QByteArray(opcoes.begin()[sorteio(i, k) % opcoes.size()]);
-    };
-    auto data = [&](std::uint32_t k) {
-        return numero(1 + sorteio(i, k) % 28, 2) + numero(1 + sorteio(i, k + 1) % 12, 2) + numero(2023 + sorteio(i, k + 2) % 3, 4);
-    };
-    em(1, "0010001300001A000");
-    em(9, numero(i % 100000, 5));
-    em(18, de({"000", "018", "700"}, 1));
-    em(21, de({"001", "033", "104", "237", "341", "399", "745", "756"}, 2));
-    em(24, numero(sorteio(i, 3) % 100000, 5));
-    em(29, de({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "X"}, 4));
-    em(30, numero(sorteio(i, 5) % 1000000000, 12));
-    em(42, de({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "X"}, 6));
-    em(43, de({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", " "}, 7));
-    const QByteArray nome = de({"COMERCIAL", "DISTRIBUIDORA", "INDUSTRIA", "TRANSPORTES", "MERCADO", "PAPELARIA",
-                                "CONSTRUTORA", "AUTO PECAS", "FARMACIA", "LABORATORIO", "ELETRICA", "METALURGICA"},
-                               8)
-                            + ' '
-                            + de({"SAO JOSE", "BOA VISTA", "SANTA RITA", "PAULISTA", "DO SUL", "NOVA ERA", "ALVORADA",
-                                  "CENTRAL", "UNIAO", "PROGRESSO", "ESPERANCA", "MODELO", "AURORA"},
-                                 9)
-                            + ' ' + QByteArray::number(sorteio(i, 11) % 1000) + ' '
-                            + de({"LTDA", "ME", "EIRELI", "S A", "EPP"}, 10);
-    em(44, nome.left(30));
-    em(74, numero(i, 20));
-    em(94, data(12));
-    em(102, "BRL000000000000000");
-    em(120, numero(1 + sorteio(i, 15) % 10000000, 15));
-    em(135, numero(sorteio(i, 16) % 1000000000, 20));
-    em(155, sorteio(i, 18) % 20 == 0 ? QByteArray("00000000") : data(19));
-    em(163, numero(1 + sorteio(i, 22) % 10000000, 15));
-    em(230, "0");
-    const std::uint32_t r = sorteio(i, 23) % 100;
-    em(231, r < 70 ? QByteArray("00") : r < 85 ? QByteArray("BD") : de({"AG", "AN", "AR", "BC", "HF", "01", "AE"}, 24));
-    for (int k = 0; k < 4; ++k)
-        if (sorteio(i, std::uint32_t(25 + k)) % 4 == 0)
-            em(233 + 2 * k, de({"AG", "AN", "AR", "BC", "HF", "01", "AE"}, std::uint32_t(30 + k)));
-    return l + "\r\n";
-}
-
-// The return: file and lote headers, the details (segment A), lote and file
-// trailers.
-bool EscreveArquivo(const QString& caminho, int linhas)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray dados;
-    dados.reserve(10000 * 242);
-    // The file header names the paying account (agency 53-57, account 59-70).
-    dados += linha(QByteArray("00100000").leftJustified(52, ' ') + "01234 000000056789") + linha("00100011C2003");
-    for (int i = 1; i <= Detalhes(linhas); ++i) {
-        dados += detalheA(i);
-        if (dados.size() >= 10000 * 242) {
-            if (f.write(dados) != dados.size())
-                return false;
-            dados.clear();
-        }
-    }
-    dados += linha("00100015") + linha("00199999");
-    return f.write(dados) == dados.size() && f.flush();
+    for (const std::string& sql : bench_retorno::Itens(Detalhes(Maior)))
+        if (!exec(sql))
+            return false;
+    return true;
 }
 
 // What a reading without the database is answered, made before the readings
@@ -511,10 +404,31 @@ void LeituraSemBanco(benchmark::State& state)
 }
 BENCHMARK(LeituraSemBanco)->ArgName("linhas")->Arg(Menor)->Arg(Maior)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A plain set-based form of the settlement's marking of title items, the
+// ceiling of how well its statement is written: the same work (the part,
+// the re-mark of a refused item, a batch sent or whose run was interrupted
+// after its file was written, the bank, the transfer check), an UPDATE that
+// joins the items on their number and keeps every other condition as a
+// plain filter.
+const char* const kMarcaPlana =
+    "update zorva_fin.item_pagamento_eletronico i\n"
+    "   set retorno = $5, data_retorno = v.data\n"
+    "  from unnest(cast($1 as numeric[]), cast($2 as numeric[]), cast($3 as date[]), cast($4 as boolean[]))\n"
+    "       as v (numero, parcela, data, so_sem_outro)\n"
+    " where i.sequencial_item_pagamento = v.numero\n"
+    "   and i.sequencial_pagamento in (select l.sequencial_pagamento from zorva_fin.v_lote_retorno l\n"
+    "                                   where (l.enviado or l.arquivo_interrompido is not null)\n"
+    "                                     and (cast($6 as numeric) is null or l.codigo_banco = cast($6 as numeric)))\n"
+    "   and coalesce(i.id_titulo_pagar_modalidade, 0) = v.parcela\n"
+    "   and (i.retorno is null or (i.retorno <> 'O' and i.retorno <> $5))\n"
+    "   and (not v.so_sem_outro\n"
+    "        or v.numero not in (select t.id_item_pagamento_transf from zorva_fin.item_pagamento_transferencia t\n"
+    "                             where t.retorno <> 'O' or t.retorno is null))";
+
 // The settlement's statements sent bare through libpq, their arrays made
 // before: one transaction, the rows locked, the payments settled and the
-// refusals marked.
-double TetoDaBaixa(const retorno_host::ItensDoRetorno& itens)
+// refusals marked; with marca, the marking by that statement instead.
+double TetoDaBaixa(const retorno_host::ItensDoRetorno& itens, const char* marca = retorno_host::kMarcaTitulos)
 {
     using namespace retorno_host;
     auto envia = [](const char* sql, std::initializer_list<std::string> valores) {
@@ -522,26 +436,28 @@ double TetoDaBaixa(const retorno_host::ItensDoRetorno& itens)
         for (const std::string& t : valores)
             v.push_back(t.c_str());
         PGresult* r = PQexecParams(g_conn, sql, int(v.size()), nullptr, v.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+            std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
         PQclear(r);
     };
-    auto array = [](const QStringList& l) { return arrayDe(l).toStdString(); };
-    const std::string travados = array(itens.titulos.numeros + itens.titulosRejeitados.numeros);
-    const std::string numeros = array(itens.titulos.numeros), parcelas = array(itens.titulos.parcelas),
-                      datas = array(itens.titulos.datas), so = array(itens.titulos.soSemOutro);
-    const std::string numerosR = array(itens.titulosRejeitados.numeros),
-                      parcelasR = array(itens.titulosRejeitados.parcelas),
-                      datasR = array(itens.titulosRejeitados.datas), soR = array(itens.titulosRejeitados.soSemOutro);
+    const ItensDeUmTipo &o = itens.titulos, &r = itens.titulosRejeitados;
+    const std::string travados = ItensDeUmTipo::Numeros({&o, &r}).toStdString();
+    const std::string numeros = o.Numeros().toStdString(), parcelas = o.Parcelas().toStdString(),
+                      datas = o.Datas().toStdString(), so = o.SoSemOutro().toStdString();
+    const std::string numerosR = r.Numeros().toStdString(), parcelasR = r.Parcelas().toStdString(),
+                      datasR = r.Datas().toStdString(), soR = r.SoSemOutro().toStdString();
     return bench_tetos::Tempo([&] {
         envia("begin", {});
         envia(kTravaTitulos, {travados});
-        envia(kMarcaTitulos, {numeros, parcelas, datas, so, "O", "1"});
-        envia(kMarcaTitulos, {numerosR, parcelasR, datasR, soR, "R", "1"});
+        envia(marca, {numeros, parcelas, datas, so, "O", "1"});
+        envia(marca, {numerosR, parcelasR, datasR, soR, "R", "1"});
         envia("commit", {});
     });
 }
 
 // "Processa Retorno" on the rows of a return read before (untimed), beside
-// its statements sent bare; the items are opened again before each.
+// its statements sent bare and beside the plain set-based ceiling, the three
+// timed in turn; the items are opened again before each.
 void LiquidacaoCnab240(benchmark::State& state)
 {
     if (!g_conn) {
@@ -568,7 +484,7 @@ void LiquidacaoCnab240(benchmark::State& state)
                                " data_retorno = null where sequencial_item_pagamento <= "
                                + std::to_string(Detalhes(linhas)) + " and retorno is distinct from"
                                " case when sequencial_item_pagamento % 10 = 0 then 'O' end";
-    double segundos = 0, segundosTeto = 0;
+    double segundos = 0, segundosTeto = 0, segundosPlano = 0;
     retorno_host::ResultadoBaixa r;
     for (auto _ : state) {
         exec(reabre);
@@ -577,6 +493,8 @@ void LiquidacaoCnab240(benchmark::State& state)
         segundos += s;
         exec(reabre);
         segundosTeto += TetoDaBaixa(itens);
+        exec(reabre);
+        segundosPlano += TetoDaBaixa(itens, kMarcaPlana);
     }
     exec(reabre);
     db.SetHandle(nullptr);
@@ -586,6 +504,9 @@ void LiquidacaoCnab240(benchmark::State& state)
     state.counters["s por baixa"] = media;
     state.counters["teto s"] = mediaTeto;
     state.counters["x do teto"] = mediaTeto > 0 ? media / mediaTeto : 0;
+    const double mediaPlano = segundosPlano / double(state.iterations());
+    state.counters["teto plano s"] = mediaPlano;
+    state.counters["x do teto plano"] = mediaPlano > 0 ? media / mediaPlano : 0;
     state.counters["liquidados"] = r.liquidados;
     state.counters["rejeitados"] = r.rejeitados;
 }

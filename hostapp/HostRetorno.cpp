@@ -58,7 +58,8 @@ const HostRegistrar comando(
         LeRetorno(t, banco, [&](TF_Processar_Retorno& tela) {
             ProcessarArquivoRetorno(ctx.lib.proc<ProcessarRetornoProc>(exportacao.constData()), ctx.args[1], tela);
         });
-        ctx.out << TabelaRetorno(t) << Qt::flush;
+        EscreveTabelaRetorno(t, ctx.out);
+        ctx.out << Qt::flush;
         return 0;
     });
 

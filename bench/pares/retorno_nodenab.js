@@ -1,7 +1,10 @@
 // The same CNAB 240 return as the reader's benchmark (100,000 lines by
 // default, details of segment A, every field drawn line by line as the
-// benchmark draws it), parsed by an npm CNAB parser, five times.
+// benchmark draws it), parsed by an npm CNAB parser (nodenab), five times;
+// or, given a file, that file parsed once, as a whole process of its own.
 // Run by bench/pares/compara.sh; not part of the benchmarks or CI.
+//   node retorno_nodenab.js [LINHAS]
+//   node retorno_nodenab.js ARQUIVO
 const path = require('path');
 const { Layout, RetornoFile } = require('nodenab');
 function linha(s) { return (s + ' '.repeat(240)).slice(0, 240); }
@@ -52,13 +55,18 @@ function detalheA(i) {
     if (sorteio(i, 25 + k) % 4 === 0) em(233 + 2 * k, de(codigos, 30 + k));
   return l.join('');
 }
+const dir = path.dirname(require.resolve('nodenab/package.json'));
+const layout = new Layout(237, '240', 'multipag_transferencias', { layoutPath: path.join(dir, 'layouts') });
+if (process.argv[2] && !/^[0-9]+$/.test(process.argv[2])) {
+  const r = new RetornoFile(layout, require('fs').readFileSync(process.argv[2], 'latin1')).generate();
+  console.log(`nodenab: ${process.argv[2]} lido`);
+  process.exit(0);
+}
 const n = Number(process.argv[2] || 100000);
 const linhas = [linha('23700000'), linha('23700011C2003')];
 for (let i = 1; i <= n - 4; i++) linhas.push(detalheA(i));
 linhas.push(linha('23700015'), linha('23799999'));
 const texto = linhas.join('\r\n') + '\r\n';
-const dir = path.dirname(require.resolve('nodenab/package.json'));
-const layout = new Layout(237, '240', 'multipag_transferencias', { layoutPath: path.join(dir, 'layouts') });
 for (let v = 0; v < 5; v++) {
   const t0 = process.hrtime.bigint();
   const r = new RetornoFile(layout, texto).generate();

@@ -9,10 +9,13 @@
 #include "platform/db/Database.h"
 
 #include <QSet>
+#include <QTextStream>
 #include <QStringList>
 #include <functional>
 #include <libpq-fe.h>
 #include <initializer_list>
+#include <tuple>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -124,24 +127,102 @@ inline QString chave(const Variant& v)
 
 // The items of one kind a return settles or marks, as the arrays the
 // statements take: each item once (a file may repeat a line), in the order
-// first read.
-struct ItensDeUmTipo {
-    QStringList numeros, parcelas, datas, soSemOutro;
-    QSet<QString> vistos;
+// first read. Held as digits one after another in one buffer, a few bytes an
+// item beside them, so that a return of a million lines holds tens of MB
+// here, not hundreds; the arrays' texts are made as each statement is sent.
+class ItensDeUmTipo {
+public:
     // soSemOutro: a Safra row without a payment part, which is this kind's
-    // only when no open item of the other kind has its number.
+    // only when no open item of the other kind has its number. numero and
+    // parcela are digits (chave's).
     void Inclui(const QString& numero, const QString& parcela, const QDate& data, bool so)
     {
-        const QString k = numero + u'/' + parcela + (so ? QStringLiteral("/s") : QString());
-        if (vistos.contains(k))
-            return;
-        vistos.insert(k);
-        numeros << numero;
-        parcelas << parcela;
-        datas << (data.isValid() ? data.toString(Qt::ISODate) : QStringLiteral("NULL"));
-        soSemOutro << (so ? QStringLiteral("t") : QStringLiteral("f"));
+        itens_.push_back({quint32(digitos_.size()), quint8(numero.size()), quint8(parcela.size()), so, data});
+        digitos_ += numero.toLatin1();
+        digitos_ += parcela.toLatin1();
+        unicos_ = false;
     }
-    bool Vazio() const { return numeros.isEmpty(); }
+    bool Vazio() const { return itens_.empty(); }
+    qsizetype Tamanho() const { return qsizetype(itens_.size()); }
+    // Leaves the first of each item (number, part and Safra's mark alike).
+    void SemRepetidos()
+    {
+        if (unicos_)
+            return;
+        std::vector<quint32> ordem(itens_.size());
+        for (size_t i = 0; i < ordem.size(); ++i)
+            ordem[i] = quint32(i);
+        auto chave = [&](quint32 i) {
+            const Item& t = itens_[i];
+            return std::tuple(numero(t), parcela(t), t.so);
+        };
+        std::stable_sort(ordem.begin(), ordem.end(), [&](quint32 x, quint32 y) { return chave(x) < chave(y); });
+        std::vector<bool> repetido(itens_.size(), false);
+        for (size_t k = 1; k < ordem.size(); ++k)
+            if (chave(ordem[k]) == chave(ordem[k - 1]))
+                repetido[ordem[k]] = true;
+        size_t n = 0;
+        for (size_t i = 0; i < itens_.size(); ++i)
+            if (!repetido[i])
+                itens_[n++] = itens_[i];
+        itens_.resize(n);
+        unicos_ = true;
+    }
+    // The arrays, as the statements take them ("{1,2}").
+    static QString Numeros(std::initializer_list<const ItensDeUmTipo*> de)
+    {
+        QString t(u'{');
+        for (const ItensDeUmTipo* d : de)
+            for (const Item& i : d->itens_) {
+                if (t.size() > 1)
+                    t += u',';
+                t += d->numero(i);
+            }
+        return t + u'}';
+    }
+    QString Numeros() const { return Numeros({this}); }
+    QString Parcelas() const
+    {
+        return array([&](QString& t, const Item& i) { t += parcela(i); });
+    }
+    QString Datas() const
+    {
+        return array([](QString& t, const Item& i) {
+            t += i.data.isValid() ? i.data.toString(Qt::ISODate) : QStringLiteral("NULL");
+        });
+    }
+    QString SoSemOutro() const { return array([](QString& t, const Item& i) { t += i.so ? u't' : u'f'; }); }
+
+private:
+    struct Item {
+        quint32 inicio;
+        quint8 tamanhoNumero, tamanhoParcela;
+        bool so;
+        QDate data;
+    };
+    QLatin1StringView numero(const Item& i) const
+    {
+        return QLatin1StringView(digitos_.constData() + i.inicio, i.tamanhoNumero);
+    }
+    QLatin1StringView parcela(const Item& i) const
+    {
+        return QLatin1StringView(digitos_.constData() + i.inicio + i.tamanhoNumero, i.tamanhoParcela);
+    }
+    template <class Poe>
+    QString array(Poe poe) const
+    {
+        QString t(u'{');
+        t.reserve(qsizetype(itens_.size()) * 12 + 2);
+        for (size_t k = 0; k < itens_.size(); ++k) {
+            if (k)
+                t += u',';
+            poe(t, itens_[k]);
+        }
+        return t + u'}';
+    }
+    std::vector<Item> itens_;
+    QByteArray digitos_;
+    bool unicos_ = true;
 };
 // What a return settles (the payments made) and marks "R" (the items the
 // bank refused), and the bank whose batches it answers (empty: any bank's,
@@ -150,8 +231,6 @@ struct ItensDoRetorno {
     ItensDeUmTipo titulos, transferencias, titulosRejeitados, transferenciasRejeitados;
     QString banco;
 };
-
-inline QString arrayDe(const QStringList& valores) { return u'{' + valores.join(u',') + u'}'; }
 
 // The rows of the screen, by what their reading says of them.
 inline ItensDoRetorno ItensDaTela(const TF_Processar_Retorno& tela)
@@ -190,6 +269,9 @@ inline ItensDoRetorno ItensDaTela(const TF_Processar_Retorno& tela)
             titulos.Inclui(numero, parcela, data, false);
         }
     }
+    for (ItensDeUmTipo* k : {&itens.titulos, &itens.transferencias, &itens.titulosRejeitados,
+                             &itens.transferenciasRejeitados})
+        k->SemRepetidos();
     return itens;
 }
 
@@ -211,12 +293,16 @@ inline const char* const kTravaTransferencias =
 // has no answer, so a payment confirmed by another return stays paid. As the
 // readers match them, only items of a batch recorded as sent (or whose run
 // was interrupted after its file was written), through the file's bank.
+// The items are picked by their numbers first (the list of numbers beside
+// the rows), and then matched to their rows: joined by number and part at
+// once, the server would hash every open item of the table.
 inline const char* const kMarcaTitulos =
     "update zorva_fin.item_pagamento_eletronico i /*PRG #3756*/\n"
     "   set retorno = $5, data_retorno = v.data\n"
     "  from unnest(cast($1 as numeric[]), cast($2 as numeric[]), cast($3 as date[]), cast($4 as boolean[]))\n"
     "       as v (numero, parcela, data, so_sem_outro)\n"
-    " where i.sequencial_item_pagamento = v.numero\n"
+    " where i.sequencial_item_pagamento = any (cast($1 as numeric[]))\n"
+    "   and i.sequencial_item_pagamento = v.numero\n"
     "   and coalesce(i.id_titulo_pagar_modalidade, 0) = v.parcela\n"
     "   and (i.retorno is null or (i.retorno <> 'O' and i.retorno <> $5))\n"
     "   and exists (select 1 from zorva_fin.v_lote_retorno l\n"
@@ -246,13 +332,14 @@ inline const char* const kMarcaTransferencias =
     "                          and (i.retorno <> 'O' or i.retorno is null)))";
 
 // The items the file pays, locked, that another session settled after the
-// file was read (the reading shows only open items).
+// file was read (the reading shows only open items); picked by their numbers
+// first, as kMarcaTitulos does.
 inline const char* const kJaBaixados =
     "select (select count(*) from zorva_fin.item_pagamento_eletronico i /*PRG #3756*/\n"
     "          join unnest(cast($1 as numeric[]), cast($2 as numeric[])) as v (numero, parcela)\n"
     "            on i.sequencial_item_pagamento = v.numero\n"
     "           and coalesce(i.id_titulo_pagar_modalidade, 0) = v.parcela\n"
-    "         where i.retorno = 'O')\n"
+    "         where i.sequencial_item_pagamento = any (cast($1 as numeric[])) and i.retorno = 'O')\n"
     "     + (select count(*) from zorva_fin.item_pagamento_transferencia t\n"
     "         where t.id_item_pagamento_transf = any (cast($3 as numeric[]))\n"
     "           and t.retorno = 'O')";
@@ -269,7 +356,8 @@ inline const char* const kRejeitadosEmOutroLote =
     "   and o.sequencial_pagamento <> i.sequencial_pagamento\n"
     "  left join zorva_fin.pagamento_eletronico pe on pe.sequencial_pagamento = o.sequencial_pagamento\n"
     "  left join zorva_fin.v_lote_retorno l on l.sequencial_pagamento = o.sequencial_pagamento\n"
-    " where i.retorno = 'R' and coalesce(i.id_titulo_pagar_modalidade, 0) <> 0\n"
+    " where i.sequencial_item_pagamento = any (cast($1 as numeric[]))\n"
+    "   and i.retorno = 'R' and coalesce(i.id_titulo_pagar_modalidade, 0) <> 0\n"
     " order by i.sequencial_item_pagamento, o.sequencial_pagamento";
 
 // Runs between the settlement's steps ("travados": the rows are locked, none
@@ -301,7 +389,7 @@ inline ResultadoBaixa LiquidaItens(TDatabase& db, const ItensDoRetorno& itens)
         if (a.Vazio() && b.Vazio())
             return;
         TParam numeros;
-        numeros.SetAsString(arrayDe(a.numeros + b.numeros));
+        numeros.SetAsString(ItensDeUmTipo::Numeros({&a, &b}));
         db.Execute(QString::fromUtf8(sql), {&numeros});
     };
     QSet<QString> marcados;  // the title items paid by this settlement
@@ -309,10 +397,10 @@ inline ResultadoBaixa LiquidaItens(TDatabase& db, const ItensDoRetorno& itens)
         if (a.Vazio())
             return 0;
         TParam numeros, parcelas, datas, so, retorno, banco;
-        numeros.SetAsString(arrayDe(a.numeros));
-        parcelas.SetAsString(arrayDe(a.parcelas));
-        datas.SetAsString(arrayDe(a.datas));
-        so.SetAsString(arrayDe(a.soSemOutro));
+        numeros.SetAsString(a.Numeros());
+        parcelas.SetAsString(a.Parcelas());
+        datas.SetAsString(a.Datas());
+        so.SetAsString(a.SoSemOutro());
         retorno.SetAsString(QString::fromLatin1(marca));
         banco.SetAsString(itens.banco);
         const TPgResult feito =
@@ -335,9 +423,9 @@ inline ResultadoBaixa LiquidaItens(TDatabase& db, const ItensDoRetorno& itens)
     std::vector<OutroLote> outros;
     if (!itens.titulos.Vazio() || !itens.transferencias.Vazio()) {
         TParam numeros, parcelas, transferencias;
-        numeros.SetAsString(arrayDe(itens.titulos.numeros));
-        parcelas.SetAsString(arrayDe(itens.titulos.parcelas));
-        transferencias.SetAsString(arrayDe(itens.transferencias.numeros));
+        numeros.SetAsString(itens.titulos.Numeros());
+        parcelas.SetAsString(itens.titulos.Parcelas());
+        transferencias.SetAsString(itens.transferencias.Numeros());
         const TPgResult ja = db.Execute(QString::fromUtf8(kJaBaixados), {&numeros, &parcelas, &transferencias});
         r.baixadosPorOutra = ja.rows() > 0 ? QString::fromUtf8(PQgetvalue(ja.get(), 0, 0)).toInt() : 0;
         if (!itens.titulos.Vazio()) {
@@ -480,48 +568,70 @@ inline void PreparaTelaRetorno(
     tela.AoProcessar = ProcessaRetorno;
 }
 
-// The screen's mode, caption and button, then its rows as an aligned table.
-inline QString TabelaRetorno(const TF_Processar_Retorno& tela)
+namespace retorno_host {
+
+// A cell of the grid as the table prints it.
+inline QString TextoDaCelula(const TRetornoDataSet& q, int linha, int coluna)
+{
+    const Variant v = q.StoredValue(linha, coluna);
+    if (VarIsNull(v))
+        return QString();
+    const TFieldType t = q.Field(coluna)->DataType();
+    if (t == TFieldType::Date)
+        return v.toDate().toString(formatSettings().qtDateFormat());
+    if (t == TFieldType::BCD)
+        return VarToCurrency(v).toString(2, formatSettings().DecimalSeparator);
+    return VarToStr(v);
+}
+
+}  // namespace retorno_host
+
+// The screen's mode, caption and button, then its rows as an aligned table,
+// a line at a time: the columns' widths are taken in a first pass over the
+// rows, and each row is made again as it is written, so that what is held
+// is one row, whatever the number of rows.
+inline void EscreveTabelaRetorno(const TF_Processar_Retorno& tela, QTextStream& saida)
 {
     const TRetornoDataSet& q = *tela.Q_Retorno;
-    QString out = QStringLiteral("Modo: %1 (%2)  Processa Retorno: %3\n")
-                      .arg(tela.ModoRetorno)
-                      .arg(tela.Label8->text(), tela.b_processa->isEnabled() ? QStringLiteral("habilitado")
-                                                                            : QStringLiteral("desabilitado"));
+    saida << QStringLiteral("Modo: %1 (%2)  Processa Retorno: %3\n")
+                 .arg(tela.ModoRetorno)
+                 .arg(tela.Label8->text(), tela.b_processa->isEnabled() ? QStringLiteral("habilitado")
+                                                                       : QStringLiteral("desabilitado"));
     if (!q.Active())
-        return out;
+        return;
     const int colunas = q.FieldCount();
-    std::vector<QStringList> linhas(1);
-    for (int c = 0; c < colunas; ++c)
-        linhas[0] << q.Field(c)->FieldName();
-    for (int r = 0; r < q.StoredRowCount(); ++r) {
-        QStringList l;
-        for (int c = 0; c < colunas; ++c) {
-            const Variant& v = q.StoredValue(r, c);
-            const TFieldType t = q.Field(c)->DataType();
-            if (VarIsNull(v))
-                l << QString();
-            else if (t == TFieldType::Date)
-                l << v.toDate().toString(formatSettings().qtDateFormat());
-            else if (t == TFieldType::BCD)
-                l << VarToCurrency(v).toString(2, formatSettings().DecimalSeparator);
-            else
-                l << VarToStr(v);
-        }
-        linhas.push_back(l);
-    }
     std::vector<int> larguras(size_t(colunas), 0);
-    for (const QStringList& l : linhas)
+    for (int c = 0; c < colunas; ++c)
+        larguras[size_t(c)] = int(q.Field(c)->FieldName().size());
+    for (int r = 0; r < q.StoredRowCount(); ++r)
         for (int c = 0; c < colunas; ++c)
-            larguras[size_t(c)] = qMax(larguras[size_t(c)], int(l[c].size()));
-    for (const QStringList& l : linhas) {
-        QString s;
-        for (int c = 0; c < colunas; ++c)
-            s += (c ? QStringLiteral("  ") : QString()) + l[c].leftJustified(larguras[size_t(c)]);
+            larguras[size_t(c)] = qMax(larguras[size_t(c)], int(retorno_host::TextoDaCelula(q, r, c).size()));
+    QString s;
+    auto escreve = [&](const auto& celula) {
+        s.clear();
+        for (int c = 0; c < colunas; ++c) {
+            if (c)
+                s += QLatin1StringView("  ");
+            const QString t = celula(c);
+            s += t;
+            s += QString(qMax(0, larguras[size_t(c)] - int(t.size())), u' ');
+        }
         while (s.endsWith(u' '))
             s.chop(1);
-        out += s + u'\n';
-    }
-    out += QStringLiteral("%1 linha(s)\n").arg(q.StoredRowCount());
+        saida << s << '\n';
+    };
+    escreve([&](int c) { return q.Field(c)->FieldName(); });
+    for (int r = 0; r < q.StoredRowCount(); ++r)
+        escreve([&](int c) { return retorno_host::TextoDaCelula(q, r, c); });
+    saida << QStringLiteral("%1 linha(s)\n").arg(q.StoredRowCount());
+}
+
+// The same table as one text.
+inline QString TabelaRetorno(const TF_Processar_Retorno& tela)
+{
+    QString out;
+    QTextStream saida(&out);
+    EscreveTabelaRetorno(tela, saida);
+    saida.flush();
     return out;
 }

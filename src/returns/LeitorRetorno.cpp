@@ -254,46 +254,6 @@ LeituraRetorno::~LeituraRetorno()
         q->EnableControls();
 }
 
-namespace {
-
-// What a line is read by its sum against: it is as it was checked. Each
-// eight bytes are mixed into one of two sums by steps that lose nothing (a
-// xor, an odd multiplier, a shift folded back), and the second sum into the
-// first the same way, so a change within any one of them always changes the
-// sum; a few steps a line, where a general hash costs more than the rest of
-// the line's reading.
-quint32 somaDaLinha(const char* p, qsizetype n)
-{
-    auto mistura = [](quint64 h, quint64 w) {
-        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-        return h ^ (h >> 32);
-    };
-    auto palavra = [p](qsizetype i) {
-        quint64 w;
-        std::memcpy(&w, p + i, sizeof w);
-        return w;
-    };
-    quint64 a = 0x9E3779B97F4A7C15ull ^ quint64(n), b = 0xC2B2AE3D27D4EB4Full;
-    qsizetype i = 0;
-    for (; i + 16 <= n; i += 16) {
-        a = mistura(a, palavra(i));
-        b = mistura(b, palavra(i + 8));
-    }
-    if (i + 8 <= n) {
-        a = mistura(a, palavra(i));
-        i += 8;
-    }
-    if (i < n) {
-        quint64 resto = 0;
-        std::memcpy(&resto, p + i, size_t(n - i));
-        b = mistura(b, resto);
-    }
-    const quint64 h = mistura(a, b);
-    return quint32(h ^ (h >> 32));
-}
-
-}  // namespace
-
 void LeituraRetorno::Abre()
 {
     nome_ = form_.Edit2->text();
@@ -309,8 +269,8 @@ void LeituraRetorno::Abre()
         if (falhaNaLinha_ > ultimaComTexto_ && falhaDeControle_) {
             falha.clear();
             falhaNaLinha_ = -1;
-            linhas_.resize(size_t(ultimaComTexto_ + 1));
-            vazio = vazio || linhas_.empty();
+            linhas_.Corta(size_t(ultimaComTexto_ + 1));
+            vazio = vazio || linhas_.Vazia();
         }
         if (arquivo_->error() != QFileDevice::NoError)
             erro = QStringLiteral("Erro ao ler o arquivo \"%1\": %2").arg(nome_, arquivo_->errorString());
@@ -454,9 +414,9 @@ void LeituraRetorno::divideLinhas(QString& falha, bool& vazio)
     bool fimDasLinhas = false;
     trailerVisto_ = false;
     auto linha = [&](qsizetype tamanho) {
-        const int i = int(linhas_.size());
+        const int i = int(linhas_.Tamanho());
         const char* p = buf.constData() + inicio;
-        linhas_.push_back({base + inicio, int(tamanho), somaDaLinha(p, tamanho)});
+        linhas_.Nota(base + inicio, int(tamanho), p);
         const QLatin1StringView bytes(p, tamanho);
         if (i == 0)
             primeira_ = QByteArray(p, tamanho);
@@ -502,7 +462,7 @@ void LeituraRetorno::divideLinhas(QString& falha, bool& vazio)
             // named, not read. (Padding without text is as elsewhere.)
             falha.clear();
             falhaDeControle_ = false;
-            linhas_.pop_back();
+            linhas_.TiraUltima();
             textoDepoisDoTrailer_ = i + 1;
             fimDasLinhas = true;
             return;
@@ -539,7 +499,7 @@ void LeituraRetorno::divideLinhas(QString& falha, bool& vazio)
             // there is named as after the trailer, as any line there that is
             // no record.
             const bool aposTrailer = leiaute_.registrosDepoisDoTrailer && trailerVisto_;
-            const int linhaDaMarca = int(linhas_.size()) + (corte > inicio ? 0 : 1);
+            const int linhaDaMarca = int(linhas_.Tamanho()) + (corte > inicio ? 0 : 1);
             const qsizetype colunaDaMarca = corte - inicio + 1;
             for (qsizetype de = corte + 1;; ++de) {
                 if (de >= cheio) {
@@ -583,7 +543,7 @@ void LeituraRetorno::divideLinhas(QString& falha, bool& vazio)
                     if (c == 0x1A)
                         return;
                     if (c > 0x20) {
-                        textoDepoisDoTrailer_ = int(linhas_.size()) + 1;
+                        textoDepoisDoTrailer_ = int(linhas_.Tamanho()) + 1;
                         return;
                     }
                 }
@@ -752,29 +712,10 @@ LinhaRetorno LeituraRetorno::linhaDoArquivo(int i)
 {
     if (i == 0)
         return LinhaRetorno(QLatin1StringView(primeira_.constData(), primeira_.size()));
-    const Linha l = linhas_[size_t(i)];
-    // Lines are mostly asked in order: the next ones are read with this one.
-    if (l.inicio < inicioJanela_ || l.inicio + l.tamanho > inicioJanela_ + janela_.size()) {
-        constexpr qsizetype kBloco = qsizetype(1) << 20;
-        janela_.resize(std::max<qsizetype>(kBloco, l.tamanho));
-        qint64 lido = 0;
-        if (arquivo_->seek(l.inicio)) {
-            while (lido < janela_.size()) {
-                const qint64 n = arquivo_->read(janela_.data() + lido, janela_.size() - lido);
-                if (n <= 0)
-                    break;
-                lido += n;
-            }
-        }
-        janela_.truncate(qsizetype(lido));
-        inicioJanela_ = l.inicio;
-        if (lido < l.tamanho)
-            arquivoMudou(i);
-    }
-    const char* p = janela_.constData() + (l.inicio - inicioJanela_);
-    if (somaDaLinha(p, l.tamanho) != l.soma)
+    const std::optional<QLatin1StringView> bytes = linhas_.Le(*arquivo_, i);
+    if (!bytes)
         arquivoMudou(i);
-    return LinhaRetorno(QLatin1StringView(p, l.tamanho));
+    return LinhaRetorno(*bytes);
 }
 
 void LeituraRetorno::arquivoMudou(int linha)
@@ -1317,32 +1258,11 @@ void LeituraRetorno::escreve(Coluna c, TField* f, QLatin1StringView campo)
             return;
         }
     }
-    Ultimo& u = ultimos_[c];
     // Cut to the column here, so the grid keeps this text and not a copy.
-    auto texto = [&] {
+    Escreve(c, ultimos_[c].Texto(campo, [&] {
         const bool corta = f->DataType() == TFieldType::String && f->Size() > 0 && campo.size() > f->Size();
         return Texto(corta ? campo.first(f->Size()) : campo);
-    };
-    if (campo.size() <= 3) {
-        quint32 chave = quint32(campo.size()) << 24;
-        for (qsizetype i = 0; i < campo.size(); ++i)
-            chave |= quint32(uchar(campo[i].toLatin1())) << (8 * i);
-        for (const Ultimo::Curto& k : u.curtos)
-            if (k.chave == chave) {
-                Escreve(c, k.texto);
-                return;
-            }
-        const QString novo = texto();
-        if (u.curtos.size() < 16)
-            u.curtos.push_back({chave, novo});
-        Escreve(c, novo);
-        return;
-    }
-    if (u.texto.isNull() || u.bytes.Vista() != campo) {
-        u.bytes = campo;
-        u.texto = texto();
-    }
-    Escreve(c, u.texto);
+    }));
 }
 
 void LeituraRetorno::Escreve(Coluna c, const LinhaRetorno& linha, Faixa f)
@@ -1378,14 +1298,7 @@ QString LeituraRetorno::Le(Coluna c) const
 const std::optional<QDate>& LeituraRetorno::dataDaColuna(Coluna c, QLatin1StringView texto, FormatoData formato)
 {
     // The lines of a file carry a few dates over and over.
-    UltimaData& u = ultimasDatas_[c == DATA_VENCIMENTO ? 0 : 1];
-    if (!u.lida || u.formato != formato || u.texto.Vista() != texto) {
-        u.data = LeData(texto, formato);
-        u.texto = texto;
-        u.formato = formato;
-        u.lida = true;
-    }
-    return u.data;
+    return ultimasDatas_[c == DATA_VENCIMENTO ? 0 : 1].Data(texto, formato, LeData);
 }
 
 void LeituraRetorno::Vencimento(QLatin1StringView texto, FormatoData formato)

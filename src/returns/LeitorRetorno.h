@@ -9,6 +9,8 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Variant.h"
 #include "returns/busca/BuscaDeItens.h"
+#include "returns/leitura/LinhasConferidas.h"
+#include "returns/leitura/Repetidos.h"
 
 #include <zorva/TF_Processar_Retorno.h>
 #include <zorva/errors.h>
@@ -265,8 +267,8 @@ public:
     // disables the process button until the reader decides at the end. A file that cannot be read empties the grid
     // and raises EInOutError.
     void Abre();
-    int NumeroLinhas() const { return int(linhas_.size()); }
-    bool Fim() const { return proxima_ >= int(linhas_.size()); }
+    int NumeroLinhas() const { return int(linhas_.Tamanho()); }
+    bool Fim() const { return proxima_ >= int(linhas_.Tamanho()); }
     // The next line (empty at the end of the file).
     LinhaRetorno LeLinha();
     // 1-based number of the line read last.
@@ -416,37 +418,15 @@ private:
         QString texto;
     };
     void resume(Resumo& r, std::initializer_list<Coluna> colunas, std::u16string_view separadores);
-    // The text last written into each column from the line and its bytes.
-    struct Ultimo {
-        Guardado bytes;
-        QString texto;
-        // The column's short texts (codes, check digits) already made, by
-        // their bytes: a line's codes come from a few.
-        struct Curto {
-            quint32 chave;
-            QString texto;
-        };
-        std::vector<Curto> curtos;
-    };
-
     TF_Processar_Retorno& form_;
     int programa_;
     FormatoArquivo leiaute_;
-    // The file stays open while it is read, a line at a time: each line's
-    // place, length and a sum of its bytes, to see that it still reads as
-    // it was checked.
-    struct Linha {
-        qint64 inicio;
-        int tamanho;
-        quint32 soma;
-    };
+    // The file stays open while it is read, a line at a time, each line
+    // checked to read as it was split.
     QString nome_;
     std::unique_ptr<QFile> arquivo_;
-    std::vector<Linha, BigAllocator<Linha>> linhas_;
+    LinhasConferidas linhas_;
     QByteArray primeira_;
-    // The bytes last read from the file, from the place inicioJanela_.
-    QByteArray janela_;
-    qint64 inicioJanela_ = 0;
     int proxima_ = 0;
     int falhaNaLinha_ = -1;  // the first line found at fault while split
     int textoDepoisDoTrailer_ = -1;  // the line after the trailer, when text follows it
@@ -457,15 +437,10 @@ private:
     bool controlesDesligados_ = false;
     std::unique_ptr<TQuery> qRastreamento_;
     BuscaDeItens busca_;
-    Ultimo ultimos_[NumeroColunas];
-    // The date last read for the due date and for the payment date.
-    struct UltimaData {
-        bool lida = false;
-        Guardado texto;
-        FormatoData formato = FormatoData::DDMMAAAA;
-        std::optional<QDate> data;
-    };
-    UltimaData ultimasDatas_[2];
+    // The text last made of each column, and the date last read for the
+    // due date and for the payment date.
+    TextoRepetido ultimos_[NumeroColunas];
+    DataRepetida ultimasDatas_[2];
     const std::optional<QDate>& dataDaColuna(Coluna c, QLatin1StringView texto, FormatoData formato);
     Resumo resumoConta_, resumoNome_;
     // The grid row being filled, appended whole.

@@ -23,6 +23,29 @@ struct Linha_ {
     bool comData = true;
 };
 
+// The keys a settlement sends: each item once (number, part and Safra's
+// mark), the first of its lines with its date, in the order first read.
+TEST(ItensDeUmTipo, CadaItemUmaVezNaOrdemDaPrimeiraLinha)
+{
+    retorno_host::ItensDeUmTipo itens;
+    const QDate d1(2025, 3, 14), d2(2025, 3, 15);
+    itens.Inclui(QStringLiteral("30"), QStringLiteral("7"), d1, false);
+    itens.Inclui(QStringLiteral("4"), QStringLiteral("0"), QDate(), true);
+    itens.Inclui(QStringLiteral("30"), QStringLiteral("7"), d2, false);
+    itens.Inclui(QStringLiteral("30"), QStringLiteral("8"), d2, false);
+    itens.Inclui(QStringLiteral("4"), QStringLiteral("0"), d1, false);
+    itens.Inclui(QStringLiteral("4"), QStringLiteral("0"), d2, true);
+    itens.Inclui(QStringLiteral("12345678901234567890"), QStringLiteral("99"), d1, false);
+    itens.SemRepetidos();
+    EXPECT_EQ(itens.Numeros(), u"{30,4,30,4,12345678901234567890}");
+    EXPECT_EQ(itens.Parcelas(), u"{7,0,8,0,99}");
+    EXPECT_EQ(itens.Datas(), u"{2025-03-14,NULL,2025-03-15,2025-03-14,2025-03-14}");
+    EXPECT_EQ(itens.SoSemOutro(), u"{f,t,f,f,f}");
+    retorno_host::ItensDeUmTipo vazio;
+    EXPECT_EQ(retorno_host::ItensDeUmTipo::Numeros({&itens, &vazio}), itens.Numeros());
+    EXPECT_EQ(vazio.Numeros(), u"{}");
+}
+
 class LiquidacaoTeste : public RetornoTeste {
 protected:
     void dados() override
