@@ -33,7 +33,13 @@ namespace bench {
 // The run's SQL sent bare through libpq, as its ceiling: the items query of
 // the batch, the validation data of all its titles in one query, and the
 // lotes. Each call of Tempo sends them once and gives its seconds of real
-// time.
+// time. The ceiling is strict: it leaves out the run's own statements (the
+// claim of the batch and its parts, the batch header, the check of what is
+// already with the bank), about a fifth of it.
+//
+// TempoSemJanela sends the same with the items query as the run sends it: the
+// batch's count and total from one grouped query, then the items with them as
+// constants in place of the window that adds them up over every row.
 class SqlNuDaExecucao {
 public:
     SqlNuDaExecucao(PGconn* conn, qint64 Lote);
@@ -41,6 +47,15 @@ public:
     {
         return bench_tetos::Tempo([&] {
             exec(itens_, {lote_, dataPagamento_});
+            exec(validacao_, {titulos_});
+            exec(lotes_, {lote_});
+        });
+    }
+    double TempoSemJanela()
+    {
+        return bench_tetos::Tempo([&] {
+            exec(grupos_, {lote_});
+            exec(itensSemJanela_, {lote_, dataPagamento_});
             exec(validacao_, {titulos_});
             exec(lotes_, {lote_});
         });
@@ -55,7 +70,7 @@ private:
         PQclear(PQexecParams(conn_, sql.constData(), int(p.size()), nullptr, p.data(), nullptr, nullptr, 0));
     }
     PGconn* conn_;
-    QByteArray lote_, dataPagamento_, titulos_, itens_, validacao_, lotes_;
+    QByteArray lote_, dataPagamento_, titulos_, itens_, validacao_, lotes_, grupos_, itensSemJanela_;
 };
 
 inline SqlNuDaExecucao::SqlNuDaExecucao(PGconn* conn, qint64 Lote) : conn_(conn)
@@ -87,90 +102,166 @@ inline SqlNuDaExecucao::SqlNuDaExecucao(PGconn* conn, qint64 Lote) : conn_(conn)
     itens_ = itens.toUtf8();
     validacao_ = validacao.toUtf8();
     lotes_ = lotes.toUtf8();
+
+    QString grupos = TExecucaoRemessa::ContagemDosItens();
+    grupos.replace(QStringLiteral(":SEQUENCIAL_PAGAMENTO"), QStringLiteral("$1"));
+    grupos_ = grupos.toUtf8();
+    const char* v[1] = {lote_.constData()};
+    PGresult* g = PQexecParams(conn, grupos_.constData(), 1, nullptr, v, nullptr, nullptr, 0);
+    const int total = PQntuples(g) - 1;
+    const QString quantos = total >= 0 ? QString::fromUtf8(PQgetvalue(g, total, 3)) : QStringLiteral("0");
+    const QString soma = total >= 0 && !PQgetisnull(g, total, 4) ? QString::fromUtf8(PQgetvalue(g, total, 4)) : QString();
+    PQclear(g);
+    QString constantes = TExecucaoRemessa::ItensComTotais(QString::fromUtf8(host_sql::Arquivo), quantos, soma);
+    constantes.replace(QStringLiteral(":SEQUENCIAL_PAGAMENTO"), QStringLiteral("$1"));
+    constantes.replace(QStringLiteral(":DATA_PAGAMENTO"), QStringLiteral("$2"));
+    itensSemJanela_ = constantes.toUtf8();
 }
 
-// Batch Lote, paid from account Conta, run once per iteration, each in a
-// transaction rolled back afterwards and followed by its bare SQL, so that
-// both are timed in turn; a file of another number of records than Registros
-// fails the benchmark. Beside the rates, the peak memory of the runs.
+// Runs of batch Lote, paid from account Conta, against the benchmark's
+// database, each in a transaction rolled back afterwards, its file written
+// into a folder of its own and removed after it.
+class ExecucoesNoBanco {
+public:
+    ExecucoesNoBanco(BancoDeBenchmark& banco, qint64 Lote, qint64 Conta) : banco_(banco), lote_(Lote), conta_(Conta)
+    {
+        biblioteca_.SetDatabaseName(QStringLiteral("Data_Base"));
+        biblioteca_.SetAllowOwnConnection(false);
+        biblioteca_.SetHandle(banco.conn);
+        host_.SetAllowOwnConnection(false);
+        host_.SetHandle(banco.conn);
+    }
+    ~ExecucoesNoBanco()
+    {
+        biblioteca_.SetHandle(nullptr);
+        host_.SetHandle(nullptr);
+    }
+
+    struct Execucao {
+        double segundos = 0;
+        QString parou;          // what a run that stopped said (its messages, its error, its log), else empty
+        qint64 registros = 0;   // of its file
+        QStringList arquivos;   // left in the folder
+        double memoriaMB = 0;   // its own peak, beyond what the process held before it
+    };
+    // One run, timed alone: the state's timing is paused around it.
+    Execucao Executa(benchmark::State& state, TEscritorRemessa& escritor)
+    {
+        state.PauseTiming();
+        banco_.exec("BEGIN");
+        banco_.exec("UPDATE zorva_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = '" +
+                    dir_.path().toStdString() + "/'");
+        TF_Enviar_Pagamento_Banco envio(&host_);
+        TF_Enviar_Pagamento_Banco_Senha senha;
+        envio.Q_Pagamento->Open();
+        envio.Q_Pagamento->Locate(QStringLiteral("SEQUENCIAL_PAGAMENTO"), Variant::fromValue<qlonglong>(lote_));
+        envio.Q_Parametro->ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).SetAsInteger(conta_);
+        envio.Q_Parametro->Open();
+        TServicosRemessa servicos = ServicosRemessaPadrao();
+        servicos.Agora = [] { return QDateTime(QDate(2025, 3, 14), QTime(10, 30, 5)); };
+        bench_tetos::ZeraPico();
+        const double antes = bench_tetos::MemoriaMB("VmRSS:");
+        state.ResumeTiming();
+
+        // A run that stops (its log, a message) says so, instead of ending
+        // the program.
+        Execucao e;
+        e.segundos = bench_tetos::Tempo([&] {
+            try {
+                TExecucaoRemessa(envio, senha, escritor, servicos).Executa();
+            } catch (const std::exception& x) {
+                e.parou = dialogos_.messages().join(u" | ") + QStringLiteral(" | ") + QString::fromUtf8(x.what());
+            }
+        });
+
+        state.PauseTiming();
+        e.memoriaMB = bench_tetos::MemoriaMB("VmHWM:") - antes;
+        if (!e.parou.isEmpty()) {
+            PGresult* log = PQexec(banco_.conn, "SELECT observacao, count(*) FROM zorva_fin.log_remessa_pagfor"
+                                                " GROUP BY observacao ORDER BY 2 DESC LIMIT 3");
+            for (int i = 0; log && i < PQntuples(log); ++i)
+                e.parou += QStringLiteral(" | log: %1 (%2)").arg(QString::fromUtf8(PQgetvalue(log, i, 0)),
+                                                                 QString::fromUtf8(PQgetvalue(log, i, 1)));
+            PQclear(log);
+        }
+        e.registros = senha.QtdeRegistrosRemessa;
+        banco_.exec("ROLLBACK");
+        // The rollback undid the recording that deletes the run's marker; the
+        // log is written on a connection of its own.
+        banco_.exec("DELETE FROM zorva_fin.remessa_pendente");
+        banco_.exec("DELETE FROM zorva_fin.log_remessa_pagfor");
+        e.arquivos = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& f : e.arquivos)
+            QFile::remove(dir_.filePath(f));
+        dialogos_.records.clear();
+        state.ResumeTiming();
+        return e;
+    }
+
+private:
+    BancoDeBenchmark& banco_;
+    const qint64 lote_, conta_;
+    QTemporaryDir dir_;
+    TDatabase biblioteca_, host_;
+    ScriptedDialogs dialogos_;
+};
+
+// Batch Lote, paid from account Conta, run once per iteration and followed by
+// its bare SQL, so that both are timed in turn; a run that stops, or a file of
+// another number of records than Registros, fails the benchmark. Beside the
+// rates, the runs' own peak memory.
 inline void ExecutaLoteNoBanco(benchmark::State& state, BancoDeBenchmark& banco, qint64 Lote, qint64 Conta,
                                const std::function<std::unique_ptr<TEscritorRemessa>()>& NovoEscritor, qint64 Registros,
                                qint64 Itens)
 {
     SqlNuDaExecucao sqlNu(banco.conn, Lote);
-    QTemporaryDir dir;
-    TDatabase biblioteca;
-    biblioteca.SetDatabaseName(QStringLiteral("Data_Base"));
-    biblioteca.SetAllowOwnConnection(false);
-    biblioteca.SetHandle(banco.conn);
-    TDatabase host;
-    host.SetAllowOwnConnection(false);
-    host.SetHandle(banco.conn);
-    ScriptedDialogs dialogos;
-
-    double segundos = 0, teto = 0, picoMB = 0;
+    ExecucoesNoBanco execucoes(banco, Lote, Conta);
+    double segundos = 0, teto = 0, tetoSemJanela = 0, picoMB = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        banco.exec("BEGIN");
-        banco.exec("UPDATE zorva_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = '" +
-                   dir.path().toStdString() + "/'");
-        TF_Enviar_Pagamento_Banco envio(&host);
-        TF_Enviar_Pagamento_Banco_Senha senha;
-        envio.Q_Pagamento->Open();
-        envio.Q_Pagamento->Locate(QStringLiteral("SEQUENCIAL_PAGAMENTO"), Variant::fromValue<qlonglong>(Lote));
-        envio.Q_Parametro->ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).SetAsInteger(Conta);
-        envio.Q_Parametro->Open();
-        TServicosRemessa servicos = ServicosRemessaPadrao();
-        servicos.Agora = [] { return QDateTime(QDate(2025, 3, 14), QTime(10, 30, 5)); };
         std::unique_ptr<TEscritorRemessa> escritor = NovoEscritor();
-        bench_tetos::ZeraPico();
-        const double antes = bench_tetos::MemoriaMB("VmRSS:");
-        state.ResumeTiming();
-
-        // A run that stops (its log, a message) fails the benchmark with
-        // what it said, instead of ending the program.
-        QString parou;
-        segundos += bench_tetos::Tempo([&] {
-            try {
-                TExecucaoRemessa(envio, senha, *escritor, servicos).Executa();
-            } catch (const std::exception& e) {
-                parou = dialogos.messages().join(u" | ") + QStringLiteral(" | ") + QString::fromUtf8(e.what());
-            }
-        });
-
+        const ExecucoesNoBanco::Execucao e = execucoes.Executa(state, *escritor);
         state.PauseTiming();
-        if (!parou.isEmpty()) {
-            PGresult* log = PQexec(banco.conn, "SELECT observacao, count(*) FROM zorva_fin.log_remessa_pagfor"
-                                               " GROUP BY observacao ORDER BY 2 DESC LIMIT 3");
-            for (int i = 0; log && i < PQntuples(log); ++i)
-                parou += QStringLiteral(" | log: %1 (%2)").arg(QString::fromUtf8(PQgetvalue(log, i, 0)),
-                                                               QString::fromUtf8(PQgetvalue(log, i, 1)));
-            PQclear(log);
-            state.SkipWithError(("the run stopped: " + parou.toStdString()).c_str());
-            banco.exec("ROLLBACK");
+        segundos += e.segundos;
+        if (!e.parou.isEmpty()) {
+            state.SkipWithError(("the run stopped: " + e.parou.toStdString()).c_str());
             break;
         }
-        if (senha.QtdeRegistrosRemessa != Registros)
-            state.SkipWithError(("the file has " + std::to_string(senha.QtdeRegistrosRemessa) + " records, " +
+        if (e.registros != Registros)
+            state.SkipWithError(("the file has " + std::to_string(e.registros) + " records, " +
                                  std::to_string(Registros) + " expected").c_str());
-        banco.exec("ROLLBACK");
-        // The rollback undid the recording that deletes the run's marker.
-        banco.exec("DELETE FROM zorva_fin.remessa_pendente");
-        for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
-            QFile::remove(dir.filePath(f));
-        dialogos.records.clear();
-        picoMB = std::max(picoMB, bench_tetos::MemoriaMB("VmHWM:") - antes);
+        picoMB = std::max(picoMB, e.memoriaMB);
         teto += sqlNu.Tempo();
+        tetoSemJanela += sqlNu.TempoSemJanela();
         state.ResumeTiming();
     }
-    biblioteca.SetHandle(nullptr);
-    host.SetHandle(nullptr);
     const double vezes = double(state.iterations());
     bench_tetos::Reporta(state, "itens", vezes * double(Itens) / segundos, vezes * double(Itens) / teto);
     bench_tetos::ReportaEscala(state, "ExecucaoNoBanco", segundos / vezes);
     state.counters["s por execucao"] = segundos / vezes;
     state.counters["teto s"] = teto / vezes;
+    state.counters["teto sem janela s"] = tetoSemJanela / vezes;
+    state.counters["x do teto sem janela"] = tetoSemJanela > 0 ? segundos / tetoSemJanela : 0;
     state.counters["memoria MB"] = picoMB;
+}
+
+// Batch Lote, which the run must refuse: each run is to stop with Recusa in
+// what it said, and no file left; its seconds per run.
+inline void RecusaLoteNoBanco(benchmark::State& state, BancoDeBenchmark& banco, qint64 Lote, qint64 Conta,
+                              const std::function<std::unique_ptr<TEscritorRemessa>()>& NovoEscritor, const QString& Recusa)
+{
+    ExecucoesNoBanco execucoes(banco, Lote, Conta);
+    double segundos = 0;
+    for (auto _ : state) {
+        std::unique_ptr<TEscritorRemessa> escritor = NovoEscritor();
+        const ExecucoesNoBanco::Execucao e = execucoes.Executa(state, *escritor);
+        segundos += e.segundos;
+        if (!e.parou.contains(Recusa) || !e.arquivos.isEmpty()) {
+            state.SkipWithError(("the run did not refuse the batch as expected: " + e.parou.toStdString() + " / files: " +
+                                 e.arquivos.join(u' ').toStdString()).c_str());
+            break;
+        }
+    }
+    state.counters["s por execucao"] = segundos / double(state.iterations());
 }
 
 // A private database that Prepara fills with a batch of as many items as the
@@ -232,6 +323,9 @@ struct LoteCnab240 {
     int BancoDaTerceira = 237;
     QString CodigoBarras;
     bool BoletosEmDoisServicos = false;
+    // The first item's key less one (titles, parts and items alike): a
+    // batch past 137,000 items starts clear of the sample's titles.
+    qint64 PrimeiraChave = 100'000;
 };
 
 // The boletos' parts when no whole code is stored: Bradesco's (237) code due
@@ -253,12 +347,13 @@ inline void CriaLoteCnab240(BancoDeBenchmark& banco, int Conta, int Itens, const
     const std::string codigoBarras =
         Lote.CodigoBarras.isEmpty() ? "NULL" : "CASE g % 3 WHEN 1 THEN '" + Lote.CodigoBarras.toStdString() + "' END";
     const std::string servicoBoleto = Lote.BoletosEmDoisServicos ? "CASE g % 6 WHEN 1 THEN '98' ELSE '20' END" : "'98'";
+    const std::string chave = std::to_string(Lote.PrimeiraChave) + " + g";
     const std::string serie = "generate_series(1, " + std::to_string(Itens) + ") g";
     banco.exec("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
                "sequencial_conta_corrente, data_pagamento) VALUES (900, 900, 1, " + std::to_string(Conta) + ", '2025-03-17')");
     banco.exec("INSERT INTO zorva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, numero_titulo, "
                "codigo_fornecedor, data_emissao, data_vencimento, data_vencimento_original, valor) "
-               "SELECT 100000 + g, 1, 'NF ' || g, 10, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
+               "SELECT " + chave + ", 1, 'NF ' || g, 10, '2025-03-01', '2025-03-20', '2025-03-20', 100 + g / 100.0 "
                "FROM " + serie);
     banco.exec("INSERT INTO zorva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor, "
                "modalidade_pagamento, finalidade_doc, codigo_banco_modalidade, codigo_compensacao, codigo_banco_fornecedor, "
@@ -266,7 +361,7 @@ inline void CriaLoteCnab240(BancoDeBenchmark& banco, int Conta, int Itens, const
                "campo_livre, valor_documento, codigo_barra_boleto, tipo_contribuinte, id_contribuinte, nome_contribuinte, "
                "codigo_receita_tributo, exercicio, carteira, nosso_numero, digito_codigo_barra, fator_vencimento, "
                "codigo_banco) "
-               "SELECT 100000 + g, 100000 + g, 100 + g / 100.0, "
+               "SELECT " + chave + ", " + chave + ", 100 + g / 100.0, "
                "CASE g % 3 WHEN 0 THEN '03' WHEN 1 THEN '31' ELSE '" + Lote.Terceira + "' END, "
                "CASE g % 3 WHEN 0 THEN '20' WHEN 1 THEN " + servicoBoleto + " ELSE '22' END, 1, '018', "
                "CASE g % 3 WHEN 2 THEN " + std::to_string(Lote.BancoDaTerceira) + " ELSE 237 END, 3381, '0', 10000 + g, '6', '" +
@@ -277,7 +372,7 @@ inline void CriaLoteCnab240(BancoDeBenchmark& banco, int Conta, int Itens, const
                " END FROM " + serie);
     banco.exec("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
-               "SELECT 100000 + g, 900, 100000 + g, 100000 + g FROM " + serie);
+               "SELECT " + chave + ", 900, " + chave + ", " + chave + " FROM " + serie);
     banco.exec("UPDATE zorva.config_zorva SET validar_cnpj_cpf = 1");
 }
 

@@ -9,7 +9,6 @@
 
 #include "Tetos.h"
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -45,8 +44,9 @@ private:
 };
 
 // Passe writes one whole file into the sink; its records are counted in real
-// time. A file of another number of records than Registros fails the
-// benchmark.
+// time, each pass followed by a plain render of the same lines, its ceiling,
+// so that both are timed in turn. A file of another number of records than
+// Registros fails the benchmark.
 inline void RenderizaArquivo(benchmark::State& state, qsizetype Registros,
                              const std::function<void(TSaidaRemessa&, TRemessaEstado&)>& Passe)
 {
@@ -56,20 +56,26 @@ inline void RenderizaArquivo(benchmark::State& state, qsizetype Registros,
         TRemessaEstado estado;
         Passe(saida, estado);
     };
-    // A pass before the timing gives the sink its lines.
+    // A pass before the timing gives the sink its lines, and the ceiling the
+    // lines it copies.
     passe();
+    const bench_tetos::RenderSimples simples(saida.Linhas());
+    std::vector<std::string> copia;
+    simples.Segundos(copia);
     qint64 registros = 0;
-    double segundos = 0;
+    double segundos = 0, teto = 0;
     for (auto _ : state) {
-        const auto inicio = std::chrono::steady_clock::now();
-        passe();
-        segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        segundos += bench_tetos::Tempo(passe);
         registros += saida.Quantas();
         benchmark::DoNotOptimize(saida);
+        state.PauseTiming();
+        teto += simples.Segundos(copia);
+        state.ResumeTiming();
     }
     if (saida.Quantas() != Registros)
         state.SkipWithError("unexpected record count");
-    bench_tetos::Reporta(state, "registros", double(registros) / segundos, bench_tetos::RenderSimples(saida.Linhas()).Taxa());
+    const double passes = double(state.iterations());
+    bench_tetos::Reporta(state, "registros", double(registros) / segundos, passes * double(simples.Linhas()) / teto);
 }
 
 }  // namespace bench

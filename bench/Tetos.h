@@ -58,11 +58,12 @@ public:
             linhas_.push_back(std::move(linha));
         }
     }
-    // Lines per second.
-    double Taxa(int Vezes = 5) const
+    // The seconds of one render of every line into Saida, whose lines stay
+    // from pass to pass (the first pass gives them their room).
+    double Segundos(std::vector<std::string>& saida) const
     {
-        std::vector<std::string> saida(linhas_.size());
-        const double t = MelhorTempo(Vezes, [&] {
+        saida.resize(linhas_.size());
+        return Tempo([&] {
             for (size_t i = 0; i < linhas_.size(); ++i) {
                 std::string& s = saida[i];
                 s.resize(size_t(linhas_[i].largura));
@@ -75,8 +76,17 @@ public:
             benchmark::DoNotOptimize(saida.data());
             benchmark::ClobberMemory();
         });
+    }
+    // Lines per second, the best of Vezes passes.
+    double Taxa(int Vezes = 5) const
+    {
+        std::vector<std::string> saida;
+        double t = 1e300;
+        for (int i = 0; i < Vezes; ++i)
+            t = std::min(t, Segundos(saida));
         return double(linhas_.size()) / t;
     }
+    qsizetype Linhas() const { return qsizetype(linhas_.size()); }
 
 private:
     struct Linha {
@@ -86,30 +96,39 @@ private:
     std::vector<Linha> linhas_;
 };
 
-// Lines per second of a bare read of the file: its bytes, block by block into
-// one buffer that stays from pass to pass, and its line ends. (A fresh buffer
-// of the whole file per pass would measure the page faults of the allocation,
-// not the read.)
-inline double LeituraSimples(const QString& Caminho, int Vezes = 5)
+// A bare read of the file: its bytes, block by block into Bloco, a buffer
+// that stays from pass to pass, and its line ends. (A fresh buffer of the
+// whole file per pass would measure the page faults of the allocation, not
+// the read.) The seconds of one pass; Linhas, the lines it counted.
+inline double LeituraSimplesUmaVez(const QString& Caminho, std::vector<char>& Bloco, qint64& Linhas)
 {
-    std::vector<char> bloco(1 << 20);
-    qint64 linhas = 0;
-    const double t = MelhorTempo(Vezes, [&] {
+    Bloco.resize(1 << 20);
+    return Tempo([&] {
         QFile f(Caminho);
         if (!f.open(QIODevice::ReadOnly))
             return;
-        linhas = 0;
+        Linhas = 0;
         qint64 lidos;
-        while ((lidos = f.read(bloco.data(), qint64(bloco.size()))) > 0) {
-            const char* p = bloco.data();
+        while ((lidos = f.read(Bloco.data(), qint64(Bloco.size()))) > 0) {
+            const char* p = Bloco.data();
             const char* fim = p + lidos;
             while ((p = static_cast<const char*>(std::memchr(p, '\n', size_t(fim - p))))) {
-                ++linhas;
+                ++Linhas;
                 ++p;
             }
         }
-        benchmark::DoNotOptimize(linhas);
+        benchmark::DoNotOptimize(Linhas);
     });
+}
+
+// Lines per second of that read, the best of Vezes passes.
+inline double LeituraSimples(const QString& Caminho, int Vezes = 5)
+{
+    std::vector<char> bloco;
+    qint64 linhas = 0;
+    double t = 1e300;
+    for (int i = 0; i < Vezes; ++i)
+        t = std::min(t, LeituraSimplesUmaVez(Caminho, bloco, linhas));
     return double(linhas) / t;
 }
 

@@ -45,17 +45,23 @@ void VerificaCnab240(benchmark::State& state)
     estado.QtdeRegistrosRemessa = Linhas;
     estado.QtdeRegistrosControleRemessa = 4;
     estado.QtdeDetalhesRemessa = Linhas - 4;
-    double segundos = 0;
+    // Each check followed by a bare read of the same file, its ceiling, so
+    // that both are timed in turn.
+    std::vector<char> bloco;
+    qint64 lidas = 0;
+    double segundos = 0, teto = 0;
     for (auto _ : state) {
-        const auto inicio = std::chrono::steady_clock::now();
-        const TVerificacaoRemessa r = VerificaArquivoRemessa(341, QStringLiteral("CNAB 240"), caminho, estado);
-        segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        TVerificacaoRemessa r;
+        segundos += bench_tetos::Tempo([&] { r = VerificaArquivoRemessa(341, QStringLiteral("CNAB 240"), caminho, estado); });
         if (!r.Aprovado)
             state.SkipWithError("the file was refused");
         benchmark::DoNotOptimize(r);
+        state.PauseTiming();
+        teto += bench_tetos::LeituraSimplesUmaVez(caminho, bloco, lidas);
+        state.ResumeTiming();
     }
-    bench_tetos::Reporta(state, "linhas", double(state.iterations()) * Linhas / segundos,
-                         bench_tetos::LeituraSimples(caminho));
+    const double passes = double(state.iterations());
+    bench_tetos::Reporta(state, "linhas", passes * Linhas / segundos, passes * double(lidas) / teto);
 }
 
 }  // namespace

@@ -594,10 +594,9 @@ inline const T* heldOrNull(const Variant* v)
 {
     if (!v)
         return nullptr;
-    const Variant::DataPtr& d = v->data_ptr();
-    if (d.typeInterface() == QtPrivate::qMetaTypeInterfaceForType<T>() && !d.is_null)
+    if (VarHoldsValueOf<T>(*v))
         return static_cast<const T*>(v->constData());
-    return d.typeInterface() ? nullptr : &nulo<T>();
+    return VarIsValid(*v) ? nullptr : &nulo<T>();
 }
 }  // namespace dataset_detail
 

@@ -150,6 +150,43 @@ Variant pgCellValue(const PGresult* res, int row, int column, TFieldType type)
     return pgTextValue(PQgetvalue(res, row, column), PQgetlength(res, row, column), type);
 }
 
+namespace {
+
+// A numeric as the server writes it (a minus sign, digits, a point and at
+// most the amount's four decimals), read straight from its bytes into the
+// amount's integer; any other text (more decimals, to be rounded) is left to
+// Currency::parse, which reads this one alike.
+std::optional<Currency> valorDoServidor(const char* p, int len)
+{
+    const char* fim = p + len;
+    const bool negativo = p < fim && *p == '-';
+    if (negativo)
+        ++p;
+    qint64 unidades = 0;
+    int inteiros = 0;
+    for (; p < fim && *p >= '0' && *p <= '9'; ++p) {
+        if (++inteiros > 14)
+            return std::nullopt;
+        unidades = unidades * 10 + (*p - '0');
+    }
+    qint64 fracao = 0;
+    int decimais = 0;
+    if (p < fim && *p == '.')
+        for (++p; p < fim && *p >= '0' && *p <= '9'; ++p) {
+            if (++decimais > Currency::Decimals)
+                return std::nullopt;
+            fracao = fracao * 10 + (*p - '0');
+        }
+    if (p != fim || (inteiros == 0 && decimais == 0))
+        return std::nullopt;
+    for (int k = decimais; k < Currency::Decimals; ++k)
+        fracao *= 10;
+    const qint64 bruto = unidades * Currency::Scale + fracao;
+    return Currency::fromRaw(negativo ? -bruto : bruto);
+}
+
+}  // namespace
+
 Variant pgTextValue(const char* raw, int len, TFieldType type)
 {
     switch (type) {
@@ -169,6 +206,8 @@ Variant pgTextValue(const char* raw, int len, TFieldType type)
     }
     case TFieldType::Float: return QByteArray(raw, len).toDouble();
     case TFieldType::BCD: {
+        if (const std::optional<Currency> c = valorDoServidor(raw, len))
+            return Variant::fromValue(*c);
         // Parsed from a copy on the stack: a numeric's text is short.
         char16_t texto[64];
         std::optional<Currency> c;

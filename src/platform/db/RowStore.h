@@ -171,7 +171,7 @@ public:
         if (row.compact) [[unlikely]]
             return compactCell(row, fieldIndex, current);
         const Variant& v = row.values[fieldIndex];
-        if (row.lazy && !v.data_ptr().typeInterface())  // isValid(), without its call
+        if (row.lazy && !VarIsValid(v))
             owner_->convertCell(const_cast<Row&>(row), fieldIndex);
         return v;
     }
@@ -190,7 +190,7 @@ public:
         if (fieldIndex >= row.values.size())
             return nullptr;
         const Variant* v = &row.values[fieldIndex];
-        return row.lazy && !v->data_ptr().typeInterface() ? nullptr : v;
+        return row.lazy && !VarIsValid(*v) ? nullptr : v;
     }
     size_t CellCount(const Row& row, size_t fields) const { return row.compact ? fields : row.values.size(); }
     static const Variant& NullCell();

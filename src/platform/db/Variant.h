@@ -29,6 +29,15 @@ inline bool VarHoldsString(const Variant& v)
 {
     return v.data_ptr().typeInterface() == QtPrivate::qMetaTypeInterfaceForType<QString>();
 }
+// isValid(), read the same way: a data set's cell asks it at every read.
+inline bool VarIsValid(const Variant& v) { return v.data_ptr().typeInterface() != nullptr; }
+// Whether the value is a T that is not null, so that constData() is that T.
+template <class T>
+inline bool VarHoldsValueOf(const Variant& v)
+{
+    const Variant::DataPtr& d = v.data_ptr();
+    return d.typeInterface() == QtPrivate::qMetaTypeInterfaceForType<T>() && !d.is_null;
+}
 // The id Currency was registered under.
 inline int CurrencyTypeId()
 {

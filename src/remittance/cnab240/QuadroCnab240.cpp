@@ -280,6 +280,8 @@ TValidacaoCnab240::TValidacaoCnab240() : lote_(std::make_unique<TMemDataSet>())
     lote_->Append();
     lote_->FieldByName(QStringLiteral("NUMERO_LOTE"))->SetValue(Variant::fromValue<qlonglong>(1));
     lote_->Post();
+    finalidade_ = lote_->FieldByName(QStringLiteral("FINALIDADE_DOC"));
+    modalidade_ = lote_->FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"));
 }
 
 TValidacaoCnab240::~TValidacaoCnab240() = default;
@@ -302,11 +304,11 @@ ContextoCnab240 TValidacaoCnab240::DoItem(const TDataSet& Item, const QString& M
     c.Item = &Item;
     c.NumeroRegistro = 1;
     lote_->Edit();
-    lote_->FieldByName(QStringLiteral("FINALIDADE_DOC"))->SetValue(Item.FieldByName(QStringLiteral("FINALIDADE_DOC"))->Value());
-    lote_->FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO"))->SetValue(Metodo);
+    finalidade_->SetValue(Item.FieldByStaticName("FINALIDADE_DOC")->Value());
+    modalidade_->SetValue(Metodo);
     lote_->Post();
     c.Lote = lote_.get();
-    c.MetodoLote = metodoLido(*lote_);
+    c.MetodoLote = modalidade_->AsString();
     return c;
 }
 
@@ -353,14 +355,34 @@ QStringList TEscritorCnab240Validado::NaoCabem(const TDataSet& item, const QStri
     return problemas;
 }
 
+namespace {
+
+// Positions 9-13 of a detail: five digits, restarted in every lote.
+constexpr qint64 NumerosPorLote = 99'999;
+
+// The lote of the file an item of Metodo goes in: its service purpose and method.
+QString chaveDoLote(const TDataSet& item, const QString& metodo)
+{
+    const Variant finalidade = item.FieldByStaticName("FINALIDADE_DOC")->Value();
+    return (VarIsNull(finalidade) ? QStringLiteral("-") : QStringLiteral("+") + VarToStr(finalidade)) + u'\x1f' + metodo;
+}
+
+QString loteGrandeDemais(const TDataSet& item, const QString& metodo)
+{
+    const QString servico = VarToStr(item.FieldByStaticName("FINALIDADE_DOC")->Value()).trimmed();
+    return QStringLiteral("Os itens do serviço %1 com a modalidade %2 passam de 99.999 registros num lote do arquivo, "
+                          "que o CNAB 240 numera com 5 dígitos: divida o pagamento em mais de um!")
+        .arg(servico, metodo.trimmed());
+}
+
+}  // namespace
+
 QStringList TEscritorCnab240Validado::CabecalhosQueNaoCabem(const TDataSet& item, const QString& metodo)
 {
     // The file is written with no item at hand for the headers, unless the
     // bank's lote header comes with its first detail (and reads more of it
     // than the lote's own values).
-    const Variant finalidade = item.FieldByStaticName("FINALIDADE_DOC")->Value();
-    const QString doLote = (VarIsNull(finalidade) ? QStringLiteral("-") : QStringLiteral("+") + VarToStr(finalidade)) +
-                           u'\x1f' + metodo;
+    const QString doLote = chaveDoLote(item, metodo);
     QStringList novos;
     if (const auto m = loteQueNaoCabe(item, metodo, doLote))
         novos << *m;
@@ -393,28 +415,58 @@ QStringList TEscritorCnab240Validado::CabecalhosQueNaoCabem(const TDataSet& item
     return novos;
 }
 
+
+qint64 TEscritorCnab240Validado::numerosDoItem(const TDataSet& item, const QString& metodo)
+{
+    if (Banco().NumeroPorItem)
+        return 1;
+    try {
+        return Banco().RegistrosDoItem(validacao_.DoItem(item, metodo)).Quantidade;
+    } catch (const std::exception&) {
+        // (a method without records: the item's own rules refuse it; for the
+        // lotes counted before the items are read, a bank whose records
+        // depend on more of the item than its counts say: the items' own
+        // counting decides)
+        return 0;
+    }
+}
+
 std::optional<QString> TEscritorCnab240Validado::loteQueNaoCabe(const TDataSet& item, const QString& metodo,
                                                                const QString& lote)
 {
-    // Positions 9-13 of a detail: five digits, restarted in every lote.
-    constexpr qint64 NumerosPorLote = 99'999;
-    qint64 numeros = 1;
-    if (!Banco().NumeroPorItem) {
-        try {
-            numeros = Banco().RegistrosDoItem(validacao_.DoItem(item, metodo)).Quantidade;
-        } catch (const std::exception&) {
-            // (a method without records: the item's own rules refuse it)
-        }
-    }
+    const qint64 numeros = numerosDoItem(item, metodo);
     qint64& contados = numerosDoLote_[lote];
     const bool cabia = contados <= NumerosPorLote;
     contados += numeros;
     if (!cabia || contados <= NumerosPorLote)
         return std::nullopt;
-    const QString servico = VarToStr(item.FieldByStaticName("FINALIDADE_DOC")->Value()).trimmed();
-    return QStringLiteral("Os itens do serviço %1 com a modalidade %2 passam de 99.999 registros num lote do arquivo, "
-                          "que o CNAB 240 numera com 5 dígitos: divida o pagamento em mais de um!")
-        .arg(servico, metodo.trimmed());
+    return loteGrandeDemais(item, metodo);
+}
+
+// The records of each group's items by what the frame writes for its first
+// item: exact where they follow from the service, the method and the FGTS
+// mark (the groups' own columns), and none counted where they depend on more.
+QStringList TEscritorCnab240Validado::LotesQueNaoCabem(TExecucaoRemessa& execucao, TDataSet& grupos)
+{
+    validacao_.Contexto(execucao);
+    return LotesQueNaoCabem(grupos);
+}
+
+QStringList TEscritorCnab240Validado::LotesQueNaoCabem(TDataSet& grupos)
+{
+    QHash<QString, qint64> numeros;
+    QStringList recusas;
+    for (grupos.First(); !grupos.Eof(); grupos.Next()) {
+        const QString metodo = cnab240::texto(&grupos, "MODALIDADE_PAGAMENTO");
+        if (metodo.trimmed().isEmpty())
+            continue;
+        qint64& contados = numeros[chaveDoLote(grupos, metodo)];
+        const bool cabia = contados <= NumerosPorLote;
+        contados += grupos.FieldByStaticName("QUANTOS")->AsInteger() * numerosDoItem(grupos, metodo);
+        if (cabia && contados > NumerosPorLote)
+            recusas << loteGrandeDemais(grupos, metodo);
+    }
+    return recusas;
 }
 
 QStringList TEscritorCnab240Validado::cabecalhosDoItem(const TDataSet& item, const QString& metodo)

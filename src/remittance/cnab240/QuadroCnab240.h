@@ -237,6 +237,9 @@ public:
 private:
     ContextoCnab240 c_;
     std::unique_ptr<TMemDataSet> lote_;
+    // lote_'s fields, taken once.
+    TField* finalidade_ = nullptr;
+    TField* modalidade_ = nullptr;
 };
 
 // A CNAB 240 writer whose rules render the item's records before a byte is
@@ -248,6 +251,12 @@ public:
     void Contexto(const TDataSet* Parametro, const TDataSet* Pagamento, const QDateTime& Agora);
     // CNPJ_FAVORECIDO when a record of the item's method carries it.
     QString DocumentoDoFavorecido(const TDataSet& item) override;
+    // A lote whose items' records pass what the five digits of the record
+    // number hold, counted from the groups of the items before they are read:
+    // the same message the items' own counting gives, once a lote.
+    QStringList LotesQueNaoCabem(TExecucaoRemessa& execucao, TDataSet& Grupos) override;
+    // The same in the context set before (tests set it directly).
+    QStringList LotesQueNaoCabem(TDataSet& Grupos);
 
 protected:
     // Each field of the item's records (as the first of a lote of Metodo)
@@ -274,6 +283,8 @@ private:
     // The item counted into its lote (Lote: its purpose and method), and the
     // refusal when it takes the lote past the record numbers' five digits.
     std::optional<QString> loteQueNaoCabe(const TDataSet& item, const QString& metodo, const QString& lote);
+    // The record numbers an item of Metodo takes in its lote.
+    qint64 numerosDoItem(const TDataSet& item, const QString& metodo);
     QSet<QString> cabecalhosRecusados_;
     // The headers' refusals by the lote's purpose and method, for a bank
     // whose lote header reads no item: they are the same for every item of

@@ -18,6 +18,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -177,7 +178,7 @@ void TExecucaoRemessa::ReabreItens(const QStringList& linhas, const std::vector<
     TQuery& itens = *envio_.Q_Arquivo;
     const TDataSet& pagamento = *envio_.Q_Pagamento;
     itens.Close();
-    itens.SQL().SetText(envio_.SQL_INICIAL_Arquivo);
+    itens.SQL().SetText(textoDosItens_.isEmpty() ? envio_.SQL_INICIAL_Arquivo : textoDosItens_);
     for (const QString& l : linhas)
         itens.SQL().Add(l);
     itens.ParamByName(QStringLiteral("SEQUENCIAL_PAGAMENTO")).SetValue(pagamento.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value());
@@ -282,6 +283,10 @@ void TExecucaoRemessa::executaReivindicado(TLocalTransaction& unidade)
     const codbar_item::TLayoutsDaExecucao layouts;
     if (politica_.EsvaziaLog)
         servicos_.LimpaLog();
+    if (!contaItens()) {
+        verificaLog();
+        return;
+    }
     ReabreItens();
     escritor_.AposRecarga(*this);
     validaItens();
@@ -551,6 +556,95 @@ void TExecucaoRemessa::resolvePendentes()
         Abort();
 }
 
+namespace {
+
+// The host's items query counts and adds up the whole batch beside every row,
+// by a window over all of its rows, which the server must read whole, every
+// column worked out, before it gives the first row, and again for each lote's
+// reopening (the lote's condition cannot go inside the window).
+constexpr QStringView JanelaDosTotais = u"COUNT(*) OVER () AS QTD_PAGAMENTOS, SUM(X.VALOR_BRUTO) OVER () AS VALOR_TOTAL";
+
+bool numeroDoServidor(const QString& texto)
+{
+    static const QRegularExpression numero(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    return numero.match(texto).hasMatch();
+}
+
+}  // namespace
+
+// The same rows as the host's items query (its inner joins, each on a key),
+// with only what the count needs.
+const QString& TExecucaoRemessa::ContagemDosItens()
+{
+    static const QString sql = QStringLiteral(
+        "SELECT G.FINALIDADE_DOC, G.MODALIDADE_PAGAMENTO, G.PAGAMENTO_FGTS,\n"
+        "       COUNT(*) AS QUANTOS, CAST(SUM(G.VALOR_BRUTO) AS text) AS VALOR,\n"
+        "       GROUPING(G.FINALIDADE_DOC, G.MODALIDADE_PAGAMENTO, G.PAGAMENTO_FGTS) AS TOTAL\n"
+        "  FROM (SELECT CAST(M.FINALIDADE_DOC AS varchar) AS FINALIDADE_DOC, M.MODALIDADE_PAGAMENTO, M.PAGAMENTO_FGTS,\n"
+        "               M.VALOR AS VALOR_BRUTO\n"
+        "          FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I\n"
+        "          JOIN ZORVA_FIN.PAGAMENTO_ELETRONICO PE ON PE.SEQUENCIAL_PAGAMENTO = I.SEQUENCIAL_PAGAMENTO\n"
+        "          JOIN ZORVA_FIN.TITULO_PAGAR TP ON TP.SEQUENCIAL_TITULO_PAGAR = I.SEQUENCIAL_TITULO_PAGAR\n"
+        "          JOIN ZORVA_FIN.TITULO_PAGAR_MODALIDADE M ON M.ID_TITULO_PAGAR_MODALIDADE = I.ID_TITULO_PAGAR_MODALIDADE\n"
+        "          JOIN ZORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = TP.CODIGO_FORNECEDOR\n"
+        "          JOIN ZORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = TP.CODIGO_EMPRESA\n"
+        "         WHERE I.SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO\n"
+        "        UNION ALL\n"
+        "        SELECT CAST(T.FINALIDADE_DOC AS varchar), T.MODALIDADE_PAGAMENTO, NULL, T.VALOR\n"
+        "          FROM ZORVA_FIN.ITEM_PAGAMENTO_TRANSFERENCIA T\n"
+        "          JOIN ZORVA_FIN.PAGAMENTO_ELETRONICO PE ON PE.SEQUENCIAL_PAGAMENTO = T.SEQUENCIAL_PAGAMENTO\n"
+        "          JOIN ZORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = PE.CODIGO_EMPRESA\n"
+        "          JOIN ZORVA_FIN.CONTA_CORRENTE CD ON CD.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_DESTINO\n"
+        "          JOIN ZORVA_FIN.AGENCIA AD ON AD.SEQUENCIAL_AGENCIA = CD.SEQUENCIAL_AGENCIA\n"
+        "          JOIN ZORVA_FIS.EMPRESA ED ON ED.CODIGO_EMPRESA = CD.CODIGO_EMPRESA\n"
+        "         WHERE T.SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO) G\n"
+        " GROUP BY GROUPING SETS ((G.FINALIDADE_DOC, G.MODALIDADE_PAGAMENTO, G.PAGAMENTO_FGTS), ())\n"
+        " ORDER BY TOTAL, 1, 2, 3");
+    return sql;
+}
+
+QString TExecucaoRemessa::ItensComTotais(const QString& base, const QString& quantos, const QString& soma)
+{
+    if (base != QString::fromUtf8(host_sql::Arquivo) || !numeroDoServidor(quantos) ||
+        (!soma.isEmpty() && !numeroDoServidor(soma)))
+        return {};
+    QString texto = base;
+    texto.replace(texto.indexOf(JanelaDosTotais), JanelaDosTotais.size(),
+                  QStringLiteral("CAST(%1 AS bigint) AS QTD_PAGAMENTOS, CAST(%2 AS numeric) AS VALOR_TOTAL")
+                      .arg(quantos, soma.isEmpty() ? QStringLiteral("NULL") : u'\'' + soma + u'\''));
+    return texto;
+}
+
+// The batch's items counted by one grouped query before any is read: by
+// lote, for the writer to refuse a lote the file cannot number, and in all,
+// for the count and total the items query's rows carry, which then go into
+// its text as constants in place of its window. A host's own text is read as
+// it stands. False when the writer refused the batch (its messages are in the
+// log).
+bool TExecucaoRemessa::contaItens()
+{
+    textoDosItens_.clear();
+    if (envio_.SQL_INICIAL_Arquivo != QString::fromUtf8(host_sql::Arquivo))
+        return true;
+    Consulta grupos(QStringLiteral("/*PRG #%1*/ ").arg(politica_.Tag) + ContagemDosItens());
+    grupos.q.ParamByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))
+        .SetValue(envio_.Q_Pagamento->FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))->Value());
+    grupos.q.Open();
+    // The total comes last, the groups before it.
+    grupos.q.Last();
+    if (grupos.q.FieldByStaticName("TOTAL")->AsInteger() != 0) {
+        const Variant soma = grupos.q.FieldByStaticName("VALOR")->Value();
+        textoDosItens_ = ItensComTotais(envio_.SQL_INICIAL_Arquivo, campo(grupos.q, "QUANTOS"),
+                                        VarIsNull(soma) ? QString() : VarToStr(soma));
+    }
+    const int colunaTotal = grupos.q.FieldByStaticName("TOTAL")->Index();
+    grupos.q.FilterRowsAt([&](int linha) { return VarToInt(grupos.q.StoredCell(linha, colunaTotal)) == 0; });
+    const QStringList recusas = escritor_.LotesQueNaoCabem(*this, grupos.q);
+    for (const QString& m : recusas)
+        servicos_.GravaLog(m, 0, 0);
+    return recusas.isEmpty();
+}
+
 void TExecucaoRemessa::validaItens()
 {
     TQuery& itens = *envio_.Q_Arquivo;
@@ -619,6 +713,9 @@ void TExecucaoRemessa::validaItens()
 
     const auto noBanco = jaNoBanco();
 
+    // The payee's document column, looked up once for the items that name it.
+    QString colunaDoDocumento;
+    const TField* campoDoDocumento = nullptr;
     itens.First();
     while (!itens.Eof()) {
         const QString tipo = campo(itens, "TIPO");
@@ -672,7 +769,11 @@ void TExecucaoRemessa::validaItens()
         if (VarToCurrency(itens.FieldByStaticName("VALOR_BRUTO")->Value()) <= Currency())
             registra(QStringLiteral("Valor a pagar zerado ou negativo: o banco não paga o item!"));
         if (const QString coluna = escritor_.DocumentoDoFavorecido(itens); !coluna.isEmpty()) {
-            const QString documento = itens.FieldByName(coluna)->AsString();
+            if (coluna != colunaDoDocumento) {
+                colunaDoDocumento = coluna;
+                campoDoDocumento = itens.FieldByName(coluna);
+            }
+            const QString documento = campoDoDocumento->AsString();
             if (!std::any_of(documento.begin(), documento.end(), [](QChar ch) { return ch > u'0' && ch <= u'9'; }))
                 registra(QStringLiteral("Favorecido sem CPF/CNPJ: o banco não paga o item sem o documento do favorecido!"));
             // Every layout holds the payee's document in a field of digits:

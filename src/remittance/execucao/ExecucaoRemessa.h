@@ -169,6 +169,12 @@ public:
     virtual QString DocumentoDoFavorecido(const TDataSet& item) { return {}; }
     // Right after the items are reloaded: the starting numbers of the writer.
     virtual void AposRecarga(TExecucaoRemessa& execucao) {}
+    // Before an item is read: the lotes the batch's items would fill, from
+    // Grupos, a row per service purpose, method and FGTS mark of the items
+    // (FINALIDADE_DOC, MODALIDADE_PAGAMENTO, PAGAMENTO_FGTS, QUANTOS: how many
+    // items). Each message refuses the batch at once, before the items are
+    // validated.
+    virtual QStringList LotesQueNaoCabem(TExecucaoRemessa& execucao, TDataSet& Grupos) { return {}; }
     // Writes every record through execucao.Saida(), counting into its state.
     virtual void Escreve(TExecucaoRemessa& execucao) = 0;
     // Checks of the writer's own layout on the written file, after the common
@@ -222,6 +228,17 @@ public:
     // The name beside the final one while the file is written.
     static QString CaminhoTemporario(const QString& caminho);
 
+    // The grouped query a run counts the batch's items by before it reads
+    // one (parameter SEQUENCIAL_PAGAMENTO): a row per service purpose,
+    // method and FGTS mark (FINALIDADE_DOC, MODALIDADE_PAGAMENTO,
+    // PAGAMENTO_FGTS, QUANTOS, VALOR as text, TOTAL 0), then the batch's
+    // (TOTAL not 0).
+    static const QString& ContagemDosItens();
+    // The host's items query with the batch's count and total (as the
+    // server wrote them; empty for a Null total) in place of the window that
+    // adds them up; empty when Base is not the host's standard text.
+    static QString ItensComTotais(const QString& Base, const QString& Quantos, const QString& Soma);
+
 private:
     void executaEnvio();
     void resolvePendentes();
@@ -233,6 +250,7 @@ private:
     void gravaRegistro(const Variant& lote);
     void executaReivindicado(TLocalTransaction& unidade);
     void liberaReserva();
+    bool contaItens();
     void validaItens();
     // An item that would pay what the bank has, or may have: why, and where.
     struct TNoBanco {
@@ -265,6 +283,10 @@ private:
     QString caminho_;
     QString nome_;
     bool itensDaBase_ = false;
+    // The items query's base text for this run: the host's, with the batch's
+    // count and total in place of the window that adds them up over every
+    // row (empty: the host's text as it stands).
+    QString textoDosItens_;
     std::unique_ptr<TArquivoRemessa> arquivo_;
     std::unique_ptr<TRemessasPendentes> pendentes_;
     // The batch's marker: none, a reserved name, or a file about to go into place.

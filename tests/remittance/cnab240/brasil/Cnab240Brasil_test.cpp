@@ -462,6 +462,41 @@ TEST(Cnab240Brasil, ALoteOfMoreThan99999RecordsIsRefusedOnce)
     EXPECT_EQ(recusas::Registradas(escritor, *credito), QStringList{});
 }
 
+// The same lotes counted before an item is read, from the batch's items by
+// service, method and FGTS mark: a bill with its FGTS mark writes O and W.
+TEST(Cnab240Brasil, ALoteThatCannotBeNumberedIsRefusedFromTheItemsCounts)
+{
+    auto parametro = fixture::parametro();
+    auto pagamento = fixture::pagamento();
+    TEscritorBrasil escritor;
+    escritor.Contexto(parametro.get(), pagamento.get(), fixture::agora());
+    const QString recusa20 = QStringLiteral("Os itens do serviço 20 com a modalidade 01 passam de 99.999 registros num lote "
+                                            "do arquivo, que o CNAB 240 numera com 5 dígitos: divida o pagamento em mais de "
+                                            "um!");
+    const QString recusa22 = QStringLiteral("Os itens do serviço 22 com a modalidade 11 passam de 99.999 registros num lote "
+                                            "do arquivo, que o CNAB 240 numera com 5 dígitos: divida o pagamento em mais de "
+                                            "um!");
+    const QVariant nulo;
+    struct Caso {
+        std::vector<QVariantList> grupos;  // service, method, FGTS mark, items
+        QStringList recusas;
+    } casos[] = {
+        {{{"20", "01", nulo, 49'999}, {"10", "01", nulo, 49'999}}, {}},
+        {{{"10", "01", nulo, 49'999}, {"20", "01", nulo, 300'000}}, {recusa20}},
+        {{{"20", "01", nulo, 50'000}, {"22", "11", 0, 33'334}, {"22", "11", 1, 33'333}}, {recusa20, recusa22}},
+        {{{"22", "11", 0, 66'667}, {"22", "11", nulo, 33'332}}, {}},
+        {{{"22", "11", 0, 1}, {"22", "11", 1, 50'000}}, {recusa22}},
+    };
+    for (const Caso& caso : casos) {
+        std::vector<QVariantMap> linhas;
+        for (const QVariantList& g : caso.grupos)
+            linhas.push_back({{"FINALIDADE_DOC", g[0]}, {"MODALIDADE_PAGAMENTO", g[1]}, {"PAGAMENTO_FGTS", g[2]},
+                              {"QUANTOS", g[3]}});
+        auto grupos = fixture::conjunto({"FINALIDADE_DOC", "MODALIDADE_PAGAMENTO", "PAGAMENTO_FGTS", "QUANTOS"}, linhas);
+        EXPECT_EQ(escritor.LotesQueNaoCabem(*grupos), caso.recusas) << caso.grupos.size() << " grupos";
+    }
+}
+
 // The payee's document is asked of the items whose records carry it (the
 // run refuses an item without it); a transfer is marked in the company's
 // own number (A 74-93) so that its return never settles a title item.
