@@ -81,7 +81,9 @@ void ImprimeMilCheques(benchmark::State& state)
         f->E_ContaExit(nullptr);
         f->b_executaClick(nullptr);
         f->E_Inicial->SetValue(1);
-        dialogos.messageAnswers = {mrYes, mrYes, mrYes, mrNo};
+        // Faces, the information that their file was written, backs, copies;
+        // not the list of cheques issued.
+        dialogos.messageAnswers = {mrYes, mrOk, mrYes, mrYes, mrNo};
         dialogos.modalScripts.push_back([](QWidget*) { return int(mrOk); });
         QString erro;
         medindo([&] {
@@ -109,9 +111,10 @@ void ImprimeMilCheques(benchmark::State& state)
             impressao();
             state.PauseTiming();
         });
-        state.ResumeTiming();
+        // A print refused or cut short is not timed (its error was given).
         if (!impresso)
             break;
+        state.ResumeTiming();
     }
     if (impresso) {
         long idas = -1;

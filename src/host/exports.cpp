@@ -63,12 +63,33 @@ void geraRemessa(const char* exportacao, TF_Enviar_Pagamento_Banco** Envio, TF_E
          objetoDoHost(exportacao, Senha, QStringLiteral("a tela de senha do envio")));
 }
 
+// A print export. The host shows its errors once it returned: the file a
+// refused job left for the clerk goes then, and the refusal no longer names
+// it as kept.
+template <typename F>
+void imprime(F&& impressao)
+{
+    try {
+        impressao();
+    } catch (const Exception& e) {
+        const QString guardado = QStringLiteral(" Arquivo mantido em %1.").arg(textprint::keptJobFile());
+        const bool nomeado = !textprint::keptJobFile().isEmpty() && e.Message().contains(guardado);
+        textprint::dropKeptJob();
+        if (!nomeado)
+            throw;
+        throw Exception(QString(e.Message()).remove(guardado));
+    }
+    textprint::dropKeptJob();
+}
+
 // A boleto export: the host's data set and printer, both by reference.
 void imprimeBoletos(const char* exportacao, TDataSet** Dados, TRDprint** Impressora, void (*Imprime)(TDataSet&, TRDprint&))
 {
     CheckLibraryLoaded();
-    Imprime(variavelDoHost(exportacao, Dados, QStringLiteral("a lista dos boletos")),
-            variavelDoHost(exportacao, Impressora, QStringLiteral("a impressora")));
+    imprime([&] {
+        Imprime(variavelDoHost(exportacao, Dados, QStringLiteral("a lista dos boletos")),
+                variavelDoHost(exportacao, Impressora, QStringLiteral("a impressora")));
+    });
 }
 
 TF_Nota_Faturada& notaFaturada(const char* exportacao, TF_Nota_Faturada** Nota)
@@ -158,7 +179,7 @@ ZORVA_EXPORT void ex_impressao_cheque_drumeta(void*, std::intptr_t modal)
 {
     CheckLibraryLoaded();
     F_Impressao_Cheque_Drumeta = CreateForm<TF_Impressao_Cheque_Drumeta>(&TApplication::instance());
-    ExibeFormulario(F_Impressao_Cheque_Drumeta, modal);
+    imprime([&] { ExibeFormulario(F_Impressao_Cheque_Drumeta, modal); });
 }
 
 ZORVA_EXPORT void ex_gera_pagamento_eletronico_unibanco(TF_Enviar_Pagamento_Banco** Envio, TF_Enviar_Pagamento_Banco_Senha* Senha)
@@ -188,9 +209,11 @@ ZORVA_EXPORT void ex_impressao_boleto_quendal(TDataSet** Dados, TRDprint** Impre
 }
 ZORVA_EXPORT void ex_impressao_duplicata_ostrafield(TF_Nota_Faturada** Nota)
 {
-    U_Impressao_Duplicata_Ostrafield(notaFaturada(__func__, Nota));
+    TF_Nota_Faturada& nota = notaFaturada(__func__, Nota);
+    imprime([&] { U_Impressao_Duplicata_Ostrafield(nota); });
 }
 ZORVA_EXPORT void ex_impressao_duplicata_velmorani(TF_Nota_Faturada** Nota)
 {
-    U_Impressao_Duplicata_Velmorani(notaFaturada(__func__, Nota));
+    TF_Nota_Faturada& nota = notaFaturada(__func__, Nota);
+    imprime([&] { U_Impressao_Duplicata_Velmorani(nota); });
 }

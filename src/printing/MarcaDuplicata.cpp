@@ -2,6 +2,7 @@
 
 #include "framework/U_Erro.h"
 #include "platform/db/Query.h"
+#include "printing/FormatosImpressao.h"
 #include "printing/ReservaImpressao.h"
 #include "platform/ui/Dialogs.h"
 
@@ -40,10 +41,10 @@ std::vector<qint64> PerguntaReimpressao(const TRDprint& Impressora, const std::v
         const QString pergunta =
             QStringLiteral("Duplicata %1 (título %2) já impressa: imprimir de novo?\n"
                            "A duplicata impressa antes deixa de valer: inutilize-a e destrua-a, para que não circulem duas. "
-                           "A nova folha sai como o título está agora (valor %3, vencimento %4).")
+                           "A nova folha sai como o título está agora (valor %3, vencimento %4).%5")
                 .arg(d.numero)
                 .arg(d.titulo)
-                .arg(d.valor, d.vencimento);
+                .arg(d.valor, d.vencimento, d.desdeAPrimeira);
         if (!ConfirmaReimpressao(Impressora, pergunta))
             deixadas.push_back(d.titulo);
     }
@@ -103,19 +104,109 @@ void FechaReimpressao(const std::vector<DuplicataImpressa>& Impressas, const std
         throw Exception(mudadas);
 }
 
-void MarcaDuplicatasImpressas(const std::vector<qint64>& SequenciaisTituloReceber)
+FolhaImpressa FolhaDoTitulo(const TDataSet& Dados, qint64 Titulo)
 {
-    if (SequenciaisTituloReceber.empty())
+    FolhaImpressa f;
+    f.titulo = Titulo;
+    f.valor = impressao::Valor(Dados.FieldByName(QStringLiteral("VALOR"))).roundedToCents();
+    const TField* vencimento = Dados.FieldByName(QStringLiteral("DATA_VENCIMENTO"));
+    if (!vencimento->IsNull())
+        f.vencimento = vencimento->AsDate();
+    return f;
+}
+
+std::map<qint64, FolhaImpressa> LePrimeirasFolhas(DocumentoImpresso Documento, const std::vector<qint64>& Titulos)
+{
+    std::map<qint64, FolhaImpressa> folhas;
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SQL().SetText(QStringLiteral("SELECT sequencial_titulo_receber, CAST(valor AS varchar), data_vencimento\n"
+                                   "  FROM ZORVA_FIN.PRIMEIRA_IMPRESSAO\n"
+                                   " WHERE sequencial_titulo_receber = ANY (CAST(:titulos AS numeric[])) AND documento = :documento"));
+    q.ParamByName(QStringLiteral("titulos")).SetValue(ListaDeChaves(Titulos));
+    q.ParamByName(QStringLiteral("documento")).SetValue(QString(QChar(char(Documento))));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+        FolhaImpressa f;
+        f.titulo = q.Field(0)->AsInteger();
+        f.valor = Currency::fromString(q.Field(1)->AsString());
+        if (!q.Field(2)->IsNull())
+            f.vencimento = q.Field(2)->AsDate();
+        folhas[f.titulo] = f;
+    }
+    return folhas;
+}
+
+QString DesdeAPrimeiraFolha(const std::map<qint64, FolhaImpressa>& Primeiras, const FolhaImpressa& Agora)
+{
+    const auto primeira = Primeiras.find(Agora.titulo);
+    if (primeira == Primeiras.end())
+        return QStringLiteral(" O que a primeira folha trazia não é conhecido: se o valor ou o vencimento mudou desde então, a "
+                              "folha antiga não vale mais.");
+    const auto data = [](const QDate& d) { return d.isNull() ? QStringLiteral("sem vencimento") : d.toString(QStringLiteral("dd/MM/yyyy")); };
+    QStringList mudou;
+    const Currency valor = Agora.valor.roundedToCents();
+    if (primeira->second.valor != valor)
+        mudou << QStringLiteral("o valor (de %1 para %2)").arg(impressao::Numero(primeira->second.valor), impressao::Numero(valor));
+    if (primeira->second.vencimento != Agora.vencimento)
+        mudou << QStringLiteral("o vencimento (de %1 para %2)").arg(data(primeira->second.vencimento), data(Agora.vencimento));
+    if (mudou.isEmpty())
+        return QString();
+    return QStringLiteral(" Desde a primeira impressão %1 %2: a folha antiga não vale mais.")
+        .arg(mudou.size() > 1 ? QStringLiteral("mudaram") : QStringLiteral("mudou"), mudou.join(QStringLiteral(" e ")));
+}
+
+QString GravaPrimeirasFolhas(DocumentoImpresso Documento)
+{
+    return QStringLiteral(",\n"
+                          "FOLHAS AS (INSERT INTO ZORVA_FIN.PRIMEIRA_IMPRESSAO\n"
+                          "             (SEQUENCIAL_TITULO_RECEBER, DOCUMENTO, VALOR, DATA_VENCIMENTO)\n"
+                          "           SELECT TITULO, '%1', VALOR, VENCIMENTO FROM MARCADOS\n"
+                          "           ON CONFLICT (SEQUENCIAL_TITULO_RECEBER, DOCUMENTO) DO UPDATE\n"
+                          "              SET VALOR = EXCLUDED.VALOR, DATA_VENCIMENTO = EXCLUDED.DATA_VENCIMENTO,\n"
+                          "                  DATA_IMPRESSAO = clock_timestamp())\n"
+                          "SELECT TITULO FROM MARCADOS")
+        .arg(QChar(char(Documento)));
+}
+
+QString ValoresDasFolhas(const std::vector<FolhaImpressa>& Folhas)
+{
+    QStringList v;
+    for (const FolhaImpressa& f : Folhas)
+        v << f.valor.toString(2);
+    return u'{' + v.join(u',') + u'}';
+}
+
+QString VencimentosDasFolhas(const std::vector<FolhaImpressa>& Folhas)
+{
+    std::vector<std::optional<QString>> v;
+    for (const FolhaImpressa& f : Folhas)
+        v.push_back(f.vencimento.isNull() ? std::nullopt : std::optional<QString>(f.vencimento.toString(Qt::ISODate)));
+    return ListaComNulos(v);
+}
+
+void MarcaDuplicatasImpressas(const std::vector<FolhaImpressa>& Folhas)
+{
+    if (Folhas.empty())
         return;
+    std::vector<qint64> SequenciaisTituloReceber;
+    for (const FolhaImpressa& f : Folhas)
+        SequenciaisTituloReceber.push_back(f.titulo);
     std::set<qint64> marcados;
     try {
         TQuery marca;
         marca.SetDatabaseName(QStringLiteral("Data_Base"));
-        marca.SQL().SetText(QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER SET situacao_duplicata = 'I'\n"
-                                           " WHERE sequencial_titulo_receber = ANY (CAST(:titulos AS numeric[]))\n"
-                                           "   AND situacao_duplicata = 'G'\n"
-                                           "RETURNING sequencial_titulo_receber"));
+        marca.SQL().SetText(QStringLiteral("WITH MARCADOS AS (\n"
+                                           "UPDATE ZORVA_FIN.TITULO_RECEBER T SET situacao_duplicata = 'I'\n"
+                                           "  FROM UNNEST(CAST(:titulos AS numeric[]), CAST(:valores AS numeric[]),\n"
+                                           "              CAST(:vencimentos AS date[])) AS N(TITULO, VALOR, VENCIMENTO)\n"
+                                           " WHERE T.sequencial_titulo_receber = N.TITULO\n"
+                                           "   AND T.situacao_duplicata = 'G'\n"
+                                           "RETURNING N.TITULO, N.VALOR, N.VENCIMENTO)")
+                            + GravaPrimeirasFolhas(DocumentoImpresso::Duplicata));
         marca.ParamByName(QStringLiteral("titulos")).SetValue(ListaDeChaves(SequenciaisTituloReceber));
+        marca.ParamByName(QStringLiteral("valores")).SetValue(ValoresDasFolhas(Folhas));
+        marca.ParamByName(QStringLiteral("vencimentos")).SetValue(VencimentosDasFolhas(Folhas));
         marcados = ChavesAlteradas(marca);
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("As duplicatas foram impressas, mas não puderam ser marcadas como impressas (%1). "

@@ -116,6 +116,7 @@ void U_Impressao_Duplicata_Ostrafield(TF_Nota_Faturada& Nota)
 
     std::vector<ostrafield::Duplicata> duplicatas;
     std::vector<qint64> titulos;
+    std::vector<FolhaImpressa> folhas;
     auto texto = [&q](const char* coluna) { return impressao::Texto(q.FieldByName(QLatin1String(coluna))); };
     for (q.First(); !q.Eof(); q.Next()) {
         ostrafield::Duplicata d;
@@ -140,15 +141,22 @@ void U_Impressao_Duplicata_Ostrafield(TF_Nota_Faturada& Nota)
         d.Extenso = Nota.ExtensoDuplicata;
         duplicatas.push_back(d);
         titulos.push_back(q.FieldByName(QStringLiteral("sequencial_titulo_receber"))->AsInteger());
+        folhas.push_back(FolhaDoTitulo(q, titulos.back()));
     }
 
     // An invoice's bills printed already are printed again only when asked;
     // the others of the invoice print as a first print.
     const DuplicatasLidas lidas = LeDuplicatas(titulos);
+    const std::map<qint64, FolhaImpressa> primeiras = LePrimeirasFolhas(DocumentoImpresso::Duplicata, titulos);
     std::vector<DuplicataImpressa> impressas;
-    for (size_t i = 0; i < titulos.size(); ++i)
+    std::vector<FolhaImpressa> aMarcar;
+    for (size_t i = 0; i < titulos.size(); ++i) {
         if (lidas.impressa(titulos[i]))
-            impressas.push_back({titulos[i], duplicatas[i].NumeroTitulo.trimmed(), duplicatas[i].Valor, duplicatas[i].DataVencimento});
+            impressas.push_back({titulos[i], duplicatas[i].NumeroTitulo.trimmed(), duplicatas[i].Valor, duplicatas[i].DataVencimento,
+                                 DesdeAPrimeiraFolha(primeiras, folhas[i])});
+        else if (std::find(lidas.aMarcar.begin(), lidas.aMarcar.end(), titulos[i]) != lidas.aMarcar.end())
+            aMarcar.push_back(folhas[i]);
+    }
     const std::vector<qint64> deixadas = PerguntaReimpressao(*Nota.RDprint1, impressas, titulos.size());
     std::vector<ostrafield::Duplicata> aImprimir;
     std::vector<DuplicataImpressa> reimpressas;
@@ -167,7 +175,7 @@ void U_Impressao_Duplicata_Ostrafield(TF_Nota_Faturada& Nota)
                           QStringLiteral("As duplicatas foram apenas visualizadas na tela: nenhuma foi marcada como impressa."));
         return;
     }
-    MarcaDuplicatasImpressas(lidas.aMarcar);
+    MarcaDuplicatasImpressas(aMarcar);
     QStringList feito;
     if (!lidas.aMarcar.empty())
         feito << QStringLiteral("%1 duplicata(s) marcada(s) como impressa(s)").arg(lidas.aMarcar.size());

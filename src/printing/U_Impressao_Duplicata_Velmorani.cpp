@@ -236,13 +236,15 @@ void U_Impressao_Duplicata_Velmorani(TF_Nota_Faturada& Nota)
     // A bill printed already is printed again only when asked, and not
     // marked again.
     const DuplicatasLidas lidas = LeDuplicatas(titulos);
+    const std::map<qint64, FolhaImpressa> primeiras = LePrimeirasFolhas(DocumentoImpresso::Duplicata, titulos);
     std::vector<DuplicataImpressa> impressas;
     for (q.First(); !q.Eof(); q.Next()) {
         const qint64 t = q.FieldByName(QStringLiteral("sequencial_titulo_receber"))->AsInteger();
         if (lidas.impressa(t))
             impressas.push_back({t, q.FieldByName(QStringLiteral("numero_titulo"))->AsString().trimmed(),
                                  impressao::Numero(impressao::Valor(q.FieldByName(QStringLiteral("valor")))),
-                                 impressao::Texto(q.FieldByName(QStringLiteral("data_vencimento")))});
+                                 impressao::Texto(q.FieldByName(QStringLiteral("data_vencimento"))),
+                                 DesdeAPrimeiraFolha(primeiras, FolhaDoTitulo(q, t))});
     }
     const std::vector<qint64> deixadas = PerguntaReimpressao(*Nota.RDprint1, impressas, titulos.size());
     const std::vector<qint64>& aMarcar = lidas.aMarcar;
@@ -298,7 +300,7 @@ void U_Impressao_Duplicata_Velmorani(TF_Nota_Faturada& Nota)
         }
         if (std::find(aMarcar.begin(), aMarcar.end(), titulo) == aMarcar.end())
             continue;
-        MarcaDuplicatasImpressas({titulo});
+        MarcaDuplicatasImpressas({FolhaDoTitulo(q, titulo)});
         AvisaEnvio(impressora, QStringLiteral("A duplicata %1 foi marcada como impressa").arg(numero));
     }
     FechaReimpressao(impressas, deixadas, reimpressas);

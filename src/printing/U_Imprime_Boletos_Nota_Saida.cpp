@@ -341,6 +341,9 @@ void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
     for (Dados.First(); !Dados.Eof(); Dados.Next())
         titulos.push_back(Dados.FieldByName(sequencial)->AsInteger());
     const std::map<qint64, Lido> lidos = LeTitulos(titulos);
+    // Read for every title, so that a database without the record of first
+    // sheets stops the run before a sheet is sent, not after.
+    const std::map<qint64, FolhaImpressa> primeiras = LePrimeirasFolhas(DocumentoImpresso::Boleto, titulos);
     std::map<qint64, qint64> jaImpressos;  // title -> its bank number
     QStringList impressos;
     for (qint64 t : titulos) {
@@ -371,12 +374,12 @@ void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
                 continue;
             const QString pergunta =
                 QStringLiteral("Boleto do título %1 já impresso com o número no banco %2: imprimir de novo com o mesmo número?\n"
-                               "A folha sai como o título está agora (valor %3, vencimento %4): se o valor ou o vencimento "
-                               "mudou desde a primeira impressão, a folha antiga não vale mais.")
+                               "A folha sai como o título está agora (valor %3, vencimento %4).%5")
                     .arg(ja->first)
                     .arg(ja->second)
                     .arg(impressao::Numero(impressao::Valor(Dados.FieldByName(QStringLiteral("VALOR")))),
-                         impressao::Texto(Dados.FieldByName(QStringLiteral("DATA_VENCIMENTO"))));
+                         impressao::Texto(Dados.FieldByName(QStringLiteral("DATA_VENCIMENTO"))),
+                         DesdeAPrimeiraFolha(primeiras, FolhaDoTitulo(Dados, ja->first)));
             if (!ConfirmaReimpressao(Impressora, pergunta))
                 throw recusa();
         }
@@ -399,6 +402,7 @@ void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
     // First prints take the host's numbers, consecutive; a reprint takes
     // none of them.
     std::vector<std::pair<qint64, qint64>> numerados, reimpressos;
+    std::vector<FolhaImpressa> folhas;  // of the first prints, as numerados
     try {
         while (!Dados.Eof()) {
             const qint64 titulo = Dados.FieldByName(sequencial)->AsInteger();
@@ -406,6 +410,8 @@ void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
             const qint64 n = ja != jaImpressos.end() ? ja->second : numero++;
             ComporBoleto(l, Dados, Impressora, n, comNota);
             (ja != jaImpressos.end() ? reimpressos : numerados).emplace_back(titulo, n);
+            if (ja == jaImpressos.end())
+                folhas.push_back(FolhaDoTitulo(Dados, titulo));
             Dados.Next();
             if (!Dados.Eof())
                 Impressora.Novapagina();
@@ -465,19 +471,26 @@ void ImprimeBoletos(const Leiaute& l, TDataSet& Dados, TRDprint& Impressora)
         try {
             TQuery marca;
             marca.SetDatabaseName(QStringLiteral("Data_Base"));
+            // The sheet each title's first print carried is recorded with
+            // its number, by the same statement.
             marca.SQL().SetText(QStringLiteral(
+                "WITH MARCADOS AS (\n"
                 "UPDATE ZORVA_FIN.TITULO_RECEBER T SET NUMERO_TITULO_BANCO = N.NUMERO, SITUACAO = 'I'\n"
                 "  FROM UNNEST(CAST(:TITULOS AS numeric[]), CAST(:NUMEROS AS numeric[]), CAST(:LIDOS AS numeric[]),\n"
-                "              CAST(:SITUACOES AS varchar[])) AS N(TITULO, NUMERO, LIDO, SITUACAO)\n"
+                "              CAST(:SITUACOES AS varchar[]), CAST(:VALORES AS numeric[]), CAST(:VENCIMENTOS AS date[]))\n"
+                "       AS N(TITULO, NUMERO, LIDO, SITUACAO, VALOR, VENCIMENTO)\n"
                 " WHERE T.SEQUENCIAL_TITULO_RECEBER = N.TITULO\n"
                 "   AND T.NUMERO_TITULO_BANCO IS NOT DISTINCT FROM N.LIDO AND T.SITUACAO IS NOT DISTINCT FROM N.SITUACAO\n"
                 "   AND NOT EXISTS (SELECT 1 FROM ZORVA_FIN.TITULO_RECEBER O WHERE O.NUMERO_TITULO_BANCO = N.NUMERO\n"
                 "                      AND NOT (O.SEQUENCIAL_TITULO_RECEBER = ANY (CAST(:TITULOS AS numeric[]))))\n"
-                "RETURNING T.SEQUENCIAL_TITULO_RECEBER"));
+                "RETURNING N.TITULO, N.VALOR, N.VENCIMENTO)")
+                + GravaPrimeirasFolhas(DocumentoImpresso::Boleto));
             marca.ParamByName(QStringLiteral("TITULOS")).SetValue(ListaDeChaves(novos));
             marca.ParamByName(QStringLiteral("NUMEROS")).SetValue(ListaDeChaves(numeros));
             marca.ParamByName(QStringLiteral("LIDOS")).SetValue(ListaComNulos(numerosLidos));
             marca.ParamByName(QStringLiteral("SITUACOES")).SetValue(ListaComNulos(situacoesLidas));
+            marca.ParamByName(QStringLiteral("VALORES")).SetValue(ValoresDasFolhas(folhas));
+            marca.ParamByName(QStringLiteral("VENCIMENTOS")).SetValue(VencimentosDasFolhas(folhas));
             marcados = ChavesAlteradas(marca);
         } catch (const std::exception& e) {
             throw Exception(QStringLiteral("Os boletos foram impressos, mas os números no banco não puderam ser gravados (%1). "

@@ -3,10 +3,12 @@
 
 #include "platform/app/Application.h"
 #include "platform/db/Query.h"
+#include "printing/FormatosImpressao.h"
 #include "printing/U_Imprime_Boletos_Nota_Saida.h"
 
 #include <zorva/RDprint.h>
 #include <zorva/errors.h>
+#include <zorva/exports.h>
 
 #include <QDate>
 #include <QDir>
@@ -359,6 +361,61 @@ TEST_F(BoletosTest, TitlesAreNumberedFromTheFirstRowOnlyOnceThePrinterTookTheJob
     }
 }
 
+// A refused job's file is kept for the clerk only until told. Through the
+// export, whose error the host shows once it returned, no folder is left and
+// the refusal no longer names one; where the library shows the refusal
+// itself, the folder goes once its message was closed.
+TEST_F(BoletosTest, ARefusedJobLeavesNoFolderOnceTheClerkWasTold)
+{
+    QTemporaryDir temporaria;
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporaria.path()));
+    const auto pastas = [&] {
+        return QDir(temporaria.path()).entryList({QStringLiteral("zorva-impressao-*")}, QDir::Dirs | QDir::Hidden).join(u' ');
+    };
+    usaLp(false);
+    TMemDataSet dados;
+    Preenche(dados, {{3001, 500, "10"}});
+    TRDprint p;
+    p.Destino.kind = DestinationKind::Queue;
+    p.PerguntaDestino = false;
+    TDataSet* d = &dados;
+    TRDprint* i = &p;
+    try {
+        ex_imprime_boletos_nota_saida_banco_do_brasil(&d, &i);
+        ADD_FAILURE() << "a refused job was reported as printed";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message().toStdString(), "Impressão não enviada: a fila de impressão não existe (mensagem do lp-recusa: lp: "
+                                             "The printer or class does not exist).");
+    }
+    EXPECT_EQ(pastas().toStdString(), "");
+
+    // The message, as the clerk sees it: the folder is there while it shows.
+    struct AoMostrar : ScriptedDialogs {
+        std::function<void()> olha;
+        int MessageDlg(const QString& m, TMsgDlgType t, TMsgDlgButtons b) override
+        {
+            olha();
+            return ScriptedDialogs::MessageDlg(m, t, b);
+        }
+        int ShowModal(QWidget* w) override
+        {
+            olha();
+            return ScriptedDialogs::ShowModal(w);
+        }
+    } mensagem;
+    QString vista;
+    mensagem.olha = [&] { vista = pastas(); };
+    TApplication::instance().RunGuarded([&] { U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, p); });
+    EXPECT_TRUE(vista.startsWith(QStringLiteral("zorva-impressao-"))) << "no folder while the message showed";
+    EXPECT_EQ(pastas().toStdString(), "");
+    EXPECT_EQ(banco(3001), QStringLiteral("-/-"));
+    if (tmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
+}
+
 TEST_F(BoletosTest, AnEmptyDataSetSendsAnEmptyJobAndWritesNothing)
 {
     exec("UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = NULL, situacao = NULL");
@@ -644,8 +701,9 @@ TEST_F(BoletosTest, APrintedBoletoIsPrintedAgainWithItsOwnNumberOnlyWhenAsked)
         exec("UPDATE zorva_fin.titulo_receber SET numero_titulo_banco = 2, situacao = 'I' WHERE sequencial_titulo_receber = 3001");
     };
     const QString pergunta = QStringLiteral("Boleto do título 3001 já impresso com o número no banco 2: imprimir de novo com o mesmo "
-                                            "número?\nA folha sai como o título está agora (valor 10,00, vencimento 15/01/2027): se "
-                                            "o valor ou o vencimento mudou desde a primeira impressão, a folha antiga não vale mais.");
+                                            "número?\nA folha sai como o título está agora (valor 10,00, vencimento 15/01/2027). O "
+                                            "que a primeira folha trazia não é conhecido: se o valor ou o vencimento mudou desde então, "
+                                            "a folha antiga não vale mais.");
     struct Caso {
         const char* nome;
         std::vector<Linha> linhas;
@@ -743,4 +801,82 @@ TEST_F(BoletosTest, APrintedBoletoIsPrintedAgainWithItsOwnNumberOnlyWhenAsked)
                         " WHERE sequencial_titulo_receber IN (3001, 3002, 3003)");
     PQfinish(outra);
     exec("BEGIN");
+}
+
+// The first sheet's amount and due date are recorded with the boleto's
+// number, so the question of a reprint says what changed since; a boleto
+// first printed before they were recorded says that is not known.
+TEST_F(BoletosTest, AReprintSaysWhetherTheAmountOrTheDueDateChangedSinceTheFirstPrint)
+{
+    struct Caso {
+        const char* nome;
+        bool registrada;  // the first sheet recorded
+        const char* valor;
+        QDate vencimento;
+        const char* desde;  // what the question adds
+    };
+    const Caso casos[] = {
+        {"como na primeira", true, "10", QDate(2027, 1, 15), ""},
+        {"o valor mudou", true, "12.5", QDate(2027, 1, 15),
+         " Desde a primeira impressão mudou o valor (de 10,00 para 12,50): a folha antiga não vale mais."},
+        {"o vencimento mudou", true, "10", QDate(2027, 2, 1),
+         " Desde a primeira impressão mudou o vencimento (de 15/01/2027 para 01/02/2027): a folha antiga não vale mais."},
+        {"os dois mudaram", true, "9.99", QDate(2027, 2, 1),
+         " Desde a primeira impressão mudaram o valor (de 10,00 para 9,99) e o vencimento (de 15/01/2027 para 01/02/2027): a "
+         "folha antiga não vale mais."},
+        {"impressa antes do registro", false, "12.5", QDate(2027, 1, 15),
+         " O que a primeira folha trazia não é conhecido: se o valor ou o vencimento mudou desde então, a folha antiga não vale "
+         "mais."},
+    };
+    const auto primeira = [&] {
+        return scalar("SELECT COALESCE(MAX(valor || ' ' || data_vencimento), '-') FROM zorva_fin.primeira_impressao"
+                      " WHERE sequencial_titulo_receber = 3001 AND documento = 'B'");
+    };
+    for (const Caso& c : casos) {
+        novosTitulos();
+        TMemDataSet antes;
+        Preenche(antes, {{3001, 2, "10"}});
+        TRDprint p;
+        paraArquivo(p);
+        U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(antes, p);
+        ASSERT_EQ(banco(3001), QStringLiteral("2/I")) << c.nome;
+        EXPECT_EQ(primeira(), QStringLiteral("10.00 2027-01-15")) << c.nome;
+        if (!c.registrada)
+            exec("DELETE FROM zorva_fin.primeira_impressao WHERE sequencial_titulo_receber = 3001");
+
+        TMemDataSet agora;
+        Preenche(agora, {{3001, 40, c.valor}});
+        agora.First();
+        agora.Edit();
+        agora.FieldByName(QStringLiteral("DATA_VENCIMENTO"))->SetValue(c.vencimento);
+        agora.Post();
+        TRDprint q;
+        paraArquivo(q);
+        QStringList perguntas;
+        q.AoPerguntarReimpressao = [&](const QString& pergunta) {
+            perguntas << pergunta;
+            return true;
+        };
+        U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(agora, q);
+        const Currency valor = Currency::fromString(QLatin1String(c.valor));
+        EXPECT_EQ(perguntas, QStringList{QStringLiteral("Boleto do título 3001 já impresso com o número no banco 2: imprimir de novo com "
+                                                        "o mesmo número?\nA folha sai como o título está agora (valor %1, vencimento %2).")
+                                             .arg(impressao::Numero(valor), c.vencimento.toString(QStringLiteral("dd/MM/yyyy")))
+                                         + QString::fromUtf8(c.desde)})
+            << c.nome;
+        // A reprint records nothing: the first sheet stays what it was.
+        EXPECT_EQ(primeira(), c.registrada ? QStringLiteral("10.00 2027-01-15") : QStringLiteral("-")) << c.nome;
+        EXPECT_EQ(banco(3001), QStringLiteral("2/I")) << c.nome;
+    }
+
+    // A database without the record stops the run before a sheet is sent
+    // (this test's transaction is rolled back at its end).
+    novosTitulos();
+    exec("DROP TABLE zorva_fin.primeira_impressao");
+    TMemDataSet dados;
+    Preenche(dados, {{3001, 2, "10"}});
+    TRDprint p;
+    paraArquivo(p);
+    EXPECT_THROW(U_Imprime_Boletos_Nota_Saida_Banco_do_Brasil(dados, p), Exception);
+    EXPECT_FALSE(QFile::exists(saida()));
 }

@@ -416,7 +416,9 @@ TEST_F(DuplicatasTest, APrintedBillIsSkippedAndNamedOrPrintedAgainUnmarkedWhenAs
     escolhe(2, {3001});
     const QString pergunta = QStringLiteral("Duplicata 1234/1 (título 3001) já impressa: imprimir de novo?\nA duplicata impressa antes "
                                             "deixa de valer: inutilize-a e destrua-a, para que não circulem duas. A nova folha sai "
-                                            "como o título está agora (valor 1.234,56, vencimento 15/01/2027).");
+                                            "como o título está agora (valor 1.234,56, vencimento 15/01/2027). O que a primeira "
+                                            "folha trazia não é conhecido: se o valor ou o vencimento mudou desde então, a folha "
+                                            "antiga não vale mais.");
     struct Caso {
         const char* nome;
         void (*imprime)(TF_Nota_Faturada&);
@@ -524,4 +526,72 @@ TEST_F(DuplicatasTest, AHostLoopInOneTransactionKeepsTheClaimBetweenItsTitles)
     EXPECT_EQ(situacao(3101), QStringLiteral("I"));
     EXPECT_EQ(situacao(3102), QStringLiteral("I"));
     PQfinish(outra);
+}
+
+// The first sheet's amount and due date are recorded with the bill's mark,
+// so the question of a reprint says what changed since, in both layouts; a
+// bill first printed before they were recorded says that is not known.
+TEST_F(DuplicatasTest, AReprintSaysWhetherTheAmountOrTheDueDateChangedSinceTheFirstPrint)
+{
+    escolhe(0, {9001});
+    escolhe(2, {3001});
+    struct Caso {
+        const char* nome;
+        bool registrada;
+        const char* valor;
+        const char* vencimento;
+        const char* agora;  // as the question states the title now
+        const char* desde;
+    };
+    const Caso casos[] = {
+        {"como na primeira", true, "1234.56", "2027-01-15", "valor 1.234,56, vencimento 15/01/2027", ""},
+        {"o valor mudou", true, "1300", "2027-01-15", "valor 1.300,00, vencimento 15/01/2027",
+         " Desde a primeira impressão mudou o valor (de 1.234,56 para 1.300,00): a folha antiga não vale mais."},
+        {"o vencimento mudou", true, "1234.56", "2027-02-01", "valor 1.234,56, vencimento 01/02/2027",
+         " Desde a primeira impressão mudou o vencimento (de 15/01/2027 para 01/02/2027): a folha antiga não vale mais."},
+        {"impressa antes do registro", false, "1234.56", "2027-01-15", "valor 1.234,56, vencimento 15/01/2027",
+         " O que a primeira folha trazia não é conhecido: se o valor ou o vencimento mudou desde então, a folha antiga não vale "
+         "mais."},
+    };
+    const auto primeira = [&] {
+        return scalar("SELECT COALESCE(MAX(valor || ' ' || data_vencimento), '-') FROM zorva_fin.primeira_impressao"
+                      " WHERE sequencial_titulo_receber = 3001 AND documento = 'D'");
+    };
+    for (auto imprime : {U_Impressao_Duplicata_Ostrafield, U_Impressao_Duplicata_Velmorani})
+        for (const Caso& c : casos) {
+            const std::string nome = std::string(imprime == U_Impressao_Duplicata_Ostrafield ? "ostrafield, " : "velmorani, ") + c.nome;
+            exec("UPDATE zorva_fin.titulo_receber SET situacao_duplicata = 'G', valor = 1234.56, data_vencimento = '2027-01-15'"
+                 " WHERE sequencial_titulo_receber = 3001");
+            exec("UPDATE zorva_fin.titulo_receber SET situacao_duplicata = 'G' WHERE sequencial_titulo_receber = 3102");
+            exec("DELETE FROM zorva_fin.primeira_impressao");
+            auto antes = formulario();
+            antes->CondicaoInformada = true;
+            imprime(*antes);
+            ASSERT_EQ(situacao(3001), QStringLiteral("I")) << nome;
+            EXPECT_EQ(primeira(), QStringLiteral("1234.56 2027-01-15")) << nome;
+            if (!c.registrada)
+                exec("DELETE FROM zorva_fin.primeira_impressao WHERE sequencial_titulo_receber = 3001");
+            exec(std::string("UPDATE zorva_fin.titulo_receber SET valor = ") + c.valor + ", data_vencimento = '" + c.vencimento
+                 + "' WHERE sequencial_titulo_receber = 3001");
+
+            auto nota = formulario();
+            nota->CondicaoInformada = true;
+            QStringList perguntas;
+            nota->RDprint1->AoPerguntarReimpressao = [&](const QString& q) {
+                perguntas << q;
+                return true;
+            };
+            imprime(*nota);
+            const QString pergunta = perguntas.filter(QStringLiteral("(título 3001)")).value(0);
+            EXPECT_EQ(pergunta.toStdString(),
+                      (QStringLiteral("Duplicata 1234/1 (título 3001) já impressa: imprimir de novo?\nA duplicata impressa antes deixa "
+                                      "de valer: inutilize-a e destrua-a, para que não circulem duas. A nova folha sai como o título "
+                                      "está agora (%1).")
+                           .arg(QString::fromUtf8(c.agora))
+                       + QString::fromUtf8(c.desde))
+                          .toStdString())
+                << nome;
+            // A reprint records nothing: the first sheet stays what it was.
+            EXPECT_EQ(primeira(), c.registrada ? QStringLiteral("1234.56 2027-01-15") : QStringLiteral("-")) << nome;
+        }
 }

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QtPrinters.h"
 
 // A blank line of a layout's width with texts at 1-based columns.
 class Linha {

@@ -85,6 +85,7 @@ TabelaModalidades Brasil()
     return {
         .Banco = BancoModalidade::Brasil,
         .Controle = QStringLiteral("dbFormaLancamento"),
+        .SoNoBanco = 1,
         .SoMouse = true,
         .Preludio = W(Inss(), NaInclusao(Atribui("TIPO_PESSOA_FAVORECIDO", u"F")), NaInclusao(Finalidade(u"20"))),
         .Itens = {
@@ -413,6 +414,44 @@ const std::vector<const TabelaModalidades*>& TabelasModalidades()
         return v;
     }();
     return todas;
+}
+
+const std::vector<AbaModalidade>& AbasModalidade()
+{
+    using B = BancoModalidade;
+    static const std::vector<AbaModalidade> abas = {
+        {B::BradescoPagFor, QStringLiteral("TabBradesco"), QStringLiteral("Bradesco")},
+        {B::Hsbc, QStringLiteral("TabHSBC"), QStringLiteral("HSBC")},
+        {B::Brasil, QStringLiteral("TabBrasil"), QStringLiteral("Banco do Brasil"), {}, PaginaBanco::Titulo},
+        {B::Real, QStringLiteral("TabReal"), QStringLiteral("Banco Real"), {}, PaginaBanco::Titulo},
+        {B::Unibanco, QStringLiteral("TabUnibanco"), QStringLiteral("Unibanco")},
+        {B::Citibank, QStringLiteral("TabCitibank"), QStringLiteral("CitiBank")},
+        {B::Itau, QStringLiteral("TabItau"), QStringLiteral("Itaú")},
+        {B::Santander, QStringLiteral("TabSantander"), QStringLiteral("Santander")},
+        {B::BradescoCnab240, QStringLiteral("TabBradescoCNAB240"), QStringLiteral("Bradesco")},
+        {B::Sicoob, QStringLiteral("TbSSicoob"), QStringLiteral("SICOOB"), QStringLiteral("DBLkC_ModalidadeSicoob"),
+         PaginaBanco::ContasCodigoBarras},
+        {B::Sofisa, QStringLiteral("tabSofisa"), QStringLiteral("Sofisa"), QStringLiteral("cmbSofisaModalidade"),
+         PaginaBanco::ContasCodigoBarras},
+        {B::Banrisul, QStringLiteral("tabBanrisul"), QStringLiteral("Banrisul"), QStringLiteral("cmbBanrisulModalidade"),
+         PaginaBanco::ContasCodigoBarras},
+        {B::Safra, QStringLiteral("tabSafra"), QStringLiteral("Safra"), QStringLiteral("cmbSafraModalidade")},
+    };
+    return abas;
+}
+
+const AbaModalidade* AbaModalidadeDe(BancoModalidade Banco)
+{
+    for (const AbaModalidade& a : AbasModalidade())
+        if (a.Banco == Banco)
+            return &a;
+    return nullptr;
+}
+
+QString ListaDaAba(const AbaModalidade& Aba)
+{
+    const TabelaModalidades* t = TabelaModalidadesDe(Aba.Banco);
+    return t ? t->Controle : Aba.Lista;
 }
 
 const TabelaModalidades* TabelaModalidadesDe(BancoModalidade Banco)

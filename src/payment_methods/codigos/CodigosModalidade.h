@@ -35,6 +35,40 @@ enum class BancoModalidade {
     Sicoob,
 };
 
+// The pages of a bank tab that carry coded choices.
+enum class PaginaBanco {
+    Aba,                 // the bank tab itself, beside its pages (the favoured party's type)
+    Credito,             // credit in account (DOC, TED, transfers)
+    Titulo,              // boletos and title liquidation
+    ContasCodigoBarras,  // bills and taxes by bar code
+    Tributo,             // taxes without bar code
+    Ipva,                // vehicle taxes
+    Pix,
+    Doc,                 // Bradesco PAG-FOR DOC/TED page, its full purpose list
+    DocMesmaTitularidade,  // the same page's short purpose list, for a transfer to the same holder
+    Dda,                 // Bradesco PAG-FOR title tracking
+};
+
+// A paying bank's tab in the editor: its name and caption, the list on it
+// where the clerk chooses the method (the lookup of the view-driven banks;
+// the others' is their TabelaModalidades' control), and the page with an
+// FGTS payment box. The editor builds its tabs from these, in their order,
+// and the rules read them.
+struct AbaModalidade {
+    BancoModalidade Banco;
+    QString Aba;
+    QString Legenda;
+    QString Lista = {};  // empty: the control of the bank's TabelaModalidades
+    std::optional<PaginaBanco> CaixaFgts = {};
+};
+
+// Every bank's tab, in the page control's order.
+const std::vector<AbaModalidade>& AbasModalidade();
+// The bank's tab; nothing for a bank without one.
+const AbaModalidade* AbaModalidadeDe(BancoModalidade Banco);
+// The name of the list the clerk chooses the bank's method in.
+QString ListaDaAba(const AbaModalidade& Aba);
+
 // The bank tab of a paying bank (CODIGO_BANCO_MODALIDADE) and its remittance
 // layout (the row's LEIAUTE_PAGFOR); nothing for a bank the editor has no tab for.
 std::optional<BancoModalidade> BancoModalidadeDe(qint64 CodigoBanco, const QString& LeiautePagfor);
@@ -99,6 +133,9 @@ struct ItemModalidade {
 struct TabelaModalidades {
     BancoModalidade Banco;
     QString Controle;       // the list on the bank tab
+    // The rule runs only on a part paid through this bank (its code; 0: any),
+    // the screen dispatcher still following.
+    qint64 SoNoBanco = 0;
     bool Ordenada = false;  // the list shows its items sorted (Bradesco CNAB 240)
     bool SoMouse = false;   // every key is discarded: the choice is made with the mouse
     // Ends with the screen dispatcher; PAG-FOR and HSBC set their own pages.

@@ -330,14 +330,8 @@ bool PagamentoFgtsMarcado(const Variant& PagamentoFgts)
 
 bool PaginaTemCaixaFgts(BancoModalidade Banco, PaginaBanco Pagina)
 {
-    switch (Banco) {
-    case B::Brasil:
-    case B::Real: return Pagina == G::Titulo;
-    case B::Banrisul:
-    case B::Sofisa:
-    case B::Sicoob: return Pagina == G::ContasCodigoBarras;
-    default: return false;
-    }
+    const AbaModalidade* aba = AbaModalidadeDe(Banco);
+    return aba && aba->CaixaFgts == Pagina;
 }
 
 QString NomePaginaBanco(PaginaBanco Pagina)

@@ -13,20 +13,6 @@
 
 #include <vector>
 
-// The pages of a bank tab that carry coded choices.
-enum class PaginaBanco {
-    Aba,                 // the bank tab itself, beside its pages (the favoured party's type)
-    Credito,             // credit in account (DOC, TED, transfers)
-    Titulo,              // boletos and title liquidation
-    ContasCodigoBarras,  // bills and taxes by bar code
-    Tributo,             // taxes without bar code
-    Ipva,                // vehicle taxes
-    Pix,
-    Doc,                 // Bradesco PAG-FOR DOC/TED page, its full purpose list
-    DocMesmaTitularidade,  // the same page's short purpose list, for a transfer to the same holder
-    Dda,                 // Bradesco PAG-FOR title tracking
-};
-
 struct OpcaoCodificada {
     QString Legenda;  // as shown, blanks kept
     QString Valor;    // as stored

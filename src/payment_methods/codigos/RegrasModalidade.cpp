@@ -195,13 +195,19 @@ ResultadoModalidade ExecutaBanco(BancoModalidade Banco, const LinhaModalidade& L
     return Executa(*TabelaModalidadesDe(Banco), Linha, Contexto, Texto);
 }
 
-// The Banco do Brasil rule runs only on a part paid through Banco do Brasil:
-// the editor's show step runs it whatever the paying bank.
+// A rule of one bank's parts only (Banco do Brasil's: the editor's show step
+// runs it whatever the paying bank) leaves another bank's part as it is.
+ResultadoModalidade DoBanco(const TabelaModalidades& t, const LinhaModalidade& Linha, const ContextoModalidade& Contexto,
+                            const QString& Texto)
+{
+    if (t.SoNoBanco && Numero(Linha.Valor(QStringLiteral("CODIGO_BANCO_MODALIDADE"))) != t.SoNoBanco)
+        return {.Linha = Linha};
+    return Executa(t, Linha, Contexto, Texto);
+}
+
 ResultadoModalidade Brasil(const LinhaModalidade& Linha, const ContextoModalidade& Contexto, const QString& Texto)
 {
-    if (Numero(Linha.Valor(QStringLiteral("CODIGO_BANCO_MODALIDADE"))) != 1)
-        return {.Linha = Linha};
-    return ExecutaBanco(BancoModalidade::Brasil, Linha, Contexto, Texto);
+    return DoBanco(*TabelaModalidadesDe(BancoModalidade::Brasil), Linha, Contexto, Texto);
 }
 
 }  // namespace
@@ -294,16 +300,12 @@ ResultadoModalidade dbFormaLancamentoCtbChange(const LinhaModalidade& Linha, con
 ResultadoModalidade AplicaModalidade(BancoModalidade Banco, const LinhaModalidade& Linha,
                                      const ContextoModalidade& Contexto, const QString& Texto)
 {
-    switch (Banco) {
-    case BancoModalidade::Brasil: return dbFormaLancamentoChange(Linha, Contexto, Texto);
-    case BancoModalidade::Real: return dbFormaLancamentoRealChange(Linha, Contexto, Texto);
-    case BancoModalidade::Santander: return dbFormaLancamentoSantanderChange(Linha, Contexto, Texto);
-    case BancoModalidade::Itau: return dbFormaLancamentoItauChange(Linha, Contexto, Texto);
-    case BancoModalidade::BradescoCnab240: return DBCBFormaLancamentoBradescoChange(Linha, Contexto, Texto);
-    case BancoModalidade::BradescoPagFor: return DBComboBox1Change(Linha, Contexto, Texto);
-    case BancoModalidade::Hsbc: return DBComboBox2Change(Linha, Contexto, Texto);
-    case BancoModalidade::Unibanco: return dbFormaLancamentoUnbChange(Linha, Contexto, Texto);
-    case BancoModalidade::Citibank: return dbFormaLancamentoCtbChange(Linha, Contexto, Texto);
-    default: return {.Linha = Linha};
-    }
+    // The view-driven banks' lookup writes the code itself.
+    const TabelaModalidades* t = TabelaModalidadesDe(Banco);
+    if (!t)
+        return {.Linha = Linha};
+    ResultadoModalidade r = DoBanco(*t, Linha, Contexto, Texto);
+    if (t->AjustaTela && !r.Seguimentos.contains(AjustaTela))
+        r.Seguimentos << AjustaTela;
+    return r;
 }

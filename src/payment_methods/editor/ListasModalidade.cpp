@@ -17,23 +17,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-// The bank tab each list sits on.
-const char* AbaDaLista(BancoModalidade banco)
-{
-    switch (banco) {
-    case BancoModalidade::Brasil: return "TabBrasil";
-    case BancoModalidade::Real: return "TabReal";
-    case BancoModalidade::Santander: return "TabSantander";
-    case BancoModalidade::Itau: return "TabItau";
-    case BancoModalidade::BradescoCnab240: return "TabBradescoCNAB240";
-    case BancoModalidade::BradescoPagFor: return "TabBradesco";
-    case BancoModalidade::Hsbc: return "TabHSBC";
-    case BancoModalidade::Unibanco: return "TabUnibanco";
-    case BancoModalidade::Citibank: return "TabCitibank";
-    default: return nullptr;
-    }
-}
-
 // The page of a bank tab each sub-tab is, for its coded choices.
 PaginaBanco PaginaDaSubAba(const QString& aba)
 {
@@ -196,7 +179,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaListasModalidade()
             l->resize(std::max(l->width(), l->parentWidget()->width() - l->x() - 4), l->height());
 
     for (const TabelaModalidades* t : TabelasModalidades()) {
-        auto* aba = Controle<TTabSheet>(S(AbaDaLista(t->Banco)));
+        auto* aba = Controle<TTabSheet>(AbaModalidadeDe(t->Banco)->Aba);
         auto* lista = Controle<TDBComboBox>(t->Controle);
         if (!lista) {
             // The list across the top of its tab, above the payee.

@@ -1,4 +1,5 @@
 #include "platform/app/Application.h"
+#include "platform/app/AfterMessage.h"
 
 #include "platform/ui/Dialogs.h"
 
@@ -6,6 +7,8 @@
 
 #include <QString>
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -55,8 +58,30 @@ TApplication& TApplication::instance()
     return *app;
 }
 
+namespace {
+
+std::vector<std::function<void()>>& afterMessage()
+{
+    static std::vector<std::function<void()>> f;
+    return f;
+}
+
+}  // namespace
+
+void AfterNextMessage(std::function<void()> f) { afterMessage().push_back(std::move(f)); }
+
 void TApplication::HandleException(const std::exception& e)
 {
+    struct Told {
+        std::vector<std::function<void()>>& after;
+        ~Told()
+        {
+            std::vector<std::function<void()>> now;
+            now.swap(after);
+            for (const auto& f : now)
+                f();
+        }
+    } told{afterMessage()};
     if (dynamic_cast<const EAbort*>(&e))
         return;
     if (onException_) {

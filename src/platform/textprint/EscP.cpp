@@ -56,7 +56,7 @@ QByteArray encodeEscP(const Job& job, const CodePage& codePage)
     checkFormat(f);
     for (const Page& p : job.pages)
         for (const Run& r : p.runs)
-            checkRun(f, r, codePage);
+            checkRun(f, r, codePage, job.plainTexts);
 
     QByteArray out;
     out.reserve(qsizetype(job.pages.size()) * 64 * 8);
@@ -91,7 +91,7 @@ QByteArray encodeEscP(const Job& job, const CodePage& codePage)
             out += '$';
             out += char(pos & 0xFF);
             out += char(pos >> 8);
-            out += codePage.encode(text);
+            out += job.plainTexts ? codePage.encodePlain(text) : codePage.encode(text);
         }
         // No line feed after the last line: one at the end of the form would
         // reach the next form, and the form feed would then skip a whole one.

@@ -7,7 +7,12 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <mutex>
 
 namespace textprint {
 
@@ -71,6 +76,79 @@ QString shown(const QString& text)
     return t;
 }
 
+struct LookAlike {
+    char16_t sign, plain;
+};
+
+}  // namespace
+
+struct CodePage::Table {
+    QByteArray converterName;
+    // The byte that prints each character: below U+0100 by the character, -1
+    // where none does; the others in order of the character.
+    std::array<short, 256> low;
+    std::vector<std::pair<char16_t, unsigned char>> high;
+    // The character each byte reads as, when every byte reads as one.
+    std::array<char16_t, 256> read;
+    bool readByByte = true;
+    // The signs this table lacks, with what prints for each.
+    std::vector<LookAlike> lookAlikes;
+
+    int byteOf(char16_t c) const
+    {
+        if (c < 0x100)
+            return low[c];
+        const auto it = std::lower_bound(high.begin(), high.end(), c, [](const auto& e, char16_t k) { return e.first < k; });
+        return it != high.end() && it->first == c ? it->second : -1;
+    }
+};
+
+namespace {
+
+// The converter of a table, asked once a process for every byte and every
+// character those bytes read as: a character prints when it goes to one byte
+// that reads back as it, and that byte is what the converter writes for it.
+// Null when no converter knows the table on this computer.
+std::unique_ptr<CodePage::Table> readTable(const char* name)
+{
+    QStringEncoder encoder(name, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
+    if (!encoder.isValid() || !decoder.isValid())
+        return nullptr;
+    auto t = std::make_unique<CodePage::Table>();
+    t->converterName = name;
+    t->low.fill(-1);
+    for (int b = 0; b < 256; ++b) {
+        decoder.resetState();
+        const QString c = decoder.decode(QByteArray(1, char(b)));
+        if (c.size() != 1) {
+            t->readByByte = false;
+            continue;
+        }
+        t->read[size_t(b)] = c[0].unicode();
+        encoder.resetState();
+        if (encoder.encode(c) != QByteArray(1, char(b)))
+            continue;
+        const char16_t u = c[0].unicode();
+        if (u < 0x100)
+            t->low[u] = short(b);
+        else
+            t->high.emplace_back(u, static_cast<unsigned char>(b));
+    }
+    std::sort(t->high.begin(), t->high.end());
+    t->high.erase(std::unique(t->high.begin(), t->high.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  t->high.end());
+    static const LookAlike signs[] = {
+        {u'\u2019', u'\''}, {u'\u2018', u'\''}, {u'\u201A', u'\''}, {u'\u2032', u'\''}, {u'\u201C', u'"'},
+        {u'\u201D', u'"'},  {u'\u201E', u'"'},  {u'\u2013', u'-'},  {u'\u2014', u'-'},  {u'\u2010', u'-'},
+        {u'\u2011', u'-'},  {u'\u2212', u'-'},  {u'\u2026', u'.'},  {u'\u2022', u'*'},  {u'\u20AC', u'E'},
+    };
+    for (const LookAlike& l : signs)
+        if (t->byteOf(l.sign) < 0)
+            t->lookAlikes.push_back(l);
+    return t;
+}
+
 }  // namespace
 
 CodePage::CodePage(const QString& name) : name_(name.trimmed())
@@ -83,23 +161,23 @@ CodePage::CodePage(const QString& name) : name_(name.trimmed())
                                        "use IBM850, IBM860 ou ISO-8859-1.")
                             .arg(name_));
     name_ = QString::fromLatin1(t->nome);
-    converterName_ = name_.toLatin1();
     d2_ = t->d2;
     d3_ = t->d3;
-    QStringEncoder probe(converterName_.constData());
-    if (!probe.isValid())
-        throw Exception(QStringLiteral("Página de código sem conversor neste computador: \"%1\".").arg(name_));
-    static const LookAlike signs[] = {
-        {u'\u2019', u'\''}, {u'\u2018', u'\''}, {u'\u201A', u'\''}, {u'\u2032', u'\''}, {u'\u201C', u'"'},
-        {u'\u201D', u'"'},  {u'\u201E', u'"'},  {u'\u2013', u'-'},  {u'\u2014', u'-'},  {u'\u2010', u'-'},
-        {u'\u2011', u'-'},  {u'\u2212', u'-'},  {u'\u2026', u'.'},  {u'\u2022', u'*'},  {u'\u20AC', u'E'},
-    };
-    QStringDecoder back(converterName_.constData());
-    for (const LookAlike& l : signs) {
-        const QString one{QChar(l.sign)};
-        if (back.decode(probe.encode(one)) != one)
-            lookAlikes_.push_back(l);
+    // Each table read once a process; kept to its end, shared by every copy.
+    static std::mutex guard;
+    static std::unique_ptr<Table> tables[std::size(kTabelas)];
+    static bool tried[std::size(kTabelas)] = {};
+    const size_t i = size_t(t - kTabelas);
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (!tried[i]) {
+            tables[i] = readTable(t->nome);
+            tried[i] = true;
+        }
+        table_ = tables[i].get();
     }
+    if (!table_)
+        throw Exception(QStringLiteral("Página de código sem conversor neste computador: \"%1\".").arg(name_));
 }
 
 const CodePage* CodePage::ofTable(unsigned char d2, unsigned char d3)
@@ -137,12 +215,13 @@ QString CodePage::plain(const QString& original) const
     QString text = texto::Composto(original);
     // Nearly every text has none of the signs: it is looked at once and given
     // back without a copy.
-    const auto lookAlike = [this](char16_t c) -> char16_t {
+    const std::vector<LookAlike>& lookAlikes = table_->lookAlikes;
+    const auto lookAlike = [&lookAlikes](char16_t c) -> char16_t {
         if (c == u'\t')
             return u' ';
         if (c < 0x2000)
             return 0;
-        for (const LookAlike& l : lookAlikes_)
+        for (const LookAlike& l : lookAlikes)
             if (l.sign == c)
                 return l.plain;
         return 0;
@@ -161,23 +240,17 @@ QString CodePage::plain(const QString& original) const
     return text;
 }
 
-qsizetype CodePage::firstUnprintable(const QString& original) const
+qsizetype CodePage::firstUnprintable(const QString& text) const
 {
-    const QString text = plain(original);
-    // One conversion of the whole text, and a character at a time only when
-    // it did not come back as it was.
-    if (decode(encode(text)) == text) {
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (isControl(text[i].unicode()))
-                return i;
-        return -1;
-    }
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (isControl(c) || QChar::isSurrogate(c))
-            return i;
-        const QString one{QChar(c)};
-        if (decode(encode(one)) != one)
+    return firstUnprintablePlain(plain(text));
+}
+
+qsizetype CodePage::firstUnprintablePlain(const QString& text) const
+{
+    const QChar* p = text.constData();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (isControl(c) || table_->byteOf(c) < 0)
             return i;
     }
     return -1;
@@ -185,14 +258,40 @@ qsizetype CodePage::firstUnprintable(const QString& original) const
 
 QByteArray CodePage::encode(const QString& text) const
 {
-    QStringEncoder e(converterName_.constData());
-    return e.encode(plain(text));
+    return encodePlain(plain(text));
+}
+
+QByteArray CodePage::encodePlain(const QString& text) const
+{
+    const qsizetype n = text.size();
+    QByteArray bytes(n, Qt::Uninitialized);
+    const QChar* p = text.constData();
+    char* d = bytes.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const int b = table_->byteOf(p[i].unicode());
+        if (b < 0) {
+            // A character the table lacks: the converter's own substitute,
+            // as it writes it (a text with one is refused before it is sent).
+            QStringEncoder e(table_->converterName.constData());
+            return e.encode(text);
+        }
+        d[i] = char(b);
+    }
+    return bytes;
 }
 
 QString CodePage::decode(const QByteArray& bytes) const
 {
-    QStringDecoder d(converterName_.constData());
-    return d.decode(bytes);
+    if (!table_->readByByte) {
+        QStringDecoder d(table_->converterName.constData());
+        return d.decode(bytes);
+    }
+    const qsizetype n = bytes.size();
+    QString text(n, Qt::Uninitialized);
+    QChar* d = text.data();
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = QChar(table_->read[static_cast<unsigned char>(bytes[i])]);
+    return text;
 }
 
 void checkFormat(const PageFormat& f)
@@ -205,7 +304,24 @@ void checkFormat(const PageFormat& f)
         throw Exception(QStringLiteral("Tamanho de letra padrão inválido: %1 cpi (use 10 ou 12).").arg(int(f.basePitch)));
 }
 
-void checkRun(const PageFormat& f, const Run& run, const CodePage& codePage)
+namespace {
+
+// The refusal of a text whose character at bad, in its printed form, the
+// code page cannot print.
+[[noreturn]] void refuse(const QString& text, const QString& printed, qsizetype bad, const CodePage& codePage)
+{
+    const char16_t c = printed[bad].unicode();
+    const bool pair = QChar::isHighSurrogate(c) && bad + 1 < printed.size() && printed[bad + 1].isLowSurrogate();
+    const char32_t sign = pair ? QChar::surrogateToUcs4(c, printed[bad + 1].unicode()) : c;
+    throw Exception(QStringLiteral("O texto \"%1\" tem um caractere que a impressora não imprime (U+%2, página de código %3).")
+                        .arg(shown(text))
+                        .arg(uint(sign), 4, 16, QChar(u'0'))
+                        .arg(codePage.name()));
+}
+
+}  // namespace
+
+void checkRun(const PageFormat& f, const Run& run, const CodePage& codePage, bool plainText)
 {
     charWidth(run.pitch);
     if (run.line < 1 || run.line > f.lines || run.column < 1 || run.column > f.columns)
@@ -215,21 +331,21 @@ void checkRun(const PageFormat& f, const Run& run, const CodePage& codePage)
                             .arg(run.column)
                             .arg(f.lines)
                             .arg(f.columns));
-    checkPrintable(run.text, codePage);
+    if (!plainText) {
+        checkPrintable(run.text, codePage);
+        return;
+    }
+    const qsizetype bad = codePage.firstUnprintablePlain(run.text);
+    if (bad >= 0)
+        refuse(run.text, run.text, bad, codePage);
 }
 
 void checkPrintable(const QString& text, const CodePage& codePage)
 {
-    const qsizetype bad = codePage.firstUnprintable(text);
-    if (bad < 0)
-        return;
-    const char16_t c = text[bad].unicode();
-    const bool pair = QChar::isHighSurrogate(c) && bad + 1 < text.size() && text[bad + 1].isLowSurrogate();
-    const char32_t sign = pair ? QChar::surrogateToUcs4(c, text[bad + 1].unicode()) : c;
-    throw Exception(QStringLiteral("O texto \"%1\" tem um caractere que a impressora não imprime (U+%2, página de código %3).")
-                        .arg(shown(text))
-                        .arg(uint(sign), 4, 16, QChar(u'0'))
-                        .arg(codePage.name()));
+    const QString printed = codePage.plain(text);
+    const qsizetype bad = codePage.firstUnprintablePlain(printed);
+    if (bad >= 0)
+        refuse(text, printed, bad, codePage);
 }
 
 QString fittingText(const PageFormat& f, const Run& run)
@@ -251,7 +367,7 @@ void JobBuilder::put(const PageFormat& format, const CodePage& codePage, Run run
         throw Exception(QStringLiteral("A impressão não foi aberta."));
     // The run holds what prints, so that its cut at the page's edge counts it.
     run.text = codePage.plain(run.text);
-    checkRun(format, run, codePage);
+    checkRun(format, run, codePage, true);
     pages_.back().runs.push_back(std::move(run));
 }
 
@@ -267,11 +383,12 @@ Job JobBuilder::finish(const PageFormat& format, const CodePage& codePage)
     Job job;
     job.format = format;
     job.pages = std::move(pages_);
+    job.plainTexts = true;
     discard();
     checkFormat(format);
     for (const Page& p : job.pages)
         for (const Run& r : p.runs)
-            checkRun(format, r, codePage);
+            checkRun(format, r, codePage, true);
     return job;
 }
 

@@ -45,6 +45,9 @@ struct PageFormat {
 struct Job {
     PageFormat format;
     std::vector<Page> pages;
+    // The runs hold their texts as the code page prints them
+    // (CodePage::plain), as JobBuilder keeps them: they are not passed again.
+    bool plainTexts = false;
 };
 
 // A code page the printer prints in: one of the printer's own character
@@ -66,12 +69,16 @@ public:
     // document lays out the text this gives (its fills and slices count what
     // prints); the same text passed again comes back unchanged.
     QString plain(const QString& text) const;
-    // The position of the first character that the printer cannot print in
-    // this code page, even as its plain look-alike (control characters
-    // included), or -1.
+    // The position in plain(text) of the first character that the printer
+    // cannot print in this code page, even as its plain look-alike (control
+    // characters included), or -1.
     qsizetype firstUnprintable(const QString& text) const;
+    // The same for a text already as this table prints it (given by plain).
+    qsizetype firstUnprintablePlain(const QString& printed) const;
     // The text's bytes, with plain look-alikes where the table lacks a sign.
     QByteArray encode(const QString& text) const;
+    // The bytes of a text already as this table prints it (given by plain).
+    QByteArray encodePlain(const QString& printed) const;
     QString decode(const QByteArray& bytes) const;
     // The commands that select this table after ESC @ (which resets it):
     // ESC ( t assigns it to table 1 (ESC/P 2), ESC t 1 selects table 1, ESC R 0
@@ -80,15 +87,15 @@ public:
     // The table that ESC ( t's two bytes name, or null.
     static const CodePage* ofTable(unsigned char d2, unsigned char d3);
 
+    // What the table's converter gives for each character and byte, read
+    // once a process (the converter is made for that only): shared by every
+    // copy, never changed.
+    struct Table;
+
 private:
-    struct LookAlike {
-        char16_t sign, plain;
-    };
     QString name_;
-    QByteArray converterName_;
     unsigned char d2_ = 0, d3_ = 0;
-    // The signs this table lacks, with what prints for each.
-    std::vector<LookAlike> lookAlikes_;
+    const Table* table_ = nullptr;
 };
 
 // Throws the refusal of a text with a character the code page cannot print,
@@ -99,8 +106,9 @@ void checkPrintable(const QString& text, const CodePage& codePage);
 // or base pitch out of range).
 void checkFormat(const PageFormat& format);
 // Throws Exception when a run starts outside the page or holds a character the
-// code page cannot carry.
-void checkRun(const PageFormat& format, const Run& run, const CodePage& codePage);
+// code page cannot carry (plainText: its text is already as the code page
+// prints it, from CodePage::plain, and is not passed again).
+void checkRun(const PageFormat& format, const Run& run, const CodePage& codePage, bool plainText = false);
 // The part of a run that fits on the page: a run that starts inside the page
 // and runs past its last column is printed up to the edge.
 QString fittingText(const PageFormat& format, const Run& run);

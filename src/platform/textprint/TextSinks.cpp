@@ -1,5 +1,6 @@
 #include "platform/textprint/TextSinks.h"
 
+#include "platform/app/AfterMessage.h"
 #include "platform/textprint/TextPreview.h"
 #include "platform/ui/Dialogs.h"
 
@@ -56,28 +57,44 @@ void checkQueueName(const QString& queue)
 
 namespace {
 
+class KeptFolder;
+KeptFolder& keptFolder();
+
 // The folder of the last job refused: kept, and named in the refusal, for
-// the clerk to see what was not printed; removed once the clerk was told,
-// when the next job starts or the program ends. It holds the cheques' and
-// boletos' data.
+// the clerk to see what was not printed; removed once the clerk was told:
+// when the library's message of the refusal was closed, when the export
+// whose error the host shows returns, and at the latest when the next job
+// starts or the program ends. It holds the cheques' and boletos' data.
 class KeptFolder {
 public:
     ~KeptFolder() { drop(); }
-    void keep(const QString& folder)
+    void keep(const QString& folder, const QString& file)
     {
         drop();
         folder_ = folder;
+        file_ = file;
+        if (!dropAfterMessage_) {
+            dropAfterMessage_ = true;
+            AfterNextMessage([] {
+                keptFolder().dropAfterMessage_ = false;
+                keptFolder().drop();
+            });
+        }
     }
+    const QString& file() const { return file_; }
     void drop()
     {
         if (folder_.isEmpty())
             return;
         QDir(folder_).removeRecursively();
         folder_.clear();
+        file_.clear();
     }
 
 private:
     QString folder_;
+    QString file_;
+    bool dropAfterMessage_ = false;
 };
 
 KeptFolder& keptFolder()
@@ -127,7 +144,7 @@ public:
     }
     [[noreturn]] void refused(const QString& error) const
     {
-        keptFolder().keep(folder_);
+        keptFolder().keep(folder_, path_);
         throw Exception(QStringLiteral("Impressão não enviada: %1. Arquivo mantido em %2.").arg(error, path_));
     }
 
@@ -489,6 +506,10 @@ QString writeError(int error)
 }
 
 }  // namespace
+
+QString keptJobFile() { return keptFolder().file(); }
+
+void dropKeptJob() { keptFolder().drop(); }
 
 // Written whole under a temporary name beside the file, flushed to the disk
 // and measured, then moved into place: a write that the disk refuses part-way

@@ -60,7 +60,16 @@ struct Sent {
 // printed or for a bounded time, never held, aborted, cancelled or left
 // waiting on a stopped queue), or once the preview was closed (not taken).
 // Failure: Exception "Impressão não enviada: <erro>. Arquivo mantido em <arquivo>."
+// The file is kept for the clerk only until told: it goes once the library's
+// message of the refusal was closed, or with dropKeptJob, and at the latest
+// when the next job starts or the program ends.
 Sent sendJob(const QByteArray& bytes, const Destination& destination, const Settings& settings, const PaperSize& paper);
+
+// The file of the last job refused, while it is kept (else empty), and its
+// removal with its folder (where the host, not the library, shows the
+// refusal: once the export returns).
+QString keptJobFile();
+void dropKeptJob();
 
 // The calls the file destination writes and flushes with; tests put calls
 // that fail part-way or at the flush in their place.

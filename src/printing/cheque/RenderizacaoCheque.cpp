@@ -192,8 +192,24 @@ void ComporCheques(TRDprint& rd, const Leiaute& l, const std::vector<std::vector
     }
 }
 
-QStringList CopiaDoCheque(const DadosCopia& d, int contador)
+QStringList CopiaDoCheque(const DadosCopia& original, int contador, const textprint::CodePage& pagina)
 {
+    // Every text as the printer's table prints it before it is cut, aligned
+    // or placed, so that the columns count what prints; the query pads the
+    // title's number and name, and what printing leaves out of them is
+    // padded again, so the amount after them keeps its column.
+    const auto preenchido = [&pagina](const QString& t) {
+        const QString p = pagina.plain(t);
+        return p.size() < t.size() ? p.leftJustified(t.size()) : p;
+    };
+    DadosCopia d = original;
+    for (QString* t : {&d.nomeBanco, &d.agencia, &d.documento, &d.nominal})
+        *t = pagina.plain(*t);
+    for (TituloCopia& t : d.titulos) {
+        t.especie = pagina.plain(t.especie);
+        t.numero = preenchido(t.numero);
+        t.razaoSocial = preenchido(t.razaoSocial);
+    }
     QStringList linhas;
     int folha = 1;
     const QString data = d.data.toString(QStringLiteral("dd/MM/yyyy"));
@@ -201,7 +217,7 @@ QStringList CopiaDoCheque(const DadosCopia& d, int contador)
     const QString linhaAgencia = Espacos(12) + d.agencia + Espacos(44) + data;
     const QString linhaNominal = Espacos(29) + d.nominal.left(45);
     const QString linhaIgual = Espacos(5) + QString(69, u'=');
-    const QString extenso = d.extenso.toUpper();
+    const QString extenso = pagina.plain(d.extenso.toUpper());
     auto copia = [&] { return QStringLiteral("Copia: ") + QString::number(contador) + u'/' + QString::number(folha); };
 
     linhas << Espacos(46) + copia() << linhaBanco << linhaAgencia << QString() << QString()

@@ -119,8 +119,9 @@ struct DadosCopia {
     std::vector<TituloCopia> titulos;
 };
 constexpr int LinhasPorFolhaCopia = 34;
-// The lines of the copy numbered contador: sheets of 34 lines, 14 titles each.
-QStringList CopiaDoCheque(const DadosCopia& d, int contador);
+// The lines of the copy numbered contador: sheets of 34 lines, 14 titles each,
+// its texts laid out as the printer's table prints them (CodePage::plain).
+QStringList CopiaDoCheque(const DadosCopia& d, int contador, const textprint::CodePage& pagina);
 // The file of the copies: the selection of the printer's table, then every
 // line in the code page, ended by CR LF.
 QByteArray ArquivoDeCopias(const QStringList& linhas, const textprint::CodePage& pagina);

@@ -804,6 +804,7 @@ void TF_Impressao_Cheque_Drumeta::ImprimeCopias(const std::vector<LinhaWorkChequ
     q.reset();
 
     QStringList linhas;
+    const textprint::CodePage pagina = TRDprint::CodigoDePagina();
     const QString agencia = E_Agencia->Text().trimmed();
     for (const LinhaWorkCheque& c : cheques) {
         const auto copia = copias.find(c.movimento);
@@ -814,11 +815,11 @@ void TF_Impressao_Cheque_Drumeta::ImprimeCopias(const std::vector<LinhaWorkChequ
         d.agencia = agencia;
         d.valor = c.valor;
         d.extenso = Extenso1->GetExtenso(c.valor);
-        linhas << cheque::CopiaDoCheque(d, contador);
+        linhas << cheque::CopiaDoCheque(d, contador, pagina);
     }
     if (linhas.isEmpty())
         return;
-    const QByteArray arquivo = cheque::ArquivoDeCopias(linhas, TRDprint::CodigoDePagina());
+    const QByteArray arquivo = cheque::ArquivoDeCopias(linhas, pagina);
     // The copies go as a prepared file to the queue, unless the user sends
     // them elsewhere; a refused job keeps its file and names it.
     if (!configuraDestino(Documento::Copias))

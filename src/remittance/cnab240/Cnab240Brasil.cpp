@@ -98,17 +98,11 @@ RegistroCnab240 headerLote()
         F::Literal(14, 16, QStringLiteral("020")),
         F::Brancos(17, 17),
     }));
-    for (auto& campo : std::vector<layout::Campo<C>>{
+    for (auto& campo : Junta(Junta({
              F::Brancos(103, 142),
-             F::A(143, 172, QStringLiteral("ENDERECO"), param("ENDERECO"), Nome),
-             F::Brancos(173, 177),
-             F::Brancos(178, 192),
-             F::A(193, 212, QStringLiteral("CIDADE"), param("CIDADE"), Nome),
-             F::N(213, 217, QStringLiteral("CEP"), param("CEP")),
-             F::N(218, 220, QStringLiteral("COMPLEMENTO_CEP"), param("COMPLEMENTO_CEP")),
-             F::A(221, 222, QStringLiteral("UF"), param("UF"), Nome),
+         }, EnderecoDaEmpresa(F::Brancos(173, 177))), {
              F::Brancos(223, 240),
-         })
+         }))
         campos.push_back(std::move(campo));
     return registro("header de lote", std::move(campos));
 }

@@ -514,6 +514,19 @@ Campos InicioControle(layout::Campo<C> banco, const char* tipo)
     return campos;
 }
 
+Campos EnderecoDaEmpresa(layout::Campo<C> numero)
+{
+    return {
+        F::A(143, 172, QStringLiteral("ENDERECO"), param("ENDERECO"), Nome),
+        std::move(numero),
+        F::Brancos(178, 192),
+        F::A(193, 212, QStringLiteral("CIDADE"), param("CIDADE"), Nome),
+        F::N(213, 217, QStringLiteral("CEP"), param("CEP")),
+        F::N(218, 220, QStringLiteral("COMPLEMENTO_CEP"), param("COMPLEMENTO_CEP")),
+        F::A(221, 222, QStringLiteral("UF"), param("UF"), Nome),
+    };
+}
+
 Campos InicioTrailerArquivo(layout::Campo<C> banco)
 {
     return Junta(InicioControle(std::move(banco), "9"), {

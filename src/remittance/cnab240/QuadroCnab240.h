@@ -384,6 +384,10 @@ Campos InicioDetalhe(layout::Campo<C> banco, const char* segmento);
 // Positions 1-8 of a control record: bank, lote ("0000" and "9999" for the file
 // records) and record type.
 Campos InicioControle(layout::Campo<C> banco, const char* tipo);
+// Positions 143-222 of the FEBRABAN lote header: the company's address,
+// its number (173-177) as the bank asks it (blanks or zeros), complement,
+// city, CEP and state.
+Campos EnderecoDaEmpresa(layout::Campo<C> numero);
 // Positions 1-29 of the file trailer most banks share: bank, "9999", "9",
 // blanks, QTDE_LOTES and the file's record count.
 Campos InicioTrailerArquivo(layout::Campo<C> banco);

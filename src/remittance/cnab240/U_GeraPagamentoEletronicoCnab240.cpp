@@ -110,19 +110,13 @@ RegistroCnab240 headerLote()
         F::N(33, 41, QStringLiteral("CODIGO_CONVENIO_PAGAMENTO"), param("CODIGO_CONVENIO_PAGAMENTO"),
              {layout::Tratamento::BrancosAMais, layout::Tratamento::ZerosAMais}),
         F::Brancos(42, 52),
-    }), {
+    }), Junta(Junta({
         F::Brancos(103, 142),
-        F::A(143, 172, QStringLiteral("ENDERECO"), param("ENDERECO"), Nome),
-        F::Brancos(173, 177),
-        F::Brancos(178, 192),
-        F::A(193, 212, QStringLiteral("CIDADE"), param("CIDADE"), Nome),
-        F::N(213, 217, QStringLiteral("CEP"), param("CEP")),
-        F::N(218, 220, QStringLiteral("COMPLEMENTO_CEP"), param("COMPLEMENTO_CEP")),
-        F::A(221, 222, QStringLiteral("UF"), param("UF"), Nome),
+    }, EnderecoDaEmpresa(F::Brancos(173, 177))), {
         F::A(223, 224, QStringLiteral("forma de lançamento"),
              [](const C& c) { return metodoDaVersao45(texto(c.Lote, "MODALIDADE_PAGAMENTO")) ? QStringLiteral("01") : QString(); }),
         F::Brancos(225, 240),
-    }));
+    })));
 }
 
 RegistroCnab240 trailerLote()

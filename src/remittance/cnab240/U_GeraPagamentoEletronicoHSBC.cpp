@@ -68,7 +68,7 @@ RegistroCnab240 headerArquivo()
 
 RegistroCnab240 headerLote()
 {
-    return ComInicio("header de lote", InicioControle(banco399(), "1"), {
+    return ComInicio("header de lote", InicioControle(banco399(), "1"), Junta(Junta({
         F::Literal(9, 9, QStringLiteral("C")),
         F::N(10, 11, QStringLiteral("tipo de serviço"),
              [](const C& c) { return boletos(c) ? QStringLiteral("01") : texto(c.Lote, "FINALIDADE_DOC"); }),
@@ -86,16 +86,10 @@ RegistroCnab240 headerLote()
         F::Brancos(72, 72),
         F::A(73, 102, QStringLiteral("RAZAO_SOCIAL_EMPRESA"), param("RAZAO_SOCIAL_EMPRESA"), Nome),
         F::Brancos(103, 142),
-        F::A(143, 172, QStringLiteral("ENDERECO"), param("ENDERECO"), Nome),
-        F::Brancos(173, 177),
-        F::Brancos(178, 192),
-        F::A(193, 212, QStringLiteral("CIDADE"), param("CIDADE"), Nome),
-        F::N(213, 217, QStringLiteral("CEP"), param("CEP")),
-        F::N(218, 220, QStringLiteral("COMPLEMENTO_CEP"), param("COMPLEMENTO_CEP")),
-        F::A(221, 222, QStringLiteral("UF"), param("UF"), Nome),
+    }, EnderecoDaEmpresa(F::Brancos(173, 177))), {
         F::Literal(223, 223, QStringLiteral("N")),
         F::Brancos(224, 240),
-    });
+    }));
 }
 
 Campos inicioTrailerLote()

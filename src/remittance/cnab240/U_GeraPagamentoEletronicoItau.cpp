@@ -82,19 +82,13 @@ RegistroCnab240 headerLote()
         F::N(12, 13, QStringLiteral("MODALIDADE_PAGAMENTO"), lote("MODALIDADE_PAGAMENTO")),
         F::Literal(14, 16, QStringLiteral("040")),
         F::Brancos(17, 17),
-    }, Junta(empresaEConta(), {
+    }, Junta(empresaEConta(), Junta(Junta({
         F::Brancos(103, 132),
         F::Brancos(133, 142),
-        F::A(143, 172, QStringLiteral("ENDERECO"), param("ENDERECO"), Nome),
-        Zeros(173, 177),
-        F::Brancos(178, 192),
-        F::A(193, 212, QStringLiteral("CIDADE"), param("CIDADE"), Nome),
-        F::N(213, 217, QStringLiteral("CEP"), param("CEP")),
-        F::N(218, 220, QStringLiteral("COMPLEMENTO_CEP"), param("COMPLEMENTO_CEP")),
-        F::A(221, 222, QStringLiteral("UF"), param("UF"), Nome),
+    }, EnderecoDaEmpresa(Zeros(173, 177))), {
         F::Brancos(223, 230),
         F::Brancos(231, 240),
-    })));
+    }))));
 }
 
 Campos inicioTrailerLote()

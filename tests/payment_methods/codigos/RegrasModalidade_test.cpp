@@ -281,4 +281,27 @@ TEST(RegrasModalidade, BrasilAoMostrarOEditor)
               QStringLiteral("AjustaTelaModalidade"));
 }
 
+// Every item of every bank's list, chosen on a part of that bank, stores its
+// code: no bank's list is left without the rule that writes it.
+TEST(RegrasModalidade, CadaItemDeCadaListaGravaSeuCodigo)
+{
+    ConsultasFalsas consultas;
+    ContextoModalidade edicao;
+    edicao.Consultas = &consultas;
+    for (const TabelaModalidades* t : TabelasModalidades()) {
+        const AbaModalidade* aba = AbaModalidadeDe(t->Banco);
+        ASSERT_TRUE(aba) << NomeBancoModalidade(t->Banco).toStdString() << " has no tab";
+        EXPECT_EQ(ListaDaAba(*aba), t->Controle);
+        for (const ItemModalidade& item : t->Itens) {
+            if (item.Codigo.isEmpty())
+                continue;
+            const LinhaModalidade linha{{QStringLiteral("CODIGO_BANCO_MODALIDADE"), N(t->SoNoBanco ? t->SoNoBanco : 237)}};
+            const ResultadoModalidade r =
+                AplicaModalidade(t->Banco, linha, edicao, item.Texto);
+            EXPECT_EQ(VarToStr(r.Linha.Valor(QStringLiteral("MODALIDADE_PAGAMENTO"))), item.Codigo)
+                << NomeBancoModalidade(t->Banco).toStdString() << ": " << item.Texto.toStdString();
+        }
+    }
+}
+
 }  // namespace

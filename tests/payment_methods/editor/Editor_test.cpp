@@ -11,6 +11,7 @@
 #include "payment_methods/modalidade/ModalidadesTitulo.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "remittance/leiautes/Leiautes.h"
 
 #include "payment_methods/support/AmostraModalidades.h"
 
@@ -221,6 +222,43 @@ TEST(EditorModalidadeCriacao, CadaEscolhaCodificadaTemSeuGrupoNaAba)
         for (const auto& [chave, n] : faltam)
             EXPECT_EQ(n, 0) << a.Aba << ": " << chave.first.toStdString() << " (" << chave.second->front().Legenda.toStdString()
                             << ")";
+    }
+    f->Free();
+}
+
+// The codes a writer sends are chosen in its bank's tab: every layout of a
+// bank of its own finds the tab in the editor, with the bank's list on it
+// (its table's items, for a bank with a fixed list).
+TEST(EditorModalidadeCriacao, CadaLeiauteTemSuaListaNaAbaDoSeuBanco)
+{
+    auto* f = CreateForm<TF_Titulo_Pagar_Detalhe_Modalidade>(&TApplication::instance());
+    for (const TDescritorLeiaute* d : Descritores()) {
+        const TVerificacaoDoLeiaute& v = d->Verificacao;
+        if (v.CodigoBanco == 0)
+            continue;
+        const QString texto = v.LeiauteDoLote ? QString::fromLatin1(v.LeiauteDoLote) : QStringLiteral("CNAB 240");
+        const auto banco = BancoModalidadeDe(v.CodigoBanco, texto);
+        ASSERT_TRUE(banco) << d->Nome << ": its bank has no tab in the payment-method editor";
+        const AbaModalidade* a = AbaModalidadeDe(*banco);
+        ASSERT_TRUE(a) << d->Nome << ": " << NomeBancoModalidade(*banco).toStdString() << " has no tab";
+        auto* aba = f->Controle<TTabSheet>(a->Aba);
+        ASSERT_TRUE(aba) << d->Nome << ": the editor builds no tab " << a->Aba.toStdString();
+        EXPECT_EQ(aba->Caption(), a->Legenda) << d->Nome;
+        auto* lista = aba->findChild<QWidget*>(ListaDaAba(*a));
+        ASSERT_TRUE(lista) << d->Nome << ": no list " << ListaDaAba(*a).toStdString() << " on " << a->Aba.toStdString();
+        if (const TabelaModalidades* t = TabelaModalidadesDe(*banco)) {
+            auto* combo = f->Controle<TDBComboBox>(t->Controle);
+            ASSERT_TRUE(combo) << d->Nome;
+            QStringList itens;
+            for (int i = 0; i < combo->count(); ++i)
+                itens << combo->itemText(i);
+            QStringList textos = TextosDaLista(*t);
+            if (t->Ordenada) {
+                itens.sort();
+                textos.sort();
+            }
+            EXPECT_EQ(itens, textos) << d->Nome;
+        }
     }
     f->Free();
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QtPrinters.h"
 
 // Writing straight into the line's buffer never touches a copy that shares
 // it, grows a line without room as QString would, and copies a text taken

@@ -371,7 +371,7 @@ DadosCopia copia(int titulos)
 TEST(CopiaCheque, EverySheetHas34Lines)
 {
     for (int titulos = 1; titulos <= 100; ++titulos) {
-        const QStringList linhas = CopiaDoCheque(copia(titulos), 1);
+        const QStringList linhas = CopiaDoCheque(copia(titulos), 1, textprint::CodePage());
         const int folhas = titulos <= 14 ? 1 : (titulos + 13) / 14;
         ASSERT_EQ(linhas.size(), 34 * folhas) << titulos << " títulos";
         for (int f = 0; f < folhas; ++f) {
@@ -409,7 +409,7 @@ TEST(CopiaCheque, BytesOfTheCopies)
     for (const QString& l : um)
         esperado += pc850.encode(l) + "\r\n";
     EXPECT_TRUE(esperado.contains("MET\x41L\xE9RGICA"));
-    EXPECT_EQ(ArquivoDeCopias(CopiaDoCheque(copia(1), 4), pc850), esperado);
+    EXPECT_EQ(ArquivoDeCopias(CopiaDoCheque(copia(1), 4, textprint::CodePage()), pc850), esperado);
 
     // Fifteen: 14 titles, the break, the continuation head, the 15th, 20 empty lines.
     QStringList quinze = cabeca;
@@ -423,19 +423,46 @@ TEST(CopiaCheque, BytesOfTheCopies)
     quinze << nominal << igual << titulo(15);
     for (int i = 0; i < 20; ++i)
         quinze << QString();
-    EXPECT_EQ(CopiaDoCheque(copia(15), 4), quinze);
+    EXPECT_EQ(CopiaDoCheque(copia(15), 4, textprint::CodePage()), quinze);
 
     // 29 and 43: a sheet opened by the continuation head breaks after 3 empty lines.
-    const QStringList vinteNove = CopiaDoCheque(copia(29), 4);
+    const QStringList vinteNove = CopiaDoCheque(copia(29), 4, textprint::CodePage());
     ASSERT_EQ(vinteNove.size(), 3 * 34);
     EXPECT_EQ(vinteNove[34 + 13 + 14], QString());
     EXPECT_EQ(vinteNove[34 + 13 + 14 + 3], QStringLiteral("       CONTINUA NA PROXIMA COPIA"));
     EXPECT_TRUE(vinteNove[68].startsWith(QStringLiteral("       CONTINUACAO DA COPIA ANTERIOR")));
     EXPECT_EQ(vinteNove[68 + 13], titulo(29));
-    const QStringList quarentaTres = CopiaDoCheque(copia(43), 4);
+    const QStringList quarentaTres = CopiaDoCheque(copia(43), 4, textprint::CodePage());
     ASSERT_EQ(quarentaTres.size(), 4 * 34);
     EXPECT_EQ(quarentaTres[102 + 13], titulo(43));
     EXPECT_TRUE(quarentaTres[102].endsWith(QStringLiteral("Copia: 4/4")));
 }
 
 }  // namespace
+
+// A copy whose texts were pasted with signs is laid out as the same copy
+// typed plainly: the title's number and name keep the width the query padded
+// them to, so the amount after them stays in its column, and the file holds
+// the same bytes.
+TEST(CopiaCheque, APastedCopyIsLaidOutOnWhatPrints)
+{
+    const textprint::CodePage pc850;
+    // As the query gives them: the number padded to 10 characters and the
+    // name to 40, an invisible sign or a loose accent counted as one.
+    const auto titulo = [](const QString& numero, const QString& razao, int centavos) {
+        return TituloCopia{QStringLiteral("DUP"), numero.leftJustified(10), razao.leftJustified(40), Currency::fromCents(centavos)};
+    };
+    DadosCopia colada = copia(0), digitada = copia(0);
+    colada.nomeBanco = QStringLiteral("BANCO DO BRASIL\u200B S.A.");
+    colada.nominal = QStringLiteral("JOA\u0303O \u201EZE\u201C FERRAGENS\u2011PECAS\uFEFF");
+    digitada.nominal = QStringLiteral("JOÃO \"ZE\" FERRAGENS-PECAS");
+    colada.documento = QStringLiteral("12\u200B2");
+    colada.titulos = {titulo(QStringLiteral("NF\u200B1"), QStringLiteral("SA\u0303O JOA\u0303O COMERCIO \u2022 LTDA"), 1000),
+                      titulo(QStringLiteral("NF\u20102"), QStringLiteral("PADARIA D\u2019AVILA\tLTDA"), 2000)};
+    digitada.titulos = {titulo(QStringLiteral("NF1"), QStringLiteral("SÃO JOÃO COMERCIO * LTDA"), 1000),
+                        titulo(QStringLiteral("NF-2"), QStringLiteral("PADARIA D'AVILA LTDA"), 2000)};
+    const QStringList linhas = CopiaDoCheque(colada, 1, pc850);
+    EXPECT_EQ(linhas, CopiaDoCheque(digitada, 1, pc850));
+    EXPECT_EQ(pc850.encode(linhas[12]).indexOf("10,00"), pc850.encode(linhas[13]).indexOf("20,00"));
+    EXPECT_EQ(ArquivoDeCopias(linhas, pc850), ArquivoDeCopias(CopiaDoCheque(digitada, 1, pc850), pc850));
+}

@@ -4,7 +4,7 @@
 #include "remittance/citibank/U_GeraPagamentoEletronicoCitibank.h"
 #include "remittance/support/ExecucaoBanco.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QtPrinters.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <zorva/errors.h>
 #include <zorva/exports.h>
 
-#include "remittance/support/ExecucaoAmostra.h"
+#include "remittance/support/ExecucaoBanco.h"
 #include "Screenshot.h"
 #include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
@@ -46,81 +46,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QtPrinters.h"
 
 namespace {
 
-PGconn* g_conn = nullptr;
-TDatabase* g_biblioteca = nullptr;
+using execucao_banco::LerArquivo;
 
-std::string lerArquivo(const std::string& caminho)
-{
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-QString valor(const QString& sql)
-{
-    PGresult* r = PQexec(g_conn, sql.toUtf8().constData());
-    EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
-    const QString v = PQntuples(r) && !PQgetisnull(r, 0, 0) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
-    PQclear(r);
-    return v;
-}
-
-void sql(const QString& comando) { testdb::exec(g_conn, comando.toStdString()); }
-
-// A sent batch put back as unsent for the next case, past the database's
-// guard of what was sent (the test's session is the owner's).
-void reabre(const QString& comandos)
-{
-    sql(QStringLiteral("SET session_replication_role = replica"));
-    sql(comandos);
-    sql(QStringLiteral("SET session_replication_role = DEFAULT"));
-}
-
-// What the batch and its account are after a run.
-QString estadoDoLote(int lote)
-{
-    return valor(QStringLiteral("SELECT COALESCE(p.situacao, '') || '|' || COALESCE(p.nome_arquivo, '') || '|' || "
-                                "COALESCE(q.sequencial_paga_eletronico, 0) FROM zorva_fin.pagamento_eletronico p "
-                                "JOIN zorva_fin.parametro_pagamento_eletronico q "
-                                "ON q.sequencial_conta_corrente = p.sequencial_conta_corrente "
-                                "WHERE p.sequencial_pagamento = %1").arg(lote));
-}
-
-class ExecucaoRemessa : public ::testing::Test {
+class ExecucaoRemessa : public execucao_banco::Execucao {
 protected:
-    static void SetUpTestSuite()
-    {
-        g_conn = testdb::connect();
-        // Once per database: the crash tests' suite comes after this one.
-        static bool carregada = false;
-        if (!std::exchange(carregada, true))
-            for (const char* amostra : {"/db/sample/000_company.sql", "/db/sample/100_pagamento_eletronico.sql"})
-                testdb::exec(g_conn, lerArquivo(std::string(ZORVA_SOURCE_DIR) + amostra));
-        g_biblioteca = new BaseDaBiblioteca(g_conn);
-    }
-    static void TearDownTestSuite()
-    {
-        g_biblioteca->SetHandle(nullptr);
-        delete g_biblioteca;
-        PQfinish(g_conn);
-    }
+    // The company and Banco do Brasil's batches only.
+    static void SetUpTestSuite() { AbreSessao({"000_company.sql", "100_pagamento_eletronico.sql"}); }
 
-    void SetUp() override
+    // A sent batch put back as unsent for the next case, past the database's
+    // guard of what was sent (the test's session is the owner's).
+    static void reabre(const QString& comandos)
     {
-        ASSERT_TRUE(dir.isValid());
-        sql(QStringLiteral("BEGIN"));
-        diretorio(dir.path() + u'/');
-    }
-    void TearDown() override
-    {
-        sql(QStringLiteral("ROLLBACK"));
-        sql(QStringLiteral("DELETE FROM zorva_fin.log_remessa_pagfor"));
-        sql(QStringLiteral("DELETE FROM zorva_fin.remessa_pendente"));
+        Sql(QStringLiteral("SET session_replication_role = replica"));
+        Sql(comandos);
+        Sql(QStringLiteral("SET session_replication_role = DEFAULT"));
     }
 
     // Markers of runs whose recording a rollback to a savepoint undid: deleted
@@ -135,7 +78,7 @@ protected:
 
     void diretorio(const QString& d)
     {
-        PGresult* r = PQexecParams(g_conn, "UPDATE zorva_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = $1",
+        PGresult* r = PQexecParams(Conexao(), "UPDATE zorva_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = $1",
                                    1, nullptr, std::vector<const char*>{d.toUtf8().constData()}.data(), nullptr,
                                    nullptr, 0);
         PQclear(r);
@@ -153,11 +96,6 @@ protected:
         return s;
     }
 
-    // Builds the host's forms as its screen does, standing on the batch.
-    struct Tela : amostra::TelaEnvio {
-        explicit Tela(int lote) : TelaEnvio(g_conn, lote) {}
-    };
-
     // The Banco do Brasil writer under another writer's policy row, for the
     // steps of the run the policy drives.
     class EscritorComPolitica : public TEscritorBrasil {
@@ -169,16 +107,12 @@ protected:
         const TPoliticaRemessa& politica_;
     };
 
-    void executa(amostra::TelaEnvio& tela, TLeiauteRemessa leiaute = TLeiauteRemessa::BancoDoBrasil, TServicosRemessa s = {})
+    void executa(execucao_banco::TelaEnvio& tela, TLeiauteRemessa leiaute = TLeiauteRemessa::BancoDoBrasil, TServicosRemessa s = {})
     {
         EscritorComPolitica escritor(leiaute);
         TExecucaoRemessa(tela.envio, tela.senha, escritor, s.Agora ? s : servicos()).Executa();
     }
 
-    QStringList arquivos() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
-
-    QTemporaryDir dir;
-    ScriptedDialogs dialogos;
     QStringList relatorio;
 };
 
@@ -187,9 +121,9 @@ TEST_F(ExecucaoRemessa, SampleBatchGivesTheHandBuiltFileAndIsRecordedAsSent)
     Tela tela(1);
     executa(tela);
     const QString caminho = dir.filePath(QStringLiteral("PG140300.REM"));
-    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("PG140300.REM")});
-    const std::string escrito = lerArquivo(caminho.toStdString());
-    const std::string esperado = lerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM");
+    EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("PG140300.REM")});
+    const std::string escrito = LerArquivo(caminho.toStdString());
+    const std::string esperado = LerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM");
     ASSERT_EQ(escrito.size(), esperado.size());
     std::istringstream a(escrito), b(esperado);
     std::string la, lb;
@@ -197,7 +131,7 @@ TEST_F(ExecucaoRemessa, SampleBatchGivesTheHandBuiltFileAndIsRecordedAsSent)
         EXPECT_EQ(la, lb) << "linha " << n;
     EXPECT_TRUE(escrito == esperado);
 
-    EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1"));
+    EXPECT_EQ(EstadoDoLote(1), QStringLiteral("E|PG140300|1"));
     EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("Arquivo ") + caminho + QStringLiteral(" gerado !")});
     EXPECT_EQ(tela.senha.QtdeRegistrosRemessa, 31);
     EXPECT_EQ(tela.senha.QtdeRegistrosControleRemessa, 16);
@@ -227,13 +161,13 @@ TEST_F(ExecucaoRemessa, ProblemsGoToTheLogAndCancelTheFile)
         {"documentos não conferidos", 0, comuns},
     };
     for (const Caso& c : casos) {
-        sql(QStringLiteral("DELETE FROM zorva_fin.log_remessa_pagfor"));
-        sql(QStringLiteral("UPDATE zorva.config_zorva SET validar_cnpj_cpf = %1").arg(c.validarDocumento));
+        Sql(QStringLiteral("DELETE FROM zorva_fin.log_remessa_pagfor"));
+        Sql(QStringLiteral("UPDATE zorva.config_zorva SET validar_cnpj_cpf = %1").arg(c.validarDocumento));
         dialogos.records.clear();
         relatorio.clear();
         Tela tela(2);
         EXPECT_THROW(executa(tela), EAbort) << c.nome;
-        PGresult* r = PQexec(g_conn, "SELECT sequencial_titulo_pagar || '|' || codigo_fornecedor || '|' || observacao "
+        PGresult* r = PQexec(Conexao(), "SELECT sequencial_titulo_pagar || '|' || codigo_fornecedor || '|' || observacao "
                                      "FROM zorva_fin.log_remessa_pagfor");
         QStringList linhas;
         for (int i = 0; i < PQntuples(r); ++i)
@@ -248,8 +182,8 @@ TEST_F(ExecucaoRemessa, ProblemsGoToTheLogAndCancelTheFile)
                                 [](const DialogRecord& r) { return r.kind == u"modal"; }))
             << c.nome << ": the report was not shown";
         EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("Envio do arquivo cancelado !")}) << c.nome;
-        EXPECT_TRUE(arquivos().isEmpty()) << c.nome;
-        EXPECT_EQ(estadoDoLote(2), QStringLiteral("A||0")) << c.nome;
+        EXPECT_TRUE(Arquivos().isEmpty()) << c.nome;
+        EXPECT_EQ(EstadoDoLote(2), QStringLiteral("A||0")) << c.nome;
     }
 }
 
@@ -268,33 +202,33 @@ TEST_F(ExecucaoRemessa, DailyNumberFollowsTheNamesStoredForThePaymentDay)
         {"depois do 100 do dia vem o 101", "PG1403100", "PG1403101"},
     };
     for (const auto& c : casos) {
-        sql(QStringLiteral("SAVEPOINT caso"));
+        Sql(QStringLiteral("SAVEPOINT caso"));
         if (c.gravado)
-            sql(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET nome_arquivo = '%1' WHERE sequencial_pagamento = 2")
+            Sql(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET nome_arquivo = '%1' WHERE sequencial_pagamento = 2")
                     .arg(QLatin1String(c.gravado)));
         Tela tela(1);
         executa(tela);
-        EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|%1|1").arg(QLatin1String(c.esperado))) << c.nome;
+        EXPECT_EQ(EstadoDoLote(1), QStringLiteral("E|%1|1").arg(QLatin1String(c.esperado))) << c.nome;
         EXPECT_TRUE(QFile::exists(dir.filePath(QLatin1String(c.esperado) + QStringLiteral(".REM")))) << c.nome;
-        sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
         limpaPendentes();
-        for (const QString& f : arquivos())
+        for (const QString& f : Arquivos())
             QFile::remove(dir.filePath(f));
     }
 }
 
 TEST_F(ExecucaoRemessa, TwoSendsOnOneDayWithDifferentPaymentDatesGetDifferentNames)
 {
-    sql(QStringLiteral("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
+    Sql(QStringLiteral("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
                        "sequencial_conta_corrente, data_pagamento) VALUES (3, 3, 1, 1, '2025-03-18')"));
-    sql(QStringLiteral("UPDATE zorva_fin.item_pagamento_eletronico SET sequencial_pagamento = 3 WHERE sequencial_item_pagamento = 101"));
+    Sql(QStringLiteral("UPDATE zorva_fin.item_pagamento_eletronico SET sequencial_pagamento = 3 WHERE sequencial_item_pagamento = 101"));
     for (int lote : {1, 3}) {
         Tela tela(lote);
         executa(tela);
     }
-    EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|2"));
-    EXPECT_EQ(estadoDoLote(3), QStringLiteral("E|PG140301|2"));
-    EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("PG140300.REM"), QStringLiteral("PG140301.REM")}));
+    EXPECT_EQ(EstadoDoLote(1), QStringLiteral("E|PG140300|2"));
+    EXPECT_EQ(EstadoDoLote(3), QStringLiteral("E|PG140301|2"));
+    EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("PG140300.REM"), QStringLiteral("PG140301.REM")}));
     // No existing-file question was needed.
     EXPECT_EQ(dialogos.messages().size(), 2);
 }
@@ -312,15 +246,15 @@ TEST_F(ExecucaoRemessa, DirectoryMustBeSetAndTakesTheFileInside)
             EXPECT_THROW(executa(tela, leiaute), EAbort) << caso;
             EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("É necessário parametrizar o diretório do arquivo de remessa!")})
                 << caso;
-            EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0")) << caso;
-            EXPECT_TRUE(arquivos().isEmpty()) << caso;
+            EXPECT_EQ(EstadoDoLote(1), QStringLiteral("A||0")) << caso;
+            EXPECT_TRUE(Arquivos().isEmpty()) << caso;
         }
     }
 
     // A relative directory is joined to the name as it stands: the file goes
     // under the working folder.
     {
-        sql(QStringLiteral("SAVEPOINT relativo"));
+        Sql(QStringLiteral("SAVEPOINT relativo"));
         QDir(dir.path()).mkdir(QStringLiteral("relativo"));
         const QString antes = QDir::currentPath();
         QDir::setCurrent(dir.path());
@@ -329,8 +263,8 @@ TEST_F(ExecucaoRemessa, DirectoryMustBeSetAndTakesTheFileInside)
         executa(tela);
         QDir::setCurrent(antes);
         EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("relativo/PG140300.REM"))));
-        EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1"));
-        sql(QStringLiteral("ROLLBACK TO SAVEPOINT relativo"));
+        EXPECT_EQ(EstadoDoLote(1), QStringLiteral("E|PG140300|1"));
+        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT relativo"));
         limpaPendentes();
     }
 
@@ -340,7 +274,7 @@ TEST_F(ExecucaoRemessa, DirectoryMustBeSetAndTakesTheFileInside)
     QDir(dir.path()).mkdir(QStringLiteral("Remessa"));
     diretorio(dir.filePath(QStringLiteral("Remessa")));
     {
-        sql(QStringLiteral("SAVEPOINT sem_barra"));
+        Sql(QStringLiteral("SAVEPOINT sem_barra"));
         dialogos.records.clear();
         Tela tela(1);
         executa(tela);
@@ -349,12 +283,12 @@ TEST_F(ExecucaoRemessa, DirectoryMustBeSetAndTakesTheFileInside)
                   QStringList{QStringLiteral("PG140300.REM")});
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("RemessaPG140300.REM"))));
         EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("Arquivo ") + caminho + QStringLiteral(" gerado !")});
-        EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1"));
-        sql(QStringLiteral("ROLLBACK TO SAVEPOINT sem_barra"));
+        EXPECT_EQ(EstadoDoLote(1), QStringLiteral("E|PG140300|1"));
+        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT sem_barra"));
         limpaPendentes();
         QFile::remove(caminho);
     }
-    const TResultadoEnvio r = EnviaPagamentoBanco(g_conn, 1, &ex_gera_pagamento_eletronico_brasil);
+    const TResultadoEnvio r = EnviaPagamentoBanco(Conexao(), 1, &ex_gera_pagamento_eletronico_brasil);
     EXPECT_EQ(r.Situacao, QStringLiteral("E"));
     EXPECT_EQ(r.Caminho, dir.filePath(QStringLiteral("Remessa/") + r.NomeArquivo + QStringLiteral(".REM")));
     EXPECT_TRUE(QFile::exists(r.Caminho));
@@ -376,9 +310,9 @@ TEST_F(ExecucaoRemessa, AnExistingFileAsksForAnotherName)
         Tela tela(1);
         EXPECT_THROW(executa(tela), EAbort);
         EXPECT_EQ(dialogos.messages(), QStringList{aviso});
-        EXPECT_EQ(arquivos(), QStringList{QStringLiteral("PG140300.REM")});
-        EXPECT_EQ(lerArquivo(existente.toStdString()), "do banco");
-        EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0"));
+        EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("PG140300.REM")});
+        EXPECT_EQ(LerArquivo(existente.toStdString()), "do banco");
+        EXPECT_EQ(EstadoDoLote(1), QStringLiteral("A||0"));
     }
     // Another name, with another extension: the file keeps it, the record does not.
     dialogos.records.clear();
@@ -399,8 +333,8 @@ TEST_F(ExecucaoRemessa, AnExistingFileAsksForAnotherName)
     EXPECT_EQ(o.filter, tela.senha.OpenDialog1->Filter);
     EXPECT_EQ(o.defaultExt, QStringLiteral("REM"));
     EXPECT_EQ(o.fileName, QStringLiteral("PG140300.REM"));
-    EXPECT_EQ(lerArquivo(outro.toStdString()), lerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM"));
-    EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|Lote Março|1"));
+    EXPECT_EQ(LerArquivo(outro.toStdString()), LerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM"));
+    EXPECT_EQ(EstadoDoLote(1), QStringLiteral("E|Lote Março|1"));
 }
 
 TEST_F(ExecucaoRemessa, ARefusedFileIsKeptAsideAndNothingIsRecorded)
@@ -420,21 +354,21 @@ TEST_F(ExecucaoRemessa, ARefusedFileIsKeptAsideAndNothingIsRecorded)
          3, QStringLiteral("Problemas com o Header do arquivo, tente gerá-lo novamente!")},
     };
     for (const Caso& c : casos) {
-        sql(QStringLiteral("SAVEPOINT caso"));
-        sql(QString::fromUtf8(c.preparo));
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        Sql(QString::fromUtf8(c.preparo));
         dialogos.records.clear();
         Tela tela(c.lote);
         executa(tela);
         const QString recusado = dir.filePath(QStringLiteral("~PG140300.REM.20250314-103005.recusado"));
-        EXPECT_EQ(arquivos(), QStringList{QFileInfo(recusado).fileName()}) << c.nome;
+        EXPECT_EQ(Arquivos(), QStringList{QFileInfo(recusado).fileName()}) << c.nome;
         const QStringList m = dialogos.messages();
         ASSERT_GE(m.size(), 2) << c.nome;
         EXPECT_EQ(m.first(), c.primeiraMensagem) << c.nome;
         EXPECT_EQ(m.last(), QStringLiteral("O arquivo recusado não foi enviado e ficou gravado como ") + recusado +
                                 QStringLiteral(" para conferência."))
             << c.nome;
-        EXPECT_EQ(estadoDoLote(c.lote), QStringLiteral("A||0")) << c.nome;
-        sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        EXPECT_EQ(EstadoDoLote(c.lote), QStringLiteral("A||0")) << c.nome;
+        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
         QFile::remove(recusado);
     }
 }
@@ -442,7 +376,7 @@ TEST_F(ExecucaoRemessa, ARefusedFileIsKeptAsideAndNothingIsRecorded)
 TEST_F(ExecucaoRemessa, EachRefusedFileKeepsANameOfItsOwn)
 {
     // A batch without items: its file has no lote, which the checker refuses.
-    sql(QStringLiteral("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
+    Sql(QStringLiteral("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
                        "sequencial_conta_corrente, data_pagamento) VALUES (3, 3, 1, 1, '2025-03-17')"));
     QStringList guardados;
     for (int vez = 0; vez < 2; ++vez) {
@@ -458,7 +392,7 @@ TEST_F(ExecucaoRemessa, EachRefusedFileKeepsANameOfItsOwn)
                                       dir.filePath(QStringLiteral("~PG140300.REM.20250314-103005-2.recusado"))}));
     for (const QString& g : guardados)
         EXPECT_TRUE(QFile::exists(g)) << g.toStdString();
-    EXPECT_EQ(arquivos().size(), 2);
+    EXPECT_EQ(Arquivos().size(), 2);
 }
 
 TEST_F(ExecucaoRemessa, AnErrorWhileWritingLeavesNoFileAndNothingRecorded)
@@ -472,8 +406,8 @@ TEST_F(ExecucaoRemessa, AnErrorWhileWritingLeavesNoFileAndNothingRecorded)
     };
     Tela tela(1);
     EXPECT_THROW(executa(tela, TLeiauteRemessa::BancoDoBrasil, s), EConvertError);
-    EXPECT_TRUE(arquivos().isEmpty());
-    EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0"));
+    EXPECT_TRUE(Arquivos().isEmpty());
+    EXPECT_EQ(EstadoDoLote(1), QStringLiteral("A||0"));
 }
 
 // A disk that fills while the process runs: from Enche on, no file of the
@@ -510,26 +444,26 @@ TEST_F(ExecucaoRemessa, ADiskThatFillsWhileTheItemsAreReadStopsTheRunCleanly)
 {
     // 2,500 more items of batch 1, on its own titles, each with a payment
     // part of its own (copies of the titles' parts): three blocks.
-    sql(QStringLiteral("INSERT INTO zorva_fin.titulo_pagar_modalidade "
+    Sql(QStringLiteral("INSERT INTO zorva_fin.titulo_pagar_modalidade "
                        "SELECT (jsonb_populate_record(NULL::zorva_fin.titulo_pagar_modalidade, "
                        "to_jsonb(m) || jsonb_build_object('id_titulo_pagar_modalidade', 10000 + g))).* "
                        "FROM generate_series(1, 2500) g JOIN zorva_fin.titulo_pagar_modalidade m "
                        "ON m.id_titulo_pagar_modalidade = g % 8 + 1"));
-    sql(QStringLiteral("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
+    Sql(QStringLiteral("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                        "sequencial_titulo_pagar, id_titulo_pagar_modalidade) "
                        "SELECT 10000 + g, 1, g % 8 + 1, 10000 + g FROM generate_series(1, 2500) g"));
     const QString arquivo = dir.filePath(QStringLiteral("PG140300.REM"));
     const QString marcadores = QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente");
     // Sends batch 1 on Tela and gives its file, then undoes the sending.
     auto enviaEDesfaz = [&](Tela& tela) {
-        sql(QStringLiteral("SAVEPOINT envio"));
+        Sql(QStringLiteral("SAVEPOINT envio"));
         executa(tela);
-        EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1"));
-        EXPECT_EQ(arquivos(), QStringList{QStringLiteral("PG140300.REM")});
-        const std::string escrito = lerArquivo(arquivo.toStdString());
-        sql(QStringLiteral("ROLLBACK TO SAVEPOINT envio"));
+        EXPECT_EQ(EstadoDoLote(1), QStringLiteral("E|PG140300|1"));
+        EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("PG140300.REM")});
+        const std::string escrito = LerArquivo(arquivo.toStdString());
+        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT envio"));
         limpaPendentes();
-        for (const QString& f : arquivos())
+        for (const QString& f : Arquivos())
             QFile::remove(dir.filePath(f));
         return escrito;
     };
@@ -580,9 +514,9 @@ TEST_F(ExecucaoRemessa, ADiskThatFillsWhileTheItemsAreReadStopsTheRunCleanly)
             }
         }
         EXPECT_TRUE(dialogos.messages().isEmpty()) << c.nome;
-        EXPECT_TRUE(arquivos().isEmpty()) << c.nome;
-        EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0")) << c.nome;
-        EXPECT_EQ(valor(marcadores), QStringLiteral("0")) << c.nome;
+        EXPECT_TRUE(Arquivos().isEmpty()) << c.nome;
+        EXPECT_EQ(EstadoDoLote(1), QStringLiteral("A||0")) << c.nome;
+        EXPECT_EQ(Valor(marcadores), QStringLiteral("0")) << c.nome;
         // With room again, the clerk sends it from the same screen.
         EXPECT_TRUE(enviaEDesfaz(tela) == semFalha) << c.nome;
     }
@@ -647,31 +581,31 @@ TEST_F(ExecucaoRemessa, ADirectoryThatCannotTakeTheFileIsNamedWithTheFile)
                                        .arg(c.diretorio + QStringLiteral("PG140300.REM"), c.motivo))
                 << c.nome;
         }
-        EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0")) << c.nome;
+        EXPECT_EQ(EstadoDoLote(1), QStringLiteral("A||0")) << c.nome;
     }
     QFile::setPermissions(dir.filePath(QStringLiteral("fechado")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(ExecucaoRemessa, HostSendsOnlyBatchesNotYetSentThroughTheExport)
 {
-    auto lotes = LotesParaEnvio(g_conn);
+    auto lotes = LotesParaEnvio(Conexao());
     ASSERT_EQ(lotes.size(), 2u);
     EXPECT_EQ(lotes[0].SequencialPagamento, 1);
     EXPECT_EQ(lotes[0].Remessa, QStringLiteral("brasil"));
 
     // Through the export, as the host calls it; its clock is the workstation's.
-    const TResultadoEnvio r = EnviaPagamentoBanco(g_conn, 1, &ex_gera_pagamento_eletronico_brasil);
+    const TResultadoEnvio r = EnviaPagamentoBanco(Conexao(), 1, &ex_gera_pagamento_eletronico_brasil);
     const QString nome = QStringLiteral("PG") + QDate::currentDate().toString(QStringLiteral("ddMM")) + QStringLiteral("00");
     EXPECT_EQ(r.Situacao, QStringLiteral("E"));
     EXPECT_EQ(r.NomeArquivo, nome);
     EXPECT_EQ(r.Caminho, dir.filePath(nome + QStringLiteral(".REM")));
     EXPECT_TRUE(QFile::exists(r.Caminho));
 
-    lotes = LotesParaEnvio(g_conn);
+    lotes = LotesParaEnvio(Conexao());
     ASSERT_EQ(lotes.size(), 1u);
     EXPECT_EQ(lotes[0].SequencialPagamento, 2);
     try {
-        EnviaPagamentoBanco(g_conn, 1, &ex_gera_pagamento_eletronico_brasil);
+        EnviaPagamentoBanco(Conexao(), 1, &ex_gera_pagamento_eletronico_brasil);
         ADD_FAILURE() << "a batch already sent was sent again";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("O pagamento 1 não existe ou já foi enviado ao banco."));
@@ -682,12 +616,12 @@ TEST_F(ExecucaoRemessa, HostSendsOnlyBatchesNotYetSentThroughTheExport)
 // database; the typed text is bound, never part of the statement.
 TEST_F(ExecucaoRemessa, SendFormShowsAndChangesThePayingAccountsDirectory)
 {
-    auto lotes = LotesParaEnvio(g_conn);
+    auto lotes = LotesParaEnvio(Conexao());
     ASSERT_FALSE(lotes.empty());
     const qint64 conta = lotes[0].SequencialContaCorrente;
     const QString guardado = QStringLiteral("SELECT diretorio_arquivo_remessa FROM zorva_fin.parametro_pagamento_eletronico "
                                             "WHERE sequencial_conta_corrente = %1").arg(conta);
-    TF_Escolher_Lote_Envio tela(g_conn, lotes);
+    TF_Escolher_Lote_Envio tela(Conexao(), lotes);
     EXPECT_EQ(tela.E_Diretorio->text(), dir.path() + u'/');
 
     struct Caso {
@@ -711,17 +645,17 @@ TEST_F(ExecucaoRemessa, SendFormShowsAndChangesThePayingAccountsDirectory)
         if (!c.mensagem.isEmpty())
             dialogos.messageAnswers.push_back(mrOk);
         tela.B_Diretorio->click();
-        EXPECT_EQ(valor(guardado), c.guardado) << c.nome;
+        EXPECT_EQ(Valor(guardado), c.guardado) << c.nome;
         EXPECT_EQ(tela.E_Diretorio->text(), c.guardado) << c.nome;
         const QStringList m = dialogos.messages();
         EXPECT_EQ(m.isEmpty() ? QString() : m.last(), c.mensagem) << c.nome;
     }
     // Only the paying account changed.
-    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.parametro_pagamento_eletronico "
+    EXPECT_EQ(Valor(QStringLiteral("SELECT count(*) FROM zorva_fin.parametro_pagamento_eletronico "
                                    "WHERE diretorio_arquivo_remessa = '%1'").arg(antes)),
-              valor(QStringLiteral("SELECT count(*) - 1 FROM zorva_fin.parametro_pagamento_eletronico")));
+              Valor(QStringLiteral("SELECT count(*) - 1 FROM zorva_fin.parametro_pagamento_eletronico")));
     try {
-        AlteraDiretorioRemessa(g_conn, -1, QStringLiteral("/srv/"));
+        AlteraDiretorioRemessa(Conexao(), -1, QStringLiteral("/srv/"));
         ADD_FAILURE() << "an account without parameters was accepted";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("A conta corrente -1 não tem parâmetros de pagamento eletrônico."));
@@ -733,9 +667,9 @@ TEST_F(ExecucaoRemessa, SendFormShowsAndChangesThePayingAccountsDirectory)
 // batch and sends it; leaving by the exit button or Esc chooses none.
 TEST_F(ExecucaoRemessa, SendFormIsScriptedThroughTheDialogSeam)
 {
-    auto lotes = LotesParaEnvio(g_conn);
+    auto lotes = LotesParaEnvio(Conexao());
     ASSERT_EQ(lotes.size(), 2u);
-    auto* tela = CreateForm<TF_Escolher_Lote_Envio>(g_conn, lotes);
+    auto* tela = CreateForm<TF_Escolher_Lote_Envio>(Conexao(), lotes);
     dialogos.modalScripts.push_back([](QWidget* f) {
         auto* t = static_cast<TF_Escolher_Lote_Envio*>(f);
         t->CB_Lote->setCurrentIndex(1);
@@ -778,13 +712,13 @@ TEST_F(ExecucaoRemessa, EscClosesTheHostsSendForms)
         std::function<QWidget*(TF_Single_Form&)> foco;
     };
     const Caso casos[] = {
-        {"send-to-bank form", [] { return CreateForm<TF_Enviar_Pagamento_Banco>(g_biblioteca); },
+        {"send-to-bank form", [] { return CreateForm<TF_Enviar_Pagamento_Banco>(Biblioteca()); },
          [](TF_Single_Form& f) -> QWidget* { return &f; }},
         {"password form", [] { return CreateForm<TF_Enviar_Pagamento_Banco_Senha>(); },
          [](TF_Single_Form& f) -> QWidget* { return &f; }},
-        {"send screen, directory", [] { return CreateForm<TF_Escolher_Lote_Envio>(g_conn, LotesParaEnvio(g_conn)); },
+        {"send screen, directory", [] { return CreateForm<TF_Escolher_Lote_Envio>(Conexao(), LotesParaEnvio(Conexao())); },
          [](TF_Single_Form& f) -> QWidget* { return static_cast<TF_Escolher_Lote_Envio&>(f).E_Diretorio; }},
-        {"send screen, button", [] { return CreateForm<TF_Escolher_Lote_Envio>(g_conn, LotesParaEnvio(g_conn)); },
+        {"send screen, button", [] { return CreateForm<TF_Escolher_Lote_Envio>(Conexao(), LotesParaEnvio(Conexao())); },
          [](TF_Single_Form& f) -> QWidget* { return static_cast<TF_Escolher_Lote_Envio&>(f).B_Diretorio; }},
     };
     for (const Caso& c : casos) {
@@ -800,7 +734,7 @@ TEST_F(ExecucaoRemessa, EscClosesTheHostsSendForms)
         f->Free();
     }
 
-    auto* tela = CreateForm<TF_Escolher_Lote_Envio>(g_conn, LotesParaEnvio(g_conn));
+    auto* tela = CreateForm<TF_Escolher_Lote_Envio>(Conexao(), LotesParaEnvio(Conexao()));
     tela->Show();
     QApplication::processEvents();
     tela->CB_Lote->SetFocus();
@@ -814,31 +748,31 @@ TEST_F(ExecucaoRemessa, EscClosesTheHostsSendForms)
 
 TEST_F(ExecucaoRemessa, WithoutAHostTransactionTheRecordingIsCommittedWhole)
 {
-    sql(QStringLiteral("ROLLBACK"));
+    Sql(QStringLiteral("ROLLBACK"));
     diretorio(dir.path() + u'/');
     Tela tela(1);
     executa(tela);
-    EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1"));
+    EXPECT_EQ(EstadoDoLote(1), QStringLiteral("E|PG140300|1"));
     // Put the sample back for the other tests.
     diretorio(QStringLiteral("var/remessa/"));
     reabre(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL WHERE sequencial_pagamento = 1"));
-    sql(QStringLiteral("UPDATE zorva_fin.parametro_pagamento_eletronico SET sequencial_paga_eletronico = 0"));
-    sql(QStringLiteral("BEGIN"));
+    Sql(QStringLiteral("UPDATE zorva_fin.parametro_pagamento_eletronico SET sequencial_paga_eletronico = 0"));
+    Sql(QStringLiteral("BEGIN"));
 }
 
 // Only the recording names a batch's file: a batch that names one without
 // being sent (reopened by hand) is not written again.
 TEST_F(ExecucaoRemessa, ABatchThatNamesAFileWithoutBeingSentIsNotSentAgain)
 {
-    sql(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET nome_arquivo = 'PG130300' WHERE sequencial_pagamento = 1"));
+    Sql(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET nome_arquivo = 'PG130300' WHERE sequencial_pagamento = 1"));
     Tela tela(1);
     EXPECT_THROW(executa(tela), EAbort);
     EXPECT_EQ(dialogos.messages(),
               QStringList{QStringLiteral("O lote 1 já foi gerado no arquivo PG130300, mas não está registrado como enviado: nada "
                                          "foi gerado. Confira no banco se o arquivo PG130300 foi recebido; um pagamento que o "
                                          "banco não recebeu é cancelado pelo histórico do título e incluído em outro lote.")});
-    EXPECT_TRUE(arquivos().isEmpty());
-    EXPECT_EQ(estadoDoLote(1), QStringLiteral("A|PG130300|0"));
+    EXPECT_TRUE(Arquivos().isEmpty());
+    EXPECT_EQ(EstadoDoLote(1), QStringLiteral("A|PG130300|0"));
 }
 
 // Crashes and failures at each step of the recording, and what the next run
@@ -849,23 +783,23 @@ protected:
     void SetUp() override
     {
         ExecucaoRemessa::SetUp();
-        sql(QStringLiteral("ROLLBACK"));
+        Sql(QStringLiteral("ROLLBACK"));
         diretorio(dir.path() + u'/');
     }
     void TearDown() override
     {
         reinicia();
         diretorio(QStringLiteral("var/remessa/"));
-        sql(QStringLiteral("BEGIN"));
+        Sql(QStringLiteral("BEGIN"));
         ExecucaoRemessa::TearDown();
     }
     void reinicia()
     {
         reabre(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL WHERE sequencial_pagamento = 1"));
-        sql(QStringLiteral("UPDATE zorva_fin.parametro_pagamento_eletronico SET sequencial_paga_eletronico = 0"));
-        sql(QStringLiteral("DELETE FROM zorva_fin.remessa_pendente"));
-        sql(QStringLiteral("DELETE FROM zorva_fin.remessa_interrompida"));
-        for (const QString& f : arquivos())
+        Sql(QStringLiteral("UPDATE zorva_fin.parametro_pagamento_eletronico SET sequencial_paga_eletronico = 0"));
+        Sql(QStringLiteral("DELETE FROM zorva_fin.remessa_pendente"));
+        Sql(QStringLiteral("DELETE FROM zorva_fin.remessa_interrompida"));
+        for (const QString& f : Arquivos())
             QFile::remove(dir.filePath(f));
     }
 
@@ -881,7 +815,7 @@ protected:
 
     static int sessoes()
     {
-        return valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()")).toInt();
+        return Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()")).toInt();
     }
 
     // Sends batch 1 in a child process on a session of its own, which dies at
@@ -894,8 +828,7 @@ protected:
         const pid_t pid = fork();
         if (pid == 0) {
             PGconn* c = testdb::connect();
-            g_conn = c;  // the parent's session is never touched
-            g_biblioteca->SetHandle(c);
+            UsaConexao(c);  // the parent's session is never touched
             if (!etapa)
                 testdb::exec(c, "BEGIN");
             try {
@@ -962,7 +895,7 @@ TEST_F(CrashRemessa, TheNextRunTellsTheTruthAfterACrashAtEachStep)
     for (const Caso& c : casos) {
         reinicia();
         ASSERT_EQ(morreEm(c.etapa), 3) << c.nome << ": the child did not die where it should";
-        EXPECT_EQ(estadoDoLote(1), c.depoisDaQueda) << c.nome;
+        EXPECT_EQ(EstadoDoLote(1), c.depoisDaQueda) << c.nome;
         if (c.arquivo == Levado)
             QFile::remove(dir.filePath(final));
         if (c.arquivo == Alterado) {
@@ -973,16 +906,16 @@ TEST_F(CrashRemessa, TheNextRunTellsTheTruthAfterACrashAtEachStep)
         dialogos.records.clear();
         if (c.depoisDaQueda.startsWith(u'E')) {
             // Sent: the screen no longer offers it, and its file is in place.
-            EXPECT_EQ(arquivos(), c.arquivos) << c.nome;
-            EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("0")) << c.nome;
+            EXPECT_EQ(Arquivos(), c.arquivos) << c.nome;
+            EXPECT_EQ(Valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("0")) << c.nome;
             continue;
         }
         if (c.pergunta.isEmpty()) {
             Tela tela(1);
             executa(tela);
-            EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1")) << c.nome;
-            EXPECT_EQ(arquivos(), c.arquivos) << c.nome;
-            EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("0")) << c.nome;
+            EXPECT_EQ(EstadoDoLote(1), QStringLiteral("E|PG140300|1")) << c.nome;
+            EXPECT_EQ(Arquivos(), c.arquivos) << c.nome;
+            EXPECT_EQ(Valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("0")) << c.nome;
             continue;
         }
         // Asked by every run until answered; Cancelar, the default, changes nothing.
@@ -995,26 +928,26 @@ TEST_F(CrashRemessa, TheNextRunTellsTheTruthAfterACrashAtEachStep)
             EXPECT_TRUE(dialogos.records[0].text.startsWith(pergunta + c.pergunta)) << c.nome << ": "
                                                                                       << dialogos.records[0].text.toStdString();
             EXPECT_EQ(dialogos.records[0].defaultButton, unsigned(mbCancel)) << c.nome;
-            EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0")) << c.nome;
-            EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("1")) << c.nome;
+            EXPECT_EQ(EstadoDoLote(1), QStringLiteral("A||0")) << c.nome;
+            EXPECT_EQ(Valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("1")) << c.nome;
         }
         // Held: its part is refused in another batch, its items stay as sent.
-        sql(QStringLiteral("BEGIN"));
-        sql(QStringLiteral("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
+        Sql(QStringLiteral("BEGIN"));
+        Sql(QStringLiteral("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
                            "sequencial_conta_corrente, data_pagamento) VALUES (3, 3, 1, 1, '2025-03-17')"));
-        sql(QStringLiteral("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
+        Sql(QStringLiteral("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                            "sequencial_titulo_pagar, id_titulo_pagar_modalidade) VALUES (301, 3, 1, 1)"));
         {
             dialogos.records.clear();
             relatorio.clear();
             Tela outro(3);
             EXPECT_THROW(executa(outro), EAbort) << c.nome;
-            EXPECT_EQ(estadoDoLote(3), QStringLiteral("A||0")) << c.nome;
+            EXPECT_EQ(EstadoDoLote(3), QStringLiteral("A||0")) << c.nome;
             EXPECT_TRUE(relatorio.contains(QStringLiteral("3"))) << c.nome;
         }
-        sql(QStringLiteral("ROLLBACK"));
-        sql(QStringLiteral("DELETE FROM zorva_fin.log_remessa_pagfor"));
-        PGresult* r = PQexec(g_conn, "DELETE FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 101");
+        Sql(QStringLiteral("ROLLBACK"));
+        Sql(QStringLiteral("DELETE FROM zorva_fin.log_remessa_pagfor"));
+        PGresult* r = PQexec(Conexao(), "DELETE FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 101");
         EXPECT_TRUE(QString::fromUtf8(PQresultErrorMessage(r)).contains(QStringLiteral("teve o envio interrompido"))) << c.nome;
         PQclear(r);
 
@@ -1027,22 +960,22 @@ TEST_F(CrashRemessa, TheNextRunTellsTheTruthAfterACrashAtEachStep)
             else
                 EXPECT_THROW(executa(tela), EAbort) << c.nome;
         }
-        EXPECT_EQ(arquivos(), c.arquivos) << c.nome;
-        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("0")) << c.nome;
-        EXPECT_EQ(valor(QStringLiteral("SELECT resolucao FROM zorva_fin.remessa_interrompida")),
+        EXPECT_EQ(Arquivos(), c.arquivos) << c.nome;
+        EXPECT_EQ(Valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("0")) << c.nome;
+        EXPECT_EQ(Valor(QStringLiteral("SELECT resolucao FROM zorva_fin.remessa_interrompida")),
                   c.sim ? QStringLiteral("ENVIADO") : QStringLiteral("LIBERADO"))
             << c.nome;
         if (c.sim) {
-            EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1")) << c.nome;
+            EXPECT_EQ(EstadoDoLote(1), QStringLiteral("E|PG140300|1")) << c.nome;
             continue;
         }
-        EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0")) << c.nome;
+        EXPECT_EQ(EstadoDoLote(1), QStringLiteral("A||0")) << c.nome;
         // Released: the next run sends, under the next name (the first one
         // stays in the folder aside).
         dialogos.records.clear();
         Tela outra(1);
         executa(outra);
-        EXPECT_EQ(estadoDoLote(1).left(2), QStringLiteral("E|")) << c.nome;
+        EXPECT_EQ(EstadoDoLote(1).left(2), QStringLiteral("E|")) << c.nome;
     }
 }
 
@@ -1081,14 +1014,14 @@ TEST_F(CrashRemessa, ACommitWithoutItsReplyIsSettledByTheBatchReadAfresh)
                     << e.what();
             }
         }
-        EXPECT_EQ(estadoDoLote(1), c.estado) << c.nome;
-        EXPECT_EQ(arquivos(), c.arquivos) << c.nome;
+        EXPECT_EQ(EstadoDoLote(1), c.estado) << c.nome;
+        EXPECT_EQ(Arquivos(), c.arquivos) << c.nome;
         // A file that was in the bank's folder is taken out, and its marker
         // holds the batch (its return still settles it) until the clerk answers.
-        EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(estado_arquivo || '|' || destino, ',') FROM zorva_fin.remessa_pendente")),
+        EXPECT_EQ(Valor(QStringLiteral("SELECT string_agg(estado_arquivo || '|' || destino, ',') FROM zorva_fin.remessa_pendente")),
                   c.estado.startsWith(u'E') ? QString() : QStringLiteral("RETIRADO|") + dir.filePath(c.arquivos.first()))
             << c.nome;
-        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_interrompida")), QStringLiteral("0")) << c.nome;
+        EXPECT_EQ(Valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_interrompida")), QStringLiteral("0")) << c.nome;
     }
 }
 
@@ -1097,26 +1030,26 @@ TEST_F(CrashRemessa, TheHostsCommitOrRollbackDecides)
     for (const bool confirma : {true, false}) {
         reinicia();
         dialogos.records.clear();
-        sql(QStringLiteral("BEGIN"));
+        Sql(QStringLiteral("BEGIN"));
         {
             Tela tela(1);
             executa(tela);
         }
         // Until the host decides, another run leaves the file alone.
-        sql(QStringLiteral("SAVEPOINT outro"));
+        Sql(QStringLiteral("SAVEPOINT outro"));
         {
             Tela tela(2);
             EXPECT_THROW(executa(tela), EAbort);
         }
-        sql(QStringLiteral("ROLLBACK TO SAVEPOINT outro"));
+        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT outro"));
         EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("PG140300.REM"))));
-        sql(confirma ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
-        sql(QStringLiteral("DELETE FROM zorva_fin.log_remessa_pagfor"));
+        Sql(confirma ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        Sql(QStringLiteral("DELETE FROM zorva_fin.log_remessa_pagfor"));
 
         const QString nome = confirma ? "commit" : "rollback";
-        EXPECT_EQ(estadoDoLote(1), confirma ? QStringLiteral("E|PG140300|1") : QStringLiteral("A||0")) << nome.toStdString();
+        EXPECT_EQ(EstadoDoLote(1), confirma ? QStringLiteral("E|PG140300|1") : QStringLiteral("A||0")) << nome.toStdString();
         if (confirma) {
-            EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("0"));
+            EXPECT_EQ(Valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")), QStringLiteral("0"));
             continue;
         }
         // Rolled back: the next run takes the file out of the bank's folder
@@ -1127,7 +1060,7 @@ TEST_F(CrashRemessa, TheHostsCommitOrRollbackDecides)
         EXPECT_THROW(executa(tela), EAbort);
         ASSERT_EQ(dialogos.messages().size(), 1);
         EXPECT_TRUE(dialogos.messages().first().contains(QStringLiteral("foi retirado dele (está guardado como")));
-        EXPECT_EQ(arquivos(), QStringList{QStringLiteral("~PG140300.REM.20250314-103005.interrompido")});
+        EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("~PG140300.REM.20250314-103005.interrompido")});
     }
 }
 
@@ -1177,7 +1110,7 @@ TEST_F(CrashRemessa, AnInterruptedRunOfAnotherWorkstationIsResolvedFromThisOne)
     for (const Caso& c : casos) {
         reinicia();
         ASSERT_EQ(morreEm(c.etapa), 3) << c.nome;
-        PGresult* muda = PQexecParams(g_conn, "UPDATE zorva_fin.remessa_pendente SET estacao = $1", 1, nullptr,
+        PGresult* muda = PQexecParams(Conexao(), "UPDATE zorva_fin.remessa_pendente SET estacao = $1", 1, nullptr,
                                       std::vector<const char*>{c.estacao.toUtf8().constData()}.data(), nullptr, nullptr, 0);
         PQclear(muda);
         if (c.foraDeAlcance)
@@ -1205,18 +1138,18 @@ TEST_F(CrashRemessa, AnInterruptedRunOfAnotherWorkstationIsResolvedFromThisOne)
                 mensagens.takeFirst();  // the confirmation
         }
         EXPECT_EQ(mensagens, c.mensagens) << c.nome;
-        EXPECT_EQ(estadoDoLote(1), c.estado) << c.nome;
-        EXPECT_EQ(arquivos(), c.arquivosDepois) << c.nome;
-        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")),
+        EXPECT_EQ(EstadoDoLote(1), c.estado) << c.nome;
+        EXPECT_EQ(Arquivos(), c.arquivosDepois) << c.nome;
+        EXPECT_EQ(Valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")),
                   c.resolvido.isEmpty() && c.abandona ? QStringLiteral("1") : QStringLiteral("0"))
             << c.nome;
-        EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(resolucao || '|' || nome_arquivo || '|' || COALESCE(destino, ''), ',') "
+        EXPECT_EQ(Valor(QStringLiteral("SELECT string_agg(resolucao || '|' || nome_arquivo || '|' || COALESCE(destino, ''), ',') "
                                        "FROM zorva_fin.remessa_interrompida")),
                   c.resolvido)
             << c.nome;
         if (c.resolvido.isEmpty() && c.abandona) {
             // Unresolved: the batch keeps what its file pays.
-            PGresult* r = PQexec(g_conn, "UPDATE zorva_fin.titulo_pagar_modalidade SET valor = 1 WHERE id_titulo_pagar_modalidade = 1");
+            PGresult* r = PQexec(Conexao(), "UPDATE zorva_fin.titulo_pagar_modalidade SET valor = 1 WHERE id_titulo_pagar_modalidade = 1");
             EXPECT_TRUE(QString::fromUtf8(PQresultErrorMessage(r)).contains(QStringLiteral("teve o envio interrompido depois de "
                                                                                            "gravar o arquivo PG140300")))
                 << c.nome << ": " << PQresultErrorMessage(r);
@@ -1226,7 +1159,7 @@ TEST_F(CrashRemessa, AnInterruptedRunOfAnotherWorkstationIsResolvedFromThisOne)
             dialogos.records.clear();
             Tela outra(1);
             executa(outra);
-            EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1")) << c.nome;
+            EXPECT_EQ(EstadoDoLote(1), QStringLiteral("E|PG140300|1")) << c.nome;
         }
     }
 }
@@ -1244,29 +1177,28 @@ protected:
         outra = testdb::connect();
         // A run that waited on the other would hang the test: it fails instead.
         testdb::exec(outra, "SET lock_timeout = '20s'");
-        testdb::exec(g_conn, "SET lock_timeout = '20s'");
+        testdb::exec(Conexao(), "SET lock_timeout = '20s'");
     }
     void TearDown() override
     {
         PQfinish(outra);
-        testdb::exec(g_conn, "SET lock_timeout = 0");
+        testdb::exec(Conexao(), "SET lock_timeout = 0");
         // Unsent first: the items of a sent batch stay where they are.
         reiniciaLotes();
-        sql(QStringLiteral("UPDATE zorva_fin.item_pagamento_eletronico SET sequencial_pagamento = 1 WHERE sequencial_item_pagamento = 101"));
-        sql(QStringLiteral("DELETE FROM zorva_fin.pagamento_eletronico WHERE sequencial_pagamento = 3"));
+        Sql(QStringLiteral("UPDATE zorva_fin.item_pagamento_eletronico SET sequencial_pagamento = 1 WHERE sequencial_item_pagamento = 101"));
+        Sql(QStringLiteral("DELETE FROM zorva_fin.pagamento_eletronico WHERE sequencial_pagamento = 3"));
         CrashRemessa::TearDown();
     }
     // Both sessions went with a restarted server: new ones in their places.
     void reconectaAposReinicio()
     {
-        g_biblioteca->SetHandle(nullptr);
-        PQfinish(g_conn);
+        Biblioteca()->SetHandle(nullptr);
+        PQfinish(Conexao());
         PQfinish(outra);
-        g_conn = testdb::connect();
-        g_biblioteca->SetHandle(g_conn);
+        UsaConexao(testdb::connect());
         outra = testdb::connect();
         testdb::exec(outra, "SET lock_timeout = '20s'");
-        testdb::exec(g_conn, "SET lock_timeout = '20s'");
+        testdb::exec(Conexao(), "SET lock_timeout = '20s'");
     }
     // Both batches unsent, nothing in the folder.
     void reiniciaLotes()
@@ -1278,9 +1210,9 @@ protected:
     // Batch 3: item 101 of batch 1, of the same account and payment day.
     void segundoLote()
     {
-        sql(QStringLiteral("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
+        Sql(QStringLiteral("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
                            "sequencial_conta_corrente, data_pagamento) VALUES (3, 3, 1, 1, '2025-03-17')"));
-        sql(QStringLiteral("UPDATE zorva_fin.item_pagamento_eletronico SET sequencial_pagamento = 3 WHERE sequencial_item_pagamento = 101"));
+        Sql(QStringLiteral("UPDATE zorva_fin.item_pagamento_eletronico SET sequencial_pagamento = 3 WHERE sequencial_item_pagamento = 101"));
     }
 
     struct Envio {
@@ -1293,8 +1225,8 @@ protected:
     // read the batch and before the run starts.
     Envio envia(PGconn* sessao, int lote, std::optional<TEtapaRemessa> etapa = {}, const std::function<void()>& meio = {})
     {
-        PGconn* anterior = g_biblioteca->Handle();
-        g_biblioteca->SetHandle(sessao);
+        PGconn* anterior = Biblioteca()->Handle();
+        Biblioteca()->SetHandle(sessao);
         QStringList proprias;
         int desde = int(dialogos.messages().size());
         auto outraVez = [&] {
@@ -1304,7 +1236,7 @@ protected:
         };
         Envio r;
         try {
-            amostra::TelaEnvio tela(sessao, lote);
+            execucao_banco::TelaEnvio tela(sessao, lote);
             if (!etapa && meio)
                 outraVez();
             executa(tela, TLeiauteRemessa::BancoDoBrasil, semLog([&](TEtapaRemessa e) {
@@ -1315,10 +1247,10 @@ protected:
         } catch (const EAbort&) {
             r.abandonado = true;
         } catch (...) {
-            g_biblioteca->SetHandle(anterior);
+            Biblioteca()->SetHandle(anterior);
             throw;
         }
-        g_biblioteca->SetHandle(anterior);
+        Biblioteca()->SetHandle(anterior);
         r.mensagens = proprias + dialogos.messages().mid(desde);
         return r;
     }
@@ -1326,8 +1258,8 @@ protected:
     {
         return QStringLiteral("Arquivo ") + dir.filePath(nome + QStringLiteral(".REM")) + QStringLiteral(" gerado !");
     }
-    std::string conteudo(const QString& nome) const { return lerArquivo(dir.filePath(nome + QStringLiteral(".REM")).toStdString()); }
-    QString marcadores() { return valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")); }
+    std::string conteudo(const QString& nome) const { return LerArquivo(dir.filePath(nome + QStringLiteral(".REM")).toStdString()); }
+    QString marcadores() { return Valor(QStringLiteral("SELECT count(*) FROM zorva_fin.remessa_pendente")); }
 
     PGconn* outra = nullptr;
 };
@@ -1354,8 +1286,8 @@ TEST_F(DuasEstacoes, TheSameBatchFromTwoWorkstationsIsSentOnce)
         for (const bool primeiraNoTeste : {true, false}) {
             const std::string nome = std::string(c.nome) + (primeiraNoTeste ? " (primeira na sessão do teste)" : " (primeira na outra)");
             reiniciaLotes();
-            PGconn* primeira = primeiraNoTeste ? g_conn : outra;
-            PGconn* segunda = primeiraNoTeste ? outra : g_conn;
+            PGconn* primeira = primeiraNoTeste ? Conexao() : outra;
+            PGconn* segunda = primeiraNoTeste ? outra : Conexao();
             Envio depois;
             const Envio antes = envia(primeira, 1, c.etapa, [&] { depois = envia(segunda, 1); });
             // Without a point the second run went first and sent the batch.
@@ -1365,9 +1297,9 @@ TEST_F(DuasEstacoes, TheSameBatchFromTwoWorkstationsIsSentOnce)
             EXPECT_EQ(enviou.mensagens, QStringList{gerado(QStringLiteral("PG140300"))}) << nome;
             EXPECT_TRUE(parou.abandonado) << nome;
             EXPECT_EQ(parou.mensagens, QStringList{c.segunda}) << nome;
-            EXPECT_EQ(arquivos(), QStringList{QStringLiteral("PG140300.REM")}) << nome;
-            EXPECT_TRUE(conteudo(QStringLiteral("PG140300")) == lerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM")) << nome;
-            EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1")) << nome;
+            EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("PG140300.REM")}) << nome;
+            EXPECT_TRUE(conteudo(QStringLiteral("PG140300")) == LerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM")) << nome;
+            EXPECT_EQ(EstadoDoLote(1), QStringLiteral("E|PG140300|1")) << nome;
             EXPECT_EQ(marcadores(), QStringLiteral("0")) << nome;
         }
     }
@@ -1381,30 +1313,30 @@ TEST_F(DuasEstacoes, TheHostsOpenTransactionHoldsTheBatchOnlyOnceRecorded)
     const QString ocupado = QStringLiteral("O lote 1 já está sendo enviado por outro usuário!");
     for (const bool confirma : {true, false}) {
         reiniciaLotes();
-        sql(QStringLiteral("BEGIN"));
-        const Envio primeira = envia(g_conn, 1);
+        Sql(QStringLiteral("BEGIN"));
+        const Envio primeira = envia(Conexao(), 1);
         EXPECT_EQ(primeira.mensagens, QStringList{gerado(QStringLiteral("PG140300"))});
         const Envio segunda = envia(outra, 1);
         EXPECT_TRUE(segunda.abandonado);
         EXPECT_EQ(segunda.mensagens, QStringList{ocupado});
-        EXPECT_EQ(arquivos(), QStringList{QStringLiteral("PG140300.REM")});
-        sql(confirma ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
-        EXPECT_EQ(estadoDoLote(1), confirma ? QStringLiteral("E|PG140300|1") : QStringLiteral("A||0"));
+        EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("PG140300.REM")});
+        Sql(confirma ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        EXPECT_EQ(EstadoDoLote(1), confirma ? QStringLiteral("E|PG140300|1") : QStringLiteral("A||0"));
         EXPECT_EQ(marcadores(), confirma ? QStringLiteral("0") : QStringLiteral("1"));
     }
 
     // Abandoned once its name was reserved: nothing is held, the other sends.
     reiniciaLotes();
-    sql(QStringLiteral("BEGIN"));
-    const Envio abandonada = envia(g_conn, 1, TEtapaRemessa::Nomeado, [] { Abort(); });
+    Sql(QStringLiteral("BEGIN"));
+    const Envio abandonada = envia(Conexao(), 1, TEtapaRemessa::Nomeado, [] { Abort(); });
     EXPECT_TRUE(abandonada.abandonado);
     EXPECT_EQ(marcadores(), QStringLiteral("0"));
     const Envio outraEstacao = envia(outra, 1);
     EXPECT_FALSE(outraEstacao.abandonado);
     EXPECT_EQ(outraEstacao.mensagens, QStringList{gerado(QStringLiteral("PG140300"))});
-    sql(QStringLiteral("ROLLBACK"));
-    EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1"));
-    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("PG140300.REM")});
+    Sql(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(EstadoDoLote(1), QStringLiteral("E|PG140300|1"));
+    EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("PG140300.REM")});
 }
 
 TEST_F(DuasEstacoes, TwoBatchesAtOnceGetTwoNamesEachWithItsOwnPayments)
@@ -1415,10 +1347,10 @@ TEST_F(DuasEstacoes, TwoBatchesAtOnceGetTwoNamesEachWithItsOwnPayments)
     // batch's file holds does not depend on its name.
     std::map<int, std::string> proprio;
     reiniciaLotes();
-    envia(g_conn, 1);
-    envia(g_conn, 3);
-    ASSERT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|2"));
-    ASSERT_EQ(estadoDoLote(3), QStringLiteral("E|PG140301|2"));
+    envia(Conexao(), 1);
+    envia(Conexao(), 3);
+    ASSERT_EQ(EstadoDoLote(1), QStringLiteral("E|PG140300|2"));
+    ASSERT_EQ(EstadoDoLote(3), QStringLiteral("E|PG140301|2"));
     proprio[1] = conteudo(QStringLiteral("PG140300"));
     proprio[3] = conteudo(QStringLiteral("PG140301"));
     ASSERT_NE(proprio[1], proprio[3]);
@@ -1441,14 +1373,14 @@ TEST_F(DuasEstacoes, TwoBatchesAtOnceGetTwoNamesEachWithItsOwnPayments)
             const int primeiro = loteUmPrimeiro ? 1 : 3;
             const int segundo = loteUmPrimeiro ? 3 : 1;
             Envio depois;
-            const Envio antes = envia(g_conn, primeiro, c.etapa, [&] { depois = envia(outra, segundo); });
+            const Envio antes = envia(Conexao(), primeiro, c.etapa, [&] { depois = envia(outra, segundo); });
             const QString nomePrimeiro = c.primeiraComZero ? QStringLiteral("PG140300") : QStringLiteral("PG140301");
             const QString nomeSegundo = c.primeiraComZero ? QStringLiteral("PG140301") : QStringLiteral("PG140300");
             EXPECT_EQ(antes.mensagens, QStringList{gerado(nomePrimeiro)}) << nome;
             EXPECT_EQ(depois.mensagens, QStringList{gerado(nomeSegundo)}) << nome;
-            EXPECT_EQ(estadoDoLote(primeiro), QStringLiteral("E|%1|2").arg(nomePrimeiro)) << nome;
-            EXPECT_EQ(estadoDoLote(segundo), QStringLiteral("E|%1|2").arg(nomeSegundo)) << nome;
-            EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("PG140300.REM"), QStringLiteral("PG140301.REM")})) << nome;
+            EXPECT_EQ(EstadoDoLote(primeiro), QStringLiteral("E|%1|2").arg(nomePrimeiro)) << nome;
+            EXPECT_EQ(EstadoDoLote(segundo), QStringLiteral("E|%1|2").arg(nomeSegundo)) << nome;
+            EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("PG140300.REM"), QStringLiteral("PG140301.REM")})) << nome;
             EXPECT_TRUE(conteudo(nomePrimeiro) == proprio[primeiro]) << nome;
             EXPECT_TRUE(conteudo(nomeSegundo) == proprio[segundo]) << nome;
             EXPECT_EQ(marcadores(), QStringLiteral("0")) << nome;
@@ -1471,7 +1403,7 @@ TEST_F(DuasEstacoes, ANameAnotherRunReservedIsAskedAgain)
     const QString outro = dir.filePath(QStringLiteral("Outro.REM"));
     dialogos.fileAnswers = {reservado, outro};
     Envio segunda;
-    const Envio primeira = envia(g_conn, 1, TEtapaRemessa::Nomeado, [&] { segunda = envia(outra, 3); });
+    const Envio primeira = envia(Conexao(), 1, TEtapaRemessa::Nomeado, [&] { segunda = envia(outra, 3); });
     EXPECT_EQ(segunda.mensagens,
               (QStringList{QStringLiteral("O arquivo ") + dir.filePath(QStringLiteral("PG140301.REM")) +
                                QStringLiteral(" já existe no diretório! Por favor, digite outro nome!"),
@@ -1479,9 +1411,9 @@ TEST_F(DuasEstacoes, ANameAnotherRunReservedIsAskedAgain)
                                QStringLiteral(" já está sendo gerado por outro envio! Por favor, digite outro nome!"),
                            QStringLiteral("Arquivo ") + outro + QStringLiteral(" gerado !")}));
     EXPECT_EQ(primeira.mensagens, QStringList{gerado(QStringLiteral("PG140300"))});
-    EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|2"));
-    EXPECT_EQ(estadoDoLote(3), QStringLiteral("E|Outro|2"));
-    EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("Outro.REM"), QStringLiteral("PG140300.REM"), QStringLiteral("PG140301.REM")}));
+    EXPECT_EQ(EstadoDoLote(1), QStringLiteral("E|PG140300|2"));
+    EXPECT_EQ(EstadoDoLote(3), QStringLiteral("E|Outro|2"));
+    EXPECT_EQ(Arquivos(), (QStringList{QStringLiteral("Outro.REM"), QStringLiteral("PG140300.REM"), QStringLiteral("PG140301.REM")}));
     EXPECT_EQ(conteudo(QStringLiteral("PG140301")), "do banco");
     EXPECT_EQ(marcadores(), QStringLiteral("0"));
 }
@@ -1490,19 +1422,19 @@ TEST_F(DuasEstacoes, ANameAnotherRunReservedIsAskedAgain)
 // says which batch is being sent instead of an edit.
 TEST_F(DuasEstacoes, ARunHoldingAPartNamesItsBatchToTheOtherRun)
 {
-    sql(QStringLiteral("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
+    Sql(QStringLiteral("INSERT INTO zorva_fin.pagamento_eletronico (sequencial_pagamento, numero_pagamento, codigo_empresa, "
                        "sequencial_conta_corrente, data_pagamento) VALUES (3, 3, 1, 1, '2025-03-17')"));
-    sql(QStringLiteral("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
+    Sql(QStringLiteral("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                        "sequencial_titulo_pagar, id_titulo_pagar_modalidade) VALUES (301, 3, 1, 1)"));
     reiniciaLotes();
     Envio segunda;
-    const Envio primeira = envia(g_conn, 1, TEtapaRemessa::Reivindicado, [&] { segunda = envia(outra, 3); });
+    const Envio primeira = envia(Conexao(), 1, TEtapaRemessa::Reivindicado, [&] { segunda = envia(outra, 3); });
     EXPECT_TRUE(segunda.abandonado);
     EXPECT_EQ(segunda.mensagens,
               QStringList{QStringLiteral("Uma parcela de pagamento do lote 3 também está no lote 1, que está sendo enviado por "
                                          "outro usuário: nada foi gerado. Envie o lote 3 quando o envio do lote 1 terminar.")});
     EXPECT_EQ(primeira.mensagens, QStringList{gerado(QStringLiteral("PG140300"))});
-    sql(QStringLiteral("DELETE FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 301"));
+    Sql(QStringLiteral("DELETE FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 301"));
 }
 
 // Another workstation edits batch 1 while it is sent: an item added (a new
@@ -1517,7 +1449,7 @@ protected:
     void SetUp() override
     {
         DuasEstacoes::SetUp();
-        sql(QStringLiteral("INSERT INTO zorva_fin.titulo_pagar_modalidade "
+        Sql(QStringLiteral("INSERT INTO zorva_fin.titulo_pagar_modalidade "
                            "SELECT (jsonb_populate_record(NULL::zorva_fin.titulo_pagar_modalidade, to_jsonb(m) || "
                            "'{\"id_titulo_pagar_modalidade\": 9001, \"valor\": 250.00}')).* "
                            "FROM zorva_fin.titulo_pagar_modalidade m WHERE id_titulo_pagar_modalidade = 1"));
@@ -1526,24 +1458,24 @@ protected:
     {
         reiniciaLotes();
         desfaz();
-        sql(QStringLiteral("DELETE FROM zorva_fin.titulo_pagar_modalidade WHERE id_titulo_pagar_modalidade = 9001"));
+        Sql(QStringLiteral("DELETE FROM zorva_fin.titulo_pagar_modalidade WHERE id_titulo_pagar_modalidade = 9001"));
         DuasEstacoes::TearDown();
     }
     // Batch 1 as the sample has it, unsent.
     void desfaz()
     {
-        sql(QStringLiteral("DELETE FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 109"));
-        sql(QStringLiteral("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
+        Sql(QStringLiteral("DELETE FROM zorva_fin.item_pagamento_eletronico WHERE sequencial_item_pagamento = 109"));
+        Sql(QStringLiteral("INSERT INTO zorva_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento, "
                            "sequencial_titulo_pagar, id_titulo_pagar_modalidade) VALUES (108, 1, 8, 8) ON CONFLICT DO NOTHING"));
-        sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET valor = 1500.00, finalidade_doc = '20' "
+        Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET valor = 1500.00, finalidade_doc = '20' "
                            "WHERE id_titulo_pagar_modalidade = 1"));
-        sql(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET observacao = 'Fornecedores, boletos e tributos da semana' "
+        Sql(QStringLiteral("UPDATE zorva_fin.pagamento_eletronico SET observacao = 'Fornecedores, boletos e tributos da semana' "
                            "WHERE sequencial_pagamento = 1"));
     }
     // What batch 1's items pay, as recorded.
     Currency valorDoLote()
     {
-        return Currency::fromString(valor(QStringLiteral(
+        return Currency::fromString(Valor(QStringLiteral(
             "SELECT (SELECT COALESCE(sum(m.valor), 0) FROM zorva_fin.item_pagamento_eletronico i "
             "JOIN zorva_fin.titulo_pagar_modalidade m USING (id_titulo_pagar_modalidade) WHERE i.sequencial_pagamento = 1) + "
             "(SELECT COALESCE(sum(valor), 0) FROM zorva_fin.item_pagamento_transferencia WHERE sequencial_pagamento = 1)")));
@@ -1616,25 +1548,25 @@ TEST_F(EdicaoDoLote, AnEditInFlightStopsTheRunAndTheNextFilePaysTheBatchAsEdited
             const std::string nome = std::string(e.nome) + (edicaoNoTeste ? " (edição na sessão do teste)" : " (edição na outra)");
             reiniciaLotes();
             desfaz();
-            PGconn* edita = edicaoNoTeste ? g_conn : outra;
-            PGconn* envio = edicaoNoTeste ? outra : g_conn;
+            PGconn* edita = edicaoNoTeste ? Conexao() : outra;
+            PGconn* envio = edicaoNoTeste ? outra : Conexao();
             testdb::exec(edita, "BEGIN");
             testdb::exec(edita, e.sql);
             const Envio parou = envia(envio, 1);
             EXPECT_TRUE(parou.abandonado) << nome;
             EXPECT_EQ(parou.mensagens, QStringList{emEdicao}) << nome;
-            EXPECT_TRUE(arquivos().isEmpty()) << nome;
+            EXPECT_TRUE(Arquivos().isEmpty()) << nome;
             EXPECT_EQ(marcadores(), QStringLiteral("0")) << nome;
             testdb::exec(edita, "COMMIT");
-            EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0")) << nome;
+            EXPECT_EQ(EstadoDoLote(1), QStringLiteral("A||0")) << nome;
             // The edit took: the amount moved with every edit of an item or an amount.
             EXPECT_EQ(valorDoLote() != antes, !doLote && std::strcmp(e.nome, "finalidade alterada") != 0) << nome;
 
             const Envio enviou = envia(envio, 1);
             EXPECT_EQ(enviou.mensagens, QStringList{gerado(QStringLiteral("PG140300"))}) << nome;
-            EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1")) << nome;
+            EXPECT_EQ(EstadoDoLote(1), QStringLiteral("E|PG140300|1")) << nome;
             EXPECT_EQ(enviou.valorGerado, valorDoLote()) << nome;
-            EXPECT_EQ(conteudo(QStringLiteral("PG140300")) == lerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM"), doLote) << nome;
+            EXPECT_EQ(conteudo(QStringLiteral("PG140300")) == LerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM"), doLote) << nome;
         }
     }
 }
@@ -1650,8 +1582,8 @@ TEST_F(EdicaoDoLote, AnEditOnceTheRunHoldsTheBatchWaitsAndIsRefused)
                                          (edicaoNoTeste ? " (edição na sessão do teste)" : " (edição na outra)");
                 reiniciaLotes();
                 desfaz();
-                PGconn* edita = edicaoNoTeste ? g_conn : outra;
-                PGconn* envio = edicaoNoTeste ? outra : g_conn;
+                PGconn* edita = edicaoNoTeste ? Conexao() : outra;
+                PGconn* envio = edicaoNoTeste ? outra : Conexao();
                 const Envio enviou = envia(envio, 1, etapa, [&] {
                     ASSERT_EQ(PQsendQuery(edita, e.sql), 1) << nome;
                     esperaTrava(edita);
@@ -1659,10 +1591,10 @@ TEST_F(EdicaoDoLote, AnEditOnceTheRunHoldsTheBatchWaitsAndIsRefused)
                 });
                 EXPECT_EQ(erroDe(edita), QString::fromUtf8(e.recusa)) << nome;
                 EXPECT_EQ(enviou.mensagens, QStringList{gerado(QStringLiteral("PG140300"))}) << nome;
-                EXPECT_EQ(estadoDoLote(1), QStringLiteral("E|PG140300|1")) << nome;
+                EXPECT_EQ(EstadoDoLote(1), QStringLiteral("E|PG140300|1")) << nome;
                 EXPECT_EQ(valorDoLote(), antes) << nome;
                 EXPECT_EQ(enviou.valorGerado, antes) << nome;
-                EXPECT_TRUE(conteudo(QStringLiteral("PG140300")) == lerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM")) << nome;
+                EXPECT_TRUE(conteudo(QStringLiteral("PG140300")) == LerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM")) << nome;
             }
         }
     }
@@ -1686,20 +1618,20 @@ TEST_F(DuasEstacoes, AFaultOfTheDatabaseIsSaidInPortugueseFirst)
     const QByteArray pid = QByteArray::number(PQbackendPID(outra));
     const Caso casos[] = {
         {"sessão encerrada pelo servidor",
-         [&] { testdb::exec(g_conn, "SELECT pg_terminate_backend(" + pid.toStdString() + ")"); }, {parado, perdida},
+         [&] { testdb::exec(Conexao(), "SELECT pg_terminate_backend(" + pid.toStdString() + ")"); }, {parado, perdida},
          [&] {
              PQfinish(outra);
              outra = testdb::connect();
          }},
         {"tempo limite da consulta",
          [&] {
-             testdb::exec(g_conn, "BEGIN");
-             testdb::exec(g_conn, "LOCK TABLE zorva_fin.titulo_pagar IN ACCESS EXCLUSIVE MODE");
+             testdb::exec(Conexao(), "BEGIN");
+             testdb::exec(Conexao(), "LOCK TABLE zorva_fin.titulo_pagar IN ACCESS EXCLUSIVE MODE");
              testdb::exec(outra, "SET statement_timeout = '300ms'");
          },
          {cancelada},
          [&] {
-             testdb::exec(g_conn, "ROLLBACK");
+             testdb::exec(Conexao(), "ROLLBACK");
              testdb::exec(outra, "RESET statement_timeout");
          }},
     };
@@ -1716,8 +1648,8 @@ TEST_F(DuasEstacoes, AFaultOfTheDatabaseIsSaidInPortugueseFirst)
         EXPECT_TRUE(std::any_of(c.inicios.begin(), c.inicios.end(), [&](const QString& i) { return mensagem.startsWith(i); }))
             << c.nome << ": " << mensagem.toStdString();
         EXPECT_TRUE(mensagem.contains(QStringLiteral("\n\n"))) << c.nome << ": the server's text follows";
-        EXPECT_EQ(estadoDoLote(1), QStringLiteral("A||0")) << c.nome;
-        EXPECT_TRUE(arquivos().isEmpty()) << c.nome;
+        EXPECT_EQ(EstadoDoLote(1), QStringLiteral("A||0")) << c.nome;
+        EXPECT_TRUE(Arquivos().isEmpty()) << c.nome;
         EXPECT_EQ(marcadores(), QStringLiteral("0")) << c.nome;
     }
 }
@@ -1755,8 +1687,8 @@ TEST_F(DuasEstacoes, AServerRestartAtEveryStageIsSaidInPortugueseAndLeavesNothin
             EXPECT_TRUE(mensagem.startsWith(parado) || mensagem.startsWith(perdida)) << nome << ": " << mensagem.toStdString();
             EXPECT_TRUE(mensagem.contains(QStringLiteral("\n\n"))) << nome << ": the server's text follows";
         }
-        EXPECT_EQ(estadoDoLote(1), enviado ? QStringLiteral("E|PG140300|1") : QStringLiteral("A||0")) << nome;
-        EXPECT_EQ(arquivos().contains(QStringLiteral("PG140300.REM")), enviado) << nome;
+        EXPECT_EQ(EstadoDoLote(1), enviado ? QStringLiteral("E|PG140300|1") : QStringLiteral("A||0")) << nome;
+        EXPECT_EQ(Arquivos().contains(QStringLiteral("PG140300.REM")), enviado) << nome;
     }
 }
 

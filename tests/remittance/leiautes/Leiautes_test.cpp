@@ -97,8 +97,33 @@ TEST(Leiautes, EachReturnIsABankOfTheReturnScreen)
         EXPECT_TRUE(lidos.count(chave)) << chave << " reads no layout's returns";
 }
 
+// A layout's returns are read by a reader of the return screen, and what
+// they say paid is settled: a descriptor left without its return fails here
+// (Citibank's is the one layout whose returns no reader takes), and every
+// bank of the screen has the table of codes that ConfirmaPagamento reads, a
+// paid code of it confirming the payment.
+TEST(Leiautes, EachLayoutsReturnIsReadAndConfirmsWhatWasPaid)
+{
+    const std::set<std::string> semLeitor = {"Citibank"};
+    for (const TDescritorLeiaute* d : Descritores()) {
+        if (semLeitor.count(d->Nome))
+            EXPECT_EQ(d->Retorno, nullptr) << d->Nome << " has a return reader now: take it off the list here";
+        else
+            EXPECT_NE(d->Retorno, nullptr) << d->Nome << ": Retorno = nullptr, no reader takes its returns";
+    }
+    for (const BancoRetorno& b : BancosDeRetorno()) {
+        ASSERT_TRUE(b.ocorrencias) << b.chave << ": no table of codes for ConfirmaPagamento";
+        const QString pagas = QString::fromLatin1(b.ocorrencias->pagas ? b.ocorrencias->pagas : "");
+        const QString paga = pagas.section(u' ', 0, 0);
+        ASSERT_FALSE(paga.isEmpty()) << b.chave << ": ConfirmaPagamento confirms no payment of it";
+        EXPECT_EQ(RespostaDasOcorrencias(*b.ocorrencias, 0, [&](int i) { return i ? QString() : paga; }), RespostaBanco::Paga)
+            << b.chave << ": " << paga.toStdString();
+    }
+}
+
 // The codes a writer sends are chosen in the payment-method editor's tab of
-// its bank: every layout of a bank of its own has one.
+// its bank: every layout of a bank of its own has one (the editor's test
+// finds the bank's list on it).
 TEST(Leiautes, EachBanksLayoutHasItsTabInThePaymentMethodEditor)
 {
     for (const TDescritorLeiaute* d : Descritores()) {

@@ -30,7 +30,7 @@
 #include <set>
 #include <string_view>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QtPrinters.h"
 
 namespace {
 
@@ -40,10 +40,26 @@ struct Escritor {
     std::function<std::unique_ptr<TEscritorRemessa>()> cria;
 };
 
+// What the writer answered the run of the columns its records carry as the
+// payee's document: how many items named one.
+struct DocumentosRespondidos {
+    int comDocumento = 0;
+};
+
+template <class T>
+struct Respondendo : T, DocumentosRespondidos {
+    QString DocumentoDoFavorecido(const TDataSet& item) override
+    {
+        QString coluna = T::DocumentoDoFavorecido(item);
+        comDocumento += !coluna.isEmpty();
+        return coluna;
+    }
+};
+
 template <class T>
 std::function<std::unique_ptr<TEscritorRemessa>()> de()
 {
-    return [] { return std::make_unique<T>(); };
+    return [] { return std::make_unique<Respondendo<T>>(); };
 }
 
 // The eleven writers on their sample batches.
@@ -69,13 +85,20 @@ class RecusasComuns : public execucao_banco::Execucao {
 protected:
     // The run of the writer on its batch, refused: the log's lines, after
     // checking that nothing was written or recorded.
+    // The log is empty before the run, so that the writer is refused by its
+    // own lines only: a run stops on any line of the log.
     QStringList recusado(const Escritor& e)
     {
+        auto escritor = e.cria();
+        return recusado(e, *escritor);
+    }
+    QStringList recusado(const Escritor& e, TEscritorRemessa& escritor)
+    {
+        EXPECT_EQ(Log(), QStringList{}) << e.nome << ": the log holds lines of a run before";
         const QString antes = EstadoDoLote(e.lote);
         dialogos.records.clear();
         Tela tela(e.lote);
-        auto escritor = e.cria();
-        EXPECT_THROW(Executa(tela, *escritor), EAbort) << e.nome;
+        EXPECT_THROW(Executa(tela, escritor), EAbort) << e.nome;
         EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("Envio do arquivo cancelado !")}) << e.nome;
         EXPECT_EQ(Arquivos(), QStringList{}) << e.nome;
         EXPECT_EQ(EstadoDoLote(e.lote), antes) << e.nome;
@@ -119,6 +142,18 @@ protected:
             .split(u':', Qt::SkipEmptyParts);
     }
 
+    // Whether the writer's records carry the payee's document for an item
+    // of its batch, as the writer answers the run that sends it.
+    bool carregaDocumento(const Escritor& e)
+    {
+        Sql(QStringLiteral("SAVEPOINT caso"));
+        auto escritor = e.cria();
+        dialogos.records.clear();
+        Tela tela(e.lote);
+        EXPECT_NO_THROW(Executa(tela, *escritor)) << e.nome << ": " << Log().join(u'\n').toStdString();
+        desfazCaso();
+        return dynamic_cast<const DocumentosRespondidos&>(*escritor).comDocumento > 0;
+    }
     // The case's savepoint rolled back, and what a run that sent the batch
     // left outside it.
     void desfazCaso()
@@ -172,10 +207,9 @@ TEST_F(RecusasComuns, AnAmountToPayOfZeroOrLessIsRefusedByEveryWriter)
             // refused again for the amount they cannot carry.
             QStringList doTitulo = linhas;
             doTitulo.removeIf([&](const QString& l) { return !l.startsWith(titulo + u'|'); });
-            doTitulo.removeDuplicates();  // (the case before left its line)
             EXPECT_EQ(doTitulo, QStringList{titulo + QStringLiteral("|Valor a pagar zerado ou negativo: o banco não paga o item!")})
                 << e.nome << " " << valor;
-            Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+            desfazCaso();
         }
     }
 }
@@ -184,12 +218,16 @@ TEST_F(RecusasComuns, APayeeWithoutDocumentIsRefusedWhereTheRecordCarriesIt)
 {
     const QString mensagem = QStringLiteral("|Favorecido sem CPF/CNPJ: o banco não paga o item sem o documento do favorecido!");
     for (const Escritor& e : escritores()) {
+        // The writer's own answer on its batch as it stands: a layout whose
+        // records carry no payee's document has nothing to refuse here.
+        if (!carregaDocumento(e))
+            continue;
         Sql(QStringLiteral("SAVEPOINT caso"));
         documentoDoFavorecido(e.lote, QStringLiteral("NULL"));
         const QStringList linhas = recusado(e);
         EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) { return l.endsWith(mensagem); }))
             << e.nome << ": " << linhas.join(u'\n').toStdString();
-        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        desfazCaso();
     }
 }
 
@@ -224,10 +262,7 @@ TEST_F(RecusasComuns, APayeesDocumentWithLettersIsRefusedWhereTheFieldHoldsDigit
             const QString mensagem = QString(c.mensagem)
                                          .replace(QStringLiteral("%1"), QString::fromUtf8(c.nomeado))
                                          .replace(QStringLiteral("%2"), QString::fromUtf8(e.nome));
-            // The log keeps the cases before: only this run's lines count.
-            const QStringList antes = Log();
-            QStringList linhas = recusado(e);
-            linhas.removeIf([&](const QString& l) { return antes.contains(l); });
+            const QStringList linhas = recusado(e);
             EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) { return l.endsWith(mensagem); }))
                 << e.nome << " " << c.documento << ": " << linhas.join(u'\n').toStdString();
             // A valid one is never called invalid, an invalid one never valid.
@@ -235,7 +270,7 @@ TEST_F(RecusasComuns, APayeesDocumentWithLettersIsRefusedWhereTheFieldHoldsDigit
                                                             : QStringLiteral("do favorecido com letras");
             EXPECT_FALSE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) { return l.contains(outra); }))
                 << e.nome << " " << c.documento << ": " << linhas.join(u'\n').toStdString();
-            Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+            desfazCaso();
         }
     }
 }
@@ -316,12 +351,9 @@ TEST_F(RecusasComuns, NumbersThatDoNotFitAreRefusedWithTheirTitleAndField)
     for (const auto& c : casos) {
         Sql(QStringLiteral("SAVEPOINT caso"));
         Sql(QString::fromUtf8(c.preparo));
-        // The log keeps the cases before: only this run's lines count.
-        const QStringList antes = Log();
-        QStringList linhas = recusado(escritores()[c.escritor]);
-        linhas.removeIf([&](const QString& l) { return antes.contains(l); });
+        const QStringList linhas = recusado(escritores()[c.escritor]);
         EXPECT_TRUE(linhas.contains(c.linha)) << c.nome << ": " << linhas.join(u'\n').toStdString();
-        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        desfazCaso();
     }
 }
 
@@ -587,7 +619,7 @@ TEST_F(RecusasComuns, ACodeWithADigitChangedIsRefusedByEveryWriterThatPaysIt)
             EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) {
                 return l.startsWith(c[1] + u'|') && l.contains(QStringLiteral("dígito verificador"));
             })) << e.nome << " " << codigo.toStdString() << ": " << linhas.join(u'\n').toStdString();
-            Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+            desfazCaso();
         }
     }
 }
@@ -627,7 +659,7 @@ TEST_F(RecusasComuns, ACreditInAnAccountAtThePayingBankToAnotherBanksPayeeIsRefu
                                             .arg(caso.banco)
                                             .arg(QString::fromUtf8(caso.servem));
         EXPECT_TRUE(linhas.contains(esperada)) << caso.escritor << ": " << linhas.join(u'\n').toStdString();
-        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        desfazCaso();
     }
 }
 
@@ -694,7 +726,7 @@ TEST_F(RecusasComuns, NoWriterSendsADoc)
         const QStringList linhas = recusado(e);
         EXPECT_TRUE(linhas.contains(c[1] + u'|' + caso.mensagem))
             << caso.escritor << ", " << caso.muda << ": " << linhas.join(u'\n').toStdString();
-        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        desfazCaso();
     }
 }
 
@@ -727,7 +759,7 @@ TEST_F(RecusasComuns, ARefusedTransferIsNamedByItsNumber)
                                      .arg(QString::fromUtf8(caso.servem));
         const QStringList linhas = recusado(e);
         EXPECT_TRUE(linhas.contains(esperada)) << caso.escritor << ": " << linhas.join(u'\n').toStdString();
-        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        desfazCaso();
     }
 }
 
@@ -825,13 +857,10 @@ protected:
             Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET %1 WHERE id_titulo_pagar_modalidade = %2")
                     .arg(c.mudanca)
                     .arg(c.titulo));
-            // The log keeps the cases before: only this run's lines count.
-            const QStringList antes = Log();
-            QStringList linhas = recusado(e);
-            linhas.removeIf([&](const QString& l) { return antes.contains(l); });
+            const QStringList linhas = recusado(e);
             // The one line of the item, and no other item refused for it.
             EXPECT_EQ(linhas, QStringList{c.linha}) << nome;
-            Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+            desfazCaso();
         }
     }
 };
@@ -996,7 +1025,7 @@ TEST_F(BoletoSoComOCodigo, EveryWriterWritesTheSameFileAsWithItsParts)
         const std::vector<Boleto> boletos = comCodigoEPartes(e.lote);
         EXPECT_TRUE(!boletos.empty() || !pagamBoletos.count(e.nome)) << e.nome << " has no boleto in its sample batch";
         if (boletos.empty()) {
-            Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+            desfazCaso();
             continue;
         }
         const QByteArray comPartes = enviado(e);
@@ -1060,9 +1089,8 @@ TEST_F(BoletoSoComOCodigo, APartNoLayoutCutsIsRefusedNamingTheLayout)
                            "campo_livre = NULL, linha_digitavel_boleto = NULL, carteira = NULL, nosso_numero = NULL "
                            "WHERE id_titulo_pagar_modalidade = %2")
                 .arg(c.codigo, t[1]));
-        const QStringList antes = Log();
         QStringList linhas = recusado(e);
-        linhas.removeIf([&](const QString& l) { return antes.contains(l) || !l.startsWith(t[0] + u'|'); });
+        linhas.removeIf([&](const QString& l) { return !l.startsWith(t[0] + u'|'); });
         ASSERT_FALSE(linhas.isEmpty()) << e.nome << " " << c.codigo.toStdString();
         for (const QString& l : linhas) {
             EXPECT_TRUE(l.contains(u"lay-out de código de barras")) << e.nome << ": " << l.toStdString();
@@ -1070,7 +1098,7 @@ TEST_F(BoletoSoComOCodigo, APartNoLayoutCutsIsRefusedNamingTheLayout)
         }
         EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [&](const QString& l) { return l.contains(c.mensagem); }))
             << e.nome << ": " << linhas.join(u'\n').toStdString();
-        Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+        desfazCaso();
     }
 }
 
@@ -1124,9 +1152,7 @@ TEST_F(RecusasComuns, ItausBillMethodRefusesABoletosTypedLine)
             Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET linha_digitavel_boleto = '%1' "
                                "WHERE id_titulo_pagar_modalidade = %2")
                     .arg(forma, c[0]));
-            const QStringList antes = Log();
-            QStringList linhas = recusado(e);
-            linhas.removeIf([&](const QString& l) { return antes.contains(l); });
+            const QStringList linhas = recusado(e);
             const QString esperada = forma == linha
                                          ? QStringLiteral("%1|Linha digitável %2 com 47 dígitos: a modalidade %3 paga conta ou "
                                                           "tributo pela linha de 48 dígitos (a de 47 é de boleto, pago pela "
@@ -1134,7 +1160,7 @@ TEST_F(RecusasComuns, ItausBillMethodRefusesABoletosTypedLine)
                                                .arg(c[1], linha, c[2])
                                          : QStringLiteral("%1|Linha digitável %2 deve conter 48 dígitos!").arg(c[1], forma);
             EXPECT_EQ(linhas, QStringList{esperada}) << conta.toStdString();
-            Sql(QStringLiteral("ROLLBACK TO SAVEPOINT caso"));
+            desfazCaso();
         }
     }
 }

@@ -3,6 +3,8 @@
 // small CSV written from the bank's layout tables: caso,inicio,fim,"esperado",
 // where "b" is all blanks, "z" all zeros and a text ending in "~" is followed
 // by blanks up to the end of the field. Lines starting with # are comments.
+#include "QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>

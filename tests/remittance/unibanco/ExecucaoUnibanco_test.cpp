@@ -15,7 +15,7 @@
 #include <zorva/errors.h>
 #include <zorva/exports.h>
 
-#include "remittance/support/ExecucaoAmostra.h"
+#include "remittance/support/ExecucaoBanco.h"
 #include "remittance/support/IdaEVolta.h"
 #include "TestDatabase.h"
 
@@ -25,15 +25,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QtPrinters.h"
 
 namespace {
 
-class ExecucaoUnibanco : public amostra::ExecucaoAmostra {
+class ExecucaoUnibanco : public execucao_banco::Execucao {
 protected:
     static QString estadoDoLote()
     {
-        return valor(QStringLiteral("SELECT COALESCE(situacao, '') || '|' || COALESCE(nome_arquivo, '') "
+        return Valor(QStringLiteral("SELECT COALESCE(situacao, '') || '|' || COALESCE(nome_arquivo, '') "
                                     "FROM zorva_fin.pagamento_eletronico WHERE sequencial_pagamento = 409"));
     }
 
@@ -45,8 +45,8 @@ protected:
         return s;
     }
 
-    struct Tela : amostra::TelaEnvio {
-        Tela() : TelaEnvio(g_conn, 409) {}
+    struct Tela : execucao_banco::TelaEnvio {
+        Tela() : TelaEnvio(Conexao(), 409) {}
     };
 
     void executa(Tela& tela, TServicosRemessa s)
@@ -55,11 +55,10 @@ protected:
         TExecucaoRemessa(tela.envio, tela.senha, escritor, std::move(s)).Executa();
     }
 
-    // The temporary file of the run included.
-    QStringList arquivos() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
-    static QStringList log()
+    // The log's messages alone.
+    static QStringList Observacoes()
     {
-        return valor(QStringLiteral("SELECT string_agg(observacao, '|' ORDER BY id_log_remessa) "
+        return Valor(QStringLiteral("SELECT string_agg(observacao, '|' ORDER BY id_log_remessa) "
                                     "FROM zorva_fin.log_remessa_pagfor"))
             .split(u'|', Qt::SkipEmptyParts);
     }
@@ -72,8 +71,8 @@ TEST_F(ExecucaoUnibanco, SampleBatchGivesTheHandBuiltFileAndIsRecordedAsSent)
     Tela tela;
     executa(tela, servicos());
     const QString caminho = dir.filePath(QStringLiteral("PG140300.REM"));
-    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("PG140300.REM")});
-    amostra::ConfereBytes(amostra::LerArquivo(caminho.toStdString()), amostra::LerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM"));
+    EXPECT_EQ(Arquivos(), QStringList{QStringLiteral("PG140300.REM")});
+    execucao_banco::ConfereBytes(execucao_banco::LerArquivo(caminho.toStdString()), execucao_banco::LerArquivo(ZORVA_TESTDATA_DIR "/PG140300.REM"));
 
     EXPECT_EQ(estadoDoLote(), QStringLiteral("E|PG140300"));
     EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("Arquivo ") + caminho + QStringLiteral(" gerado !")});
@@ -88,7 +87,7 @@ TEST_F(ExecucaoUnibanco, TheLogIsEmptiedOfThisSessionsRowsOnly)
 {
     // Rows committed by an earlier run of this session and by another
     // workstation's run.
-    const QString sessao = valor(QStringLiteral("SELECT zorva.sessao_atual()"));
+    const QString sessao = Valor(QStringLiteral("SELECT zorva.sessao_atual()"));
     PGconn* outra = testdb::connect();
     const QByteArray s = sessao.toUtf8();
     const char* valores[] = {s.constData()};
@@ -108,15 +107,15 @@ TEST_F(ExecucaoUnibanco, TheLogIsEmptiedOfThisSessionsRowsOnly)
 
 TEST_F(ExecucaoUnibanco, ItemsTheFileCannotCarryAreRefusedIntoTheLog)
 {
-    sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET modalidade_pagamento = '45' "
+    Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET modalidade_pagamento = '45' "
                        "WHERE id_titulo_pagar_modalidade = 4091"));
-    sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET valor_receita_bruta_acumulada = NULL "
+    Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET valor_receita_bruta_acumulada = NULL "
                        "WHERE id_titulo_pagar_modalidade = 4095"));
-    sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET numero_referencia_tributo = '12-3' "
+    Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET numero_referencia_tributo = '12-3' "
                        "WHERE id_titulo_pagar_modalidade = 4096"));
     Tela tela;
     EXPECT_THROW(executa(tela, servicos()), EAbort);
-    EXPECT_EQ(log(), (QStringList{
+    EXPECT_EQ(Observacoes(), (QStringList{
                          QStringLiteral("Modalidade de pagamento 45 não é aceita no arquivo do Unibanco!"),
                          QStringLiteral("Receita bruta acumulada não informada para o DARF Simples! (percentual da "
                                         "receita bruta, posições 46 a 50 do arquivo do Unibanco)"),
@@ -124,7 +123,7 @@ TEST_F(ExecucaoUnibanco, ItemsTheFileCannotCarryAreRefusedIntoTheLog)
                                         "(dados do favorecido) não é um número!"),
                      }));
     EXPECT_EQ(relatorios, 1);
-    EXPECT_TRUE(arquivos().isEmpty());
+    EXPECT_TRUE(Arquivos().isEmpty());
     EXPECT_EQ(estadoDoLote(), QStringLiteral("A|"));
 }
 
@@ -137,13 +136,13 @@ TEST_F(ExecucaoUnibanco, AnErrorWhileWritingLeavesNoFileAndNothingRecorded)
     };
     Tela tela;
     EXPECT_THROW(executa(tela, s), EDatabaseError);
-    EXPECT_TRUE(arquivos().isEmpty());
+    EXPECT_TRUE(Arquivos().isEmpty());
     EXPECT_EQ(estadoDoLote(), QStringLiteral("A|"));
 }
 
 TEST_F(ExecucaoUnibanco, TheHostSendsTheBatchThroughTheExport)
 {
-    const TResultadoEnvio r = EnviaPagamentoBanco(g_conn, 409, &ex_gera_pagamento_eletronico_unibanco);
+    const TResultadoEnvio r = EnviaPagamentoBanco(Conexao(), 409, &ex_gera_pagamento_eletronico_unibanco);
     EXPECT_EQ(r.Situacao, QStringLiteral("E"));
     ASSERT_TRUE(QFile::exists(r.Caminho));
     QFile f(r.Caminho);
@@ -272,11 +271,11 @@ TEST_F(ExecucaoUnibanco, TheReturnOfTheFileComesBackOntoItsItems)
         // The reader keeps the number as the bank wrote it, zeros included.
         EXPECT_EQ(q.FieldByName("NUMERO_PAGAMENTO")->AsString().toLongLong(), item.toLongLong()) << caso;
         EXPECT_EQ(q.FieldByName("NUMERO_TITULO")->AsString(),
-                  valor("select sequencial_titulo_pagar from zorva_fin.item_pagamento_eletronico"
+                  Valor("select sequencial_titulo_pagar from zorva_fin.item_pagamento_eletronico"
                                 " where sequencial_item_pagamento = " + item))
             << caso;
         EXPECT_EQ(q.FieldByName("ID_TITULO_PAGAR_MODALIDADE")->AsString(),
-                  valor("select id_titulo_pagar_modalidade from zorva_fin.item_pagamento_eletronico"
+                  Valor("select id_titulo_pagar_modalidade from zorva_fin.item_pagamento_eletronico"
                                 " where sequencial_item_pagamento = " + item))
             << caso;
         EXPECT_EQ(q.FieldByName("SITUACAO")->AsString(), r.situacao) << caso;

@@ -22,7 +22,7 @@
 #include <QTextStream>
 #include <tuple>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QtPrinters.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <zorva/TF_Processar_Retorno.h>
 #include <zorva/exports.h>
 
-#include "remittance/support/ExecucaoAmostra.h"
+#include "remittance/support/ExecucaoBanco.h"
 #include "remittance/support/IdaEVolta.h"
 #include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
@@ -44,7 +44,7 @@ TEST(IdaEVoltaPagFor, RetornoDaRemessaVoltaAosItensCertos)
     testdb::exec(conn, "BEGIN");
     for (const char* amostra :
          {"/db/sample/000_company.sql", "/db/sample/100_pagamento_eletronico.sql", "/db/sample/110_pagamento_pagfor.sql"})
-        testdb::exec(conn, amostra::LerArquivo(std::string(ZORVA_SOURCE_DIR) + amostra));
+        testdb::exec(conn, execucao_banco::LerArquivo(std::string(ZORVA_SOURCE_DIR) + amostra));
     BaseDaBiblioteca db(conn);
     QTemporaryDir dir;
     ScriptedDialogs dialogos;

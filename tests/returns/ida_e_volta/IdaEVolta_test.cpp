@@ -16,7 +16,7 @@
 #include <zorva/TF_Processar_Retorno.h>
 #include <zorva/U_Enviar_Pagamento_Banco.h>
 
-#include "remittance/support/ExecucaoAmostra.h"
+#include "remittance/support/ExecucaoBanco.h"
 #include "remittance/support/IdaEVolta.h"
 #include "BaseDaBiblioteca.h"
 #include "TestDatabase.h"
@@ -30,7 +30,7 @@
 #include <map>
 #include <memory>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QtPrinters.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ QStringList remessaDoLote(PGconn* conn, const QString& diretorio, qint64 lote, T
 {
     testdb::exec(conn, ("UPDATE zorva_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = '"
                         + diretorio + "/'").toStdString());
-    amostra::TelaEnvio tela(conn, lote);
-    amostra::Executa(tela, escritor, agora);
+    execucao_banco::TelaEnvio tela(conn, lote);
+    execucao_banco::Executa(tela, escritor, agora);
 
     const QStringList arquivos = QDir(diretorio).entryList(QDir::Files);
     EXPECT_EQ(arquivos.size(), 1);
@@ -142,7 +142,7 @@ std::vector<Caso> casos()
 TEST(IdaEVolta, RetornoDaRemessaVoltaAosItensCertos)
 {
     PGconn* conn = testdb::connect();
-    amostra::CarregaAmostras(conn);
+    execucao_banco::CarregaAmostras(conn);
     BaseDaBiblioteca db(conn);
 
     for (const Caso& c : casos()) {

@@ -11,7 +11,7 @@
 #include <zorva/TF_Processar_Retorno.h>
 #include <zorva/errors.h>
 
-#include "remittance/support/ExecucaoAmostra.h"
+#include "remittance/support/ExecucaoBanco.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -21,7 +21,7 @@ namespace {
 
 constexpr int loteBradesco = 2370;
 
-class ExecucaoBradesco : public amostra::ExecucaoAmostra {
+class ExecucaoBradesco : public execucao_banco::Execucao {
 protected:
     void executa(Tela& tela)
     {
@@ -49,11 +49,11 @@ TEST_F(ExecucaoBradesco, SampleBatchGivesTheHandBuiltFileAndIsRecordedAsSent)
 {
     Tela tela(loteBradesco);
     executa(tela);
-    ASSERT_EQ(arquivos(), QStringList{QStringLiteral("PG270300.REM")});
-    amostra::ConfereBytes(amostra::LerArquivo(caminho().toStdString()),
-                          amostra::LerArquivo(ZORVA_TESTDATA_DIR "/PG270300.REM"));
+    ASSERT_EQ(Arquivos(), QStringList{QStringLiteral("PG270300.REM")});
+    execucao_banco::ConfereBytes(execucao_banco::LerArquivo(caminho().toStdString()),
+                          execucao_banco::LerArquivo(ZORVA_TESTDATA_DIR "/PG270300.REM"));
     EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("Arquivo ") + caminho() + QStringLiteral(" gerado !")});
-    EXPECT_EQ(valor(QStringLiteral("SELECT situacao || '|' || nome_arquivo FROM zorva_fin.pagamento_eletronico "
+    EXPECT_EQ(Valor(QStringLiteral("SELECT situacao || '|' || nome_arquivo FROM zorva_fin.pagamento_eletronico "
                                    "WHERE sequencial_pagamento = %1").arg(loteBradesco)),
               QStringLiteral("E|PG270300"));
     EXPECT_EQ(tela.senha.QtdeRegistrosRemessa, 82);
@@ -84,16 +84,16 @@ TEST_F(ExecucaoBradesco, ItemsTheFileCannotCarryGoToTheLogAndNothingIsWritten)
 {
     // A method with no record in this file, a QR text longer than its field,
     // a random key longer than the QR payment's J-52 and a malformed key.
-    sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET modalidade_pagamento = '05' "
+    Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET modalidade_pagamento = '05' "
                        "WHERE id_titulo_pagar_modalidade = 237001"));
-    sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET tipo_chave = '04', "
+    Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET tipo_chave = '04', "
                        "chave_pix = '123e4567-e89b-12d3-a456-426614174000', "
                        "pix_qrcode = '00020126580014br.gov.bcb.pix0136123e4567' WHERE id_titulo_pagar_modalidade = 237012"));
-    sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET chave_pix = 'financeiro.paranaaco.com.br' "
+    Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET chave_pix = 'financeiro.paranaaco.com.br' "
                        "WHERE id_titulo_pagar_modalidade = 237008"));
     Tela tela(loteBradesco);
     EXPECT_THROW(executa(tela), EAbort);
-    EXPECT_EQ(log(),
+    EXPECT_EQ(Log(),
               (QStringList{
                   QStringLiteral("237001|Modalidade de pagamento 05 não é aceita no arquivo CNAB 240 do Bradesco!"),
                   QStringLiteral("237008|O padrão do Tipo Chave E-mail está incorreto!"),
@@ -102,8 +102,8 @@ TEST_F(ExecucaoBradesco, ItemsTheFileCannotCarryGoToTheLogAndNothingIsWritten)
                   QStringLiteral("237012|Texto do QR Code PIX com 40 caracteres não cabe no segmento B do arquivo CNAB 240 "
                                  "do Bradesco (posições 33 a 62, 30 caracteres)!"),
               }));
-    EXPECT_TRUE(arquivos().isEmpty());
-    EXPECT_EQ(valor(QStringLiteral("SELECT situacao FROM zorva_fin.pagamento_eletronico WHERE sequencial_pagamento = %1")
+    EXPECT_TRUE(Arquivos().isEmpty());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT situacao FROM zorva_fin.pagamento_eletronico WHERE sequencial_pagamento = %1")
                         .arg(loteBradesco)),
               QStringLiteral("A"));
 }

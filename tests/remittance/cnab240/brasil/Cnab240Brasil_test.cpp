@@ -24,8 +24,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-// Failures show the text itself.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QtPrinters.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include <zorva/errors.h>
 
-#include "remittance/support/ExecucaoAmostra.h"
+#include "remittance/support/ExecucaoBanco.h"
 
 namespace {
 
 constexpr int loteGenerico = 756;
 
-class ExecucaoGenerico : public amostra::ExecucaoAmostra {
+class ExecucaoGenerico : public execucao_banco::Execucao {
 protected:
     void executa(Tela& tela)
     {
@@ -26,11 +26,11 @@ TEST_F(ExecucaoGenerico, SampleBatchGivesTheHandBuiltFileAndIsRecordedAsSent)
     Tela tela(loteGenerico);
     executa(tela);
     const QString caminho = dir.filePath(QStringLiteral("PG250300.REM"));
-    ASSERT_EQ(arquivos(), QStringList{QStringLiteral("PG250300.REM")});
-    amostra::ConfereBytes(amostra::LerArquivo(caminho.toStdString()),
-                          amostra::LerArquivo(ZORVA_TESTDATA_DIR "/PG250300.REM"));
+    ASSERT_EQ(Arquivos(), QStringList{QStringLiteral("PG250300.REM")});
+    execucao_banco::ConfereBytes(execucao_banco::LerArquivo(caminho.toStdString()),
+                          execucao_banco::LerArquivo(ZORVA_TESTDATA_DIR "/PG250300.REM"));
     EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("Arquivo ") + caminho + QStringLiteral(" gerado !")});
-    EXPECT_EQ(valor(QStringLiteral("SELECT situacao || '|' || nome_arquivo FROM zorva_fin.pagamento_eletronico "
+    EXPECT_EQ(Valor(QStringLiteral("SELECT situacao || '|' || nome_arquivo FROM zorva_fin.pagamento_eletronico "
                                    "WHERE sequencial_pagamento = %1").arg(loteGenerico)),
               QStringLiteral("E|PG250300"));
     EXPECT_EQ(tela.senha.QtdeRegistrosRemessa, 38);
@@ -43,17 +43,17 @@ TEST_F(ExecucaoGenerico, ItemsTheFileCannotCarryGoToTheLogAndNothingIsWritten)
 {
     // A method with no segment in this file, a bill without its due date and
     // a bank register without its version.
-    sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET modalidade_pagamento = '44' "
+    Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET modalidade_pagamento = '44' "
                        "WHERE id_titulo_pagar_modalidade = 75602"));
-    sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET data_vencimento_boleto = NULL "
+    Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET data_vencimento_boleto = NULL "
                        "WHERE id_titulo_pagar_modalidade = 75605"));
     Tela tela(loteGenerico);
     EXPECT_THROW(executa(tela), EAbort);
-    EXPECT_EQ(log(),
+    EXPECT_EQ(Log(),
               (QStringList{QStringLiteral("75602|Modalidade de pagamento 44 não é aceita no arquivo CNAB 240!"),
                            QStringLiteral("75605|Data de vencimento do boleto não informada!")}));
-    EXPECT_TRUE(arquivos().isEmpty());
-    EXPECT_EQ(valor(QStringLiteral("SELECT situacao FROM zorva_fin.pagamento_eletronico WHERE sequencial_pagamento = %1")
+    EXPECT_TRUE(Arquivos().isEmpty());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT situacao FROM zorva_fin.pagamento_eletronico WHERE sequencial_pagamento = %1")
                         .arg(loteGenerico)),
               QStringLiteral("A"));
 }

@@ -1,9 +1,10 @@
-// The HSBC CNAB 240 file: its tables cover their records, the sample batch
-// (every record kind: A, B, D and J, credit, INSS, transfer and boleto lotes)
-// gives the file built by hand from the bank's layout tables, whose every
-// position agrees with the tables (data/registros.csv), the trailers
-// agree with the records, the items the file cannot carry go to the log, and
-// the bank's return of the file comes back onto the items it was written from.
+// The HSBC CNAB 240 file: every position of the file built by hand from the
+// bank's layout tables agrees with them (data/registros.csv), the sample
+// batch (every record kind: A, B, D and J, credit, INSS, transfer and boleto
+// lotes) gives that file and passes the trailer check, the items the file
+// cannot carry go to the log, and the bank's return of the file comes back
+// onto the items it was written from. (That its tables cover their records
+// is the layouts' coverage test, remittance_leiautes.)
 #include "remittance/support/ItensRemessa.h"
 #include "remittance/support/OraculoRegistros.h"
 #include "remittance/support/Recusas.h"
@@ -32,7 +33,7 @@
 #include <map>
 #include <sstream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QtPrinters.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "remittance/execucao/ExecucaoRemessa.h"
 #include "remittance/cnab240/U_GeraPagamentoEletronicoItau.h"
+#include "remittance/support/ExecucaoBanco.h"
 #include "remittance/support/Recusas.h"
 #include "returns/ProcessarRetorno.h"
 
@@ -29,89 +30,30 @@
 #include <map>
 #include <sstream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QtPrinters.h"
 
 namespace {
 
-PGconn* g_conn = nullptr;
-TDatabase* g_biblioteca = nullptr;
-
-std::string lerArquivo(const std::string& caminho)
-{
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-QString valor(const QString& sql)
-{
-    PGresult* r = PQexec(g_conn, sql.toUtf8().constData());
-    EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
-    const QString v = PQntuples(r) && !PQgetisnull(r, 0, 0) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
-    PQclear(r);
-    return v;
-}
-
-void sql(const QString& comando) { testdb::exec(g_conn, comando.toStdString()); }
+using execucao_banco::LerArquivo;
 
 constexpr int loteItau = 341;
 
-class ExecucaoItau : public ::testing::Test {
+class ExecucaoItau : public execucao_banco::Execucao {
 protected:
+    // The company and Itaú's batch only.
     static void SetUpTestSuite()
     {
-        g_conn = testdb::connect();
-        for (const char* amostra :
-             {"/db/sample/000_company.sql", "/db/sample/100_pagamento_eletronico.sql", "/db/sample/140_pagamento_itau.sql"})
-            testdb::exec(g_conn, lerArquivo(std::string(ZORVA_SOURCE_DIR) + amostra));
-        g_biblioteca = new BaseDaBiblioteca(g_conn);
-    }
-    static void TearDownTestSuite()
-    {
-        g_biblioteca->SetHandle(nullptr);
-        delete g_biblioteca;
-        PQfinish(g_conn);
+        AbreSessao({"000_company.sql", "100_pagamento_eletronico.sql", "140_pagamento_itau.sql"});
     }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        sql(QStringLiteral("BEGIN"));
-        const QByteArray pasta = (dir.path() + u'/').toUtf8();
-        const char* valores[] = {pasta.constData()};
-        PQclear(PQexecParams(g_conn, "UPDATE zorva_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = $1", 1,
-                             nullptr, valores, nullptr, nullptr, 0));
-    }
-    void TearDown() override
-    {
-        sql(QStringLiteral("ROLLBACK"));
-        sql(QStringLiteral("DELETE FROM zorva_fin.log_remessa_pagfor_dados"));
-        // A run's marker is committed on a connection of its own: the batch it
-        // names was rolled back with the test.
-        sql(QStringLiteral("DELETE FROM zorva_fin.remessa_pendente"));
-    }
-
-    struct Tela {
-        Tela() : banco(g_conn), envio(&banco.db)
-        {
-            envio.Q_Pagamento->Open();
-            EXPECT_TRUE(envio.Q_Pagamento->Locate(QStringLiteral("SEQUENCIAL_PAGAMENTO"), Variant::fromValue<qlonglong>(loteItau)));
-            envio.Q_Parametro->ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))
-                .SetValue(envio.Q_Pagamento->FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))->Value());
-            envio.Q_Parametro->Open();
-        }
-        envio_banco_host::BancoHost banco;
-        TF_Enviar_Pagamento_Banco envio;
-        TF_Enviar_Pagamento_Banco_Senha senha;
+    struct Tela : execucao_banco::Execucao::Tela {
+        Tela() : execucao_banco::Execucao::Tela(loteItau) {}
     };
 
     void executa(Tela& tela)
     {
-        TServicosRemessa s = ServicosRemessaPadrao();
-        s.Agora = [] { return QDateTime(QDate(2025, 3, 21), QTime(9, 15, 0)); };
         TEscritorItau escritor;
-        TExecucaoRemessa(tela.envio, tela.senha, escritor, s).Executa();
+        Executa(tela, escritor, QDateTime(QDate(2025, 3, 21), QTime(9, 15, 0)));
     }
 
     // The file of the sample batch as the run writes it.
@@ -123,11 +65,6 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
-
-    QStringList log() { return recusas::Log(g_conn); }
-
-    QTemporaryDir dir;
-    ScriptedDialogs dialogos;
 };
 
 TEST_F(ExecucaoItau, SampleBatchIsTheHandBuiltFileAndIsRecordedAsSent)
@@ -136,15 +73,15 @@ TEST_F(ExecucaoItau, SampleBatchIsTheHandBuiltFileAndIsRecordedAsSent)
     executa(tela);
     const QStringList arquivos = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(arquivos, QStringList{QStringLiteral("PG210300.REM")});
-    const std::string escrito = lerArquivo(dir.filePath(arquivos[0]).toStdString());
-    const std::string esperado = lerArquivo(ZORVA_TESTDATA_DIR "/PG210300.REM");
+    const std::string escrito = LerArquivo(dir.filePath(arquivos[0]).toStdString());
+    const std::string esperado = LerArquivo(ZORVA_TESTDATA_DIR "/PG210300.REM");
     ASSERT_EQ(escrito.size(), esperado.size());
     std::istringstream e(esperado), w(escrito);
     std::string le, lw;
     for (int n = 1; std::getline(e, le) && std::getline(w, lw); ++n)
         EXPECT_EQ(lw, le) << "linha " << n;
 
-    EXPECT_EQ(valor(QStringLiteral("SELECT situacao || '|' || nome_arquivo FROM zorva_fin.pagamento_eletronico "
+    EXPECT_EQ(Valor(QStringLiteral("SELECT situacao || '|' || nome_arquivo FROM zorva_fin.pagamento_eletronico "
                                    "WHERE sequencial_pagamento = %1").arg(loteItau)),
               QStringLiteral("E|PG210300"));
     EXPECT_EQ(tela.senha.ValorTotalRemessa, Currency::fromString(QStringLiteral("19754.17")));
@@ -154,18 +91,18 @@ TEST_F(ExecucaoItau, SampleBatchIsTheHandBuiltFileAndIsRecordedAsSent)
 
 TEST_F(ExecucaoItau, ItemsTheFileCannotCarryGoToTheLogAndNothingIsWritten)
 {
-    sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET chave_pix = 'financeiro.paranaaco.com.br' "
+    Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET chave_pix = 'financeiro.paranaaco.com.br' "
                        "WHERE id_titulo_pagar_modalidade = 34103"));
-    sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET pix_qrcode = pix_qrcode || '0123456' "
+    Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET pix_qrcode = pix_qrcode || '0123456' "
                        "WHERE id_titulo_pagar_modalidade = 34104"));
-    sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET linha_digitavel_boleto = "
+    Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET linha_digitavel_boleto = "
                        "'836700000026893700190000012345678903123456789016' WHERE id_titulo_pagar_modalidade = 34106"));
-    sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET valor_receita_bruta_acumulada = 999.99 "
+    Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET valor_receita_bruta_acumulada = 999.99 "
                        "WHERE id_titulo_pagar_modalidade = 34109"));
     Tela tela;
     EXPECT_THROW(executa(tela), EAbort);
     EXPECT_EQ(dialogos.messages(), QStringList{QStringLiteral("Envio do arquivo cancelado !")});
-    EXPECT_EQ(log(), (QStringList{
+    EXPECT_EQ(Log(), (QStringList{
                          QStringLiteral("34103|O padrão do Tipo Chave E-mail está incorreto!"),
                          QStringLiteral("34104|Texto do QR Code PIX com 79 caracteres: o arquivo do Itaú aceita até 77!"),
                          QStringLiteral("34106|Linha digitável 836700000026893700190000012345678903123456789016 com dígito "
@@ -174,7 +111,7 @@ TEST_F(ExecucaoItau, ItemsTheFileCannotCarryGoToTheLogAndNothingIsWritten)
                                         "não cabe no arquivo do Itaú!"),
                      }));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
-    EXPECT_EQ(valor(QStringLiteral("SELECT situacao FROM zorva_fin.pagamento_eletronico WHERE sequencial_pagamento = %1")
+    EXPECT_EQ(Valor(QStringLiteral("SELECT situacao FROM zorva_fin.pagamento_eletronico WHERE sequencial_pagamento = %1")
                         .arg(loteItau)),
               QStringLiteral("A"));
 }

@@ -6,7 +6,7 @@
 
 #include <zorva/errors.h>
 
-#include "remittance/support/ExecucaoAmostra.h"
+#include "remittance/support/ExecucaoBanco.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ namespace {
 
 constexpr int loteReal = 356;
 
-class ExecucaoReal : public amostra::ExecucaoAmostra {
+class ExecucaoReal : public execucao_banco::Execucao {
 protected:
     void executa(Tela& tela)
     {
@@ -27,10 +27,10 @@ TEST_F(ExecucaoReal, SampleBatchPassesTheCheckerWithEveryRecordKindAndIsRecorded
 {
     Tela tela(loteReal);
     executa(tela);
-    ASSERT_EQ(arquivos(), QStringList{QStringLiteral("PG210300.REM")});
-    const std::string escrito = amostra::LerArquivo(dir.filePath(QStringLiteral("PG210300.REM")).toStdString());
+    ASSERT_EQ(Arquivos(), QStringList{QStringLiteral("PG210300.REM")});
+    const std::string escrito = execucao_banco::LerArquivo(dir.filePath(QStringLiteral("PG210300.REM")).toStdString());
     // Byte for byte the file built by hand from the layout tables.
-    amostra::ConfereBytes(escrito, amostra::LerArquivo(ZORVA_TESTDATA_DIR "/PG210300.REM"));
+    execucao_banco::ConfereBytes(escrito, execucao_banco::LerArquivo(ZORVA_TESTDATA_DIR "/PG210300.REM"));
 
     // Windows-1252 lines of 240 characters ended by CR LF; one segment per kind.
     std::string segmentos;
@@ -53,7 +53,7 @@ TEST_F(ExecucaoReal, SampleBatchPassesTheCheckerWithEveryRecordKindAndIsRecorded
     EXPECT_EQ(segmentos.front(), '0');
     EXPECT_EQ(segmentos.back(), '9');
 
-    EXPECT_EQ(valor(QStringLiteral("SELECT situacao || '|' || nome_arquivo FROM zorva_fin.pagamento_eletronico "
+    EXPECT_EQ(Valor(QStringLiteral("SELECT situacao || '|' || nome_arquivo FROM zorva_fin.pagamento_eletronico "
                                    "WHERE sequencial_pagamento = %1").arg(loteReal)),
               QStringLiteral("E|PG210300"));
     EXPECT_EQ(tela.senha.ValorTotalRemessa, Currency::fromString(QStringLiteral("17025.30")));
@@ -62,32 +62,32 @@ TEST_F(ExecucaoReal, SampleBatchPassesTheCheckerWithEveryRecordKindAndIsRecorded
 
 TEST_F(ExecucaoReal, TheLogIsEmptiedFirstOfThisSessionsRowsOnly)
 {
-    sql(QStringLiteral("INSERT INTO zorva_fin.log_remessa_pagfor_dados (sessao, sequencial_titulo_pagar, codigo_fornecedor, "
+    Sql(QStringLiteral("INSERT INTO zorva_fin.log_remessa_pagfor_dados (sessao, sequencial_titulo_pagar, codigo_fornecedor, "
                        "observacao) VALUES ('outra-estacao', 1, 10, 'de outra estação')"));
-    sql(QStringLiteral("INSERT INTO zorva_fin.log_remessa_pagfor_dados (sequencial_titulo_pagar, codigo_fornecedor, "
+    Sql(QStringLiteral("INSERT INTO zorva_fin.log_remessa_pagfor_dados (sequencial_titulo_pagar, codigo_fornecedor, "
                        "observacao) VALUES (2, 11, 'de uma execução anterior')"));
-    sql(QStringLiteral("COMMIT"));
-    sql(QStringLiteral("BEGIN"));
+    Sql(QStringLiteral("COMMIT"));
+    Sql(QStringLiteral("BEGIN"));
     Tela tela(loteReal);
     executa(tela);
-    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM zorva_fin.log_remessa_pagfor")), QStringLiteral("0"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(observacao, '|') FROM zorva_fin.log_remessa_pagfor_dados")),
+    EXPECT_EQ(Valor(QStringLiteral("SELECT count(*) FROM zorva_fin.log_remessa_pagfor")), QStringLiteral("0"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT string_agg(observacao, '|') FROM zorva_fin.log_remessa_pagfor_dados")),
               QStringLiteral("de outra estação"));
 }
 
 TEST_F(ExecucaoReal, ItemsTheFileCannotCarryGoToTheLogAndNothingIsWritten)
 {
-    sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET modalidade_pagamento = '19' "
+    Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET modalidade_pagamento = '19' "
                        "WHERE id_titulo_pagar_modalidade = 35607"));
-    sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET modalidade_pagamento = 'X1' "
+    Sql(QStringLiteral("UPDATE zorva_fin.titulo_pagar_modalidade SET modalidade_pagamento = 'X1' "
                        "WHERE id_titulo_pagar_modalidade = 35601"));
     Tela tela(loteReal);
     EXPECT_THROW(executa(tela), EAbort);
-    EXPECT_EQ(log(),
+    EXPECT_EQ(Log(),
               (QStringList{QStringLiteral("35601|Modalidade de pagamento X1 não é aceita no arquivo do Banco Real!"),
                                    QStringLiteral("35607|Modalidade de pagamento 19 não é aceita no arquivo do Banco Real!")}));
-    EXPECT_TRUE(arquivos().isEmpty());
-    EXPECT_EQ(valor(QStringLiteral("SELECT situacao FROM zorva_fin.pagamento_eletronico WHERE sequencial_pagamento = %1")
+    EXPECT_TRUE(Arquivos().isEmpty());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT situacao FROM zorva_fin.pagamento_eletronico WHERE sequencial_pagamento = %1")
                         .arg(loteReal)),
               QStringLiteral("A"));
 }
