@@ -413,6 +413,8 @@ void LeituraRetorno::divideLinhas(QString& falha, bool& vazio)
     bool depoisDoTrailer = false;
     bool fimDasLinhas = false;
     trailerVisto_ = false;
+    // The line list grows once, if at all.
+    linhas_.Reserva(arquivo_->size(), leiaute_.largura);
     auto linha = [&](qsizetype tamanho) {
         const int i = int(linhas_.Tamanho());
         const char* p = buf.constData() + inicio;

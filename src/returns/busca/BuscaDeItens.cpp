@@ -112,66 +112,65 @@ size_t BuscaDeItens::IndiceDeChaves::inicio(ChaveItem chave) const
     return size_t((h >> (64 - bits_)) & ~size_t(15)) | size_t(chave.baixo & 15);
 }
 
-void BuscaDeItens::IndiceDeChaves::Reserva(size_t numeros)
+void BuscaDeItens::IndiceDeChaves::Reserva(size_t numeros, const Busca* buscas)
 {
     if (2 * numeros > entradas_.size())
-        cresce(numeros);
+        cresce(numeros, buscas);
 }
 
-void BuscaDeItens::IndiceDeChaves::cresce(size_t numeros)
+void BuscaDeItens::IndiceDeChaves::cresce(size_t numeros, const Busca* buscas)
 {
     int bits = 4;
     while ((size_t(1) << bits) < 2 * numeros)
         ++bits;
-    std::vector<Entrada, BigAllocator<Entrada>> antigas(size_t(1) << bits);
+    std::vector<int, BigAllocator<int>> antigas(size_t(1) << bits);
     antigas.swap(entradas_);
     bits_ = bits;
-    for (const Entrada& e : antigas) {
-        if (e.lugar < 0)
-            continue;
-        entradas_[sonda(ChaveItem{e.alto, e.baixo})] = e;
+    for (const int e : antigas) {
+        if (e != 0)
+            entradas_[sonda(buscas[e - 1].chave(), buscas)] = e;
     }
 }
 
-size_t BuscaDeItens::IndiceDeChaves::sonda(ChaveItem chave) const
+size_t BuscaDeItens::IndiceDeChaves::sonda(ChaveItem chave, const Busca* buscas) const
 {
     const size_t mascara = entradas_.size() - 1;
     size_t i = inicio(chave);
-    while (entradas_[i].lugar >= 0 && !(entradas_[i].baixo == chave.baixo && entradas_[i].alto == chave.alto))
+    while (entradas_[i] != 0 && !(buscas[entradas_[i] - 1].chave() == chave))
         i = (i + 1) & mascara;
     return i;
 }
 
-int BuscaDeItens::IndiceDeChaves::Lugar(ChaveItem chave) const
+int BuscaDeItens::IndiceDeChaves::Lugar(ChaveItem chave, const Busca* buscas) const
 {
-    return entradas_.empty() ? -1 : entradas_[sonda(chave)].lugar;
+    return entradas_.empty() ? -1 : entradas_[sonda(chave, buscas)] - 1;
 }
 
-int BuscaDeItens::IndiceDeChaves::LugarOuNovo(ChaveItem chave, int lugarNovo)
+int BuscaDeItens::IndiceDeChaves::LugarOuNovo(ChaveItem chave, int lugarNovo, const Busca* buscas)
 {
     if (2 * (tomadas_ + 1) > entradas_.size())
-        cresce(std::max<size_t>(2 * tomadas_, tomadas_ + 1));
-    Entrada& e = entradas_[sonda(chave)];
-    if (e.lugar < 0) {
-        e = Entrada{chave.baixo, quint32(chave.alto), lugarNovo};
+        cresce(std::max<size_t>(2 * tomadas_, tomadas_ + 1), buscas);
+    int& e = entradas_[sonda(chave, buscas)];
+    if (e == 0) {
+        e = lugarNovo + 1;
         ++tomadas_;
     }
-    return e.lugar;
+    return e - 1;
 }
 
 void BuscaDeItens::Antecipados::refazIndice()
 {
     if (!indice.Vazio() || buscas.empty())
         return;
-    indice.Reserva(buscas.size());
+    indice.Reserva(buscas.size(), buscas.data());
     for (size_t i = 0; i < buscas.size(); ++i)
-        indice.LugarOuNovo(buscas[i].chave(), int(i));
+        indice.LugarOuNovo(buscas[i].chave(), int(i), buscas.data());
 }
 
 int BuscaDeItens::Antecipados::lugar(ChaveItem chave)
 {
     refazIndice();
-    return indice.Lugar(chave);
+    return indice.Lugar(chave, buscas.data());
 }
 
 void BuscaDeItens::Antecipados::guarda(Busca& b, ItemEncontrado item)
@@ -211,7 +210,7 @@ ItemEncontrado BuscaDeItens::Antecipados::achado(const Busca& b) const
 int BuscaDeItens::Antecipados::deChave(ChaveItem chave)
 {
     refazIndice();
-    const int onde = indice.LugarOuNovo(chave, int(buscas.size()));
+    const int onde = indice.LugarOuNovo(chave, int(buscas.size()), buscas.data());
     if (onde == int(buscas.size()))
         buscas.push_back(Busca::De(chave));
     return onde;
@@ -661,7 +660,7 @@ void BuscaDeItens::Anuncia(Lista lista, const QString& numero, size_t linhas)
     Antecipados& a = daLista(lista);
     if (a.ordem.empty()) {
         a.buscas.reserve(linhas);
-        a.indice.Reserva(linhas);
+        a.indice.Reserva(linhas, a.buscas.data());
         a.ordem.reserve(linhas);
         a.pedidosBuscas.reserve(linhas);
     }

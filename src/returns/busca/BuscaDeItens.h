@@ -111,34 +111,6 @@ private:
         quint64 baixo = 0;
         friend bool operator==(ChaveItem a, ChaveItem b) { return a.alto == b.alto && a.baixo == b.baixo; }
     };
-    // Numbers to their places: open addressing, each number found in the
-    // place its hash gives or in the next ones.
-    class IndiceDeChaves {
-    public:
-        void Reserva(size_t numeros);
-        // The number's place, or -1.
-        int Lugar(ChaveItem chave) const;
-        // The number's place; a new number takes lugarNovo.
-        int LugarOuNovo(ChaveItem chave, int lugarNovo);
-        bool Vazio() const { return tomadas_ == 0; }
-        // Gives its memory back.
-        void Libera() { *this = IndiceDeChaves(); }
-
-    private:
-        // The number's digits before its last 19 are at most one.
-        struct Entrada {
-            quint64 baixo = 0;
-            quint32 alto = 0;
-            int lugar = -1;  // -1: free
-        };
-        size_t inicio(ChaveItem chave) const;
-        // The entry of the number, or the free one where it would go.
-        size_t sonda(ChaveItem chave) const;
-        void cresce(size_t numeros);
-        std::vector<Entrada, BigAllocator<Entrada>> entradas_;  // a power of two, at most half taken
-        size_t tomadas_ = 0;
-        int bits_ = 0;
-    };
     // A number announced or asked for: fetched or not yet, and what its
     // lookup found (nothing when no open item has it). A reading holds one per
     // line: what was found is kept as numbers (the keys are whole numbers and
@@ -160,6 +132,32 @@ private:
         ChaveItem chave() const { return {alto, baixo}; }
         bool buscado() const { return estado & kBuscado; }
         bool achado() const { return estado & kAchado; }
+    };
+    // Numbers to their places in a list of Buscas (each number's key is
+    // its Busca's): open addressing, each number found in the place its hash
+    // gives or in the next ones. An entry is only the place, four bytes: an
+    // index of a large file is a few megabytes the kernel clears.
+    class IndiceDeChaves {
+    public:
+        void Reserva(size_t numeros, const Busca* buscas);
+        // The number's place, or -1.
+        int Lugar(ChaveItem chave, const Busca* buscas) const;
+        // The number's place; a new number takes lugarNovo (the place its
+        // Busca is about to take: it is not read before).
+        int LugarOuNovo(ChaveItem chave, int lugarNovo, const Busca* buscas);
+        bool Vazio() const { return tomadas_ == 0; }
+        // Gives its memory back.
+        void Libera() { *this = IndiceDeChaves(); }
+
+    private:
+        size_t inicio(ChaveItem chave) const;
+        // The entry of the number, or the free one where it would go.
+        size_t sonda(ChaveItem chave, const Busca* buscas) const;
+        void cresce(size_t numeros, const Busca* buscas);
+        // The place plus one; 0: free. A power of two, at most half taken.
+        std::vector<int, BigAllocator<int>> entradas_;
+        size_t tomadas_ = 0;
+        int bits_ = 0;
     };
     // Places in an Antecipados' buscas.
     using Pedidos = std::vector<int, BigAllocator<int>>;

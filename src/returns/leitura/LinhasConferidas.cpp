@@ -9,9 +9,9 @@ namespace retorno {
 namespace {
 
 // What a line is read by its sum against: it is as it was checked. Each
-// eight bytes are mixed into one of two sums by steps that lose nothing (a
-// xor, an odd multiplier, a shift folded back), and the second sum into the
-// first the same way, so a change within any one of them always changes the
+// eight bytes are mixed into one of four sums by steps that lose nothing (a
+// xor, an odd multiplier, a shift folded back), and the sums into the first
+// the same way, so a change within any one of them always changes the
 // sum; a few steps a line, where a general hash costs more than the rest of
 // the line's reading.
 quint32 somaDaLinha(const char* p, qsizetype n)
@@ -25,26 +25,36 @@ quint32 somaDaLinha(const char* p, qsizetype n)
         std::memcpy(&w, p + i, sizeof w);
         return w;
     };
-    quint64 a = 0x9E3779B97F4A7C15ull ^ quint64(n), b = 0xC2B2AE3D27D4EB4Full;
+    // Four sums, so that their steps overlap: a line costs a quarter of the
+    // multiplications in a row that one sum would.
+    quint64 s[4] = {0x9E3779B97F4A7C15ull ^ quint64(n), 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                    0x27D4EB2F165667C5ull};
     qsizetype i = 0;
-    for (; i + 16 <= n; i += 16) {
-        a = mistura(a, palavra(i));
-        b = mistura(b, palavra(i + 8));
+    for (; i + 32 <= n; i += 32) {
+        s[0] = mistura(s[0], palavra(i));
+        s[1] = mistura(s[1], palavra(i + 8));
+        s[2] = mistura(s[2], palavra(i + 16));
+        s[3] = mistura(s[3], palavra(i + 24));
     }
-    if (i + 8 <= n) {
-        a = mistura(a, palavra(i));
-        i += 8;
-    }
+    int k = 0;
+    for (; i + 8 <= n; i += 8, ++k)
+        s[k] = mistura(s[k], palavra(i));
     if (i < n) {
         quint64 resto = 0;
         std::memcpy(&resto, p + i, size_t(n - i));
-        b = mistura(b, resto);
+        s[k] = mistura(s[k], resto);
     }
-    const quint64 h = mistura(a, b);
+    const quint64 h = mistura(mistura(mistura(s[0], s[1]), s[2]), s[3]);
     return quint32(h ^ (h >> 32));
 }
 
 }  // namespace
+
+void LinhasConferidas::Reserva(qint64 bytes, int largura)
+{
+    if (bytes > 0 && largura > 0)
+        linhas_.reserve(size_t(bytes / (largura + 1) + 1));
+}
 
 void LinhasConferidas::Nota(qint64 inicio, int tamanho, const char* bytes)
 {

@@ -18,6 +18,9 @@ class LinhasConferidas {
 public:
     // A line split at place inicio of the file, its bytes in bytes.
     void Nota(qint64 inicio, int tamanho, const char* bytes);
+    // Room for the lines a file of that many bytes holds when each is
+    // largura columns and a line end (more are noted all the same).
+    void Reserva(qint64 bytes, int largura);
     // The line noted last taken back; the lines after the first n.
     void TiraUltima() { linhas_.pop_back(); }
     void Corta(size_t n) { linhas_.resize(n); }
